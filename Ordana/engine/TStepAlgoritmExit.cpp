@@ -1,0 +1,17 @@
+#include "TStepAlgoritmExit.h"
+
+#include "IMainView.h"
+
+// Loads nothing and logs nothing: it only says goodbye and closes the main window.
+void TStepAlgoritmExit::Execute() {
+  StepServices& svc = Services();
+  IMainView* view = svc.view;
+  if (view) {
+    view->SetTitleLine(TitleLine::MasterName, QString());
+    view->SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
+    view->SetTitleLine(TitleLine::StepName, QString());
+  }
+  svc.requestEnd();
+  if (view && view->GaugeExists()) view->SetGaugeMax(15);
+  if (!svc.exitFlag.exchange(true) && view) view->CloseMainWindow();
+}
