@@ -1,0 +1,115 @@
+#include "TSetup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+TSetup* Setup = nullptr;
+std::function<std::shared_ptr<TVOGSIP>()> TSetup::VoipSipFactory;
+
+namespace {
+
+std::string WithTrailingSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string RunningProgramFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("./") : WithTrailingSlash(exe.parent_path().string());
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+uint8_t TWLAN::BandFromText(const std::string& text) {
+  if (text == "(B)") return 0;
+  if (text == "(G)") return 1;
+  if (text == "(B+G)") return 2;
+  return 3;
+}
+
+uint8_t TWLAN::ModeFromText(const std::string& text) {
+  if (text == "AP") return 0;
+  if (text == "Ad hoc") return 1;
+  return 2;
+}
+
+uint8_t TWLAN::SecurityFromText(const std::string& text) {
+  // "WPA-PSK" anywhere in the column wins over every exact name.
+  if (Contains(text, "WPA-PSK")) return 4;
+  if (text == "NO") return 0;
+  if (text == "WEP") return 1;
+  if (text == "WPA" || text == "WPA/WPA2" || text == "WPA2/WPA") return 2;
+  if (text == "WPA2") return 3;
+  if (text == "WPA2-PSK") return 5;
+  return 6;
+}
+
+bool TWLAN_IP::Complete() const {
+  return !Ip.empty() && !Mask.empty() && !Gate.empty() && (DnsAuto || !Dns1.empty());
+}
+
+std::string TWLAN_PPTP::MppeKey() const { return Mppe && (AuthType == 2 || AuthType == 3) ? "4" : "0"; }
+
+std::string TWLAN_PPTP::AuthTypeKey() const { return std::to_string(AuthType == 5 ? 0 : AuthType); }
+
+TSetup::TSetup(const std::string& iniName, const std::string& programDir, const std::string& desktopDir)
+    : IniFileName(iniName) {
+  ProgramDir = programDir.empty() ? RunningProgramFolder() : WithTrailingSlash(programDir);
+  FactoryPasswordReset = false;
+  ReadIni();
+  // The defaults of the constructor are the member initialisers above.
+  if (VoipSipFactory) VoipSip = VoipSipFactory();
+  DesktopDir = desktopDir;
+}
+
+TSetup::~TSetup() = default;
+
+void TSetup::ReadIni() {
+  R5300TmvIp.clear();
+  R5300TmvMac.clear();
+  R5300TmvTime = 0;
+}
+
+std::string TSetup::GetTempDir() {
+  std::error_code error;
+  const auto dir = std::filesystem::temp_directory_path(error);
+  return error ? std::string() : dir.string();
+}
+
+int32_t TSetup::BestWlanChannel() const {
+  if (!WlanScanResult || !ChannelChooser) return 0;
+  try {
+    std::vector<std::pair<int32_t, int32_t>> networks;
+    for (const auto& network : *WlanScanResult) networks.emplace_back(network.Channel, network.Signal);
+    return ChannelChooser(networks);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::string TSetup::WlanSettingsFileName() const {
+  if (!CurrentDevice || !DeviceFacts)
+    throw std::logic_error("the Wi-Fi settings file is named after the current device, and there is none");
+  return "Orvek " + DeviceFacts->RecordModelName(*CurrentDevice) + " - Настройка сети Wi-Fi.txt";
+}
+
+std::vector<std::string> TSetup::Secrets() const {
+  std::vector<std::string> secrets{ChannelPassword};
+  if (CurrentDevice && DeviceFacts) secrets.push_back(DeviceFacts->Password(*CurrentDevice));
+  secrets.insert(secrets.end(), {NewDevicePassword, NewDevicePasswordRepeat, SipPassword, WanPppoe.Password,
+                                 WanVpn.Password, Wan8021xLogin.Password, WlanKey, Nmk, PrevNmk, DakEntry,
+                                 ResultPassword});
+  for (const auto& dak : DakList) secrets.push_back(dak->Key);
+  if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
+  for (const auto* list : {&WlanNetworks, &WlanScanResult})
+    if (*list)
+      for (const auto& network : **list) secrets.push_back(network.Key);
+  if (MoreSecrets) MoreSecrets(secrets);
+  secrets.erase(std::remove(secrets.begin(), secrets.end(), std::string()), secrets.end());
+  return secrets;
+}

@@ -1,0 +1,345 @@
+#pragma once
+// The wizard state: everything the scenario has learnt and chosen while the
+// wizard runs, read from SETUP.INI at start. One instance lives in `Setup`
+// for the whole run; tests build their own with a given program folder.
+//
+// Texts are UTF-8 std::string, wide texts QString.
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TDev;      // the found device, owned by the device layer
+class TVOGSIP;   // the VoIP gateway's dial-plan object, owned by the VoIP steps
+
+// What the engine needs to know about a found device. The device layer, which
+// owns TDev and the model database, installs one in TSetup::DeviceFacts.
+class IDeviceFacts {
+ public:
+  virtual ~IDeviceFacts() = default;
+  // The password the wizard logs in with; cut out of the log.
+  virtual std::string Password(const TDev& device) const = 0;
+  // The model name of the device's model record.
+  virtual std::string RecordModelName(const TDev& device) const = 0;
+  // OfficialName of the device's model as the model database has it; empty
+  // when the model is not there.
+  virtual std::string OfficialName(const TDev& device) const = 0;
+};
+
+// A powerline device access key.
+class TDAK {
+ public:
+  std::string Key;
+  bool Present = false;  // the adapter was found in the network when the key was set
+};
+
+// One network of a device's Wi-Fi scan.
+class TWLAN {
+ public:
+  int32_t Number = 0;
+  std::string Ssid;
+  std::string Mac;
+  int32_t Channel = 0;
+  uint8_t Band = 3;      // 0 "(B)", 1 "(G)", 2 "(B+G)", 3 other
+  uint8_t Mode = 2;      // 0 "AP", 1 "Ad hoc", 2 other
+  uint8_t Security = 6;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
+  int32_t Signal = 0;
+  std::string Key;
+
+  // Classifiers for the columns of a scan listing.
+  static uint8_t BandFromText(const std::string& text);
+  static uint8_t ModeFromText(const std::string& text);
+  static uint8_t SecurityFromText(const std::string& text);
+};
+
+// One static route.
+class TSRoute {
+ public:
+  std::string Net;
+  std::string Bits;
+  bool Edited = false;
+  int32_t Index = 0;
+};
+
+// The router's WAN address settings.
+struct TWLAN_IP {
+  bool Static = false;
+  bool DnsAuto = true;
+  std::string Ip, Mask, Gate;
+  std::string Dns1, Dns2, Dns3;
+
+  // Address, mask and gateway set, and the DNS servers automatic or the first given.
+  bool Complete() const;
+};
+
+struct TWLAN_PPPoE {
+  std::string Login, Password;
+  bool UseServiceName = false;
+  std::string ServiceName;
+  bool SafeMode = true;
+  bool NoWanIp = false;
+};
+
+struct TWLAN_PPTP {
+  std::string Server;
+  std::string Login, Password;
+  bool Mppe = false;
+  uint8_t AuthType = 4;    // 0 PAP, 1 CHAP, 2 MS-CHAP, 3 MS-CHAPv2, 4 AUTO, 5 EAP-MD5
+  uint8_t Encryption = 0;  // 0 none, 1 auto, 2 MPPE 40, 3 MPPE 56, 4 MPPE 128
+
+  // The command-list values: MPPE is "4" only with encryption wanted and an
+  // MS-CHAP authentication; EAP-MD5 goes to the device as 0.
+  std::string MppeKey() const;
+  std::string AuthTypeKey() const;
+};
+
+struct T8021X {
+  bool Enabled = false;
+  std::string Login, Password;
+};
+
+class TSetup {
+ public:
+  // programDir and desktopDir default to the running program's folder and the
+  // user's desktop. The registry is the one the platform layer points at.
+  explicit TSetup(const std::string& iniName = "SETUP.INI", const std::string& programDir = {},
+                  const std::string& desktopDir = {});
+  ~TSetup();
+  TSetup(const TSetup&) = delete;
+  TSetup& operator=(const TSetup&) = delete;
+
+  void ReadIni();
+  static std::string GetTempDir();
+  // The best radio channel for the device's access point from WlanScanResult; 0 on any failure.
+  int32_t BestWlanChannel() const;
+  // Name of the Wi-Fi settings text file. Throws std::logic_error without a current device.
+  std::string WlanSettingsFileName() const;
+
+  // A file of the program folder.
+  std::string ProgramFile(const std::string& name) const { return ProgramDir + name; }
+  // Every password and key the state holds, the channel, device and new
+  // device passwords first; empty ones left out.
+  std::vector<std::string> Secrets() const;
+
+  // The channel chooser of the device layer; BestWlanChannel reports 0 without it.
+  // Takes (channel, signal) pairs, may throw.
+  std::function<int32_t(const std::vector<std::pair<int32_t, int32_t>>&)> ChannelChooser;
+  const IDeviceFacts* DeviceFacts = nullptr;
+  // Secrets kept in objects the engine does not know (the VoIP settings); appended by Secrets().
+  std::function<void(std::vector<std::string>&)> MoreSecrets;
+
+  // Program, files and settings
+  std::string ProgramDir;  // ends with "/"
+  int32_t TypeSource = 0;
+  bool WlanOff = false;
+  std::string DiagFileName;
+  bool ChannelsLoadPending = true;
+  std::atomic<bool> CancelRequested{false};
+  std::string IniFileName;
+  int32_t FtpDelaySec = 120;
+  std::string NewDevicePassword;
+  std::string NewDevicePasswordRepeat;
+  std::string ProviderFile = "provider.xml";
+  std::string DeviceFile = "device.xml";
+
+  // Identified device and its firmware
+  std::string Model;
+  std::string TargetFirmware;
+  std::string BootbaseVersion;
+  std::string RomFileVersion;
+  std::string RomFileChecksum;
+  std::string RasChecksum;
+
+  // Provider choice
+  bool ProviderPresetLoaded = false;
+  std::string PresetName;
+  QString Country, Town, Provider, Tariff;
+  QString LoadedCountry, LoadedTown, LoadedProvider, LoadedTariff;
+  int32_t PresetCountryId = 0, PresetTownId = 0, PresetProviderId = 0;
+
+  // ADSL channel, PC and LAN settings
+  std::string SipPhone;
+  std::string ChannelLogin;
+  std::string ChannelPassword;
+  std::string SipLogin;
+  std::string SipPassword;
+  std::string FixedWanIp, FixedWanMask, FixedWanGate;
+  std::string PcDnsStatic;
+  std::string Dns1, Dns2;
+  std::string Modulation = "multimode";
+  std::string LanIp, LanMask, LanDhcp;
+  std::string DhcpPoolStart, DhcpPoolSize;
+  std::string WanMac;
+  bool NeedFirmwareUpdate = false;
+  QString DiagDir;
+  bool ManualMode = false;
+  std::string RasPrompt = "ras>";
+  std::string SysAtshCommand = "sys atsh";
+  std::string WanAdslStatusCommand = "wan hwsar disp";
+  std::string R5300TmvIp, R5300TmvMac;
+  double R5300TmvTime = 0;
+  std::string ModemStatus;
+  int32_t AdslState = 0;
+  std::string PvcName;
+
+  // Markers of device replies
+  bool ChapLoginFailed = false;
+  bool IpcpOpened = false;
+  bool CallOutNotAllowed = false;
+  bool RemoteNodeConnecting = false;
+  bool NoIfaceAvailable = false;
+  bool DialNoAnswer = false;
+  bool CallFailed = false;
+  bool LcpStopped = false;
+  bool LcpOpened = false;
+
+  bool PortMappingUsed = false;
+  std::string NearInterleavedRate, NearFastRate, FarInterleavedRate, FarFastRate;
+  bool DslNotUp = false;
+  std::string NearRate, FarRate;
+  int32_t LanSpeed = 0;
+  bool WanIpCheckResult = false;
+  bool RebuildPortGrid = true;
+  bool ReloadChannels = false;
+  // The device database's elements of the identified model and its firmware;
+  // set and read by the device layer only.
+  std::shared_ptr<const void> ModelNode;
+  std::shared_ptr<const void> FirmwareNode;
+  std::string ProgramFilesDir;
+  bool NailedUp = false;
+  int32_t ManualChannelMode = 0;
+  bool FactoryPasswordReset = false;
+  int32_t Vpi = 0, Vci = 0;
+  std::string Encapsulation, Multiplexing;
+  bool IpAddressSeen = false;
+  bool NameSeen = false;
+
+  // The device's own Wi-Fi network
+  uint8_t WlanSecurity = 4;
+  std::string WlanSsid;
+  std::string WlanKey;
+  std::string WlanChannel;
+  std::string DesktopDir;
+  bool SaveWlanFile = false;
+  std::string WlanSec0, WlanSec1, WlanSec2, WlanSec3, WlanSec4;
+
+  // Static route and provider address
+  bool StaticRouteNeeded = false;
+  std::string RouteSubnetIp;
+  std::string RouteName;
+  std::string RouteGate;
+  std::string RouteSubnetBits;
+  std::string RouteSubnetMask;
+  std::string ProviderAddress;
+  std::string RouteIndex;
+  bool Dmz = false;
+  bool InternetAnswerPpp = false;
+  bool VpiVciAnswer = false;
+
+  // SIP provider and WAN parameters from the tariff
+  int32_t SipProviderIndex = -1;
+  int32_t SipProviderSubIndex = 0;
+  uint8_t ChannelAuthType = 0;
+
+  // Wi-Fi networks seen by the device and the Internet connection of routers
+  std::optional<std::vector<TWLAN>> WlanNetworks;    // none until the first scan
+  std::optional<std::vector<TWLAN>> WlanScanResult;  // none until the first scan
+  std::optional<TWLAN> CurrentWlan;
+  TWLAN_IP WanIpSettings;
+  bool WanIpValid = false;
+  bool Wan8021x = false;
+  uint8_t WanType = 0;
+  std::string DeviceLanIp;
+  TWLAN_PPPoE WanPppoe;
+  TWLAN_PPTP WanVpn;
+  int32_t VpnInputError = 0;
+  uint8_t MacFilter = 0;
+  TSRoute* CurrentRoute = nullptr;  // one of Routes, or none
+  bool RouteEdited = false;
+  int32_t CurrentRouteIndex = 0;
+  std::vector<std::unique_ptr<TSRoute>> Routes;
+  bool RoutesWanted = false;
+  bool WlanScanKind = false;
+  std::string NewDeviceIp;
+  int32_t WlanChannelNo = 0;
+  uint8_t WlanMode = 2;
+  uint8_t WlanListChoice = 0;
+  bool WlanScanAgain = true;
+  std::string ResultWanIp, ResultWanMask, ResultWanGate;
+  std::string ResultDns1, ResultDns2, ResultDns3;
+  std::string ResultVpnServer, ResultServiceName, ResultLogin, ResultPassword;
+  std::string ResultAuthType, ResultEncryption;
+  bool WlanScanOn = false;
+  std::string CheckMac;
+  std::string CloneMac;
+  bool WifiUplinkMode = false;
+  std::string WifiPortal;
+  std::string WifiSsidFilter;
+  std::string WifiSsidChoice;
+  bool PppoePassThrough = false;
+  bool AnnexB = false;
+  bool WlanNoScan = true;
+
+  // Current device, powerline network, run flags
+  TDev* CurrentDevice = nullptr;  // not owned
+  int32_t CurrentDeviceIndex = 0;
+  std::vector<std::unique_ptr<TDAK>> DakList;
+  std::vector<std::string> PowerlineMacList;
+  std::vector<std::string> PowerlineFound;
+  std::vector<std::string> PowerlineDevices;
+  std::vector<std::string> PowerlineRegistered;
+  std::vector<std::string> PowerlineNew;
+  std::string Nmk;
+  std::string PrevNmk;
+  uint8_t HpavSecureChoice = 0;
+  int16_t PowerlineCheck = 0;
+  std::vector<std::string> DakErrors;
+  uint8_t HpavMode = 0;
+  std::atomic<bool> ServiceMode{false};
+  std::atomic<bool> EndRequested{false};
+  std::string InterfaceErrorText;
+  std::string DeviceWanMac;
+  bool UpdateFirmwareChosen = false;
+  std::string UpdateFirmware;
+  bool SkipLineDiag = false;
+  std::string PfaDiagTable;
+  uint8_t SipPppState = 0;
+  uint8_t AdslDiagState = 0;
+  std::string R5301VlIp, R5301VlMac;
+  // Created by the VoIP steps' start-up hook (see VoipSipFactory).
+  std::shared_ptr<TVOGSIP> VoipSip;
+  T8021X Wan8021xLogin;
+  uint8_t IptvConnector = 0;
+  uint8_t SipCodecChoice = 0;
+  uint8_t BridgeMode = 0;
+  std::string PleaseWaitText;
+  int32_t MenuChoice = 1;
+  bool FinalMenu = false;
+  std::string DakEntry;
+  bool WlanStatusOpen = false;
+  bool HpavStatusOpen = false;
+  bool SipStatusOpen = true;
+  bool DialRulesSet = true;
+  bool NoStartPage = false;
+  bool InternetOk = true;
+  std::string UnsupportedDeviceIp;
+  uint8_t SipDiagFlag = 0;
+  bool WlanModeN = true;
+  bool FaxMode = false;
+  std::string RouteGateEntry;
+  uint8_t MacSource = 0;
+  std::string SipDefaultDomain;
+
+  // The VoIP steps set this before the state is built, so that the
+  // constructor can create VoipSip without the engine knowing the class.
+  static std::function<std::shared_ptr<TVOGSIP>()> VoipSipFactory;
+};
+
+// The one wizard state of the running program (none until the main window creates it).
+extern TSetup* Setup;

@@ -1,0 +1,91 @@
+#pragma once
+// Helpers shared by the engine tests: a temporary program folder, a wizard
+// state installed as the global one, and a clock and pump that never wait.
+
+#include "TSetup.h"
+#include "WaitServices.h"
+
+#include <QDateTime>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ordana-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A clock at a fixed time that records the time slept instead of sleeping.
+class FakeClock : public IClock {
+ public:
+  void Sleep(int milliseconds) override { slept += milliseconds; }
+  QDateTime Now() override { return QDateTime(QDate(2026, 12, 11), QTime(16, 30, 5)); }
+  int slept = 0;
+};
+
+// Counts pumps and runs a scripted action at each.
+class FakePump : public IEventPump {
+ public:
+  void Pump() override {
+    ++pumps;
+    if (onPump) onPump(pumps);
+  }
+  int pumps = 0;
+  std::function<void(int)> onPump;
+};
+
+// Points the registry at a temporary folder, builds a wizard state on a
+// temporary program folder, installs it as `Setup` together with the fakes.
+class EngineFixture {
+ public:
+  EngineFixture() {
+    ::setenv("ROUTELYNX_REGISTRY", (registry.Path()).c_str(), 1);
+    InstallClock(&clock);
+    InstallEventPump(&pump);
+  }
+  ~EngineFixture() {
+    Setup = nullptr;
+    InstallClock(nullptr);
+    InstallEventPump(nullptr);
+    ::unsetenv("ROUTELYNX_REGISTRY");
+  }
+  TSetup& MakeSetup(const std::string& iniName = "SETUP.INI") {
+    state = std::make_unique<TSetup>(iniName, program.Str(), desktop.Str());
+    Setup = state.get();
+    return *state;
+  }
+
+  TempFolder registry, program, desktop;
+  FakeClock clock;
+  FakePump pump;
+  std::unique_ptr<TSetup> state;
+};
