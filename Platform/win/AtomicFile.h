@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file writes that leave either the old or the new content on disk, never a mix.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// Writes bytes to a temporary file in the same folder, fsyncs it, gives it `mode`, renames it
+// over `path` and fsyncs the folder. Throws std::system_error naming the path on failure; the
+// temporary file is removed then.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
+
+// The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace platform

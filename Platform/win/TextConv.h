@@ -1,0 +1,20 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion and the case folding used for Windows-style names.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Malformed UTF-8 (bad lead or continuation bytes, overlong forms, surrogates, values above
+// U+10FFFF) becomes U+FFFD, one per bad sequence.
+std::u16string Utf8ToUtf16(std::string_view text);
+
+// A lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Upper-cases ASCII, Latin-1 and Cyrillic letters (the names the program meets), as Windows
+// compares registry, INI and file names. Other characters pass unchanged.
+std::string FoldCase(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace platform
