@@ -1,0 +1,44 @@
+#pragma once
+// Starting helper programs (ip, udhcpc, udhcpd): always an argument vector through posix_spawn,
+// never a shell, so no name or address can change what runs.
+
+#include "Status.h"
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace routelynx::netcfg {
+
+struct ProcessOutput {
+    // Exit code of the program, or 128 + signal number when a signal ended it.
+    int exitCode = -1;
+    bool timedOut = false;
+    // Standard output and standard error, in the order written.
+    std::string output;
+};
+
+// argv[0] is looked up on PATH when it holds no '/'. extraEnvironment entries are "NAME=value"
+// and replace inherited variables of the same name.
+struct ProcessRequest {
+    std::vector<std::string> argv;
+    std::vector<std::string> extraEnvironment;
+};
+
+// Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.
+// A program that cannot start is a failed Result; a program that exits non-zero is not.
+Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::milliseconds timeout);
+
+// Starts the program and returns its pid without waiting. Its output goes to /dev/null unless
+// a log file path is given (appended). The caller reaps it (waitForProcess / stopProcess).
+Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile = {});
+
+// Waits at most the time-out for a child started by startProcess; returns its exit code
+// (128 + signal), or a failure with ETIMEDOUT while it still runs.
+Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout);
+
+// SIGTERM, a grace period, then SIGKILL; reaps the child.
+void stopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+
+} // namespace routelynx::netcfg
