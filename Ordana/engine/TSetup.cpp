@@ -1,5 +1,7 @@
 #include "TSetup.h"
 
+#include "RegistryStore.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -57,11 +59,16 @@ std::string TWLAN_PPTP::MppeKey() const { return Mppe && (AuthType == 2 || AuthT
 
 std::string TWLAN_PPTP::AuthTypeKey() const { return std::to_string(AuthType == 5 ? 0 : AuthType); }
 
-TSetup::TSetup(const std::string& iniName, const std::string& programDir, const std::string& desktopDir)
+TSetup::TSetup(const std::string& iniName, const std::string& programDir, const std::string& desktopDir,
+               platform::Registry* registry)
     : IniFileName(iniName) {
+  platform::Registry& reg = registry ? *registry : platform::DefaultRegistry();
+  ProgramFilesDir = GetProgramFilesDir(reg);
   ProgramDir = programDir.empty() ? RunningProgramFolder() : WithTrailingSlash(programDir);
   FactoryPasswordReset = false;
   ReadIni();
+  RegReadR5300TMVAddress(R5300TmvIp, R5300TmvMac, R5300TmvTime, reg);
+  RegReadR5301VLAddress(R5301VlIp, R5301VlMac, reg);
   // The defaults of the constructor are the member initialisers above.
   if (VoipSipFactory) VoipSip = VoipSipFactory();
   DesktopDir = desktopDir;

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Registry;
+}
 class TDev;      // the found device, owned by the device layer
 class TVOGSIP;   // the VoIP gateway's dial-plan object, owned by the VoIP steps
 
@@ -25,6 +28,8 @@ class IDeviceFacts {
   virtual ~IDeviceFacts() = default;
   // The password the wizard logs in with; cut out of the log.
   virtual std::string Password(const TDev& device) const = 0;
+  // The model name the device was identified as (or remembered as).
+  virtual std::string ModelName(const TDev& device) const = 0;
   // The model name of the device's model record.
   virtual std::string RecordModelName(const TDev& device) const = 0;
   // OfficialName of the device's model as the model database has it; empty
@@ -107,9 +112,9 @@ struct T8021X {
 class TSetup {
  public:
   // programDir and desktopDir default to the running program's folder and the
-  // user's desktop. The registry is the one the platform layer points at.
+  // user's desktop, registry to the process's registry.
   explicit TSetup(const std::string& iniName = "SETUP.INI", const std::string& programDir = {},
-                  const std::string& desktopDir = {});
+                  const std::string& desktopDir = {}, platform::Registry* registry = nullptr);
   ~TSetup();
   TSetup(const TSetup&) = delete;
   TSetup& operator=(const TSetup&) = delete;

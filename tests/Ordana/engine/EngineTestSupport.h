@@ -2,6 +2,7 @@
 // Helpers shared by the engine tests: a temporary program folder, a wizard
 // state installed as the global one, and a clock and pump that never wait.
 
+#include "Platform/win/Registry.h"
 #include "TSetup.h"
 #include "WaitServices.h"
 
@@ -63,6 +64,19 @@ class FakePump : public IEventPump {
   std::function<void(int)> onPump;
 };
 
+// A current device as the device layer describes it.
+class FakeDevice : public IDeviceFacts {
+ public:
+  std::string Password(const TDev&) const override { return password; }
+  std::string ModelName(const TDev&) const override { return "R-5300"; }
+  std::string RecordModelName(const TDev&) const override { return "R-5300 TMV"; }
+  std::string OfficialName(const TDev&) const override { return officialName; }
+  // The engine only passes the device back to its facts, never looks inside.
+  TDev* Dev() { return reinterpret_cast<TDev*>(this); }
+  std::string password = "devpass";
+  std::string officialName = "Orvek R-5300";
+};
+
 // Points the registry at a temporary folder, builds a wizard state on a
 // temporary program folder, installs it as `Setup` together with the fakes.
 class EngineFixture {
@@ -79,12 +93,13 @@ class EngineFixture {
     ::unsetenv("ROUTELYNX_REGISTRY");
   }
   TSetup& MakeSetup(const std::string& iniName = "SETUP.INI") {
-    state = std::make_unique<TSetup>(iniName, program.Str(), desktop.Str());
+    state = std::make_unique<TSetup>(iniName, program.Str(), desktop.Str(), &reg);
     Setup = state.get();
     return *state;
   }
 
   TempFolder registry, program, desktop;
+  platform::Registry reg{registry.Path()};
   FakeClock clock;
   FakePump pump;
   std::unique_ptr<TSetup> state;

@@ -71,6 +71,17 @@ TEST(CleanLogText, LongerSecretIsCutWhole) {
   EXPECT_EQ(CleanLogText("<abcdef>"), "<>");
 }
 
+TEST(CleanLogText, CutsTheCurrentDevicePasswordOnlyWithADevice) {
+  EngineFixture env;
+  TSetup& s = env.MakeSetup();
+  FakeDevice device;
+  s.DeviceFacts = &device;
+  s.ChannelPassword = "chan";
+  EXPECT_EQ(CleanLogText("chan devpass"), " devpass");
+  s.CurrentDevice = device.Dev();
+  EXPECT_EQ(CleanLogText("chan devpass"), " ");
+}
+
 TEST(CleanLogText, EmptyPasswordsCutNothing) {
   EngineFixture env;
   env.MakeSetup();

@@ -1,0 +1,262 @@
+#include "RegistryStore.h"
+
+#include "TSetup.h"
+#include "TXML.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+using platform::Hive;
+using platform::Registry;
+using platform::RegistryError;
+using platform::RegistryKey;
+
+namespace {
+
+constexpr const char* kPowerlineKey = "VRX718S\\HPAV";
+
+std::string SubKey(const std::string& name) { return std::string(kParamsKey) + "\\" + name; }
+
+// Creates a missing key. Without the rights to write, fails as the first
+// write would, naming the value it was to write.
+std::unique_ptr<RegistryKey> OpenForWriting(Registry& registry, const std::string& name, const std::string& firstValue) {
+  auto key = registry.Open(Hive::LocalMachine, SubKey(name), true);
+  if (!key) throw RegistryError("Failed to set data for '" + firstValue + "'");
+  return key;
+}
+
+std::unique_ptr<RegistryKey> OpenForReading(Registry& registry, const std::string& name) {
+  return registry.OpenReadOnly(Hive::LocalMachine, SubKey(name));
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+int32_t ReadCount(const RegistryKey& key, const char* name) {
+  try {
+    return key.ValueExists(name) ? std::max(key.ReadInt(name), 0) : 0;
+  } catch (const RegistryError&) {
+    return 0;
+  }
+}
+
+std::string Numbered(const char* prefix, int32_t index) { return prefix + std::to_string(index); }
+
+// Replaces the numbered list prefix0..prefixN-1 with the given items, deleting
+// every value of the old, possibly longer, list first.
+void WriteNumberedList(Registry& registry, const char* countName, const char* prefix,
+                       const std::vector<std::string>& items) {
+  auto key = OpenForWriting(registry, kPowerlineKey, countName);
+  const int32_t oldCount = ReadCount(*key, countName);
+  for (int32_t i = 0; i < oldCount; ++i) key->DeleteValue(Numbered(prefix, i));
+  key->WriteInt(countName, static_cast<int32_t>(items.size()));
+  for (std::size_t i = 0; i < items.size(); ++i) key->WriteString(Numbered(prefix, static_cast<int32_t>(i)), items[i]);
+}
+
+std::string EncodeDak(const std::string& key) {
+  return EncodeText(QString::fromStdString(key).toUpper()).toStdString();
+}
+
+}  // namespace
+
+void RegWriteR5300TMVAddress(const std::string& ip, const std::string& mac, double time, Registry& registry) {
+  auto key = OpenForWriting(registry, "R5300TMV", "ip");
+  key->WriteString("ip", ip);
+  key->WriteString("mac", mac);
+  std::uint8_t bytes[sizeof time];
+  std::memcpy(bytes, &time, sizeof time);
+  key->WriteBinary("dt", bytes);
+}
+
+bool RegReadR5300TMVAddress(std::string& ip, std::string& mac, double& time, Registry& registry) {
+  auto key = OpenForReading(registry, "R5300TMV");
+  if (!key) return false;
+  try {
+    ip = key->ReadString("ip");
+    mac = key->ReadString("mac");
+  } catch (const RegistryError&) {
+    return false;
+  }
+  // A missing or damaged time must not keep the wizard from starting.
+  time = 0;
+  try {
+    const auto bytes = key->ReadBinary("dt");
+    if (bytes.size() == sizeof time) std::memcpy(&time, bytes.data(), sizeof time);
+  } catch (const RegistryError&) {
+  }
+  return true;
+}
+
+void RegWriteR5301VLAddress(const std::string& ip, const std::string& mac, Registry& registry) {
+  auto key = OpenForWriting(registry, "R5301VL", "ip");
+  key->WriteString("ip", ip);
+  key->WriteString("mac", mac);
+}
+
+bool RegReadR5301VLAddress(std::string& ip, std::string& mac, Registry& registry) {
+  auto key = OpenForReading(registry, "R5301VL");
+  if (!key) return false;
+  try {
+    std::string readIp = key->ReadString("ip");
+    mac = key->ReadString("mac");
+    ip = std::move(readIp);
+  } catch (const RegistryError&) {
+    return false;
+  }
+  return true;
+}
+
+void RegDeleteR5301VLAddress(Registry& registry) { registry.DeleteKey(Hive::LocalMachine, SubKey("R5301VL")); }
+
+void RegWriteDeviceListEntry(const std::string& mac, const std::string& model, Registry& registry) {
+  OpenForWriting(registry, "DeviceList", Lower(mac))->WriteString(Lower(mac), model);
+}
+
+void RegReadDeviceListEntry(const std::string& mac, std::string& model, Registry& registry) {
+  auto key = OpenForReading(registry, "DeviceList");
+  if (!key) return;
+  try {
+    model = key->ReadString(Lower(mac));
+  } catch (const RegistryError&) {
+    model.clear();
+  }
+}
+
+void RegWritePowerlineMacs(const std::vector<std::string>& macs, Registry& registry) {
+  std::vector<std::string> lower;
+  for (const auto& mac : macs) lower.push_back(Lower(mac));
+  WriteNumberedList(registry, "COUNT", "MAC", lower);
+}
+
+void RegReadPowerlineMacs(std::vector<std::string>& macs, Registry& registry) {
+  macs.clear();
+  auto key = OpenForReading(registry, kPowerlineKey);
+  if (!key) return;
+  const int32_t count = ReadCount(*key, "COUNT");
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      macs.push_back(key->ReadString(Numbered("MAC", i)));
+    } catch (const RegistryError&) {
+      // A value of another type is skipped.
+    }
+  }
+}
+
+void RegWritePowerlineDaks(const std::vector<std::string>& keys, Registry& registry) {
+  std::vector<std::string> encoded;
+  for (const auto& key : keys) encoded.push_back(EncodeDak(key));
+  WriteNumberedList(registry, "COUNT_DAK", "DAK", encoded);
+}
+
+void RegWritePowerlineDakRecords(const std::vector<std::unique_ptr<TDAK>>& keys, Registry& registry) {
+  std::vector<std::string> plain;
+  for (const auto& dak : keys) plain.push_back(dak->Key);
+  RegWritePowerlineDaks(plain, registry);
+}
+
+void RegReadPowerlineDaks(std::vector<std::string>& keys, Registry& registry) {
+  keys.clear();
+  auto key = OpenForReading(registry, kPowerlineKey);
+  if (!key) return;
+  const int32_t count = ReadCount(*key, "COUNT_DAK");
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      keys.push_back(DecodeText(QString::fromStdString(key->ReadString(Numbered("DAK", i)))).toStdString());
+    } catch (const RegistryError&) {
+    } catch (const ConversionError&) {
+    }
+  }
+}
+
+bool RegReadPowerlineEncrypt(Registry& registry) {
+  auto key = OpenForReading(registry, kPowerlineKey);
+  try {
+    return key && key->ValueExists("ENCRYPT") && key->ReadInt("ENCRYPT") != 0;
+  } catch (const RegistryError&) {
+    return false;
+  }
+}
+
+void RegWritePowerlineEncrypt(bool value, Registry& registry) {
+  OpenForWriting(registry, kPowerlineKey, "ENCRYPT")->WriteInt("ENCRYPT", value ? 1 : 0);
+}
+
+void RegReadPowerlineNmk(std::string& nmk, Registry& registry) {
+  nmk = kHomePlugAvDefaultNmk;
+  auto key = OpenForReading(registry, kPowerlineKey);
+  if (!key || !key->ValueExists("NMK")) return;
+  try {
+    nmk = DecodeText(QString::fromStdString(key->ReadString("NMK"))).toStdString();
+  } catch (const RegistryError&) {
+  } catch (const ConversionError&) {
+  }
+}
+
+void RegWritePowerlineNmk(const std::string& nmk, Registry& registry) {
+  OpenForWriting(registry, kPowerlineKey, "NMK")->WriteString("NMK", EncodeText(QString::fromStdString(nmk)).toStdString());
+}
+
+uint8_t RegReadPortMapping(const std::string& model, Registry& registry) {
+  auto key = OpenForReading(registry, model);
+  try {
+    return key && key->ValueExists("PortMapping") ? static_cast<uint8_t>(key->ReadInt("PortMapping")) : 0;
+  } catch (const RegistryError&) {
+    return 0;
+  }
+}
+
+void RegWritePortMapping(const std::string& model, uint8_t iptvConnector, Registry& registry) {
+  OpenForWriting(registry, model, "PortMapping")->WriteInt("PortMapping", iptvConnector);
+}
+
+namespace {
+// The model name of the wizard state's current device; empty without one.
+std::string CurrentModelName() {
+  if (!Setup || !Setup->CurrentDevice || !Setup->DeviceFacts) return {};
+  return Setup->DeviceFacts->ModelName(*Setup->CurrentDevice);
+}
+}  // namespace
+
+void RegReadPortMapping(Registry& registry) {
+  if (!Setup) return;
+  Setup->IptvConnector = 0;
+  const std::string model = CurrentModelName();
+  if (!model.empty()) Setup->IptvConnector = RegReadPortMapping(model, registry);
+}
+
+void RegWritePortMapping(Registry& registry) {
+  const std::string model = CurrentModelName();
+  if (!model.empty()) RegWritePortMapping(model, Setup->IptvConnector, registry);
+}
+
+void RegWriteSipProviderCodes(const std::string& p8, const std::string& p, Registry& registry) {
+  auto key = OpenForWriting(registry, "SIP", "P8");
+  key->WriteString("P8", p8);
+  key->WriteString("P", p);
+}
+
+void RegReadSipProviderCodes(std::string& p8, std::string& p, Registry& registry) {
+  auto key = OpenForReading(registry, "SIP");
+  if (!key || !key->ValueExists("P8") || !key->ValueExists("P")) return;
+  try {
+    std::string readP8 = key->ReadString("P8");
+    std::string readP = key->ReadString("P");
+    p8 = std::move(readP8);
+    p = std::move(readP);
+  } catch (const RegistryError&) {
+  }
+}
+
+std::string GetProgramFilesDir(Registry& registry) {
+  auto key = registry.OpenReadOnly(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+  try {
+    return key ? key->ReadString("ProgramFilesDir") : std::string();
+  } catch (const RegistryError&) {
+    return {};
+  }
+}

@@ -1,0 +1,169 @@
+#include "RegistryStore.h"
+
+#include "EngineTestSupport.h"
+#include "TXML.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using platform::Hive;
+
+namespace {
+
+class RegistryStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<platform::RegistryKey> Powerline() {
+    return env.reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\VRX718S\\HPAV", true);
+  }
+  EngineFixture env;
+  platform::Registry& reg = env.reg;
+};
+
+TEST_F(RegistryStoreTest, RemembersAddressesWithTheirTime) {
+  RegWriteR5300TMVAddress("192.168.1.7", "00:11:22:33:44:55", 46367.6875, reg);
+  std::string ip, mac;
+  double time = 0;
+  ASSERT_TRUE(RegReadR5300TMVAddress(ip, mac, time, reg));
+  EXPECT_EQ(ip, "192.168.1.7");
+  EXPECT_EQ(mac, "00:11:22:33:44:55");
+  EXPECT_EQ(time, 46367.6875);
+
+  RegWriteR5301VLAddress("10.0.0.2", "aa:bb", reg);
+  ASSERT_TRUE(RegReadR5301VLAddress(ip, mac, reg));
+  EXPECT_EQ(ip, "10.0.0.2");
+  RegDeleteR5301VLAddress(reg);
+  EXPECT_FALSE(RegReadR5301VLAddress(ip, mac, reg));
+  EXPECT_EQ(ip, "10.0.0.2");  // unchanged
+}
+
+TEST_F(RegistryStoreTest, DamagedTimeReadsAsZero) {
+  RegWriteR5300TMVAddress("192.168.1.7", "mac", 1.5, reg);
+  auto key = reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false);
+  for (int damage = 0; damage < 2; ++damage) {
+    if (damage == 0) key->WriteString("dt", "not a time");
+    else key->DeleteValue("dt");
+    std::string ip, mac;
+    double time = 7;
+    EXPECT_TRUE(RegReadR5300TMVAddress(ip, mac, time, reg));
+    EXPECT_EQ(ip, "192.168.1.7");
+    EXPECT_EQ(time, 0);
+  }
+}
+
+TEST_F(RegistryStoreTest, DeviceListIsKeyedByLowerCaseMac) {
+  RegWriteDeviceListEntry("00:AA:BB:CC:DD:EE", "R-5300", reg);
+  std::string model = "old";
+  RegReadDeviceListEntry("00:aa:bb:cc:dd:ee", model, reg);
+  EXPECT_EQ(model, "R-5300");
+  RegReadDeviceListEntry("00:AA:BB:CC:DD:EF", model, reg);
+  EXPECT_EQ(model, "");
+}
+
+TEST_F(RegistryStoreTest, MissingKeysLeaveValuesAndGiveDefaults) {
+  std::string model = "kept", ip = "kept", mac, p8 = "8", p = "p", nmk;
+  double time = 3;
+  std::vector<std::string> list{"stale"};
+  RegReadDeviceListEntry("aa", model, reg);
+  EXPECT_EQ(model, "kept");
+  EXPECT_FALSE(RegReadR5300TMVAddress(ip, mac, time, reg));
+  EXPECT_EQ(ip, "kept");
+  EXPECT_EQ(time, 3);
+  RegReadPowerlineMacs(list, reg);
+  EXPECT_TRUE(list.empty());
+  RegReadPowerlineNmk(nmk, reg);
+  EXPECT_EQ(nmk, "HomePlugAV");
+  EXPECT_FALSE(RegReadPowerlineEncrypt(reg));
+  RegReadSipProviderCodes(p8, p, reg);
+  EXPECT_EQ(p8 + p, "8p");
+  EXPECT_EQ(RegReadPortMapping("R-5300", reg), 0);
+  EXPECT_EQ(GetProgramFilesDir(reg), "");
+}
+
+TEST_F(RegistryStoreTest, ShorterMacListLeavesNoStaleValues) {
+  RegWritePowerlineMacs({"AA:01", "AA:02", "AA:03"}, reg);
+  RegWritePowerlineMacs({"BB:01"}, reg);
+  std::vector<std::string> macs;
+  RegReadPowerlineMacs(macs, reg);
+  EXPECT_EQ(macs, std::vector<std::string>{"bb:01"});
+  EXPECT_FALSE(Powerline()->ValueExists("MAC1"));
+  EXPECT_FALSE(Powerline()->ValueExists("MAC2"));
+}
+
+TEST_F(RegistryStoreTest, DeviceKeysAreStoredEncodedInUpperCaseAndDamagedOnesSkipped) {
+  RegWritePowerlineDaks({"abcd-efgh", "Key-2", "KEY-3"}, reg);
+  EXPECT_EQ(Powerline()->ReadString("DAK0"), EncodeText("ABCD-EFGH").toStdString());
+  Powerline()->WriteString("DAK1", "A00G1");
+  std::vector<std::string> keys;
+  RegReadPowerlineDaks(keys, reg);
+  EXPECT_EQ(keys, (std::vector<std::string>{"ABCD-EFGH", "KEY-3"}));
+
+  std::vector<std::unique_ptr<TDAK>> records;
+  records.push_back(std::make_unique<TDAK>(TDAK{"dak-x", true}));
+  RegWritePowerlineDakRecords(records, reg);
+  RegReadPowerlineDaks(keys, reg);
+  EXPECT_EQ(keys, std::vector<std::string>{"DAK-X"});
+  EXPECT_FALSE(Powerline()->ValueExists("DAK2"));
+}
+
+TEST_F(RegistryStoreTest, NetworkKeyProtectionPortMappingAndSipCodesRoundTrip) {
+  RegWritePowerlineNmk("MyNetwork-Key", reg);
+  RegWritePowerlineEncrypt(true, reg);
+  RegWritePortMapping("R-5300", 5, reg);
+  RegWriteSipProviderCodes("810", "8", reg);
+  std::string nmk, p8, p;
+  RegReadPowerlineNmk(nmk, reg);
+  EXPECT_EQ(nmk, "MyNetwork-Key");
+  EXPECT_NE(Powerline()->ReadString("NMK"), "MyNetwork-Key");  // stored in the codec
+  EXPECT_TRUE(RegReadPowerlineEncrypt(reg));
+  EXPECT_EQ(RegReadPortMapping("R-5300", reg), 5);
+  RegReadSipProviderCodes(p8, p, reg);
+  EXPECT_EQ(p8, "810");
+  EXPECT_EQ(p, "8");
+}
+
+TEST_F(RegistryStoreTest, SipCodesNeedBoth) {
+  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\SIP", true)->WriteString("P8", "810");
+  std::string p8 = "a", p = "b";
+  RegReadSipProviderCodes(p8, p, reg);
+  EXPECT_EQ(p8 + p, "ab");
+}
+
+TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write a read-only folder";
+  RegWritePowerlineMacs({"aa:01"}, reg);
+  RegWritePowerlineNmk("StoredKey", reg);
+  std::filesystem::permissions(env.registry.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  for (const auto& file : std::filesystem::directory_iterator(env.registry.Path()))
+    std::filesystem::permissions(file.path(), std::filesystem::perms::owner_read);
+  std::vector<std::string> macs;
+  std::string nmk;
+  RegReadPowerlineMacs(macs, reg);
+  RegReadPowerlineNmk(nmk, reg);
+  EXPECT_EQ(macs, std::vector<std::string>{"aa:01"});
+  EXPECT_EQ(nmk, "StoredKey");
+  try {
+    RegWritePowerlineEncrypt(true, reg);
+    FAIL() << "a write without rights must fail";
+  } catch (const platform::RegistryError& error) {
+    EXPECT_NE(std::string(error.what()).find("Failed to set data for 'ENCRYPT'"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(RegistryStoreTest, PortMappingOfTheCurrentDevice) {
+  TSetup& s = env.MakeSetup();
+  FakeDevice device;
+  s.DeviceFacts = &device;
+  s.IptvConnector = 9;
+  RegReadPortMapping(reg);  // no current device: cleared, nothing read
+  EXPECT_EQ(s.IptvConnector, 0);
+  s.CurrentDevice = device.Dev();
+  s.IptvConnector = 3;
+  RegWritePortMapping(reg);
+  s.IptvConnector = 0;
+  RegReadPortMapping(reg);
+  EXPECT_EQ(s.IptvConnector, 3);
+  EXPECT_EQ(RegReadPortMapping("R-5300", reg), 3);
+}
+
+}  // namespace
