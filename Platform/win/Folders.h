@@ -1,0 +1,14 @@
+#pragma once
+// Folders the program works in.
+#include <filesystem>
+
+namespace platform {
+
+// The folder of the running executable; $ROUTELYNX_PROGRAM_DIR when set (tests).
+std::filesystem::path ProgramFolder();
+// The user's desktop: $XDG_DESKTOP_DIR, else XDG_DESKTOP_DIR of user-dirs.dirs, else $HOME/Desktop.
+std::filesystem::path DesktopFolder();
+// $TMPDIR or /tmp.
+std::filesystem::path TemporaryFolder();
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "Platform/win/IniFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace platform;
+
+namespace {
+
+const char* const kSetupIni =
+    "; wizard settings\r\n"
+    "[XML]\r\n"
+    "DeviceFile = device2.xml \r\n"
+    "devicefile=ignored.xml\r\n"
+    "ProviderFile=\"  spaced.xml \"\r\n"
+    "Single='x'\r\n"
+    "Inner=a\"b\"\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "Url=http://x/?a=b\r\n"
+    "\r\n"
+    "[telnet]\r\n"
+    "CI_RAS_CHAR=ras>\r\n"
+    "[xml]\r\n"
+    "Hidden=second section of the same name\r\n"
+    "[Numbers]\r\n"
+    "Dec=42\r\n"
+    "Neg=-17\r\n"
+    "Hex=$1F\r\n"
+    "HexLower=$ff\r\n"
+    "CHex=0x10\r\n"
+    "AllBits=$FFFFFFFF\r\n"
+    "NegHex=-$10\r\n"
+    "Max=2147483647\r\n"
+    "Min=-2147483648\r\n"
+    "Over=2147483648\r\n"
+    "HexOver=$100000000\r\n"
+    "Word=abc\r\n"
+    "Mixed=12abc\r\n"
+    "Blank=\r\n"
+    "Sign=-\r\n"
+    "Spaces= 7 \r\n";
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteText(path, kSetupIni); }
+  TempFolder folder;
+  std::filesystem::path path = folder / "SETUP.INI";
+  IniFile ini{path};
+};
+
+}  // namespace
+
+TEST_F(IniFileTest, ReadStringFollowsWindowsRules) {
+  const struct {
+    const char* section;
+    const char* key;
+    std::string expected;
+  } cases[] = {
+      {"XML", "DeviceFile", "device2.xml"},      // trimmed; first of two keys wins
+      {"xml", "DEVICEFILE", "device2.xml"},      // names ignore case
+      {"XML", "ProviderFile", "  spaced.xml "},  // one pair of quotes removed, inside kept
+      {"XML", "Single", "x"},
+      {"XML", "Inner", "a\"b\""},
+      {"XML", "Half", "\"open"},
+      {"XML", "Empty", ""},
+      {"XML", "Url", "http://x/?a=b"},           // split at the first '='
+      {"TELNET", "ci_ras_char", "ras>"},
+      {"XML", "Hidden", "default"},              // only the first [XML] section counts
+      {"XML", "Missing", "default"},
+      {"Nowhere", "DeviceFile", "default"},
+      {"XML", "; wizard settings", "default"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.section << "/" << c.key;
+  }
+}
+
+TEST_F(IniFileTest, ReadIntegerIsStrToIntDef) {
+  const struct {
+    const char* key;
+    int expected;
+  } cases[] = {
+      {"Dec", 42},          {"Neg", -17},  {"Hex", 31},          {"HexLower", 255},
+      {"CHex", 16},         {"AllBits", -1}, {"NegHex", -16},    {"Max", 2147483647},
+      {"Min", -2147483647 - 1}, {"Over", -5}, {"HexOver", -5},   {"Word", -5},
+      {"Mixed", -5},        {"Blank", -5}, {"Sign", -5},         {"Spaces", 7},
+      {"Missing", -5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("numbers", c.key, -5), c.expected) << c.key;
+  EXPECT_TRUE(ini.ReadBool("Numbers", "Neg", false));
+  EXPECT_FALSE(ini.ReadBool("Numbers", "Word", false));
+  EXPECT_TRUE(ini.ReadBool("Numbers", "Word", true));
+}
+
+TEST_F(IniFileTest, ListsSectionsAndKeysOnce) {
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"XML", "telnet", "Numbers"}));
+  EXPECT_EQ(ini.ReadSection("xml"),
+            (std::vector<std::string>{"DeviceFile", "ProviderFile", "Single", "Inner", "Half", "Empty", "Url"}));
+  const auto values = ini.ReadSectionValues("TELNET");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0], (std::pair<std::string, std::string>{"CI_RAS_CHAR", "ras>"}));
+  EXPECT_TRUE(ini.SectionExists("Telnet"));
+  EXPECT_FALSE(ini.SectionExists("Nowhere"));
+  EXPECT_TRUE(ini.ValueExists("XML", "empty"));
+  EXPECT_FALSE(ini.ValueExists("XML", "Hidden"));
+}
+
+TEST_F(IniFileTest, EmptySectionDoesNotExist) {
+  WriteText(path, "[Empty]\n; only a comment\n[Full]\nk=v\n");
+  EXPECT_FALSE(ini.SectionExists("Empty"));
+  EXPECT_TRUE(ini.SectionExists("full"));
+}
+
+TEST_F(IniFileTest, WritesKeepEverythingElse) {
+  ini.WriteString("xml", "devicefile", "new.xml");
+  ini.WriteInteger("Telnet", "Timeout", 30);
+  ini.WriteBool("New Section", "Flag", true);
+  ini.WriteBool("New Section", "Other", false);
+  std::string expected = kSetupIni;
+  expected.replace(expected.find("DeviceFile = device2.xml \r\n"), 27, "DeviceFile =new.xml\r\n");
+  expected.replace(expected.find("CI_RAS_CHAR=ras>\r\n"), 18, "CI_RAS_CHAR=ras>\r\nTimeout=30\r\n");
+  expected += "[New Section]\r\nFlag=1\r\nOther=0\r\n";
+  EXPECT_EQ(ReadText(path), expected);
+  EXPECT_EQ(ini.ReadString("XML", "DeviceFile", ""), "new.xml");
+}
+
+TEST_F(IniFileTest, NewKeyGoesAfterTheSectionsLastKey) {
+  WriteText(path, "[A]\nk=1\n\n; about B\n[B]\nz=2");
+  ini.WriteString("a", "n", "2");
+  ini.WriteString("B", "y", "3");
+  EXPECT_EQ(ReadText(path), "[A]\nk=1\nn=2\n\n; about B\n[B]\nz=2\ny=3");
+}
+
+TEST_F(IniFileTest, WrittenValuesReadBackUnchanged) {
+  for (std::string value : {" padded ", "\"quoted\"", "'single'", "a=b", "", "пароль \"x\""}) {
+    ini.WriteString("Secrets", "Value", value);
+    EXPECT_EQ(ini.ReadString("Secrets", "Value", "?"), value);
+  }
+}
+
+TEST_F(IniFileTest, RejectsTextThatWouldAddLines) {
+  const std::string before = ReadText(path);
+  EXPECT_THROW(ini.WriteString("XML", "DeviceFile", "x\r\n[Injected]"), IniFileError);
+  EXPECT_THROW(ini.WriteString("XML", "Key=1", "x"), IniFileError);
+  EXPECT_THROW(ini.WriteString("XML]\n[Y", "k", "x"), IniFileError);
+  EXPECT_THROW(ini.WriteString("XML", "", "x"), IniFileError);
+  EXPECT_EQ(ReadText(path), before);
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
+  ini.EraseSection("XML");  // both sections of that name
+  ini.DeleteKey("numbers", "dec");
+  ini.DeleteKey("numbers", "missing");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"telnet", "Numbers"}));
+  EXPECT_FALSE(ini.ValueExists("Numbers", "Dec"));
+  EXPECT_EQ(ini.ReadInteger("Numbers", "Neg", 0), -17);
+  EXPECT_TRUE(ReadText(path).starts_with("; wizard settings\r\n[telnet]\r\n"));
+}
+
+TEST_F(IniFileTest, DeleteKeyRemovesDuplicatesToo) {
+  WriteText(path, "[A]\nk=1\nK=2\n");
+  ini.DeleteKey("A", "k");
+  EXPECT_EQ(ini.ReadString("A", "k", "none"), "none");
+}
+
+TEST_F(IniFileTest, ReadingNeverCreatesTheFile) {
+  IniFile missing(folder / "absent.ini");
+  EXPECT_EQ(missing.ReadString("A", "b", "d"), "d");
+  EXPECT_EQ(missing.ReadInteger("A", "b", 3), 3);
+  EXPECT_TRUE(missing.ReadSections().empty());
+  EXPECT_FALSE(missing.SectionExists("A"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "absent.ini"));
+}
+
+TEST_F(IniFileTest, BomAndLineEndsAreKept) {
+  WriteText(path, "\xEF\xBB\xBF[A]\r\nk=1\r\n");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+  ini.WriteString("A", "n", "2");
+  EXPECT_EQ(ReadText(path), "\xEF\xBB\xBF[A]\r\nk=1\r\nn=2\r\n");
+  IniFile fresh(folder / "new.ini");
+  fresh.WriteString("S", "k", "v");
+  EXPECT_EQ(ReadText(folder / "new.ini"), "[S]\nk=v\n");
+}
+
+TEST_F(IniFileTest, FileModeIsAppliedAndNeverLoosened) {
+  IniFile secret(folder / "provider.ini", 0600);
+  secret.WriteString("PPP", "Password", "x");
+  struct stat st {};
+  ASSERT_EQ(::stat((folder / "provider.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  IniFile sameFile(folder / "provider.ini");  // default 0644
+  sameFile.WriteString("PPP", "Login", "y");
+  ASSERT_EQ(::stat((folder / "provider.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(IniFileTest, WriteIntoUnwritableFolderThrows) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_THROW(ini.WriteString("A", "b", "c"), IniFileError);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadText(path), kSetupIni);
+}
