@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DeviceProfile.h"
+#include "Journal.h"
+#include "LineReader.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace devsim {
+
+// What all connections to one device share: its profile and the password, which a command can
+// change for later logins.
+class DeviceState {
+public:
+    explicit DeviceState(DeviceProfile profile);
+
+    const DeviceProfile& profile() const { return profile_; }
+    std::string password() const;
+    void setPassword(std::string password);
+
+private:
+    const DeviceProfile profile_;
+    mutable std::mutex mutex_;
+    std::string password_;
+};
+
+// One client's dialogue with the console, run on the thread that serves the connection: login in
+// the profile's style, then commands until the client leaves, a command ends the connection or
+// the server stops (its stop descriptor turns readable). Owns and closes the socket.
+class ConsoleSession {
+public:
+    ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal);
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    void run();
+
+private:
+    enum class Outcome { Continue, End };
+
+    bool logIn();
+    bool menu();
+    void commands();
+    Outcome command(const LineReader::Line& line);
+    bool reply(const std::string& echo, const std::string& body, PromptMode mode);
+
+    bool nextLine(LineReader::Line& line);
+    bool pump(int timeoutMs);
+    bool pause(int milliseconds);
+    bool readFor(int milliseconds, bool untilPeerCloses);
+    bool send(std::string_view bytes);
+    void end(const std::string& reason);
+
+    const int socket_;
+    const int stopEvent_;
+    const unsigned id_;
+    DeviceState& device_;
+    const DeviceProfile& profile_;
+    Journal& journal_;
+    LineReader reader_;
+    std::map<const CommandRule*, int> runs_;
+    bool peerClosed_ = false;
+    bool stopped_ = false;
+    bool failed_ = false;
+    std::string endReason_;
+};
+
+} // namespace devsim
