@@ -6,7 +6,16 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 using ConversionError = textcodec::ConversionError;
+
+// An XML file that is missing, unreadable or malformed; the message names the
+// file and the fault.
+class XmlFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // "A" followed by four upper-case hexadecimal digits per UTF-16 code unit.
 QString EncodeText(const QString& text);

@@ -1,0 +1,170 @@
+#include "TXMLLang.h"
+
+#include "IMessageBox.h"
+#include "TSetup.h"
+#include "WriteLog.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+
+std::string CurrentLanguage = "RUSSIAN";
+TXMLLang* Lang = nullptr;
+
+namespace {
+
+const QString kDeviceNamePlaceholder = QStringLiteral("<%DeviceName%>");
+const std::string kMissingTextKey = "ComRecNotPresent";
+// Shown in place of the text of ComRecNotPresent when that text is itself missing.
+const QString kMissingTextFallback = QString::fromUtf8("Нет текста для ключа");
+
+}  // namespace
+
+// The language section of one version of the scenario file.
+struct TXMLLang::Section {
+  off_t size = 0;
+  timespec modified{};
+  std::vector<Language> languages;
+};
+
+TXMLLang::TXMLLang(std::string fileName, IMessageBox* messageBox)
+    : MessageBox(messageBox), fileName_(std::move(fileName)) {}
+
+TXMLLang::~TXMLLang() = default;
+
+// The file is parsed again only when its size or modification time changed.
+const TXMLLang::Section& TXMLLang::Load() {
+  struct stat info {};
+  if (::stat(fileName_.c_str(), &info) != 0) throw XmlFileError(fileName_ + ": the file is missing");
+  if (section_ && section_->size == info.st_size && section_->modified.tv_sec == info.st_mtim.tv_sec &&
+      section_->modified.tv_nsec == info.st_mtim.tv_nsec)
+    return *section_;
+
+  QFile file(QString::fromStdString(fileName_));
+  if (!file.open(QIODevice::ReadOnly)) throw XmlFileError(fileName_ + ": cannot read: " + file.errorString().toStdString());
+  auto section = std::make_shared<Section>();
+  section->size = info.st_size;
+  section->modified = info.st_mtim;
+
+  QXmlStreamReader xml(&file);
+  xml.setNamespaceProcessing(true);
+  int depth = 0;
+  int topLevelIndex = -1;  // element index among the document element's children
+  auto fail = [&](const std::string& fault) -> void {
+    throw XmlFileError(fileName_ + ": line " + std::to_string(xml.lineNumber()) + ": " + fault);
+  };
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::DTD:
+        fail("a document type declaration is not allowed");
+        break;
+      case QXmlStreamReader::StartElement:
+        ++depth;
+        if (depth == 2) ++topLevelIndex;
+        if (depth == 3 && topLevelIndex == 1) {
+          Language language;
+          try {
+            language.code = DecodeText(xml.name().toString());
+            language.title = DecodeText(xml.namespaceUri().toString());
+          } catch (const ConversionError& error) {
+            fail(std::string("a language element has a malformed name or title: ") + error.what());
+          }
+          for (const auto& attribute : xml.attributes())
+            language.texts.insert(attribute.qualifiedName().toString(), attribute.value().toString());
+          section->languages.push_back(std::move(language));
+        }
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  if (xml.hasError()) fail(xml.errorString().toStdString());
+  if (topLevelIndex < 1) fail("there is no language section (the second child of the document element)");
+  section_ = std::move(section);
+  return *section_;
+}
+
+void TXMLLang::LoadLanguages(QStringList& titles) {
+  LanguageCodes.clear();
+  LanguageTitles.clear();
+  titles.clear();
+  for (const auto& language : Load().languages) {
+    LanguageCodes.append(language.code);
+    LanguageTitles.append(language.title);
+    titles.append(language.title);
+  }
+}
+
+const TXMLLang::Language* TXMLLang::CurrentLanguageEntry() {
+  const QString current = QString::fromStdString(CurrentLanguage).toUpper();
+  for (const auto& language : Load().languages)
+    if (language.code.toUpper() == current) return &language;
+  return nullptr;
+}
+
+bool TXMLLang::Find(const Language& language, const std::string& key, QString& text) {
+  const auto found = language.texts.constFind(EncodeText(QString::fromStdString(key)));
+  if (found == language.texts.constEnd()) return false;
+  try {
+    text = DecodeText(*found);
+    return true;
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
+void TXMLLang::ReportMissing(const Language& language, const std::string& key) {
+  QString missingText;
+  // Looked up without reporting, so that a missing ComRecNotPresent cannot recurse.
+  if (key == kMissingTextKey || !Find(language, kMissingTextKey, missingText)) missingText = kMissingTextFallback;
+  else SubstituteDeviceName(missingText);
+  const QString message = "[005] " + missingText + " " + QString::fromStdString(key);
+  if (MessageBox) MessageBox->Show(QString::fromUtf8("Сообщение"), message);
+  else WriteLog(message);
+}
+
+void TXMLLang::GetText(const std::string& key, QString& text) {
+  const Language* language = CurrentLanguageEntry();
+  if (!language) return;
+  QString found;
+  if (!Find(*language, key, found)) {
+    ReportMissing(*language, key);
+    return;
+  }
+  SubstituteDeviceName(found);
+  text = found;
+}
+
+QString TXMLLang::GetText(const std::string& key) {
+  QString text;
+  GetText(key, text);
+  return text;
+}
+
+void TXMLLang::TranslateControl(QObject& control) {
+  const Language* language = CurrentLanguageEntry();
+  if (!language) return;
+  const std::string key = control.objectName().toStdString();
+  QString caption;
+  if (!Find(*language, key, caption)) {
+    ReportMissing(*language, key);
+    return;
+  }
+  if (!caption.isEmpty() && CaptionSetter) CaptionSetter(control, caption);
+}
+
+void TXMLLang::SubstituteDeviceName(QString& text) const {
+  if (!text.contains(kDeviceNamePlaceholder) || !Setup || !Setup->CurrentDevice) return;
+  const std::string name = Setup->DeviceFacts ? Setup->DeviceFacts->OfficialName(*Setup->CurrentDevice) : std::string();
+  ReplaceFirst(kDeviceNamePlaceholder.toStdString(), name, text);
+}
+
+void ReplaceFirst(const std::string& pattern, const std::string& replacement, QString& text) {
+  const QString from = QString::fromStdString(pattern);
+  const qsizetype at = text.indexOf(from);
+  if (at >= 0) text.replace(at, from.size(), QString::fromStdString(replacement));
+}

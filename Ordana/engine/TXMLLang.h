@@ -1,0 +1,75 @@
+#pragma once
+// The language texts of the scenario file: the list of languages, the text of
+// a key in the current language, and the caption of a control named after its key.
+
+#include "TXML.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMessageBox;
+
+// The code of the language in use, compared without regard to case.
+extern std::string CurrentLanguage;
+
+class TXMLLang : public TXML {
+ public:
+  // fileName: the scenario file, "steps.xml" of the working folder unless given.
+  // messageBox shows the missing-text message; without one it goes to the log.
+  explicit TXMLLang(std::string fileName = "steps.xml", IMessageBox* messageBox = nullptr);
+  ~TXMLLang() override;
+
+  // Codes and titles of the languages, in file order; filled only by LoadLanguages.
+  QStringList LanguageCodes;
+  QStringList LanguageTitles;
+
+  void LoadLanguages(QStringList& titles);
+
+  // The text of Key in the current language with the device name put in. A key
+  // missing there (or a text that cannot be decoded) shows "[005] " + the text
+  // of ComRecNotPresent + " " + Key and leaves Text as it was; no matching
+  // language leaves Text as it was and shows nothing. A missing, unreadable or
+  // malformed scenario file raises XmlFileError.
+  void GetText(const std::string& key, QString& text);
+  QString GetText(const std::string& key);
+
+  // Sets the caption of Control (through CaptionSetter) to the text whose key is
+  // its object name; an empty text keeps the caption it has.
+  void TranslateControl(QObject& control);
+  // Installed by the shell: puts a caption on a control of the kind it knows.
+  std::function<void(QObject& control, const QString& caption)> CaptionSetter;
+
+  // Replaces the first "<%DeviceName%>" by the official name of the current device's model.
+  void SubstituteDeviceName(QString& text) const;
+
+  IMessageBox* MessageBox;
+
+ private:
+  struct Language {
+    QString code, title;
+    QHash<QString, QString> texts;  // encoded key -> encoded text
+  };
+  struct Section;
+  const Section& Load();
+  // The first language whose code is the current language; null when none is.
+  const Language* CurrentLanguageEntry();
+  // The decoded text of a key of that language; false when the key is missing
+  // or its text malformed.
+  static bool Find(const Language& language, const std::string& key, QString& text);
+  void ReportMissing(const Language& language, const std::string& key);
+
+  std::string fileName_;
+  std::shared_ptr<const Section> section_;
+};
+
+// Replaces the first occurrence of Pattern in Text by Replacement.
+void ReplaceFirst(const std::string& pattern, const std::string& replacement, QString& text);
+
+// The language texts of the running program (none until the main window creates them).
+extern TXMLLang* Lang;
