@@ -1,11 +1,11 @@
 #include "TSetup.h"
 
+#include "Platform/win/Folders.h"
+#include "Platform/win/IniFile.h"
 #include "RegistryStore.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 TSetup* Setup = nullptr;
 std::function<std::shared_ptr<TVOGSIP>()> TSetup::VoipSipFactory;
@@ -15,12 +15,6 @@ namespace {
 std::string WithTrailingSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
-}
-
-std::string RunningProgramFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string("./") : WithTrailingSlash(exe.parent_path().string());
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -64,29 +58,33 @@ TSetup::TSetup(const std::string& iniName, const std::string& programDir, const 
     : IniFileName(iniName) {
   platform::Registry& reg = registry ? *registry : platform::DefaultRegistry();
   ProgramFilesDir = GetProgramFilesDir(reg);
-  ProgramDir = programDir.empty() ? RunningProgramFolder() : WithTrailingSlash(programDir);
+  ProgramDir = WithTrailingSlash(programDir.empty() ? platform::ProgramFolder().string() : programDir);
   FactoryPasswordReset = false;
   ReadIni();
   RegReadR5300TMVAddress(R5300TmvIp, R5300TmvMac, R5300TmvTime, reg);
   RegReadR5301VLAddress(R5301VlIp, R5301VlMac, reg);
   // The defaults of the constructor are the member initialisers above.
   if (VoipSipFactory) VoipSip = VoipSipFactory();
-  DesktopDir = desktopDir;
+  DesktopDir = desktopDir.empty() ? platform::DesktopFolder().string() : desktopDir;
 }
 
 TSetup::~TSetup() = default;
 
 void TSetup::ReadIni() {
+  // A missing file, section or key gives the default; reading creates nothing.
+  const platform::IniFile ini(ProgramFile(IniFileName));
+  FtpDelaySec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_DELAY_CEC", 120);
+  ProviderFile = ini.ReadString("XML", "ProviderFile", "provider.xml");
+  DeviceFile = ini.ReadString("XML", "DeviceFile", "device.xml");
+  RasPrompt = ini.ReadString("TELNET", "CI_RAS_CHAR", "ras>");
+  SysAtshCommand = ini.ReadString("TELNET", "CI_SYS_ATSH", "sys atsh");
+  WanAdslStatusCommand = ini.ReadString("TELNET", "F_CI_WAN_ADSL_ST", "wan hwsar disp");
   R5300TmvIp.clear();
   R5300TmvMac.clear();
   R5300TmvTime = 0;
 }
 
-std::string TSetup::GetTempDir() {
-  std::error_code error;
-  const auto dir = std::filesystem::temp_directory_path(error);
-  return error ? std::string() : dir.string();
-}
+std::string TSetup::GetTempDir() { return platform::TemporaryFolder().string(); }
 
 int32_t TSetup::BestWlanChannel() const {
   if (!WlanScanResult || !ChannelChooser) return 0;
