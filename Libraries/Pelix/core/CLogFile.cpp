@@ -1,0 +1,68 @@
+#include "CLogFile.h"
+
+#include "HostDirectory.h"
+
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace pelix {
+
+namespace {
+
+std::mutex& logMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The file is written as Windows text mode does: every line feed becomes CR LF.
+void appendWithCrLf(std::string& out, const std::string& in) {
+  for (char c : in) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+}
+
+}  // namespace
+
+CLogFile::CLogFile() : path_(GetHostDirectory() + "logads.txt") {}
+
+CLogFile::CLogFile(std::string path) : path_(std::move(path)) {}
+
+void CLogFile::Write(const std::string& text, const std::string& value) {
+  Write("\n", true, text, value);
+}
+
+void CLogFile::Write(const std::string& prefix, bool withTime, const std::string& text,
+                     const std::string& value) {
+  if (!enabled_) return;
+  std::string entry;
+  appendWithCrLf(entry, prefix);
+  if (withTime) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d.%m.%y %H:%M:%S", &local);
+    entry += stamp;
+    entry += " : ";
+  }
+  appendWithCrLf(entry, text);
+  appendWithCrLf(entry, value);
+
+  std::lock_guard lock(logMutex());
+  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const char* p = entry.data();
+  size_t left = entry.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  close(fd);
+}
+
+}  // namespace pelix

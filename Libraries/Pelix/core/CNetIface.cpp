@@ -1,0 +1,70 @@
+#include "CNetIface.h"
+
+#include "CRollback.h"
+#include "DisableEnableConnections.h"
+
+namespace pelix {
+
+bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4 address, std::pair<Ipv4, Ipv4>& found) const {
+  if (auto table = network.AddressTable()) {
+    for (const auto& row : *table) {
+      if (row.address == 0 || row.ifIndex != info_.index) continue;
+      if (SameNetwork(row.address, address, row.mask)) {
+        found = {row.address, row.mask};
+        return true;
+      }
+    }
+  }
+  found.first = address & Ipv4FromText("255.255.255.0");  // the mask is left as it was
+  return false;
+}
+
+bool CNetIface::HasAddressInNetwork(PcNetwork& network, Ipv4 address) const {
+  std::pair<Ipv4, Ipv4> ignored;
+  return FindAddressInNetwork(network, address, ignored);
+}
+
+bool CNetIface::IsLocalAddress(PcNetwork& network, Ipv4 address) {
+  auto table = network.AddressTable();
+  if (!table) return false;
+  for (const auto& row : *table)
+    if (row.address != 0 && row.address == address) return true;
+  return false;
+}
+
+bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4 address, Ipv4 mask) {
+  auto table = network.AddressTable();
+  if (!table) return false;
+  for (const auto& row : *table)
+    if ((row.address & row.mask) == (address & mask)) return false;
+
+  uint32_t context = network.ContextOfAddress(address);
+  unsigned number = journal.RecordNteContext(context);
+  if (number == 0) return false;  // never change what the journal cannot undo
+  if (!network.AddAddress(info_.index, address, mask)) {
+    journal.ClearNteContext(number);
+    return false;
+  }
+  info_.addresses.emplace_back(address & mask, mask);
+  return true;
+}
+
+bool CNetIface::SetEnabled(PcNetwork& network, bool enable) const {
+  if (info_.pnpInstanceId.empty()) return false;
+  return DisableEnableConnections(network, info_.pnpInstanceId, enable) >= 0;
+}
+
+void CNetIface::LoadDnsServers(PcNetwork& network) {
+  dns_.clear();
+  if (auto servers = network.DnsServers(info_.index)) dns_ = *servers;
+}
+
+bool CNetsh::SetAddressDhcp(PcNetwork& network, const std::string& connectionName) {
+  return network.SetAddressDhcp(connectionName);
+}
+
+bool CNetsh::SetDnsDhcp(PcNetwork& network, const std::string& connectionName) {
+  return network.SetDnsDhcp(connectionName);
+}
+
+}  // namespace pelix

@@ -1,0 +1,19 @@
+#pragma once
+#include "CNetIface.h"
+
+#include <vector>
+
+namespace pelix {
+
+// The PC's configured interfaces in the platform's order.
+class CNetIfaceList {
+ public:
+  void RefreshInterfaces(PcNetwork& network);
+  const std::vector<CNetIface>& Items() const { return items_; }
+  std::vector<CNetIface>& Items() { return items_; }
+
+ private:
+  std::vector<CNetIface> items_;
+};
+
+}  // namespace pelix

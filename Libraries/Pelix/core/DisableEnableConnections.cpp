@@ -1,0 +1,48 @@
+#include "DisableEnableConnections.h"
+
+#include "CLogFile.h"
+#include "PcNetwork.h"
+
+namespace pelix {
+
+namespace {
+
+std::optional<bool> enabledState(PcNetwork& network, const std::string& name) {
+  auto connections = network.Connections();
+  if (!connections) return std::nullopt;
+  for (const auto& c : *connections)
+    if (c.name == name) return c.enabled;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable) {
+  CLogFile log;
+  log.Write("\n\n - DisableEnableConnections -");
+  log.Write("PnPDeviceId : ", text);
+
+  int32_t status = kStatusNotFound;
+  if (!text.empty()) {
+    auto connections = network.Connections();
+    if (!connections) {
+      status = kStatusFailed;
+    } else {
+      for (const auto& connection : *connections) {
+        if (connection.pnpInstanceId.find(text) == std::string::npos) continue;
+        log.Write(enable ? "Enabling adapter : " : "Disabling adapter : ", connection.name);
+        status = network.SetConnectionEnabled(connection.name, enable);
+        auto after = enabledState(network, connection.name);
+        if (!after) {
+          status = kStatusFailed;
+          break;
+        }
+        if (*after == connection.enabled) status = kStatusFailed;
+      }
+    }
+  }
+  if (status < 0 && status != kStatusCancelled) log.Write("\nCould not enable or disable adapter!\n");
+  return status;
+}
+
+}  // namespace pelix

@@ -1,0 +1,97 @@
+#pragma once
+#include "Ipv4Text.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelix {
+
+// Status codes of a connection switch, as the callers have always compared them.
+constexpr int32_t kStatusOk = 0;
+constexpr int32_t kStatusFailed = static_cast<int32_t>(0x80004005);       // nothing changed
+constexpr int32_t kStatusNotFound = static_cast<int32_t>(0x80070002);     // no connection matched
+constexpr int32_t kStatusCancelled = static_cast<int32_t>(0x800704D5);    // not worth a log line
+
+// One configured interface of the PC: an Ethernet-type link that is switched on (never loopback).
+struct PcInterface {
+  std::string guid;            // braced upper-case text
+  std::string name;            // connection name
+  uint32_t index = 0;
+  std::string pnpInstanceId;
+  uint32_t mediaSubType = 0;   // 1 wired, 2 wireless, 0 other
+  std::string description;
+  std::array<uint8_t, 6> mac{};
+  std::vector<std::pair<Ipv4, Ipv4>> addresses;  // (address, mask) in the platform's order
+  Ipv4 gateway = 0;
+  bool dhcpEnabled = false;
+  Ipv4 dhcpServer = 0;
+  uint32_t operStatus = 0;     // 0..5, 5 operational
+};
+
+// One installed network adapter, switched on or off.
+struct PcAdapter {
+  std::string hardwareId;
+  std::string description;
+  uint32_t mediaSubType = 0;
+  bool loopback = false;
+};
+
+// One network connection that can be switched on and off.
+struct PcConnection {
+  std::string pnpInstanceId;
+  std::string name;
+  bool enabled = false;
+};
+
+struct PcAddressRow {
+  Ipv4 address = 0;
+  Ipv4 mask = 0;
+  uint32_t ifIndex = 0;
+};
+
+struct DialupConnection {
+  std::string name;
+  std::string deviceType;  // "VPN", "PPPoE", ...
+};
+
+// What the search server needs of the PC's network layer. The system one is backed by the
+// platform's network configuration layer; tests put their own behind it.
+class PcNetwork {
+ public:
+  virtual ~PcNetwork() = default;
+
+  virtual std::optional<std::vector<PcInterface>> Interfaces() = 0;
+  virtual std::optional<std::vector<PcAdapter>> Adapters() = 0;
+  virtual std::optional<std::vector<PcConnection>> Connections() = 0;
+  // The plug-and-play instance id of an interface by braced GUID, whether it is switched on or off.
+  virtual std::optional<std::string> PnpInstanceIdOfGuid(const std::string& guid) = 0;
+  // Switches one connection (by name); the status is the platform's, negative on failure.
+  virtual int32_t SetConnectionEnabled(const std::string& name, bool enable) = 0;
+
+  virtual std::optional<std::vector<PcAddressRow>> AddressTable() = 0;
+  // The context number the platform gives an address once it is added; known beforehand so the
+  // journal can hold it before the change is made.
+  virtual uint32_t ContextOfAddress(Ipv4 address) { return Ipv4HostOrder(address); }
+  virtual bool AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) = 0;
+  virtual bool DeleteAddress(uint32_t context) = 0;
+
+  virtual bool SetAddressDhcp(const std::string& connectionName) = 0;
+  virtual bool SetDnsDhcp(const std::string& connectionName) = 0;
+  virtual std::optional<std::vector<Ipv4>> DnsServers(uint32_t ifIndex) = 0;
+
+  // The saved TCP/IP settings of one interface (by braced GUID) to and from a file.
+  virtual bool ExportInterfaceSettings(const std::string& guid, const std::string& file) = 0;
+  virtual bool ImportInterfaceSettings(const std::string& guid, const std::string& file) = 0;
+
+  // Active dial-up connections; on failure the platform's error code.
+  virtual std::optional<std::vector<DialupConnection>> DialupConnections(int& error) = 0;
+};
+
+// The PC's own network layer (process-wide).
+PcNetwork& SystemPcNetwork();
+
+}  // namespace pelix

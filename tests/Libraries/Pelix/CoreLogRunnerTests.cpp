@@ -1,0 +1,130 @@
+#include "CLogFile.h"
+#include "HostDirectory.h"
+#include "ProfileFile.h"
+#include "RunHiddenCommand.h"
+#include "TempHostDir.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace pelix;
+using pelix::test::TempHostDir;
+
+TEST(SearchLog, EntriesStartOnACrLfLineWithDateAndTime) {
+  TempHostDir host;
+  CLogFile log;
+  EXPECT_EQ(log.Path(), host.File("logads.txt"));
+  log.Write("Adapter Name: ", "pc0");
+  log.Write("DHCP Enabled: Yes");
+  log.Write("", true, "continued", "");  // an empty prefix continues the line before
+  std::string text = host.Read("logads.txt");
+  std::regex shape(
+      "\r\n\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2} : Adapter Name: pc0"
+      "\r\n\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2} : DHCP Enabled: Yes"
+      "\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2} : continued");
+  EXPECT_TRUE(std::regex_match(text, shape)) << text;
+}
+
+TEST(SearchLog, LineFeedsInsideTextBecomeCrLfAndSwitchedOffWritesNothing) {
+  TempHostDir host;
+  CLogFile log;
+  log.Write("\nCould not enable or disable adapter!\n");
+  CLogFile quiet;
+  quiet.SetEnabled(false);
+  quiet.Write("ADS_OK");
+  std::string text = host.Read("logads.txt");
+  EXPECT_NE(text.find(" : \r\nCould not enable or disable adapter!\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ADS_OK"), std::string::npos);
+}
+
+TEST(SearchLog, WritersOnManyThreadsNeverInterleave) {
+  TempHostDir host;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([t] {
+      CLogFile log;
+      for (int i = 0; i < 300; ++i) log.Write("entry ", std::to_string(t) + "-" + std::to_string(i) + "-end");
+    });
+  for (auto& th : threads) th.join();
+  std::string text = host.Read("logads.txt");
+  std::regex entry("\r\n\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2} : entry \\d-\\d+-end");
+  auto count = std::distance(std::sregex_iterator(text.begin(), text.end(), entry), std::sregex_iterator());
+  EXPECT_EQ(count, 8 * 300);
+}
+
+TEST(SearchLog, UnwritableFolderIsSilent) {
+  CLogFile log("/nonexistent-folder/logads.txt");
+  log.Write("nothing happens");
+  SUCCEED();
+}
+
+TEST(HostFolder, DeleteFileQuietlyReportsOnlyWhetherItDeleted) {
+  TempHostDir host;
+  host.Write("x", "1");
+  EXPECT_TRUE(DeleteFileQuietly(host.File("x")));
+  EXPECT_FALSE(DeleteFileQuietly(host.File("x")));
+  EXPECT_EQ(GetHostDirectory(), host.Path() + "/");
+}
+
+struct RunCase {
+  const char* name;
+  std::string program;
+  std::vector<std::string> args;
+  std::string output;
+  bool started;
+};
+
+class CommandRunner : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(CommandRunner, CollectsWhatTheProgramPrints) {
+  const auto& c = GetParam();
+  auto outcome = RunCommand(c.program, c.args);
+  EXPECT_EQ(outcome.output, c.output);
+  EXPECT_EQ(outcome.started, c.started);
+  EXPECT_EQ(RunHiddenCommand(c.program, c.args), c.output);
+  // Every child has been reaped.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CommandRunner,
+    ::testing::Values(RunCase{"silent", "true", {}, "", true},
+                      RunCase{"stdout", "printf", {"abc"}, "abc", true},
+                      RunCase{"stderr", "sh", {"-c", "echo oops >&2"}, "oops\n", true},
+                      // An argument is one argument: quotes and semicolons reach the program as text.
+                      RunCase{"noShell", "printf", {"%s", "a\" ; echo injected"}, "a\" ; echo injected", true},
+                      RunCase{"missing", "/nonexistent/program", {}, "", false},
+                      RunCase{"large", "sh", {"-c", "head -c 100000 /dev/zero | tr '\\0' x"}, std::string(100000, 'x'), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandRunnerExit, ReportsExitCodeAndDoesNotWaitForBackgroundChildren) {
+  auto outcome = RunCommand("sh", {"-c", "echo x; exit 3"});
+  EXPECT_EQ(outcome.exitStatus, 3);
+  // The program ends at once but leaves a child holding the pipe for 30 s.
+  auto start = std::chrono::steady_clock::now();
+  auto bg = RunCommand("sh", {"-c", "sleep 30 & echo started"});
+  EXPECT_EQ(bg.output, "started\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(Profile, WindowsProfileSemantics) {
+  TempHostDir host;
+  host.Write("p.ini", "; comment\r\n[ON]\r\n0 = first \r\n0=second\r\n[other]\r\nk=v\r\n");
+  ProfileFile p(host.File("p.ini"));
+  EXPECT_EQ(p.GetString("on", "0"), "first");
+  EXPECT_EQ(p.GetNumber("ON", "missing", 7), 7u);
+  ASSERT_TRUE(p.Set("on", "1", "x"));
+  ASSERT_TRUE(p.Set("NEW", "a", "b"));
+  EXPECT_EQ(host.Read("p.ini"),
+            "; comment\r\n[ON]\r\n0 = first \r\n0=second\r\n1=x\r\n[other]\r\nk=v\r\n[NEW]\r\na=b\r\n");
+  ProfileFile again(host.File("p.ini"));
+  EXPECT_EQ(again.GetString("ON", "1"), "x");
+}
+
+TEST(Profile, FailedWriteLeavesFileAndMemoryAsTheyWere) {
+  ProfileFile p("/nonexistent-folder/rback.ini");
+  EXPECT_FALSE(p.Set("ON", "0", "x"));
+  EXPECT_FALSE(p.Get("ON", "0").has_value());
+}

@@ -1,0 +1,205 @@
+#include "CEthAdapterList.h"
+#include "CNetIface.h"
+#include "CNetIfaceList.h"
+#include "CRollback.h"
+#include "FakePcNetwork.h"
+#include "TempHostDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace pelix;
+using pelix::test::FakePcNetwork;
+using pelix::test::TempHostDir;
+
+namespace {
+
+CNetIface ifaceOf(FakePcNetwork& net, const std::string& name) {
+  CNetIfaceList list;
+  list.RefreshInterfaces(net);
+  for (auto& i : list.Items())
+    if (i.Info().name == name) return i;
+  ADD_FAILURE() << "no interface " << name;
+  return {};
+}
+
+}  // namespace
+
+TEST(RollbackJournal, NteContextsCountInTheFileAndKeyNumbersFollowCount) {
+  TempHostDir host;
+  FakePcNetwork net;
+  CRollback journal(net);
+  EXPECT_EQ(journal.RecordNteContext(3232235837u), 1u);
+  EXPECT_EQ(journal.RecordNteContext(42), 2u);
+  ProfileFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.GetString("NTEContext", "COUNT"), "2");
+  EXPECT_EQ(file.GetString("NTEContext", "NTEContext1"), "3232235837");
+  EXPECT_EQ(file.GetString("NTEContext", "NTEContext2"), "42");
+  // A second journal object over the same file goes on counting.
+  CRollback other(net);
+  EXPECT_EQ(other.RecordNteContext(7), 3u);
+}
+
+TEST(RollbackJournal, SecondSearchAddsToTheFirstSearchsEntries) {
+  TempHostDir host;
+  FakePcNetwork net;
+  {
+    CRollback first(net);
+    first.RecordSwitchedOn("ROOT\\IF_pc0&\\0");
+    first.RecordSwitchedOff("PCI\\IF_eth1&");
+  }
+  {
+    CRollback second(net);
+    second.RecordSwitchedOn("ROOT\\IF_pc1&\\0");
+    second.RecordSwitchedOn("ROOT\\IF_pc0&\\0");  // already journalled
+    second.RecordSwitchedOff("PCI\\IF_eth2&");
+  }
+  ProfileFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.GetString("ON", "0"), "ROOT\\IF_pc0&\\0");
+  EXPECT_EQ(file.GetString("ON", "1"), "ROOT\\IF_pc1&\\0");
+  EXPECT_FALSE(file.Get("ON", "2"));
+  EXPECT_EQ(file.GetString("OFF", "0"), "PCI\\IF_eth1&");
+  EXPECT_EQ(file.GetString("OFF", "1"), "PCI\\IF_eth2&");
+}
+
+TEST(RollbackJournal, PartialRollbackRemovesRecordedAddressesSkippingMissingKeys) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  host.Write("rback.ini",
+             "[NTEContext]\r\nCOUNT=3\r\nNTEContext1=167772161\r\nNTEContext3=167772163\r\n");
+  CRollback journal(net);
+  EXPECT_TRUE(journal.Run(false));
+  EXPECT_EQ(net.calls, (std::vector<std::string>{"delete 10.0.0.1", "delete 10.0.0.3"}));
+}
+
+TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollback) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  net.Add("pc1", 3);
+  CRollback journal(net);
+  CNetIface pc1 = ifaceOf(net, "pc1");
+  // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
+  EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4FromText("192.168.1.60"), Ipv4FromText("255.255.255.0")));
+  EXPECT_EQ(ProfileFile(CRollback::JournalPath()).GetNumber("NTEContext", "COUNT", 0), 0u);
+
+  ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4FromText("10.1.2.3"), Ipv4FromText("255.255.255.0")));
+  ProfileFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.GetString("NTEContext", "COUNT"), "1");
+  EXPECT_EQ(file.GetNumber("NTEContext", "NTEContext1", 0), Ipv4HostOrder(Ipv4FromText("10.1.2.3")));
+  // The record holds the network, not the address.
+  EXPECT_EQ(Ipv4ToText(pc1.Info().addresses.back().first), "10.1.2.0");
+
+  EXPECT_TRUE(CRollback(net).Run(false));
+  EXPECT_EQ(net.Find("pc1")->addresses.size(), 0u);
+}
+
+TEST(RollbackJournal, FailedAdditionLeavesNothingForTheRollbackToRemove) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  CRollback journal(net);
+  CNetIface ghost;  // index 0: the platform refuses it
+  EXPECT_FALSE(ghost.AddAddress(net, journal, Ipv4FromText("10.9.9.9"), Ipv4FromText("255.0.0.0")));
+  EXPECT_EQ(journal.ReadNteContext(1), 0u);
+  net.calls.clear();
+  CRollback(net).Run(false);
+  EXPECT_TRUE(net.calls.empty());
+}
+
+TEST(RollbackJournal, InterfaceSwitchedToDhcpGetsItsSettingsBackAndFoundInterfaceIsSpared) {
+  TempHostDir host;
+  FakePcNetwork net;
+  auto& pc0 = net.Add("pc0", 2, "192.168.1.33");
+  pc0.dns = {Ipv4FromText("8.8.4.4")};
+  net.Add("pc1", 3, "10.0.5.2");
+  {
+    CRollback journal(net);
+    CNetIfaceList list;
+    list.RefreshInterfaces(net);
+    for (const auto& i : list.Items()) journal.RecordSwitchedOn(i.Info().pnpInstanceId);
+    for (const char* name : {"pc0", "pc1"}) {
+      ASSERT_TRUE(journal.RecordInterfaceParams(FakePcNetwork::GuidOf(name)));
+      CNetsh::SetAddressDhcp(net, name);
+      CNetsh::SetDnsDhcp(net, name);
+    }
+  }
+  // A second search saves nothing over the first export: that one holds what the PC had.
+  ASSERT_TRUE(CRollback(net).RecordInterfaceParams(FakePcNetwork::GuidOf("pc0")));
+  EXPECT_NE(host.Read(FakePcNetwork::GuidOf("pc0")).find("192.168.1.33"), std::string::npos);
+
+  // The search found a device through pc1.
+  host.Write("result.ini", "[IFACE_0]\r\nGUID=" + FakePcNetwork::GuidOf("pc1") +
+                               "\r\nPNPID=ROOT\\IF_pc1&\\0\r\n");
+  net.calls.clear();
+  EXPECT_TRUE(CRollback(net).Run(false));
+  EXPECT_EQ(net.calls, (std::vector<std::string>{"import " + FakePcNetwork::GuidOf("pc0"), "down pc0", "up pc0"}));
+  EXPECT_FALSE(net.Find("pc0")->dhcp);
+  EXPECT_EQ(Ipv4ToText(net.Find("pc0")->addresses.at(0).first), "192.168.1.33");
+  EXPECT_EQ(Ipv4ToText(net.Find("pc0")->dns.at(0)), "8.8.4.4");
+  EXPECT_TRUE(net.Find("pc1")->dhcp);
+}
+
+TEST(RollbackJournal, RefusesSavedSettingsItDidNotWrite) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  std::string guid = FakePcNetwork::GuidOf("pc0");
+  host.Write("elsewhere", guid + "\n0\n");
+  symlink(host.File("elsewhere").c_str(), host.File(guid).c_str());
+  host.Write("rback.ini", "[PARAMS]\r\n0=../../etc/passwd\r\n1=" + guid + "\r\n2={\"x\"}\r\n");
+  net.calls.clear();
+  EXPECT_FALSE(CRollback(net).Run(false));
+  EXPECT_TRUE(net.calls.empty());
+  // A plain file of ours that others may write is refused too.
+  unlink(host.File(guid).c_str());
+  host.Write(guid, guid + "\n0\n");
+  chmod(host.File(guid).c_str(), 0666);
+  EXPECT_TRUE(CRollback::TrustedExportFile(guid).empty());
+  chmod(host.File(guid).c_str(), 0644);
+  EXPECT_EQ(CRollback::TrustedExportFile(guid), host.File(guid));
+}
+
+TEST(RollbackJournal, WiredAdapterSwitchedOnBySearchGoesOffAgainAndLoopbackIsNeverListed) {
+  TempHostDir host;
+  FakePcNetwork net;
+  auto& lo = net.Add("lo", 1, "127.0.0.1");
+  lo.loopback = true;
+  lo.pnp = "ROOT\\IF_lo&\\0";
+  net.Add("pc0", 2, "192.168.1.33");
+  net.Add("pc1", 3).up = false;
+  net.Add("wl0", 4, {}, 2).up = false;
+
+  CEthAdapterList adapters;
+  adapters.Load(net);
+  std::vector<std::string> ids;
+  for (const auto& a : adapters.Items()) ids.push_back(a.pnpDeviceId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"ROOT\\IF_pc0&", "ROOT\\IF_pc1&", "ROOT\\IF_wl0&"}));
+
+  CRollback journal(net);
+  adapters.EnableAllWired(net, journal);
+  EXPECT_TRUE(net.Find("pc1")->up);
+  EXPECT_FALSE(net.Find("wl0")->up);
+  EXPECT_EQ(ProfileFile(CRollback::JournalPath()).GetString("OFF", "0"), "ROOT\\IF_pc1&");
+
+  EXPECT_TRUE(CRollback(net).Run(false));
+  EXPECT_FALSE(net.Find("pc1")->up);
+  // A full rollback restarts every interface but never loopback.
+  net.calls.clear();
+  CRollback(net).Run(true);
+  for (const auto& c : net.calls) EXPECT_EQ(c.find(" lo"), std::string::npos) << c;
+  EXPECT_TRUE(net.Find("lo")->up);
+}
+
+TEST(RollbackJournal, ReplayTwiceThenDeleteJournal) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  CRollback(net).RecordNteContext(Ipv4HostOrder(Ipv4FromText("10.0.0.9")));
+  CRollback(net).Run(false);
+  CRollback(net).Run(false);
+  EXPECT_EQ(net.calls, (std::vector<std::string>{"delete 10.0.0.9", "delete 10.0.0.9"}));
+  CRollback::DeleteRollbackJournal();
+  EXPECT_FALSE(std::filesystem::exists(host.File("rback.ini")));
+}

@@ -1,0 +1,200 @@
+#pragma once
+// A PC in memory for the unit tests: links with a switch state, addresses and a saved-settings
+// store that an export writes to a file and an import reads back, as the real layer does.
+#include "PcNetwork.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace pelix::test {
+
+struct FakeLink {
+  std::string name;
+  std::string guid;
+  std::string pnp;
+  uint32_t index = 0;
+  uint32_t media = 1;
+  bool up = true;
+  bool loopback = false;
+  std::vector<std::pair<Ipv4, Ipv4>> addresses;
+  bool dhcp = false;
+  std::vector<Ipv4> dns;
+};
+
+class FakePcNetwork : public PcNetwork {
+ public:
+  std::vector<FakeLink> links;
+  std::vector<DialupConnection> dialup;
+  bool dialupFails = false;
+  std::vector<std::string> calls;  // what changed the PC, in order
+
+  FakeLink& Add(const std::string& name, uint32_t index, const std::string& address = {}, uint32_t media = 1) {
+    FakeLink l;
+    l.name = name;
+    l.index = index;
+    l.guid = GuidOf(name);
+    l.pnp = "ROOT\\IF_" + name + "&\\0";
+    l.media = media;
+    if (!address.empty()) l.addresses.emplace_back(Ipv4FromText(address), Ipv4FromText("255.255.255.0"));
+    links.push_back(l);
+    return links.back();
+  }
+  static std::string GuidOf(const std::string& name) {
+    char hex[33] = {0};
+    for (int i = 0; i < 16; ++i)
+      std::snprintf(hex + 2 * i, 3, "%02X", i < static_cast<int>(name.size()) ? static_cast<unsigned char>(name[i]) : 0);
+    std::string h(hex);
+    return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20) + "}";
+  }
+  FakeLink* Find(const std::string& name) {
+    for (auto& l : links)
+      if (l.name == name) return &l;
+    return nullptr;
+  }
+
+  std::optional<std::vector<PcInterface>> Interfaces() override {
+    std::vector<PcInterface> out;
+    for (const auto& l : links) {
+      if (!l.up || l.loopback) continue;
+      PcInterface i;
+      i.name = l.name;
+      i.guid = l.guid;
+      i.index = l.index;
+      i.pnpInstanceId = l.pnp;
+      i.mediaSubType = l.media;
+      i.addresses = l.addresses;
+      i.dhcpEnabled = l.dhcp;
+      out.push_back(i);
+    }
+    return out;
+  }
+  std::optional<std::vector<PcAdapter>> Adapters() override {
+    std::vector<PcAdapter> out;
+    for (const auto& l : links) out.push_back({l.pnp.substr(0, l.pnp.rfind('\\')), l.name, l.media, l.loopback});
+    return out;
+  }
+  std::optional<std::vector<PcConnection>> Connections() override {
+    std::vector<PcConnection> out;
+    for (const auto& l : links) out.push_back({l.pnp, l.name, l.up});
+    return out;
+  }
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string& guid) override {
+    for (const auto& l : links)
+      if (l.guid == guid) return l.pnp;
+    return std::nullopt;
+  }
+  int32_t SetConnectionEnabled(const std::string& name, bool enable) override {
+    calls.push_back(std::string(enable ? "up " : "down ") + name);
+    FakeLink* l = Find(name);
+    if (!l) return kStatusFailed;
+    if (l->up == enable) return kStatusOk;  // nothing changes; the caller sees that
+    l->up = enable;
+    if (enable) applyStore(*l);
+    return kStatusOk;
+  }
+  std::optional<std::vector<PcAddressRow>> AddressTable() override {
+    std::vector<PcAddressRow> out;
+    for (const auto& l : links)
+      for (const auto& [a, m] : l.addresses) out.push_back({a, m, l.index});
+    return out;
+  }
+  bool AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) override {
+    calls.push_back("add " + Ipv4ToText(address));
+    for (auto& l : links)
+      if (l.index == ifIndex) {
+        l.addresses.emplace_back(address, mask);
+        return true;
+      }
+    return false;
+  }
+  bool DeleteAddress(uint32_t context) override {
+    calls.push_back("delete " + Ipv4ToText(Ipv4FromHostOrder(context)));
+    for (auto& l : links)
+      for (auto it = l.addresses.begin(); it != l.addresses.end(); ++it)
+        if (Ipv4HostOrder(it->first) == context) {
+          l.addresses.erase(it);
+          return true;
+        }
+    return false;
+  }
+  bool SetAddressDhcp(const std::string& name) override {
+    calls.push_back("dhcp " + name);
+    FakeLink* l = Find(name);
+    if (!l) return false;
+    store_[l->guid] = {false, l->addresses, l->dns};
+    l->dhcp = true;
+    l->addresses = {{Ipv4FromText("192.168.1.100"), Ipv4FromText("255.255.255.0")}};
+    return true;
+  }
+  bool SetDnsDhcp(const std::string& name) override {
+    calls.push_back("dnsdhcp " + name);
+    FakeLink* l = Find(name);
+    if (!l) return false;
+    l->dns = {Ipv4FromText("192.168.1.1")};
+    return true;
+  }
+  std::optional<std::vector<Ipv4>> DnsServers(uint32_t ifIndex) override {
+    for (const auto& l : links)
+      if (l.index == ifIndex) return l.dns;
+    return std::nullopt;
+  }
+  bool ExportInterfaceSettings(const std::string& guid, const std::string& file) override {
+    for (const auto& l : links)
+      if (l.guid == guid) {
+        std::ofstream out(file);
+        out << l.guid << "\n" << (l.dhcp ? 1 : 0) << "\n";
+        for (const auto& [a, m] : l.addresses) out << Ipv4ToText(a) << " " << Ipv4ToText(m) << "\n";
+        out << "dns";
+        for (auto d : l.dns) out << " " << Ipv4ToText(d);
+        out << "\n";
+        return true;
+      }
+    return false;
+  }
+  bool ImportInterfaceSettings(const std::string& guid, const std::string& file) override {
+    calls.push_back("import " + guid);
+    std::ifstream in(file);
+    std::string g;
+    int dhcp = 0;
+    in >> g >> dhcp;
+    if (g != guid) return false;
+    Saved saved{dhcp != 0, {}, {}};
+    std::string word;
+    while (in >> word && word != "dns") {
+      std::string mask;
+      in >> mask;
+      saved.addresses.emplace_back(Ipv4FromText(word), Ipv4FromText(mask));
+    }
+    while (in >> word) saved.dns.push_back(Ipv4FromText(word));
+    store_[guid] = saved;
+    return true;
+  }
+  std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override {
+    if (dialupFails) {
+      error = 632;
+      return std::nullopt;
+    }
+    return dialup;
+  }
+
+ private:
+  struct Saved {
+    bool dhcp;
+    std::vector<std::pair<Ipv4, Ipv4>> addresses;
+    std::vector<Ipv4> dns;
+  };
+  // Switching a connection on applies its saved settings, as the real layer does.
+  void applyStore(FakeLink& l) {
+    auto it = store_.find(l.guid);
+    if (it == store_.end()) return;
+    l.dhcp = it->second.dhcp;
+    if (!l.dhcp) {
+      l.addresses = it->second.addresses;
+      l.dns = it->second.dns;
+    }
+  }
+  std::map<std::string, Saved> store_;
+};
+
+}  // namespace pelix::test
