@@ -7,6 +7,7 @@
 #include "PcNetwork.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,16 @@ constexpr const char* kNteSection = "NTEContext";
 std::string upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+std::optional<std::string> readValue(const platform::IniFile& file, const std::string& section,
+                                     const std::string& key) {
+  if (!file.ValueExists(section, key)) return std::nullopt;
+  return file.ReadString(section, key, "");
+}
+
+unsigned long readNumber(const platform::IniFile& file, const std::string& section, const std::string& key) {
+  return std::strtoul(file.ReadString(section, key, "0").c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -50,15 +61,28 @@ std::string CRollback::TrustedExportFile(const std::string& guid) {
   return path;
 }
 
-bool CRollback::appendUnique(const char* section, const std::string& value) {
-  journal_.Reload();
+std::optional<std::string> CRollback::value(const std::string& section, const std::string& key) const {
+  return readValue(journal_, section, key);
+}
+
+bool CRollback::write(const std::string& section, const std::string& key, const std::string& text) {
+  try {
+    journal_.WriteString(section, key, text);
+    return true;
+  } catch (const platform::IniFileError& e) {
+    CLogFile().Write("Rollback journal not written: ", e.what());
+    return false;
+  }
+}
+
+bool CRollback::appendUnique(const char* section, const std::string& text) {
   unsigned n = 0;
   for (;; ++n) {
-    auto existing = journal_.Get(section, std::to_string(n));
+    auto existing = value(section, std::to_string(n));
     if (!existing) break;
-    if (*existing == value) return true;  // already journalled: the first entry says it all
+    if (*existing == text) return true;  // already journalled: the first entry says it all
   }
-  return journal_.Set(section, std::to_string(n), value);
+  return write(section, std::to_string(n), text);
 }
 
 bool CRollback::RecordSwitchedOn(const std::string& pnpId) { return appendUnique("ON", pnpId); }
@@ -68,9 +92,8 @@ bool CRollback::RecordSwitchedOff(const std::string& pnpId) { return appendUniqu
 bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!IsBracedGuid(guid)) return false;
   std::string name = upper(guid);
-  journal_.Reload();
   for (unsigned n = 0;; ++n) {
-    auto existing = journal_.Get("PARAMS", std::to_string(n));
+    auto existing = value("PARAMS", std::to_string(n));
     if (!existing) break;
     if (strcasecmp(existing->c_str(), name.c_str()) == 0 && !TrustedExportFile(name).empty()) return true;
   }
@@ -83,38 +106,38 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
 }
 
 unsigned CRollback::RecordNteContext(uint32_t context) {
-  journal_.Reload();
-  unsigned number = static_cast<unsigned>(journal_.GetNumber(kNteSection, "COUNT", 0)) + 1;
-  bool ok = journal_.SetAll({{kNteSection, std::string(kNteSection) + std::to_string(number), std::to_string(context)},
-                             {kNteSection, "COUNT", std::to_string(number)}});
+  // The entry first, then the count: a kill between the two leaves an entry past the count,
+  // which nothing reads and the next record overwrites.
+  unsigned number = static_cast<unsigned>(readNumber(journal_, kNteSection, "COUNT")) + 1;
+  bool ok = write(kNteSection, std::string(kNteSection) + std::to_string(number), std::to_string(context)) &&
+            write(kNteSection, "COUNT", std::to_string(number));
   return ok ? number : 0;
 }
 
 bool CRollback::ClearNteContext(unsigned number) {
-  journal_.Reload();
-  return journal_.Set(kNteSection, std::string(kNteSection) + std::to_string(number), "0");
+  return write(kNteSection, std::string(kNteSection) + std::to_string(number), "0");
 }
 
 uint32_t CRollback::ReadNteContext(unsigned number) const {
-  return static_cast<uint32_t>(journal_.GetNumber(kNteSection, std::string(kNteSection) + std::to_string(number), 0));
+  return static_cast<uint32_t>(readNumber(journal_, kNteSection, std::string(kNteSection) + std::to_string(number)));
 }
 
 bool CRollback::IsFoundInterfaceGuid(const std::string& guid) const {
-  ProfileFile result(ResultPath());
+  platform::IniFile result(ResultPath());
   for (unsigned n = 0;; ++n) {
     std::string section = "IFACE_" + std::to_string(n);
-    std::string found = result.GetString(section, "GUID");
-    if (found.empty() || result.GetString(section, "PNPID").empty()) return false;
+    std::string found = result.ReadString(section, "GUID", "");
+    if (found.empty() || result.ReadString(section, "PNPID", "").empty()) return false;
     if (IsBracedGuid(found) && strcasecmp(found.c_str(), guid.c_str()) == 0) return true;
   }
 }
 
 bool CRollback::IsFoundInterfacePnp(const std::string& pnpId) const {
-  ProfileFile result(ResultPath());
+  platform::IniFile result(ResultPath());
   for (unsigned n = 0;; ++n) {
     std::string section = "IFACE_" + std::to_string(n);
-    std::string pnp = result.GetString(section, "PNPID");
-    if (result.GetString(section, "GUID").empty() || pnp.empty()) return false;
+    std::string pnp = result.ReadString(section, "PNPID", "");
+    if (result.ReadString(section, "GUID", "").empty() || pnp.empty()) return false;
     if (pnp.find(pnpId) != std::string::npos) return true;
   }
 }
@@ -131,7 +154,7 @@ bool CRollback::restartAllInterfaces() {
 }
 
 void CRollback::deleteRecordedAddresses() {
-  unsigned count = static_cast<unsigned>(journal_.GetNumber(kNteSection, "COUNT", 0));
+  unsigned count = static_cast<unsigned>(readNumber(journal_, kNteSection, "COUNT"));
   for (unsigned i = 1; i <= count; ++i) {
     uint32_t context = ReadNteContext(i);
     if (context != 0) network_.DeleteAddress(context);
@@ -142,7 +165,7 @@ bool CRollback::restoreInterfaceParams() {
   CLogFile log;
   bool ok = true;
   for (unsigned n = 0;; ++n) {
-    auto guid = journal_.Get("PARAMS", std::to_string(n));
+    auto guid = value("PARAMS", std::to_string(n));
     if (!guid || guid->empty()) break;
     if (IsFoundInterfaceGuid(*guid)) continue;
     std::string file = TrustedExportFile(*guid);
@@ -165,7 +188,7 @@ bool CRollback::restoreInterfaceParams() {
 bool CRollback::restoreAdapters(const char* section, bool enable) {
   bool ok = true;
   for (unsigned n = 0;; ++n) {
-    auto pnp = journal_.Get(section, std::to_string(n));
+    auto pnp = value(section, std::to_string(n));
     if (!pnp || pnp->empty()) break;
     if (IsFoundInterfacePnp(*pnp)) continue;
     if (DisableEnableConnections(network_, *pnp, enable) < 0) ok = false;
@@ -175,7 +198,6 @@ bool CRollback::restoreAdapters(const char* section, bool enable) {
 
 bool CRollback::Run(bool full) {
   replay_ = false;
-  journal_.Reload();
   bool ok = true;
   if (full) {
     ok = restartAllInterfaces();

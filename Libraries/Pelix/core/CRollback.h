@@ -1,7 +1,8 @@
 #pragma once
-#include "ProfileFile.h"
+#include "Platform/win/IniFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pelix {
@@ -57,6 +58,8 @@ class CRollback {
   static std::string TrustedExportFile(const std::string& guid);
 
  private:
+  std::optional<std::string> value(const std::string& section, const std::string& key) const;
+  bool write(const std::string& section, const std::string& key, const std::string& value);
   bool appendUnique(const char* section, const std::string& value);
   bool restartAllInterfaces();
   void deleteRecordedAddresses();
@@ -64,7 +67,7 @@ class CRollback {
   bool restoreAdapters(const char* section, bool enable);
 
   PcNetwork& network_;
-  ProfileFile journal_;
+  platform::IniFile journal_;  // every write is on disk (fsync) before it returns
   bool replay_ = true;
 };
 

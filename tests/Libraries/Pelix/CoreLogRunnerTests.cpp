@@ -1,6 +1,5 @@
 #include "CLogFile.h"
 #include "HostDirectory.h"
-#include "ProfileFile.h"
 #include "RunHiddenCommand.h"
 #include "TempHostDir.h"
 
@@ -101,22 +100,3 @@ TEST(CommandRunnerExit, DoesNotWaitForBackgroundChildrenHoldingThePipe) {
   EXPECT_EQ(RunHiddenCommand("sh", {"-c", "sleep 30 & echo started"}), "started\n");
 }
 
-TEST(Profile, WindowsProfileSemantics) {
-  TempHostDir host;
-  host.Write("p.ini", "; comment\r\n[ON]\r\n0 = first \r\n0=second\r\n[other]\r\nk=v\r\n");
-  ProfileFile p(host.File("p.ini"));
-  EXPECT_EQ(p.GetString("on", "0"), "first");
-  EXPECT_EQ(p.GetNumber("ON", "missing", 7), 7u);
-  ASSERT_TRUE(p.Set("on", "1", "x"));
-  ASSERT_TRUE(p.Set("NEW", "a", "b"));
-  EXPECT_EQ(host.Read("p.ini"),
-            "; comment\r\n[ON]\r\n0 = first \r\n0=second\r\n1=x\r\n[other]\r\nk=v\r\n[NEW]\r\na=b\r\n");
-  ProfileFile again(host.File("p.ini"));
-  EXPECT_EQ(again.GetString("ON", "1"), "x");
-}
-
-TEST(Profile, FailedWriteLeavesFileAndMemoryAsTheyWere) {
-  ProfileFile p("/nonexistent-folder/rback.ini");
-  EXPECT_FALSE(p.Set("ON", "0", "x"));
-  EXPECT_FALSE(p.Get("ON", "0").has_value());
-}

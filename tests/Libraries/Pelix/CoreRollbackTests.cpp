@@ -4,6 +4,7 @@
 #include "CRollback.h"
 #include "FakePcNetwork.h"
 #include "TempHostDir.h"
+#include "Platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,10 +32,10 @@ TEST(RollbackJournal, NteContextsCountInTheFileAndKeyNumbersFollowCount) {
   CRollback journal(net);
   EXPECT_EQ(journal.RecordNteContext(3232235837u), 1u);
   EXPECT_EQ(journal.RecordNteContext(42), 2u);
-  ProfileFile file(CRollback::JournalPath());
-  EXPECT_EQ(file.GetString("NTEContext", "COUNT"), "2");
-  EXPECT_EQ(file.GetString("NTEContext", "NTEContext1"), "3232235837");
-  EXPECT_EQ(file.GetString("NTEContext", "NTEContext2"), "42");
+  platform::IniFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "2");
+  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), "3232235837");
+  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext2", ""), "42");
   // A second journal object over the same file goes on counting.
   CRollback other(net);
   EXPECT_EQ(other.RecordNteContext(7), 3u);
@@ -54,12 +55,12 @@ TEST(RollbackJournal, SecondSearchAddsToTheFirstSearchsEntries) {
     second.RecordSwitchedOn("ROOT\\IF_pc0&\\0");  // already journalled
     second.RecordSwitchedOff("PCI\\IF_eth2&");
   }
-  ProfileFile file(CRollback::JournalPath());
-  EXPECT_EQ(file.GetString("ON", "0"), "ROOT\\IF_pc0&\\0");
-  EXPECT_EQ(file.GetString("ON", "1"), "ROOT\\IF_pc1&\\0");
-  EXPECT_FALSE(file.Get("ON", "2"));
-  EXPECT_EQ(file.GetString("OFF", "0"), "PCI\\IF_eth1&");
-  EXPECT_EQ(file.GetString("OFF", "1"), "PCI\\IF_eth2&");
+  platform::IniFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.ReadString("ON", "0", ""), "ROOT\\IF_pc0&\\0");
+  EXPECT_EQ(file.ReadString("ON", "1", ""), "ROOT\\IF_pc1&\\0");
+  EXPECT_FALSE(file.ValueExists("ON", "2"));
+  EXPECT_EQ(file.ReadString("OFF", "0", ""), "PCI\\IF_eth1&");
+  EXPECT_EQ(file.ReadString("OFF", "1", ""), "PCI\\IF_eth2&");
 }
 
 TEST(RollbackJournal, PartialRollbackRemovesRecordedAddressesSkippingMissingKeys) {
@@ -82,12 +83,12 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   CNetIface pc1 = ifaceOf(net, "pc1");
   // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
   EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4FromText("192.168.1.60"), Ipv4FromText("255.255.255.0")));
-  EXPECT_EQ(ProfileFile(CRollback::JournalPath()).GetNumber("NTEContext", "COUNT", 0), 0u);
+  EXPECT_FALSE(platform::IniFile(CRollback::JournalPath()).ValueExists("NTEContext", "COUNT"));
 
   ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4FromText("10.1.2.3"), Ipv4FromText("255.255.255.0")));
-  ProfileFile file(CRollback::JournalPath());
-  EXPECT_EQ(file.GetString("NTEContext", "COUNT"), "1");
-  EXPECT_EQ(file.GetNumber("NTEContext", "NTEContext1", 0), Ipv4HostOrder(Ipv4FromText("10.1.2.3")));
+  platform::IniFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
+  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4HostOrder(Ipv4FromText("10.1.2.3"))));
   // The record holds the network, not the address.
   EXPECT_EQ(Ipv4ToText(pc1.Info().addresses.back().first), "10.1.2.0");
 
@@ -181,7 +182,7 @@ TEST(RollbackJournal, WiredAdapterSwitchedOnBySearchGoesOffAgainAndLoopbackIsNev
   adapters.EnableAllWired(net, journal);
   EXPECT_TRUE(net.Find("pc1")->up);
   EXPECT_FALSE(net.Find("wl0")->up);
-  EXPECT_EQ(ProfileFile(CRollback::JournalPath()).GetString("OFF", "0"), "ROOT\\IF_pc1&");
+  EXPECT_EQ(platform::IniFile(CRollback::JournalPath()).ReadString("OFF", "0", ""), "ROOT\\IF_pc1&");
 
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_FALSE(net.Find("pc1")->up);
