@@ -1,0 +1,99 @@
+// Ping and port checks on a real wire: the PC and device namespaces of the network test rig.
+#include "CPortCheck.h"
+#include "PingHost.h"
+#include "netrig/NetRig.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace pelix;
+using routelynx::netrig::IcmpResponderOptions;
+using routelynx::netrig::NetRig;
+
+namespace {
+
+bool ping(const std::string& host, uint32_t timeoutMs) {
+  Ipv4 from = 0;
+  uint32_t rtt = 0;
+  int error = 0;
+  return PingHost(host, from, rtt, timeoutMs, 32, error);
+}
+
+// A neighbour that never answers: frames to it go nowhere.
+void addGhost(NetRig& rig, const std::string& address) {
+  rig.ipInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud", "permanent"});
+}
+
+}  // namespace
+
+TEST(PelixNetns, PingAnswersSilenceLocalAddressesAndNames) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  addGhost(rig, "192.168.1.77");
+  EXPECT_TRUE(rig.inPc([] {
+    EXPECT_TRUE(ping("192.168.1.1", 1500));
+    EXPECT_FALSE(ping("192.168.1.77", 500));
+    // Our own echo request comes back to a raw socket first when the target is local.
+    EXPECT_TRUE(ping("192.168.1.2", 1500));
+    EXPECT_TRUE(ping("127.0.0.1", 1500));
+    EXPECT_FALSE(ping("no-such-host.invalid", 500));
+  }));
+}
+
+TEST(PelixNetns, PingWithoutRawSocketRightsFails) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
+    Ipv4 from = 0;
+    uint32_t rtt = 0;
+    int error = 0;
+    EXPECT_FALSE(PingHost("192.168.1.1", from, rtt, 1000, 32, error));
+    EXPECT_EQ(error, EPERM);
+  }));
+}
+
+struct DelayCase {
+  int delayMs;
+  bool foreignFirst;
+  uint32_t timeoutMs;
+  bool answered;
+};
+
+class PelixNetnsPingDelay : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(PelixNetnsPingDelay, OnlyTheFirstDatagramCounts) {
+  NETRIG_REQUIRE_RIG();
+  const auto c = GetParam();
+  NetRig rig;
+  IcmpResponderOptions options;
+  options.delayMs = c.delayMs;
+  options.foreignMessageFirst = c.foreignFirst;
+  rig.startIcmpResponder(options);
+  EXPECT_TRUE(rig.inPc([c] { EXPECT_EQ(ping("192.168.1.1", c.timeoutMs), c.answered); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
+                         ::testing::Values(DelayCase{1200, false, 1500, true}, DelayCase{2000, false, 1500, false},
+                                           DelayCase{0, true, 1500, false}));
+
+TEST(PelixNetns, PortChecksOfOpenRefusingAndSilentNodes) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.startInDevice({"busybox", "nc", "-ll", "-p", "23", "-e", "/bin/true"});
+  addGhost(rig, "192.168.1.77");
+  addGhost(rig, "192.168.1.78");
+  EXPECT_TRUE(rig.inPc([] {
+    // Wait until the device's listener is up.
+    for (int i = 0; i < 50 && !CheckTcpPort("192.168.1.1", 23, 200); ++i) usleep(100000);
+    EXPECT_TRUE(CheckPortWithWorker("192.168.1.1", 23, 4000));
+    EXPECT_FALSE(CheckPortWithWorker("192.168.1.1", 24, 4000));
+    EXPECT_FALSE(CheckPortWithWorker("192.168.1.77", 23, 500));
+    EXPECT_FALSE(CheckPortWithWorker("192.168.1.77", 23, 0));
+
+    std::vector<std::string> removed;
+    FilterByOpenPort({"192.168.1.77", "192.168.1.1", "192.168.1.78", "192.168.1.77"}, 23, 1000,
+                     [&](const std::string& a) { removed.push_back(a); });
+    EXPECT_EQ(removed, (std::vector<std::string>{"192.168.1.77", "192.168.1.78", "192.168.1.77"}));
+  }));
+}
