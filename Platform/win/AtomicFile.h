@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <sys/types.h>
 
 namespace platform {
@@ -15,5 +16,18 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 // The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// The whole file; throws Error(message naming the path) when it is missing or unreadable.
+template <class Error>
+std::string ReadExistingFile(const std::filesystem::path& path) {
+  std::optional<std::string> text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const std::system_error& e) {
+    throw Error(e.what());
+  }
+  if (!text) throw Error("cannot open '" + path.string() + "': no such file");
+  return std::move(*text);
+}
 
 }  // namespace platform

@@ -462,14 +462,7 @@ void Registry::ExportKey(Hive hive, std::string_view path, const std::filesystem
 }
 
 void Registry::ImportFile(const std::filesystem::path& file) {
-  std::optional<std::string> text;
-  try {
-    text = ReadWholeFile(file);
-  } catch (const std::system_error& e) {
-    throw RegistryError(e.what());
-  }
-  if (!text) throw RegistryError("Cannot import '" + file.string() + "': no such file");
-  ImportText(*text, file.string());
+  ImportText(ReadExistingFile<RegistryError>(file), file.string());
 }
 
 void Registry::ImportText(std::string_view text, std::string_view origin) {

@@ -1,0 +1,278 @@
+#include "Platform/xml/XmlDocument.h"
+
+#include "Platform/win/AtomicFile.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <mutex>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+const xmlChar* ToXml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+
+std::string FromXml(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+void InitLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+// Collects libxml2's reports for one operation on this thread instead of letting them reach
+// stderr. Warnings (such as "xmlns: URI A0031 is not absolute") are dropped; the first error is
+// kept for the message.
+class ErrorCollector {
+ public:
+  ErrorCollector() : oldHandler_(xmlStructuredError), oldContext_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(this, &ErrorCollector::Handle);
+  }
+  ~ErrorCollector() { xmlSetStructuredErrorFunc(oldContext_, oldHandler_); }
+  ErrorCollector(const ErrorCollector&) = delete;
+  ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+  static void Handle(void* self, xmlErrorPtr error) {
+    auto* collector = static_cast<ErrorCollector*>(self);
+    if (!error || error->level < XML_ERR_ERROR || !collector->message_.empty()) return;
+    std::string message = error->message ? error->message : "unknown error";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    collector->line_ = error->line;
+    collector->message_ = message;
+  }
+
+  std::string Describe(std::string_view origin) const {
+    std::string text(origin);
+    if (line_ > 0) text += ":" + std::to_string(line_);
+    return text + ": " + (message_.empty() ? std::string("not a well-formed XML document") : message_);
+  }
+
+ private:
+  xmlStructuredErrorFunc oldHandler_;
+  void* oldContext_;
+  int line_ = 0;
+  std::string message_;
+};
+
+xmlDoc* Parse(std::string_view text, const std::string& origin) {
+  InitLibrary();
+  ErrorCollector errors;  // thread-local in libxml2, so parses on other threads are unaffected
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (!context) throw XmlError(origin + ": out of memory");
+  // No XML_PARSE_NOENT (entity substitution), no DTD loading: references stay references.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+  if (text.size() > static_cast<size_t>(INT32_MAX)) {
+    xmlFreeParserCtxt(context);
+    throw XmlError(origin + ": too large");
+  }
+  xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), origin.c_str(), nullptr, options);
+  const bool wellFormed = context->wellFormed;
+  xmlFreeParserCtxt(context);
+  if (!doc || !wellFormed || !xmlDocGetRootElement(doc)) {
+    if (doc) xmlFreeDoc(doc);
+    throw XmlError(errors.Describe(origin));
+  }
+  return doc;
+}
+
+bool IsElement(const xmlNode* node) { return node && node->type == XML_ELEMENT_NODE; }
+
+xmlNode* NextElement(xmlNode* node) {
+  while (node && !IsElement(node)) node = node->next;
+  return node;
+}
+
+// Text of a node list without expanding entity references.
+void AppendText(const xmlNode* node, std::string& out) {
+  for (; node; node = node->next) {
+    switch (node->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        out += FromXml(node->content);
+        break;
+      case XML_ENTITY_REF_NODE:
+        out += "&" + FromXml(node->name) + ";";
+        break;
+      case XML_ELEMENT_NODE:
+        AppendText(node->children, out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::string AttributeValue(const xmlAttr* attribute) {
+  std::string value;
+  AppendText(attribute->children, value);
+  return value;
+}
+
+std::string CheckedName(std::string_view name) {
+  std::string text(name);
+  if (text.empty() || xmlValidateNCName(ToXml(text), 0) != 0) throw XmlError("Invalid XML name '" + text + "'");
+  return text;
+}
+
+xmlNode* NewElement(xmlDoc* doc, std::string_view name) {
+  const std::string checked = CheckedName(name);
+  xmlNode* node = xmlNewDocNode(doc, nullptr, ToXml(checked), nullptr);
+  if (!node) throw XmlError("out of memory");
+  return node;
+}
+
+// Puts `node` into its own default namespace, declared on it.
+void DeclareNamespace(xmlNode* node, std::string_view namespaceUri) {
+  const std::string uri(namespaceUri);
+  xmlNs* ns = xmlNewNs(node, ToXml(uri), nullptr);
+  if (!ns) throw XmlError("cannot declare namespace '" + uri + "'");
+  xmlSetNs(node, ns);
+}
+
+}  // namespace
+
+std::string XmlElement::LocalName() const { return FromXml(node_->name); }
+
+std::string XmlElement::QualifiedName() const {
+  if (node_->ns && node_->ns->prefix) return FromXml(node_->ns->prefix) + ":" + LocalName();
+  return LocalName();
+}
+
+std::string XmlElement::NamespaceUri() const { return node_->ns ? FromXml(node_->ns->href) : ""; }
+
+std::vector<XmlAttribute> XmlElement::Attributes() const {
+  std::vector<XmlAttribute> attributes;
+  for (const xmlAttr* a = node_->properties; a; a = a->next) {
+    attributes.push_back({FromXml(a->name), AttributeValue(a), a->ns ? FromXml(a->ns->href) : ""});
+  }
+  return attributes;
+}
+
+std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
+  for (const xmlAttr* a = node_->properties; a; a = a->next) {
+    if (FromXml(a->name) == name) return AttributeValue(a);
+  }
+  return std::nullopt;
+}
+
+std::vector<XmlElement> XmlElement::Children() const {
+  std::vector<XmlElement> children;
+  for (xmlNode* child = NextElement(node_->children); child; child = NextElement(child->next)) {
+    children.push_back(XmlElement(child));
+  }
+  return children;
+}
+
+XmlElement XmlElement::FirstChild() const { return XmlElement(NextElement(node_->children)); }
+
+XmlElement XmlElement::NextSibling() const { return XmlElement(NextElement(node_->next)); }
+
+XmlElement XmlElement::Parent() const { return XmlElement(IsElement(node_->parent) ? node_->parent : nullptr); }
+
+std::string XmlElement::Text() const {
+  std::string text;
+  AppendText(node_->children, text);
+  return text;
+}
+
+XmlElement XmlElement::AddChild(std::string_view name) {
+  xmlNode* child = NewElement(node_->doc, name);
+  xmlSetNs(child, node_->ns);
+  xmlAddChild(node_, child);
+  return XmlElement(child);
+}
+
+XmlElement XmlElement::AddChild(std::string_view name, std::string_view namespaceUri) {
+  if (NamespaceUri() == namespaceUri) return AddChild(name);
+  xmlNode* child = NewElement(node_->doc, name);
+  xmlAddChild(node_, child);
+  DeclareNamespace(child, namespaceUri);
+  return XmlElement(child);
+}
+
+void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
+  const std::string checked = CheckedName(name);
+  const std::string text(value);
+  if (!xmlSetProp(node_, ToXml(checked), ToXml(text))) throw XmlError("cannot set attribute '" + checked + "'");
+}
+
+bool XmlElement::RemoveAttribute(std::string_view name) {
+  const std::string text(name);
+  return xmlUnsetProp(node_, ToXml(text)) == 0;
+}
+
+void XmlElement::SetText(std::string_view text) {
+  xmlFreeNodeList(node_->children);
+  node_->children = node_->last = nullptr;
+  const std::string content(text);
+  xmlAddChild(node_, xmlNewDocText(node_->doc, ToXml(content)));
+}
+
+void XmlElement::Remove() {
+  xmlUnlinkNode(node_);
+  xmlFreeNode(node_);
+  node_ = nullptr;
+}
+
+XmlDocument::XmlDocument() {
+  InitLibrary();
+  doc_ = xmlNewDoc(ToXml("1.0"));
+}
+
+XmlDocument::~XmlDocument() {
+  if (doc_) xmlFreeDoc(doc_);
+}
+
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : doc_(other.doc_) { other.doc_ = nullptr; }
+
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
+  if (this != &other) {
+    if (doc_) xmlFreeDoc(doc_);
+    doc_ = other.doc_;
+    other.doc_ = nullptr;
+  }
+  return *this;
+}
+
+XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file) {
+  return LoadString(ReadExistingFile<XmlError>(file), file.string());
+}
+
+XmlDocument XmlDocument::LoadString(std::string_view text, std::string_view origin) {
+  return XmlDocument(Parse(text, std::string(origin)));
+}
+
+XmlElement XmlDocument::Root() const { return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
+
+XmlElement XmlDocument::CreateRoot(std::string_view name, std::string_view namespaceUri) {
+  if (!doc_) doc_ = xmlNewDoc(ToXml("1.0"));
+  xmlNode* root = NewElement(doc_, name);
+  if (!namespaceUri.empty()) DeclareNamespace(root, namespaceUri);
+  if (xmlNode* old = xmlDocSetRootElement(doc_, root)) xmlFreeNode(old);
+  return XmlElement(root);
+}
+
+std::string XmlDocument::SaveToString() const {
+  if (!doc_ || !xmlDocGetRootElement(doc_)) throw XmlError("cannot save an XML document without a root element");
+  ErrorCollector errors;
+  xmlChar* buffer = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(doc_, &buffer, &size, "UTF-8", 1);
+  if (!buffer) throw XmlError(errors.Describe("XML document"));
+  std::string text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
+  xmlFree(buffer);
+  return text;
+}
+
+void XmlDocument::SaveToFile(const std::filesystem::path& file, mode_t mode) const {
+  const std::string text = SaveToString();
+  try {
+    WriteFileAtomically(file, text, mode);
+  } catch (const std::system_error& e) {
+    throw XmlError(e.what());
+  }
+}
+
+}  // namespace platform
