@@ -1,0 +1,100 @@
+#include "Bstr.h"
+
+#include "Platform/win/TextConv.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace com {
+
+namespace {
+
+// Layout: [uint32 byte length][units...][0]. The BSTR points at the first unit.
+constexpr std::size_t kHeader = sizeof(std::uint32_t);
+
+} // namespace
+
+BSTR SysAllocStringLen(const char16_t* text, std::uint32_t length) noexcept
+{
+    if (length > (std::numeric_limits<std::uint32_t>::max() - kHeader - 2) / 2)
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(kHeader + (std::size_t{length} + 1) * 2));
+    if (!block)
+        return nullptr;
+    std::uint32_t bytes = length * 2;
+    std::memcpy(block, &bytes, kHeader);
+    auto* units = reinterpret_cast<char16_t*>(block + kHeader);
+    if (text)
+        std::memcpy(units, text, bytes);
+    else
+        std::memset(units, 0, bytes);
+    units[length] = 0;
+    return units;
+}
+
+BSTR SysAllocString(const char16_t* text) noexcept
+{
+    if (!text)
+        return nullptr;
+    std::size_t length = std::char_traits<char16_t>::length(text);
+    if (length > std::numeric_limits<std::uint32_t>::max() / 4)
+        return nullptr;
+    return SysAllocStringLen(text, static_cast<std::uint32_t>(length));
+}
+
+void SysFreeString(BSTR text) noexcept
+{
+    if (text)
+        std::free(reinterpret_cast<unsigned char*>(text) - kHeader);
+}
+
+std::uint32_t SysStringLen(BSTR text) noexcept
+{
+    if (!text)
+        return 0;
+    std::uint32_t bytes;
+    std::memcpy(&bytes, reinterpret_cast<unsigned char*>(text) - kHeader, kHeader);
+    return bytes / 2;
+}
+
+BSTR allocBstr(std::u16string_view text) noexcept
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() / 4)
+        return nullptr;
+    return SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+std::u16string_view bstrView(BSTR text) noexcept
+{
+    if (!text)
+        return {};
+    return {text, SysStringLen(text)};
+}
+
+std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength)
+{
+    std::string narrow;
+    for (char16_t unit : bstrView(text)) {
+        if (unit == 0)
+            break;
+        if (unit > 0xFF)
+            return std::string();
+        narrow.push_back(static_cast<char>(unit));
+    }
+    if (narrow.size() > maxLength)
+        return std::nullopt;
+    return narrow;
+}
+
+Bstr Bstr::fromUtf8(std::string_view text)
+{
+    return Bstr(platform::Utf8ToUtf16(text));
+}
+
+std::string Bstr::utf8() const
+{
+    return platform::Utf16ToUtf8(view());
+}
+
+} // namespace com

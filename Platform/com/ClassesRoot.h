@@ -1,0 +1,21 @@
+#pragma once
+// The few registry operations the component runtime needs, all in HKEY_CLASSES_ROOT of the
+// registry folder the environment names (so tests can point it at a temporary folder).
+// Internal to the runtime.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace com::classes_root {
+
+// The key's string value `name` ("" is the default value); nullopt when the key or value is missing.
+std::optional<std::string> readString(std::string_view key, std::string_view name = {});
+bool keyExists(std::string_view key);
+// Creates the key when needed and writes a string value. Throws platform::RegistryError on failure.
+void writeString(std::string_view key, std::string_view name, std::string_view value);
+void createKey(std::string_view key);
+// Deletes the key and everything below it; nothing happens when it is missing.
+void deleteTree(std::string_view key);
+
+} // namespace com::classes_root

@@ -1,0 +1,5 @@
+// A shared library that exports none of the server entry points.
+extern "C" int plainLibraryAnswer()
+{
+    return 42;
+}

@@ -1,0 +1,96 @@
+#include "Platform/com/Bstr.h"
+#include "Platform/com/ComTypes.h"
+#include "Platform/com/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace com;
+
+TEST(ComGuid, ParsesAndFormatsTheBracedForm)
+{
+    GUID guid;
+    ASSERT_TRUE(parseGuid("{b196b284-BAB4-101A-B69C-00AA00341D07}", guid));
+    EXPECT_EQ(guid, IID_IConnectionPointContainer);
+    char text[39];
+    formatGuid(guid, text);
+    EXPECT_STREQ(text, "{B196B284-BAB4-101A-B69C-00AA00341D07}");
+    char16_t wide[39];
+    formatGuid(IID_IDispatch, wide);
+    GUID back;
+    ASSERT_TRUE(parseGuid(wide, back));
+    EXPECT_EQ(back, IID_IDispatch);
+}
+
+TEST(ComGuid, RefusesMalformedTextsAndKeepsTheTarget)
+{
+    const char* bad[] = {
+        "",
+        "B196B284-BAB4-101A-B69C-00AA00341D07",
+        "{B196B284-BAB4-101A-B69C-00AA00341D07",
+        "{B196B284-BAB4-101A-B69C-00AA00341D07}x",
+        "{B196B284BAB4-101A-B69C-00AA00341D07-}",
+        "{G196B284-BAB4-101A-B69C-00AA00341D07}",
+        "{B196B284-BAB4-101A-B69C-00AA00341D0}",
+    };
+    for (const char* text : bad) {
+        GUID guid = IID_IUnknown;
+        EXPECT_FALSE(parseGuid(text, guid)) << text;
+        EXPECT_EQ(guid, IID_IUnknown) << text;
+    }
+}
+
+TEST(ComBstr, KeepsItsLengthAndEmbeddedZeros)
+{
+    const char16_t units[] = {u'a', 0, u'b'};
+    BSTR text = SysAllocStringLen(units, 3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(SysStringLen(text), 3u);
+    EXPECT_EQ(text[3], 0);
+    EXPECT_EQ(bstrView(text), std::u16string_view(units, 3));
+    SysFreeString(text);
+    EXPECT_EQ(SysStringLen(nullptr), 0u);
+    EXPECT_EQ(SysAllocString(nullptr), nullptr);
+    SysFreeString(nullptr);
+}
+
+TEST(ComBstr, NarrowsTextsTheWayServersReadArguments)
+{
+    struct Case {
+        std::u16string text;
+        std::size_t limit;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {u"show version", 249, "show version"},
+        {u"caf\u00e9", 10, "caf\xe9"},
+        {u"\u0434ir", 10, ""},          // a unit above U+00FF makes the whole text empty
+        {u"12345", 5, "12345"},         // exactly at the limit
+        {u"123456", 5, std::nullopt},   // over the limit: refused, not cut
+        {u"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Bstr text(c.text);
+        EXPECT_EQ(narrowLatin1(text.get(), c.limit), c.expected) << c.limit;
+    }
+    EXPECT_EQ(narrowLatin1(nullptr, 3), std::string());
+}
+
+TEST(ComVariant, ClearFreesOwnedTextsButNotReferencedOnes)
+{
+    Bstr kept(u"kept");
+    BSTR slot = kept.get();
+    VARIANT byRef = variantByRef(VT_BSTR, &slot);
+    VariantClear(&byRef);
+    EXPECT_EQ(byRef.vt, VT_EMPTY);
+    EXPECT_EQ(kept.view(), u"kept");
+
+    VARIANT owned = variantBstr(SysAllocString(u"owned"));
+    VARIANT copy;
+    VariantInit(&copy);
+    ASSERT_EQ(VariantCopy(&copy, &owned), S_OK);
+    EXPECT_NE(copy.bstrVal, owned.bstrVal);
+    EXPECT_EQ(bstrView(copy.bstrVal), u"owned");
+    VariantClear(&owned);
+    VariantClear(&copy);
+}
