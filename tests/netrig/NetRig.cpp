@@ -217,6 +217,17 @@ NetRig::NetRig(RigOptions options) : options_(std::move(options))
             ipInDevice({"link", "set", deviceLink, "up"});
         if (options_.pcLinkUp)
             ipInPc({"link", "set", pcLink, "up"});
+        // Carrier comes up a moment later; tests start from a settled, operational link.
+        if (options_.pcLinkUp && options_.deviceLinkUp) {
+            bool operational = false;
+            for (int i = 0; i < 100 && !operational; ++i) {
+                operational = ipInPc({"link", "show", "dev", pcLink}).find("state UP") != std::string::npos;
+                if (!operational)
+                    usleep(50000);
+            }
+            if (!operational)
+                throw RigError("pc0 did not become operational");
+        }
     } catch (...) {
         teardown();
         throw;

@@ -157,3 +157,11 @@ std::vector<std::string> existingNamespaces();
         if (!netrigWhy.empty())                                                                    \
             GTEST_SKIP() << netrigWhy;                                                             \
     } while (0)
+
+// Checks that code run by inPc/inDevice succeeded, without printing the code itself:
+// NETRIG_EXPECT_OK(rig.inPc([&] { ... }));
+#define NETRIG_EXPECT_OK(...)                                                                      \
+    do {                                                                                           \
+        const bool netrigOk = (__VA_ARGS__);                                                       \
+        EXPECT_TRUE(netrigOk) << "the code run in a rig namespace failed (its output is above)";   \
+    } while (0)

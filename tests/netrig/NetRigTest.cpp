@@ -104,13 +104,13 @@ TEST(NetRig, InPcRunsCodeInsideThePcNamespaceOnly)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
-    EXPECT_TRUE(rig.inPc([] {
+    NETRIG_EXPECT_OK(rig.inPc([] {
         EXPECT_FALSE(inMachineNamespace());
         EXPECT_NE(if_nametoindex("pc0"), 0u);
         EXPECT_EQ(if_nametoindex("dev0"), 0u);
         EXPECT_EQ(access("/sys/class/net/pc0", F_OK), 0);
     }));
-    EXPECT_TRUE(rig.inDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
+    NETRIG_EXPECT_OK(rig.inDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
     EXPECT_FALSE(rig.inPc([] { throw std::runtime_error("a failure inside the namespace"); }));
     // The test process itself never moved.
     EXPECT_EQ(if_nametoindex("pc0"), 0u);
@@ -189,7 +189,7 @@ TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst)
     NETRIG_REQUIRE_RIG();
     NetRig rig;
     rig.startIcmpResponder({0, true});
-    EXPECT_TRUE(rig.inPc([] {
+    NETRIG_EXPECT_OK(rig.inPc([] {
         const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
         ASSERT_GE(fd, 0);
         unsigned char request[16] = {ICMP_ECHO, 0, 0, 0, 0x12, 0x34, 0, 1, 'r', 'l', 'x', 0, 0, 0, 0, 0};

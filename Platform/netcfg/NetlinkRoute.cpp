@@ -1,0 +1,431 @@
+#include "NetlinkRoute.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <linux/if.h>
+#include <linux/if_arp.h>
+#include <linux/neighbour.h>
+#include <linux/rtnetlink.h>
+#include <netlink/addr.h>
+#include <netlink/cache.h>
+#include <netlink/errno.h>
+#include <netlink/netlink.h>
+#include <netlink/route/addr.h>
+#include <netlink/route/link.h>
+#include <netlink/route/neighbour.h>
+#include <netlink/route/nexthop.h>
+#include <netlink/route/route.h>
+
+namespace routelynx::netcfg {
+namespace {
+
+namespace fs = std::filesystem;
+
+int errnoOf(int nlError)
+{
+    switch (nlError < 0 ? -nlError : nlError) {
+    case NLE_EXIST:
+        return EEXIST;
+    case NLE_NOADDR:
+        return EADDRNOTAVAIL;
+    case NLE_PERM:
+        return EPERM;
+    case NLE_NODEV:
+        return ENODEV;
+    case NLE_OBJ_NOTFOUND:
+        return ENOENT;
+    case NLE_INVAL:
+        return EINVAL;
+    case NLE_NOMEM:
+        return ENOMEM;
+    case NLE_BUSY:
+        return EBUSY;
+    case NLE_RANGE:
+        return ERANGE;
+    case NLE_NOACCESS:
+        return EACCES;
+    default:
+        return EIO;
+    }
+}
+
+Status nlFailure(int nlError, const std::string& what)
+{
+    return Status::failure(errnoOf(nlError), what + ": " + nl_geterror(nlError));
+}
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const
+    {
+        if (p)
+            Free(p);
+    }
+};
+void putCache(nl_cache* c) { nl_cache_free(c); }
+void putAddr(nl_addr* a) { nl_addr_put(a); }
+void putLink(rtnl_link* l) { rtnl_link_put(l); }
+void putRtAddr(rtnl_addr* a) { rtnl_addr_put(a); }
+void putRoute(rtnl_route* r) { rtnl_route_put(r); }
+using CachePtr = std::unique_ptr<nl_cache, Deleter<nl_cache, putCache>>;
+using AddrPtr = std::unique_ptr<nl_addr, Deleter<nl_addr, putAddr>>;
+using LinkPtr = std::unique_ptr<rtnl_link, Deleter<rtnl_link, putLink>>;
+using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, putRtAddr>>;
+using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, putRoute>>;
+
+AddrPtr makeAddress(Ipv4 address, unsigned prefixLength)
+{
+    const uint32_t networkOrder = htonl(address);
+    AddrPtr a(nl_addr_build(AF_INET, &networkOrder, sizeof networkOrder));
+    if (a)
+        nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+    return a;
+}
+
+Ipv4 ipv4Of(nl_addr* a)
+{
+    if (!a || nl_addr_get_family(a) != AF_INET || nl_addr_get_len(a) != 4)
+        return 0;
+    uint32_t networkOrder;
+    std::memcpy(&networkOrder, nl_addr_get_binary_addr(a), 4);
+    return ntohl(networkOrder);
+}
+
+KernelOperState operStateOf(uint8_t state)
+{
+    switch (state) {
+    case IF_OPER_NOTPRESENT:
+        return KernelOperState::NotPresent;
+    case IF_OPER_DOWN:
+        return KernelOperState::Down;
+    case IF_OPER_LOWERLAYERDOWN:
+        return KernelOperState::LowerLayerDown;
+    case IF_OPER_TESTING:
+        return KernelOperState::Testing;
+    case IF_OPER_DORMANT:
+        return KernelOperState::Dormant;
+    case IF_OPER_UP:
+        return KernelOperState::Up;
+    default:
+        return KernelOperState::Unknown;
+    }
+}
+
+std::string linkTarget(const fs::path& p)
+{
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(p, ec);
+    return ec ? std::string() : target.filename().string();
+}
+
+// Bus, bus address, driver and wireless flag from /sys/class/net/<name> (the sysfs of the
+// caller's namespace).
+void readSysfs(LinkInfo& link)
+{
+    const fs::path base = fs::path("/sys/class/net") / link.name;
+    std::error_code ec;
+    if (fs::exists(base / "device", ec)) {
+        link.bus = busOfSubsystem(linkTarget(base / "device" / "subsystem"));
+        link.busAddress = linkTarget(base / "device");
+        link.driver = linkTarget(base / "device" / "driver");
+    }
+    bool wireless = fs::exists(base / "wireless", ec) || fs::exists(base / "phy80211", ec);
+    if (!wireless) {
+        std::ifstream uevent(base / "uevent");
+        for (std::string line; std::getline(uevent, line);)
+            wireless = wireless || line == "DEVTYPE=wlan";
+    }
+    if (wireless)
+        link.mediaSubType = MediaWireless;
+    else if (link.isEthernet())
+        link.mediaSubType = MediaWired;
+    else
+        link.mediaSubType = MediaOther;
+}
+
+} // namespace
+
+std::string LinkInfo::description() const
+{
+    if (!driver.empty())
+        return driver;
+    if (!kind.empty())
+        return kind;
+    return name;
+}
+
+NetlinkRoute::NetlinkRoute()
+{
+    socket_ = nl_socket_alloc();
+    if (!socket_) {
+        openStatus_ = Status::failure(ENOMEM, "cannot allocate a netlink socket");
+        return;
+    }
+    const int err = nl_connect(socket_, NETLINK_ROUTE);
+    if (err < 0) {
+        openStatus_ = nlFailure(err, "cannot open the routing netlink socket");
+        nl_socket_free(socket_);
+        socket_ = nullptr;
+    }
+}
+
+NetlinkRoute::~NetlinkRoute()
+{
+    if (socket_)
+        nl_socket_free(socket_);
+}
+
+Status NetlinkRoute::check() const
+{
+    return socket_ ? Status::ok() : openStatus_;
+}
+
+Result<std::vector<LinkInfo>> NetlinkRoute::links()
+{
+    if (!socket_)
+        return check();
+    nl_cache* raw = nullptr;
+    const int err = rtnl_link_alloc_cache(socket_, AF_UNSPEC, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the link table");
+    CachePtr cache(raw);
+    std::vector<LinkInfo> result;
+    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+        auto* l = reinterpret_cast<rtnl_link*>(o);
+        LinkInfo link;
+        link.index = rtnl_link_get_ifindex(l);
+        link.name = rtnl_link_get_name(l) ? rtnl_link_get_name(l) : "";
+        link.type = rtnl_link_get_arptype(l);
+        link.mtu = rtnl_link_get_mtu(l);
+        const unsigned flags = rtnl_link_get_flags(l);
+        link.adminUp = flags & IFF_UP;
+        link.running = flags & IFF_RUNNING;
+        link.loopback = (flags & IFF_LOOPBACK) || link.type == ARPHRD_LOOPBACK;
+        link.operState = operStateOf(rtnl_link_get_operstate(l));
+        link.operStatus = operationalStatus(link.adminUp, link.running, link.operState);
+        if (const char* kind = rtnl_link_get_type(l))
+            link.kind = kind;
+        if (nl_addr* hw = rtnl_link_get_addr(l); hw && nl_addr_get_len(hw) == 6) {
+            std::memcpy(link.mac.data(), nl_addr_get_binary_addr(hw), 6);
+            link.hasMac = true;
+        }
+        readSysfs(link);
+        result.push_back(std::move(link));
+    }
+    std::sort(result.begin(), result.end(), [](const LinkInfo& a, const LinkInfo& b) { return a.index < b.index; });
+    return result;
+}
+
+Status NetlinkRoute::setLinkUp(int index, bool up)
+{
+    if (!socket_)
+        return check();
+    LinkPtr current;
+    {
+        rtnl_link* raw = nullptr;
+        const int err = rtnl_link_get_kernel(socket_, index, nullptr, &raw);
+        if (err < 0)
+            return nlFailure(err, "no link with index " + std::to_string(index));
+        current.reset(raw);
+    }
+    LinkPtr change(rtnl_link_alloc());
+    if (!change)
+        return Status::failure(ENOMEM, "out of memory");
+    if (up)
+        rtnl_link_set_flags(change.get(), IFF_UP);
+    else
+        rtnl_link_unset_flags(change.get(), IFF_UP);
+    const int err = rtnl_link_change(socket_, current.get(), change.get(), 0);
+    if (err < 0)
+        return nlFailure(err, std::string("cannot switch link ") + std::to_string(index) + (up ? " on" : " off"));
+    return Status::ok();
+}
+
+Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
+{
+    if (!socket_)
+        return check();
+    nl_cache* raw = nullptr;
+    const int err = rtnl_addr_alloc_cache(socket_, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the address table");
+    CachePtr cache(raw);
+    std::vector<AddressInfo> result;
+    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+        auto* a = reinterpret_cast<rtnl_addr*>(o);
+        if (rtnl_addr_get_family(a) != AF_INET)
+            continue;
+        if (index != 0 && rtnl_addr_get_ifindex(a) != index)
+            continue;
+        AddressInfo info;
+        info.index = rtnl_addr_get_ifindex(a);
+        info.address = ipv4Of(rtnl_addr_get_local(a));
+        info.prefixLength = static_cast<unsigned>(rtnl_addr_get_prefixlen(a));
+        info.validLifetime = rtnl_addr_get_valid_lifetime(a);
+        info.secondary = rtnl_addr_get_flags(a) & IFA_F_SECONDARY;
+        if (const char* label = rtnl_addr_get_label(a))
+            info.label = label;
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime)
+{
+    if (!socket_)
+        return check();
+    if (address == 0 || prefixLength > 32)
+        return Status::failure(EINVAL, "not an address to add: " + formatIpv4(address) + "/" +
+                                           std::to_string(prefixLength));
+    RtAddrPtr a(rtnl_addr_alloc());
+    AddrPtr local = makeAddress(address, prefixLength);
+    if (!a || !local)
+        return Status::failure(ENOMEM, "out of memory");
+    rtnl_addr_set_ifindex(a.get(), index);
+    rtnl_addr_set_family(a.get(), AF_INET);
+    rtnl_addr_set_local(a.get(), local.get());
+    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+    if (prefixLength < 31) {
+        AddrPtr broadcast = makeAddress(address | ~maskFromPrefix(prefixLength), 32);
+        if (broadcast)
+            rtnl_addr_set_broadcast(a.get(), broadcast.get());
+    }
+    if (validLifetime != 0xffffffffu) {
+        rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
+        rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);
+    }
+    const int err = rtnl_addr_add(socket_, a.get(), NLM_F_EXCL);
+    if (err < 0)
+        return nlFailure(err, "cannot add " + formatIpv4(address) + "/" + std::to_string(prefixLength));
+    return Status::ok();
+}
+
+Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength)
+{
+    if (!socket_)
+        return check();
+    RtAddrPtr a(rtnl_addr_alloc());
+    AddrPtr local = makeAddress(address, prefixLength);
+    if (!a || !local)
+        return Status::failure(ENOMEM, "out of memory");
+    rtnl_addr_set_ifindex(a.get(), index);
+    rtnl_addr_set_family(a.get(), AF_INET);
+    rtnl_addr_set_local(a.get(), local.get());
+    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+    const int err = rtnl_addr_delete(socket_, a.get(), 0);
+    if (err < 0)
+        return nlFailure(err, "cannot delete " + formatIpv4(address) + "/" + std::to_string(prefixLength));
+    return Status::ok();
+}
+
+Result<std::vector<RouteInfo>> NetlinkRoute::routes()
+{
+    if (!socket_)
+        return check();
+    nl_cache* raw = nullptr;
+    const int err = rtnl_route_alloc_cache(socket_, AF_INET, 0, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the route table");
+    CachePtr cache(raw);
+    std::vector<RouteInfo> result;
+    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+        auto* r = reinterpret_cast<rtnl_route*>(o);
+        if (rtnl_route_get_table(r) != RT_TABLE_MAIN || rtnl_route_get_type(r) != RTN_UNICAST)
+            continue;
+        RouteInfo info;
+        nl_addr* dst = rtnl_route_get_dst(r);
+        info.destination = ipv4Of(dst);
+        info.prefixLength = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
+        info.metric = rtnl_route_get_priority(r);
+        info.table = rtnl_route_get_table(r);
+        if (rtnl_route_get_nnexthops(r) > 0) {
+            rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
+            info.outIndex = rtnl_route_nh_get_ifindex(nh);
+            info.gateway = ipv4Of(rtnl_route_nh_get_gateway(nh));
+        }
+        result.push_back(info);
+    }
+    return result;
+}
+
+static Result<RoutePtr> buildRoute(const RouteInfo& route)
+{
+    RoutePtr r(rtnl_route_alloc());
+    AddrPtr dst = makeAddress(route.destination & maskFromPrefix(route.prefixLength), route.prefixLength);
+    rtnl_nexthop* nh = rtnl_route_nh_alloc();
+    if (!r || !dst || !nh) {
+        if (nh)
+            rtnl_route_nh_free(nh);
+        return Status::failure(ENOMEM, "out of memory");
+    }
+    rtnl_route_set_family(r.get(), AF_INET);
+    rtnl_route_set_table(r.get(), route.table);
+    rtnl_route_set_dst(r.get(), dst.get());
+    rtnl_route_set_priority(r.get(), route.metric);
+    rtnl_route_set_type(r.get(), RTN_UNICAST);
+    rtnl_route_nh_set_ifindex(nh, route.outIndex);
+    if (route.gateway != 0) {
+        AddrPtr gw = makeAddress(route.gateway, 32);
+        rtnl_route_nh_set_gateway(nh, gw.get());
+    }
+    rtnl_route_add_nexthop(r.get(), nh);
+    return r;
+}
+
+Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace)
+{
+    if (!socket_)
+        return check();
+    auto r = buildRoute(route);
+    if (!r)
+        return r.status();
+    rtnl_route_set_protocol(r.value().get(), RTPROT_STATIC);
+    const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
+    if (err < 0)
+        return nlFailure(err, "cannot add the route to " + formatIpv4(route.destination) + "/" +
+                                  std::to_string(route.prefixLength));
+    return Status::ok();
+}
+
+Status NetlinkRoute::deleteRoute(const RouteInfo& route)
+{
+    if (!socket_)
+        return check();
+    auto r = buildRoute(route);
+    if (!r)
+        return r.status();
+    const int err = rtnl_route_delete(socket_, r.value().get(), 0);
+    if (err < 0)
+        return nlFailure(err, "cannot delete the route to " + formatIpv4(route.destination) + "/" +
+                                  std::to_string(route.prefixLength));
+    return Status::ok();
+}
+
+Status NetlinkRoute::flushNeighbours(int index)
+{
+    if (!socket_)
+        return check();
+    nl_cache* raw = nullptr;
+    const int err = rtnl_neigh_alloc_cache(socket_, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the neighbour table");
+    CachePtr cache(raw);
+    Status result;
+    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+        auto* n = reinterpret_cast<rtnl_neigh*>(o);
+        if (rtnl_neigh_get_family(n) != AF_INET || rtnl_neigh_get_ifindex(n) != index)
+            continue;
+        if (rtnl_neigh_get_state(n) & (NUD_PERMANENT | NUD_NOARP))
+            continue;
+        const int e = rtnl_neigh_delete(socket_, n, 0);
+        if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.isOk())
+            result = nlFailure(e, "cannot delete a neighbour entry");
+    }
+    return result;
+}
+
+} // namespace routelynx::netcfg

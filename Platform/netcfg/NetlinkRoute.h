@@ -1,0 +1,53 @@
+#pragma once
+// The kernel's routing netlink, through libnl-route-3: the link, address, route and neighbour
+// tables and the changes the device search makes to them. One object holds one netlink socket;
+// use it from one thread at a time.
+
+#include "NetworkTypes.h"
+#include "Status.h"
+
+#include <memory>
+#include <vector>
+
+struct nl_sock;
+
+namespace routelynx::netcfg {
+
+class NetlinkRoute {
+public:
+    NetlinkRoute();
+    ~NetlinkRoute();
+    NetlinkRoute(const NetlinkRoute&) = delete;
+    NetlinkRoute& operator=(const NetlinkRoute&) = delete;
+
+    // The socket could not be opened: every call then fails with this status.
+    const Status& openStatus() const { return openStatus_; }
+
+    // Every link, loopback included, in index order, with the sysfs facts filled in.
+    Result<std::vector<LinkInfo>> links();
+    Status setLinkUp(int index, bool up);
+
+    // IPv4 addresses in the kernel's dump order (per link: primary first). index 0: all links.
+    Result<std::vector<AddressInfo>> addresses(int index = 0);
+    // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
+    // has it. validLifetime 0xFFFFFFFF: permanent.
+    Status addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu);
+    Status deleteAddress(int index, Ipv4 address, unsigned prefixLength);
+
+    // IPv4 unicast routes of the main table.
+    Result<std::vector<RouteInfo>> routes();
+    // replace: change a route with the same destination and metric instead of failing.
+    Status addRoute(const RouteInfo& route, bool replace = false);
+    Status deleteRoute(const RouteInfo& route);
+
+    // Deletes the link's IPv4 neighbour (ARP) entries, except permanent and no-ARP ones (as
+    // `ip neigh flush` does: static entries are the user's own configuration).
+    Status flushNeighbours(int index);
+
+private:
+    Status check() const;
+    nl_sock* socket_ = nullptr;
+    Status openStatus_;
+};
+
+} // namespace routelynx::netcfg

@@ -1,0 +1,71 @@
+#pragma once
+// What the network layer reports about the PC's links, addresses and routes.
+
+#include "InterfaceIdentity.h"
+#include "Ipv4.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace routelynx::netcfg {
+
+struct LinkInfo {
+    int index = 0;
+    std::string name;
+    MacAddress mac{};
+    bool hasMac = false;
+    unsigned type = 0; // ARPHRD_*: 1 Ethernet, 772 loopback, 512 PPP, 65534 none (tun)
+    unsigned mtu = 0;
+    bool adminUp = false; // IFF_UP
+    bool running = false; // IFF_RUNNING
+    bool loopback = false;
+    KernelOperState operState = KernelOperState::Unknown;
+    unsigned operStatus = 0; // 0-5, see operationalStatus()
+    std::string kind; // IFLA_INFO_KIND: "veth", "tun", "wireguard", ... (empty for plain devices)
+    // From sysfs: the device's bus (PCI, USB, BTH or ROOT), its bus address and driver.
+    std::string bus = "ROOT";
+    std::string busAddress;
+    std::string driver;
+    unsigned mediaSubType = MediaOther;
+
+    bool isEthernet() const { return type == 1 && !loopback; }
+    std::string guid() const { return interfaceGuid(name); }
+    std::string hardwareId() const { return netcfg::hardwareId(bus, name); }
+    std::string instanceId() const { return netcfg::instanceId(bus, name, busAddress); }
+    // The driver name, else the link kind, else the interface name.
+    std::string description() const;
+};
+
+struct AddressInfo {
+    int index = 0;
+    Ipv4 address = 0;
+    unsigned prefixLength = 0;
+    // Seconds; 0xFFFFFFFF for an address that does not expire (a static one).
+    std::uint32_t validLifetime = 0xffffffffu;
+    bool secondary = false;
+    std::string label;
+
+    Ipv4 mask() const { return maskFromPrefix(prefixLength); }
+    bool expires() const { return validLifetime != 0xffffffffu; }
+};
+
+struct RouteInfo {
+    Ipv4 destination = 0;
+    unsigned prefixLength = 0;
+    Ipv4 gateway = 0; // 0: on-link
+    int outIndex = 0;
+    unsigned metric = 0;
+    unsigned table = 254; // RT_TABLE_MAIN
+
+    bool isDefault() const { return prefixLength == 0; }
+};
+
+// A dial-up style connection: an up PPP link ("PPPoE" when the kernel's PPPoE session table
+// lists a session, otherwise "VPN"), or an up tun or wireguard link ("VPN").
+struct DialupConnection {
+    std::string name;
+    std::string deviceType;
+};
+
+} // namespace routelynx::netcfg
