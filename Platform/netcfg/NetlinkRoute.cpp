@@ -95,6 +95,20 @@ Ipv4 ipv4Of(nl_addr* a)
     return ntohl(networkOrder);
 }
 
+// The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
+RtAddrPtr makeRouteAddress(int index, Ipv4 address, unsigned prefixLength)
+{
+    RtAddrPtr a(rtnl_addr_alloc());
+    AddrPtr local = makeAddress(address, prefixLength);
+    if (!a || !local)
+        return nullptr;
+    rtnl_addr_set_ifindex(a.get(), index);
+    rtnl_addr_set_family(a.get(), AF_INET);
+    rtnl_addr_set_local(a.get(), local.get());
+    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+    return a;
+}
+
 KernelOperState operStateOf(uint8_t state)
 {
     switch (state) {
@@ -281,14 +295,9 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
     if (address == 0 || prefixLength > 32)
         return Status::failure(EINVAL, "not an address to add: " + formatIpv4(address) + "/" +
                                            std::to_string(prefixLength));
-    RtAddrPtr a(rtnl_addr_alloc());
-    AddrPtr local = makeAddress(address, prefixLength);
-    if (!a || !local)
+    RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
+    if (!a)
         return Status::failure(ENOMEM, "out of memory");
-    rtnl_addr_set_ifindex(a.get(), index);
-    rtnl_addr_set_family(a.get(), AF_INET);
-    rtnl_addr_set_local(a.get(), local.get());
-    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
     if (prefixLength < 31) {
         AddrPtr broadcast = makeAddress(address | ~maskFromPrefix(prefixLength), 32);
         if (broadcast)
@@ -308,14 +317,9 @@ Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLengt
 {
     if (!socket_)
         return check();
-    RtAddrPtr a(rtnl_addr_alloc());
-    AddrPtr local = makeAddress(address, prefixLength);
-    if (!a || !local)
+    RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
+    if (!a)
         return Status::failure(ENOMEM, "out of memory");
-    rtnl_addr_set_ifindex(a.get(), index);
-    rtnl_addr_set_family(a.get(), AF_INET);
-    rtnl_addr_set_local(a.get(), local.get());
-    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
     const int err = rtnl_addr_delete(socket_, a.get(), 0);
     if (err < 0)
         return nlFailure(err, "cannot delete " + formatIpv4(address) + "/" + std::to_string(prefixLength));
