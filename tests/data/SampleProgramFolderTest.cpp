@@ -1,0 +1,57 @@
+// The encoded sample program folder that the build lays out.
+
+#include "IMessageBox.h"
+#include "TSetup.h"
+#include "TXMLLang.h"
+
+#include "Platform/win/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kProgramDir = ROUTELYNX_PROGRAM_DIR;
+
+class RecordingMessageBox : public IMessageBox {
+ public:
+  void Show(const QString&, const QString& text) override { shown.append(text); }
+  QStringList shown;
+};
+
+TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
+  RecordingMessageBox box;
+  TXMLLang lang(kProgramDir + "/steps.xml", &box);
+  QStringList titles;
+  lang.LoadLanguages(titles);
+  EXPECT_EQ(lang.LanguageCodes, (QStringList{"RUSSIAN", "ENGLISH"}));
+  EXPECT_EQ(titles, (QStringList{QString::fromUtf8("Русский"), "English"}));
+  for (const QString& code : lang.LanguageCodes) {
+    CurrentLanguage = code.toStdString();
+    for (const char* key : {"ComRecNotPresent", "NotAdmin", "Windows2000XP", "aPleaseWait", "laORVK1", "laORVK2", "laORVK3",
+                            "About.htm", "fmAboutTitle", "SupportedDevices", "DEVICE_NOT_IDENTED", "PASSWORD_ERROR",
+                            "SETUP_HPAV", "FIRMWARE_UPDATE1", "FIRMWARE_UPDATE2", "WLAN_TEXT_1", "WLAN_TEXT_3",
+                            "cbWLAN_SEC1", "cbWLAN_SEC5", "WAN_CONNECT_PARAMS_STATIC", "WAN_TYPE_CONNECT_L2TP", "WAN_MAC_0"})
+      EXPECT_FALSE(lang.GetText(key).isEmpty()) << code.toStdString() << " " << key;
+  }
+  CurrentLanguage = "RUSSIAN";
+  EXPECT_TRUE(box.shown.isEmpty()) << box.shown.join("\n").toStdString();
+}
+
+TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
+  const auto registry = std::filesystem::temp_directory_path() / ("sample-registry-" + std::to_string(::getpid()));
+  ::setenv("ROUTELYNX_REGISTRY", registry.c_str(), 1);
+  platform::Registry reg(registry);
+  TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
+  EXPECT_EQ(setup.FtpDelaySec, 120);
+  EXPECT_EQ(setup.DeviceFile, "device.xml");
+  EXPECT_EQ(setup.ProviderFile, "provider.xml");
+  EXPECT_EQ(setup.RasPrompt, "ras>");
+  EXPECT_EQ(setup.SysAtshCommand, "sys atsh");
+  EXPECT_EQ(setup.WanAdslStatusCommand, "wan hwsar disp");
+  std::filesystem::remove_all(registry);
+  ::unsetenv("ROUTELYNX_REGISTRY");
+}
+
+}  // namespace
