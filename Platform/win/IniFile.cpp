@@ -4,6 +4,7 @@
 #include "Platform/win/TextConv.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -61,6 +62,13 @@ std::string QuoteForWriting(std::string_view value) {
                       value.back() == value.front();
   if (edgeBlank || quoted) return "\"" + std::string(value) + "\"";
   return std::string(value);
+}
+
+// One lock for every IniFile of the process: the wizard and the component servers it loads may
+// hold separate objects on the same file.
+std::mutex& IniFilesMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -160,7 +168,7 @@ void IniFile::Store(const Content& content) {
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   const size_t index = content.FindKey(content.FindSection(section), key);
   if (index == std::string::npos) return std::string(defaultValue);
@@ -222,7 +230,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   CheckSection(section);
   CheckKey(key);
   if (HasLineBreak(value)) throw IniFileError("INI value of '" + std::string(key) + "' holds a line break");
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   Content content = Load();
   const std::string text = QuoteForWriting(value);
   const auto range = content.FindSection(section);
@@ -258,7 +266,7 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std::string_view section) const {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   const auto range = content.FindSection(section);
   std::vector<std::pair<std::string, std::string>> values;
@@ -274,7 +282,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std:
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   std::vector<std::string> sections;
   for (const auto& text : content.lines) {
@@ -290,13 +298,13 @@ std::vector<std::string> IniFile::ReadSections() const {
 bool IniFile::SectionExists(std::string_view section) const { return !ReadSectionValues(section).empty(); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   return content.FindKey(content.FindSection(section), key) != std::string::npos;
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   Content content = Load();
   bool changed = false;
   for (auto range = content.FindSection(section); range.first != std::string::npos;
@@ -309,7 +317,7 @@ void IniFile::EraseSection(std::string_view section) {
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-  std::lock_guard guard(mutex_);
+  std::lock_guard guard(IniFilesMutex());
   Content content = Load();
   bool changed = false;
   // Every line of the key goes: a later duplicate would otherwise come to light.

@@ -3,9 +3,9 @@
 // the first of two equal sections or keys wins, values are trimmed and lose one pair of
 // surrounding quotes. Every call reads the file as it is on disk; every write rewrites it at
 // once (atomically), keeping all other lines, comments, their order and the file's line ends.
-// Reading never creates the file.
+// Reading never creates the file. Safe to use from several threads and several IniFile objects
+// on one file; other processes writing the same file at the same moment are not locked out.
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,7 +64,6 @@ class IniFile {
 
   std::filesystem::path path_;
   mode_t mode_;
-  mutable std::mutex mutex_;
 };
 
 }  // namespace platform

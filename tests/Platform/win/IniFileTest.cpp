@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace platform;
 
@@ -197,10 +198,34 @@ TEST_F(IniFileTest, FileModeIsAppliedAndNeverLoosened) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(IniFileTest, WriteIntoUnwritableFolderThrows) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_THROW(ini.WriteString("A", "b", "c"), IniFileError);
+TEST_F(IniFileTest, WriteIntoUnwritableFolderThrowsAndReadsStillWork) {
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  const int status = InUnprivilegedChild([&] {
+    IniFile own(path);
+    if (own.ReadString("TELNET", "CI_RAS_CHAR", "") != "ras>") return 2;
+    try {
+      own.WriteString("A", "b", "c");
+      return 3;
+    } catch (const IniFileError&) {
+    }
+    return 0;
+  });
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadText(path), kSetupIni);
+}
+
+TEST_F(IniFileTest, ThreadsWithTheirOwnObjectsLoseNoWrite) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      IniFile own(path);
+      for (int i = 0; i < 25; ++i) own.WriteInteger("Race", "k" + std::to_string(t) + "_" + std::to_string(i), i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(ini.ReadSection("Race").size(), 100u);
+  EXPECT_EQ(ini.ReadString("XML", "DeviceFile", ""), "device2.xml");
 }

@@ -27,23 +27,6 @@ class RegistryTest : public ::testing::Test {
   Registry registry{folder.Path()};
 };
 
-// Runs `body` in a child process and returns its exit status.
-template <class F>
-int InChild(F body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int status = 1;
-    try {
-      status = body();
-    } catch (...) {
-    }
-    ::_exit(status);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 }  // namespace
 
 TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile) {
@@ -266,8 +249,7 @@ TEST_F(RegistryTest, UnwritableFolderMakesOpenForWritingFail) {
   registry.Open(Hive::LocalMachine, "K", true)->WriteString("v", "kept");
   ::chmod(HiveFile().c_str(), 0644);
   ::chmod(folder.Path().c_str(), 0555);
-  const int status = InChild([&] {
-    if (::geteuid() == 0 && ::setuid(65534) != 0) return 2;  // root writes anywhere: drop to nobody
+  const int status = InUnprivilegedChild([&] {
     Registry other(folder.Path());
     if (other.Open(Hive::LocalMachine, "K", false)) return 3;
     if (other.Open(Hive::LocalMachine, "New", true)) return 4;
