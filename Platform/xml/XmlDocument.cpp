@@ -167,6 +167,13 @@ std::vector<XmlElement> XmlElement::Children() const {
 
 XmlElement XmlElement::FirstChild() const { return XmlElement(NextElement(node_->children)); }
 
+XmlElement XmlElement::FindChild(std::string_view localName) const {
+  for (xmlNode* child = NextElement(node_->children); child; child = NextElement(child->next)) {
+    if (FromXml(child->name) == localName) return XmlElement(child);
+  }
+  return XmlElement();
+}
+
 XmlElement XmlElement::NextSibling() const { return XmlElement(NextElement(node_->next)); }
 
 XmlElement XmlElement::Parent() const { return XmlElement(IsElement(node_->parent) ? node_->parent : nullptr); }

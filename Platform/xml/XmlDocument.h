@@ -50,6 +50,7 @@ class XmlElement {
 
   std::vector<XmlElement> Children() const;  // child elements only, in order
   XmlElement FirstChild() const;
+  XmlElement FindChild(std::string_view localName) const;  // the first child element of that name
   XmlElement NextSibling() const;
   XmlElement Parent() const;  // null for the root
   // The text of the element and its descendants.

@@ -45,6 +45,8 @@ TEST(XmlDocument, NamespacesAreInheritedAndDeclaredOnes) {
   EXPECT_EQ(other.LocalName(), "A0065");
   EXPECT_EQ(other.NamespaceUri(), "urn:other");
   EXPECT_EQ(other.Parent(), group.NextSibling());
+  EXPECT_EQ(group.FindChild("A0045").Attribute("A0078"), "y");
+  EXPECT_FALSE(group.FindChild("A0099"));
   EXPECT_FALSE(root.Parent());
   EXPECT_FALSE(other.FirstChild());
 }
