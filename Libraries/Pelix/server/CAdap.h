@@ -1,0 +1,32 @@
+#pragma once
+#include "CEthAdapterList.h"
+#include "PelixInterfaces.h"
+
+#include "Platform/com/ComObject.h"
+#include "Platform/com/Dispatch.h"
+
+#include <span>
+
+namespace pelix {
+
+// The adapter list object: the PC's network adapters with a cursor, and switching the connection
+// of the adapter under the cursor (not journalled: the caller owns what it switches).
+class CAdap final : public com::ComObject<CAdap, com::DispatchImpl<CAdap, IAdap>> {
+ public:
+  static std::span<const com::DispatchEntry> dispatchTable();
+
+  HRESULT get_ADAP_Name(BSTR* pVal) noexcept override;
+  HRESULT get_ADAP_PnPDeviceID(BSTR* pVal) noexcept override;
+  HRESULT get_ADAP_DeviceDesc(BSTR* pVal) noexcept override;
+  HRESULT get_ADAP_MediaSubType(uint32_t* pVal) noexcept override;
+  HRESULT ADAP_Enable() noexcept override;
+  HRESULT ADAP_Disable() noexcept override;
+  HRESULT ADAP_First() noexcept override;
+  HRESULT ADAP_Next() noexcept override;
+  HRESULT get_ADAP_EOF(VARIANT_BOOL* pVal) noexcept override;
+
+ private:
+  CEthAdapterList adapters_;
+};
+
+}  // namespace pelix

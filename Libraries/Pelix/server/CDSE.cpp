@@ -1,0 +1,230 @@
+#include "CDSE.h"
+
+#include "CLogFile.h"
+#include "CPortCheck.h"
+#include "CRollback.h"
+#include "CheckPpp.h"
+#include "DisableEnableConnections.h"
+#include "PcNetwork.h"
+#include "PingHost.h"
+#include "ServerValues.h"
+
+namespace pelix {
+
+namespace {
+
+const com::DispatchEntry kDseTable[] = {
+    com::dispatchMethod<&IDSE::TriggerProgress>(1, u"TriggerProgress"),
+    com::dispatchMethod<&IDSE::ADS_Execute>(2, u"ADS_Execute"),
+    com::dispatchGet<&IDSE::get_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    com::dispatchPut<&IDSE::put_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    com::dispatchMethod<&IDSE::ADS_FirstNode>(4, u"ADS_FirstNode"),
+    com::dispatchMethod<&IDSE::ADS_NextNode>(5, u"ADS_NextNode"),
+    com::dispatchGet<&IDSE::get_ADS_EOF_Node>(6, u"ADS_EOF_Node"),
+    com::dispatchMethod<&IDSE::ADS_Rollback>(7, u"ADS_Rollback"),
+    com::dispatchGet<&IDSE::get_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    com::dispatchPut<&IDSE::put_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    com::dispatchGet<&IDSE::get_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    com::dispatchPut<&IDSE::put_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    com::dispatchMethod<&IDSE::ADS_ClearAddressesList>(0xa, u"ADS_ClearAddressesList"),
+    com::dispatchMethod<&IDSE::ADS_AddDefaultAddress>(0xb, u"ADS_AddDefaultAddress"),
+    com::dispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
+    com::dispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    com::dispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
+    com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
+    com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    com::dispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    com::dispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    com::dispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    com::dispatchPut<&IDSE::put_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    com::dispatchPut<&IDSE::put_ADS_PortFilter>(0x14, u"ADS_PortFilter"),
+    com::dispatchMethod<&IDSE::ADS_CheckPort>(0x15, u"ADS_CheckPort"),
+    com::dispatchMethod<&IDSE::ADS_CheckMacOrvek>(0x16, u"ADS_CheckMacOrvek"),
+    com::dispatchPut<&IDSE::put_ADS_AllAdaptersOn>(0x17, u"ADS_AllAdaptersOn"),
+    com::dispatchMethod<&IDSE::LIB_CheckPPP>(0x18, u"LIB_CheckPPP"),
+    com::dispatchMethod<&IDSE::ADS_ExecuteSearchNAS>(0x19, u"ADS_ExecuteSearchNAS"),
+    com::dispatchMethod<&IDSE::ADS_NAS_FirstNode>(0x1a, u"ADS_NAS_FirstNode"),
+    com::dispatchMethod<&IDSE::ADS_NAS_NextNode>(0x1b, u"ADS_NAS_NextNode"),
+    com::dispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
+    com::dispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
+    com::dispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
+    com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(0x1f, u"LIB_DisableEnableConnection"),
+};
+
+// The searches come with the capture layer; until then they say so, in the log and to the caller.
+HRESULT notAvailable(const char* member) {
+  CLogFile().Write("Not available in this build: ", member);
+  return com::E_NOTIMPL;
+}
+
+}  // namespace
+
+std::span<const com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
+
+bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const {
+  if (position >= nodes.size()) return false;
+  const CNetNode& node = nodes[position];
+  PutText(ip, node.ip);
+  PutText(mac, node.mac);
+  PutText(iface, node.ifaceGuid);
+  PutText(comment, node.comment);
+  return true;
+}
+
+HRESULT CDSE::TriggerProgress() noexcept {
+  connectionPoint().fire(DISPID_Progress);
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_Execute() noexcept { return notAvailable("ADS_Execute"); }
+
+HRESULT CDSE::ADS_Execute2(uint32_t* pRes) noexcept {
+  PutValue<uint32_t>(pRes, 2);  // ADS_ERROR
+  return notAvailable("ADS_Execute2");
+}
+
+HRESULT CDSE::ADS_ExecuteSearchNAS() noexcept { return notAvailable("ADS_ExecuteSearchNAS"); }
+
+HRESULT CDSE::ADS_CheckMacOrvek(BSTR, VARIANT_BOOL* check_res) noexcept {
+  PutFlag(check_res, false);
+  return notAvailable("ADS_CheckMacOrvek");
+}
+
+HRESULT CDSE::ADS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
+  nodes_.position = 0;
+  nodes_.CopyCurrent(ip, mac, Iface, nullptr);
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
+  if (nodes_.position < nodes_.nodes.size()) ++nodes_.position;
+  nodes_.CopyCurrent(ip, mac, Iface, nullptr);
+  return com::S_OK;
+}
+
+HRESULT CDSE::get_ADS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
+  PutFlag(pVal, nodes_.position >= nodes_.nodes.size());
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_NAS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) noexcept {
+  storageNodes_.position = 0;
+  storageNodes_.CopyCurrent(ip, mac, Iface, comment);
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_NAS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) noexcept {
+  if (storageNodes_.position < storageNodes_.nodes.size()) ++storageNodes_.position;
+  storageNodes_.CopyCurrent(ip, mac, Iface, comment);
+  return com::S_OK;
+}
+
+HRESULT CDSE::get_ADS_NAS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
+  PutFlag(pVal, storageNodes_.position >= storageNodes_.nodes.size());
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_Rollback(VARIANT_BOOL fullRollback) noexcept {
+  CRollback(SystemPcNetwork()).Run(fullRollback != 0);
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_RollbackRes(VARIANT_BOOL fullRollback, VARIANT_BOOL* bResult) noexcept {
+  bool ok = CRollback(SystemPcNetwork()).Run(fullRollback != 0);
+  CRollback::DeleteRollbackJournal();
+  PutFlag(bResult, ok);
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_ClearAddressesList() noexcept {
+  fixedAddresses_.clear();
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
+  auto ipText = InputText(ip, kAddressTextLimit);
+  auto maskText = InputText(mask, kAddressTextLimit);
+  if (!ipText || !maskText) {
+    CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
+    return com::S_OK;
+  }
+  fixedAddresses_.emplace_back(Ipv4FromText(*ipText), Ipv4FromText(*maskText));
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout, VARIANT_BOOL* status) noexcept {
+  auto address = InputText(ip, kAddressTextLimit);
+  PutFlag(status, address && CheckPortWithWorker(*address, port, timeout));
+  return com::S_OK;
+}
+
+HRESULT CDSE::LIB_CheckPPP(uint32_t* res) noexcept {
+  PutValue(res, CheckPpp(SystemPcNetwork()));
+  return com::S_OK;
+}
+
+HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept {
+  auto host = InputText(address, kAddressTextLimit);
+  Ipv4 from = 0;
+  uint32_t roundTrip = 0;
+  int error = 0;
+  PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));
+  return com::S_OK;
+}
+
+HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept {
+  if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit))
+    DisableEnableConnections(SystemPcNetwork(), *id, isEnable != 0);
+  return com::S_OK;
+}
+
+#define PELIX_FLAG_PROPERTY(Name, field)                         \
+  HRESULT CDSE::get_##Name(VARIANT_BOOL* pVal) noexcept {         \
+    PutFlag(pVal, field);                                         \
+    return com::S_OK;                                             \
+  }                                                               \
+  HRESULT CDSE::put_##Name(VARIANT_BOOL newVal) noexcept {        \
+    field = newVal != 0;                                          \
+    return com::S_OK;                                             \
+  }
+#define PELIX_NUMBER_PROPERTY(Name, field)                        \
+  HRESULT CDSE::get_##Name(uint32_t* pVal) noexcept {             \
+    PutValue(pVal, field);                                        \
+    return com::S_OK;                                             \
+  }                                                               \
+  HRESULT CDSE::put_##Name(uint32_t newVal) noexcept {            \
+    field = newVal;                                               \
+    return com::S_OK;                                             \
+  }
+
+PELIX_FLAG_PROPERTY(ADS_AutoMode, autoMode_)
+PELIX_FLAG_PROPERTY(ADS_DefaultOnly, defaultOnly_)
+PELIX_FLAG_PROPERTY(ADS_DiscoverDHCP, discoverDhcp_)
+PELIX_FLAG_PROPERTY(ADS_WriteLog, writeLog_)
+PELIX_FLAG_PROPERTY(ADS_FilterOrvek, filterOrvek_)
+PELIX_NUMBER_PROPERTY(ADS_TimeOutPortScan, timeOutPortScan_)
+PELIX_NUMBER_PROPERTY(ADS_SleepInDeviceSearchAuto, sleepInDeviceSearchAuto_)
+PELIX_NUMBER_PROPERTY(ADS_SleepAfterScanBeforeFilter, sleepAfterScanBeforeFilter_)
+PELIX_NUMBER_PROPERTY(ADS_TimeOutSnifferArp, timeOutSnifferArp_)
+PELIX_NUMBER_PROPERTY(ADS_TimeOutSnifferDhcpDiscover, timeOutSnifferDhcpDiscover_)
+
+#undef PELIX_FLAG_PROPERTY
+#undef PELIX_NUMBER_PROPERTY
+
+HRESULT CDSE::put_ADS_PortFilter(VARIANT_BOOL newVal) noexcept {
+  portFilter_ = newVal != 0;
+  return com::S_OK;
+}
+
+HRESULT CDSE::put_ADS_AllAdaptersOn(VARIANT_BOOL newVal) noexcept {
+  allAdaptersOn_ = newVal != 0;
+  return com::S_OK;
+}
+
+}  // namespace pelix

@@ -1,0 +1,36 @@
+#pragma once
+// How values cross the Pelix interfaces: 8-bit texts in, new BSTRs out, VARIANT_BOOL flags.
+
+#include "Platform/com/Bstr.h"
+#include "Platform/com/ComTypes.h"
+
+#include <optional>
+#include <string>
+
+namespace pelix {
+
+// Limits of the narrowed inputs: addresses and MAC texts 19 characters, plug-and-play ids 399.
+constexpr size_t kAddressTextLimit = 19;
+constexpr size_t kPnpIdTextLimit = 399;
+
+// The narrowed input text; nullopt when it is longer than `limit` (refused, never cut). A text with a
+// character beyond 8 bits reads as empty.
+inline std::optional<std::string> InputText(com::BSTR text, size_t limit) {
+  return com::narrowLatin1(text, limit);
+}
+
+// Hands out a new BSTR; a null out-pointer is skipped.
+inline void PutText(com::BSTR* out, const std::string& text) {
+  if (out) *out = com::Bstr::fromUtf8(text).release();
+}
+
+inline void PutFlag(com::VARIANT_BOOL* out, bool value) {
+  if (out) *out = value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+}
+
+template <class T>
+inline void PutValue(T* out, T value) {
+  if (out) *out = value;
+}
+
+}  // namespace pelix
