@@ -6,6 +6,8 @@
 #include "HostDirectory.h"
 #include "PcNetwork.h"
 
+#include "Platform/netcfg/InterfaceIdentity.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <strings.h>
@@ -43,14 +45,7 @@ std::string CRollback::InterfacesKeyPath(const std::string& guid) {
   return "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\" + guid;
 }
 
-bool CRollback::IsBracedGuid(const std::string& text) {
-  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
-  for (size_t i = 1; i < 37; ++i) {
-    bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  }
-  return true;
-}
+bool CRollback::IsBracedGuid(const std::string& text) { return routelynx::netcfg::isBracedGuid(text); }
 
 std::string CRollback::TrustedExportFile(const std::string& guid) {
   if (!IsBracedGuid(guid)) return {};

@@ -1,0 +1,40 @@
+#pragma once
+#include "PcNetwork.h"
+
+#include <memory>
+#include <mutex>
+
+namespace routelynx::netcfg {
+class NetlinkRoute;
+}
+
+namespace pelix {
+
+// The PC's network layer of the platform behind the search server's questions.
+class NetcfgPcNetwork final : public PcNetwork {
+ public:
+  NetcfgPcNetwork();
+  ~NetcfgPcNetwork() override;
+
+  std::optional<std::vector<PcInterface>> Interfaces() override;
+  std::optional<std::vector<PcAdapter>> Adapters() override;
+  std::optional<std::vector<PcConnection>> Connections() override;
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string& guid) override;
+  int32_t SetConnectionEnabled(const std::string& name, bool enable) override;
+  std::optional<std::vector<PcAddressRow>> AddressTable() override;
+  bool AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) override;
+  bool DeleteAddress(uint32_t context) override;
+  bool SetAddressDhcp(const std::string& connectionName) override;
+  bool SetDnsDhcp(const std::string& connectionName) override;
+  std::optional<std::vector<Ipv4>> DnsServers(uint32_t ifIndex) override;
+  bool ExportInterfaceSettings(const std::string& guid, const std::string& file) override;
+  bool ImportInterfaceSettings(const std::string& guid, const std::string& file) override;
+  std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override;
+
+ private:
+  // One netlink socket, used by one caller at a time.
+  std::mutex mutex_;
+  std::unique_ptr<routelynx::netcfg::NetlinkRoute> route_;
+};
+
+}  // namespace pelix

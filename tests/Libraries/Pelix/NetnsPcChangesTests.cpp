@@ -1,0 +1,114 @@
+// Changes to the PC made through the platform's network layer, inside the rig's PC namespace.
+#include "CEthAdapterList.h"
+#include "CNetIface.h"
+#include "CNetIfaceList.h"
+#include "CRollback.h"
+#include "DisableEnableConnections.h"
+#include "PcNetwork.h"
+#include "TempHostDir.h"
+#include "netrig/NetRig.h"
+
+#include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/win/IniFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelix;
+using pelix::test::TempHostDir;
+using routelynx::netrig::NetRig;
+
+namespace {
+
+std::optional<CNetIface> interfaceNamed(const std::string& name) {
+  CNetIfaceList list;
+  list.RefreshInterfaces(SystemPcNetwork());
+  for (const auto& i : list.Items())
+    if (i.Info().name == name) return i;
+  return std::nullopt;
+}
+
+// Whether any link (loopback included) is switched on, as the kernel tells.
+bool linkUp(const std::string& name) {
+  routelynx::netcfg::NetlinkRoute route;
+  auto links = route.links();
+  if (links)
+    for (const auto& l : links.value())
+      if (l.name == name) return l.adminUp;
+  return false;
+}
+
+}  // namespace
+
+TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
+  NETRIG_REQUIRE_RIG();
+  TempHostDir host;
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    auto& net = SystemPcNetwork();
+    auto pc0 = interfaceNamed("pc0");
+    ASSERT_TRUE(pc0);
+    EXPECT_EQ(pc0->Info().guid, "{70633000-0000-0000-0000-000000000000}");
+    CRollback journal(net);
+    // pc0 already has 192.168.1.2/24: nothing is added in that network.
+    EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4FromText("192.168.1.60"), Ipv4FromText("255.255.255.0")));
+    ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4FromText("10.20.30.40"), Ipv4FromText("255.255.255.0")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.20.30.40")));
+    platform::IniFile file(CRollback::JournalPath());
+    EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
+    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4HostOrder(Ipv4FromText("10.20.30.40"))));
+
+    EXPECT_TRUE(CRollback(net).Run(false));
+    EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.20.30.40")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4FromText("192.168.1.2")));
+  }));
+}
+
+TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
+  NETRIG_REQUIRE_RIG();
+  TempHostDir host;
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    auto& net = SystemPcNetwork();
+    auto pc0 = interfaceNamed("pc0");
+    ASSERT_TRUE(pc0);
+    EXPECT_EQ(pc0->Info().pnpInstanceId, "ROOT\\IF_pc0&\\0");
+    EXPECT_TRUE(pc0->SetEnabled(net, false));
+    EXPECT_FALSE(linkUp("pc0"));
+    EXPECT_FALSE(interfaceNamed("pc0"));  // a switched-off adapter is no interface
+    EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true), kStatusOk);
+    EXPECT_TRUE(linkUp("pc0"));
+    // Already on: the state does not change.
+    EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true), kStatusFailed);
+    EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_nosuch&", false), kStatusNotFound);
+    EXPECT_EQ(DisableEnableConnections(net, "", false), kStatusNotFound);
+    EXPECT_TRUE(linkUp("pc0"));
+    EXPECT_TRUE(linkUp("lo"));
+  }));
+}
+
+TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsNeverListed) {
+  NETRIG_REQUIRE_RIG();
+  TempHostDir host;
+  NetRig rig;
+  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  EXPECT_TRUE(rig.inPc([] {
+    auto& net = SystemPcNetwork();
+    CEthAdapterList adapters;
+    adapters.Load(net);
+    std::vector<std::string> ids;
+    for (const auto& a : adapters.Items()) ids.push_back(a.pnpDeviceId);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_lo&"), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_pc1&"), 1);
+    ASSERT_FALSE(linkUp("pc1"));
+
+    CRollback journal(net);
+    adapters.EnableAllWired(net, journal);
+    EXPECT_TRUE(linkUp("pc1"));
+    EXPECT_TRUE(linkUp("pc1peer"));
+    CRollback(net).Run(true);
+    EXPECT_FALSE(linkUp("pc1"));
+    EXPECT_FALSE(linkUp("pc1peer"));
+    EXPECT_TRUE(linkUp("pc0"));
+    EXPECT_TRUE(linkUp("lo"));
+  }));
+}
