@@ -2,20 +2,16 @@
 // Base of the program's XML stores, and the text codec every store and some
 // registry values use for names and values.
 
+#include "Platform/xml/XmlDocument.h"
 #include "TextCodec.h"
 
 #include <QString>
-
-#include <stdexcept>
 
 using ConversionError = textcodec::ConversionError;
 
 // An XML file that is missing, unreadable or malformed; the message names the
 // file and the fault.
-class XmlFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using XmlFileError = platform::XmlError;
 
 // "A" followed by four upper-case hexadecimal digits per UTF-16 code unit.
 QString EncodeText(const QString& text);
@@ -28,4 +24,7 @@ class TXML {
   virtual ~TXML() = default;
   TXML(const TXML&) = delete;
   TXML& operator=(const TXML&) = delete;
+
+  // The store's document, for the stores that keep theirs loaded.
+  platform::XmlDocument Document;
 };

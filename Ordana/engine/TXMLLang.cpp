@@ -4,8 +4,6 @@
 #include "TSetup.h"
 #include "WriteLog.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
 
 #include <sys/stat.h>
 
@@ -41,49 +39,27 @@ const TXMLLang::Section& TXMLLang::Load() {
       section_->modified.tv_nsec == info.st_mtim.tv_nsec)
     return *section_;
 
-  QFile file(QString::fromStdString(fileName_));
-  if (!file.open(QIODevice::ReadOnly)) throw XmlFileError(fileName_ + ": cannot read: " + file.errorString().toStdString());
   auto section = std::make_shared<Section>();
   section->size = info.st_size;
   section->modified = info.st_mtim;
-
-  QXmlStreamReader xml(&file);
-  xml.setNamespaceProcessing(true);
-  int depth = 0;
-  int topLevelIndex = -1;  // element index among the document element's children
-  auto fail = [&](const std::string& fault) -> void {
-    throw XmlFileError(fileName_ + ": line " + std::to_string(xml.lineNumber()) + ": " + fault);
-  };
-  while (!xml.atEnd()) {
-    switch (xml.readNext()) {
-      case QXmlStreamReader::DTD:
-        fail("a document type declaration is not allowed");
-        break;
-      case QXmlStreamReader::StartElement:
-        ++depth;
-        if (depth == 2) ++topLevelIndex;
-        if (depth == 3 && topLevelIndex == 1) {
-          Language language;
-          try {
-            language.code = DecodeText(xml.name().toString());
-            language.title = DecodeText(xml.namespaceUri().toString());
-          } catch (const ConversionError& error) {
-            fail(std::string("a language element has a malformed name or title: ") + error.what());
-          }
-          for (const auto& attribute : xml.attributes())
-            language.texts.insert(attribute.qualifiedName().toString(), attribute.value().toString());
-          section->languages.push_back(std::move(language));
-        }
-        break;
-      case QXmlStreamReader::EndElement:
-        --depth;
-        break;
-      default:
-        break;
+  const platform::XmlDocument document = platform::XmlDocument::LoadFile(fileName_);
+  const auto sections = document.Root().Children();
+  if (sections.size() < 2)
+    throw XmlFileError(fileName_ + ": there is no language section (the second child of the document element)");
+  for (const auto& element : sections[1].Children()) {
+    Language language;
+    try {
+      language.code = DecodeText(QString::fromStdString(element.LocalName()));
+      language.title = DecodeText(QString::fromStdString(element.NamespaceUri()));
+    } catch (const ConversionError& error) {
+      throw XmlFileError(fileName_ + ": the language element " + element.LocalName() +
+                         " has a malformed name or title: " + error.what());
     }
+    for (const auto& attribute : element.Attributes())
+      if (attribute.namespaceUri.empty())
+        language.texts.insert(QString::fromStdString(attribute.name), QString::fromStdString(attribute.value));
+    section->languages.push_back(std::move(language));
   }
-  if (xml.hasError()) fail(xml.errorString().toStdString());
-  if (topLevelIndex < 1) fail("there is no language section (the second child of the document element)");
   section_ = std::move(section);
   return *section_;
 }

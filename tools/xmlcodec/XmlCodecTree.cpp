@@ -1,136 +1,117 @@
 #include "XmlCodecTree.h"
 
 #include "Platform/win/TextConv.h"
+#include "Platform/xml/XmlDocument.h"
 #include "TextCodec.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-
-#include <memory>
-#include <utility>
-#include <vector>
+#include <functional>
+#include <optional>
 
 namespace xmlcodec {
 namespace {
 
-std::string Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
-const xmlChar* Xml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+using platform::XmlElement;
 
+std::string Encode(const std::string& utf8) {
+  const std::u16string encoded = textcodec::Encode(platform::Utf8ToUtf16(utf8));
+  return std::string(encoded.begin(), encoded.end());  // plain ASCII
+}
+
+std::optional<std::string> Decode(const std::string& encoded) {
+  try {
+    return platform::Utf16ToUtf8(textcodec::Decode(platform::Utf8ToUtf16(encoded)));
+  } catch (const textcodec::ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+bool HasMarker(const std::string& name) { return name.rfind(kEncodedNameMarker, 0) == 0; }
+
+// Builds the converted copy of a document, element by element; comments are
+// not copied, since readers count child elements.
 class Converter {
  public:
   explicit Converter(Direction direction) : direction_(direction) {}
 
-  void Element(xmlNodePtr element) {
-    xmlNodeSetName(element, Xml(Name(Text(element->name))));
-    for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
-      const std::string href = Value(Text(ns->href));
-      xmlFree(const_cast<xmlChar*>(ns->href));
-      ns->href = xmlStrdup(Xml(href));
+  void CopyContent(const XmlElement& from, XmlElement& to) {
+    for (const auto& attribute : from.Attributes()) {
+      if (!attribute.namespaceUri.empty()) continue;
+      const std::string value = Value(attribute.value);
+      WithName(attribute.name, [&](const std::string& name) { to.SetAttribute(name, value); });
     }
-    // Rebuilt in order, so the values are stored as plain text and escaped on output.
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (xmlAttrPtr attribute = element->properties; attribute;) {
-      xmlAttrPtr next = attribute->next;
-      if (!attribute->ns) {
-        xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-        attributes.emplace_back(Name(Text(attribute->name)), Value(Text(value)));
-        xmlFree(value);
-        xmlRemoveProp(attribute);
-      }
-      attribute = next;
+    const auto children = from.Children();
+    if (children.empty()) {
+      const std::string text = from.Text();
+      if (text.find_first_not_of(" \t\r\n") != std::string::npos) to.SetText(text);
     }
-    for (const auto& [name, value] : attributes) xmlNewProp(element, Xml(name), Xml(value));
+    for (const auto& child : children) {
+      const std::string ns = Namespace(child.NamespaceUri());
+      XmlElement copy;
+      WithName(child.LocalName(), [&](const std::string& name) { copy = to.AddChild(name, ns); });
+      CopyContent(child, copy);
+    }
+  }
 
-    for (xmlNodePtr child = element->children; child;) {
-      xmlNodePtr next = child->next;
-      if (child->type == XML_ELEMENT_NODE) {
-        Element(child);
-      } else if (child->type == XML_COMMENT_NODE && direction_ == Direction::Encode) {
-        // Readers count children; a comment must not shift them.
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
-      }
-      child = next;
-    }
+  XmlElement CopyRoot(const XmlElement& from, platform::XmlDocument& to) {
+    XmlElement root;
+    const std::string ns = Namespace(from.NamespaceUri());
+    WithName(from.LocalName(), [&](const std::string& name) { root = to.CreateRoot(name, ns); });
+    CopyContent(from, root);
+    return root;
   }
 
   int kept = 0;
 
  private:
-  static std::string Encode(const std::string& utf8) {
-    const std::u16string encoded = textcodec::Encode(platform::Utf8ToUtf16(utf8));
-    return std::string(encoded.begin(), encoded.end());  // plain ASCII
-  }
-
-  std::string Name(const std::string& name) {
-    const std::string marker = kEncodedNameMarker;
-    if (direction_ == Direction::Encode)
-      return name.compare(0, marker.size(), marker) == 0 ? name.substr(marker.size()) : Encode(name);
-    std::string plain;
-    try {
-      plain = platform::Utf16ToUtf8(textcodec::Decode(platform::Utf8ToUtf16(name)));
-    } catch (const textcodec::ConversionError&) {
-      return name;  // names that carry no key may be plain
+  // Calls make with the converted name. A decoded name that cannot be a plain
+  // XML name is written as the marker and its encoded form.
+  void WithName(const std::string& name, const std::function<void(const std::string&)>& make) {
+    if (direction_ == Direction::Encode) {
+      make(HasMarker(name) ? name.substr(std::string(kEncodedNameMarker).size()) : Encode(name));
+      return;
     }
-    if (xmlValidateNCName(Xml(plain), 0) == 0 && plain.compare(0, marker.size(), marker) != 0) return plain;
-    return marker + name;
+    const auto plain = Decode(name);
+    if (!plain) {
+      make(name);  // names that carry no key may be plain
+      return;
+    }
+    if (!HasMarker(*plain)) {
+      try {
+        make(*plain);
+        return;
+      } catch (const platform::XmlError&) {
+      }
+    }
+    make(kEncodedNameMarker + name);
   }
 
   std::string Value(const std::string& value) {
     if (direction_ == Direction::Encode) return Encode(value);
-    try {
-      return platform::Utf16ToUtf8(textcodec::Decode(platform::Utf8ToUtf16(value)));
-    } catch (const textcodec::ConversionError&) {
-      ++kept;
-      return value;
-    }
+    if (auto plain = Decode(value)) return *plain;
+    ++kept;
+    return value;
   }
+
+  // No namespace stays none.
+  std::string Namespace(const std::string& uri) { return uri.empty() ? uri : Value(uri); }
 
   Direction direction_;
 };
 
-struct DocumentDeleter {
-  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
-};
-
-std::string LastError() {
-  const xmlError* error = xmlGetLastError();
-  if (!error || !error->message) return "not a well-formed XML file";
-  std::string message = error->message;
-  while (!message.empty() && message.back() == '\n') message.pop_back();
-  return "line " + std::to_string(error->line) + ": " + message;
-}
-
-void Quiet(void*, const char*, ...) {}
-
 }  // namespace
 
 int ConvertFile(Direction direction, const std::string& input, const std::string& output) {
-  xmlSetGenericErrorFunc(nullptr, Quiet);
-  xmlResetLastError();
-  // No network, no entity substitution, no DTD loading; namespace values such
-  // as "401" are not URIs, so their warnings are not wanted.
-  std::unique_ptr<xmlDoc, DocumentDeleter> doc(
-      xmlReadFile(input.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
-  if (!doc) throw ToolError(input + ": " + LastError());
-  if (doc->intSubset || doc->extSubset) throw ToolError(input + ": a document type declaration is not accepted");
-  xmlNodePtr root = xmlDocGetRootElement(doc.get());
-  if (!root) throw ToolError(input + ": there is no document element");
-  Converter converter(direction);
-  converter.Element(root);
-  if (direction == Direction::Encode) {
-    for (xmlNodePtr node = doc->children; node;) {
-      xmlNodePtr next = node->next;
-      if (node->type == XML_COMMENT_NODE) {
-        xmlUnlinkNode(node);
-        xmlFreeNode(node);
-      }
-      node = next;
-    }
+  try {
+    const platform::XmlDocument source = platform::XmlDocument::LoadFile(input);
+    if (!source.Root()) throw ToolError(input + ": there is no document element");
+    platform::XmlDocument result;
+    Converter converter(direction);
+    converter.CopyRoot(source.Root(), result);
+    result.SaveToFile(output);
+    return converter.kept;
+  } catch (const platform::XmlError& error) {
+    throw ToolError(error.what());
   }
-  if (xmlSaveFormatFileEnc(output.c_str(), doc.get(), "UTF-8", 1) < 0) throw ToolError(output + ": cannot write");
-  return converter.kept;
 }
 
 }  // namespace xmlcodec

@@ -1,7 +1,8 @@
 #pragma once
 // Carries an XML file between its readable form and the program's codec form:
 // element names, attribute names, attribute values and namespace values go
-// through the text codec; comments are dropped on the way in.
+// through the text codec; comments are dropped. Text content of elements
+// without child elements passes unchanged.
 
 #include <stdexcept>
 #include <string>

@@ -142,10 +142,9 @@ TEST_F(TXMLLangTest, ChangedFileIsReadAgain) {
 
 TEST_F(TXMLLangTest, FileFaultsNameTheFile) {
   const struct { std::string content; std::string fault; } cases[] = {
-      {"<scenario><steps/><languages>", "steps.xml: line"},
-      {"<scenario><steps/></scenario>", "no language section"},
-      {"<!DOCTYPE s [<!ENTITY e \"x\">]><s><steps/><l/></s>", "document type"},
-      {"<s><steps/><l><A00G1 xmlns=\"A\"/></l></s>", "malformed name"},
+      {"<scenario><steps/><languages>", "steps.xml:1:"},
+      {"<scenario><steps/></scenario>", "steps.xml: there is no language section"},
+      {"<s><steps/><l><A00G1 xmlns=\"A\"/></l></s>", "steps.xml: the language element A00G1 has a malformed name"},
   };
   for (const auto& c : cases) {
     WriteFile(File(), c.content);

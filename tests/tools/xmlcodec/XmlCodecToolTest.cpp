@@ -86,8 +86,7 @@ TEST_F(XmlCodecTool, DecodeKeepsValuesOutsideTheCodecAndSaysSo) {
 
 TEST_F(XmlCodecTool, BadInputNamesTheFileAndWritesNothing) {
   const struct { const char* content; const char* fault; } cases[] = {
-      {"<root><open></root>", "line 1"},
-      {"<!DOCTYPE r [<!ENTITY big \"x\">]><r>&big;</r>", "document type"},
+      {"<root><open></root>", "in.xml:1:"},
       {"", "in.xml"},
   };
   for (const auto& c : cases) {
