@@ -1,0 +1,185 @@
+// Pelix.so as its clients use it: registered with the registration tool into a temporary
+// registry, created by programmatic identifier, called through its vtables and late-bound.
+#include "PelixInterfaces.h"
+#include "TempHostDir.h"
+
+#include "Platform/com/ComPtr.h"
+#include "Platform/com/ComRuntime.h"
+#include "Platform/com/ConnectionPoint.h"
+#include "Platform/com/Variant.h"
+#include "Platform/netcfg/ChildProcess.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace pelix;
+using pelix::test::TempHostDir;
+
+namespace {
+
+int runRegsvr32(const std::vector<std::string>& args) {
+  routelynx::netcfg::ProcessRequest request;
+  request.argv = {REGSVR32_PATH};
+  request.argv.insert(request.argv.end(), args.begin(), args.end());
+  auto out = routelynx::netcfg::runProcess(request, std::chrono::seconds(30));
+  return out ? out.value().exitCode : -1;
+}
+
+class PelixServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelix-registry-XXXXXX";
+    registry_ = mkdtemp(pattern);
+    setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
+    ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);
+    com::CoInitialize(nullptr);
+  }
+  void TearDown() override {
+    com::CoUninitialize();
+    unsetenv("ROUTELYNX_REGISTRY");
+    std::filesystem::remove_all(registry_);
+  }
+  template <class I>
+  com::ComPtr<I> create(const char16_t* progId) {
+    com::CLSID clsid{};
+    EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::S_OK);
+    com::ComPtr<I> object;
+    EXPECT_EQ(com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid()), com::S_OK);
+    return object;
+  }
+  std::string registry_;
+};
+
+// A TCP listener on 127.0.0.1 with an ephemeral port.
+struct Listener {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  unsigned port = 0;
+  Listener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, 8);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Listener() { close(fd); }
+};
+
+}  // namespace
+
+TEST_F(PelixServer, BothProgrammaticIdentifiersNameOneClassAndUnregisterRemovesThem) {
+  for (const char16_t* name : {u"Pelix.DSE", u"Pelix.DSE.1"}) {
+    com::CLSID clsid{};
+    EXPECT_EQ(com::CLSIDFromProgID(name, &clsid), com::S_OK);
+    EXPECT_EQ(clsid, CLSID_DSE);
+  }
+  EXPECT_TRUE(create<IAdap>(u"Pelix.Adap.1"));
+  EXPECT_EQ(runRegsvr32({"/s", "/u", PELIX_PATH}), 0);
+  com::CLSID clsid{};
+  EXPECT_NE(com::CLSIDFromProgID(u"Pelix.DSE", &clsid), com::S_OK);
+  EXPECT_NE(com::CLSIDFromProgID(u"Pelix.Adap", &clsid), com::S_OK);
+}
+
+TEST_F(PelixServer, NewSearchObjectSettingsAndTheSearchesNotYetOffered) {
+  auto dse = create<IDSE>(u"Pelix.DSE");
+  ASSERT_TRUE(dse);
+  VARIANT_BOOL flag = 1;
+  uint32_t number = 7;
+  dse->get_ADS_AutoMode(&flag);
+  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  dse->get_ADS_DefaultOnly(&flag);
+  EXPECT_EQ(flag, com::VARIANT_TRUE);
+  dse->get_ADS_DiscoverDHCP(&flag);
+  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  dse->get_ADS_WriteLog(&flag);
+  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  dse->get_ADS_TimeOutPortScan(&number);
+  EXPECT_EQ(number, 0u);
+  dse->put_ADS_TimeOutSnifferArp(2500);
+  dse->get_ADS_TimeOutSnifferArp(&number);
+  EXPECT_EQ(number, 2500u);
+
+  TempHostDir host;
+  uint32_t result = 0;
+  EXPECT_EQ(dse->ADS_Execute2(&result), com::E_NOTIMPL);
+  EXPECT_EQ(result, 2u);
+  EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), com::E_NOTIMPL);
+  EXPECT_NE(host.Read("logads.txt").find("Not available in this build: ADS_Execute2"), std::string::npos);
+  // With no search run, the node cursor stands at the end at once.
+  com::Bstr ip, mac, iface;
+  EXPECT_EQ(dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), com::S_OK);
+  dse->get_ADS_EOF_Node(&flag);
+  EXPECT_EQ(flag, com::VARIANT_TRUE);
+}
+
+TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
+  auto dse = create<IDSE>(u"Pelix.DSE");
+  ASSERT_TRUE(dse);
+  char16_t name[] = u"ADS_CheckPort";
+  char16_t* names[] = {name};
+  com::DISPID id = 0;
+  ASSERT_EQ(dse->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_USER_DEFAULT, &id), com::S_OK);
+  EXPECT_EQ(id, 0x15);
+
+  Listener listener;
+  com::Bstr address(u"127.0.0.1");
+  VARIANT_BOOL status = 0;
+  com::VARIANT args[4];
+  for (auto& a : args) com::VariantInit(&a);
+  args[3].vt = com::VT_BSTR;
+  args[3].bstrVal = address.get();
+  args[2].vt = com::VT_UI4;
+  args[2].ulVal = listener.port;
+  args[1].vt = com::VT_UI4;
+  args[1].ulVal = 4000;
+  args[0].vt = com::VT_BOOL | com::VT_BYREF;
+  args[0].byref = &status;
+  com::DISPPARAMS params{args, nullptr, 4, 0};
+  EXPECT_EQ(dse->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, com::DISPATCH_METHOD, &params, nullptr, nullptr,
+                        nullptr),
+            com::S_OK);
+  EXPECT_EQ(status, com::VARIANT_TRUE);
+
+  // 20 characters: refused, never cut to an address that exists.
+  com::Bstr tooLong(u"127.0.0.1.0000000001");
+  status = com::VARIANT_TRUE;
+  EXPECT_EQ(dse->ADS_CheckPort(tooLong.get(), listener.port, 1000, &status), com::S_OK);
+  EXPECT_EQ(status, com::VARIANT_FALSE);
+}
+
+TEST_F(PelixServer, ProgressReachesEveryAdvisedSink) {
+  auto dse = create<IDSE>(u"Pelix.DSE");
+  ASSERT_TRUE(dse);
+  int fired = 0;
+  auto* sink = com::DispatchSink::create<com::DispatchSink>(DIID__IDSEEvents);
+  sink->on(DISPID_Progress, [&] { ++fired; });
+  {
+    com::EventConnection connection;
+    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), com::S_OK);
+    dse->TriggerProgress();
+    dse->TriggerProgress();
+  }
+  dse->TriggerProgress();  // unadvised
+  EXPECT_EQ(fired, 2);
+  sink->Release();
+}
+
+TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
+  TempHostDir host;
+  auto adap = create<IAdap>(u"Pelix.Adap");
+  ASSERT_TRUE(adap);
+  adap->ADAP_First();
+  VARIANT_BOOL eof = 0;
+  for (adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
+    com::Bstr id, name;
+    adap->get_ADAP_PnPDeviceID(id.out());
+    adap->get_ADAP_Name(name.out());
+    EXPECT_EQ(id.utf8().find("IF_lo&"), std::string::npos);
+    EXPECT_EQ(name.utf8(), "");
+  }
+}
