@@ -1,0 +1,506 @@
+#include "COvTelnetE.h"
+
+#include "CTelnetSender.h"
+
+#include "Platform/win/TextConv.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+namespace kestrum {
+
+namespace {
+
+using com::E_INVALIDARG;
+using com::S_OK;
+
+// Texts handed back are widened from the console's code page (UTF-8).
+BSTR widen(const std::string& text)
+{
+    return com::allocBstr(platform::Utf8ToUtf16(text));
+}
+
+void setResult(std::uint32_t* result, std::uint32_t value)
+{
+    if (result)
+        *result = value;
+}
+
+void setReply(BSTR* reply, const std::string& text)
+{
+    if (reply)
+        *reply = widen(text);
+}
+
+void pauseMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+const com::DispatchEntry kDispatchTable[] = {
+    com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin, u"AddReplyLogin"),
+    com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword, u"AddReplyPassword"),
+    com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt, u"AddReplyPrompt"),
+    com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll, u"ClearReplyAll"),
+    com::dispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
+    com::dispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
+    com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer, u"FilterTelnetBuffer"),
+    com::dispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
+    com::dispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
+    com::dispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
+    com::dispatchPut<&IOvTelnetE::put_HostPort>(DISPID_HostPort, u"HostPort"),
+    com::dispatchGet<&IOvTelnetE::get_login>(DISPID_login, u"login"),
+    com::dispatchPut<&IOvTelnetE::put_login>(DISPID_login, u"login"),
+    com::dispatchGet<&IOvTelnetE::get_password>(DISPID_password, u"password"),
+    com::dispatchPut<&IOvTelnetE::put_password>(DISPID_password, u"password"),
+    com::dispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
+    com::dispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
+    com::dispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
+    com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
+    com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
+    com::dispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
+    com::dispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
+    com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin, u"ClearReplyLogin"),
+    com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword, u"ClearReplyPassword"),
+    com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt, u"ClearReplyPrompt"),
+    com::dispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
+    com::dispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
+};
+
+} // namespace
+
+std::int64_t COvTelnetE::systemClock()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+COvTelnetE::COvTelnetE(Clock clock) : clock_(clock)
+{
+    lastProgress_ = clock_();
+}
+
+// Unlike a plain release of the session's record, a released object does not leave its device
+// connection open: the console would stay busy until the process ends.
+COvTelnetE::~COvTelnetE()
+{
+    if (socket_ != kNoSocket)
+        ::close(socket_);
+}
+
+std::span<const com::DispatchEntry> COvTelnetE::dispatchTable()
+{
+    return kDispatchTable;
+}
+
+void COvTelnetE::TickProgress()
+{
+    if (clock_() - lastProgress_ >= 2) {
+        connectionPoint().fire(DISPID_Progress);
+        lastProgress_ = clock_();
+    }
+}
+
+// ---- settings and lists ----
+
+namespace {
+
+// A text argument over its limit is refused whole, never cut: E_INVALIDARG and nothing changes.
+template <class Apply>
+HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept
+{
+    try {
+        std::optional<std::string> narrow = com::narrowLatin1(text, limit);
+        if (!narrow)
+            return E_INVALIDARG;
+        apply(std::move(*narrow));
+        return S_OK;
+    } catch (...) {
+        return com::E_OUTOFMEMORY;
+    }
+}
+
+} // namespace
+
+HRESULT COvTelnetE::AddReplyLogin(BSTR login) noexcept
+{
+    return withText(login, kMaxReplyText, [&](std::string t) { settings_.loginReplies.push_back(std::move(t)); });
+}
+
+HRESULT COvTelnetE::AddReplyPassword(BSTR password) noexcept
+{
+    return withText(password, kMaxReplyText, [&](std::string t) { settings_.passwordReplies.push_back(std::move(t)); });
+}
+
+HRESULT COvTelnetE::AddReplyPrompt(BSTR prompt) noexcept
+{
+    return withText(prompt, kMaxPromptText, [&](std::string t) { settings_.prompts.push_back(std::move(t)); });
+}
+
+HRESULT COvTelnetE::ClearReplyAll() noexcept
+{
+    settings_.loginReplies.clear();
+    settings_.passwordReplies.clear();
+    settings_.prompts.clear();
+    return S_OK;
+}
+
+HRESULT COvTelnetE::ClearReplyLogin() noexcept
+{
+    settings_.loginReplies.clear();
+    return S_OK;
+}
+
+HRESULT COvTelnetE::ClearReplyPassword() noexcept
+{
+    settings_.passwordReplies.clear();
+    return S_OK;
+}
+
+HRESULT COvTelnetE::ClearReplyPrompt() noexcept
+{
+    settings_.prompts.clear();
+    return S_OK;
+}
+
+HRESULT COvTelnetE::get_HostIP(BSTR* value) noexcept
+{
+    if (value)
+        *value = widen(settings_.hostAddress);
+    return S_OK;
+}
+
+HRESULT COvTelnetE::put_HostIP(BSTR value) noexcept
+{
+    return withText(value, kMaxHostText, [&](std::string t) { settings_.hostAddress = std::move(t); });
+}
+
+HRESULT COvTelnetE::get_HostPort(std::uint16_t* value) noexcept
+{
+    if (value)
+        *value = settings_.hostPort;
+    return S_OK;
+}
+
+HRESULT COvTelnetE::put_HostPort(std::uint16_t value) noexcept
+{
+    settings_.hostPort = value;
+    return S_OK;
+}
+
+HRESULT COvTelnetE::get_login(BSTR* value) noexcept
+{
+    if (value)
+        *value = widen(settings_.login);
+    return S_OK;
+}
+
+HRESULT COvTelnetE::put_login(BSTR value) noexcept
+{
+    return withText(value, kMaxLoginText, [&](std::string t) { settings_.login = std::move(t); });
+}
+
+HRESULT COvTelnetE::get_password(BSTR* value) noexcept
+{
+    if (value)
+        *value = widen(settings_.password);
+    return S_OK;
+}
+
+HRESULT COvTelnetE::put_password(BSTR value) noexcept
+{
+    return withText(value, kMaxPasswordText, [&](std::string t) { settings_.password = std::move(t); });
+}
+
+HRESULT COvTelnetE::get_TimeOutGlobal(std::uint32_t* value) noexcept
+{
+    if (value)
+        *value = settings_.timeOutGlobal;
+    return S_OK;
+}
+
+HRESULT COvTelnetE::put_TimeOutGlobal(std::uint32_t value) noexcept
+{
+    settings_.timeOutGlobal = value;
+    return S_OK;
+}
+
+// ---- login ----
+
+bool COvTelnetE::ContainsAnyReply(const std::string& text, const std::vector<std::string>& replies)
+{
+    return std::any_of(replies.begin(), replies.end(),
+                       [&](const std::string& reply) { return text.find(reply) != std::string::npos; });
+}
+
+void COvTelnetE::CapturePromptLine(const std::string& text)
+{
+    for (const std::string& prompt : settings_.prompts) {
+        std::size_t position = text.find(prompt);
+        if (position == std::string::npos)
+            continue;
+        // The cut keeps the prompt text's first character.
+        std::string cut = text.substr(0, std::min(position + 1, text.size()));
+        std::size_t lineFeed = cut.rfind('\n');
+        promptLine_ = lineFeed == std::string::npos ? cut : cut.substr(lineFeed + 1);
+        return;
+    }
+}
+
+std::uint32_t COvTelnetE::Login()
+{
+    CTelnetConnection connection;
+    connection.SetAddress(settings_.hostAddress, settings_.hostPort);
+
+    std::vector<std::string> credentials = settings_.loginReplies;
+    std::vector<std::string> passwords = settings_.passwordReplies;
+    std::sort(credentials.begin(), credentials.end());
+    std::sort(passwords.begin(), passwords.end());
+    std::vector<std::string> merged;
+    std::merge(credentials.begin(), credentials.end(), passwords.begin(), passwords.end(), std::back_inserter(merged));
+    credentials = std::move(merged);
+
+    TickProgress();
+    int opened = kNoSocket;
+    int code = connection.Open(opened);
+    TickProgress();
+    if (code != CTelnetConnection::kOk)
+        return kTelnetNoConnection;
+    // A session that is connected again drops its earlier connection.
+    if (socket_ != kNoSocket)
+        ::close(socket_);
+    socket_ = opened;
+
+    CTelnetSender sender(socket_);
+    CTelnetReceiver receiver(socket_, this);
+    std::string reply;
+
+    TickProgress();
+    if (receiver.WaitAny(credentials, 7000, reply) != 0)
+        return kTelnetNoConnection;
+
+    TickProgress();
+    if (ContainsAnyReply(reply, settings_.loginReplies)) {
+        sender.SendText(settings_.login);
+        sender.SendText("\r");
+        TickProgress();
+        if (receiver.WaitAny(settings_.passwordReplies, 1000, reply) == 0) {
+            TickProgress();
+            sender.SendText(settings_.password + "\r");
+        }
+    } else if (ContainsAnyReply(reply, settings_.passwordReplies)) {
+        TickProgress();
+        sender.SendText(settings_.password + "\r");
+    } else {
+        return kTelnetNoLoginPrompt;
+    }
+
+    TickProgress();
+    if (receiver.WaitAny(credentials, 700, reply) == 0)
+        return kTelnetLoginRefused;
+
+    TickProgress();
+    if (ContainsAnyReply(reply, settings_.prompts)) {
+        CapturePromptLine(reply);
+        return kTelnetOk;
+    }
+
+    // No prompt yet: the console may be a menu; choose the items that lead to the command line.
+    TickProgress();
+    sender.SendText("24\r\n");
+    pauseMs(300);
+    sender.SendText("8\r\n");
+    if (receiver.WaitAny(settings_.prompts, 700, reply) == 0) {
+        CapturePromptLine(reply);
+        return kTelnetOk;
+    }
+    return kTelnetNoConnection;
+}
+
+HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept
+{
+    try {
+        setResult(result, Login());
+    } catch (...) {
+        setResult(result, kTelnetNoConnection);
+    }
+    return S_OK;
+}
+
+void COvTelnetE::CloseSocket()
+{
+    if (socket_ != kNoSocket)
+        CTelnetConnection::Close(socket_);
+    socket_ = kNoSocket;
+}
+
+HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept
+{
+    std::uint32_t code = kTelnetOk;
+    try {
+        std::optional<std::string> narrow = com::narrowLatin1(command, kMaxDisconnectText);
+        if (!narrow)
+            code = kTelnetReceiveFailed; // refused whole; the connection is still closed
+        else if (!narrow->empty())
+            Exchange(*narrow, 100, promptLine_, 0, nullptr);
+    } catch (...) {
+    }
+    CloseSocket();
+    setResult(result, code);
+    return S_OK;
+}
+
+// ---- commands ----
+
+std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t timeOut, const std::string& expected,
+                                   std::uint32_t pauseMs, std::string* reply)
+{
+    CTelnetSender sender(socket_);
+    CTelnetReceiver receiver(socket_, this);
+    sender.SendText(command + "\r", pauseMs);
+    std::string text;
+    std::uint32_t code = receiver.WaitString(expected, timeOut, text);
+    if (reply)
+        *reply = std::move(text);
+    return code;
+}
+
+namespace {
+
+// Runs a command member: texts over their limits refuse the whole call with result 3, nothing sent.
+template <class Run>
+HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept
+{
+    try {
+        std::string text;
+        std::optional<std::uint32_t> code = run(text);
+        if (!code) {
+            setResult(result, kTelnetReceiveFailed);
+            setReply(reply, std::string());
+            return S_OK;
+        }
+        setResult(result, *code);
+        setReply(reply, text);
+    } catch (...) {
+        setResult(result, kTelnetReceiveFailed);
+    }
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint32_t* result) noexcept
+{
+    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+        auto text = com::narrowLatin1(command, kMaxCommandText);
+        if (!text)
+            return std::nullopt;
+        return Exchange(*text, time_out, promptLine_, 0, nullptr);
+    });
+}
+
+HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
+{
+    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+        auto text = com::narrowLatin1(command, kMaxCommandText);
+        if (!text)
+            return std::nullopt;
+        return Exchange(*text, time_out, promptLine_, 0, &out);
+    });
+}
+
+HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait_string, BSTR* reply,
+                                 std::uint32_t* result) noexcept
+{
+    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+        auto text = com::narrowLatin1(command, kMaxCommandText);
+        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        if (!text || !expected)
+            return std::nullopt;
+        return Exchange(*text, time_out, *expected, 0, &out);
+    });
+}
+
+HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint32_t isleep, BSTR* reply,
+                                 std::uint32_t* result) noexcept
+{
+    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+        auto text = com::narrowLatin1(command, kMaxCommandText);
+        if (!text)
+            return std::nullopt;
+        return Exchange(*text, time_out, promptLine_, isleep, &out);
+    });
+}
+
+HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name, std::uint32_t* result) noexcept
+{
+    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+        auto text = com::narrowLatin1(command, kMaxCommandText);
+        auto file = com::narrowLatin1(file_name, kMaxFileNameText);
+        if (!text || !file)
+            return std::nullopt;
+        CTelnetSender(socket_).SendText(*text + "\r");
+        CTelnetReceiver receiver(socket_, this);
+        return receiver.WaitStringToFile(promptLine_, time_out, *file);
+    });
+}
+
+HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::uint32_t* result) noexcept
+{
+    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        if (!expected)
+            return std::nullopt;
+        return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
+    });
+}
+
+HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
+{
+    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        if (!expected)
+            return std::nullopt;
+        return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
+    });
+}
+
+// ---- filtering ----
+
+std::string COvTelnetE::FilterBuffer(std::string text)
+{
+    for (;;) {
+        std::size_t p = text.find('\x1b');
+        if (p == std::string::npos || p + 2 >= text.size())
+            return text;
+        if (text[p + 1] == '7')
+            text.erase(p, 2);
+        else
+            text.erase(p, 1);
+        if (p != 0 && text[p - 1] == '7')
+            text.erase(p - 1, 1);
+    }
+}
+
+HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept
+{
+    if (!buffer)
+        return S_OK;
+    try {
+        std::optional<std::string> narrow = com::narrowLatin1(*buffer, kMaxBufferText);
+        if (!narrow)
+            return E_INVALIDARG;
+        BSTR filtered = widen(FilterBuffer(std::move(*narrow)));
+        com::SysFreeString(*buffer);
+        *buffer = filtered;
+    } catch (...) {
+        return com::E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+} // namespace kestrum

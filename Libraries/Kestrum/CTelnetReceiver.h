@@ -1,0 +1,71 @@
+#pragma once
+// Receives from the console until an expected text arrives in one received chunk, the deadline
+// passes while data keeps coming, the device falls silent, or it closes the connection.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+// The session a receiver works for: it is told at every receive step (for its Progress events)
+// and gives the calendar clock the deadlines are measured on.
+class ReceiveOwner {
+public:
+    virtual void TickProgress() = 0;
+    virtual std::int64_t CalendarSeconds() = 0;
+
+protected:
+    ~ReceiveOwner() = default;
+};
+
+// The state of one wait.
+struct CTelnetWaitState {
+    std::string reply;           // every chunk of the wait, at most kMaxText bytes
+    std::string fileName;        // receiving to a file
+    std::uint32_t result = 6;
+    std::uint32_t timeOut = 0;   // milliseconds
+    std::vector<std::string> expected;
+};
+
+class CTelnetReceiver {
+public:
+    // Longest text one receive delivers and the reply text holds.
+    static constexpr std::size_t kMaxText = 65835;
+    // Silence: no data for the first wait, then a pause and a second wait, ends a wait with 6.
+    static constexpr int kFirstWaitMs = 700;
+    static constexpr int kSilencePauseMs = 1000;
+    static constexpr int kSecondWaitMs = 500;
+
+    // `owner` may be null: then nothing is ticked and the system clock is used.
+    CTelnetReceiver(int socket, ReceiveOwner* owner);
+
+    std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
+    std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
+    // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives.
+    std::uint32_t WaitStringToFile(const std::string& expected, std::uint32_t timeOut, const std::string& fileName);
+    std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut);
+    std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut, std::string& reply);
+
+private:
+    void ReceiveUntil();
+    void ReceiveToFileUntil();
+    void ReceiveLoop(bool toFile);
+    int WaitForChunk(bool toFile);
+    // One receive into the buffer: bytes received (0 when the peer closed), or -1 on error.
+    long ReceiveChunk();
+    bool ChunkHoldsExpected(std::string_view chunk) const;
+    std::int64_t Now();
+    void Tick();
+
+    int socket_;
+    ReceiveOwner* owner_;
+    CTelnetWaitState state_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// Appends `text` to the file, each line feed written as CR LF; an unopenable file drops the text.
+void AppendTextToFile(const std::string& fileName, std::string_view text);
+
+} // namespace kestrum

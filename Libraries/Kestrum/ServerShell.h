@@ -1,0 +1,19 @@
+#pragma once
+// The shell every component server library is built on: it defines the four exports
+// (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer) over the server's
+// own description. A server library provides `componentServer()` and links the shell with
+// `routelynx_add_component_server` (see CMakeLists.txt), which keeps every other symbol hidden.
+
+#include "Platform/com/ServerRegistration.h"
+
+#include <string>
+
+namespace server_shell {
+
+// Defined once by each server library: its name, identifiers and creatable classes.
+const com::ServerDescription& componentServer();
+
+// Absolute path of the shared library this code is linked into ("" when it cannot be found).
+std::string modulePath();
+
+} // namespace server_shell

@@ -1,0 +1,81 @@
+#pragma once
+// Shared by the Kestrum tests and benchmark: a temporary registry with Kestrum.so registered by
+// the registration tool, object creation by programmatic identifier, and simulated devices.
+
+#include "IOvTelnetE.h"
+
+#include "ConsoleServer.h"
+#include "Platform/com/Bstr.h"
+#include "Platform/com/ComPtr.h"
+#include "Platform/com/ComRuntime.h"
+#include "tests/Platform/win/TempFolder.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace kestrum_test {
+
+// Runs the registration tool as a process against the registry folder in the environment.
+inline int runRegsvr32(const std::string& arguments)
+{
+    std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A temporary registry for this process, with the runtime initialised on the calling thread.
+class RegistryScope {
+public:
+    RegistryScope()
+    {
+        ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
+        com::CoInitialize(nullptr);
+    }
+    ~RegistryScope()
+    {
+        com::CoUninitialize();
+        ::unsetenv("ROUTELYNX_REGISTRY");
+    }
+    TempFolder folder;
+};
+
+// Creates the session object by programmatic identifier; empty when that fails.
+template <class Interface = kestrum::IOvTelnetE>
+com::ComPtr<Interface> createByProgId(const char16_t* progId, com::HRESULT* error = nullptr)
+{
+    com::CLSID clsid{};
+    com::HRESULT hr = com::CLSIDFromProgID(progId, &clsid);
+    com::ComPtr<Interface> object;
+    if (com::SUCCEEDED(hr))
+        hr = com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, Interface::iid, object.putVoid());
+    if (error)
+        *error = hr;
+    return object;
+}
+
+inline devsim::DeviceProfile deviceProfile(const std::string& text)
+{
+    return devsim::DeviceProfile::parse(text);
+}
+
+// A device with the given login style and a few commands; starts on 127.0.0.1 at a free port.
+inline std::string standardProfile(const std::string& deviceSection)
+{
+    return "[device]\n" + deviceSection +
+           "\n[command show version]\nreply = Product model : R-5300\nreply = Firmware version : V2.0(AB.1)\n"
+           "[command drop]\naction = drop\n"
+           "[command exit]\naction = close\n";
+}
+
+// Points a session at a running device.
+inline void aimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device)
+{
+    com::Bstr host(u"127.0.0.1");
+    session->put_HostIP(host.get());
+    session->put_HostPort(device.port());
+}
+
+} // namespace kestrum_test

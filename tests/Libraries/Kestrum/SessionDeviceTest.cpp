@@ -1,0 +1,335 @@
+// The session object, created by its programmatic identifier from the registered Kestrum.so,
+// against the simulated device on loopback.
+
+#include "KestrumTestSupport.h"
+
+#include "Platform/com/ConnectionPoint.h"
+#include "Platform/com/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+using namespace kestrum;
+using com::Bstr;
+using com::ComPtr;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KestrumDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(kestrum_test::runRegsvr32("/s " KESTRUM_PATH), 0);
+        session = kestrum_test::createByProgId(kProgIdOvTelnetE);
+        ASSERT_TRUE(session);
+    }
+    void TearDown() override { session.reset(); }
+
+    devsim::ConsoleServer& startDevice(const std::string& deviceSection, unsigned maxSessions = 8)
+    {
+        device = std::make_unique<devsim::ConsoleServer>(
+            kestrum_test::deviceProfile(kestrum_test::standardProfile(deviceSection)), maxSessions);
+        device->start();
+        kestrum_test::aimAt(session.get(), *device);
+        return *device;
+    }
+    std::uint32_t connect()
+    {
+        std::uint32_t result = 99;
+        EXPECT_EQ(session->ConnectX(&result), com::S_OK);
+        return result;
+    }
+    std::uint32_t sendCommand2(const std::u16string& command, std::string& reply, std::uint32_t timeOut = 2000)
+    {
+        std::uint32_t result = 99;
+        Bstr text;
+        session->SendCommand2(Bstr(command).get(), timeOut, text.out(), &result);
+        reply = text.utf8();
+        return result;
+    }
+
+    kestrum_test::RegistryScope scope;
+    std::unique_ptr<devsim::ConsoleServer> device;
+    ComPtr<IOvTelnetE> session;
+};
+
+struct LoginStyle {
+    const char* section;
+    const char* sent; // what the device receives during the login
+};
+
+class KestrumLoginStyle : public KestrumDevice, public ::testing::WithParamInterface<LoginStyle> {};
+
+// A free loopback port that refuses connections.
+std::uint16_t refusedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_P(KestrumLoginStyle, LogsInAndRunsACommand)
+{
+    startDevice(GetParam().section);
+    ASSERT_EQ(connect(), kTelnetOk);
+    EXPECT_EQ(device->journal().received(1), GetParam().sent);
+
+    std::string reply;
+    EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+    EXPECT_NE(reply.find("Firmware version : V2.0(AB.1)"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("ras>"), std::string::npos) << reply;
+}
+
+std::string loginStyleName(const ::testing::TestParamInfo<LoginStyle>& info)
+{
+    const char* names[] = {"LoginAndPassword", "PasswordOnly", "Menu"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, KestrumLoginStyle,
+                         ::testing::Values(LoginStyle{"login-style = login-password", "admin\r6381\r"},
+                                           LoginStyle{"login-style = password-only", "6381\r"},
+                                           LoginStyle{"login-style = menu", "6381\r24\r\n8\r\n"}),
+                         loginStyleName);
+
+TEST_F(KestrumDevice, CredentialPromptAgainGives8)
+{
+    startDevice("login-style = login-password\npassword = other");
+    EXPECT_EQ(connect(), kTelnetLoginRefused);
+}
+
+TEST_F(KestrumDevice, NoCommandPromptAfterTheLoginSendsTheMenuChoicesThenGives9)
+{
+    startDevice("login-style = password-only");
+    session->ClearReplyPrompt();
+    session->AddReplyPrompt(Bstr(u"$$").get());
+    EXPECT_EQ(connect(), kTelnetNoConnection);
+    EXPECT_EQ(device->journal().received(1), "6381\r24\r\n8\r\n");
+}
+
+TEST_F(KestrumDevice, AConsoleThatNeverPromptsGives9)
+{
+    startDevice("login-style = silent\ngreeting = Booting");
+    EXPECT_EQ(connect(), kTelnetNoConnection);
+}
+
+TEST_F(KestrumDevice, WithNoPromptTextsADeviceThatHangsUpGives7)
+{
+    // The device serves one session; a first connection takes it, so the session's is closed at once.
+    startDevice("login-style = login-password", 1);
+    int first = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(device->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(first, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    char greeting[64];
+    ASSERT_GT(recv(first, greeting, sizeof greeting, 0), 0); // the device has taken it on
+    session->ClearReplyAll();
+    EXPECT_EQ(connect(), kTelnetNoLoginPrompt);
+    close(first);
+}
+
+TEST_F(KestrumDevice, ARefusedConnectionGives9AndKeepsTheSessionsConnection)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    session->put_HostPort(refusedPort());
+    EXPECT_EQ(connect(), kTelnetNoConnection);
+    std::string reply;
+    EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+}
+
+TEST_F(KestrumDevice, CommandResultsAndTexts)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    device->journal().clear();
+
+    // Waiting for another text than the prompt.
+    std::uint32_t result = 99;
+    Bstr reply;
+    session->SendCommand3(Bstr(u"show version").get(), 2000, Bstr(u"Product").get(), reply.out(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_NE(reply.utf8().find("Product model"), std::string::npos);
+    session->WaitString1(Bstr(u"ras>").get(), 2000, &result); // the rest of that reply, if any
+    device->journal().clear();
+
+    // A command with a letter outside Latin-1 goes out as a bare CR.
+    std::string text;
+    EXPECT_EQ(sendCommand2(u"sys \u0434", text), kTelnetOk);
+    EXPECT_EQ(device->journal().received(), "\r");
+
+    // A command over 249 characters is refused whole: nothing reaches the device.
+    device->journal().clear();
+    EXPECT_EQ(sendCommand2(std::u16string(250, u'x'), text), kTelnetReceiveFailed);
+    EXPECT_EQ(sendCommand2(u"show version", text), kTelnetOk);
+    EXPECT_EQ(device->journal().received(), "show version\r");
+
+    // Byte by byte with a pause after each.
+    Bstr paused;
+    session->SendCommand4(Bstr(u"show version").get(), 2000, 1, paused.out(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_NE(paused.utf8().find("Firmware"), std::string::npos);
+
+    // Silence ends a wait whatever its time-out.
+    session->WaitString1(Bstr(u"never").get(), 60000, &result);
+    EXPECT_EQ(result, kTelnetTimeout);
+
+    // The device hanging up during a wait.
+    EXPECT_EQ(sendCommand2(u"drop", text), kTelnetTimeout);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(KestrumDevice, APromptSplitOverTwoChunksIsNotRecognised)
+{
+    startDevice("login-style = password-only\nprompt-mode = split");
+    ASSERT_EQ(connect(), kTelnetOk);
+    std::string reply;
+    EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetTimeout);
+    EXPECT_NE(reply.find("ras> "), std::string::npos) << reply; // both halves arrived
+}
+
+TEST_F(KestrumDevice, ReceivesToAFileWithLineFeedsAsCrLf)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    const std::string file = (scope.folder / "reply.txt").string();
+    std::uint32_t result = 99;
+    session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_EQ(readFile(file), "Product model : R-5300\r\r\nFirmware version : V2.0(AB.1)\r\r\nras> ");
+}
+
+TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    std::uint32_t result = 99;
+    session->DisconnectX(Bstr(u"exit").get(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_EQ(device->journal().received(1), "6381\rexit\r");
+    session->SendCommand1(Bstr(u"show version").get(), 1000, &result);
+    EXPECT_EQ(result, kTelnetReceiveFailed);
+}
+
+TEST_F(KestrumDevice, ProgressEventsReachTheClientsSink)
+{
+    startDevice("login-style = password-only");
+    auto sink = ComPtr<com::DispatchSink>::adopt(com::DispatchSink::create(DIID__IOvTelnetEEvents));
+    int progress = 0;
+    sink->on(DISPID_Progress, [&] { ++progress; });
+    com::EventConnection events;
+    ASSERT_EQ(events.connect(session.get(), DIID__IOvTelnetEEvents, sink->identity()), com::S_OK);
+    // The login waits out the device's silence after its prompt (over two seconds), so the
+    // calendar clock moves on by at least two between the first and the last tick.
+    ASSERT_EQ(connect(), kTelnetOk);
+    EXPECT_GE(progress, 1);
+}
+
+TEST_F(KestrumDevice, ReleasingTheObjectClosesItsConnection)
+{
+    // A console of our own, to see the connection end.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listen(listener, 1);
+    kestrum_test::aimAt(session.get(), devsim::ConsoleServer(kestrum_test::deviceProfile("")));
+    session->put_HostPort(ntohs(address.sin_port));
+
+    bool sawEnd = false;
+    std::thread console([&] {
+        int peer = accept(listener, nullptr, nullptr);
+        send(peer, "Password: ", 10, MSG_NOSIGNAL);
+        char byte;
+        while (recv(peer, &byte, 1, 0) == 1 && byte != '\r') {
+        }
+        send(peer, "\r\nok> ", 6, MSG_NOSIGNAL);
+        pollfd end{peer, POLLIN, 0};
+        while (poll(&end, 1, 10000) == 1) {
+            if (recv(peer, &byte, 1, 0) <= 0) {
+                sawEnd = true;
+                break;
+            }
+        }
+        close(peer);
+    });
+    EXPECT_EQ(connect(), kTelnetOk);
+    session.reset();
+    console.join();
+    close(listener);
+    EXPECT_TRUE(sawEnd);
+}
+
+TEST_F(KestrumDevice, LateBoundCallsByDispidAsAnotherServerMakesThem)
+{
+    startDevice("login-style = login-password\nlogin = root\npassword = secret");
+    auto dispatch = kestrum_test::createByProgId<com::IDispatch>(kProgIdOvTelnetE1);
+    ASSERT_TRUE(dispatch);
+
+    auto call = [&](com::DISPID id, std::uint16_t flags, std::vector<com::VARIANT> args, com::VARIANT* result = nullptr) {
+        com::DISPID put = com::DISPID_PROPERTYPUT;
+        const bool isPut = flags == com::DISPATCH_PROPERTYPUT;
+        com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
+                               isPut ? 1u : 0u};
+        return dispatch->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+    };
+    Bstr ogin(u"ogin:"), assword(u"assword"), prompt(u">"), host(u"127.0.0.1"), user(u"root"), secret(u"secret");
+    EXPECT_EQ(call(DISPID_AddReplyLogin, com::DISPATCH_METHOD, {com::variantBstr(ogin.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_AddReplyPassword, com::DISPATCH_METHOD, {com::variantBstr(assword.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_AddReplyPrompt, com::DISPATCH_METHOD, {com::variantBstr(prompt.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_HostIP, com::DISPATCH_PROPERTYPUT, {com::variantBstr(host.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_HostPort, com::DISPATCH_PROPERTYPUT, {com::variantI4(device->port())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_login, com::DISPATCH_PROPERTYPUT, {com::variantBstr(user.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_password, com::DISPATCH_PROPERTYPUT, {com::variantBstr(secret.get())}), com::S_OK);
+
+    std::uint32_t connected = 99;
+    EXPECT_EQ(call(DISPID_ConnectX, com::DISPATCH_METHOD, {com::variantByRef(com::VT_UI4, &connected)}), com::S_OK);
+    EXPECT_EQ(connected, kTelnetOk);
+
+    Bstr command(u"show version");
+    com::Variant result;
+    EXPECT_EQ(call(DISPID_SendCommand1, com::DISPATCH_METHOD, {com::variantUI4(2000), com::variantBstr(command.get())},
+                   result.get()),
+              com::S_OK);
+    EXPECT_EQ(result->vt, com::VT_UI4);
+    EXPECT_EQ(result->ulVal, kTelnetOk);
+    EXPECT_EQ(device->journal().received(1), "root\rsecret\rshow version\r");
+
+    com::Variant login;
+    EXPECT_EQ(call(DISPID_login, com::DISPATCH_PROPERTYGET, {}, login.get()), com::S_OK);
+    ASSERT_EQ(login->vt, com::VT_BSTR);
+    EXPECT_EQ(com::bstrView(login->bstrVal), u"root");
+}
