@@ -1,0 +1,104 @@
+#include "DhcpSwitch.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace pelix::search {
+namespace {
+
+// Shared by the caller and the worker; whichever finishes last frees it.
+struct WorkerState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  bool commandSent = false;
+};
+
+void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address, const std::string& login,
+                        const std::string& password, const std::shared_ptr<WorkerState>& state) {
+  bool sent = false;
+  try {
+    if (auto session = telnet ? telnet() : nullptr) {
+      session->AddReplyLogin("ogin:");
+      session->AddReplyPassword("assword");
+      session->AddReplyPrompt(">");
+      session->AddReplyPrompt("#");
+      session->PutHostIP(address);
+      session->PutLogin(login);
+      session->PutPassword(password);
+      std::uint32_t result = session->ConnectX();
+      if (result != 0) result = session->ConnectX();
+      if (result == 0) {
+        session->SendCommand1("config network dhcp", 2000);
+        sent = true;
+      }
+    }
+  } catch (...) {
+    // Whatever went wrong, the caller hears of it below.
+  }
+  std::lock_guard lock(state->mutex);
+  state->finished = true;
+  state->commandSent = sent;
+  state->changed.notify_all();
+}
+
+long WholeSeconds() {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count());
+}
+
+}  // namespace
+
+bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
+                                 Ipv4& newIp) {
+  newIp = {};
+  std::string error;
+  auto watch = host.OpenArpWatch(request.iface, request.timeoutSeconds * 1000, error);
+  if (!watch) {
+    if (!error.empty()) host.Log("R5300TMV_SetDHCPOn_GetNewIP - Error in pcap_findalldevs: ", error);
+    return false;
+  }
+
+  auto state = std::make_shared<WorkerState>();
+  std::thread worker(DhcpOnTelnetThread, telnet, FormatIpv4(request.deviceIp), request.login, request.password, state);
+  const unsigned waitMs = request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
+  {
+    std::unique_lock lock(state->mutex);
+    state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->finished; });
+    if (!state->finished) {
+      // A device that keeps the console busy: give up. The worker holds its own share of the
+      // state and its own telnet object, and ends when its session gives up.
+      host.Log("R5300TMV_SetDHCPOn_GetNewIP - telnet worker did not finish");
+      lock.unlock();
+      worker.detach();
+      return false;
+    }
+  }
+  worker.join();
+  if (!state->commandSent) {
+    host.Log("R5300TMV_SetDHCPOn_GetNewIP - login failed");
+    return false;
+  }
+
+  constexpr Ipv4 kDeviceOldDefault{192, 168, 1, 10};
+  const long deadline = WholeSeconds() + static_cast<long>(request.timeoutSeconds);
+  for (;;) {
+    const auto read = watch->Next(request.timeoutSeconds * 1000);
+    if (read.status != ArpWatch::Status::Packet) break;
+    if (WholeSeconds() > deadline) break;
+    const auto& frame = read.frame;
+    if (frame.size() < 42) continue;
+    if (!std::equal(request.deviceMac.begin(), request.deviceMac.end(), frame.begin() + 6)) continue;
+    const Ipv4 sender{frame[28], frame[29], frame[30], frame[31]};
+    if (IsZero(sender) || sender == kDeviceOldDefault) continue;
+    newIp = sender;
+    host.Sleep(300);
+    break;
+  }
+  return !IsZero(newIp);
+}
+
+}  // namespace pelix::search

@@ -1,0 +1,50 @@
+#pragma once
+// Switches a device's address to DHCP over its telnet console and learns the address it takes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SearchHost.h"
+#include "SearchTypes.h"
+
+namespace pelix::search {
+
+// The telnet session object, driven late-bound. Created, used and released on one thread.
+class TelnetSession {
+ public:
+  virtual ~TelnetSession() = default;
+  virtual void AddReplyLogin(const std::string& text) = 0;
+  virtual void AddReplyPassword(const std::string& text) = 0;
+  virtual void AddReplyPrompt(const std::string& text) = 0;
+  virtual void PutHostIP(const std::string& address) = 0;
+  virtual void PutLogin(const std::string& login) = 0;
+  virtual void PutPassword(const std::string& password) = 0;
+  virtual std::uint32_t ConnectX() = 0;
+  virtual std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) = 0;
+};
+
+// Creates a session on the calling thread; null when the object cannot be created.
+using TelnetFactory = std::function<std::unique_ptr<TelnetSession>()>;
+
+struct DhcpSwitchRequest {
+  IfaceRecord iface;       // the PC interface the device is on
+  MacAddress deviceMac{};
+  Ipv4 deviceIp{};
+  std::string login;
+  std::string password;
+  unsigned timeoutSeconds = 0;
+  // How long the caller waits for the telnet worker; past it the switch counts as failed and the
+  // worker finishes on its own.
+  unsigned workerWaitMs = 0;  // 0: timeoutSeconds * 1000 + 5000
+};
+
+// Logs in (a second attempt when the first fails), sends "config network dhcp" and watches the
+// ARP traffic of the interface for the device's MAC with a new sender address. True with
+// `newIp` set when one was seen; false on a capture that cannot be opened, a failed login, a
+// worker that does not finish in time, or no such packet before the time-out.
+bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
+                                 Ipv4& newIp);
+
+}  // namespace pelix::search

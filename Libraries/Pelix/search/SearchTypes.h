@@ -1,0 +1,104 @@
+#pragma once
+// Value types of the device search engine: IPv4 addresses and masks, MAC addresses, the PC
+// interface record, found nodes, networks to scan and the timing record.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelix::search {
+
+// 4 bytes in network order.
+using Ipv4 = std::array<std::uint8_t, 4>;
+using MacAddress = std::array<std::uint8_t, 6>;
+
+inline constexpr Ipv4 kClassCMask{255, 255, 255, 0};
+
+struct AddressMask {
+  Ipv4 address{};
+  Ipv4 mask{};
+  bool operator==(const AddressMask&) const = default;
+};
+
+Ipv4 operator&(const Ipv4& a, const Ipv4& b);
+bool IsZero(const Ipv4& address);
+bool IsZero(const MacAddress& mac);
+inline bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask) { return (a & mask) == (b & mask); }
+
+// "%d.%d.%d.%d"
+std::string FormatIpv4(const Ipv4& address);
+// "%02X:%02X:%02X:%02X:%02X:%02X"
+std::string FormatMac(const MacAddress& mac);
+
+// Longest address or MAC text a caller may hand in; longer texts are refused, never cut.
+inline constexpr std::size_t kMaxAddressText = 19;
+
+// Splits at the dots and converts each of the four parts with a decimal conversion that stops at
+// the first non-digit; a part above 255 keeps its low byte, a missing part is 0. A text longer
+// than kMaxAddressText gives 0.0.0.0.
+Ipv4 ParseIpv4(std::string_view text);
+// Six two-digit hexadecimal groups at positions 0, 3, 6, 9, 12 and 15 (separators are not looked
+// at). Null for a text shorter than 17 or longer than kMaxAddressText characters, or with a group
+// that is not hexadecimal.
+std::optional<MacAddress> ParseMac(std::string_view text);
+
+// One PC interface as the search sees it.
+struct IfaceRecord {
+  std::string guid;                     // braced upper-case text
+  std::vector<AddressMask> addresses;   // platform order; one 0.0.0.0/0.0.0.0 pair when none
+  std::string description;
+  MacAddress mac{};
+  Ipv4 gateway{};
+  Ipv4 mask{};                          // of the first address
+  std::vector<Ipv4> dnsServers;         // filled only on request
+  std::uint32_t index = 0;
+  std::uint32_t operStatus = 0;         // 0..5, 5 operational
+  bool dhcpEnabled = false;
+  Ipv4 dhcpServer{};
+  std::string pnpInstanceId;
+  std::uint32_t mediaSubType = 0;       // 1 wired, 2 wireless, 0 other
+  std::string name;                     // connection name, also the capture device's name
+};
+
+inline constexpr std::uint32_t kOperStatusOperational = 5;
+inline constexpr std::uint32_t kMediaWired = 1;
+inline constexpr std::uint32_t kMediaWireless = 2;
+
+// A network node that answered.
+struct CNetNode {
+  Ipv4 ip{};
+  MacAddress mac{};
+  IfaceRecord iface;   // the PC interface it answered on
+  Ipv4 mask{};         // offered by a DHCP server
+  std::string comment; // model text of a storage device
+};
+
+// Where a network of the scan list comes from.
+enum class NetworkOrigin : std::uint32_t { Fixed = 1, OwnAddress = 2, DhcpServer = 3 };
+
+struct CScanNetwork {
+  Ipv4 network{};  // address AND mask
+  Ipv4 mask{};
+  NetworkOrigin origin = NetworkOrigin::Fixed;
+};
+
+// Milliseconds.
+struct CScanSettings {
+  std::uint32_t timeOutPortScan = 0;
+  std::uint32_t timeOutSnifferDhcpDiscover = 0;
+  std::uint32_t timeOutSnifferArp = 0;
+  std::uint32_t sleepAfterScanBeforeFilter = 0;
+  std::uint32_t sleepInDeviceSearchAuto = 0;
+};
+
+// One row of the PC's address table.
+struct AddressRow {
+  Ipv4 address{};
+  Ipv4 mask{};
+  std::uint32_t ifIndex = 0;
+};
+
+}  // namespace pelix::search

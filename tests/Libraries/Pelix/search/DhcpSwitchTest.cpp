@@ -1,0 +1,176 @@
+#include "DhcpSwitch.h"
+
+#include "FakeSearchHost.h"
+
+#include <chrono>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace pelix::search {
+namespace {
+
+using testing::FakeSearchHost;
+using testing::Ip;
+using testing::Mac;
+
+std::vector<std::uint8_t> ArpFrom(const MacAddress& mac, const Ipv4& sender) {
+  std::vector<std::uint8_t> frame(60, 0);
+  std::copy(mac.begin(), mac.end(), frame.begin() + 6);
+  frame[12] = 0x08;
+  frame[13] = 0x06;
+  std::copy(mac.begin(), mac.end(), frame.begin() + 22);
+  std::copy(sender.begin(), sender.end(), frame.begin() + 28);
+  return frame;
+}
+
+class ScriptedArpWatch : public ArpWatch {
+ public:
+  explicit ScriptedArpWatch(std::deque<std::vector<std::uint8_t>> frames) : frames_(std::move(frames)) {}
+  Read Next(unsigned) override {
+    if (frames_.empty()) return {Status::TimedOut, {}};
+    current_ = std::move(frames_.front());
+    frames_.pop_front();
+    return {Status::Packet, current_};
+  }
+  std::string LastError() const override { return {}; }
+
+ private:
+  std::deque<std::vector<std::uint8_t>> frames_;
+  std::vector<std::uint8_t> current_;
+};
+
+// The console's side of the dialogue: what the engine asked for, and how the device answers.
+struct Console {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  std::vector<std::uint32_t> connectResults{0};
+  std::chrono::milliseconds connectDelay{0};
+  std::thread::id thread;
+
+  void Record(std::string call) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(call));
+  }
+};
+
+class FakeTelnet : public TelnetSession {
+ public:
+  explicit FakeTelnet(std::shared_ptr<Console> console) : console_(std::move(console)) {}
+  void AddReplyLogin(const std::string& t) override { console_->Record("AddReplyLogin " + t); }
+  void AddReplyPassword(const std::string& t) override { console_->Record("AddReplyPassword " + t); }
+  void AddReplyPrompt(const std::string& t) override { console_->Record("AddReplyPrompt " + t); }
+  void PutHostIP(const std::string& t) override { console_->Record("HostIP " + t); }
+  void PutLogin(const std::string& t) override { console_->Record("login " + t); }
+  void PutPassword(const std::string& t) override { console_->Record("password " + t); }
+  std::uint32_t ConnectX() override {
+    console_->Record("ConnectX");
+    std::this_thread::sleep_for(console_->connectDelay);
+    std::lock_guard lock(console_->mutex);
+    const std::uint32_t result = console_->connectResults.front();
+    if (console_->connectResults.size() > 1) console_->connectResults.erase(console_->connectResults.begin());
+    return result;
+  }
+  std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
+    console_->Record("SendCommand1 " + command + " " + std::to_string(timeoutMs));
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<Console> console_;
+};
+
+class DhcpSwitchTest : public ::testing::Test {
+ protected:
+  DhcpSwitchTest() {
+    request.iface = testing::WiredIface("pc0", 2, {{Ip("192.168.1.2"), kClassCMask}});
+    request.deviceMac = Mac("02:52:4C:00:00:01");
+    request.deviceIp = Ip("192.168.1.1");
+    request.login = "admin";
+    request.password = "6381";
+    request.timeoutSeconds = 2;
+    telnet = [c = console] {
+      c->thread = std::this_thread::get_id();
+      return std::make_unique<FakeTelnet>(c);
+    };
+  }
+  void Frames(std::deque<std::vector<std::uint8_t>> frames) {
+    host.arpWatch = [frames](std::string&) { return std::make_unique<ScriptedArpWatch>(frames); };
+  }
+
+  FakeSearchHost host;
+  std::shared_ptr<Console> console = std::make_shared<Console>();
+  TelnetFactory telnet;
+  DhcpSwitchRequest request;
+  Ipv4 newIp{};
+};
+
+TEST_F(DhcpSwitchTest, NewSenderAddressOfTheDeviceIsTaken) {
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("0.0.0.0")),         // probe
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10")),    // the device's old default
+          ArpFrom(Mac("00:11:22:33:44:55"), Ip("192.168.1.99")),    // somebody else
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120")),
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.121"))});
+  EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(FormatIpv4(newIp), "192.168.1.120");
+  EXPECT_EQ(console->calls, (std::vector<std::string>{
+                                "AddReplyLogin ogin:", "AddReplyPassword assword", "AddReplyPrompt >",
+                                "AddReplyPrompt #", "HostIP 192.168.1.1", "login admin", "password 6381",
+                                "ConnectX", "SendCommand1 config network dhcp 2000"}));
+  EXPECT_NE(console->thread, std::this_thread::get_id());
+}
+
+TEST_F(DhcpSwitchTest, SecondLoginAttemptStillSendsTheCommand) {
+  console->connectResults = {9, 0};
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(std::count(console->calls.begin(), console->calls.end(), "ConnectX"), 2);
+  EXPECT_EQ(console->calls.back(), "SendCommand1 config network dhcp 2000");
+}
+
+TEST_F(DhcpSwitchTest, RefusedLoginEndsAtOnceWithoutCommand) {
+  console->connectResults = {8};
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(FormatIpv4(newIp), "0.0.0.0");
+  EXPECT_EQ(std::count(console->calls.begin(), console->calls.end(), "ConnectX"), 2);
+  EXPECT_TRUE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - login failed"));
+}
+
+TEST_F(DhcpSwitchTest, SilentDeviceIsGivenUpAfterTheBound) {
+  console->connectDelay = std::chrono::milliseconds(1500);
+  request.workerWaitMs = 200;
+  Frames({});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // The worker goes on with its own share of the state and ends by itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  std::lock_guard lock(console->mutex);
+  EXPECT_EQ(console->calls.back(), "SendCommand1 config network dhcp 2000");
+}
+
+TEST_F(DhcpSwitchTest, NoCaptureLeavesTheDeviceAlone) {
+  host.arpWatch = [](std::string& error) {
+    error = "no devices";
+    return nullptr;
+  };
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_TRUE(console->calls.empty());
+  EXPECT_TRUE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - Error in pcap_findalldevs: no devices"));
+}
+
+TEST_F(DhcpSwitchTest, ObjectThatCannotBeCreatedFails) {
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, [] { return std::unique_ptr<TelnetSession>(); }, request, newIp));
+}
+
+TEST_F(DhcpSwitchTest, NoAnswerWithinTheTimeOut) {
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10"))});
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(FormatIpv4(newIp), "0.0.0.0");
+}
+
+}  // namespace
+}  // namespace pelix::search
