@@ -107,6 +107,17 @@ TEST_F(CaptureNetnsTest, MissingDeviceEndsTheListenQuietly) {
   }));
 }
 
+TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
+  rig_->ipInPc({"tuntap", "add", "dev", "tun0", "mode", "tun"});
+  rig_->ipInPc({"link", "set", "tun0", "up"});
+  EXPECT_TRUE(rig_->inPc([&] {
+    const CaptureInterface tun0{"tun0", kPcMac, {kPcAddress}};
+    EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, ArpSender::SubnetSweep, 200, Options(), nodes_));
+    ASSERT_FALSE(log_.empty());
+    EXPECT_EQ(log_.back(), "This program works only on Ethernet networks.");
+  }));
+}
+
 TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
   routelynx::netrig::DhcpServerOptions server;
   server.subnetMask = "255.255.0.0";
