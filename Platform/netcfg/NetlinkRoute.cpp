@@ -288,7 +288,8 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
     return result;
 }
 
-Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime)
+Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime,
+                               bool replace)
 {
     if (!socket_)
         return check();
@@ -307,7 +308,7 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
         rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
         rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);
     }
-    const int err = rtnl_addr_add(socket_, a.get(), NLM_F_EXCL);
+    const int err = rtnl_addr_add(socket_, a.get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
     if (err < 0)
         return nlFailure(err, "cannot add " + formatIpv4(address) + "/" + std::to_string(prefixLength));
     return Status::ok();

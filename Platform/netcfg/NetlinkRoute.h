@@ -30,8 +30,10 @@ public:
     // IPv4 addresses in the kernel's dump order (per link: primary first). index 0: all links.
     Result<std::vector<AddressInfo>> addresses(int index = 0);
     // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
-    // has it. validLifetime 0xFFFFFFFF: permanent.
-    Status addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu);
+    // has it, unless replace is set (which updates its lifetime). validLifetime 0xFFFFFFFF:
+    // permanent.
+    Status addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu,
+                      bool replace = false);
     Status deleteAddress(int index, Ipv4 address, unsigned prefixLength);
 
     // IPv4 unicast routes of the main table.

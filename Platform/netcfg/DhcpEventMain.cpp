@@ -1,0 +1,135 @@
+// netcfg-dhcp-event: the program udhcpc calls on each lease event (its first argument:
+// deconfig, bound, renew, leasefail, nak; the lease in its environment). It applies the lease
+// to the interface over netlink and records it for the network layer. No shell is involved.
+
+#include "DhcpClient.h"
+#include "NetlinkRoute.h"
+#include "ResolverFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <net/if.h>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace routelynx::netcfg;
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "netcfg-dhcp-event: %s\n", message.c_str());
+    return 1;
+}
+
+// Removes the link's IPv4 addresses, except `keep`.
+void removeAddresses(NetlinkRoute& netlink, int index, Ipv4 keep)
+{
+    auto table = netlink.addresses(index);
+    if (!table)
+        return;
+    for (const auto& a : table.value()) {
+        if (a.address != keep)
+            netlink.deleteAddress(index, a.address, a.prefixLength);
+    }
+}
+
+bool writeAtomically(const std::string& path, const std::string& text)
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            return false;
+    }
+    chmod(temporary.c_str(), 0600);
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return fail("no event given");
+    const std::string event = argv[1];
+    const std::string name = environment("interface");
+    const std::string state = environment("ROUTELYNX_NETCFG_STATE");
+    if (!isValidInterfaceName(name))
+        return fail("not an interface name: " + name);
+    if (state.empty())
+        return fail("no state folder given");
+    const int index = static_cast<int>(if_nametoindex(name.c_str()));
+    if (index == 0)
+        return fail("no interface " + name);
+    const std::string leasePath = state + "/" + name + ".lease";
+
+    NetlinkRoute netlink;
+    if (!netlink.openStatus())
+        return fail(netlink.openStatus().message());
+
+    if (event == "deconfig") {
+        removeAddresses(netlink, index, 0);
+        std::filesystem::remove(leasePath);
+        return 0;
+    }
+    if (event != "bound" && event != "renew")
+        return 0; // leasefail, nak: nothing to change
+
+    DhcpLease lease;
+    const auto address = parseIpv4(environment("ip"));
+    const auto mask = parseIpv4(environment("subnet"));
+    if (!address || !mask || !prefixFromMask(*mask))
+        return fail("the lease holds no usable address");
+    lease.address = *address;
+    lease.mask = *mask;
+    std::istringstream routers(environment("router"));
+    std::string first;
+    if (routers >> first && parseIpv4(first))
+        lease.router = *parseIpv4(first);
+    lease.server = parseIpv4(environment("serverid")).value_or(0);
+    std::istringstream dns(environment("dns"));
+    for (std::string item; dns >> item;) {
+        if (const auto a = parseIpv4(item))
+            lease.dnsServers.push_back(*a);
+    }
+    lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(environment("lease").c_str(), nullptr, 10));
+    if (lease.leaseSeconds == 0)
+        lease.leaseSeconds = 3600;
+
+    const unsigned prefix = *prefixFromMask(lease.mask);
+    removeAddresses(netlink, index, lease.address);
+    // On renewal the address is there already: replacing it updates its lifetime.
+    if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
+        return fail(s.message());
+    if (lease.router) {
+        if (auto routes = netlink.routes()) {
+            for (const auto& r : routes.value()) {
+                if (r.isDefault() && r.outIndex == index)
+                    netlink.deleteRoute(r);
+            }
+        }
+        RouteInfo route;
+        route.gateway = lease.router;
+        route.outIndex = index;
+        if (auto s = netlink.addRoute(route, true); !s)
+            return fail(s.message());
+    }
+    if (!writeAtomically(leasePath, formatLease(lease)))
+        return fail("cannot write " + leasePath);
+    if (const std::string resolver = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.empty()) {
+        if (auto s = writeResolverFile(resolver, lease.dnsServers); !s)
+            return fail(s.message());
+    }
+    return 0;
+}

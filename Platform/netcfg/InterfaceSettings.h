@@ -1,0 +1,60 @@
+#pragma once
+// The per-interface IPv4 settings store. Linux keeps no configuration that re-enabling a link
+// applies, so this layer keeps one, in the registry under the key the device search exports
+// and imports for its rollback:
+//   HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{GUID}
+// with the values EnableDHCP (dword), IPAddress, SubnetMask, DefaultGateway (multi-strings),
+// NameServer (comma-separated string; empty: the DHCP lease's servers) and DhcpServer.
+// Switching an interface on applies what is stored here (PcNetwork::applyStoredSettings), so
+// "import, switch off, switch on" restores what the PC had.
+
+#include "Ipv4.h"
+#include "Status.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Registry;
+}
+
+namespace routelynx::netcfg {
+
+struct InterfaceSettings {
+    bool enableDhcp = false;
+    std::vector<std::pair<Ipv4, Ipv4>> addresses; // (address, mask), static mode only
+    std::vector<Ipv4> gateways;
+    std::vector<Ipv4> nameServers; // static DNS; empty: follow DHCP
+    Ipv4 dhcpServer = 0;
+
+    bool operator==(const InterfaceSettings&) const = default;
+};
+
+class InterfaceSettingsStore {
+public:
+    explicit InterfaceSettingsStore(platform::Registry& registry) : registry_(registry) {}
+
+    // The key path below HKEY_LOCAL_MACHINE for a braced interface GUID.
+    static std::string keyPath(std::string_view guid);
+
+    // Nothing when the interface has no entry; a failure when the entry cannot be read or holds
+    // values that are not addresses.
+    Result<std::optional<InterfaceSettings>> load(std::string_view guid) const;
+    Status save(std::string_view guid, const InterfaceSettings& settings);
+
+    // Writes the interface's key in the regedit text layout.
+    Status exportTo(std::string_view guid, const std::filesystem::path& file) const;
+    // Reads a file written by exportTo and stores its settings for that interface. The file
+    // must hold exactly the key of `guid` and only the values above, each well formed;
+    // otherwise nothing is stored and the failure says why.
+    Status importFrom(std::string_view guid, const std::filesystem::path& file);
+
+private:
+    platform::Registry& registry_;
+};
+
+} // namespace routelynx::netcfg

@@ -1,0 +1,459 @@
+#include "PcNetwork.h"
+
+#include "ResolverFile.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace routelynx::netcfg {
+namespace {
+
+constexpr unsigned kArpHardwarePpp = 512;
+
+bool sameAddress(const AddressInfo& a, Ipv4 address, Ipv4 mask)
+{
+    return a.address == address && a.mask() == mask;
+}
+
+// The kernel's PPPoE session table lists one line per session after its header.
+bool pppoeSessionsExist()
+{
+    std::ifstream table("/proc/net/pppoe");
+    std::string line;
+    int lines = 0;
+    while (std::getline(table, line))
+        lines += line.empty() ? 0 : 1;
+    return lines > 1;
+}
+
+} // namespace
+
+PcNetwork::PcNetwork(PcNetworkSettings settings)
+    : settings_(std::move(settings)), dhcp_([this] {
+          DhcpClientSettings d = settings_.dhcp;
+          if (d.resolverFile.empty())
+              d.resolverFile = settings_.resolverFile;
+          return d;
+      }())
+{
+}
+
+Status PcNetwork::requireStore() const
+{
+    if (!settings_.registry)
+        return Status::failure(EINVAL, "no settings store is configured");
+    return Status::ok();
+}
+
+Result<std::vector<LinkInfo>> PcNetwork::links()
+{
+    return netlink_.links();
+}
+
+Result<LinkInfo> PcNetwork::linkByName(const std::string& name)
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
+    for (auto& l : all.value()) {
+        if (l.name == name && !l.loopback)
+            return l;
+    }
+    return Status::failure(ENODEV, "no network interface named \"" + name + "\"");
+}
+
+Result<std::vector<Adapter>> PcNetwork::adapters()
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
+    std::vector<Adapter> result;
+    for (const auto& l : all.value()) {
+        if (!l.isEthernet())
+            continue;
+        result.push_back({l.name, l.hardwareId(), l.instanceId(), l.description(), l.mediaSubType});
+    }
+    return result;
+}
+
+Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
+    auto table = netlink_.addresses();
+    if (!table)
+        return table.status();
+    auto routeTable = netlink_.routes();
+    if (!routeTable)
+        return routeTable.status();
+
+    std::vector<NetworkInterface> result;
+    for (const auto& l : all.value()) {
+        if (!l.isEthernet() || !l.adminUp)
+            continue;
+        NetworkInterface entry;
+        entry.link = l;
+        bool expiringAddress = false;
+        for (const auto& a : table.value()) {
+            if (a.index != l.index)
+                continue;
+            entry.addresses.emplace_back(a.address, a.mask());
+            expiringAddress = expiringAddress || a.expires();
+        }
+        if (entry.addresses.empty())
+            entry.addresses.emplace_back(0, 0);
+        for (const auto& r : routeTable.value()) {
+            if (r.isDefault() && r.outIndex == l.index && r.gateway != 0) {
+                entry.gateway = r.gateway;
+                break;
+            }
+        }
+        // DHCP state: the store says; without an entry, a running client or an address with a
+        // lease lifetime means DHCP.
+        std::optional<InterfaceSettings> stored;
+        if (settings_.registry) {
+            if (auto loaded = InterfaceSettingsStore(*settings_.registry).load(l.guid()); loaded)
+                stored = loaded.value();
+        }
+        const auto lease = dhcp_.lease(l.name);
+        entry.dhcpEnabled = stored ? stored->enableDhcp : (dhcp_.runningClient(l.name) || expiringAddress);
+        if (entry.dhcpEnabled)
+            entry.dhcpServer = lease && lease->server ? lease->server : (stored ? stored->dhcpServer : 0);
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+Result<std::vector<AddressInfo>> PcNetwork::addressTable()
+{
+    return netlink_.addresses();
+}
+
+Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4 address, Ipv4 mask)
+{
+    const auto prefix = prefixFromMask(mask);
+    if (!prefix)
+        return Status::failure(EINVAL, "not a network mask: " + formatIpv4(mask));
+    if (auto s = netlink_.addAddress(index, address, *prefix); !s)
+        return s;
+    return std::uint32_t{address};
+}
+
+Status PcNetwork::deleteAddress(std::uint32_t context)
+{
+    if (context == 0)
+        return Status::failure(EINVAL, "no address context");
+    auto table = netlink_.addresses();
+    if (!table)
+        return table.status();
+    for (const auto& a : table.value()) {
+        if (a.address == context)
+            return netlink_.deleteAddress(a.index, a.address, a.prefixLength);
+    }
+    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " on this PC");
+}
+
+Result<std::vector<RouteInfo>> PcNetwork::routes()
+{
+    return netlink_.routes();
+}
+
+Ipv4 PcNetwork::defaultGateway(int index)
+{
+    auto table = netlink_.routes();
+    if (!table)
+        return 0;
+    for (const auto& r : table.value()) {
+        if (r.isDefault() && r.outIndex == index && r.gateway != 0)
+            return r.gateway;
+    }
+    return 0;
+}
+
+Status PcNetwork::addRoute(const RouteInfo& route)
+{
+    return netlink_.addRoute(route);
+}
+
+Status PcNetwork::deleteRoute(const RouteInfo& route)
+{
+    return netlink_.deleteRoute(route);
+}
+
+Status PcNetwork::flushNeighbours(int index)
+{
+    return netlink_.flushNeighbours(index);
+}
+
+Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
+{
+    InterfaceSettings s;
+    auto table = netlink_.addresses(link.index);
+    if (!table)
+        return table.status();
+    bool expiring = false;
+    for (const auto& a : table.value()) {
+        if (a.expires())
+            expiring = true;
+        else
+            s.addresses.emplace_back(a.address, a.mask());
+    }
+    s.enableDhcp = dhcp_.runningClient(link.name).has_value() || expiring;
+    if (s.enableDhcp)
+        s.addresses.clear();
+    if (const Ipv4 gateway = defaultGateway(link.index); gateway && !s.enableDhcp)
+        s.gateways.push_back(gateway);
+    if (const auto lease = dhcp_.lease(link.name); lease && s.enableDhcp)
+        s.dhcpServer = lease->server;
+    return s;
+}
+
+Result<InterfaceSettings> PcNetwork::storedSettings(const std::string& name)
+{
+    if (auto s = requireStore(); !s)
+        return s;
+    auto link = linkByName(name);
+    if (!link)
+        return link.status();
+    InterfaceSettingsStore store(*settings_.registry);
+    auto loaded = store.load(link.value().guid());
+    if (!loaded)
+        return loaded.status();
+    if (loaded.value())
+        return *loaded.value();
+    auto seeded = kernelSettings(link.value());
+    if (!seeded)
+        return seeded.status();
+    if (auto s = store.save(link.value().guid(), seeded.value()); !s)
+        return s;
+    return seeded.value();
+}
+
+Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
+{
+    if (settings_.resolverFile.empty())
+        return Status::ok();
+    if (!settings.nameServers.empty())
+        return writeResolverFile(settings_.resolverFile, settings.nameServers);
+    if (const auto lease = dhcp_.lease(name))
+        return writeResolverFile(settings_.resolverFile, lease->dnsServers);
+    return Status::ok();
+}
+
+Status PcNetwork::applyStoredSettings(const std::string& name)
+{
+    auto link = linkByName(name);
+    if (!link)
+        return link.status();
+    auto stored = storedSettings(name);
+    if (!stored)
+        return stored.status();
+    const InterfaceSettings& s = stored.value();
+    const int index = link.value().index;
+
+    if (s.enableDhcp) {
+        // Static addresses go; the client brings the leased one.
+        if (auto table = netlink_.addresses(index)) {
+            for (const auto& a : table.value()) {
+                if (!a.expires())
+                    netlink_.deleteAddress(index, a.address, a.prefixLength);
+            }
+        }
+        if (auto started = dhcp_.start(name); !started)
+            return started;
+        return applyDnsToResolver(s, name);
+    }
+
+    if (auto stopped = dhcp_.stop(name); !stopped)
+        return stopped;
+    auto table = netlink_.addresses(index);
+    if (!table)
+        return table.status();
+    for (const auto& a : table.value()) {
+        const bool wanted = std::any_of(s.addresses.begin(), s.addresses.end(),
+                                        [&](const auto& p) { return sameAddress(a, p.first, p.second); });
+        if (!wanted)
+            netlink_.deleteAddress(index, a.address, a.prefixLength);
+    }
+    Status result;
+    for (const auto& [address, mask] : s.addresses) {
+        const bool present = std::any_of(table.value().begin(), table.value().end(),
+                                         [&](const AddressInfo& a) { return sameAddress(a, address, mask); });
+        if (!present) {
+            if (auto added = netlink_.addAddress(index, address, *prefixFromMask(mask)); !added && result)
+                result = added;
+        }
+    }
+    // Default routes through this link: exactly the stored gateway.
+    if (auto routeTable = netlink_.routes()) {
+        for (const auto& r : routeTable.value()) {
+            const bool wanted = !s.gateways.empty() && r.gateway == s.gateways.front();
+            if (r.isDefault() && r.outIndex == index && !wanted)
+                netlink_.deleteRoute(r);
+        }
+    }
+    if (!s.gateways.empty()) {
+        RouteInfo route;
+        route.gateway = s.gateways.front();
+        route.outIndex = index;
+        if (auto added = netlink_.addRoute(route, true); !added && result)
+            result = added;
+    }
+    if (auto dns = applyDnsToResolver(s, name); !dns && result)
+        result = dns;
+    return result;
+}
+
+SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable)
+{
+    SwitchOutcome outcome;
+    // An empty text would be contained in every id and switch the whole PC.
+    if (text.empty()) {
+        outcome.status = Status::failure(ENODEV, "no plug-and-play id given");
+        return outcome;
+    }
+    auto all = netlink_.links();
+    if (!all) {
+        outcome.result = SwitchResult::Failed;
+        outcome.status = all.status();
+        return outcome;
+    }
+    bool matched = false;
+    for (const auto& l : all.value()) {
+        if (l.loopback || l.instanceId().find(text) == std::string::npos)
+            continue;
+        matched = true;
+        Status status;
+        if (l.adminUp != enable) {
+            if (!enable) {
+                // Keep what the link had before it goes down, then stop its DHCP client.
+                if (settings_.registry) {
+                    if (auto stored = storedSettings(l.name); !stored)
+                        status = stored.status();
+                }
+                dhcp_.stop(l.name);
+            }
+            if (auto switched = netlink_.setLinkUp(l.index, enable); !switched)
+                status = switched;
+            else if (enable && settings_.registry)
+                status = applyStoredSettings(l.name);
+        }
+        auto after = linkByName(l.name);
+        if (after && after.value().adminUp != l.adminUp) {
+            outcome.switched.push_back(l.name);
+            outcome.result = status ? SwitchResult::Switched : SwitchResult::Failed;
+        } else {
+            outcome.result = status ? SwitchResult::Unchanged : SwitchResult::Failed;
+            if (status)
+                status = Status::failure(EALREADY, l.name + " is " + (enable ? "on" : "off") + " already");
+        }
+        outcome.status = status;
+    }
+    if (!matched)
+        outcome.status = Status::failure(ENODEV, "no connection matches \"" + std::string(text) + "\"");
+    return outcome;
+}
+
+Status PcNetwork::setAddressDhcp(const std::string& name)
+{
+    auto stored = storedSettings(name);
+    if (!stored)
+        return stored.status();
+    InterfaceSettings s = stored.value();
+    s.enableDhcp = true;
+    s.addresses.clear();
+    s.gateways.clear();
+    if (auto saved = InterfaceSettingsStore(*settings_.registry).save(interfaceGuid(name), s); !saved)
+        return saved;
+    return applyStoredSettings(name);
+}
+
+Status PcNetwork::setDnsDhcp(const std::string& name)
+{
+    return setDnsServers(name, {});
+}
+
+Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4>& servers)
+{
+    auto stored = storedSettings(name);
+    if (!stored)
+        return stored.status();
+    InterfaceSettings s = stored.value();
+    s.nameServers = servers;
+    if (auto saved = InterfaceSettingsStore(*settings_.registry).save(interfaceGuid(name), s); !saved)
+        return saved;
+    return applyDnsToResolver(s, name);
+}
+
+Result<std::vector<Ipv4>> PcNetwork::dnsServers(int index)
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
+    const auto link = std::find_if(all.value().begin(), all.value().end(),
+                                   [&](const LinkInfo& l) { return l.index == index && !l.loopback; });
+    if (link == all.value().end())
+        return Status::failure(ENODEV, "no interface with index " + std::to_string(index));
+    if (settings_.registry) {
+        auto loaded = InterfaceSettingsStore(*settings_.registry).load(link->guid());
+        if (!loaded)
+            return loaded.status();
+        if (loaded.value() && !loaded.value()->nameServers.empty())
+            return loaded.value()->nameServers;
+    }
+    if (const auto lease = dhcp_.lease(link->name))
+        return lease->dnsServers;
+    return std::vector<Ipv4>{};
+}
+
+Status PcNetwork::releaseDhcp(const std::string& name)
+{
+    if (auto link = linkByName(name); !link)
+        return link.status();
+    return dhcp_.release(name);
+}
+
+Status PcNetwork::renewDhcp(const std::string& name)
+{
+    auto stored = storedSettings(name);
+    if (!stored)
+        return stored.status();
+    if (!stored.value().enableDhcp)
+        return Status::failure(EINVAL, name + " does not take its address from DHCP");
+    return dhcp_.renew(name);
+}
+
+Status PcNetwork::exportSettings(const std::string& name, const std::filesystem::path& file)
+{
+    auto stored = storedSettings(name);
+    if (!stored)
+        return stored.status();
+    return InterfaceSettingsStore(*settings_.registry).exportTo(interfaceGuid(name), file);
+}
+
+Status PcNetwork::importSettings(std::string_view guid, const std::filesystem::path& file)
+{
+    if (auto s = requireStore(); !s)
+        return s;
+    return InterfaceSettingsStore(*settings_.registry).importFrom(guid, file);
+}
+
+Result<std::vector<DialupConnection>> PcNetwork::dialupConnections()
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
+    std::vector<DialupConnection> result;
+    for (const auto& l : all.value()) {
+        if (!l.adminUp || l.loopback)
+            continue;
+        if (l.type == kArpHardwarePpp)
+            result.push_back({l.name, pppoeSessionsExist() ? "PPPoE" : "VPN"});
+        else if (l.kind == "tun" || l.kind == "wireguard")
+            result.push_back({l.name, "VPN"});
+    }
+    return result;
+}
+
+} // namespace routelynx::netcfg

@@ -1,0 +1,137 @@
+#pragma once
+// The PC's network as the device search sees and changes it, in place of the interface and
+// adapter lists, the network connections manager, netsh, ipconfig, route and the dial-up
+// list of other systems. See InterfaceIdentity.h for how GUIDs, plug-and-play ids,
+// operational status and media subtype are derived, and InterfaceSettings.h for the settings
+// store that switching an interface on applies.
+//
+// Nothing here throws (apart from std::bad_alloc): every call returns a Status or a Result.
+// Lists are read fresh on every call. Loopback is never an adapter or an interface.
+
+#include "DhcpClient.h"
+#include "InterfaceSettings.h"
+#include "NetlinkRoute.h"
+#include "NetworkTypes.h"
+#include "Status.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Registry;
+}
+
+namespace routelynx::netcfg {
+
+struct PcNetworkSettings {
+    // The settings store; required by every call that changes or stores settings.
+    platform::Registry* registry = nullptr;
+    DhcpClientSettings dhcp;
+    // Empty (the default): DNS settings stay in the store and the lease. When set, static DNS
+    // changes and leases are also written to this resolver file.
+    std::string resolverFile;
+};
+
+// An entry of the interface list: an Ethernet link that is switched on (not loopback).
+struct NetworkInterface {
+    LinkInfo link;
+    // (address, mask) in the kernel's order, primary first; one 0.0.0.0/0.0.0.0 when none.
+    std::vector<std::pair<Ipv4, Ipv4>> addresses;
+    // The first default route of the main table through this link; 0 when none.
+    Ipv4 gateway = 0;
+    bool dhcpEnabled = false;
+    Ipv4 dhcpServer = 0;
+};
+
+// An entry of the adapter list: every Ethernet link, on or off (not loopback).
+struct Adapter {
+    std::string name;
+    std::string hardwareId;
+    std::string instanceId;
+    std::string description;
+    unsigned mediaSubType = MediaWired;
+};
+
+enum class SwitchResult {
+    Switched,  // every matching connection changed state
+    NoMatch,   // no connection's instance id contains the text (or the text was empty)
+    Unchanged, // the last matching connection was in that state already
+    Failed,    // the kernel refused the change, or applying the stored settings failed
+};
+
+struct SwitchOutcome {
+    SwitchResult result = SwitchResult::NoMatch;
+    Status status;
+    std::vector<std::string> switched; // names of the links whose state changed
+};
+
+class PcNetwork {
+public:
+    explicit PcNetwork(PcNetworkSettings settings);
+
+    Result<std::vector<LinkInfo>> links();
+    Result<std::vector<Adapter>> adapters();
+    Result<std::vector<NetworkInterface>> interfaces();
+
+    // The IPv4 address table of every link, in the kernel's order.
+    Result<std::vector<AddressInfo>> addressTable();
+    // Adds address/mask to the link; the result is the address context that deletes it again
+    // (the address as a host-order number, never 0). It stays valid after a restart of the
+    // program: deleting looks the address up in the table.
+    Result<std::uint32_t> addAddress(int index, Ipv4 address, Ipv4 mask);
+    Status deleteAddress(std::uint32_t context);
+
+    Result<std::vector<RouteInfo>> routes();
+    Ipv4 defaultGateway(int index);
+    Status addRoute(const RouteInfo& route);
+    Status deleteRoute(const RouteInfo& route);
+
+    Status flushNeighbours(int index);
+
+    // Switches every link whose plug-and-play instance id contains the text. Switching on
+    // brings the link up and applies its stored settings; switching off stores the settings
+    // first (when none are stored), stops its DHCP client and takes the link down.
+    SwitchOutcome setConnectionEnabled(std::string_view instanceIdText, bool enable);
+
+    // The stored settings of the link; on first use they are taken from the kernel (addresses,
+    // default gateway, DHCP client) and stored.
+    Result<InterfaceSettings> storedSettings(const std::string& name);
+    // Makes the link match its stored settings: static addresses and default route, or the
+    // DHCP client.
+    Status applyStoredSettings(const std::string& name);
+
+    // The interface takes its address from DHCP: stored as such, static addresses removed,
+    // udhcpc started. Returns when a lease is held or the client goes on in the background.
+    Status setAddressDhcp(const std::string& name);
+    // DNS servers follow the lease again.
+    Status setDnsDhcp(const std::string& name);
+    Status setDnsServers(const std::string& name, const std::vector<Ipv4>& servers);
+    // Stored static servers, else the lease's; empty when there are none.
+    Result<std::vector<Ipv4>> dnsServers(int index);
+    Status releaseDhcp(const std::string& name);
+    Status renewDhcp(const std::string& name);
+
+    // The interface's stored settings to a file and back (see InterfaceSettingsStore). Import
+    // only stores; switching the interface off and on applies.
+    Status exportSettings(const std::string& name, const std::filesystem::path& file);
+    Status importSettings(std::string_view guid, const std::filesystem::path& file);
+
+    Result<std::vector<DialupConnection>> dialupConnections();
+
+    DhcpClient& dhcpClient() { return dhcp_; }
+
+private:
+    Result<LinkInfo> linkByName(const std::string& name);
+    Result<InterfaceSettings> kernelSettings(const LinkInfo& link);
+    Status requireStore() const;
+    Status applyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
+
+    PcNetworkSettings settings_;
+    NetlinkRoute netlink_;
+    DhcpClient dhcp_;
+};
+
+} // namespace routelynx::netcfg

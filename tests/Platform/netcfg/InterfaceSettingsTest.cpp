@@ -1,0 +1,122 @@
+#include "Platform/netcfg/InterfaceSettings.h"
+#include "Platform/netcfg/InterfaceIdentity.h"
+#include "Platform/win/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace routelynx::netcfg;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/netcfg-store-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+        registry_ = std::make_unique<platform::Registry>(folder_ / "registry");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void writeFile(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder_ / name) << text;
+    }
+
+    static InterfaceSettings staticSettings()
+    {
+        InterfaceSettings s;
+        s.addresses = {{*parseIpv4("192.168.1.33"), *parseIpv4("255.255.255.0")},
+                       {*parseIpv4("10.0.0.2"), *parseIpv4("255.0.0.0")}};
+        s.gateways = {*parseIpv4("192.168.1.1")};
+        s.nameServers = {*parseIpv4("192.168.1.1"), *parseIpv4("8.8.8.8")};
+        return s;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<platform::Registry> registry_;
+    const std::string guid_ = interfaceGuid("pc0");
+};
+
+const char* const kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
+const std::string kKey =
+    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{70633000-0000-0000-0000-000000000000}]\r\n";
+
+} // namespace
+
+TEST_F(SettingsStoreTest, SavesLoadsAndRoundTripsThroughAnExport)
+{
+    InterfaceSettingsStore store(*registry_);
+    auto missing = store.load(guid_);
+    ASSERT_TRUE(missing.isOk());
+    EXPECT_FALSE(missing.value().has_value());
+
+    ASSERT_TRUE(store.save(guid_, staticSettings()).isOk());
+    auto loaded = store.load(guid_);
+    ASSERT_TRUE(loaded.isOk()) << loaded.status().message();
+    EXPECT_EQ(loaded.value(), staticSettings());
+
+    ASSERT_TRUE(store.exportTo(guid_, folder_ / guid_).isOk());
+    InterfaceSettings dhcp;
+    dhcp.enableDhcp = true;
+    dhcp.dhcpServer = *parseIpv4("192.168.1.1");
+    ASSERT_TRUE(store.save(guid_, dhcp).isOk());
+    EXPECT_EQ(store.load(guid_).value(), dhcp);
+
+    const Status imported = store.importFrom(guid_, folder_ / guid_);
+    ASSERT_TRUE(imported.isOk()) << imported.message();
+    EXPECT_EQ(store.load(guid_).value(), staticSettings());
+}
+
+TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem)
+{
+    writeFile("plain", std::string(kHeader) + kKey +
+                           "\"EnableDHCP\"=dword:00000000\r\n\"IPAddress\"=\"192.168.1.33\"\r\n"
+                           "\"SubnetMask\"=\"255.255.255.0\"\r\n\"DefaultGateway\"=\"192.168.1.1\"\r\n"
+                           "\"NameServer\"=\"192.168.1.1,8.8.4.4\"\r\n");
+    InterfaceSettingsStore store(*registry_);
+    const Status imported = store.importFrom(guid_, folder_ / "plain");
+    ASSERT_TRUE(imported.isOk()) << imported.message();
+    const auto loaded = store.load(guid_).value();
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->enableDhcp);
+    ASSERT_EQ(loaded->addresses.size(), 1u);
+    EXPECT_EQ(formatIpv4(loaded->addresses[0].first), "192.168.1.33");
+    EXPECT_EQ(loaded->nameServers, (std::vector<Ipv4>{*parseIpv4("192.168.1.1"), *parseIpv4("8.8.4.4")}));
+}
+
+// A settings file is only ever the one key of its interface with the known values; anything
+// else is refused whole and the stored settings stay as they were.
+TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings)
+{
+    InterfaceSettingsStore store(*registry_);
+    ASSERT_TRUE(store.save(guid_, staticSettings()).isOk());
+    const std::string otherKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Evil]\r\n\"Run\"=\"x\"\r\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"another key", std::string(kHeader) + kKey + "\"EnableDHCP\"=dword:00000001\r\n\r\n" + otherKey},
+        {"another interface",
+         std::string(kHeader) +
+             "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+             "{70633100-0000-0000-0000-000000000000}]\r\n\"EnableDHCP\"=dword:00000001\r\n"},
+        {"an unknown value", std::string(kHeader) + kKey + "\"Run\"=\"/bin/sh\"\r\n"},
+        {"a key deletion", std::string(kHeader) + "[-" + kKey.substr(1)},
+        {"not an address", std::string(kHeader) + kKey + "\"IPAddress\"=\"192.168.1.333\"\r\n\"SubnetMask\"=\"255.255.255.0\"\r\n"},
+        {"unpaired masks", std::string(kHeader) + kKey + "\"IPAddress\"=\"192.168.1.3\"\r\n"},
+        {"a broken mask", std::string(kHeader) + kKey + "\"IPAddress\"=\"192.168.1.3\"\r\n\"SubnetMask\"=\"255.0.255.0\"\r\n"},
+        {"a wrong type", std::string(kHeader) + kKey + "\"EnableDHCP\"=\"1\"\r\n"},
+        {"no settings at all", std::string(kHeader)},
+        {"not a registry file", "EnableDHCP=1\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        writeFile("hostile", text);
+        EXPECT_FALSE(store.importFrom(guid_, folder_ / "hostile").isOk()) << what;
+        EXPECT_EQ(store.load(guid_).value(), staticSettings()) << what;
+    }
+    EXPECT_FALSE(store.importFrom(guid_, folder_ / "missing").isOk());
+    EXPECT_FALSE(store.importFrom("../x", folder_ / "hostile").isOk());
+    EXPECT_FALSE(store.save("{\"x\"}", staticSettings()).isOk());
+}

@@ -1,0 +1,290 @@
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
+#include "netrig/NetRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <net/if.h>
+#include <sstream>
+
+using namespace routelynx::netcfg;
+using routelynx::netrig::DhcpServerOptions;
+using routelynx::netrig::NetRig;
+using routelynx::netrig::RigOptions;
+
+namespace {
+
+// A PcNetwork whose store, DHCP state and resolver file all live in the rig's work folder.
+struct Layer {
+    explicit Layer(const NetRig& rig, bool withResolver = false)
+        : registry(rig.workDirectory() + "/registry"), network([&] {
+              PcNetworkSettings s;
+              s.registry = &registry;
+              s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
+              s.dhcp.eventProgram = std::string(ROUTELYNX_PROGRAM_DIR) + "/netcfg-dhcp-event";
+              if (withResolver)
+                  s.resolverFile = rig.workDirectory() + "/resolv.conf";
+              return s;
+          }())
+    {
+    }
+    platform::Registry registry;
+    PcNetwork network;
+};
+
+Ipv4 ip(const char* text)
+{
+    return *parseIpv4(text);
+}
+
+std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::string& name)
+{
+    auto list = network.interfaces();
+    EXPECT_TRUE(list.isOk()) << list.status().message();
+    if (list) {
+        for (const auto& i : list.value()) {
+            if (i.link.name == name)
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<Ipv4, Ipv4>> addressesOf(PcNetwork& network, const std::string& name)
+{
+    const auto entry = interfaceNamed(network, name);
+    return entry ? entry->addresses : std::vector<std::pair<Ipv4, Ipv4>>{};
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "dev1", "netns", rig.deviceNamespace()});
+    rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+    rig.ipInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        auto adapters = layer.network.adapters();
+        ASSERT_TRUE(adapters.isOk());
+        std::vector<std::string> names;
+        for (const auto& a : adapters.value())
+            names.push_back(a.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"pc0", "pc1"}));
+        EXPECT_EQ(adapters.value()[0].hardwareId, "ROOT\\IF_pc0&");
+        EXPECT_EQ(adapters.value()[0].instanceId, "ROOT\\IF_pc0&\\0");
+        EXPECT_EQ(adapters.value()[0].mediaSubType, unsigned{MediaWired});
+
+        auto interfaces = layer.network.interfaces();
+        ASSERT_TRUE(interfaces.isOk());
+        ASSERT_EQ(interfaces.value().size(), 1u); // pc1 is down, lo never listed
+        const NetworkInterface& pc = interfaces.value()[0];
+        EXPECT_EQ(pc.link.name, "pc0");
+        EXPECT_EQ(pc.addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")},
+                                                                    {ip("10.0.0.2"), ip("255.0.0.0")}}));
+        EXPECT_EQ(pc.gateway, ip("192.168.1.1"));
+        EXPECT_FALSE(pc.dhcpEnabled);
+        EXPECT_EQ(pc.link.operStatus, 5u);
+    }));
+}
+
+TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)
+{
+    NETRIG_REQUIRE_RIG();
+    RigOptions options;
+    options.pcAddress.clear();
+    NetRig rig(options);
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        EXPECT_EQ(addressesOf(layer.network, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{0, 0}}));
+        EXPECT_EQ(interfaceNamed(layer.network, "pc0")->gateway, 0u);
+    }));
+}
+
+TEST(PcNetwork, AddressContextDeletesTheAddressFromAnotherProcess)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    std::uint32_t context = 0;
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        auto added = layer.network.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("172.16.5.9"),
+                                              ip("255.255.0.0"));
+        ASSERT_TRUE(added.isOk()) << added.status().message();
+        EXPECT_EQ(added.value(), ip("172.16.5.9"));
+        EXPECT_FALSE(layer.network.addAddress(1, ip("172.16.5.10"), ip("255.0.255.0")).isOk());
+    }));
+    context = ip("172.16.5.9");
+    ASSERT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"), std::string::npos);
+    // A second process (as after a crash) deletes it by its context alone.
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        EXPECT_TRUE(layer.network.deleteAddress(context).isOk());
+        EXPECT_EQ(layer.network.deleteAddress(context).errorNumber(), ENOENT);
+        EXPECT_FALSE(layer.network.deleteAddress(0).isOk());
+    }));
+    EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"), std::string::npos);
+}
+
+TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        const SwitchOutcome off = net.setConnectionEnabled("ROOT\\IF_pc0&", false);
+        EXPECT_EQ(off.result, SwitchResult::Switched) << off.status.message();
+        EXPECT_EQ(off.switched, std::vector<std::string>{"pc0"});
+        EXPECT_FALSE(interfaceNamed(net, "pc0"));
+        EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Unchanged);
+
+        const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+        const auto pc = interfaceNamed(net, "pc0");
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->gateway, ip("192.168.1.1")); // the kernel dropped it with the link; the store brought it back
+        EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Unchanged);
+    }));
+}
+
+TEST(PcNetwork, EmptyOrUnknownIdSwitchesNothing)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        for (const char* text : {"", "PCI\\IF_nothing&", "IF_pc0&\\1"}) {
+            const SwitchOutcome outcome = layer.network.setConnectionEnabled(text, false);
+            EXPECT_EQ(outcome.result, SwitchResult::NoMatch) << text;
+            EXPECT_TRUE(outcome.switched.empty()) << text;
+        }
+        EXPECT_TRUE(interfaceNamed(layer.network, "pc0"));
+        // Loopback is no connection, whatever the text.
+        EXPECT_EQ(layer.network.setConnectionEnabled("IF_lo&", false).result, SwitchResult::NoMatch);
+    }));
+    EXPECT_NE(rig.ipInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
+}
+
+TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+    DhcpServerOptions server;
+    server.dnsServers = {"192.168.1.1", "192.168.1.53"};
+    rig.startDhcpServer(server);
+    const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
+
+        const Status dhcp = net.setAddressDhcp("pc0");
+        ASSERT_TRUE(dhcp.isOk()) << dhcp.message();
+        auto pc = interfaceNamed(net, "pc0");
+        ASSERT_TRUE(pc);
+        ASSERT_EQ(pc->addresses.size(), 1u);
+        EXPECT_GE(pc->addresses[0].first, ip("192.168.1.100"));
+        EXPECT_LE(pc->addresses[0].first, ip("192.168.1.150"));
+        EXPECT_TRUE(pc->dhcpEnabled);
+        EXPECT_EQ(pc->dhcpServer, ip("192.168.1.1"));
+        EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
+        EXPECT_TRUE(net.dhcpClient().runningClient("pc0"));
+        auto dns = net.dnsServers(pc->link.index);
+        ASSERT_TRUE(dns.isOk());
+        EXPECT_EQ(dns.value(), (std::vector<Ipv4>{ip("192.168.1.1"), ip("192.168.1.53")}));
+
+        ASSERT_TRUE(net.releaseDhcp("pc0").isOk());
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{0, 0}}));
+        ASSERT_TRUE(net.renewDhcp("pc0").isOk());
+        EXPECT_GE(addressesOf(net, "pc0")[0].first, ip("192.168.1.100"));
+
+        // What the rollback does: import the export, switch off, switch on.
+        const Status imported = net.importSettings(interfaceGuid("pc0"), exported);
+        ASSERT_TRUE(imported.isOk()) << imported.message();
+        EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+        pc = interfaceNamed(net, "pc0");
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
+        EXPECT_FALSE(pc->dhcpEnabled);
+        EXPECT_FALSE(net.dhcpClient().runningClient("pc0"));
+    }));
+}
+
+TEST(PcNetwork, DhcpSwitchOfAnUnknownInterfaceChangesNothing)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        for (const char* name : {"nosuch0", "pc0\" dhcp", "", "lo"})
+            EXPECT_EQ(layer.network.setAddressDhcp(name).errorNumber(), ENODEV) << name;
+        EXPECT_FALSE(layer.network.renewDhcp("pc0").isOk()); // static: nothing to renew
+    }));
+}
+
+TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfigured)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    const std::string machineResolver = readText("/etc/resolv.conf");
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        const int pc0 = static_cast<int>(if_nametoindex("pc0"));
+        {
+            Layer layer(rig);
+            EXPECT_TRUE(layer.network.dnsServers(pc0).value().empty());
+            ASSERT_TRUE(layer.network.setDnsServers("pc0", {ip("192.168.1.1"), ip("8.8.8.8")}).isOk());
+            EXPECT_EQ(layer.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1"), ip("8.8.8.8")}));
+        }
+        EXPECT_EQ(access((rig.workDirectory() + "/resolv.conf").c_str(), F_OK), -1);
+
+        Layer withResolver(rig, true);
+        ASSERT_TRUE(withResolver.network.setDnsServers("pc0", {ip("192.168.1.53")}).isOk());
+        EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"),
+                  "# Written by Routelynx\nnameserver 192.168.1.53\n");
+        ASSERT_TRUE(withResolver.network.setDnsDhcp("pc0").isOk());
+        EXPECT_TRUE(withResolver.network.dnsServers(pc0).value().empty()); // no lease yet
+        EXPECT_FALSE(withResolver.network.dnsServers(9999).isOk());
+    }));
+    EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
+}
+
+TEST(PcNetwork, DialupConnectionsListUpTunnelsOnly)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        auto none = layer.network.dialupConnections();
+        ASSERT_TRUE(none.isOk());
+        EXPECT_TRUE(none.value().empty());
+    }));
+    rig.ipInPc({"tuntap", "add", "mode", "tun", "name", "tun0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] { EXPECT_TRUE(Layer(rig).network.dialupConnections().value().empty()); }));
+    rig.ipInPc({"link", "set", "tun0", "up"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        auto list = Layer(rig).network.dialupConnections();
+        ASSERT_TRUE(list.isOk());
+        ASSERT_EQ(list.value().size(), 1u);
+        EXPECT_EQ(list.value()[0].name, "tun0");
+        EXPECT_EQ(list.value()[0].deviceType, "VPN");
+    }));
+}
