@@ -1,0 +1,165 @@
+#include "PcUtilities.h"
+
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+// A uniform random number below bound from the kernel's random source.
+uint32_t SecureRandomBelow(uint32_t bound) {
+  const uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
+  for (;;) {
+    uint32_t v = 0;
+    if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("no random source");
+    }
+    if (v < limit) return v % bound;
+  }
+}
+
+QString RandomDigits(int count) {
+  QString s;
+  for (int i = 0; i < count; ++i) s += QChar('0' + static_cast<char>(SecureRandomBelow(10)));
+  return s;
+}
+
+int Spawn(const std::vector<std::string>& argv, bool wait) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  if (!wait) return 0;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) break;
+  // posix_spawnp reports a program that cannot be executed through the child's exit code 127.
+  return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? -1 : 0;
+}
+
+}  // namespace
+
+int UtcOffsetHours() {
+  tzset();
+  return static_cast<int>(-timezone / 3600);
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+  std::vector<std::string> out;
+  std::string current;
+  bool quoted = false, any = false;
+  for (char c : commandLine) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (any) out.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(current);
+  return out;
+}
+
+int RunAndWait(const std::vector<std::string>& argv) { return Spawn(argv, true); }
+
+int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandLine(commandLine)); }
+
+bool ShellStart(const QString& target) {
+  const QUrl url(target, QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return false;
+  return Spawn({"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, false) == 0;
+}
+
+QString RandomDigits3() { return RandomDigits(3); }
+QString RandomDigits4() { return RandomDigits(4); }
+
+QString RandomLetters3() {
+  QString s;
+  for (int i = 0; i < 3; ++i) s += QChar('A' + static_cast<char>(SecureRandomBelow(26)));
+  return s;
+}
+
+QString MakeDefaultWlanKey() { return ("Orvek-" + RandomDigits3() + "-" + RandomLetters3()).toLower(); }
+
+QString MakeDefaultSsid() { return "Orvek-" + RandomDigits4(); }
+
+bool FirmwareFoldersPresent(const QString& programDir) {
+  for (const char* n : {"1", "2", "12", "16", "15"})
+    if (QFileInfo(QDir(programDir).filePath(QString("FWN_") + n)).isDir()) return true;
+  return false;
+}
+
+bool IsValidNetmask(const std::string& mask) {
+  for (int bits = 1; bits <= 32; ++bits) {
+    const uint32_t m = bits == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> bits);
+    const std::string text = std::to_string(m >> 24) + "." + std::to_string((m >> 16) & 255) + "." +
+                             std::to_string((m >> 8) & 255) + "." + std::to_string(m & 255);
+    if (mask == text) return true;
+  }
+  return false;
+}
+
+std::string IntToBinText(uint32_t value) {
+  std::string bits(32, '0');
+  for (int i = 0; i < 32; ++i)
+    if (value & (1u << (31 - i))) bits[static_cast<size_t>(i)] = '1';
+  const auto first = bits.find('1');
+  if (first == std::string::npos) return bits;
+  return bits.substr(first / 8 * 8);
+}
+
+void DefaultNetmask(const std::string& ip, std::string& mask) {
+  if (ip.empty()) return;
+  const auto dot = ip.find('.');
+  if (dot == std::string::npos) throw std::invalid_argument("'" + ip + "' is not an address");
+  const std::string first = ip.substr(0, dot);
+  if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos || first.size() > 9)
+    throw std::invalid_argument("'" + first + "' is not a valid integer value");
+  const std::string bits = IntToBinText(static_cast<uint32_t>(std::stoul(first)));
+  if (bits.rfind("0", 0) == 0)
+    mask = "255.0.0.0";
+  else if (bits.rfind("10", 0) == 0)
+    mask = "255.255.0.0";
+  else if (bits.rfind("110", 0) == 0)
+    mask = "255.255.255.0";
+}
+
+void NextIP(const std::string& ip, std::string& next) {
+  if (ip.empty()) return;
+  const auto dot = ip.rfind('.');
+  const std::string last = dot == std::string::npos ? ip : ip.substr(dot + 1);
+  if (last.empty() || last.size() > 9 || last.find_first_not_of("0123456789") != std::string::npos) return;
+  next = (dot == std::string::npos ? std::string() : ip.substr(0, dot + 1)) + std::to_string(std::stoul(last) + 1);
+}
+
+bool SameNet24(const std::string& a, const std::string& b) {
+  auto parts = [](const std::string& s) {
+    std::array<std::string, 3> p;
+    std::string rest = s;
+    for (auto& part : p) {
+      const auto dot = rest.find('.');
+      part = rest.substr(0, dot);
+      rest = dot == std::string::npos ? std::string() : rest.substr(dot + 1);
+    }
+    return p;
+  };
+  return parts(a) == parts(b);
+}

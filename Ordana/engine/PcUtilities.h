@@ -1,0 +1,47 @@
+#pragma once
+// Small functions about the PC that pages and step actions call: starting
+// programs, opening web addresses, the time zone, defaults for a new Wi-Fi
+// network, firmware folders, netmasks and IPv4 text helpers. None keeps state.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The PC's offset from UTC in whole hours (standard time; daylight saving is not applied).
+int UtcOffsetHours();
+
+// Starts a program with an argument vector (never through a shell) and waits
+// for its end: 0 when it ran, -1 when it could not be started.
+int RunAndWait(const std::vector<std::string>& argv);
+// The same for a command line, split into arguments at blanks with double quotes grouping.
+int RunAndWait(const std::string& commandLine);
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// Opens a web address in the user's browser (xdg-open). Only http and https
+// addresses are opened; false for any other, or when the opener cannot start.
+bool ShellStart(const QString& target);
+
+// "orvek-" + three digits + "-" + three lower-case letters, from a secure random source.
+QString MakeDefaultWlanKey();
+// "Orvek-" + four digits.
+QString MakeDefaultSsid();
+QString RandomDigits3();
+QString RandomDigits4();
+QString RandomLetters3();
+
+// Whether one of the firmware folders FWN_1, FWN_2, FWN_12, FWN_16, FWN_15 exists in the program folder.
+bool FirmwareFoldersPresent(const QString& programDir);
+
+// One of the 32 contiguous IPv4 masks written exactly in dotted form.
+bool IsValidNetmask(const std::string& mask);
+// The class-based mask of an address; mask stays as it was for an empty address
+// or one from 224 on. Throws std::invalid_argument for a first part that is no number.
+void DefaultNetmask(const std::string& ip, std::string& mask);
+// 32 binary digits without the leading zero bytes.
+std::string IntToBinText(uint32_t value);
+// The address with its last number plus one (not limited to 255); unchanged
+// when the last part is no number.
+void NextIP(const std::string& ip, std::string& next);
+// Whether the first three numbers of two addresses are the same texts.
+bool SameNet24(const std::string& a, const std::string& b);

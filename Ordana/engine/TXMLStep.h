@@ -1,0 +1,36 @@
+#pragma once
+// The scenario reader: loads one step of steps.xml into a step object. Element
+// names are not read; only the position of child elements, their namespace URIs
+// and their attributes matter, all of them written with the text codec.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "IScenarioReader.h"
+#include "TXML.h"
+
+class TXMLStep : public TXML, public IScenarioReader {
+ public:
+  // fileName: the scenario file; currentLanguage: returns the language whose
+  // texts are loaded ("RUSSIAN" at start).
+  TXMLStep(QString fileName, std::function<QString()> currentLanguage);
+
+  // Throws std::runtime_error for an unreadable file or a step without its
+  // transitions container, ConversionError for malformed encoded values, and
+  // std::invalid_argument for a non-numeric id.
+  void LoadStep(TStep& step) override;
+
+  // Index of typeName in the list of step types (case-sensitive); 0 when absent.
+  static uint16_t TypeCode(std::string_view typeName);
+  // "MENU_ITEM" 2, "RADIO_BTN" 4, "NONE" 0 (any case); anything else 1.
+  static uint8_t TransTypeCode(std::string_view kind);
+
+  // The text of <%DeviceName%> in captions; by default it stays as written.
+  std::function<QString(const QString&)> substituteDeviceName = [](const QString& s) { return s; };
+
+ private:
+  QString fileName_;
+  std::function<QString()> currentLanguage_;
+};

@@ -1,0 +1,4 @@
+// The wizard program.
+#include "ProgramMain.h"
+
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }

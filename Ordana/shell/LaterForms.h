@@ -1,0 +1,30 @@
+#pragma once
+// Forms that the program creates at start and that the pages of later
+// subsystems fill in: for now empty windows that nothing shows.
+
+#include <QLineEdit>
+#include <QWidget>
+
+class TfmDMes : public QWidget {  // one edit; nothing in the wizard shows it
+ public:
+  TfmDMes() { TntEdit1 = new QLineEdit(this); }
+  QLineEdit* TntEdit1;
+};
+
+#define ROUTELYNX_LATER_FORM(Name) \
+  class Name : public QWidget {    \
+   public:                         \
+    Name() { setObjectName(#Name); } \
+  };
+
+ROUTELYNX_LATER_FORM(TfmTrans)
+ROUTELYNX_LATER_FORM(TfmRule)
+ROUTELYNX_LATER_FORM(TfmPlayDialRules)
+ROUTELYNX_LATER_FORM(TfmHQL_PW2_MAIN_FORM)
+ROUTELYNX_LATER_FORM(TfmHQL_PW2_DAK_ADD)
+ROUTELYNX_LATER_FORM(TfmProviders)
+ROUTELYNX_LATER_FORM(TfmHQL_PW3_SELECT_MODE)
+ROUTELYNX_LATER_FORM(TfmHQL_PW3_DAK_LIST)
+ROUTELYNX_LATER_FORM(TfmMAC)
+
+#undef ROUTELYNX_LATER_FORM

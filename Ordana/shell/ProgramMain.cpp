@@ -1,0 +1,167 @@
+#include "ProgramMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QMessageBox>
+#include <memory>
+
+#include "CancellableSleep.h"
+#include "ExitMark.h"
+#include "LaterForms.h"
+#include "PcUtilities.h"
+#include "ShellSteps.h"
+#include "SingleInstance.h"
+#include "StepFactory.h"
+#include "SystemChecks.h"
+#include "TSetup.h"
+#include "TStepWeb.h"
+#include "TXMLLang.h"
+#include "TXMLStep.h"
+#include "IMessageBox.h"
+#include "TfmAbout.h"
+#include "TfmAsk.h"
+#include "TfmFirst.h"
+#include "TfmMAIN.h"
+#include "TfmStrVal.h"
+#include "TfmWEB.h"
+#include "Platform/win/IniFile.h"
+
+namespace {
+
+// The access code of the hidden service mode, unless SETUP.INI names another.
+const char* const kDefaultServiceModeCode = "/q-Wx71mVb2pTz8kLr4yNc6hGe.";
+
+void ShowMessage(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+class ShellMessageBox : public IMessageBox {
+ public:
+  void Show(const QString& caption, const QString& text) override { ShowMessage(caption, text); }
+};
+
+// Registers the step classes of every subsystem that is built in.
+void RegisterAllSteps(StepFactory& factory) {
+  RegisterShellSteps(factory);
+  // The step classes of the router, VoIP and powerline subsystems register here when they land.
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  QFont::insertSubstitution("Arial", "Liberation Sans");
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QApplication::setApplicationDisplayName("Orvek Routelynx");
+
+  // One wizard per user: a second start brings the running one to the front and ends.
+  SingleInstance guard("Orvek Routelynx");
+  if (!guard.Acquire()) {
+    guard.NotifyRunning();
+    return 0;
+  }
+  SingleInstance running("Routelynx_1_mutex");
+  running.Acquire();
+
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+  // The program folder holds the scenario, the pictures and the pages, and receives the wizard's files.
+  QString programDir = QCoreApplication::applicationDirPath();
+  if (const QByteArray env = qgetenv("ROUTELYNX_PROGRAM_FOLDER"); !env.isEmpty())
+    programDir = QDir(QString::fromLocal8Bit(env)).absolutePath();
+  programDir += '/';
+  QDir::setCurrent(programDir);
+
+  auto setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString());
+  Setup = setup.get();
+  ShellMessageBox messageBox;
+  auto lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString(), &messageBox);
+  Lang = lang.get();
+  CurrentLanguage = "RUSSIAN";
+
+  StepServices services;
+  ConnectStepServices(services);
+  StepFactory factory(services);
+  RegisterAllSteps(factory);
+  TXMLStep scenario(programDir + "steps.xml", [] { return QString::fromStdString(CurrentLanguage); });
+  scenario.substituteDeviceName = [](const QString& text) {
+    QString out = text;
+    Lang->SubstituteDeviceName(out);
+    return out;
+  };
+  services.scenario = &scenario;
+
+  MainWindowHooks hooks;
+  hooks.getText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+  hooks.setLanguage = [](const QString& language) { CurrentLanguage = language.toStdString(); };
+  hooks.isAdmin = [] { return IsAdmin(); };
+  hooks.kernelSupported = [] { return KernelSupported(GetKernelVersion()); };
+  hooks.lastExitClean = [programDir] { return ReadExitMark(programDir); };
+  hooks.exitSummaryInput = [] {
+    ExitSummaryInput in;
+    in.internetOk = Setup->InternetOk;
+    in.bridgeMode = Setup->BridgeMode;
+    in.wlanStatusOpen = Setup->WlanStatusOpen;
+    in.hpavStatusOpen = Setup->HpavStatusOpen;
+    in.hpavMode = Setup->HpavMode;
+    in.sipStatusOpen = Setup->SipStatusOpen;
+    in.dialRulesSet = Setup->DialRulesSet;
+    return in;
+  };
+  hooks.finalMenu = [] { return Setup->FinalMenu; };
+  hooks.ask = [](const QString& c, const QString& t, const QString& ok, const QString& cancel, int w, int h) {
+    return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h);
+  };
+  hooks.message = ShowMessage;
+  hooks.cancellableSleep = [](int ms) { CancellableSleep(ms); };
+  hooks.openUrl = [](const QString& url) { ShellStart(url); };
+  // Rolling back the PC changes at exit comes with the device-search binding.
+  hooks.rollbackPcChanges = [] {};
+  // Opening the provider's start page at exit needs the reachability check of the device layer.
+  hooks.openStartPage = [] {};
+  hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
+  // A test switch, not a secret: SETUP.INI may name another code or none.
+  hooks.serviceModeCode = QString::fromStdString(
+      platform::IniFile(programDir.toStdString() + "SETUP.INI").ReadString("DEFAULT_SETTINGS", "SERVICE_MODE_CODE", kDefaultServiceModeCode));
+
+  // The sixteen windows, main window first.
+  TfmMAIN mainWindow(programDir, QCoreApplication::arguments(), services, hooks);
+  if (!mainWindow.StartAllowed()) return 1;
+  TfmWEB::Instance();
+  TfmAbout::Instance(programDir);
+  TfmDMes fmDMes;
+  TfmTrans fmTrans;
+  TfmStrVal::Instance();
+  std::unique_ptr<TfmFirst> splash;
+  try {
+    splash = std::make_unique<TfmFirst>(programDir);
+    mainWindow.SetSplash(splash.get());
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
+  }
+  TfmRule fmRule;
+  TfmPlayDialRules fmPlayDialRules;
+  TfmHQL_PW2_MAIN_FORM fmHQL_PW2_MAIN_FORM;
+  TfmAsk::Instance();
+  TfmHQL_PW2_DAK_ADD fmHQL_PW2_DAK_ADD;
+  TfmProviders fmProviders;
+  TfmHQL_PW3_SELECT_MODE fmHQL_PW3_SELECT_MODE;
+  TfmHQL_PW3_DAK_LIST fmHQL_PW3_DAK_LIST;
+  TfmMAC fmMAC;
+
+  guard.Listen([&mainWindow] {
+    mainWindow.showNormal();
+    mainWindow.raise();
+    mainWindow.activateWindow();
+  });
+  mainWindow.show();
+  const int result = app.exec();
+  Lang = nullptr;
+  Setup = nullptr;
+  return result;
+}

@@ -1,0 +1,94 @@
+#include "TStepWeb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <stdexcept>
+
+#include "ExitMark.h"
+#include "PageTemplate.h"
+#include "TfmMAIN.h"
+#include "TfmWEB.h"
+
+namespace {
+
+TStepWeb::TemplateFill& Fill() {
+  static TStepWeb::TemplateFill fill = [](const QString&) { return QStringLiteral("-"); };
+  return fill;
+}
+
+// The expanded page can hold passwords and keys: only the owner may read it.
+bool WritePrivateFile(const QString& path, const QByteArray& data) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0;
+  qsizetype done = 0;
+  while (ok && done < data.size()) {
+    const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+    if (n <= 0) ok = false;
+    done += n > 0 ? n : 0;
+  }
+  return ::close(fd) == 0 && ok;
+}
+
+void Navigate(QTextBrowser* browser, const QString& path) {
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (browser->source() == url)
+    browser->reload();
+  else
+    browser->setSource(url);
+}
+
+}  // namespace
+
+void TStepWeb::SetTemplateFill(TemplateFill fill) { Fill() = std::move(fill); }
+
+TfmMAIN& TStepWeb::MainWindow() const {
+  auto* main = dynamic_cast<TfmMAIN*>(Services().view);
+  if (!main || !main->Browser()) throw std::logic_error("HTML page without the main window's browser");
+  return *main;
+}
+
+void TStepWeb::Execute() {
+  TfmMAIN& main = MainWindow();
+  main.Browser()->resize(main.Browser()->width(), main.WebPanel()->height() - 2);
+  main.WebPanel()->hide();
+  TStep::Execute();
+  if (main.TitleLineText(TitleLine::StepName).contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
+    main.ProviderLogo()->hide();
+  if (StepId == 401) WriteExitMark(main.ProgramDir(), true);
+  TfmWEB::Instance().hide();
+  ShowPage(main.ProgramDir() + QString::fromStdString(FileName).replace('\\', '/'));
+  main.WebPanel()->show();
+  main.WebPanel()->raise();
+}
+
+void TStepWeb::ShowPage(const QString& path) {
+  TfmMAIN& main = MainWindow();
+  if (StepId == 401 || StepId == 347) {
+    Navigate(main.Browser(), path);
+    return;
+  }
+  QFile file(path);
+  if (FileName.empty() || !file.open(QIODevice::ReadOnly)) {
+    Services().writeLog("Error 035. HTML-file not present " + path.toStdString());
+    return;
+  }
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  for (QString& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  try {
+    lines = ExpandTemplateLines(lines, Fill());
+  } catch (const std::exception&) {
+    // What was expanded so far is shown.
+  }
+  const QString tmp = QFileInfo(path).absolutePath() + "/tmp.htm";
+  main.RegisterTemporaryFile(tmp);
+  if (!WritePrivateFile(tmp, lines.join("\r\n").toUtf8())) return;
+  Navigate(main.Browser(), tmp);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The HTML page: the step's page file, filled with what the wizard knows, shown in
+// the main window's browser area. Steps 401 and 347 are shown as they are.
+
+#include <functional>
+
+#include "TStep.h"
+
+class TfmMAIN;
+
+class TStepWeb : public TStep {
+ public:
+  // The value of one placeholder of a page; "-" when the key is unknown.
+  using TemplateFill = std::function<QString(const QString& key)>;
+  static void SetTemplateFill(TemplateFill fill);
+
+  using TStep::TStep;
+  void Execute() override;
+  void ShowPage(const QString& path);
+
+ protected:
+  TfmMAIN& MainWindow() const;
+};

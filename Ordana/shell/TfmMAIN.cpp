@@ -1,0 +1,563 @@
+#include "TfmMAIN.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QWindow>
+#include <cmath>
+#include <exception>
+
+#include "Gauge.h"
+#include "TStep.h"
+#include "TfmAbout.h"
+#include "TfmFirst.h"
+#include "TfmWEB.h"
+#include "WizardLook.h"
+#include "WizardVersion.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) {
+  auto* label = new QLabel(parent);
+  label->setFont(WizardFont(height, bold));
+  SetTextColour(label, colour);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+}  // namespace
+
+TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& services, MainWindowHooks hooks,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      programDir_(std::move(programDir)),
+      arguments_(std::move(arguments)),
+      svc_(services),
+      hooks_(std::move(hooks)) {
+  if (!programDir_.endsWith('/')) programDir_ += '/';
+  setObjectName("fmMAIN");
+  svc_.view = this;
+  svc_.exitFlag = false;
+  setWindowTitle("Routelynx");
+  SetBackground(this, Qt::white);
+
+  imField = new QLabel(this);
+  imTop = new QLabel(this);
+  imClose = new QLabel(this);
+  imHelp = new QLabel(this);
+  imDog = new QLabel(this);
+  imProvider = new QLabel(this);
+  imProvider->setGeometry(11, 159, 118, 122);
+  imProvider->hide();
+  imDogA = new QLabel(this);
+  imDogA->setGeometry(336, 176, 44, 69);
+  imDogA->hide();
+  for (QLabel* icon : {imClose, imHelp}) icon->setCursor(Qt::PointingHandCursor);
+
+  laTitle = MakeLabel(this, Qt::white, 15, true);
+  laTitle->move(21, 4);
+  laMasterName = MakeLabel(this, Qt::white, 15, false);
+  laMasterName->move(125, 4);
+  laMSNAme = MakeLabel(this, QColor(1, 85, 156), 20, true);
+  laMSNAme->setGeometry(167, 50, 400, 65);
+  laMSNAme->setWordWrap(true);
+  laStepName = MakeLabel(this, QColor(1, 85, 156), 17, false);
+  laStepName->setGeometry(167, 103, 435, 40);
+  laStepName->setWordWrap(true);
+  laORVK1 = MakeLabel(this, QColor(53, 167, 232), 19, false);
+  laORVK2 = MakeLabel(this, QColor(53, 167, 232), 19, false);
+  laORVK3 = MakeLabel(this, QColor(53, 167, 232), 19, false);
+  const char* brandNames[] = {"laORVK1", "laORVK2", "laORVK3"};
+  const char* brandCaptions[] = {"Internet-", "devices", "for home"};
+  int top = 244;
+  int i = 0;
+  for (QLabel* brand : {laORVK1, laORVK2, laORVK3}) {
+    brand->setObjectName(brandNames[i]);
+    brand->setText(brandCaptions[i++]);
+    brand->move(27, top);
+    brand->adjustSize();
+    brand->hide();
+    top += 20;
+  }
+  for (QObject* o : {static_cast<QObject*>(imTop), static_cast<QObject*>(imDog), static_cast<QObject*>(laTitle),
+                     static_cast<QObject*>(laMasterName), static_cast<QObject*>(imClose),
+                     static_cast<QObject*>(imHelp)})
+    o->installEventFilter(this);
+
+  tiGauge.setInterval(1000);
+  connect(&tiGauge, &QTimer::timeout, this, [this] { Guarded([this] { tiGaugeTimer(); }); });
+
+  LoadSkin();
+
+  // The start-up check: kernels before 5 are refused before any step runs.
+  if (!hooks_.kernelSupported()) {
+    const QString text = "[003] " + hooks_.getText("Windows2000XP");
+    if (hooks_.message) hooks_.message(QString(), text);
+    startAllowed_ = false;
+  }
+  // Centre on the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+}
+
+TfmMAIN::~TfmMAIN() {
+  if (svc_.view == this) svc_.view = nullptr;
+}
+
+void TfmMAIN::LoadSkin() {
+  LoadPicture(imTop, programDir_ + "images/top.jpg");
+  LoadPicture(imField, programDir_ + "images/field.jpg");
+  imTop->move(0, 0);
+  imField->move(0, imTop->height());
+  setFixedSize(imField->width(), imTop->height() + imField->height());
+  LoadPicture(imHelp, programDir_ + "images/helpico.jpg");
+  LoadPicture(imClose, programDir_ + "images/closeico.jpg");
+  LoadPicture(imDog, programDir_ + "images/dogico.jpg");
+  // The animated picture of the progress panel is optional.
+  QPixmap animation;
+  if (animation.load(programDir_ + "images/dogani.jpg")) imDogA->setPixmap(animation);
+  imHelp->move(imTop->width() - 2 * imHelp->width() - 2, 0);
+  imClose->move(imTop->width() - imHelp->width() - 2, 0);
+  const int iconTop = static_cast<int>(std::nearbyint((imTop->height() - imDog->height()) / 2.0));
+  imDog->move(1, iconTop);
+  imHelp->move(imHelp->x(), iconTop);
+  imClose->move(imClose->x(), iconTop);
+  for (QLabel* l : {imTop, imDog, imHelp, imClose, laTitle, laMasterName}) l->raise();
+}
+
+void TfmMAIN::Guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    if (hooks_.message)
+      hooks_.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
+    else
+      QMessageBox::critical(this, QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
+  } catch (...) {
+    if (hooks_.message) hooks_.message(QStringLiteral("Ошибка"), QStringLiteral("Unknown error"));
+  }
+}
+
+// ---- title lines ----
+
+QLabel* TfmMAIN::TitleLabel(TitleLine line) const {
+  switch (line) {
+    case TitleLine::Title: return laTitle;
+    case TitleLine::MasterName: return laMasterName;
+    case TitleLine::MSName: return laMSNAme;
+    case TitleLine::StepName: return laStepName;
+  }
+  return laTitle;
+}
+
+void TfmMAIN::SetTitleLine(TitleLine line, const QString& text) {
+  QLabel* label = TitleLabel(line);
+  label->setText(text);
+  if (line == TitleLine::Title || line == TitleLine::MasterName) label->adjustSize();
+  label->repaint();
+}
+
+QString TfmMAIN::TitleLineText(TitleLine line) const { return TitleLabel(line)->text(); }
+
+// ---- navigation buttons ----
+
+bool TfmMAIN::IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu) {
+  if (finalMenu || QString::fromStdString(transName).toUpper() != "MENU") return true;
+  for (const char* name :
+       {"VOG2_MenuSetMAC", "VOG2_MenuSetMAC2", "VOG_MenuSetMAC", "VOG_MenuSetMAC2", "VOG_SIP_CODEC1", "VOG_SIP_DIAL_MODE1"})
+    if (stepName == name) return false;
+  return true;
+}
+
+void TfmMAIN::HideNavButtons() {
+  for (const TRVButtonRec& rec : NavButtons_) rec.Button->hide();
+}
+
+void TfmMAIN::BuildNavButtons(TStep& step) {
+  HideNavButtons();
+  for (const TRVButtonRec& rec : NavButtons_) buttonPool_.push_back(rec.Button);
+  NavButtons_.clear();
+  int left = 166;
+  const bool finalMenu = hooks_.finalMenu();
+  for (const TTransList& t : step.Trans.Items) {
+    if (t.TransType != kTransButton || (!t.NameTrans.empty() && t.NameTrans[0] == '_') ||
+        !IsTransitionShown(step.Name, t.NameTrans, finalMenu))
+      continue;
+    QPushButton* button;
+    if (!buttonPool_.empty()) {
+      button = buttonPool_.back();
+      buttonPool_.pop_back();
+    } else {
+      button = new QPushButton(this);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setCursor(Qt::PointingHandCursor);
+      button->setFont(WizardFont(16, true));
+      SetTextColour(button, kTextColour);
+      connect(button, &QPushButton::clicked, this, [this, button] { NavButtonClick(button); });
+    }
+    button->setText(t.Caption);
+    button->setEnabled(true);
+    button->setObjectName(QString::fromStdString(t.NameTrans));
+    const bool isExit = QString::fromStdString(t.NameTrans).toUpper() == "EXIT";
+    if (isExit) {
+      button->setGeometry(538, 437, 80, 24);
+    } else {
+      button->setGeometry(left, 437, 80, 24);
+      left += 100;
+    }
+    button->show();
+    button->raise();
+    NavButtons_.push_back({button, t, &step});
+  }
+  repaint();
+}
+
+void TfmMAIN::SetNextButtonsEnabled(bool enabled) {
+  for (const TRVButtonRec& rec : NavButtons_)
+    if (QString::fromStdString(rec.Trans.NameTrans).toUpper() == "NEXT") rec.Button->setEnabled(enabled);
+}
+
+void TfmMAIN::NavButtonClick(QPushButton* sender) {
+  Guarded([&] {
+    bool proceed = true;
+    if (Gauge_) Gauge_->SetProgress(2);
+    auto it = std::find_if(NavButtons_.begin(), NavButtons_.end(),
+                           [sender](const TRVButtonRec& r) { return r.Button == sender; });
+    if (it == NavButtons_.end()) return;
+    const TRVButtonRec rec = *it;  // the array is rebuilt by the next page
+    if (QString::fromStdString(rec.Trans.NameTrans).toUpper() == "EXIT") {
+      if (rec.Step && IsFinalMenuForExit(rec.Step->Name)) {
+        const QString summary = BuildExitSummary(hooks_.exitSummaryInput());
+        if (!summary.isEmpty() && hooks_.ask &&
+            !hooks_.ask(QStringLiteral("Завершение работы Routelyn"), summary, QStringLiteral("Завершить работу"),
+                        QStringLiteral("Продолжить настройку"), 410, 200))
+          return;
+      }
+      SetTitleLine(TitleLine::MasterName, QString());
+      SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
+      SetTitleLine(TitleLine::StepName, QString());
+      svc_.requestEnd();
+      close();
+      return;
+    }
+    if (rec.Step && rec.Step->HasApply()) rec.Step->Apply(sender, proceed);
+    if (proceed && svc_.factory) svc_.factory->RunStep(rec.Trans.TargetId);
+  });
+}
+
+// ---- progress panel ----
+
+void TfmMAIN::CreatePagePanels(QWidget*& outer, QWidget*& inner) {
+  outer = new QWidget(this);
+  outer->setGeometry(140, 162, 475, 261);
+  SetBackground(outer, kPageColour);
+  outer->show();
+  outer->raise();
+  inner = new QWidget(outer);
+  inner->setGeometry(1, 1, outer->width() - 2, outer->height() - 2);
+  SetBackground(inner, kPageColour);
+  inner->show();
+  inner->raise();
+  inner->repaint();
+  if (!CoverPanel_) {
+    CoverPanel_ = new QWidget(outer);
+    SetBackground(CoverPanel_, kPageColour);
+  }
+  CoverPanel_->setParent(outer);
+  CoverPanel_->setGeometry(0, 0, outer->width(), outer->height());
+  CoverPanel_->show();
+  CoverPanel_->raise();
+  CoverPanel_->repaint();
+}
+
+void TfmMAIN::BuildProgressPanel() {
+  CreatePagePanels(ProgressPanel, ProgressInnerPanel);
+  imDogA->setParent(ProgressInnerPanel);
+  imDogA->move(214, 26);
+  imDogA->show();
+  Gauge_ = new Gauge(ProgressInnerPanel);
+  Gauge_->SetMaximum(100);
+  Gauge_->SetProgress(2);
+  const int gaugeTop = static_cast<int>(std::nearbyint(ProgressInnerPanel->height() / 2.0)) + 10;
+  Gauge_->setGeometry(36, gaugeTop, ProgressInnerPanel->width() - 70, 19);
+  Gauge_->show();
+  PercentLabel = new QLabel("1 %", ProgressInnerPanel);
+  PercentLabel->setFont(WizardFont(26));
+  SetTextColour(PercentLabel, kTextColour);
+  PercentLabel->move(static_cast<int>(std::nearbyint(ProgressInnerPanel->width() / 2.0)) - 20, gaugeTop - 32);
+  PercentLabel->resize(120, 30);
+  PercentLabel->show();
+  ProgressNoteLabel = new QLabel(pleaseWaitText_, ProgressInnerPanel);
+  ProgressNoteLabel->setFont(WizardFont(14));
+  SetTextColour(ProgressNoteLabel, kTextColour);
+  ProgressNoteLabel->setGeometry(176, gaugeTop + 80, 325, 40);
+  ProgressNoteLabel->setWordWrap(true);
+  ProgressNoteLabel->hide();
+  NodeGrid = new QTableWidget(1, 2, ProgressInnerPanel);
+  NodeGrid->setGeometry(26, 18, ProgressInnerPanel->width() - 35, ProgressInnerPanel->height() - 32);
+  NodeGrid->setHorizontalHeaderLabels({QStringLiteral("Устройство/IP"), QStringLiteral("Статус")});
+  NodeGrid->setColumnWidth(0, 100);
+  NodeGrid->setColumnWidth(1, 280);
+  NodeGrid->verticalHeader()->hide();
+  NodeGrid->verticalHeader()->setDefaultSectionSize(17);
+  NodeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  NodeGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  NodeGrid->setFrameShape(QFrame::NoFrame);
+  NodeGrid->setFont(WizardFont(16));
+  SetBackground(NodeGrid, kPageColour);
+  NodeGrid->hide();
+}
+
+void TfmMAIN::ShowProgressPanel() {
+  if (ProgressInnerPanel) {
+    Gauge_->SetProgress(2);
+    PercentLabel->setText("1 %");
+    ProgressPanel->show();
+    ProgressPanel->raise();
+    NodeGrid->hide();
+  } else {
+    BuildProgressPanel();
+  }
+}
+
+bool TfmMAIN::GaugeExists() const { return Gauge_ != nullptr; }
+bool TfmMAIN::GaugeVisible() const { return Gauge_ && Gauge_->isVisibleTo(const_cast<TfmMAIN*>(this)); }
+int TfmMAIN::GaugeMax() const { return Gauge_ ? Gauge_->Maximum() : 100; }
+void TfmMAIN::SetGaugeMax(int max) {
+  if (Gauge_) Gauge_->SetMaximum(max);
+}
+void TfmMAIN::SetGaugeProgress(int progress) {
+  if (Gauge_) Gauge_->SetProgress(progress);
+}
+void TfmMAIN::SetPercentText(const QString& text) {
+  if (!PercentLabel) return;
+  PercentLabel->setText(text);
+  PercentLabel->repaint();
+}
+void TfmMAIN::SetGaugeTimerEnabled(bool enabled) {
+  if (enabled)
+    tiGauge.start();
+  else
+    tiGauge.stop();
+}
+
+void TfmMAIN::tiGaugeTimer() {
+  if (CoverPanel_) CoverPanel_->hide();
+  if (!GaugeVisible()) return;
+  const int max = std::max(1, Gauge_->Maximum());
+  const int percent = static_cast<int>(std::nearbyint(Gauge_->Progress() * 100.0 / max));
+  if (percent == 100) return;
+  ProgressNoteLabel->show();
+  Gauge_->SetProgress(Gauge_->Progress() + 1);
+  PercentLabel->setText(QString::number(percent) + " %");
+}
+
+void TfmMAIN::SetBusyCursor(bool busy) {
+  if (busy) {
+    setCursor(Qt::WaitCursor);
+    if (ProgressInnerPanel) ProgressInnerPanel->setCursor(Qt::WaitCursor);
+  } else {
+    unsetCursor();
+    if (ProgressInnerPanel) ProgressInnerPanel->unsetCursor();
+  }
+}
+
+void TfmMAIN::HideCoverPanel() {
+  if (CoverPanel_) CoverPanel_->hide();
+}
+
+// ---- pages' panels ----
+
+void TfmMAIN::CreateWebPanel() {
+  WebPanel_ = new QWidget(this);
+  SetBackground(WebPanel_, kPageColour);
+  WebPanel_->setGeometry(141, 170, 473, 245);
+  WebPanel_->lower();
+  imField->lower();
+  Browser_ = new QTextBrowser(WebPanel_);
+  Browser_->setGeometry(27, 1, WebPanel_->width() - 27, WebPanel_->height() - 2);
+  Browser_->setFrameShape(QFrame::NoFrame);
+  Browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  Browser_->setOpenLinks(false);
+  Browser_->setSearchPaths({programDir_});
+  SetBackground(Browser_, kPageColour);
+  Browser_->viewport()->setAutoFillBackground(true);
+  connect(Browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+    Guarded([&] {
+      // A page's link to a local file opens in the web window; a web address opens outside the wizard.
+      const QUrl target = Browser_->source().resolved(url);
+      if (target.isLocalFile() && QFileInfo::exists(target.toLocalFile())) {
+        TfmWEB::Instance().ShowFile(target.toLocalFile());
+      } else if (target.scheme() == "http" || target.scheme() == "https") {
+        hooks_.openUrl(target.toString());
+      }
+    });
+  });
+  ResetBrowser();
+}
+
+void TfmMAIN::CreateTextPanel() {
+  TextPanel_ = new QWidget(this);
+  TextPanel_->setGeometry(141, 173, 473, 237);
+  SetBackground(TextPanel_, kPageColour);
+  TextPanel_->lower();
+  imField->lower();
+  TextView_ = new QTextEdit(TextPanel_);
+  TextView_->setGeometry(27, 1, TextPanel_->width() - 29, TextPanel_->height() - 2);
+  TextView_->setFrameShape(QFrame::NoFrame);
+  TextView_->setReadOnly(true);
+  TextView_->setFont(WizardFont(16, false));
+  SetTextColour(TextView_, kTextColour);
+  SetBackground(TextView_, kPageColour);
+  TextView_->hide();
+}
+
+void TfmMAIN::ResetBrowser() {
+  if (Browser_) Browser_->setSource(QUrl::fromLocalFile(programDir_ + "html/blank.htm"));
+}
+
+void TfmMAIN::ShowTransitions(TStep&) {
+  // The service-mode transitions window is not part of this build yet.
+}
+
+void TfmMAIN::ShowProviderLogo(const QString& fileName) {
+  imProvider->hide();
+  if (fileName.isEmpty()) return;
+  QPixmap logo;
+  const QString path = programDir_ + "images/providers/" + fileName;
+  if (!QFileInfo::exists(path) || !logo.load(path) || logo.width() == 0) return;
+  imProvider->setScaledContents(true);
+  imProvider->setPixmap(logo);
+  imProvider->setGeometry(11, 159, 118, static_cast<int>(std::nearbyint(logo.height() * 118.0 / logo.width())));
+  imProvider->show();
+}
+
+QString TfmMAIN::FindProviderPresetFile() const {
+  // Sorted, so the choice does not depend on the order of the folder listing.
+  const QStringList names = QDir(programDir_).entryList(QDir::Files, QDir::Name);
+  for (const QString& name : names)
+    if (name.toUpper().endsWith(".PVD")) return name;
+  return QString();
+}
+
+void TfmMAIN::RegisterTemporaryFile(const QString& path) {
+  if (std::find(temporaryFiles_.begin(), temporaryFiles_.end(), path) == temporaryFiles_.end())
+    temporaryFiles_.push_back(path);
+}
+
+// ---- first activation ----
+
+void TfmMAIN::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FirstActivation) QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TfmMAIN::FormActivate() {
+  if (!FirstActivation) return;
+  FirstActivation = false;
+  Guarded([this] {
+    if (splash_) splash_->show();
+    const bool serviceMode =
+        !hooks_.serviceModeCode.isEmpty() && arguments_.size() > 1 && arguments_.at(1) == hooks_.serviceModeCode;
+    svc_.serviceMode = [serviceMode] { return serviceMode; };
+    hooks_.setServiceMode(serviceMode);
+    // Registration of the component servers (Kestrum.so, Pelix.so) comes with the component layer.
+    // The device-search binding and the telnet session over Kestrum come with the device access.
+    CreateWebPanel();
+    CreateTextPanel();
+    hooks_.setLanguage("RUSSIAN");
+    pleaseWaitText_ = hooks_.getText("aPleaseWait");
+    if (!hooks_.isAdmin() && hooks_.message)
+      hooks_.message(QStringLiteral("Сообщение"), "[002]" + hooks_.getText("NotAdmin"));
+    if (svc_.factory) svc_.factory->RunStep(hooks_.lastExitClean() ? 401 : 347);
+    for (QLabel* brand : {laORVK1, laORVK2, laORVK3}) {
+      const QString text = hooks_.getText(brand->objectName());
+      if (!text.isEmpty()) brand->setText(text);
+      brand->adjustSize();
+    }
+    raise();
+    activateWindow();
+    WriteBanner();
+    if (ProgressNoteLabel) ProgressNoteLabel->setText(pleaseWaitText_);
+  });
+  if (splash_) splash_->StartCloseTimer();
+}
+
+void TfmMAIN::WriteBanner() {
+  svc_.writeLog("  * * * * * * * * * * * * * * * * * * * * * * * * * *");
+  svc_.writeLog("*                                                      *");
+  svc_.writeLog(std::string("   Routelynx Version : ") + kWizardVersionText);
+  svc_.writeLog("*                                                      *");
+  svc_.writeLog("  * * * * * * * * * * * * * * * * * * * * * * * * * *");
+}
+
+// ---- shutdown ----
+
+void TfmMAIN::CloseMainWindow() { close(); }
+
+void TfmMAIN::imCloseClick() {
+  SetTitleLine(TitleLine::MasterName, QStringLiteral("версия ") + kWizardVersionText);
+  SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
+  SetTitleLine(TitleLine::StepName,
+               QStringLiteral("Если прерван процесс поиска устройства или сохранения параметров, выход может "
+                              "занять несколько минут"));
+  svc_.requestEnd();
+  svc_.exitFlag = true;
+  close();
+}
+
+void TfmMAIN::imHelpClick() {
+  TfmAbout& about = TfmAbout::Instance(programDir_);
+  about.move(x() + 137, y() + 33);
+  about.ShowPage(programDir_ + hooks_.getText("About.htm"), hooks_.getText("fmAboutTitle"));
+}
+
+void TfmMAIN::closeEvent(QCloseEvent* event) {
+  if (shutdownDone_) {
+    event->accept();
+    return;
+  }
+  shutdownDone_ = true;
+  if (!svc_.serviceMode()) {
+    svc_.exitFlag = true;
+    Guarded([this] {
+      if (hooks_.cancellableSleep) hooks_.cancellableSleep(300);
+      hooks_.rollbackPcChanges();
+    });
+    Guarded([this] { hooks_.openStartPage(); });
+  }
+  svc_.exitFlag = true;
+  for (const QString& path : temporaryFiles_) QFile::remove(path);
+  tiGauge.stop();
+  if (splash_) splash_->close();
+  event->accept();
+}
+
+bool TfmMAIN::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (watched == imClose) {
+      Guarded([this] { imCloseClick(); });
+      return true;
+    }
+    if (watched == imHelp) {
+      Guarded([this] { imHelpClick(); });
+      return true;
+    }
+    // The borderless window moves with the mouse on its title bar.
+    if (windowHandle()) windowHandle()->startSystemMove();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}

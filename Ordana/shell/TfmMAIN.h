@@ -1,0 +1,174 @@
+#pragma once
+// The one visible window of the wizard: a frameless window with a picture skin,
+// the title lines, and the area in which every page builds its controls. It runs
+// the first step on its first activation, turns the transitions of each page into
+// navigation buttons, drives the progress gauge and runs the shutdown.
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ExitSummary.h"
+#include "IMainView.h"
+#include "StepFactory.h"
+#include "StepServices.h"
+#include "TTransList.h"
+
+class Gauge;
+class QTableWidget;
+class QTextBrowser;
+class QTextEdit;
+#include "TfmFirst.h"
+
+// One navigation button of the current page.
+struct TRVButtonRec {
+  QPushButton* Button = nullptr;
+  TTransList Trans;
+  TStep* Step = nullptr;
+};
+
+// What the main window needs from the rest of the program. Every member has a
+// harmless default, so tests set only what they look at.
+struct MainWindowHooks {
+  std::function<QString(const QString& key)> getText = [](const QString&) { return QString(); };
+  std::function<void(const QString& language)> setLanguage = [](const QString&) {};
+  std::function<bool()> isAdmin = [] { return true; };
+  std::function<bool()> kernelSupported = [] { return true; };
+  // The clean-exit mark of rbacktmp.ini (true when absent).
+  std::function<bool()> lastExitClean = [] { return true; };
+  // Wizard state read for the EXIT summary of the final menus.
+  std::function<ExitSummaryInput()> exitSummaryInput = [] { return ExitSummaryInput(); };
+  // Asks the user; true for the first button.
+  std::function<bool(const QString& caption, const QString& text, const QString& ok, const QString& cancel, int w,
+                     int h)>
+      ask;
+  // A plain message box.
+  std::function<void(const QString& caption, const QString& text)> message;
+  // A wait in 100 ms slices that keeps the window responsive.
+  std::function<void(int ms)> cancellableSleep;
+  // Run after the exit flag is set: rolls back the PC changes and marks the exit clean.
+  std::function<void()> rollbackPcChanges = [] {};
+  // Opens the provider's start page unless the scenario said otherwise.
+  std::function<void()> openStartPage = [] {};
+  // The wizard state's FinalMenu: shows the MENU button of some VoIP menus.
+  std::function<bool()> finalMenu = [] { return false; };
+  // Opens a web address outside the wizard (http and https only).
+  std::function<void(const QString& url)> openUrl = [](const QString&) {};
+  std::function<void(bool on)> setServiceMode = [](bool) {};
+  // The service-mode access code; empty disables service mode.
+  QString serviceModeCode;
+};
+
+class TfmMAIN : public QWidget, public IMainView {
+  Q_OBJECT
+ public:
+  // Builds the window from the skin pictures of programDir (FormCreate).
+  TfmMAIN(QString programDir, QStringList arguments, StepServices& services, MainWindowHooks hooks,
+          QWidget* parent = nullptr);
+  ~TfmMAIN() override;
+
+  // False when the start-up check refused this system: the wizard must end.
+  bool StartAllowed() const { return startAllowed_; }
+  void SetSplash(TfmFirst* splash) { splash_ = splash; }
+
+  // IMainView
+  void SetTitleLine(TitleLine line, const QString& text) override;
+  QString TitleLineText(TitleLine line) const override;
+  void BuildNavButtons(TStep& step) override;
+  void HideNavButtons() override;
+  void SetNextButtonsEnabled(bool enabled) override;
+  void ShowProgressPanel() override;
+  bool GaugeExists() const override;
+  bool GaugeVisible() const override;
+  int GaugeMax() const override;
+  void SetGaugeMax(int max) override;
+  void SetGaugeProgress(int progress) override;
+  void SetPercentText(const QString& text) override;
+  void SetGaugeTimerEnabled(bool enabled) override;
+  void SetBusyCursor(bool busy) override;
+  void HideCoverPanel() override;
+  void ResetBrowser() override;
+  void CloseMainWindow() override;
+  void ShowTransitions(TStep& step) override;
+
+  static bool IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu);
+
+  // The pages' places.
+  QTextBrowser* Browser() const { return Browser_; }
+  QWidget* WebPanel() const { return WebPanel_; }
+  QWidget* TextPanel() const { return TextPanel_; }
+  QTextEdit* TextView() const { return TextView_; }
+  const std::vector<TRVButtonRec>& NavButtons() const { return NavButtons_; }
+  QLabel* ProviderLogo() const { return imProvider; }
+  QWidget* CoverPanel() const { return CoverPanel_; }
+  const QString& ProgramDir() const { return programDir_; }
+  bool FirstActivationDone() const { return !FirstActivation; }
+
+  // Outer panel at 140,162 (475 x 261) and inner panel on the main window for a
+  // page, with the cover panel over them until the step is built.
+  void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  void ShowProviderLogo(const QString& fileName);
+  // The first file of the program folder whose upper-cased name ends with ".PVD", or empty.
+  QString FindProviderPresetFile() const;
+  // Remembers a file that holds wizard data and is removed at exit (tmp.htm).
+  void RegisterTemporaryFile(const QString& path);
+
+  // Runs the first activation now (normally queued right after the window is shown).
+  void FormActivate();
+  void NavButtonClick(QPushButton* sender);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LoadSkin();
+  void CreateWebPanel();
+  void CreateTextPanel();
+  void BuildProgressPanel();
+  void tiGaugeTimer();
+  void imCloseClick();
+  void imHelpClick();
+  void WriteBanner();
+  QLabel* TitleLabel(TitleLine line) const;
+  void Guarded(const std::function<void()>& work);
+
+  QString programDir_;
+  QStringList arguments_;
+  StepServices& svc_;
+  MainWindowHooks hooks_;
+  bool startAllowed_ = true;
+  bool FirstActivation = true;
+  bool shutdownDone_ = false;
+  QPointer<TfmFirst> splash_;
+
+  QLabel *imTop = nullptr, *imField = nullptr, *imClose = nullptr, *imHelp = nullptr, *imDog = nullptr,
+         *imProvider = nullptr, *imDogA = nullptr;
+  QLabel *laTitle = nullptr, *laMasterName = nullptr, *laMSNAme = nullptr, *laStepName = nullptr;
+  QLabel *laORVK1 = nullptr, *laORVK2 = nullptr, *laORVK3 = nullptr;
+  QTimer tiGauge;
+
+  QWidget* WebPanel_ = nullptr;
+  QTextBrowser* Browser_ = nullptr;
+  QWidget* TextPanel_ = nullptr;
+  QTextEdit* TextView_ = nullptr;
+  std::vector<TRVButtonRec> NavButtons_;
+  std::vector<QPushButton*> buttonPool_;  // hidden buttons of earlier pages, reused
+
+  QWidget* ProgressPanel = nullptr;
+  QWidget* ProgressInnerPanel = nullptr;
+  Gauge* Gauge_ = nullptr;
+  QLabel* PercentLabel = nullptr;
+  QLabel* ProgressNoteLabel = nullptr;
+  QTableWidget* NodeGrid = nullptr;
+  QWidget* CoverPanel_ = nullptr;
+  QString pleaseWaitText_;
+  std::vector<QString> temporaryFiles_;
+};

@@ -1,0 +1,186 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "ExitMark.h"
+#include "ShellFixture.h"
+#include "Gauge.h"
+#include "TStepAlgoritm.h"
+
+namespace {
+
+void Screenshot(QWidget& w, const QString& name) {
+  const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  w.grab().save(folder + "/" + name + ".png");
+}
+
+TEST(MainWindow, WalksTheSampleScenario) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  EXPECT_TRUE(main.StartAllowed());
+  EXPECT_EQ(main.size(), QSize(630, 476)) << "the window takes its size from the skin";
+  EXPECT_EQ(f.Step(), "Start");
+  EXPECT_EQ(f.SubTitle(), "Добро пожаловать");
+  EXPECT_EQ(main.TitleLineText(TitleLine::MasterName), "версия 1.4.18");
+  ASSERT_NE(f.Button("NEXT"), nullptr);
+  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
+  EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
+  EXPECT_EQ(f.Button("NEXT")->text(), "Далее");
+  EXPECT_TRUE(ReadExitMark(f.programDir)) << "step 401 marks the last run clean";
+  EXPECT_FALSE(QFile::exists(f.programDir + "html/tmp.htm")) << "step 401 is shown as it is";
+  Screenshot(main, "01-start");
+
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Preparation");
+  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
+  EXPECT_EQ(f.Button("BACK")->geometry(), QRect(266, 437, 80, 24));
+  EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
+  const QString tmp = f.programDir + "html/tmp.htm";
+  ASSERT_TRUE(QFile::exists(tmp));
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(tmp).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("Перед началом")) << main.Browser()->toPlainText().toStdString();
+  Screenshot(main, "02-html-page");
+
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Notes");
+  EXPECT_TRUE(main.TextView()->isVisible());
+  EXPECT_TRUE(main.TextView()->toPlainText().contains("Что понадобится"));
+  Screenshot(main, "03-text-page");
+
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Finish");
+  EXPECT_EQ(main.TitleLineText(TitleLine::StepName), "Добро пожаловать в Интернет!");
+  Screenshot(main, "04-finish");
+  QTest::mouseClick(f.Button("BACK"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Notes");
+
+  QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton);
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_TRUE(f.services.exitFlag);
+  EXPECT_TRUE(f.setup->EndRequested);
+  EXPECT_FALSE(QFile::exists(tmp)) << "the expanded page is removed at exit";
+  EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
+}
+
+TEST(MainWindow, UncleanExitStartsTheRecoveryStep) {
+  ShellFixture f;
+  WriteExitMark(f.programDir, false);
+  MainWindowHooks hooks = f.Hooks();
+  hooks.lastExitClean = [&f] { return ReadExitMark(f.programDir); };
+  f.Start(hooks);
+  EXPECT_EQ(f.Step(), "Recovery");
+  EXPECT_EQ(f.SubTitle(), "Восстановление");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Start");
+  EXPECT_TRUE(ReadExitMark(f.programDir));
+}
+
+TEST(MainWindow, FirstActivationRunsOnceAndWarnsNonAdministrators) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.isAdmin = [] { return false; };
+  hooks.getText = [](const QString& key) { return key == "NotAdmin" ? QString(" no rights") : QString(); };
+  TfmMAIN& main = f.Start(hooks);
+  ASSERT_EQ(f.messages.size(), 1u);
+  EXPECT_EQ(f.messages[0], "[002] no rights");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  main.FormActivate();  // a later activation does nothing
+  EXPECT_EQ(f.Step(), "Preparation");
+  EXPECT_EQ(f.messages.size(), 1u);
+}
+
+TEST(MainWindow, OldKernelIsRefused) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.kernelSupported = [] { return false; };
+  hooks.getText = [](const QString& key) { return key == "Windows2000XP" ? QString("unsupported") : QString(); };
+  TfmMAIN main(f.programDir, {"Ordana"}, f.services, hooks);
+  EXPECT_FALSE(main.StartAllowed());
+  ASSERT_EQ(f.messages.size(), 1u);
+  EXPECT_EQ(f.messages[0], "[003] unsupported");
+}
+
+// A page that keeps the user on it until allowed to leave.
+class VetoPage : public TStep {
+ public:
+  using TStep::TStep;
+  static inline bool allow = false;
+  static inline int applies = 0;
+  bool HasApply() const override { return true; }
+  void Apply(QObject*, bool& proceed) override {
+    ++applies;
+    proceed = allow;
+  }
+};
+
+TEST(MainWindow, ApplyVetoKeepsThePage) {
+  ShellFixture f;
+  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<VetoPage>(s, id); });
+  f.Start();
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(VetoPage::applies, 1);
+  EXPECT_EQ(f.Step(), "Start");
+  VetoPage::allow = true;
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Preparation");
+}
+
+TEST(MainWindow, ExitOnFinalMenuAsksWhatIsNotConfigured) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  ExitSummaryInput state;
+  hooks.exitSummaryInput = [&state] { return state; };
+  TfmMAIN& main = f.Start(hooks);
+  f.factory->CurrentStep()->Name = "HQL_Menu";  // the page of the EXIT button
+  state.wlanStatusOpen = true;
+  f.answer = false;
+  QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton);
+  ASSERT_EQ(f.asked.size(), 1u);
+  EXPECT_EQ(f.asked[0], "\nБеспроводная сеть Wi-Fi не защищена.");
+  EXPECT_TRUE(main.isVisible()) << "continue setting up";
+  state = ExitSummaryInput();
+  QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton);
+  EXPECT_EQ(f.asked.size(), 1u) << "all in order: closes without asking";
+  EXPECT_FALSE(main.isVisible());
+}
+
+TEST(MainWindow, MenuButtonHiddenOnSomeVoipMenusUntilFinal) {
+  EXPECT_FALSE(TfmMAIN::IsTransitionShown("VOG_SIP_CODEC1", "Menu", false));
+  EXPECT_TRUE(TfmMAIN::IsTransitionShown("VOG_SIP_CODEC1", "Menu", true));
+  EXPECT_TRUE(TfmMAIN::IsTransitionShown("VOG_SIP_CODEC1", "NEXT", false));
+  EXPECT_TRUE(TfmMAIN::IsTransitionShown("Other", "MENU", false));
+}
+
+// An action that stops at itself: the progress panel stays.
+class StopAction : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+};
+
+TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
+  ShellFixture f;
+  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<StopAction>(s, id); });
+  TfmMAIN& main = f.Start();
+  EXPECT_TRUE(main.GaugeVisible());
+  const int panels = main.findChildren<Gauge*>().size();
+  EXPECT_EQ(panels, 1);
+  f.factory->RunStep(10);
+  EXPECT_EQ(main.findChildren<Gauge*>().size(), 1) << "the second action reuses the panel";
+  EXPECT_TRUE(main.cursor().shape() == Qt::WaitCursor);
+  main.SetGaugeProgress(2);
+  Gauge* gauge = main.findChildren<Gauge*>().front();
+  EXPECT_TRUE(QTest::qWaitFor([gauge] { return gauge->Progress() == 3; }, 10000)) << "the gauge timer ticks";
+  Screenshot(main, "05-progress");
+}
+
+}  // namespace

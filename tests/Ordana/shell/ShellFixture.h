@@ -1,0 +1,100 @@
+#pragma once
+// A wizard on a private copy of the sample program folder, with the real main
+// window, scenario reader and step factory, and recorded messages.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellSteps.h"
+#include "StepFactory.h"
+#include "TSetup.h"
+#include "TXMLStep.h"
+#include "TStep.h"
+#include "TfmMAIN.h"
+
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "shell_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    auto* a = new QApplication(argc, argv);
+    QApplication::setStyle("Fusion");
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    return a;
+  }();
+  return *app;
+}
+
+inline void CopyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (info.isDir())
+      CopyFolder(info.filePath(), to + "/" + info.fileName());
+    else
+      QFile::copy(info.filePath(), to + "/" + info.fileName());
+  }
+}
+
+struct ShellFixture {
+  QTemporaryDir dir;
+  QString programDir;
+  std::unique_ptr<TSetup> setup;
+  StepServices services;
+  std::vector<std::string> log;
+  std::vector<QString> messages;
+  std::vector<QString> asked;
+  bool answer = true;
+  std::unique_ptr<StepFactory> factory;
+  std::unique_ptr<TXMLStep> scenario;
+  std::unique_ptr<TfmMAIN> main;
+
+  ShellFixture() {
+    App();
+    qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
+    programDir = dir.path() + "/program/";
+    for (const char* part : {"images", "html"})
+      CopyFolder(QString(ROUTELYNX_PROGRAM_DIR) + "/" + part, programDir + part);
+    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", programDir + "steps.xml");
+    setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
+    Setup = setup.get();
+    ConnectStepServices(services);
+    services.writeLog = [this](const std::string& s) { log.push_back(s); };
+    factory = std::make_unique<StepFactory>(services);
+    RegisterShellSteps(*factory);
+    scenario = std::make_unique<TXMLStep>(programDir + "steps.xml", [] { return QString("RUSSIAN"); });
+    services.scenario = scenario.get();
+  }
+  ~ShellFixture() {
+    main.reset();
+    Setup = nullptr;
+  }
+
+  MainWindowHooks Hooks() {
+    MainWindowHooks h;
+    h.message = [this](const QString&, const QString& text) { messages.push_back(text); };
+    h.ask = [this](const QString&, const QString& text, const QString&, const QString&, int, int) {
+      asked.push_back(text);
+      return answer;
+    };
+    return h;
+  }
+  TfmMAIN& Start(MainWindowHooks hooks) {
+    main = std::make_unique<TfmMAIN>(programDir, QStringList{"Ordana"}, services, std::move(hooks));
+    main->show();
+    main->FormActivate();
+    return *main;
+  }
+  TfmMAIN& Start() { return Start(Hooks()); }
+
+  QPushButton* Button(const char* name) const {
+    for (const TRVButtonRec& r : main->NavButtons())
+      if (r.Trans.NameTrans == name && r.Button->isVisible()) return r.Button;
+    return nullptr;
+  }
+  std::string Step() const { return factory->CurrentStep() ? factory->CurrentStep()->Name : std::string(); }
+  QString SubTitle() const { return main->TitleLineText(TitleLine::MSName); }
+};
