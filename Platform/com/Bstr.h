@@ -36,6 +36,13 @@ public:
     explicit Bstr(std::u16string_view text) : value_(allocBstr(text)) {}
     explicit Bstr(const char16_t* text) : value_(SysAllocString(text)) {}
     static Bstr fromUtf8(std::string_view text);
+    // Takes over a BSTR the caller owns.
+    static Bstr adopt(BSTR value)
+    {
+        Bstr owned;
+        owned.value_ = value;
+        return owned;
+    }
     ~Bstr() { SysFreeString(value_); }
     Bstr(Bstr&& other) noexcept : value_(other.release()) {}
     Bstr& operator=(Bstr&& other) noexcept

@@ -102,7 +102,7 @@ TEST(KestrumSession, FiltersCursorEscapes)
         EXPECT_EQ(COvTelnetE::FilterBuffer(c.in), c.out);
         BSTR buffer = com::allocBstr(std::u16string(c.in.begin(), c.in.end()));
         ASSERT_EQ(session->FilterTelnetBuffer(&buffer), com::S_OK);
-        EXPECT_EQ(Bstr(buffer).utf8(), c.out);
+        EXPECT_EQ(Bstr::adopt(buffer).utf8(), c.out);
     }
     BSTR tooLong = com::allocBstr(std::u16string(65836, u'a'));
     BSTR kept = tooLong;
