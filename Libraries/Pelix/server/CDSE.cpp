@@ -9,6 +9,11 @@
 #include "PingHost.h"
 #include "ServerValues.h"
 
+#include "CDeviceSearch.h"
+#include "HostDirectory.h"
+#include "MakerSettings.h"
+#include "SystemSearchHost.h"
+
 namespace pelix {
 
 namespace {
@@ -57,12 +62,6 @@ const com::DispatchEntry kDseTable[] = {
     com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(0x1f, u"LIB_DisableEnableConnection"),
 };
 
-// The searches come with the capture layer; until then they say so, in the log and to the caller.
-HRESULT notAvailable(const char* member) {
-  CLogFile().Write("Not available in this build: ", member);
-  return com::E_NOTIMPL;
-}
-
 }  // namespace
 
 std::span<const com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
@@ -82,18 +81,73 @@ HRESULT CDSE::TriggerProgress() noexcept {
   return com::S_OK;
 }
 
-HRESULT CDSE::ADS_Execute() noexcept { return notAvailable("ADS_Execute"); }
-
-HRESULT CDSE::ADS_Execute2(uint32_t* pRes) noexcept {
-  PutValue<uint32_t>(pRes, 2);  // ADS_ERROR
-  return notAvailable("ADS_Execute2");
+HRESULT CDSE::ADS_Execute() noexcept {
+  uint32_t ignored = 0;
+  return ADS_Execute2(&ignored);
 }
 
-HRESULT CDSE::ADS_ExecuteSearchNAS() noexcept { return notAvailable("ADS_ExecuteSearchNAS"); }
+// The search engine with this object's settings; it fires Progress through this object.
+void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
+  engine.autoMode = autoMode_;
+  engine.allAdaptersOn = allAdaptersOn_;
+  engine.filterOrvek = filterOrvek_;
+  engine.portFilter = portFilter_;
+  engine.writeLog = writeLog_;
+  engine.timeOutPortScan = timeOutPortScan_;
+  engine.sleepInDeviceSearchAuto = sleepInDeviceSearchAuto_;
+  engine.timeOutSnifferArp = timeOutSnifferArp_;
+  engine.timeOutSnifferDhcpDiscover = timeOutSnifferDhcpDiscover_;
+  engine.sleepAfterScanBeforeFilter = sleepAfterScanBeforeFilter_;
+  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(Ipv4ToText(ip), Ipv4ToText(mask));
+  engine.progress = [this] { TriggerProgress(); };
+}
 
-HRESULT CDSE::ADS_CheckMacOrvek(BSTR, VARIANT_BOOL* check_res) noexcept {
-  PutFlag(check_res, false);
-  return notAvailable("ADS_CheckMacOrvek");
+static std::vector<CNetNode> CursorNodes(const std::vector<search::CNetNode>& found) {
+  std::vector<CNetNode> nodes;
+  for (const auto& n : found)
+    nodes.push_back({search::FormatIpv4(n.ip), search::FormatMac(n.mac), n.iface.guid, n.comment});
+  return nodes;
+}
+
+HRESULT CDSE::ADS_Execute2(uint32_t* pRes) noexcept {
+  try {
+    search::SystemSearchHost host;
+    search::CDeviceSearch engine(host);
+    ConfigureSearch(engine);
+    nodes_.nodes.clear();
+    nodes_.position = 0;
+    const uint32_t code = engine.Execute2();
+    nodes_.nodes = CursorNodes(engine.Nodes());
+    PutValue(pRes, code);
+  } catch (...) {
+    PutValue<uint32_t>(pRes, search::kAdsError);
+  }
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_ExecuteSearchNAS() noexcept {
+  try {
+    search::SystemSearchHost host;
+    search::CDeviceSearch engine(host);
+    ConfigureSearch(engine);
+    storageNodes_.nodes.clear();
+    storageNodes_.position = 0;
+    engine.ExecuteSearchNAS();
+    storageNodes_.nodes = CursorNodes(engine.NasNodes());
+  } catch (...) {
+  }
+  return com::S_OK;
+}
+
+HRESULT CDSE::ADS_CheckMacOrvek(BSTR mac, VARIANT_BOOL* check_res) noexcept {
+  try {
+    auto text = InputText(mac, kAddressTextLimit);
+    auto parsed = text ? search::ParseMac(*text) : std::nullopt;
+    PutFlag(check_res, parsed && search::MakerSettings::Load(search::SettingsFileIn(GetHostDirectory())).IsMakerMac(*parsed));
+  } catch (...) {
+    PutFlag(check_res, false);
+  }
+  return com::S_OK;
 }
 
 HRESULT CDSE::ADS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {

@@ -13,6 +13,10 @@
 
 namespace pelix {
 
+namespace search {
+class CDeviceSearch;
+}
+
 // One found network node as the cursors hand it out.
 struct CNetNode {
   std::string ip;
@@ -21,9 +25,8 @@ struct CNetNode {
   std::string comment;
 };
 
-// The device search object. This build offers the settings, port checks, ping, the PPP check,
-// connection switching and the rollback; the searches themselves answer E_NOTIMPL until the
-// capture-based search joins the server.
+// The device search object: the settings and runs of the device and storage-device searches with
+// their cursors, port checks, ping, the PPP check, connection switching and the rollback.
 class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
                                           com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
  public:
@@ -81,6 +84,8 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
     size_t position = 0;
     bool CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const;
   };
+
+  void ConfigureSearch(search::CDeviceSearch& engine);
 
   bool autoMode_ = false;
   bool allAdaptersOn_ = false;

@@ -1,14 +1,16 @@
-// Pelix.so: the component server with the device search object and the adapter list. The
-// interface inventory class joins the object map with the capture-based search.
+// Pelix.so: the component server with the adapter list, the interface inventory and the device
+// search object.
 
 #include "CAdap.h"
 #include "CDSE.h"
+#include "CIface.h"
 #include "ServerShell.h"
 
 namespace {
 
 const com::ServerClass kClasses[] = {
     {&pelix::CLSID_Adap, "Adap", &com::createObject<pelix::CAdap>},
+    {&pelix::CLSID_Iface, "Iface", &com::createObject<pelix::CIface>},
     {&pelix::CLSID_DSE, "DSE", &com::createObject<pelix::CDSE>},
 };
 

@@ -85,7 +85,7 @@ TEST_F(PelixServer, BothProgrammaticIdentifiersNameOneClassAndUnregisterRemovesT
   EXPECT_NE(com::CLSIDFromProgID(u"Pelix.Adap", &clsid), com::S_OK);
 }
 
-TEST_F(PelixServer, NewSearchObjectSettingsAndTheSearchesNotYetOffered) {
+TEST_F(PelixServer, NewSearchObjectSettings) {
   auto dse = create<IDSE>(u"Pelix.DSE");
   ASSERT_TRUE(dse);
   VARIANT_BOOL flag = 1;
@@ -104,12 +104,7 @@ TEST_F(PelixServer, NewSearchObjectSettingsAndTheSearchesNotYetOffered) {
   dse->get_ADS_TimeOutSnifferArp(&number);
   EXPECT_EQ(number, 2500u);
 
-  TempHostDir host;
-  uint32_t result = 0;
-  EXPECT_EQ(dse->ADS_Execute2(&result), com::E_NOTIMPL);
-  EXPECT_EQ(result, 2u);
-  EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), com::E_NOTIMPL);
-  EXPECT_NE(host.Read("logads.txt").find("Not available in this build: ADS_Execute2"), std::string::npos);
+  // The searches themselves run only inside test network namespaces (tests/Libraries/Pelix/search).
   // With no search run, the node cursor stands at the end at once.
   com::Bstr ip, mac, iface;
   EXPECT_EQ(dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), com::S_OK);
