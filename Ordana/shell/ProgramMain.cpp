@@ -72,7 +72,7 @@ int ProgramMain(int argc, char** argv) {
 
   // The program folder holds the scenario, the pictures and the pages, and receives the wizard's files.
   QString programDir = QCoreApplication::applicationDirPath();
-  if (const QByteArray env = qgetenv("ROUTELYNX_PROGRAM_FOLDER"); !env.isEmpty())
+  if (const QByteArray env = qgetenv("ROUTELYNX_PROGRAM_DIR"); !env.isEmpty())
     programDir = QDir(QString::fromLocal8Bit(env)).absolutePath();
   programDir += '/';
   QDir::setCurrent(programDir);

@@ -1,0 +1,176 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <set>
+
+#include "ExitMark.h"
+#include "ExitSummary.h"
+#include "PageTemplate.h"
+#include "PcUtilities.h"
+#include "SystemChecks.h"
+
+namespace {
+
+TEST(PageTemplate, ExpandsUpToElevenPlaceholdersPerLine) {
+  auto value = [](const QString& key) {
+    if (key == "WAN_IP") return QString("10.0.0.2");
+    if (key == "WAN_MASK") return QString("255.0.0.0");
+    if (key == "RU") return QString("Да");
+    return QString("-");
+  };
+  const QString twelve = QString("<%=WAN_IP%>").repeated(12);
+  const QStringList out = ExpandTemplateLines(
+      {"<%=WAN_IP%><%=WAN_MASK%>", twelve, "<%= WAN_IP %>", "x <%=RU%> y", "open <%=WAN_IP", "plain"}, value);
+  EXPECT_EQ(out[0], "10.0.0.2255.0.0.0");
+  EXPECT_EQ(out[1], QString("10.0.0.2").repeated(11) + "<%=WAN_IP%>");
+  EXPECT_EQ(out[2], "-");
+  EXPECT_EQ(out[3], "x &#1044;&#1072; y");
+  EXPECT_EQ(out[4], "open <%=WAN_IP");
+  EXPECT_EQ(out[5], "plain");
+}
+
+TEST(PageTemplate, EscapesAndEntities) {
+  EXPECT_EQ(HtmlEscape("<b>\"a\" & 'b'</b>"), "&lt;b&gt;&quot;a&quot; &amp; &#39;b&#39;&lt;/b&gt;");
+  EXPECT_EQ(HtmlEntities(QString(QChar(0x0100)) + "a" + QChar(0x0410)), "&#0256;a&#1040;");
+}
+
+TEST(PcUtilities, Netmasks) {
+  EXPECT_TRUE(IsValidNetmask("255.255.255.0"));
+  EXPECT_TRUE(IsValidNetmask("128.0.0.0"));
+  EXPECT_TRUE(IsValidNetmask("255.255.255.255"));
+  for (const char* bad : {"255.255.255.1", "0.0.0.0", "255.255.255.0 ", "255.255.255.00", "255.0.255.0"})
+    EXPECT_FALSE(IsValidNetmask(bad)) << bad;
+
+  const std::vector<std::pair<std::string, std::string>> masks = {
+      {"10.0.0.1", "255.0.0.0"}, {"172.16.0.1", "255.255.0.0"}, {"192.168.1.1", "255.255.255.0"},
+      {"224.0.0.1", "old"}, {"", "old"}};
+  for (const auto& [ip, expected] : masks) {
+    std::string mask = "old";
+    DefaultNetmask(ip, mask);
+    EXPECT_EQ(mask, expected) << ip;
+  }
+  std::string mask;
+  EXPECT_THROW(DefaultNetmask("abc.1.1.1", mask), std::invalid_argument);
+  EXPECT_EQ(IntToBinText(0), std::string(32, '0'));
+  EXPECT_EQ(IntToBinText(5), "00000101");
+  EXPECT_EQ(IntToBinText(256), "0000000100000000");
+}
+
+TEST(PcUtilities, AddressTexts) {
+  std::string next = "unchanged";
+  NextIP("192.168.1.255", next);
+  EXPECT_EQ(next, "192.168.1.256");
+  next = "unchanged";
+  NextIP("1.2.3.x", next);
+  EXPECT_EQ(next, "unchanged");
+  EXPECT_TRUE(SameNet24("192.168.1.1", "192.168.1.200"));
+  EXPECT_FALSE(SameNet24("192.168.1.1", "192.168.10.1"));
+  EXPECT_FALSE(SameNet24("010.1.1.1", "10.1.1.1"));
+}
+
+TEST(PcUtilities, WifiDefaultsHaveTheirFormAndDiffer) {
+  const QRegularExpression key("^orvek-\\d{3}-[a-z]{3}$"), ssid("^Orvek-\\d{4}$");
+  std::set<QString> keys;
+  for (int i = 0; i < 50; ++i) {
+    const QString k = MakeDefaultWlanKey();
+    EXPECT_TRUE(key.match(k).hasMatch()) << k.toStdString();
+    EXPECT_EQ(k.size(), 13);
+    keys.insert(k);
+    EXPECT_TRUE(ssid.match(MakeDefaultSsid()).hasMatch());
+  }
+  EXPECT_GT(keys.size(), 40u) << "keys come from a random source, not a fixed sequence";
+}
+
+TEST(PcUtilities, RunAndWaitAndShellStart) {
+  EXPECT_EQ(RunAndWait(std::vector<std::string>{"true"}), 0);
+  EXPECT_EQ(RunAndWait(std::vector<std::string>{"/nonexistent/program"}), -1);
+  EXPECT_EQ(RunAndWait("sh -c \"exit 3\""), 0) << "the exit code is not read";
+  EXPECT_EQ(SplitCommandLine("a \"b c\" d"), (std::vector<std::string>{"a", "b c", "d"}));
+  // Anything but a web address is refused before a program starts.
+  for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/", "http://", "& rm -rf /",
+                             "-oProxyCommand=x"})
+    EXPECT_FALSE(ShellStart(target)) << target;
+}
+
+TEST(PcUtilities, UtcOffsetIgnoresDaylightSaving) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  const std::vector<std::pair<const char*, int>> zones = {
+      {"Asia/Kolkata", 5}, {"America/St_Johns", -3}, {"Europe/Moscow", 3}, {"UTC", 0}};
+  for (const auto& [zone, hours] : zones) {
+    setenv("TZ", zone, 1);
+    EXPECT_EQ(UtcOffsetHours(), hours) << zone;
+  }
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+}
+
+TEST(PcUtilities, FirmwareFolders) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(FirmwareFoldersPresent(dir.path()));
+  QDir(dir.path()).mkdir("FWN_16");
+  EXPECT_TRUE(FirmwareFoldersPresent(dir.path()));
+}
+
+TEST(SystemChecks, KernelVersions) {
+  const std::vector<std::pair<std::string, bool>> cases = {{"4.19.0-26-amd64", false}, {"5.0.0", true},
+                                                           {"6.1.0-18-amd64", true},   {"6.18.44-fc", true},
+                                                           {"7.0", true},              {"garbage", false}};
+  for (const auto& [release, ok] : cases) EXPECT_EQ(KernelSupported(ParseKernelRelease(release)), ok) << release;
+  EXPECT_EQ(ParseKernelRelease("6.1.0").minor, 1);
+}
+
+TEST(SystemChecks, AdministratorIsRootOrHoldsBothNetworkCapabilities) {
+  EXPECT_TRUE(IsAdminFrom(0, "0000000000000000"));
+  EXPECT_TRUE(IsAdminFrom(1000, "0000000000003000"));
+  EXPECT_FALSE(IsAdminFrom(1000, "0000000000001000")) << "CAP_NET_ADMIN alone";
+  EXPECT_FALSE(IsAdminFrom(1000, "0000000000002000")) << "CAP_NET_RAW alone";
+  EXPECT_FALSE(IsAdminFrom(1000, ""));
+}
+
+TEST(ExitSummary, ListsWhatIsNotConfigured) {
+  ExitSummaryInput in;
+  EXPECT_TRUE(BuildExitSummary(in).isEmpty());
+  in.wlanStatusOpen = true;
+  EXPECT_EQ(BuildExitSummary(in), "\nБеспроводная сеть Wi-Fi не защищена.");
+  in = {};
+  in.internetOk = false;
+  in.deviceModel = QString("R-5301VL-Q1");
+  in.bridgeMode = 1;
+  EXPECT_TRUE(BuildExitSummary(in).isEmpty()) << "a bridge of those models has no Internet of its own";
+  in.bridgeMode = 0;
+  in.hpavStatusOpen = true;
+  in.hpavMode = 2;
+  in.sipStatusOpen = false;
+  in.dialRulesSet = false;
+  EXPECT_EQ(BuildExitSummary(in),
+            "Подключение к Интернету отсутствует или ограничено.\nПодключение к оператору IP-телефонии "
+            "отсутствует.\nАвтоматический выбор соединения не настроен.");
+  EXPECT_TRUE(IsFinalMenuForExit("HQL_Menu"));
+  EXPECT_FALSE(IsFinalMenuForExit("9108_Menu"));
+}
+
+TEST(ExitMark, ReadsAndWritesKeepingOtherSections) {
+  QTemporaryDir dir;
+  EXPECT_TRUE(ReadExitMark(dir.path())) << "absent means clean";
+  QFile f(dir.path() + "/rbacktmp.ini");
+  f.open(QIODevice::WriteOnly);
+  f.write("[Other]\r\nKey=1\r\n[exit]\r\nisok = 0\r\n");
+  f.close();
+  EXPECT_FALSE(ReadExitMark(dir.path()));
+  WriteExitMark(dir.path(), true);
+  EXPECT_TRUE(ReadExitMark(dir.path()));
+  f.open(QIODevice::ReadOnly);
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains("[Other]\r\nKey=1")) << text.toStdString();
+  WriteExitMark(dir.path(), false);
+  EXPECT_FALSE(ReadExitMark(dir.path()));
+}
+
+}  // namespace
