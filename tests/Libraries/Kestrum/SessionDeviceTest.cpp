@@ -207,6 +207,12 @@ TEST_F(KestrumDevice, CommandResultsAndTexts)
     // The device hanging up during a wait.
     EXPECT_EQ(sendCommand2(u"drop", text), kTelnetTimeout);
     EXPECT_EQ(text, "");
+
+    // Writing to a connection the device has closed fails quietly (no SIGPIPE ends the process).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        session->SendCommand1(Bstr(u"show version").get(), 1000, &result);
+        EXPECT_TRUE(result == kTelnetTimeout || result == kTelnetReceiveFailed) << result;
+    }
 }
 
 TEST_F(KestrumDevice, APromptSplitOverTwoChunksIsNotRecognised)
