@@ -5,6 +5,8 @@
 //
 // Texts are UTF-8 std::string, wide texts QString.
 
+#include "Platform/xml/XmlDocument.h"
+
 #include <QString>
 
 #include <atomic>
@@ -212,10 +214,9 @@ class TSetup {
   bool WanIpCheckResult = false;
   bool RebuildPortGrid = true;
   bool ReloadChannels = false;
-  // The device database's elements of the identified model and its firmware;
-  // set and read by the device layer only.
-  std::shared_ptr<const void> ModelNode;
-  std::shared_ptr<const void> FirmwareNode;
+  // The device database's elements of the identified model and its firmware.
+  platform::XmlElement ModelNode;
+  platform::XmlElement FirmwareNode;
   std::string ProgramFilesDir;
   bool NailedUp = false;
   int32_t ManualChannelMode = 0;

@@ -28,7 +28,7 @@ TEST(CancellableSleep, FlagAlreadySetEndsAtOnceAndLogsOnce) {
   env.MakeSetup().CancelRequested = true;
   EXPECT_FALSE(CancellableSleep(1000));
   EXPECT_EQ(env.clock.slept, 0);
-  EXPECT_EQ(Count(ReadFile(env.program.Path() / "LOG.TXT"), "[018] Current operation canceled."), 1u);
+  EXPECT_EQ(Count(ReadText(env.program.Path() / "LOG.TXT"), "[018] Current operation canceled."), 1u);
   EXPECT_TRUE(env.state->CancelRequested);  // left for the step to clear
 }
 

@@ -3,47 +3,16 @@
 // state installed as the global one, and a clock and pump that never wait.
 
 #include "Platform/win/Registry.h"
+#include "tests/Platform/win/TempFolder.h"
 #include "TSetup.h"
 #include "WaitServices.h"
 
 #include <QDateTime>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ordana-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 // A clock at a fixed time that records the time slept instead of sleeping.
 class FakeClock : public IClock {
@@ -93,7 +62,7 @@ class EngineFixture {
     ::unsetenv("ROUTELYNX_REGISTRY");
   }
   TSetup& MakeSetup(const std::string& iniName = "SETUP.INI") {
-    state = std::make_unique<TSetup>(iniName, program.Str(), desktop.Str(), &reg);
+    state = std::make_unique<TSetup>(iniName, program.Path().string(), desktop.Path().string(), &reg);
     Setup = state.get();
     return *state;
   }

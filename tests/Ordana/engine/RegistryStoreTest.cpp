@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 using platform::Hive;
@@ -130,24 +132,34 @@ TEST_F(RegistryStoreTest, SipCodesNeedBoth) {
 }
 
 TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write a read-only folder";
   RegWritePowerlineMacs({"aa:01"}, reg);
   RegWritePowerlineNmk("StoredKey", reg);
-  std::filesystem::permissions(env.registry.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  for (const auto& file : std::filesystem::directory_iterator(env.registry.Path()))
-    std::filesystem::permissions(file.path(), std::filesystem::perms::owner_read);
-  std::vector<std::string> macs;
-  std::string nmk;
-  RegReadPowerlineMacs(macs, reg);
-  RegReadPowerlineNmk(nmk, reg);
-  EXPECT_EQ(macs, std::vector<std::string>{"aa:01"});
-  EXPECT_EQ(nmk, "StoredKey");
-  try {
-    RegWritePowerlineEncrypt(true, reg);
-    FAIL() << "a write without rights must fail";
-  } catch (const platform::RegistryError& error) {
-    EXPECT_NE(std::string(error.what()).find("Failed to set data for 'ENCRYPT'"), std::string::npos) << error.what();
-  }
+  RegWritePowerlineEncrypt(true, reg);
+  RegWriteSipProviderCodes("810", "8", reg);
+  for (const auto& file : std::filesystem::directory_iterator(env.registry.Path())) ::chmod(file.path().c_str(), 0644);
+  ::chmod(env.registry.Path().c_str(), 0755);
+  const int status = InUnprivilegedChild([&] {
+    platform::Registry other(env.registry.Path());
+    std::vector<std::string> macs;
+    std::string nmk, p8, p;
+    RegReadPowerlineMacs(macs, other);
+    RegReadPowerlineNmk(nmk, other);
+    RegReadSipProviderCodes(p8, p, other);
+    if (macs != std::vector<std::string>{"aa:01"}) return 3;
+    if (nmk != "StoredKey") return 4;
+    if (!RegReadPowerlineEncrypt(other)) return 5;
+    if (p8 != "810" || p != "8") return 6;
+    try {
+      RegWritePowerlineEncrypt(false, other);
+      return 7;
+    } catch (const platform::RegistryError& error) {
+      if (std::string(error.what()).find("Failed to set data for 'ENCRYPT'") == std::string::npos) return 8;
+    }
+    return 0;
+  });
+  ::chmod(env.registry.Path().c_str(), 0700);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(RegReadPowerlineEncrypt(reg));
 }
 
 TEST_F(RegistryStoreTest, PortMappingOfTheCurrentDevice) {

@@ -27,8 +27,8 @@ TEST(TSetup, DefaultsWithoutSettingsFile) {
   EXPECT_EQ(s.SysAtshCommand, "sys atsh");
   EXPECT_EQ(s.WanAdslStatusCommand, "wan hwsar disp");
   EXPECT_EQ(s.IniFileName, "SETUP.INI");
-  EXPECT_EQ(s.ProgramDir, env.program.Str() + "/");
-  EXPECT_EQ(s.DesktopDir, env.desktop.Str());
+  EXPECT_EQ(s.ProgramDir, env.program.Path().string() + "/");
+  EXPECT_EQ(s.DesktopDir, env.desktop.Path().string());
   EXPECT_FALSE(std::filesystem::exists(env.program.Path() / "SETUP.INI"));  // reading creates nothing
 }
 
@@ -60,7 +60,7 @@ TEST(TSetup, ConstructorDefaults) {
 
 TEST(TSetup, ReadsSettingsFileWithProfileSemantics) {
   EngineFixture env;
-  WriteFile(env.program.Path() / "SETUP.INI",
+  WriteText(env.program.Path() / "SETUP.INI",
             "[default_settings]\r\nftp_delay_cec = 45\r\n[xml]\r\ndevicefile=\"devices-2.xml\"\r\n"
             "DeviceFile=ignored.xml\r\n[TELNET]\r\nCI_RAS_CHAR=\"  ras# \"\r\nF_CI_WAN_ADSL_ST=adsl info\r\n");
   TSetup& s = env.MakeSetup();
@@ -74,7 +74,7 @@ TEST(TSetup, ReadsSettingsFileWithProfileSemantics) {
 
 TEST(TSetup, OtherSettingsFileName) {
   EngineFixture env;
-  WriteFile(env.program.Path() / "OTHER.INI", "[DEFAULT_SETTINGS]\nFTP_DELAY_CEC=7\n");
+  WriteText(env.program.Path() / "OTHER.INI", "[DEFAULT_SETTINGS]\nFTP_DELAY_CEC=7\n");
   EXPECT_EQ(env.MakeSetup("OTHER.INI").FtpDelaySec, 7);
 }
 

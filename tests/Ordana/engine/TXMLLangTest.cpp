@@ -44,7 +44,7 @@ class TXMLLangTest : public ::testing::Test {
            {"GERMAN", "Deutsch", {}}});
   }
   void TearDown() override { CurrentLanguage = "RUSSIAN"; }
-  void Write(const std::vector<LanguageSpec>& languages) { WriteFile(File(), ScenarioText(languages)); }
+  void Write(const std::vector<LanguageSpec>& languages) { WriteText(File(), ScenarioText(languages)); }
   std::filesystem::path File() const { return env.program.Path() / "steps.xml"; }
 
   EngineFixture env;
@@ -91,7 +91,7 @@ TEST_F(TXMLLangTest, MissingComRecNotPresentUsesAFixedTextInsteadOfRecursing) {
 }
 
 TEST_F(TXMLLangTest, BadlyEncodedTextIsReportedAsMissing) {
-  WriteFile(File(), "<s><steps/><l><" + Enc("RUSSIAN") + " xmlns=\"" + Enc("R") + "\" " + Enc("ComRecNotPresent") +
+  WriteText(File(), "<s><steps/><l><" + Enc("RUSSIAN") + " xmlns=\"" + Enc("R") + "\" " + Enc("ComRecNotPresent") +
                         "=\"" + Enc("No text") + "\" " + Enc("Bad") + "=\"A00G1\"/></l></s>");
   QString text;
   lang.GetText("Bad", text);
@@ -147,7 +147,7 @@ TEST_F(TXMLLangTest, FileFaultsNameTheFile) {
       {"<s><steps/><l><A00G1 xmlns=\"A\"/></l></s>", "steps.xml: the language element A00G1 has a malformed name"},
   };
   for (const auto& c : cases) {
-    WriteFile(File(), c.content);
+    WriteText(File(), c.content);
     try {
       lang.GetText("NotAdmin");
       ADD_FAILURE() << c.content;

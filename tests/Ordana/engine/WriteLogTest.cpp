@@ -17,7 +17,7 @@ class WriteLogTest : public ::testing::Test {
     env.MakeSetup();
   }
   void TearDown() override { QLocale::setDefault(QLocale::c()); }
-  std::string Log() const { return ReadFile(env.program.Path() / "LOG.TXT"); }
+  std::string Log() const { return ReadText(env.program.Path() / "LOG.TXT"); }
 
   EngineFixture env;
 };
