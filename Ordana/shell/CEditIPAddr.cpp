@@ -1,0 +1,176 @@
+#include "CEditIPAddr.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "UIPAddrUtils.h"
+#include "WizardLook.h"
+
+CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
+  setMinimumWidth(100);
+  resize(100, 21);
+  setFocusPolicy(Qt::StrongFocus);
+  Frame = new QFrame(this);
+  Frame->setGeometry(rect());
+  Frame->setFrameShape(QFrame::Box);
+  Frame->setLineWidth(1);
+  SetBackground(Frame, Qt::white);
+  Frame->setCursor(Qt::IBeamCursor);
+  Frame->installEventFilter(this);
+  for (int i = 0; i < 4; ++i) {
+    auto* field = new QLineEdit(Frame);
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaxLength(3);
+    field->setGeometry(24 * i + 1, 1, 21, 19);
+    field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    field->setProperty("tag", i);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    SetBackground(field, Qt::white);
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textEdited, this, [this, i] { FieldChanged(i); });
+    Fields[static_cast<std::size_t>(i)] = field;
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* dot = new QLabel(".", Frame);
+    dot->setGeometry(24 * i + 22, 1, 3, 19);
+    dot->setProperty("tag", i);
+    dot->installEventFilter(this);
+    Dots[static_cast<std::size_t>(i)] = dot;
+  }
+}
+
+int CEditIPAddr::FieldIndex(QObject* o) const {
+  for (int i = 0; i < 4; ++i)
+    if (Fields[static_cast<std::size_t>(i)] == o) return i;
+  return -1;
+}
+
+void CEditIPAddr::FocusField(int i, int cursor, bool selectAll) {
+  QLineEdit* f = Field(i);
+  f->setFocus(Qt::OtherFocusReason);
+  if (selectAll)
+    f->selectAll();
+  else
+    f->setCursorPosition(cursor < 0 ? f->text().size() : cursor);
+}
+
+void CEditIPAddr::GetText(QString& text) {
+  bool allEmpty = true;
+  for (QLineEdit* f : Fields) allEmpty = allEmpty && f->text().isEmpty();
+  if (allEmpty) return;
+  QStringList parts;
+  for (QLineEdit* f : Fields) {
+    if (f->text().isEmpty()) f->setText("0");
+    if (!KeepText) {
+      bool ok = false;
+      const int v = f->text().toInt(&ok);
+      if (ok) f->setText(QString::number(v));
+    }
+    parts << f->text();
+  }
+  text = parts.join('.');
+}
+
+void CEditIPAddr::SetText(const QString& text) {
+  if (text.isEmpty()) {
+    for (QLineEdit* f : Fields) f->clear();
+    return;
+  }
+  const std::string address = text.toStdString();
+  try {
+    ValidateIp(address);
+  } catch (const IpAddressAssertion&) {
+    emit OnError(this, "IpAddressAssertion");
+  } catch (const IpAddressError&) {
+    emit OnError(this, "IpAddressError");
+  }
+  std::array<int, 4> octets{};
+  for (int i = 0; i < 4; ++i) octets[static_cast<std::size_t>(i)] = GetOctet(address, i + 1);  // throws for a bad text
+  for (int i = 0; i < 4; ++i) Field(i)->setText(QString::number(octets[static_cast<std::size_t>(i)]));
+  Field(0)->selectAll();
+}
+
+bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
+  emit OnKey(this);
+  int k = key->key();
+  if (k == Qt::Key_Shift || k == Qt::Key_Control) return false;
+  QLineEdit* f = Field(i);
+  const bool keypad = key->modifiers() & Qt::KeypadModifier;
+  if (keypad && (k == Qt::Key_Comma || k == Qt::Key_Period)) k = Qt::Key_Period;
+  const int pos = f->cursorPosition();
+  if (k == Qt::Key_Right && pos == f->text().size() && i < 3) {
+    FocusField(i + 1, 0);
+    return true;
+  }
+  if (k == Qt::Key_Left && pos == 0 && i > 0) {
+    FocusField(i - 1, -1);
+    return true;
+  }
+  if (k == Qt::Key_Backspace && pos == 0 && !f->hasSelectedText() && i > 0) {
+    QLineEdit* prev = Field(i - 1);
+    prev->setText(prev->text().left(prev->text().size() - 1));
+    FocusField(i - 1, -1);
+    return true;
+  }
+  if ((k == Qt::Key_Period || k == Qt::Key_Space) && !f->text().isEmpty() && i < 3) {
+    FocusField(i + 1, 0, true);
+    return true;
+  }
+  const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  const bool digit = k >= Qt::Key_0 && k <= Qt::Key_9;
+  // Other keys only move the caret: the field is read-only until the key is released.
+  if (held || (QApplication::mouseButtons() & Qt::LeftButton) || (!digit && k != Qt::Key_Backspace && k != Qt::Key_Period))
+    f->setReadOnly(true);
+  return false;
+}
+
+void CEditIPAddr::FieldChanged(int i) {
+  QLineEdit* f = Field(i);
+  const QString t = f->text();
+  if (t.isEmpty()) return;
+  const int value = t.toInt();
+  const QString range0 = t + " - неверное значение. Укажите число в диапазоне от 0 до 255.";
+  const QString range1 = t + " - неверное значение. Укажите число в диапазоне от 1 до 223.";
+  auto clamp = [&](const QString& message, const char* to) {
+    emit OnInvalid(this, message);
+    f->setText(to);
+    f->selectAll();
+  };
+  if (FullRange || i > 0) {
+    if (value >= 256) clamp(range0, "255");
+  } else if (value >= 224) {
+    clamp(range1, "223");
+  } else if (value <= 0) {
+    clamp(range1, "1");
+  }
+  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) FocusField(i + 1, 0);
+}
+
+bool CEditIPAddr::eventFilter(QObject* watched, QEvent* event) {
+  const int i = FieldIndex(watched);
+  if (i >= 0 && event->type() == QEvent::KeyPress) return FieldKeyDown(i, static_cast<QKeyEvent*>(event));
+  if (i >= 0 && event->type() == QEvent::KeyRelease) {
+    for (QLineEdit* f : Fields) f->setReadOnly(false);
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == Frame) {
+      FocusField(3, -1);
+      return true;
+    }
+    for (QLabel* dot : Dots)
+      if (watched == dot) {
+        FocusField(dot->property("tag").toInt(), -1);
+        return true;
+      }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CEditIPAddr::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  FocusField(0, 0, true);
+}

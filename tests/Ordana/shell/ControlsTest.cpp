@@ -1,0 +1,222 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "CEditIPAddr.h"
+#include "ShellFixture.h"
+#include "SingleInstance.h"
+#include "TfmAsk.h"
+#include "TfmStrVal.h"
+#include "UIPAddrUtils.h"
+
+namespace {
+
+struct IpFixture {
+  QApplication& app = App();
+  QWidget window;
+  CEditIPAddr* edit;
+  IpFixture() {
+    edit = new CEditIPAddr(&window);
+    window.resize(200, 60);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+  }
+  QString Text() {
+    QString t = "unchanged";
+    edit->GetText(t);
+    return t;
+  }
+};
+
+TEST(CEditIPAddr, LayoutAndRoundTrip) {
+  IpFixture f;
+  EXPECT_EQ(f.edit->size(), QSize(100, 21));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.edit->Field(i)->geometry(), QRect(24 * i + 1, 1, 21, 19));
+  EXPECT_EQ(f.edit->Dot(2)->x(), 70);
+  f.edit->SetText("192.168.1.1");
+  EXPECT_EQ(f.Text(), "192.168.1.1");
+  f.edit->Field(2)->clear();
+  EXPECT_EQ(f.Text(), "192.168.0.1");
+  f.edit->SetText("");
+  EXPECT_EQ(f.Text(), "unchanged") << "a cleared control leaves the caller's text";
+  f.edit->Field(1)->setText("007");
+  EXPECT_EQ(f.Text(), "0.7.0.0");
+}
+
+TEST(CEditIPAddr, InvalidAddressSignalsThenThrows) {
+  IpFixture f;
+  QSignalSpy errors(f.edit, &CEditIPAddr::OnError);
+  f.edit->SetText("10.0.0.1");
+  try {
+    f.edit->SetText("192.168.01.1");
+    FAIL() << "no error";
+  } catch (const IpAddressError& e) {
+    EXPECT_STREQ(e.what(), "Leading zero not allowed. IPAddressString[192.168.01.1]");
+  }
+  EXPECT_EQ(errors.count(), 1);
+  EXPECT_EQ(f.Text(), "10.0.0.1") << "the fields keep what they held";
+}
+
+TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
+  IpFixture f;
+  QSignalSpy invalid(f.edit, &CEditIPAddr::OnInvalid);
+  QLineEdit* first = f.edit->Field(0);
+  first->setFocus();
+  QTest::keyClicks(first, "3");
+  QTest::keyClicks(first, "00");
+  EXPECT_EQ(first->text(), "223");
+  ASSERT_GE(invalid.count(), 1);
+  EXPECT_EQ(invalid.first().at(1).toString(), "300 - неверное значение. Укажите число в диапазоне от 1 до 223.");
+
+  first->clear();
+  QTest::keyClicks(first, "0");
+  EXPECT_EQ(first->text(), "1");
+
+  QLineEdit* second = f.edit->Field(1);
+  second->setFocus();
+  QTest::keyClicks(second, "a-z!");
+  EXPECT_EQ(second->text(), "") << "letters change nothing";
+  QTest::keyClicks(second, "168");
+  EXPECT_TRUE(f.edit->Field(2)->hasFocus()) << "three digits move on";
+  QTest::keyClicks(f.edit->Field(2), "1.");
+  EXPECT_TRUE(f.edit->Field(3)->hasFocus()) << "a full stop moves on";
+  QTest::keyClick(f.edit->Field(3), Qt::Key_Backspace);
+  EXPECT_TRUE(f.edit->Field(2)->hasFocus()) << "backspace at the start goes back";
+  EXPECT_EQ(f.edit->Field(2)->text(), "") << "and deletes the last digit there";
+  QTest::keyClicks(f.edit->Field(2), "7", Qt::KeypadModifier);
+  EXPECT_EQ(f.edit->Field(2)->text(), "7") << "keypad digits count";
+  QTest::keyClick(f.edit->Field(2), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(f.edit->Field(2), Qt::Key_Z, Qt::ShiftModifier);
+  EXPECT_EQ(f.edit->Field(2)->text(), "7");
+  EXPECT_FALSE(f.edit->Field(2)->isReadOnly()) << "writable again after the key is released";
+
+  f.edit->FullRange = true;
+  f.edit->Field(3)->setFocus();
+  QTest::keyClicks(f.edit->Field(3), "256");
+  EXPECT_EQ(f.edit->Field(3)->text(), "255");
+}
+
+TEST(UIPAddrUtils, Validation) {
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"1234.123.123.1234", "Illegal length for IPString![1234.123.123.1234(17)]"},
+      {"1.2.3", "Must include exactly 3 dots! [1.2.3]"},
+      {"1..2.3", "IPAddress must include 4 pieces of length 1..3. IPAddressString[1..2.3]"},
+      {"1.01.2.3", "Leading zero not allowed. IPAddressString[1.01.2.3]"},
+      {"1.1a.2.3", "IP Address contains illegal symbols. IPAddressString[1.1a.2.3]"},
+      {"1.256.2.3", "Triplets must be of range 0..255  IPAddressString[1.256.2.3]"}};
+  for (const auto& [text, message] : bad) {
+    try {
+      ValidateIp(text);
+      ADD_FAILURE() << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+  EXPECT_NO_THROW(ValidateIp("0.0.0.0"));
+  EXPECT_EQ(GetOctet("10.20.30.40", 3), 30);
+  EXPECT_EQ(GetOctet("10.20.30.40", 5), 0);
+  std::string triplets;
+  IpToTriplets("1.22.3.255", triplets);
+  EXPECT_EQ(triplets, "001022003255");
+  std::string part = "kept";
+  ExtractPart("a.b", 3, '.', part);
+  EXPECT_EQ(part, "kept");
+}
+
+TEST(TfmAsk, ButtonsAndAnswers) {
+  App();
+  TfmAsk& ask = TfmAsk::Instance();
+  QTimer::singleShot(0, [&ask] {
+    EXPECT_FALSE(ask.OkButton()->isVisible());
+    EXPECT_TRUE(ask.CancelButton()->isVisible());
+    EXPECT_EQ(ask.CaptionLabel()->text(), "Orvek Routelynx") << "no device yet";
+    QTest::mouseClick(ask.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(ask.Ask("Внимание!", "notice", "", "OK", 350, 150));
+
+  TfmAsk::SetDeviceNameSource([] { return std::optional<QString>("R-1"); });
+  QTimer::singleShot(0, [&ask] {
+    EXPECT_EQ(ask.size(), QSize(410, 200));
+    EXPECT_EQ(ask.OkButton()->x(), (410 - 150 - 150) / 3);
+    EXPECT_EQ(ask.CancelButton()->x(), 2 * ask.OkButton()->x() + 150);
+    EXPECT_EQ(ask.CaptionLabel()->text(), "Orvek Routelynx - Настройка R-1");
+    QTest::mouseClick(ask.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(ask.Ask("x", "question", "Да", "Нет", 410, 200));
+
+  QTimer::singleShot(0, [&ask] { QTest::keyClick(&ask, Qt::Key_Escape); });
+  EXPECT_FALSE(ask.Ask("x", "question", "Да", "Нет", 410, 200)) << "Escape answers no";
+  TfmAsk::SetDeviceNameSource([] { return std::optional<QString>(); });
+}
+
+TEST(TfmStrVal, EditValue) {
+  App();
+  TfmStrVal& editor = TfmStrVal::Instance();
+  QString value = "note";
+  QTimer::singleShot(0, [&editor] {
+    editor.Edit()->setText("changed");
+    QTest::mouseClick(editor.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(editor.EditValue(value));
+  EXPECT_EQ(value, "note");
+  QTimer::singleShot(0, [&editor] {
+    EXPECT_EQ(editor.Edit()->text(), "note");
+    editor.Edit()->clear();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor.EditValue(value));
+  EXPECT_EQ(value, "");
+}
+
+TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
+  App();
+  QTemporaryDir dir;
+  SingleInstance first("Orvek Routelynx", dir.path());
+  ASSERT_TRUE(first.Acquire());
+  int raised = 0;
+  first.Listen([&raised] { ++raised; });
+  SingleInstance second("Orvek Routelynx", dir.path());
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.NotifyRunning());
+  EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, 5000));
+  // Another name is another lock.
+  SingleInstance other("Routelynx_1_mutex", dir.path());
+  EXPECT_TRUE(other.Acquire());
+}
+
+TEST(SingleInstance, LockEndsWithTheHolderAndAStaleSocketIsReplaced) {
+  App();
+  QTemporaryDir dir;
+  {
+    SingleInstance first("Orvek Routelynx", dir.path());
+    ASSERT_TRUE(first.Acquire());
+    first.Listen([] {});
+  }
+  QFile stale(dir.path() + "/Orvek_Routelynx.socket");
+  stale.open(QIODevice::WriteOnly);
+  stale.close();
+  SingleInstance again("Orvek Routelynx", dir.path());
+  EXPECT_TRUE(again.Acquire());
+  int raised = 0;
+  again.Listen([&raised] { ++raised; });
+  EXPECT_TRUE(again.Error().isEmpty()) << again.Error().toStdString();
+  SingleInstance knock("Orvek Routelynx", dir.path());
+  EXPECT_TRUE(knock.NotifyRunning());
+  EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, 5000));
+}
+
+TEST(SingleInstance, NobodyListeningMeansNoHandOver) {
+  App();
+  QTemporaryDir dir;
+  SingleInstance lone("Orvek Routelynx", dir.path());
+  EXPECT_FALSE(lone.NotifyRunning(200));
+}
+
+}  // namespace
