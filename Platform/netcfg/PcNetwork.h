@@ -6,7 +6,8 @@
 // store that switching an interface on applies.
 //
 // Nothing here throws (apart from std::bad_alloc): every call returns a Status or a Result.
-// Lists are read fresh on every call. Loopback is never an adapter or an interface.
+// Lists are read fresh on every call. Loopback is never an adapter or an interface. One
+// object holds one netlink socket: use it from one thread at a time.
 
 #include "DhcpClient.h"
 #include "InterfaceSettings.h"

@@ -280,6 +280,15 @@ std::string NetRig::ipInDevice(const std::vector<std::string>& args) const
     return ipIn(deviceNamespace_, args);
 }
 
+void NetRig::addLinkPair(const std::string& pcName, const std::string& deviceName, bool up) const
+{
+    ipInPc({"link", "add", pcName, "type", "veth", "peer", "name", deviceName, "netns", deviceNamespace_});
+    if (up) {
+        ipInDevice({"link", "set", deviceName, "up"});
+        ipInPc({"link", "set", pcName, "up"});
+    }
+}
+
 static netcfg::ProcessRequest execIn(const std::string& ns, const std::vector<std::string>& argv,
                                      const std::vector<std::string>& extraEnvironment)
 {

@@ -92,6 +92,10 @@ public:
     std::string ipInPc(const std::vector<std::string>& args) const;
     std::string ipInDevice(const std::vector<std::string>& args) const;
 
+    // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
+    // stay down unless `up` is set.
+    void addLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
+
     // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
     // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
     ProcessOutput runInPc(const std::vector<std::string>& argv,

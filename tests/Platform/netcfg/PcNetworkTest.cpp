@@ -72,7 +72,7 @@ TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
-    rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "dev1", "netns", rig.deviceNamespace()});
+    rig.addLinkPair("pc1", "dev1");
     rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
     rig.ipInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
     NETRIG_EXPECT_OK(rig.inPc([&] {
