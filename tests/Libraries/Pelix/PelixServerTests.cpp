@@ -31,16 +31,11 @@ int runRegsvr32(const std::vector<std::string>& args) {
 class PelixServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelix-registry-XXXXXX";
-    registry_ = mkdtemp(pattern);
-    setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
     ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);
     com::CoInitialize(nullptr);
   }
   void TearDown() override {
     com::CoUninitialize();
-    unsetenv("ROUTELYNX_REGISTRY");
-    std::filesystem::remove_all(registry_);
   }
   template <class I>
   com::ComPtr<I> create(const char16_t* progId) {
@@ -50,7 +45,7 @@ class PelixServer : public ::testing::Test {
     EXPECT_EQ(com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid()), com::S_OK);
     return object;
   }
-  std::string registry_;
+  pelix::test::TempRegistry registry_;
 };
 
 // A TCP listener on 127.0.0.1 with an ephemeral port.

@@ -1,7 +1,8 @@
 #pragma once
 // Points the server's host folder at a fresh temporary folder for one test.
+#include "tests/Platform/win/TempFolder.h"
+
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,17 +11,9 @@ namespace pelix::test {
 
 class TempHostDir {
  public:
-  TempHostDir() {
-    char pattern[] = "/tmp/pelix-host-XXXXXX";
-    path_ = mkdtemp(pattern);
-    setenv("ROUTELYNX_PELIX_HOST_DIR", path_.c_str(), 1);
-  }
-  ~TempHostDir() {
-    unsetenv("ROUTELYNX_PELIX_HOST_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  TempHostDir() { setenv("ROUTELYNX_PELIX_HOST_DIR", Path().c_str(), 1); }
+  ~TempHostDir() { unsetenv("ROUTELYNX_PELIX_HOST_DIR"); }
+  std::string File(const std::string& name) const { return Path() + "/" + name; }
   std::string Read(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
     std::stringstream s;
@@ -30,10 +23,20 @@ class TempHostDir {
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;
   }
-  const std::string& Path() const { return path_; }
+  std::string Path() const { return folder_.Path().string(); }
 
  private:
-  std::string path_;
+  TempFolder folder_;
+};
+
+// Points the registry at a fresh temporary folder for one test.
+class TempRegistry {
+ public:
+  TempRegistry() { setenv("ROUTELYNX_REGISTRY", folder_.Path().c_str(), 1); }
+  ~TempRegistry() { unsetenv("ROUTELYNX_REGISTRY"); }
+
+ private:
+  TempFolder folder_;
 };
 
 }  // namespace pelix::test
