@@ -26,6 +26,7 @@
 #include "TfmMAIN.h"
 #include "TfmStrVal.h"
 #include "TfmWEB.h"
+#include "TemplateValues.h"
 #include "Platform/win/IniFile.h"
 
 namespace {
@@ -95,6 +96,10 @@ int ProgramMain(int argc, char** argv) {
     return out;
   };
   services.scenario = &scenario;
+
+  TemplateSources templateSources;
+  templateSources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  TStepWeb::SetTemplateFill([&templateSources](const QString& key) { return FillTemplate(*Setup, key, templateSources); });
 
   MainWindowHooks hooks;
   hooks.getText = [](const QString& key) { return Lang->GetText(key.toStdString()); };

@@ -174,3 +174,100 @@ TEST(ExitMark, ReadsAndWritesKeepingOtherSections) {
 }
 
 }  // namespace
+
+#include <QTemporaryDir>
+
+#include "TSetup.h"
+#include "TemplateValues.h"
+
+namespace {
+
+struct TemplateWorld {
+  QTemporaryDir dir;
+  std::unique_ptr<TSetup> setup;
+  TemplateSources sources;
+  TemplateWorld() {
+    qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
+    setup = std::make_unique<TSetup>("SETUP.INI", (dir.path() + "/").toStdString(), dir.path().toStdString());
+    sources.getText = [](const std::string& key) { return QString::fromStdString("{" + key + "}"); };
+  }
+  QString operator()(const char* key) { return FillTemplate(*setup, key, sources); }
+};
+
+TEST(TemplateValues, KeysFromTheWizardState) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  EXPECT_EQ(v("NO_SUCH_KEY"), "-");
+  EXPECT_EQ(v(" WAN_IP "), "-");
+  s.ResultWanIp = "10.0.0.2";
+  EXPECT_EQ(v("wan_ip"), "10.0.0.2") << "keys compare in upper case";
+  for (int mode = 0; mode <= 4; ++mode) {
+    s.WlanSecurity = static_cast<uint8_t>(mode);
+    s.WlanSsid = "Home";
+    s.WlanKey = "secret";
+    EXPECT_EQ(v("WLAN_NAME"), mode == 4 ? "" : "Home") << mode;
+    EXPECT_EQ(v("WLAN_KEY"), mode > 2 ? "" : "secret") << mode;
+  }
+  s.WanMac = "000000000000";
+  EXPECT_EQ(v("WAN_MAC"), "{WAN_MAC_0}");
+  s.WanMac = "00:11:22:33:44:55";
+  EXPECT_EQ(v("WAN_MAC"), "00:11:22:33:44:55");
+  const std::vector<std::pair<int, QString>> ports = {{1, "LAN1"}, {2, "LAN2"}, {3, "LAN3"},
+                                                      {4, "LAN4"}, {5, ""},     {6, "LAN3"}};
+  for (const auto& [c, name] : ports) {
+    s.IptvConnector = static_cast<uint8_t>(c);
+    EXPECT_EQ(v("IPTV_PORT0"), name) << c;
+  }
+  s.HpavMode = 2;
+  EXPECT_EQ(v("HPAV_MODE"), "Сеть выключена");
+  EXPECT_EQ(v("HPAV_NMK"), "-");
+  s.HpavMode = 0;
+  s.Nmk = "HomePlugAV";
+  EXPECT_EQ(v("HPAV_MODE"), "Открытая сеть");
+  s.PrevNmk = "HomePlugAV";
+  EXPECT_EQ(v("HQL_PW_NEW_NMK"), "-") << "an unchanged key matches nothing further";
+  s.Nmk = "mine";
+  EXPECT_EQ(v("HPAV_MODE"), "Защищенная сеть");
+  EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Ключ NMK успешно изменен.</P>");
+}
+
+TEST(TemplateValues, OutsideDataIsEscapedButOwnMarkupStays) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  s.WlanSecurity = 0;
+  s.WlanSsid = "<script>x</script>&";
+  EXPECT_EQ(v("WLAN_NAME"), "&lt;script&gt;x&lt;/script&gt;&amp;");
+  s.WifiPortal = "portal.example\" onclick=\"x";
+  s.Provider = "Пров";
+  EXPECT_EQ(v("WIFI_PORTAL"),
+            "<a target='_blank' href=\"http://portal.example&quot; onclick=&quot;x\">Портал Пров: "
+            "portal.example&quot; onclick=&quot;x</a>&nbsp;");
+  s.PowerlineNew = {"00:11:22:33:44:55"};
+  EXPECT_EQ(v("HQL_PW_NEW_DEV"),
+            "<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD width=15%><B>#</B></TD><TD><B>MAC</B></TD></TR>"
+            "<TR><TD width=15%>1</TD><TD>00:11:22:33:44:55</TD></TR></TABLE>");
+}
+
+TEST(TemplateValues, AdslRatesFallBackAndKeepTheState) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  s.NearInterleavedRate = "0 ";
+  s.NearFastRate = "8128 kbps";
+  EXPECT_EQ(v("ADSL_SPEED_RX"), "8128");
+  EXPECT_EQ(s.NearFastRate, "8128 kbps") << "showing a page changes nothing";
+  s.FarInterleavedRate = "1024";
+  EXPECT_EQ(v("ADSL_SPEED_TX"), "1024") << "a bare number is a rate";
+  s.FarInterleavedRate = "junk";
+  EXPECT_EQ(v("ADSL_SPEED_TX"), "0");
+}
+
+TEST(TemplateValues, DeviceLayerAnswersItsOwnKeys) {
+  TemplateWorld v;
+  EXPECT_EQ(v("PRODUCT_MODEL"), "-");
+  v.sources.deviceValue = [](const QString& key) {
+    return key == "PRODUCT_MODEL" ? std::optional<QString>("R-1") : std::nullopt;
+  };
+  EXPECT_EQ(v("PRODUCT_MODEL"), "R-1");
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "TemplateValues.h"
+
+#include <stdexcept>
+
+#include "PageTemplate.h"
+#include "RegistryStore.h"
+#include "TSetup.h"
+
+namespace {
+
+QString Esc(const std::string& text) { return HtmlEscape(QString::fromStdString(text)); }
+
+QString MacTable(const std::vector<std::string>& items, const char* header) {
+  QString v = QString("<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD width=15%><B>#</B></TD><TD><B>%1</B></TD></TR>")
+                  .arg(QString::fromUtf8(header));
+  int i = 1;
+  for (const std::string& item : items)
+    v += "<TR><TD width=15%>" + QString::number(i++) + "</TD><TD>" + Esc(item) + "</TD></TR>";
+  return v + "</TABLE>";
+}
+
+QString PortName(int connector) {
+  switch (connector) {
+    case 1: return "LAN1";
+    case 2: return "LAN2";
+    case 3:
+    case 6: return "LAN3";
+    case 4: return "LAN4";
+    default: return QString();
+  }
+}
+
+QString IptvText(const TSetup& s) {
+  const int c = s.IptvConnector;
+  const bool m718 = s.Model == "VRX718S EE";
+  if (c >= 1 && c <= 4) {
+    const QString port = PortName(c);
+    return "<P>Разъем " + port +
+           " назначен для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно подключить Ethernet-кабелем напрямую в "
+           "разъем " +
+           port + ".</P><P><img src=\"../images/IPTV-718-1.gif\"></P>";
+  }
+  if (c == 5)
+    return "<P>Сеть HomePlug AV назначена для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно подключить при "
+           "помощи адаптера HomePlug AV.</P><P><img src=\"../images/IPTV-718-2.gif\"></P>";
+  if (c == 6)
+    return m718 ? "<P>Разъем LAN3 и сеть HomePlug AV назначены для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV "
+                  "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем напрямую в порт "
+                  "LAN3.</P><P><img src=\"../images/IPTV-718-3.gif\"></P>"
+                : "<P>Разъем LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно "
+                  "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img src=\"../images/IPTV-724-3.gif\"></P>";
+  const QString tvdock = "<P>Чтобы включить режим TVdock в интернет-центре, воспользуйтесь пунктом \"Подключение "
+                         "ресивера IP-телевидения\" в главном меню программы Routelynx.</P>";
+  if (m718)
+    return "<P>Разъемы LAN1, LAN2, LAN3 и сеть HomePlug AV используются для доступа в домашнюю сеть и Интернет.</P>" +
+           tvdock;
+  if (s.Model == "SALVANTO 4G")
+    return "<P>Разъемы LAN1, LAN2 используются для доступа в домашнюю сеть и Интернет.</P>" + tvdock;
+  return "<P>Разъемы LAN1, LAN2, LAN3, LAN4 используются для доступа в домашнюю сеть и Интернет.</P>" + tvdock;
+}
+
+QString DakList(const TSetup& s) {
+  if (s.DakList.empty()) return "<P>Нет зарегистрированных устройств</P>";
+  QString v = "<UL>";
+  bool missing = false;
+  for (const auto& dak : s.DakList) {
+    v += "<LI>" + Esc(dak->Key) + (dak->Present ? "</LI>" : " (Не обнаружено)</LI>");
+    missing = missing || !dak->Present;
+  }
+  v += "</UL>";
+  if (missing)
+    v += "<P>Устройства, не обнаруженные на момент настройки, не "
+         "смогут подключиться к Интернету и домашней сети через интернет-центр.  "
+         "Для настройки не обнаруженных устройств, подключите их к электросети и "
+         "повторно воспользуйтесь пунктом \"Настройка сети HomePlug AV\" в меню "
+         "программы Routelynx.</P>"
+         "<P>Рекомендации:</P>"
+         "<UL><LI>Убедитесь, что добавляемое устройство HomePlug AV подключено к электросети.</LI>"
+         "<LI>Не используйте для подключения интернет-центра и устройств HomePlug AV сетевые фильтры или источники "
+         "бесперебойного питания.</LI>"
+         "<LI>Подключите интернет-центр и устройство HomePlug AV в смежные электрические розетки.</LI>"
+         "<LI>Обновите микропрограммы на всех ваших устройствах HomePlug AV до актуальной версии.</LI></UL>";
+  return v;
+}
+
+QString PowerlineSummary(const TSetup& s) {
+  QString v;
+  switch (s.HpavMode) {
+    case 0: v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.Nmk) + "</P>"; break;
+    case 1:
+      v = QString("<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> ") + kHomePlugAvDefaultNmk + "</P>";
+      break;
+    case 2: v = "<P><B>Режим сети:</B> Сеть отключена</P>"; break;
+    default: break;
+  }
+  if (s.PowerlineFound.empty()) return v + "<P>Устройства не обнаружены.</P>";
+  return v + "<P><B>Обнаруженные устройства:</B></P>" + MacTable(s.PowerlineFound, "MAC-адреса");
+}
+
+// An example number for the dial-rule messages.
+const char* const kExampleNumber = "2345678";
+
+}  // namespace
+
+int AdslRate(const std::string& text) {
+  std::string head = text.substr(0, text.find(' '));
+  try {
+    std::size_t used = 0;
+    const int v = std::stoi(head, &used);
+    return used == head.size() ? v : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSources& src) {
+  const QString key = rawKey.toUpper();
+  auto text = [&src](const char* k) { return src.getText(k); };
+  try {
+    if (const std::optional<QString> device = src.deviceValue(key)) return *device;
+    if (key == "WIFI_PORTAL")
+      return s.WifiPortal.empty() ? QString()
+                                  : "<a target='_blank' href=\"http://" + Esc(s.WifiPortal) + "\">Портал " +
+                                        HtmlEscape(s.Provider) + ": " + Esc(s.WifiPortal) + "</a>&nbsp;";
+    if (key == "FIRMWARE_UPDATE2") return QString();
+    if (key == "ADSL_SPEED_RX" || key == "ADSL_SPEED_TX") {
+      const bool rx = key == "ADSL_SPEED_RX";
+      int rate = AdslRate(rx ? s.NearInterleavedRate : s.FarInterleavedRate);
+      if (rate <= 0) rate = AdslRate(rx ? s.NearFastRate : s.FarFastRate);
+      if (rate <= 0) rate = AdslRate(rx ? s.NearRate : s.FarRate);
+      return QString::number(rate);
+    }
+    if (key == "LAN_SPEED") return QString::number(s.LanSpeed);
+    if (key == "DIAG_FILENAME") return Esc(s.DiagFileName);
+    if (key == "VPI") return QString::number(s.Vpi);
+    if (key == "VCI") return QString::number(s.Vci);
+    if (key == "MODULATION") return Esc(s.Modulation);
+    if (key == "ENCAPSULATION") return Esc(s.Encapsulation);
+    if (key == "MULTIPLEXING") return Esc(s.Multiplexing);
+    const std::string* wlanSec[] = {&s.WlanSec0, &s.WlanSec1, &s.WlanSec2, &s.WlanSec3, &s.WlanSec4};
+    for (int i = 0; i < 5; ++i)
+      if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
+    if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
+    if (key == "WLAN_SEC") {
+      const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
+      return s.WlanSecurity < 5 ? text(keys[s.WlanSecurity]) : QString();
+    }
+    if (key == "WLAN_WEP_NOTE")
+      return s.WlanSecurity < 2 ? "<LI>Для совместимости с устаревшими адаптерами настройте беспроводную сеть "
+                                  "устройства с базовой защитой (WEP).</LI>"
+                                : QString();
+    if (key == "WLAN_NAME") return s.WlanSecurity == 4 ? QString() : Esc(s.WlanSsid);
+    if (key == "WLAN_KEY") return s.WlanSecurity > 2 ? QString() : Esc(s.WlanKey);
+    if (key == "WAN_CONNECT_PARAMS")
+      return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC" : "WAN_CONNECT_PARAMS_DYNAMIC");
+    const std::pair<const char*, const std::string*> results[] = {
+        {"WAN_IP", &s.ResultWanIp},           {"WAN_MASK", &s.ResultWanMask},         {"WAN_GATE", &s.ResultWanGate},
+        {"WAN_DNS_1", &s.ResultDns1},         {"WAN_DNS_2", &s.ResultDns2},           {"WAN_DNS_3", &s.ResultDns3},
+        {"WAN_VPN_SERVER", &s.ResultVpnServer}, {"WAN_SERVICE_NAME", &s.ResultServiceName},
+        {"WAN_LOGIN", &s.ResultLogin},        {"WAN_PASSWORD", &s.ResultPassword},
+        {"WAN_AUTH_TYPE", &s.ResultAuthType}, {"WAN_ENCODE_TYPE", &s.ResultEncryption},
+        {"NEW_DEVICE_IP", &s.NewDeviceIp}};
+    for (const auto& [name, field] : results)
+      if (key == name) return Esc(*field);
+    if (key == "WAN_TYPE_CONNECT") {
+      const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE", "WAN_TYPE_CONNECT_PPTP",
+                            "WAN_TYPE_CONNECT_L2TP"};
+      return s.WanType < 4 ? text(keys[s.WanType]) : QString();
+    }
+    if (key == "WAN_MAC")
+      return (!s.WanMac.empty() && s.WanMac != "00:00:00:00:00:00" && s.WanMac != "000000000000") ? Esc(s.WanMac)
+                                                                                                : text("WAN_MAC_0");
+    if (key == "PFS_DIAG_TABLE") return QString::fromStdString(s.PfaDiagTable);  // built by the program as markup
+    if (key == "IPTV_PORT0") return PortName(s.IptvConnector);
+    if (key == "IPTV_PORT") return IptvText(s);
+    if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Ключ NMK успешно изменен.</P>";
+    if (key == "HQL_PW_NEW_DEV") return s.PowerlineNew.empty() ? QString() : MacTable(s.PowerlineNew, "MAC");
+    if (key == "HQL_PW_DEV") return s.PowerlineDevices.empty() ? QString() : MacTable(s.PowerlineDevices, "MAC");
+    if (key == "HQL_PW_DAK_LIST_ERR") {
+      if (s.DakErrors.empty()) return QString();
+      return "<BR><P>Устройства, которые не удалось добавить в сеть HomePlug AV:</P>" + MacTable(s.DakErrors, "DAK");
+    }
+    if (key == "HQL_PW2_PARAMS") return PowerlineSummary(s);
+    if (key == "HPAV_MODE")
+      return s.HpavMode == 2 ? "Сеть выключена" : (s.Nmk != kHomePlugAvDefaultNmk ? "Защищенная сеть" : "Открытая сеть");
+    if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
+    if (key == "STATUS_SIP")
+      return s.SipStatusOpen ? QString()
+                             : "<p>Далее вам будет предложено настроить подключение к оператору IP-телефонии.</p>";
+    if (key == "DIAL_RULES_MESSAGE") {
+      const QString n = kExampleNumber;
+      if (s.DialRulesSet)
+        return "<P>Чтобы позвонить на SIP-номер другому пользователю IP-телефонии, необходимо использовать префикс "
+               "<B>#00</B>. Например, чтобы позвонить на SIP-номер <b>" +
+               n + "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать <B>#00 " + n +
+               "</B>.</p>";
+      return "<p>Чтобы направить исходящий звонок в городскую линию, необходимо использовать префикс <b>000</b>. "
+             "Например, чтобы позвонить на номер <b>" +
+             n + "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать: <b>000 " + n +
+             "</b>.</P><P>Рекомендуется настроить автоматический выбор соединения (см. пункты главного меню).</P>";
+    }
+    if (key == "HPAV_DAK_LIST") return DakList(s);
+  } catch (const std::exception&) {
+    return "-";
+  }
+  return "-";
+}
