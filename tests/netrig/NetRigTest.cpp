@@ -61,6 +61,29 @@ TEST(RigChild, DISABLED_BuildAndEnd)
         std::exit(0);
 }
 
+TEST(RigChild, DISABLED_ReportsWhereItRuns)
+{
+    std::printf("inside=%d machine=%d\n", insideRigNamespace() ? 1 : 0, inMachineNamespace() ? 1 : 0);
+}
+
+// A program under test can tell that it runs in a rig namespace, and never mistakes the
+// machine's namespace for one.
+TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig)
+{
+    NETRIG_REQUIRE_RIG();
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::vector<std::string> report{self, "--gtest_also_run_disabled_tests",
+                                          "--gtest_filter=RigChild.DISABLED_ReportsWhereItRuns"};
+    NetRig rig;
+    const auto inside = rig.runInPc(report);
+    EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
+    const auto outside = routelynx::netcfg::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
+    ASSERT_TRUE(outside.isOk());
+    EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos) << outside.value().output;
+    EXPECT_FALSE(insideRigNamespace());
+}
+
 TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem)
 {
     NETRIG_REQUIRE_RIG();

@@ -88,10 +88,10 @@ void killProcessesWithIdentity(const char* identity)
             };
             const auto* e = reinterpret_cast<const Entry*>(buffer + offset);
             offset += e->length;
-            pid_t pid = 0;
+            long long pid = 0;
             bool numeric = e->name[0] != '\0';
-            for (const char* c = e->name; *c; ++c) {
-                numeric = numeric && *c >= '0' && *c <= '9';
+            for (const char* c = e->name; *c && numeric; ++c) {
+                numeric = *c >= '0' && *c <= '9' && pid < (1LL << 40);
                 pid = pid * 10 + (*c - '0');
             }
             if (!numeric || pid == self)
@@ -102,7 +102,7 @@ void killProcessesWithIdentity(const char* identity)
             char link[kNameSize] = {};
             const ssize_t len = readlink(path, link, sizeof link - 1);
             if (len > 0 && sameText(link, identity))
-                kill(pid, SIGKILL);
+                kill(static_cast<pid_t>(pid), SIGKILL);
         }
     }
     close(dir);
