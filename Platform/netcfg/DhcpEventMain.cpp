@@ -31,14 +31,16 @@ int fail(const std::string& message)
     return 1;
 }
 
-// Removes the link's IPv4 addresses, except `keep`.
-void removeAddresses(NetlinkRoute& netlink, int index, Ipv4 keep)
+// Removes the link's leased IPv4 addresses (those with a lifetime), except `keep`. Permanent
+// addresses are not the client's: the device search adds such temporary addresses to an
+// interface on DHCP, and a renewal must not take them away.
+void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4 keep)
 {
     auto table = netlink.addresses(index);
     if (!table)
         return;
     for (const auto& a : table.value()) {
-        if (a.address != keep)
+        if (a.expires() && a.address != keep)
             netlink.deleteAddress(index, a.address, a.prefixLength);
     }
 }
@@ -79,7 +81,7 @@ int main(int argc, char** argv)
         return fail(netlink.openStatus().message());
 
     if (event == "deconfig") {
-        removeAddresses(netlink, index, 0);
+        removeLeasedAddresses(netlink, index, 0);
         std::filesystem::remove(leasePath);
         return 0;
     }
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
         lease.leaseSeconds = 3600;
 
     const unsigned prefix = *prefixFromMask(lease.mask);
-    removeAddresses(netlink, index, lease.address);
+    removeLeasedAddresses(netlink, index, lease.address);
     // On renewal the address is there already: replacing it updates its lifetime.
     if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
         return fail(s.message());

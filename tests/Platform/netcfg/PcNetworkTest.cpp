@@ -209,10 +209,17 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         ASSERT_TRUE(dns.isOk());
         EXPECT_EQ(dns.value(), (std::vector<Ipv4>{ip("192.168.1.1"), ip("192.168.1.53")}));
 
+        // A temporary address added while on DHCP is not the client's: release and renewal
+        // leave it alone.
+        ASSERT_TRUE(net.addAddress(pc->link.index, ip("10.5.5.5"), ip("255.0.0.0")).isOk());
         ASSERT_TRUE(net.releaseDhcp("pc0").isOk());
-        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{0, 0}}));
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
         ASSERT_TRUE(net.renewDhcp("pc0").isOk());
-        EXPECT_GE(addressesOf(net, "pc0")[0].first, ip("192.168.1.100"));
+        const auto renewed = addressesOf(net, "pc0");
+        ASSERT_EQ(renewed.size(), 2u);
+        EXPECT_TRUE(std::any_of(renewed.begin(), renewed.end(), [](const auto& a) {
+            return a.first >= ip("192.168.1.100") && a.first <= ip("192.168.1.150");
+        }));
 
         // What the rollback does: import the export, switch off, switch on.
         const Status imported = net.importSettings(interfaceGuid("pc0"), exported);
@@ -245,6 +252,7 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
+    rig.startDhcpServer();
     const std::string machineResolver = readText("/etc/resolv.conf");
     NETRIG_EXPECT_OK(rig.inPc([&] {
         const int pc0 = static_cast<int>(if_nametoindex("pc0"));
@@ -263,6 +271,11 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
         ASSERT_TRUE(withResolver.network.setDnsDhcp("pc0").isOk());
         EXPECT_TRUE(withResolver.network.dnsServers(pc0).value().empty()); // no lease yet
         EXPECT_FALSE(withResolver.network.dnsServers(9999).isOk());
+
+        // The lease's servers follow, into the resolver file as well.
+        ASSERT_TRUE(withResolver.network.setAddressDhcp("pc0").isOk());
+        EXPECT_EQ(withResolver.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1")}));
+        EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"), "# Written by Routelynx\nnameserver 192.168.1.1\n");
     }));
     EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
 }
