@@ -11,6 +11,8 @@
 #include "ExitMark.h"
 #include "LaterForms.h"
 #include "PcUtilities.h"
+#include "ProviderPreset.h"
+#include "TStepPage.h"
 #include "ShellSteps.h"
 #include "SingleInstance.h"
 #include "StepFactory.h"
@@ -135,6 +137,11 @@ int ProgramMain(int argc, char** argv) {
       platform::IniFile(programDir.toStdString() + "SETUP.INI").ReadString("DEFAULT_SETTINGS", "SERVICE_MODE_CODE", kDefaultServiceModeCode));
 
   // The sixteen windows, main window first.
+  hooks.setPleaseWaitText = [](const QString& text) { Setup->PleaseWaitText = text.toStdString(); };
+  Lang->CaptionSetter = TStepPage::SetCaption;
+  TStepPage::SetLanguage([](QObject& control) { Lang->TranslateControl(control); },
+                         [](const QString& key) { return Lang->GetText(key.toStdString()); });
+
   TfmMAIN mainWindow(programDir, QCoreApplication::arguments(), services, hooks);
   if (!mainWindow.StartAllowed()) return 1;
   TfmWEB::Instance();
@@ -159,6 +166,7 @@ int ProgramMain(int argc, char** argv) {
   TfmHQL_PW3_DAK_LIST fmHQL_PW3_DAK_LIST;
   TfmMAC fmMAC;
 
+  mainWindow.SetProviderPresetLoader([&mainWindow] { LoadProviderPreset(*Setup, mainWindow); });
   guard.Listen([&mainWindow] {
     mainWindow.showNormal();
     mainWindow.raise();

@@ -168,6 +168,50 @@ void TfmMAIN::SetTitleLine(TitleLine line, const QString& text) {
 
 QString TfmMAIN::TitleLineText(TitleLine line) const { return TitleLabel(line)->text(); }
 
+// ---- the wizard's look for the pages' own controls ----
+
+void TfmMAIN::StyleButton(QPushButton* button) {
+  button->setFlat(false);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFont(WizardFont(16, true));
+  SetTextColour(button, kTextColour);
+}
+
+void TfmMAIN::StyleButtonAt(QPushButton* button, int left, int top, int width, int height) {
+  StyleButton(button);
+  button->setGeometry(left, top, width, height);
+}
+
+void TfmMAIN::StyleRadioButton(QWidget* control) {
+  StyleWizardFont(control);
+  SetBackground(control, kPageColour);
+}
+
+void TfmMAIN::StyleRadioButtonAt(QWidget* control, int left, int top, int width, int height) {
+  StyleRadioButton(control);
+  control->setGeometry(left, top, width, height);
+}
+
+void TfmMAIN::StyleEdit(QWidget* edit) { StyleWizardFont(edit); }
+
+void TfmMAIN::StyleEditAt(QWidget* edit, int left, int top, int width, int height) {
+  StyleEdit(edit);
+  edit->setGeometry(left, top, width, height);
+}
+
+void TfmMAIN::StyleControl(QWidget* control) { StyleWizardFont(control); }
+
+void TfmMAIN::StyleLabel(QLabel* label) {
+  StyleWizardFont(label);
+  label->setAutoFillBackground(true);
+}
+
+void TfmMAIN::StyleLabelAt(QLabel* label, int left, int top, int width, int height) {
+  StyleLabel(label);
+  label->setGeometry(left, top, width, height);
+}
+
 // ---- navigation buttons ----
 
 bool TfmMAIN::IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu) {
@@ -198,10 +242,7 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
       buttonPool_.pop_back();
     } else {
       button = new QPushButton(this);
-      button->setFocusPolicy(Qt::NoFocus);
-      button->setCursor(Qt::PointingHandCursor);
-      button->setFont(WizardFont(16, true));
-      SetTextColour(button, kTextColour);
+      StyleButton(button);
       connect(button, &QPushButton::clicked, this, [this, button] { NavButtonClick(button); });
     }
     button->setText(t.Caption);
@@ -487,7 +528,9 @@ void TfmMAIN::FormActivate() {
     }
     raise();
     activateWindow();
+    hooks_.loadProviderPreset();
     WriteBanner();
+    hooks_.setPleaseWaitText(pleaseWaitText_);
     if (ProgressNoteLabel) ProgressNoteLabel->setText(pleaseWaitText_);
   });
   if (splash_) splash_->StartCloseTimer();

@@ -33,6 +33,14 @@ struct TRVButtonRec {
   TStep* Step = nullptr;
 };
 
+// The note panels that pages create on the main window and later pages reuse.
+struct NotePanels {
+  QPointer<QWidget> NotePanel, NoteInnerPanel;
+  QPointer<QLabel> NoteLabel, NoteLabel2;
+  QPointer<QWidget> WideNotePanel, WideNoteInnerPanel;
+  QPointer<QLabel> WideNoteLabel;
+};
+
 // What the main window needs from the rest of the program. Every member has a
 // harmless default, so tests set only what they look at.
 struct MainWindowHooks {
@@ -61,6 +69,10 @@ struct MainWindowHooks {
   // Opens a web address outside the wizard (http and https only).
   std::function<void(const QString& url)> openUrl = [](const QString&) {};
   std::function<void(bool on)> setServiceMode = [](bool) {};
+  // Resets the provider preset of the wizard state and reads the preset file, once the first page stands.
+  std::function<void()> loadProviderPreset = [] {};
+  // Keeps the text the progress panel shows while an action works.
+  std::function<void(const QString&)> setPleaseWaitText = [](const QString&) {};
   // The service-mode access code; empty disables service mode.
   QString serviceModeCode;
 };
@@ -76,6 +88,7 @@ class TfmMAIN : public QWidget, public IMainView {
   // False when the start-up check refused this system: the wizard must end.
   bool StartAllowed() const { return startAllowed_; }
   void SetSplash(TfmFirst* splash) { splash_ = splash; }
+  void SetProviderPresetLoader(std::function<void()> load) { hooks_.loadProviderPreset = std::move(load); }
 
   // IMainView
   void SetTitleLine(TitleLine line, const QString& text) override;
@@ -96,6 +109,20 @@ class TfmMAIN : public QWidget, public IMainView {
   void ResetBrowser() override;
   void CloseMainWindow() override;
   void ShowTransitions(TStep& step) override;
+
+  NotePanels& Notes() { return notes_; }
+
+  // The wizard's look for controls that a page creates itself.
+  static void StyleButton(QPushButton* button);
+  static void StyleButtonAt(QPushButton* button, int left, int top, int width, int height);
+  static void StyleRadioButton(QWidget* control);
+  static void StyleRadioButtonAt(QWidget* control, int left, int top, int width, int height);
+  static void StyleEdit(QWidget* edit);
+  static void StyleEditAt(QWidget* edit, int left, int top, int width, int height);
+  // Check boxes, spin edits, combo boxes, panels, group boxes, list boxes: the wizard font.
+  static void StyleControl(QWidget* control);
+  static void StyleLabel(QLabel* label);
+  static void StyleLabelAt(QLabel* label, int left, int top, int width, int height);
 
   static bool IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu);
 
@@ -171,4 +198,5 @@ class TfmMAIN : public QWidget, public IMainView {
   QWidget* CoverPanel_ = nullptr;
   QString pleaseWaitText_;
   std::vector<QString> temporaryFiles_;
+  NotePanels notes_;
 };

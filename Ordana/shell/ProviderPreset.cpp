@@ -1,0 +1,47 @@
+#include "ProviderPreset.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "TSetup.h"
+#include "TXML.h"
+#include "TfmMAIN.h"
+
+namespace {
+
+int32_t DecodedId(const QStringList& lines, int index) {
+  if (index >= lines.size()) return 0;
+  try {
+    return DecodeText(lines[index].trimmed()).toInt();
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void LoadProviderPreset(TSetup& setup, TfmMAIN& main) {
+  setup.ProviderPresetLoaded = false;
+  setup.PresetName.clear();
+  setup.Country.clear();
+  setup.Town.clear();
+  setup.Provider.clear();
+  setup.Tariff.clear();
+  setup.UpdateFirmwareChosen = false;
+  setup.SaveWlanFile = true;
+  const QString name = main.FindProviderPresetFile();
+  if (name.isEmpty()) return;
+  QFile file(main.ProgramDir() + name);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  for (QString& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  setup.PresetName = lines.value(0).toStdString();
+  setup.PresetCountryId = DecodedId(lines, 1);
+  setup.PresetTownId = DecodedId(lines, 2);
+  setup.PresetProviderId = DecodedId(lines, 3);
+  setup.ManualMode = false;
+  setup.RebuildPortGrid = true;
+  main.ShowProviderLogo(QString::fromStdString(setup.PresetName));
+  setup.ProviderPresetLoaded = true;
+}

@@ -1,0 +1,299 @@
+#include "TStepPage.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <stdexcept>
+
+#include "CEditIPAddr.h"
+#include "TfmMAIN.h"
+#include "WizardLook.h"
+
+namespace {
+
+std::function<void(QObject&)>& Translator() {
+  static std::function<void(QObject&)> translate = [](QObject&) {};
+  return translate;
+}
+std::function<QString(const QString&)>& TextSource() {
+  static std::function<QString(const QString&)> getText = [](const QString&) { return QString(); };
+  return getText;
+}
+
+// Frees the control a variable holds, later, since it may be the sender of the running handler.
+template <class T>
+void Free(T*& control) {
+  if (control) control->deleteLater();
+  control = nullptr;
+}
+
+QLabel* NoteText(QWidget* parent, const char* name, const QColor& colour) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setFont(WizardFont(14));
+  SetTextColour(label, colour);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+void StyleInput(QWidget* control) {
+  if (auto* ip = qobject_cast<CEditIPAddr*>(control)) {
+    ip->setFont(WizardFont(13, false, "MS Sans Serif"));
+    SetTextColour(ip, kTextColour);
+    return;
+  }
+  StyleWizardFont(control);
+  SetBackground(control, Qt::white);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditable(false);
+}
+
+bool Placeable(QWidget* control) {
+  return qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) || qobject_cast<CEditIPAddr*>(control);
+}
+
+}  // namespace
+
+void TStepPage::SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText) {
+  Translator() = std::move(translate);
+  TextSource() = std::move(getText);
+}
+
+void TStepPage::SetCaption(QObject& control, const QString& caption) {
+  if (auto* label = qobject_cast<QLabel*>(&control))
+    label->setText(caption);
+  else if (auto* button = qobject_cast<QAbstractButton*>(&control))
+    button->setText(caption);
+  else if (auto* group = qobject_cast<QGroupBox*>(&control))
+    group->setTitle(caption);
+}
+
+TfmMAIN& TStepPage::MainWindow() const {
+  auto* main = dynamic_cast<TfmMAIN*>(Services().view);
+  if (!main) throw std::logic_error("page without the main window");
+  return *main;
+}
+
+void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { MainWindow().CreatePagePanels(outer, inner); }
+
+void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top,
+                           int left, int width) {
+  if (Placeable(control)) {
+    control->setParent(parent);
+    control->setGeometry(left, top, width, control->height());
+    StyleInput(control);
+    control->show();
+  }
+  if (captionKey.isEmpty()) return;
+  Free(labelVar);
+  labelVar = new QLabel(parent);
+  labelVar->setObjectName(captionKey);
+  labelVar->move(left, top - 20);
+  Translator()(*labelVar);
+  StyleWizardFont(labelVar);
+  SetBackground(labelVar, kPageColour);
+  labelVar->adjustSize();
+  labelVar->show();
+}
+
+void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey,
+                                      int labelLeft, int top, int left, int width) {
+  QLabel* none = nullptr;
+  PlaceInput(parent, control, none, QString(), top, left, width);
+  if (captionKey.isEmpty()) return;
+  Free(labelVar);
+  labelVar = new QLabel(parent);
+  labelVar->setObjectName(captionKey);
+  labelVar->move(labelLeft, top + 5);
+  Translator()(*labelVar);
+  StyleWizardFont(labelVar);
+  labelVar->adjustSize();
+  labelVar->show();
+}
+
+void TStepPage::PlaceInputWithCheckBox(QWidget* parent, QWidget* control, QCheckBox*& checkBoxVar,
+                                       const QString& checkKey, int top, int left, int width) {
+  QLabel* none = nullptr;
+  PlaceInput(parent, control, none, QString(), top, left, width);
+  CreateCheckBox(parent, checkBoxVar, checkKey, top - 20, left);
+}
+
+void TStepPage::CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, int left, int width) {
+  Free(editVar);
+  editVar = new QLineEdit(parent);
+  editVar->setGeometry(left, top, width, editVar->sizeHint().height());
+  StyleWizardFont(editVar);
+  editVar->setFrame(false);
+  SetBackground(editVar, parent->palette().color(QPalette::Window));
+  editVar->show();
+}
+
+void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left) {
+  Free(labelVar);
+  labelVar = new QLabel(parent);
+  labelVar->setObjectName(key);
+  labelVar->move(left, top - 20);
+  if (!key.isEmpty()) Translator()(*labelVar);
+  StyleWizardFont(labelVar);
+  labelVar->setAutoFillBackground(true);
+  labelVar->adjustSize();
+  labelVar->show();
+}
+
+void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top, int left) {
+  Free(checkBoxVar);
+  checkBoxVar = new QCheckBox(parent);
+  checkBoxVar->setObjectName(key);
+  checkBoxVar->setGeometry(left, top, 250, 20);
+  StyleWizardFont(checkBoxVar);
+  SetBackground(checkBoxVar, kPageColour);
+  checkBoxVar->setText(key.isEmpty() ? QString() : TextSource()(key));
+  checkBoxVar->show();
+}
+
+void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top, int left) {
+  Free(radioVar);
+  radioVar = new QRadioButton(parent);
+  radioVar->setObjectName(key);
+  radioVar->setGeometry(left, top, 400, 30);
+  StyleWizardFont(radioVar);
+  SetBackground(radioVar, kPageColour);
+  if (!key.isEmpty()) Translator()(*radioVar);
+  radioVar->show();
+}
+
+void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top, int left, int width,
+                           int height) {
+  Free(gridVar);
+  gridVar = new QTableWidget(parent);
+  gridVar->setObjectName(name);
+  gridVar->setGeometry(left, top, width, height);
+  StyleWizardFont(gridVar);
+  gridVar->verticalHeader()->hide();
+  gridVar->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgb(221,221,223); }");
+  gridVar->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridVar->setFrameShape(QFrame::NoFrame);
+  SetBackground(gridVar, kPageColour);
+  gridVar->show();
+}
+
+void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top, int left,
+                              int width, int height) {
+  Free(listVar);
+  listVar = new QListWidget(parent);
+  listVar->setObjectName(name);
+  listVar->setGeometry(left, top, width, height);
+  StyleWizardFont(listVar);
+  listVar->setFrameShape(QFrame::NoFrame);
+  SetBackground(listVar, Qt::white);
+  listVar->show();
+}
+
+void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour) {
+  NotePanels& n = MainWindow().Notes();
+  n.NotePanel = new QWidget(parent);
+  n.NotePanel->setGeometry(left, top, width, height);
+  SetBackground(n.NotePanel, kNoteColour);
+  n.NotePanel->hide();
+  n.NoteInnerPanel = new QWidget(n.NotePanel);
+  n.NoteInnerPanel->setGeometry(1, 1, width - 2, height - 2);
+  SetBackground(n.NoteInnerPanel, Qt::white);
+  n.NoteInnerPanel->hide();
+  n.NoteLabel = NoteText(n.NoteInnerPanel, "laPanelRounded", fontColour);
+  n.NoteLabel->setGeometry(16, 6, n.NoteInnerPanel->width() - 48, n.NoteInnerPanel->height() - 10);
+}
+
+void TStepPage::CreateNoteLabel(QWidget* parent, int left, int top, int width, int height) {
+  NotePanels& n = MainWindow().Notes();
+  n.NoteLabel = NoteText(parent, "laPanelRounded", kTextColour);
+  n.NoteLabel->setGeometry(left, top, width, height);
+}
+
+void TStepPage::CreateNoteLabel2(QWidget* parent, int left, int top, int width, int height) {
+  NotePanels& n = MainWindow().Notes();
+  n.NoteLabel2 = NoteText(parent, "laPanelRounded", kTextColour);
+  n.NoteLabel2->setGeometry(left, top, width, height);
+}
+
+void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height,
+                                    const QColor& fontColour) {
+  NotePanels& n = MainWindow().Notes();
+  if (n.WideNotePanel) n.WideNotePanel->deleteLater();
+  n.WideNotePanel = new QWidget(parent);
+  n.WideNotePanel->setGeometry(left, top, width, height);
+  SetBackground(n.WideNotePanel, kNoteColour);
+  n.WideNotePanel->hide();
+  n.WideNoteInnerPanel = new QWidget(n.WideNotePanel);
+  n.WideNoteInnerPanel->setGeometry(1, 1, width - 2, height - 2);
+  SetBackground(n.WideNoteInnerPanel, Qt::white);
+  n.WideNoteInnerPanel->hide();
+  n.WideNoteLabel = NoteText(n.WideNoteInnerPanel, "laPanelRounded34", fontColour);
+  n.WideNoteLabel->setGeometry(16, 1, n.WideNoteInnerPanel->width() - 48, n.WideNoteInnerPanel->height() - 2);
+}
+
+void TStepPage::ShowNote(const QString& text) {
+  NotePanels& n = MainWindow().Notes();
+  if (!n.NotePanel) return;
+  n.NotePanel->raise();
+  n.NoteLabel->setText(text);
+  n.NotePanel->show();
+  n.NoteInnerPanel->show();
+  n.NoteLabel->show();
+}
+
+void TStepPage::ShowNoteColored(const QString& text, const QColor& colour) {
+  ShowNote(text);
+  if (QLabel* label = MainWindow().Notes().NoteLabel) SetTextColour(label, colour);
+}
+
+void TStepPage::HideNote() {
+  NotePanels& n = MainWindow().Notes();
+  if (n.NotePanel) n.NotePanel->hide();
+  if (n.NoteInnerPanel) n.NoteInnerPanel->hide();
+}
+
+void TStepPage::ShowWideNote(const QString& text) {
+  NotePanels& n = MainWindow().Notes();
+  if (!n.WideNotePanel) return;
+  n.WideNotePanel->raise();
+  n.WideNoteLabel->setText(text);
+  n.WideNoteLabel->resize(453, n.WideNoteLabel->height());
+  n.WideNotePanel->show();
+  n.WideNoteInnerPanel->show();
+  n.WideNoteLabel->show();
+}
+
+void TStepPage::HideWideNote() {
+  NotePanels& n = MainWindow().Notes();
+  if (n.WideNotePanel) n.WideNotePanel->hide();
+  if (n.WideNoteInnerPanel) n.WideNoteInnerPanel->hide();
+}
+
+void TStepPage::SetNoteLabelText(const QString& text) {
+  if (QLabel* label = MainWindow().Notes().NoteLabel) {
+    label->setText(text);
+    label->show();
+  }
+}
+
+void TStepPage::ShowNoteLabel() {
+  if (QLabel* label = MainWindow().Notes().NoteLabel) label->show();
+}
+
+void TStepPage::HideNoteLabel() {
+  if (QLabel* label = MainWindow().Notes().NoteLabel) label->hide();
+}
+
+void TStepPage::SetNoteLabel2Text(const QString& text) {
+  if (QLabel* label = MainWindow().Notes().NoteLabel2) {
+    label->setText(text);
+    label->show();
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A wizard page: a step with the builders that create and style controls on the
+// main window in the wizard's look. Page classes derive from it; actions derive
+// from TStepAlgoritm.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+#include "TStep.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QLineEdit;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+class TfmMAIN;
+
+class TStepPage : public TStep {
+ public:
+  using TStep::TStep;
+
+  // Captions come from the language texts: translate sets a control's caption
+  // from the text named like the control; getText gives a text by its key.
+  static void SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText);
+  // Sets the caption of a label, button, check box, radio button or group box.
+  static void SetCaption(QObject& control, const QString& caption);
+
+  TfmMAIN& MainWindow() const;
+
+  void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  // Places and styles an edit, combo box or IPv4 edit; with a caption key, a
+  // caption label 20 px above it.
+  void PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top, int left,
+                  int width);
+  void PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey,
+                             int labelLeft, int top, int left, int width);
+  void PlaceInputWithCheckBox(QWidget* parent, QWidget* control, QCheckBox*& checkBoxVar, const QString& checkKey,
+                              int top, int left, int width);
+  void CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, int left, int width);
+  void CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left);
+  void CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top, int left);
+  void CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top, int left);
+  void CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top, int left, int width,
+                  int height);
+  void CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top, int left, int width,
+                     int height);
+
+  // The note panels of the main window: each page that uses one creates it, later pages reuse the last one.
+  void CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour);
+  void CreateNoteLabel(QWidget* parent, int left, int top, int width, int height);
+  void CreateNoteLabel2(QWidget* parent, int left, int top, int width, int height);
+  void CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour);
+  void ShowNote(const QString& text);
+  void ShowNoteColored(const QString& text, const QColor& colour);
+  void HideNote();
+  void ShowWideNote(const QString& text);
+  void HideWideNote();
+  void SetNoteLabelText(const QString& text);
+  void ShowNoteLabel();
+  void HideNoteLabel();
+  void SetNoteLabel2Text(const QString& text);
+};

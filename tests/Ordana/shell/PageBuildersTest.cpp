@@ -1,0 +1,113 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "CEditIPAddr.h"
+#include "ProviderPreset.h"
+#include "ShellFixture.h"
+#include "TStepPage.h"
+#include "TXML.h"
+
+namespace {
+
+struct PageWorld : ShellFixture {
+  TStepPage page{services, 1};
+  QWidget *outer = nullptr, *inner = nullptr;
+  PageWorld() {
+    Start();
+    TStepPage::SetLanguage([](QObject& c) { TStepPage::SetCaption(c, "T:" + c.objectName()); },
+                           [](const QString& key) { return "G:" + key; });
+    page.CreatePagePanels(outer, inner);
+  }
+};
+
+TEST(PageBuilders, PagePanelsAndCover) {
+  PageWorld w;
+  EXPECT_EQ(w.outer->geometry(), QRect(140, 162, 475, 261));
+  EXPECT_EQ(w.inner->geometry(), QRect(1, 1, 473, 259));
+  ASSERT_NE(w.main->CoverPanel(), nullptr);
+  EXPECT_TRUE(w.main->CoverPanel()->isVisible());
+  w.factory->RunStep(10);  // the factory hides the cover once a step is built
+  EXPECT_FALSE(w.main->CoverPanel()->isVisible());
+}
+
+TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
+  PageWorld w;
+  auto* edit = new QLineEdit;
+  QLabel* caption = nullptr;
+  w.page.PlaceInput(w.inner, edit, caption, "laLogin", 60, 30, 200);
+  EXPECT_EQ(edit->parentWidget(), w.inner);
+  EXPECT_EQ(edit->x(), 30);
+  EXPECT_EQ(edit->y(), 60);
+  EXPECT_EQ(edit->width(), 200);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->pos(), QPoint(30, 40));
+  EXPECT_EQ(caption->text(), "T:laLogin");
+  EXPECT_EQ(caption->objectName(), "laLogin");
+
+  auto* ip = new CEditIPAddr;
+  QLabel* none = nullptr;
+  w.page.PlaceInput(w.inner, ip, none, "", 100, 30, 100);
+  EXPECT_EQ(ip->geometry(), QRect(30, 100, 100, 21));
+  EXPECT_EQ(none, nullptr) << "an empty key makes no label";
+
+  auto* combo = new QComboBox;
+  QCheckBox* check = nullptr;
+  w.page.PlaceInputWithCheckBox(w.inner, combo, check, "cbAuto", 150, 30, 120);
+  EXPECT_FALSE(combo->isEditable());
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->geometry(), QRect(30, 130, 250, 20));
+  EXPECT_EQ(check->text(), "G:cbAuto");
+
+  QRadioButton* radio = nullptr;
+  w.page.CreateRadioButton(w.inner, radio, "rbOne", 200, 10);
+  EXPECT_EQ(radio->geometry(), QRect(10, 200, 400, 30));
+  EXPECT_EQ(radio->text(), "T:rbOne");
+}
+
+TEST(PageBuilders, NotePanels) {
+  PageWorld w;
+  w.page.CreateNotePanel(w.inner, 10, 150, 453, 100, QColor(255, 0, 0));
+  NotePanels& n = w.main->Notes();
+  EXPECT_FALSE(n.NotePanel->isVisible());
+  EXPECT_EQ(n.NoteInnerPanel->geometry(), QRect(1, 1, 451, 98));
+  EXPECT_EQ(n.NoteLabel->geometry(), QRect(16, 6, 403, 88));
+  w.page.ShowNote("note");
+  EXPECT_TRUE(n.NotePanel->isVisible());
+  EXPECT_EQ(n.NoteLabel->text(), "note");
+  w.page.HideNote();
+  EXPECT_FALSE(n.NotePanel->isVisible());
+  w.page.CreateWideNotePanel(w.inner, 10, 200, 453, 52, QColor(102, 102, 102));
+  w.page.ShowWideNote("wide");
+  EXPECT_EQ(n.WideNoteLabel->width(), 453);
+  EXPECT_EQ(n.WideNoteLabel->objectName(), "laPanelRounded34");
+}
+
+TEST(ProviderPreset, ReadsTheFirstPresetFile) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  QFile preset(f.programDir + "b-provider.pvd");
+  preset.open(QIODevice::WriteOnly);
+  preset.write(("Net Provider\r\n" + EncodeText("7") + "\r\n" + EncodeText("12") + "\r\n" + EncodeText("3") +
+                "\r\nlogin\r\npassword\r\n")
+                   .toUtf8());
+  preset.close();
+  QFile later(f.programDir + "c.PVD");
+  later.open(QIODevice::WriteOnly);
+  later.close();
+  f.setup->Provider = "old";
+  LoadProviderPreset(*f.setup, main);
+  EXPECT_TRUE(f.setup->ProviderPresetLoaded);
+  EXPECT_EQ(f.setup->PresetName, "Net Provider");
+  EXPECT_EQ(f.setup->PresetCountryId, 7);
+  EXPECT_EQ(f.setup->PresetTownId, 12);
+  EXPECT_EQ(f.setup->PresetProviderId, 3);
+  EXPECT_TRUE(f.setup->Provider.isEmpty());
+  EXPECT_TRUE(f.setup->SaveWlanFile);
+}
+
+}  // namespace
