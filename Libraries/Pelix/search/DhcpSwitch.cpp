@@ -93,7 +93,9 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     if (frame.size() < 42) continue;
     if (!std::equal(request.deviceMac.begin(), request.deviceMac.end(), frame.begin() + 6)) continue;
     const Ipv4 sender{frame[28], frame[29], frame[30], frame[31]};
-    if (IsZero(sender) || sender == kDeviceOldDefault) continue;
+    // The device still answering from the address it had (the PC asked for it to log in) is no
+    // new address.
+    if (IsZero(sender) || sender == kDeviceOldDefault || sender == request.deviceIp) continue;
     newIp = sender;
     host.Sleep(300);
     break;

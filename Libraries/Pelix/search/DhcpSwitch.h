@@ -41,9 +41,10 @@ struct DhcpSwitchRequest {
 };
 
 // Logs in (a second attempt when the first fails), sends "config network dhcp" and watches the
-// ARP traffic of the interface for the device's MAC with a new sender address. True with
-// `newIp` set when one was seen; false on a capture that cannot be opened, a failed login, a
-// worker that does not finish in time, or no such packet before the time-out.
+// ARP traffic of the interface for the device's MAC with a new sender address (neither its present
+// address nor 0.0.0.0 or 192.168.1.10). True with `newIp` set when one was seen; false on a capture
+// that cannot be opened, a failed login, a worker that does not finish in time, or no such packet
+// before the time-out.
 bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
                                  Ipv4& newIp);
 

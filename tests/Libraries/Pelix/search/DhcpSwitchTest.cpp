@@ -108,6 +108,7 @@ class DhcpSwitchTest : public ::testing::Test {
 
 TEST_F(DhcpSwitchTest, NewSenderAddressOfTheDeviceIsTaken) {
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("0.0.0.0")),         // probe
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.1")),     // still the address it had
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10")),    // the device's old default
           ArpFrom(Mac("00:11:22:33:44:55"), Ip("192.168.1.99")),    // somebody else
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120")),

@@ -1,0 +1,74 @@
+#pragma once
+// A client of the registered servers, as the wizard is one: a temporary registry with Pelix.so and
+// Kestrum.so registered by the registration tool, a temporary host folder for the search files,
+// and objects created by programmatic identifier.
+
+#include "PelixInterfaces.h"
+
+#include "Platform/com/Bstr.h"
+#include "Platform/com/ComPtr.h"
+#include "Platform/com/ComRuntime.h"
+#include "Platform/netcfg/ChildProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace pelix::search::testing {
+
+class RegisteredServers {
+ public:
+  RegisteredServers() {
+    char registry[] = "/tmp/pelix-search-registry-XXXXXX";
+    registry_ = mkdtemp(registry);
+    char host[] = "/tmp/pelix-search-host-XXXXXX";
+    host_ = mkdtemp(host);
+    setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
+    setenv("ROUTELYNX_PELIX_HOST_DIR", host_.c_str(), 1);
+    registered_ = Register(PELIX_PATH) && Register(KESTRUM_PATH);
+    // The rig's device carries a test prefix; the maker's own table stays as it is.
+    std::ofstream(host_ + "/Pelix.ini") << "[Maker]\nExtraMacPrefixes=02:52:4C\n";
+  }
+  ~RegisteredServers() {
+    unsetenv("ROUTELYNX_REGISTRY");
+    unsetenv("ROUTELYNX_PELIX_HOST_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(registry_, ignored);
+    std::filesystem::remove_all(host_, ignored);
+  }
+  bool Registered() const { return registered_; }
+  std::string HostFile(const std::string& name) const { return host_ + "/" + name; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(HostFile(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  static bool Register(const char* path) {
+    routelynx::netcfg::ProcessRequest request;
+    request.argv = {REGSVR32_PATH, "/s", path};
+    auto out = routelynx::netcfg::runProcess(request, std::chrono::seconds(30));
+    return out && out.value().exitCode == 0;
+  }
+  std::string registry_;
+  std::string host_;
+  bool registered_ = false;
+};
+
+template <class I>
+com::ComPtr<I> CreateByProgId(const char16_t* progId) {
+  com::CLSID clsid{};
+  com::ComPtr<I> object;
+  if (com::CLSIDFromProgID(progId, &clsid) == com::S_OK)
+    com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+  return object;
+}
+
+inline std::string Text(const com::Bstr& text) { return com::narrowLatin1(text.get(), 4096).value_or("?"); }
+
+}  // namespace pelix::search::testing

@@ -1,0 +1,359 @@
+// The search server as the wizard uses it, on a real wire: Pelix.DSE and Pelix.Iface created by
+// their identifiers inside the rig's PC namespace, the simulated device in the device namespace.
+#include "ComClient.h"
+#include "netrig/NetRig.h"
+
+#include "Platform/com/ConnectionPoint.h"
+#include "Platform/win/IniFile.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace pelix;
+using pelix::search::testing::CreateByProgId;
+using pelix::search::testing::RegisteredServers;
+using pelix::search::testing::Text;
+using routelynx::netrig::NetRig;
+using routelynx::netrig::RigOptions;
+
+namespace {
+
+constexpr const char* kPc0Guid = "{70633000-0000-0000-0000-000000000000}";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// The sample router's console with the command that switches it to DHCP.
+std::string RouterProfile() {
+  return ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile") + "\n[command config network dhcp]\nreply = OK\n";
+}
+
+// The simulated device's console on 192.168.1.1:23; returns once it listens.
+void StartConsole(NetRig& rig, const std::string& journal, const std::string& profileText = RouterProfile()) {
+  const std::string profile = rig.workDirectory() + "/device.profile";
+  std::ofstream(profile) << profileText;
+  const std::string log = rig.workDirectory() + "/devsim.log";
+  rig.startInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {}, log);
+  ASSERT_TRUE(WaitForText(log, "devsim: listening on", std::chrono::seconds(10))) << ReadFile(log);
+}
+
+struct Node {
+  std::string ip, mac, iface;
+};
+
+// Runs one search of 192.168.1.0/24 as the wizard configures it and reads the nodes back.
+uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullptr, uint32_t dhcpTimeOut = 1000) {
+  com::CoInitialize(nullptr);
+  uint32_t code = 99;
+  {
+    auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
+    EXPECT_TRUE(dse);
+    if (!dse) return code;
+    auto* sink = com::DispatchSink::create<com::DispatchSink>(DIID__IDSEEvents);
+    int fired = 0;
+    sink->on(DISPID_Progress, [&] { ++fired; });
+    com::EventConnection connection;
+    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), com::S_OK);
+
+    dse->ADS_ClearAddressesList();
+    dse->ADS_AddDefaultAddress(com::Bstr(u"192.168.1.1").get(), com::Bstr(u"255.255.255.0").get());
+    dse->put_ADS_AutoMode(com::VARIANT_FALSE);
+    dse->put_ADS_WriteLog(com::VARIANT_TRUE);
+    dse->put_ADS_FilterOrvek(com::VARIANT_TRUE);
+    dse->put_ADS_PortFilter(portFilter ? com::VARIANT_TRUE : com::VARIANT_FALSE);
+    dse->put_ADS_TimeOutPortScan(2000);
+    dse->put_ADS_TimeOutSnifferArp(1000);
+    dse->put_ADS_TimeOutSnifferDhcpDiscover(dhcpTimeOut);
+    dse->put_ADS_SleepAfterScanBeforeFilter(100);
+    EXPECT_EQ(dse->ADS_Execute2(&code), com::S_OK);
+
+    com::Bstr ip, mac, iface;
+    VARIANT_BOOL eof = com::VARIANT_TRUE;
+    for (dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof); !eof;
+         dse->ADS_NextNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof))
+      nodes.push_back({Text(ip), Text(mac), Text(iface)});
+    connection.disconnect();
+    sink->Release();
+    if (progress) *progress = fired;
+  }
+  com::CoUninitialize();
+  return code;
+}
+
+class SearchInRig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NETRIG_REQUIRE_RIG();
+    servers_ = std::make_unique<RegisteredServers>();
+    ASSERT_TRUE(servers_->Registered());
+  }
+  std::string ErrCode() const {
+    return platform::IniFile(servers_->HostFile("result.ini")).ReadString("ERROR", "ERRCODE", "<none>");
+  }
+  std::unique_ptr<RegisteredServers> servers_;
+};
+
+TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
+  NetRig rig;
+  StartConsole(rig, rig.workDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.inPc([] {
+    std::vector<Node> nodes;
+    int progress = 0;
+    EXPECT_EQ(Search(true, nodes, &progress), 0u);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].ip, "192.168.1.1");
+    EXPECT_EQ(nodes[0].mac, "02:52:4C:00:00:01");
+    EXPECT_EQ(nodes[0].iface, kPc0Guid);
+    EXPECT_GE(progress, 6);
+  }));
+  EXPECT_EQ(ErrCode(), "0");
+  platform::IniFile result(servers_->HostFile("result.ini"));
+  EXPECT_EQ(result.ReadString("PARAMS", "IP_0", ""), "192.168.1.1");
+  EXPECT_EQ(result.ReadString("IFACE_0", "GUID", ""), kPc0Guid);
+  EXPECT_NE(servers_->Read("logads.txt").find("ADS_OK"), std::string::npos);
+}
+
+TEST_F(SearchInRig, DeviceWithoutConsoleIsFoundByArpAloneAndDroppedByThePortFilter) {
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    std::vector<Node> nodes;
+    EXPECT_EQ(Search(false, nodes), 0u);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].ip, "192.168.1.1");
+    nodes.clear();
+    EXPECT_EQ(Search(true, nodes), 1u);
+    EXPECT_TRUE(nodes.empty());
+  }));
+  EXPECT_NE(servers_->Read("logads.txt").find("nADS_NOT_PRESENT"), std::string::npos);
+}
+
+TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
+  const struct {
+    const char* name;
+    RigOptions options;
+    uint32_t code;
+    const char* logged;
+  } cases[] = {
+      {"empty network", [] { RigOptions o; o.deviceAddress = ""; return o; }(), 1, "ADS_NOT_PRESENT"},
+      {"cable pulled", [] { RigOptions o; o.deviceLinkUp = false; return o; }(), 4,
+       "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
+  };
+  for (const auto& c : cases) {
+    NetRig rig(c.options);
+    const uint32_t expected = c.code;
+    EXPECT_TRUE(rig.inPc([expected] {
+      std::vector<Node> nodes;
+      EXPECT_EQ(Search(false, nodes), expected);
+      EXPECT_TRUE(nodes.empty());
+    })) << c.name;
+    EXPECT_EQ(ErrCode(), std::to_string(c.code)) << c.name;
+    EXPECT_NE(servers_->Read("logads.txt").find(c.logged), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
+  // The PC has no address in the device's network; only the DHCP offer tells the search of it.
+  RigOptions options;
+  options.pcAddress = "10.9.9.2/24";
+  NetRig rig(options);
+  rig.startDhcpServer();
+  EXPECT_TRUE(rig.inPc([] {
+    com::CoInitialize(nullptr);
+    {
+      auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
+      ASSERT_TRUE(iface);
+      iface->IFACE_First();
+      com::Bstr name;
+      iface->get_IFACE_Name(name.out());
+      ASSERT_EQ(Text(name), "pc0");
+      iface->NET_Init();
+      iface->put_NET_TimeOutSnifferDhcpDiscover(3500);  // udhcpd checks the address by ARP before it offers
+      iface->NET_AddAddressesDHCP();
+      iface->NET_First();
+      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      iface->get_NET_EOF(&eof);
+      ASSERT_FALSE(eof);
+      com::Bstr network;
+      uint32_t origin = 0;
+      iface->get_NET_IP(network.out());
+      iface->get_NET_TYPE(&origin);
+      EXPECT_EQ(Text(network), "192.168.1.0");
+      EXPECT_EQ(origin, 3u);
+    }
+    com::CoUninitialize();
+
+    std::vector<Node> nodes;
+    EXPECT_EQ(Search(false, nodes, nullptr, 3500), 0u);
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes[0].ip, "192.168.1.1");
+  }));
+  // The search gave the PC a temporary address in the offered network, journalled for the rollback.
+  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"), std::string::npos);
+  EXPECT_EQ(platform::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""), "1");
+}
+
+TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    com::CoInitialize(nullptr);
+    {
+      auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
+      ASSERT_TRUE(iface);
+      iface->IFACE_First();
+      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      iface->get_IFACE_EOF(&eof);
+      ASSERT_FALSE(eof);
+      com::Bstr id, name, ip, mask;
+      uint32_t status = 0, media = 0;
+      iface->get_IFACE_InterfaceID(id.out());
+      iface->get_IFACE_Name(name.out());
+      iface->get_IFACE_OperStatus(&status);
+      iface->get_IFACE_MediaSubType(&media);
+      iface->ADDRESS_First();
+      iface->get_ADDRESS_IP(ip.out());
+      iface->get_ADDRESS_Mask(mask.out());
+      EXPECT_EQ(Text(id), kPc0Guid);
+      EXPECT_EQ(Text(name), "pc0");
+      EXPECT_EQ(status, 5u);
+      EXPECT_EQ(media, 1u);
+      EXPECT_EQ(Text(ip), "192.168.1.2");
+      EXPECT_EQ(Text(mask), "255.255.255.0");
+      iface->IFACE_Next();
+      iface->get_IFACE_EOF(&eof);
+      EXPECT_TRUE(eof);
+      iface->get_IFACE_Name(name.out());
+      EXPECT_EQ(Text(name), "pc0");  // past the end the last interface stays
+
+      VARIANT_BOOL open = com::VARIANT_TRUE;
+      iface->NET_FUNC_CheckPort(com::Bstr(u"192.168.1.1").get(), 23, 1000, &open);
+      EXPECT_FALSE(open);
+    }
+    com::CoUninitialize();
+  }));
+}
+
+// Runs udhcpc for dev0 in the device namespace once the console journal shows the command, as
+// the device would after "config network dhcp"; its script takes the lease and announces it.
+class DeviceDhcpClient {
+ public:
+  DeviceDhcpClient(NetRig& rig, std::string journal) : rig_(rig), journal_(std::move(journal)) {
+    script_ = rig.workDirectory() + "/device-dhcp.sh";
+    std::ofstream(script_) << "#!/bin/sh\n"
+                              "case \"$1\" in bound|renew)\n"
+                              "  ip addr flush dev \"$interface\"\n"
+                              "  ip addr add \"$ip/${mask:-24}\" dev \"$interface\"\n"
+                              "  busybox arping -U -c 3 -I \"$interface\" \"$ip\" >/dev/null 2>&1\n"
+                              "esac\n"
+                              "exit 0\n";
+    chmod(script_.c_str(), 0700);
+    thread_ = std::thread([this] {
+      if (!WaitForText(journal_, "config network dhcp", std::chrono::seconds(30))) return;
+      rig_.runInDevice({"busybox", "udhcpc", "-f", "-q", "-n", "-t", "5", "-i", "dev0", "-s", script_},
+                       std::chrono::seconds(30));
+    });
+  }
+  ~DeviceDhcpClient() { thread_.join(); }
+
+ private:
+  NetRig& rig_;
+  std::string journal_;
+  std::string script_;
+  std::thread thread_;
+};
+
+// A DHCP server on the PC's side of the wire, for the device to take its new address from.
+void StartPcDhcpServer(NetRig& rig) {
+  const std::string leases = rig.workDirectory() + "/pc-udhcpd.leases";
+  std::ofstream(leases).flush();
+  const std::string config = rig.workDirectory() + "/pc-udhcpd.conf";
+  std::ofstream(config) << "interface pc0\nstart 192.168.1.100\nend 192.168.1.150\nlease_file " << leases
+                        << "\npidfile " << rig.workDirectory() << "/pc-udhcpd.pid\noption subnet 255.255.255.0\n";
+  rig.startInPc({"busybox", "udhcpd", "-f", config}, {}, rig.workDirectory() + "/pc-udhcpd.log");
+}
+
+uint32_t SwitchToDhcp(const char* password, std::string& newIp, uint32_t timeOutSeconds = 15) {
+  com::CoInitialize(nullptr);
+  VARIANT_BOOL ok = com::VARIANT_TRUE;
+  {
+    auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
+    EXPECT_TRUE(iface);
+    if (!iface) return 2;
+    iface->IFACE_First();
+    com::Bstr learnt;
+    com::Bstr pass = com::Bstr::fromUtf8(password);
+    iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(com::Bstr(u"02:52:4C:00:00:01").get(), com::Bstr(u"192.168.1.1").get(),
+                                             com::Bstr(u"admin").get(), pass.get(), timeOutSeconds, learnt.out(),
+                                             &ok);
+    newIp = Text(learnt);
+  }
+  com::CoUninitialize();
+  return ok ? 1 : 0;
+}
+
+TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
+  NetRig rig;
+  const std::string journal = rig.workDirectory() + "/journal.txt";
+  StartConsole(rig, journal);
+  StartPcDhcpServer(rig);
+  const std::string answer = rig.workDirectory() + "/new-ip.txt";
+  {
+    DeviceDhcpClient client(rig, journal);
+    EXPECT_TRUE(rig.inPc([answer] {
+      std::string newIp;
+      EXPECT_EQ(SwitchToDhcp("6381", newIp), 1u);
+      std::ofstream(answer) << newIp;
+    }, std::chrono::seconds(90)));
+  }
+  const std::string newIp = ReadFile(answer);
+  EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
+  EXPECT_NE(newIp, "192.168.1.1");
+  EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"), std::string::npos);
+  EXPECT_NE(ReadFile(journal).find("admin\\r"), std::string::npos);
+}
+
+TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
+  NetRig rig;
+  const std::string journal = rig.workDirectory() + "/journal.txt";
+  StartConsole(rig, journal);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(rig.inPc([] {
+    std::string newIp;
+    EXPECT_EQ(SwitchToDhcp("wrong", newIp), 0u);
+    EXPECT_EQ(newIp, "0.0.0.0");
+  }, std::chrono::seconds(90)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+  EXPECT_EQ(ReadFile(journal).find("config network dhcp"), std::string::npos);
+}
+
+TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
+  NetRig rig;
+  const std::string journal = rig.workDirectory() + "/journal.txt";
+  StartConsole(rig, journal, "[device]\nlogin-style = silent\ngreeting = R-5300\n");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(rig.inPc([] {
+    std::string newIp;
+    EXPECT_EQ(SwitchToDhcp("6381", newIp, 3), 0u);
+    EXPECT_EQ(newIp, "0.0.0.0");
+  }, std::chrono::seconds(90)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+}  // namespace
