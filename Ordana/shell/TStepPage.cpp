@@ -44,6 +44,22 @@ QLabel* NoteText(QWidget* parent, const char* name, const QColor& colour) {
   return label;
 }
 
+// A hidden hint box: a frame in the note colour, a white inner panel and its label.
+QLabel* NoteBox(QWidget* parent, const QRect& place, QWidget*& outer, QWidget*& inner, const char* labelName,
+                const QColor& fontColour, int labelTop, int labelHeightLess) {
+  outer = new QWidget(parent);
+  outer->setGeometry(place);
+  SetBackground(outer, kNoteColour);
+  outer->hide();
+  inner = new QWidget(outer);
+  inner->setGeometry(1, 1, place.width() - 2, place.height() - 2);
+  SetBackground(inner, Qt::white);
+  inner->hide();
+  QLabel* label = NoteText(inner, labelName, fontColour);
+  label->setGeometry(16, labelTop, inner->width() - 48, inner->height() - labelHeightLess);
+  return label;
+}
+
 void StyleInput(QWidget* control) {
   if (auto* ip = qobject_cast<CEditIPAddr*>(control)) {
     ip->setFont(WizardFont(13, false, "MS Sans Serif"));
@@ -198,16 +214,10 @@ void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QStr
 
 void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour) {
   NotePanels& n = MainWindow().Notes();
-  n.NotePanel = new QWidget(parent);
-  n.NotePanel->setGeometry(left, top, width, height);
-  SetBackground(n.NotePanel, kNoteColour);
-  n.NotePanel->hide();
-  n.NoteInnerPanel = new QWidget(n.NotePanel);
-  n.NoteInnerPanel->setGeometry(1, 1, width - 2, height - 2);
-  SetBackground(n.NoteInnerPanel, Qt::white);
-  n.NoteInnerPanel->hide();
-  n.NoteLabel = NoteText(n.NoteInnerPanel, "laPanelRounded", fontColour);
-  n.NoteLabel->setGeometry(16, 6, n.NoteInnerPanel->width() - 48, n.NoteInnerPanel->height() - 10);
+  QWidget *outer = nullptr, *inner = nullptr;
+  n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded", fontColour, 6, 10);
+  n.NotePanel = outer;
+  n.NoteInnerPanel = inner;
 }
 
 void TStepPage::CreateNoteLabel(QWidget* parent, int left, int top, int width, int height) {
@@ -226,16 +236,11 @@ void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int widt
                                     const QColor& fontColour) {
   NotePanels& n = MainWindow().Notes();
   if (n.WideNotePanel) n.WideNotePanel->deleteLater();
-  n.WideNotePanel = new QWidget(parent);
-  n.WideNotePanel->setGeometry(left, top, width, height);
-  SetBackground(n.WideNotePanel, kNoteColour);
-  n.WideNotePanel->hide();
-  n.WideNoteInnerPanel = new QWidget(n.WideNotePanel);
-  n.WideNoteInnerPanel->setGeometry(1, 1, width - 2, height - 2);
-  SetBackground(n.WideNoteInnerPanel, Qt::white);
-  n.WideNoteInnerPanel->hide();
-  n.WideNoteLabel = NoteText(n.WideNoteInnerPanel, "laPanelRounded34", fontColour);
-  n.WideNoteLabel->setGeometry(16, 1, n.WideNoteInnerPanel->width() - 48, n.WideNoteInnerPanel->height() - 2);
+  QWidget *outer = nullptr, *inner = nullptr;
+  n.WideNoteLabel =
+      NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded34", fontColour, 1, 2);
+  n.WideNotePanel = outer;
+  n.WideNoteInnerPanel = inner;
 }
 
 void TStepPage::ShowNote(const QString& text) {

@@ -429,6 +429,7 @@ void TfmMAIN::CreateWebPanel() {
   Browser_->setFrameShape(QFrame::NoFrame);
   Browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  Browser_->viewport()->installEventFilter(this);
   Browser_->setOpenLinks(false);
   Browser_->setSearchPaths({programDir_});
   SetBackground(Browser_, kPageColour);
@@ -587,6 +588,16 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
 }
 
 bool TfmMAIN::eventFilter(QObject* watched, QEvent* event) {
+  // The pages see the right mouse button as the left one.
+  if (Browser_ && watched == Browser_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) return false;
+    QMouseEvent left(event->type(), mouse->position(), mouse->globalPosition(), Qt::LeftButton,
+                     event->type() == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mouse->modifiers());
+    QCoreApplication::sendEvent(watched, &left);
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
