@@ -74,16 +74,18 @@ std::u16string_view bstrView(BSTR text) noexcept
 
 std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength)
 {
+    std::u16string_view units = bstrView(text);
+    units = units.substr(0, units.find(u'\0'));
+    // The length is judged first: an over-long text is refused whatever it holds.
+    if (units.size() > maxLength)
+        return std::nullopt;
     std::string narrow;
-    for (char16_t unit : bstrView(text)) {
-        if (unit == 0)
-            break;
+    narrow.reserve(units.size());
+    for (char16_t unit : units) {
         if (unit > 0xFF)
             return std::string();
         narrow.push_back(static_cast<char>(unit));
     }
-    if (narrow.size() > maxLength)
-        return std::nullopt;
     return narrow;
 }
 

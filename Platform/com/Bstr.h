@@ -26,7 +26,7 @@ std::u16string_view bstrView(BSTR text) noexcept;
 
 // Narrows a text the way the servers read their arguments: every unit from 1 to 0xFF becomes the
 // byte of the same value; a text holding a unit above 0xFF becomes empty. A zero unit ends the text.
-// Returns nullopt when the narrowed text is longer than `maxLength`.
+// Returns nullopt when the text is longer than `maxLength` units, whatever units it holds.
 std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength);
 
 // Owns one BSTR; frees it when it goes out of scope.

@@ -191,6 +191,7 @@ TEST_F(KestrumDevice, CommandResultsAndTexts)
     // A command over 249 characters is refused whole: nothing reaches the device.
     device->journal().clear();
     EXPECT_EQ(sendCommand2(std::u16string(250, u'x'), text), kTelnetReceiveFailed);
+    EXPECT_EQ(sendCommand2(std::u16string(250, u'\u0434'), text), kTelnetReceiveFailed); // not a bare CR
     EXPECT_EQ(sendCommand2(u"show version", text), kTelnetOk);
     EXPECT_EQ(device->journal().received(), "show version\r");
 

@@ -67,6 +67,8 @@ TEST(ComBstr, NarrowsTextsTheWayServersReadArguments)
         {u"\u0434ir", 10, ""},          // a unit above U+00FF makes the whole text empty
         {u"12345", 5, "12345"},         // exactly at the limit
         {u"123456", 5, std::nullopt},   // over the limit: refused, not cut
+        {u"12345\u0434", 5, std::nullopt}, // over the limit with a unit above U+00FF: refused too
+        {std::u16string(u"abc\0defgh", 9), 5, "abc"}, // the zero ends the text before the limit
         {u"", 0, ""},
     };
     for (const Case& c : cases) {
