@@ -356,4 +356,55 @@ TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
+  NetRig rig;
+  EXPECT_TRUE(rig.inPc([] {
+    com::CoInitialize(nullptr);
+    {
+      auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
+      ASSERT_TRUE(dse);
+      dse->ADS_AddDefaultAddress(com::Bstr(u"192.168.1.1").get(), com::Bstr(u"255.255.255.0").get());
+      dse->put_ADS_AutoMode(com::VARIANT_TRUE);
+      dse->put_ADS_WriteLog(com::VARIANT_TRUE);
+      dse->put_ADS_SleepInDeviceSearchAuto(0);
+      uint32_t code = 99;
+      dse->ADS_Execute2(&code);
+      EXPECT_EQ(code, 0u);
+    }
+    com::CoUninitialize();
+  }, std::chrono::seconds(90)));
+  EXPECT_NE(servers_->Read("logads.txt").find("ADS_AUTO_MODE_DEVICE_SEARCH"), std::string::npos);
+  const std::string on = platform::IniFile(servers_->HostFile("rback.ini")).ReadString("ON", "0", "");
+  EXPECT_NE(on.find("IF_pc0&"), std::string::npos) << on;
+}
+
+TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
+  NetRig rig;
+  const std::string output = rig.workDirectory() + "/responder.log";
+  rig.startInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
+  ASSERT_TRUE(WaitForText(output, "ready", std::chrono::seconds(10)));
+  EXPECT_TRUE(rig.inPc([] {
+    com::CoInitialize(nullptr);
+    {
+      auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
+      ASSERT_TRUE(dse);
+      dse->put_ADS_TimeOutSnifferDhcpDiscover(1000);
+      EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), com::S_OK);
+      com::Bstr ip, mac, iface, comment;
+      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      dse->ADS_NAS_FirstNode(ip.out(), mac.out(), iface.out(), comment.out());
+      dse->get_ADS_NAS_EOF_Node(&eof);
+      ASSERT_FALSE(eof);
+      EXPECT_EQ(Text(ip), "192.168.1.1");
+      EXPECT_EQ(Text(mac), "02:52:4C:00:00:01");
+      EXPECT_EQ(Text(iface), kPc0Guid);
+      EXPECT_EQ(Text(comment), "NAS-7");
+      dse->ADS_NAS_NextNode(ip.out(), mac.out(), iface.out(), comment.out());
+      dse->get_ADS_NAS_EOF_Node(&eof);
+      EXPECT_TRUE(eof);
+    }
+    com::CoUninitialize();
+  }));
+}
+
 }  // namespace
