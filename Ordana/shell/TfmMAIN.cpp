@@ -63,6 +63,13 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
   imDogA->setGeometry(336, 176, 44, 69);
   imDogA->hide();
   for (QLabel* icon : {imClose, imHelp}) icon->setCursor(Qt::PointingHandCursor);
+  imField->setObjectName("imField");
+  imTop->setObjectName("imTop");
+  imClose->setObjectName("imClose");
+  imHelp->setObjectName("imHelp");
+  imDog->setObjectName("imDog");
+  imProvider->setObjectName("imProvider");
+  imDogA->setObjectName("imDogA");
 
   laTitle = MakeLabel(this, Qt::white, 15, true);
   laTitle->move(21, 4);
@@ -162,7 +169,11 @@ QLabel* TfmMAIN::TitleLabel(TitleLine line) const {
 void TfmMAIN::SetTitleLine(TitleLine line, const QString& text) {
   QLabel* label = TitleLabel(line);
   label->setText(text);
-  if (line == TitleLine::Title || line == TitleLine::MasterName) label->adjustSize();
+  if (line == TitleLine::Title || line == TitleLine::MasterName) {
+    label->adjustSize();
+    // The product name is longer than the room the title bar gives it: the master title follows it.
+    laMasterName->move(std::max(125, laTitle->x() + laTitle->width() + 4), laMasterName->y());
+  }
   label->repaint();
 }
 

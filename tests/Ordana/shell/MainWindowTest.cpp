@@ -184,3 +184,68 @@ TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainWindow, ShutdownRollsBackAfterTheExitFlagAndOpensTheStartPageEvenOnError) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  std::vector<std::string> order;
+  hooks.cancellableSleep = [&](int ms) { order.push_back("wait " + std::to_string(ms)); };
+  hooks.rollbackPcChanges = [&] {
+    order.push_back(f.services.exitFlag ? "rollback after exit flag" : "rollback before exit flag");
+    throw std::runtime_error("rollback failed");
+  };
+  hooks.openStartPage = [&] { order.push_back("start page"); };
+  TfmMAIN& main = f.Start(hooks);
+  main.close();
+  EXPECT_EQ(order, (std::vector<std::string>{"wait 300", "rollback after exit flag", "start page"}));
+  ASSERT_EQ(f.messages.size(), 1u) << "the rollback's error is shown";
+  EXPECT_EQ(f.messages[0], "rollback failed");
+  f.factory->RunStep(10);
+  EXPECT_EQ(f.Step(), "Start") << "no step runs after the shutdown began";
+}
+
+TEST(MainWindow, ServiceModeClosesAtOnce) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.serviceModeCode = "/code";
+  bool serviceMode = false;
+  hooks.setServiceMode = [&](bool on) { serviceMode = on; };
+  int rollbacks = 0;
+  hooks.rollbackPcChanges = [&] { ++rollbacks; };
+  f.main = std::make_unique<TfmMAIN>(f.programDir, QStringList{"Ordana", "/code"}, f.services, hooks);
+  f.main->show();
+  f.main->FormActivate();
+  EXPECT_TRUE(serviceMode);
+  f.main->close();
+  EXPECT_EQ(rollbacks, 0);
+}
+
+TEST(MainWindow, CloseIconEndsTheWizard) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  auto* closeIcon = main.findChild<QLabel*>("imClose");
+  ASSERT_NE(closeIcon, nullptr);
+  EXPECT_EQ(closeIcon->geometry(), QRect(610, 2, 18, 18));
+  EXPECT_EQ(main.findChild<QLabel*>("imHelp")->geometry(), QRect(592, 2, 18, 18));
+  QTest::mouseClick(closeIcon, Qt::LeftButton);
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_TRUE(f.services.exitFlag);
+  EXPECT_TRUE(f.setup->EndRequested);
+  EXPECT_EQ(main.TitleLineText(TitleLine::MSName), "Завершение работы программы");
+}
+
+TEST(Splash, ClosesOnlyAfterItsTimer) {
+  ShellFixture f;
+  TfmFirst splash(f.programDir);
+  EXPECT_EQ(splash.size(), QSize(630, 377));
+  splash.show();
+  EXPECT_FALSE(splash.CloseTimerActive());
+  splash.StartCloseTimer();
+  EXPECT_TRUE(splash.CloseTimerActive());
+  EXPECT_TRUE(splash.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 10000));
+}
+
+}  // namespace
