@@ -216,6 +216,40 @@ TEST_F(KestrumDevice, CommandResultsAndTexts)
     }
 }
 
+TEST_F(KestrumDevice, RubbishRepliesGiveAResultCodeAndKeepWhatCame)
+{
+    const std::string huge(200000, 'x');
+    startDevice("login-style = password-only\n"
+                "[command nul]\nreply = \"before\\0after>\"\n"
+                "[command bye]\nreply = Bye for now\naction = close\n"
+                "[command huge]\nreply = " + huge);
+    ASSERT_EQ(connect(), kTelnetOk);
+    std::string reply;
+
+    // Far more than a reply holds: the reply keeps its first 65835 characters, and the chunks
+    // past that are still matched, so the wait ends at the prompt.
+    std::uint32_t result = 99;
+    Bstr text;
+    session->SendCommand3(Bstr(u"huge").get(), 7000, Bstr(u">").get(), text.out(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_EQ(text.utf8(), huge.substr(0, 65835));
+
+    // A zero byte ends the text of its chunk: the prompt behind it is never seen.
+    EXPECT_EQ(sendCommand2(u"nul", reply), kTelnetTimeout);
+    EXPECT_EQ(reply, "before");
+    EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+
+    // The device hangs up in the middle of a reply: what came before is handed back.
+    EXPECT_EQ(sendCommand2(u"bye", reply), kTelnetTimeout);
+    EXPECT_EQ(reply, "Bye for now\r\n");
+}
+
+TEST_F(KestrumDevice, ALoginToADeviceSpeakingRubbishGives9)
+{
+    startDevice("login-style = silent\ngreeting = \"\\xff\\xfb\\x01\\0\\x80\\x1b[2J\\xc3(\"");
+    EXPECT_EQ(connect(), kTelnetNoConnection);
+}
+
 TEST_F(KestrumDevice, APromptSplitOverTwoChunksIsNotRecognised)
 {
     startDevice("login-style = password-only\nprompt-mode = split");
