@@ -135,6 +135,16 @@ TEST_F(KestrumDevice, NoCommandPromptAfterTheLoginSendsTheMenuChoicesThenGives9)
     EXPECT_EQ(device->journal().received(1), "6381\r24\r\n8\r\n");
 }
 
+TEST_F(KestrumDevice, NoPasswordPromptAfterTheLoginMeansNoPasswordIsSent)
+{
+    startDevice("login-style = login-password");
+    session->ClearReplyPassword();
+    session->AddReplyPassword(Bstr(u"Secret:").get()); // the device asks "Password: " instead
+    EXPECT_EQ(connect(), kTelnetNoConnection);
+    // The login, then straight on to the menu choices: the password never goes out.
+    EXPECT_EQ(device->journal().received(1), "admin\r24\r\n8\r\n");
+}
+
 TEST_F(KestrumDevice, AConsoleThatNeverPromptsGives9)
 {
     startDevice("login-style = silent\ngreeting = Booting");
