@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <QDir>
+#include "Platform/win/Registry.h"
 #include <QFileInfo>
 #include <QUrl>
 #include <array>
@@ -162,4 +163,46 @@ bool SameNet24(const std::string& a, const std::string& b) {
     return p;
   };
   return parts(a) == parts(b);
+}
+
+int GetGeoNation(platform::Registry& registry) {
+  const auto key = registry.OpenReadOnly(platform::Hive::CurrentUser, "Control Panel\\International\\Geo");
+  if (!key) return 0;
+  try {
+    const std::string value = key->ReadString("Nation");
+    std::size_t used = 0;
+    const int nation = std::stoi(value, &used);
+    return used == value.size() ? nation : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool SetDirectInternetSettings(platform::Registry& registry, bool allUsers) {
+  // Structure size, change counter, direct connection, empty proxy, bypass list and
+  // automatic configuration address, then a word 1 and zeros.
+  const uint32_t words[13] = {60, 12, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> blob;
+  for (uint32_t w : words)
+    for (int b = 0; b < 4; ++b) blob.push_back(static_cast<uint8_t>(w >> (8 * b)));
+  const platform::Hive root = allUsers ? platform::Hive::Users : platform::Hive::CurrentUser;
+  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  std::vector<std::string> paths;
+  if (allUsers) {
+    for (const std::string& profile : registry.SubKeys(root, "")) paths.push_back(profile + "\\" + settings);
+  } else {
+    paths.push_back(settings);
+  }
+  bool result = true;
+  for (const std::string& path : paths) {
+    if (auto key = registry.Open(root, path, false))
+      key->WriteInt("EnableAutodial", 0);
+    else
+      result = false;
+    if (auto key = registry.Open(root, path + "\\Connections", false))
+      key->WriteBinary("DefaultConnectionSettings", blob);
+    else
+      result = false;
+  }
+  return result;
 }

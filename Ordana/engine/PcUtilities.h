@@ -40,6 +40,18 @@ bool IsValidNetmask(const std::string& mask);
 void DefaultNetmask(const std::string& ip, std::string& mask);
 // 32 binary digits without the leading zero bytes.
 std::string IntToBinText(uint32_t value);
+namespace platform {
+class Registry;
+}
+
+// The user's geographic location identifier (value Nation of the current user's
+// key "Control Panel\International\Geo"); 0 when the key, the value or a number is missing.
+int GetGeoNation(platform::Registry& registry);
+// Switches the Internet connection settings of the current user (or of every
+// profile) to a direct connection without automatic dialling; false when a
+// profile lacks the keys (the others are still changed). Creates no key.
+bool SetDirectInternetSettings(platform::Registry& registry, bool allUsers);
+
 // The address with its last number plus one (not limited to 255); unchanged
 // when the last part is no number.
 void NextIP(const std::string& ip, std::string& next);

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -551,10 +552,16 @@ void TfmMAIN::FormActivate() {
 void TfmMAIN::WriteBanner() {
   svc_.writeLog("  * * * * * * * * * * * * * * * * * * * * * * * * * *");
   svc_.writeLog("*                                                      *");
-  svc_.writeLog(std::string("   Routelynx Version : ") + kWizardVersionText);
+  svc_.writeLog("   Routelynx Version : " + GetFileVersion().toStdString());
   svc_.writeLog("*                                                      *");
   svc_.writeLog("  * * * * * * * * * * * * * * * * * * * * * * * * * *");
 }
+
+QString TfmMAIN::GetFileVersion() { return QString::fromLatin1(kWizardFileVersion); }
+
+QString TfmMAIN::GetDesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 
 // ---- shutdown ----
 

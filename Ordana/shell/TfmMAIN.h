@@ -146,6 +146,13 @@ class TfmMAIN : public QWidget, public IMainView {
   // Remembers a file that holds wizard data and is removed at exit (tmp.htm).
   void RegisterTemporaryFile(const QString& path);
 
+  // The program file's version, four numbers joined by ".".
+  static QString GetFileVersion();
+  // The user's desktop folder.
+  static QString GetDesktopFolder();
+  // Keeps the window responsive while a console command runs (installed as a progress handler).
+  static void PumpOnProgress();
+
   // Runs the first activation now (normally queued right after the window is shown).
   void FormActivate();
   void NavButtonClick(QPushButton* sender);

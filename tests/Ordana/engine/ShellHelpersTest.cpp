@@ -271,3 +271,41 @@ TEST(TemplateValues, DeviceLayerAnswersItsOwnKeys) {
 }
 
 }  // namespace
+
+#include "Platform/win/Registry.h"
+
+namespace {
+
+TEST(PcUtilities, GeoNationFromTheRegistry) {
+  QTemporaryDir dir;
+  platform::Registry registry(dir.path().toStdString());
+  EXPECT_EQ(GetGeoNation(registry), 0) << "no key";
+  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "29");
+  EXPECT_EQ(GetGeoNation(registry), 29);
+  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "x");
+  EXPECT_EQ(GetGeoNation(registry), 0) << "odd data is no location";
+}
+
+TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
+  QTemporaryDir dir;
+  platform::Registry registry(dir.path().toStdString());
+  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  registry.Open(platform::Hive::Users, "S-1\\" + settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::Hive::Users, "S-2_Classes", true)->WriteInt("x", 1);
+  EXPECT_FALSE(SetDirectInternetSettings(registry, true)) << "one profile lacks the keys";
+  auto key = registry.OpenReadOnly(platform::Hive::Users, "S-1\\" + settings);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->ReadInt("EnableAutodial"), 0);
+  const auto blob =
+      registry.OpenReadOnly(platform::Hive::Users, "S-1\\" + settings + "\\Connections")->ReadBinary(
+          "DefaultConnectionSettings");
+  ASSERT_EQ(blob.size(), 52u);
+  EXPECT_EQ(blob[0], 60);
+  EXPECT_EQ(blob[4], 12);
+  EXPECT_EQ(blob[8], 1);
+  EXPECT_EQ(blob[24], 1);
+  EXPECT_FALSE(registry.KeyExists(platform::Hive::Users, "S-2_Classes\\Software")) << "no key is created";
+  EXPECT_FALSE(SetDirectInternetSettings(registry, false)) << "the current user has no such keys";
+}
+
+}  // namespace
