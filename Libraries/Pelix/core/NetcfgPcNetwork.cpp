@@ -1,9 +1,12 @@
 #include "NetcfgPcNetwork.h"
 
-#include "Platform/netcfg/NetlinkRoute.h"
+#include "CLogFile.h"
+
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
+#include <cstdlib>
 
 namespace pelix {
 
@@ -14,26 +17,38 @@ namespace {
 Ipv4 toPelix(nc::Ipv4 hostOrder) { return htonl(hostOrder); }
 nc::Ipv4 toNetcfg(Ipv4 networkOrder) { return ntohl(networkOrder); }
 
+nc::PcNetworkSettings systemSettings() {
+  nc::PcNetworkSettings settings;
+  settings.registry = &platform::DefaultRegistry();
+  if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) settings.dhcp.stateDirectory = state;
+  if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) settings.dhcp.eventProgram = event;
+  return settings;
+}
+
+// The layer's reasons go to the search log; the callers see only success or failure.
+bool logged(const nc::Status& status, const char* what) {
+  if (!status) CLogFile().Write(what, status.message());
+  return status.isOk();
+}
+
 const nc::LinkInfo* findByName(const std::vector<nc::LinkInfo>& links, const std::string& name) {
   for (const auto& l : links)
-    if (l.name == name) return &l;
+    if (l.name == name && l.isEthernet()) return &l;
   return nullptr;
 }
 
 }  // namespace
 
-NetcfgPcNetwork::NetcfgPcNetwork() : route_(std::make_unique<nc::NetlinkRoute>()) {}
+NetcfgPcNetwork::NetcfgPcNetwork() : network_(std::make_unique<nc::PcNetwork>(systemSettings())) {}
 NetcfgPcNetwork::~NetcfgPcNetwork() = default;
 
 std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
   std::lock_guard lock(mutex_);
-  auto links = route_->links();
-  auto addresses = route_->addresses();
-  auto routes = route_->routes();
-  if (!links || !addresses) return std::nullopt;
+  auto interfaces = network_->interfaces();
+  if (!interfaces) return std::nullopt;
   std::vector<PcInterface> out;
-  for (const auto& link : links.value()) {
-    if (!link.isEthernet() || !link.adminUp) continue;
+  for (const auto& entry : interfaces.value()) {
+    const nc::LinkInfo& link = entry.link;
     PcInterface i;
     i.guid = link.guid();
     i.name = link.name;
@@ -43,18 +58,10 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
     i.description = link.description();
     i.mac = link.mac;
     i.operStatus = link.operStatus;
-    for (const auto& a : addresses.value()) {
-      if (a.index != link.index) continue;
-      i.addresses.emplace_back(toPelix(a.address), toPelix(a.mask()));
-      if (a.expires()) i.dhcpEnabled = true;
-    }
-    if (routes) {
-      for (const auto& r : routes.value())
-        if (r.isDefault() && r.outIndex == link.index) {
-          i.gateway = toPelix(r.gateway);
-          break;
-        }
-    }
+    for (const auto& [address, mask] : entry.addresses) i.addresses.emplace_back(toPelix(address), toPelix(mask));
+    i.gateway = toPelix(entry.gateway);
+    i.dhcpEnabled = entry.dhcpEnabled;
+    i.dhcpServer = toPelix(entry.dhcpServer);
     out.push_back(std::move(i));
   }
   return out;
@@ -62,17 +69,16 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
 
 std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
   std::lock_guard lock(mutex_);
-  auto links = route_->links();
-  if (!links) return std::nullopt;
+  auto adapters = network_->adapters();
+  if (!adapters) return std::nullopt;
   std::vector<PcAdapter> out;
-  for (const auto& link : links.value())
-    if (link.isEthernet()) out.push_back({link.hardwareId(), link.description(), link.mediaSubType, link.loopback});
+  for (const auto& a : adapters.value()) out.push_back({a.hardwareId, a.description, a.mediaSubType, false});
   return out;
 }
 
 std::optional<std::vector<PcConnection>> NetcfgPcNetwork::Connections() {
   std::lock_guard lock(mutex_);
-  auto links = route_->links();
+  auto links = network_->links();
   if (!links) return std::nullopt;
   std::vector<PcConnection> out;
   for (const auto& link : links.value())
@@ -84,25 +90,37 @@ std::optional<std::string> NetcfgPcNetwork::PnpInstanceIdOfGuid(const std::strin
   auto name = nc::interfaceNameFromGuid(guid);
   if (!name) return std::nullopt;
   std::lock_guard lock(mutex_);
-  auto links = route_->links();
+  auto links = network_->links();
   if (!links) return std::nullopt;
   const nc::LinkInfo* link = findByName(links.value(), *name);
-  if (!link || !link->isEthernet()) return std::nullopt;
+  if (!link) return std::nullopt;
   return link->instanceId();
 }
 
 int32_t NetcfgPcNetwork::SetConnectionEnabled(const std::string& name, bool enable) {
   std::lock_guard lock(mutex_);
-  auto links = route_->links();
+  auto links = network_->links();
   if (!links) return kStatusFailed;
   const nc::LinkInfo* link = findByName(links.value(), name);
-  if (!link || !link->isEthernet()) return kStatusNotFound;
-  return route_->setLinkUp(link->index, enable) ? kStatusOk : kStatusFailed;
+  if (!link) return kStatusNotFound;
+  // The full instance id of one link is contained in no other link's id.
+  auto outcome = network_->setConnectionEnabled(link->instanceId(), enable);
+  switch (outcome.result) {
+    case nc::SwitchResult::Switched:
+    case nc::SwitchResult::Unchanged:  // the caller sees the unchanged state itself
+      return kStatusOk;
+    case nc::SwitchResult::NoMatch:
+      return kStatusNotFound;
+    case nc::SwitchResult::Failed:
+      break;
+  }
+  CLogFile().Write("Switching failed: ", outcome.status.message());
+  return kStatusFailed;
 }
 
 std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
   std::lock_guard lock(mutex_);
-  auto addresses = route_->addresses();
+  auto addresses = network_->addressTable();
   if (!addresses) return std::nullopt;
   std::vector<PcAddressRow> out;
   for (const auto& a : addresses.value())
@@ -111,32 +129,66 @@ std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
 }
 
 bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) {
-  auto prefix = nc::prefixFromMask(toNetcfg(mask));
-  if (!prefix || ifIndex == 0) return false;
   std::lock_guard lock(mutex_);
-  return route_->addAddress(static_cast<int>(ifIndex), toNetcfg(address), *prefix).isOk();
+  return network_->addAddress(static_cast<int>(ifIndex), toNetcfg(address), toNetcfg(mask)).isOk();
 }
 
 bool NetcfgPcNetwork::DeleteAddress(uint32_t context) {
-  // The context of an added address is the address itself (host order), so it can be found again
-  // after a restart of the program.
   std::lock_guard lock(mutex_);
-  auto addresses = route_->addresses();
-  if (!addresses || context == 0) return false;
-  for (const auto& a : addresses.value())
-    if (a.address == context) return route_->deleteAddress(a.index, a.address, a.prefixLength).isOk();
-  return false;
+  return network_->deleteAddress(context).isOk();
 }
 
-bool NetcfgPcNetwork::SetAddressDhcp(const std::string&) { return false; }
-bool NetcfgPcNetwork::SetDnsDhcp(const std::string&) { return false; }
-std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t) { return std::nullopt; }
-bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string&, const std::string&) { return false; }
-bool NetcfgPcNetwork::ImportInterfaceSettings(const std::string&, const std::string&) { return false; }
+bool NetcfgPcNetwork::SetAddressDhcp(const std::string& connectionName) {
+  std::lock_guard lock(mutex_);
+  return logged(network_->setAddressDhcp(connectionName), "Address by DHCP failed: ");
+}
+
+bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
+  std::lock_guard lock(mutex_);
+  return logged(network_->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
+}
+
+std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
+  std::lock_guard lock(mutex_);
+  // An interface set to static addresses has only its static servers: a lease file left from an
+  // earlier DHCP session is no longer its configuration.
+  if (auto links = network_->links()) {
+    for (const auto& link : links.value()) {
+      if (link.index != static_cast<int>(ifIndex)) continue;
+      auto stored = nc::InterfaceSettingsStore(platform::DefaultRegistry()).load(link.guid());
+      if (stored && stored.value() && !stored.value()->enableDhcp && stored.value()->nameServers.empty())
+        return std::vector<Ipv4>{};
+    }
+  }
+  auto servers = network_->dnsServers(static_cast<int>(ifIndex));
+  if (!servers) return std::nullopt;
+  std::vector<Ipv4> out;
+  for (auto s : servers.value()) out.push_back(toPelix(s));
+  return out;
+}
+
+bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string& guid, const std::string& file) {
+  auto name = nc::interfaceNameFromGuid(guid);
+  if (!name) return false;
+  std::lock_guard lock(mutex_);
+  return logged(network_->exportSettings(*name, file), "Saving interface settings failed: ");
+}
+
+bool NetcfgPcNetwork::ImportInterfaceSettings(const std::string& guid, const std::string& file) {
+  std::lock_guard lock(mutex_);
+  return logged(network_->importSettings(guid, file), "Restoring interface settings failed: ");
+}
 
 std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(int& error) {
-  error = ENOSYS;
-  return std::nullopt;
+  std::lock_guard lock(mutex_);
+  auto connections = network_->dialupConnections();
+  if (!connections) {
+    error = connections.status().errorNumber();
+    return std::nullopt;
+  }
+  std::vector<DialupConnection> out;
+  for (const auto& c : connections.value()) out.push_back({c.name, c.deviceType});
+  return out;
 }
 
 }  // namespace pelix

@@ -5,12 +5,15 @@
 #include <mutex>
 
 namespace routelynx::netcfg {
-class NetlinkRoute;
+class PcNetwork;
 }
 
 namespace pelix {
 
-// The PC's network layer of the platform behind the search server's questions.
+// The PC's network layer of the platform behind the search server's questions. Interface settings
+// live in the registry (ROUTELYNX_REGISTRY or the default folder). ROUTELYNX_NETCFG_STATE and
+// ROUTELYNX_NETCFG_DHCP_EVENT override the DHCP client's state folder and lease event program
+// (tests); by default the event program lies beside the running program.
 class NetcfgPcNetwork final : public PcNetwork {
  public:
   NetcfgPcNetwork();
@@ -34,7 +37,7 @@ class NetcfgPcNetwork final : public PcNetwork {
  private:
   // One netlink socket, used by one caller at a time.
   std::mutex mutex_;
-  std::unique_ptr<routelynx::netcfg::NetlinkRoute> route_;
+  std::unique_ptr<routelynx::netcfg::PcNetwork> network_;
 };
 
 }  // namespace pelix

@@ -5,8 +5,7 @@
 #include "CRollback.h"
 #include "DisableEnableConnections.h"
 #include "PcNetwork.h"
-#include "TempHostDir.h"
-#include "netrig/NetRig.h"
+#include "PelixRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
 #include "Platform/win/IniFile.h"
@@ -14,8 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelix;
-using pelix::test::TempHostDir;
-using routelynx::netrig::NetRig;
+using pelix::test::PelixRig;
 
 namespace {
 
@@ -41,8 +39,8 @@ bool linkUp(const std::string& name) {
 
 TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
   NETRIG_REQUIRE_RIG();
-  TempHostDir host;
-  NetRig rig;
+  PelixRig env;
+  auto& rig = env.rig;
   EXPECT_TRUE(rig.inPc([] {
     auto& net = SystemPcNetwork();
     auto pc0 = interfaceNamed("pc0");
@@ -65,8 +63,8 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
 
 TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
   NETRIG_REQUIRE_RIG();
-  TempHostDir host;
-  NetRig rig;
+  PelixRig env;
+  auto& rig = env.rig;
   EXPECT_TRUE(rig.inPc([] {
     auto& net = SystemPcNetwork();
     auto pc0 = interfaceNamed("pc0");
@@ -88,8 +86,8 @@ TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
 
 TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsNeverListed) {
   NETRIG_REQUIRE_RIG();
-  TempHostDir host;
-  NetRig rig;
+  PelixRig env;
+  auto& rig = env.rig;
   rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   EXPECT_TRUE(rig.inPc([] {
     auto& net = SystemPcNetwork();

@@ -1,0 +1,112 @@
+// pelix_change_series: makes the series of PC changes an automatic device search makes, through
+// the search server's own code, and kills itself (SIGKILL) just before the Nth change of the PC
+// when asked to. The rollback test runs it inside the rig's PC namespace and then checks that the
+// journal left behind restores the PC exactly.
+//
+//   pelix_change_series KILL_BEFORE     (0: make every change and end normally)
+#include "CEthAdapterList.h"
+#include "CNetIface.h"
+#include "CNetIfaceList.h"
+#include "CRollback.h"
+#include "PcNetwork.h"
+#include "netrig/NetRig.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace pelix;
+
+namespace {
+
+// Passes every question to the PC's network layer and dies before the chosen change.
+class KillingPcNetwork final : public PcNetwork {
+ public:
+  KillingPcNetwork(PcNetwork& inner, int killBefore) : inner_(inner), killBefore_(killBefore) {}
+
+  std::optional<std::vector<PcInterface>> Interfaces() override { return inner_.Interfaces(); }
+  std::optional<std::vector<PcAdapter>> Adapters() override { return inner_.Adapters(); }
+  std::optional<std::vector<PcConnection>> Connections() override { return inner_.Connections(); }
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string& g) override { return inner_.PnpInstanceIdOfGuid(g); }
+  std::optional<std::vector<PcAddressRow>> AddressTable() override { return inner_.AddressTable(); }
+  uint32_t ContextOfAddress(Ipv4 a) override { return inner_.ContextOfAddress(a); }
+  std::optional<std::vector<Ipv4>> DnsServers(uint32_t i) override { return inner_.DnsServers(i); }
+  std::optional<std::vector<DialupConnection>> DialupConnections(int& e) override { return inner_.DialupConnections(e); }
+
+  int32_t SetConnectionEnabled(const std::string& n, bool on) override {
+    change("switch " + n);
+    return inner_.SetConnectionEnabled(n, on);
+  }
+  bool AddAddress(uint32_t i, Ipv4 a, Ipv4 m) override {
+    change("add address " + Ipv4ToText(a));
+    return inner_.AddAddress(i, a, m);
+  }
+  bool DeleteAddress(uint32_t c) override {
+    change("delete address");
+    return inner_.DeleteAddress(c);
+  }
+  bool SetAddressDhcp(const std::string& n) override {
+    change("address by DHCP " + n);
+    return inner_.SetAddressDhcp(n);
+  }
+  bool SetDnsDhcp(const std::string& n) override {
+    change("DNS by DHCP " + n);
+    return inner_.SetDnsDhcp(n);
+  }
+  bool ExportInterfaceSettings(const std::string& g, const std::string& f) override {
+    change("export " + g);
+    return inner_.ExportInterfaceSettings(g, f);
+  }
+  bool ImportInterfaceSettings(const std::string& g, const std::string& f) override {
+    change("import " + g);
+    return inner_.ImportInterfaceSettings(g, f);
+  }
+
+ private:
+  void change(const std::string& what) {
+    ++count_;
+    std::printf("change %d: %s\n", count_, what.c_str());
+    std::fflush(stdout);
+    if (count_ == killBefore_) raise(SIGKILL);
+  }
+  PcNetwork& inner_;
+  int killBefore_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!routelynx::netrig::insideRigNamespace()) {
+    std::fprintf(stderr, "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
+    return 2;
+  }
+  KillingPcNetwork network(SystemPcNetwork(), argc > 1 ? std::atoi(argv[1]) : 0);
+  CRollback journal(network);
+
+  // Every interface the search saw is switched on again by the rollback.
+  CNetIfaceList interfaces;
+  interfaces.RefreshInterfaces(network);
+  for (const auto& iface : interfaces.Items()) journal.RecordSwitchedOn(iface.Info().pnpInstanceId);
+
+  // Every wired adapter without a working interface is switched on.
+  CEthAdapterList adapters;
+  adapters.Load(network);
+  adapters.EnableAllWired(network, journal);
+
+  // The wired interface is turned to DHCP, its settings saved first.
+  for (const auto& iface : interfaces.Items()) {
+    if (iface.Info().name != "pc0") continue;
+    if (!journal.RecordInterfaceParams(iface.Info().guid)) return 3;
+    CNetsh::SetAddressDhcp(network, iface.Info().name);
+    CNetsh::SetDnsDhcp(network, iface.Info().name);
+  }
+
+  // A temporary address in a network the PC has no address in.
+  interfaces.RefreshInterfaces(network);
+  for (auto& iface : interfaces.Items())
+    if (iface.Info().name == "pc0")
+      iface.AddAddress(network, journal, Ipv4FromText("10.20.30.40"), Ipv4FromText("255.255.255.0"));
+  std::printf("done\n");
+  return 0;
+}

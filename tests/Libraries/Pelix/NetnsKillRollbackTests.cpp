@@ -1,0 +1,174 @@
+// A process making the changes of an automatic search is killed at every point of its series;
+// the rollback run afterwards from the journal it left must restore the PC exactly: links,
+// addresses, routes, DHCP state and DNS.
+#include "CRollback.h"
+#include "PcNetwork.h"
+#include "PelixRig.h"
+
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace pelix;
+using pelix::test::TempHostDir;
+using routelynx::netrig::NetRig;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// What the test compares: every link with its switch state, every IPv4 address (with "dynamic"
+// for a leased one), the routes, and what the child wrote of DHCP clients and DNS servers.
+std::string snapshot(const NetRig& rig, const TempHostDir& host) {
+  std::vector<std::string> facts;
+  for (const auto& line : lines(rig.ipInPc({"-o", "link", "show"}))) {
+    auto w = words(line);
+    if (w.size() < 3) continue;
+    std::string name = w[1].substr(0, w[1].find_first_of(":@"));
+    bool up = w[2].find("UP") != std::string::npos && w[2].find("UP") < w[2].find('>');
+    facts.push_back("link " + name + (up ? " up" : " down"));
+  }
+  for (const auto& line : lines(rig.ipInPc({"-4", "-o", "address", "show"}))) {
+    auto w = words(line);
+    if (w.size() < 4) continue;
+    bool dynamic = std::find(w.begin(), w.end(), "dynamic") != w.end();
+    facts.push_back("address " + w[1] + " " + w[3] + (dynamic ? " dynamic" : ""));
+  }
+  // Routes compare by destination, gateway and link; who added them ("proto") is not compared.
+  for (const auto& line : lines(rig.ipInPc({"-4", "route", "show"}))) {
+    auto w = words(line);
+    std::string route = "route";
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (w[i] == "proto" && i + 1 < w.size() && w[i + 1] != "kernel") {
+        ++i;
+        continue;
+      }
+      route += " " + w[i];
+    }
+    facts.push_back(route);
+  }
+  facts.push_back(host.Read("child-facts.txt"));
+  std::sort(facts.begin(), facts.end());
+  std::string out;
+  for (const auto& f : facts) out += f + "\n";
+  return out;
+}
+
+// Facts only the network layer knows, written by a child in the PC namespace.
+void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
+  std::string file = host.File("child-facts.txt");
+  ASSERT_TRUE(rig.inPc([file] {
+    std::string facts;
+    auto interfaces = SystemPcNetwork().Interfaces();
+    if (interfaces)
+      for (const auto& i : *interfaces) {
+        facts += "dhcp " + i.name + (i.dhcpEnabled ? " on" : " off") + "\n";
+        auto dns = SystemPcNetwork().DnsServers(i.index);
+        facts += "dns " + i.name;
+        if (dns)
+          for (auto d : *dns) facts += " " + Ipv4ToText(d);
+        facts += "\n";
+      }
+    routelynx::netcfg::DhcpClientSettings dhcp;
+    dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
+    facts += std::string("DHCP client on pc0: ") +
+             (routelynx::netcfg::DhcpClient(dhcp).runningClient("pc0") ? "running" : "none") + "\n";
+    std::ofstream(file) << facts;
+  }));
+}
+
+// A DHCP client the rollback failed to stop would outlive the namespace: stop it whatever happened.
+struct StopDhcpClientAtEnd {
+  const NetRig& rig;
+  ~StopDhcpClientAtEnd() {
+    rig.inPc([] {
+      routelynx::netcfg::DhcpClientSettings dhcp;
+      dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
+      routelynx::netcfg::DhcpClient(dhcp).stop("pc0");
+    });
+  }
+};
+
+struct KillCase {
+  int killBefore;  // 0: the series runs to its end
+  bool full;
+};
+
+class PelixNetnsKill : public ::testing::TestWithParam<KillCase> {};
+
+}  // namespace
+
+TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
+  NETRIG_REQUIRE_RIG();
+  const KillCase c = GetParam();
+  pelix::test::PelixRig env;
+  auto& rig = env.rig;
+  auto& host = env.host;
+  StopDhcpClientAtEnd stopClient{rig};
+  rig.startDhcpServer();
+  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  // The PC's own DNS server, kept in the interface's settings.
+  ASSERT_TRUE(rig.inPc([] {
+    routelynx::netcfg::PcNetworkSettings settings;
+    settings.registry = &platform::DefaultRegistry();
+    settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
+    routelynx::netcfg::PcNetwork network(settings);
+    ASSERT_TRUE(network.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+  }));
+  writeChildFacts(rig, host);
+  const std::string before = snapshot(rig, host);
+
+  auto series = rig.runInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
+                             std::to_string(c.killBefore)},
+                            std::chrono::seconds(60));
+  EXPECT_EQ(series.exitCode, c.killBefore == 0 ? 0 : 128 + SIGKILL) << series.output;
+  writeChildFacts(rig, host);
+  const std::string during = snapshot(rig, host);
+  if (c.killBefore == 0 || c.killBefore > 2) {
+    EXPECT_NE(during, before) << series.output;
+  }
+  if (c.killBefore == 0) {
+    // The whole series ran: pc0 holds a lease of the device's DHCP server, takes its DNS from the
+    // lease and has the temporary address; pc1 is on.
+    EXPECT_NE(during.find("DHCP client on pc0: running"), std::string::npos) << during;
+    EXPECT_NE(during.find("dhcp pc0 on"), std::string::npos) << during;
+    EXPECT_NE(during.find("dns pc0 192.168.1.1\n"), std::string::npos) << during;
+    EXPECT_NE(during.find("address pc0 10.20.30.40/24"), std::string::npos) << during;
+    EXPECT_NE(during.find("link pc1 up"), std::string::npos) << during;
+    EXPECT_TRUE(during.find("address pc0 192.168.1.1") != std::string::npos &&
+                during.find(" dynamic") != std::string::npos)
+        << during;
+  }
+
+  const bool full = c.full;
+  EXPECT_TRUE(rig.inPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
+  writeChildFacts(rig, host);
+  EXPECT_EQ(snapshot(rig, host), before) << series.output << "\njournal:\n" << host.Read("rback.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, PelixNetnsKill,
+                         ::testing::Values(KillCase{1, false}, KillCase{2, false}, KillCase{3, false},
+                                           KillCase{4, false}, KillCase{5, false}, KillCase{0, false},
+                                           KillCase{3, true}, KillCase{0, true}),
+                         [](const auto& info) {
+                           return (info.param.killBefore ? "KillBeforeChange" + std::to_string(info.param.killBefore)
+                                                         : std::string("NoKill")) +
+                                  (info.param.full ? "Full" : "Partial");
+                         });

@@ -1,0 +1,27 @@
+#pragma once
+// A network test rig with everything the search server keeps on disk pointed into temporary
+// folders: host folder (journal, log), registry (interface settings) and the DHCP client's state.
+#include "TempHostDir.h"
+#include "netrig/NetRig.h"
+
+#include <cstdlib>
+
+namespace pelix::test {
+
+class PelixRig {
+ public:
+  explicit PelixRig(routelynx::netrig::RigOptions options = {}) : rig(options) {
+    setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
+    setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
+  }
+  ~PelixRig() {
+    unsetenv("ROUTELYNX_NETCFG_STATE");
+    unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
+  }
+
+  TempHostDir host;
+  TempRegistry registry;
+  routelynx::netrig::NetRig rig;
+};
+
+}  // namespace pelix::test
