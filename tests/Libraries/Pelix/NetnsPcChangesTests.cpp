@@ -3,6 +3,7 @@
 #include "CNetIface.h"
 #include "CNetIfaceList.h"
 #include "CRollback.h"
+#include "CheckPpp.h"
 #include "DisableEnableConnections.h"
 #include "PcNetwork.h"
 #include "PelixRig.h"
@@ -108,5 +109,24 @@ TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsN
     EXPECT_FALSE(linkUp("pc1peer"));
     EXPECT_TRUE(linkUp("pc0"));
     EXPECT_TRUE(linkUp("lo"));
+  }));
+}
+
+TEST(PelixNetnsPc, DialUpStateOfThePc) {
+  NETRIG_REQUIRE_RIG();
+  PelixRig env;
+  auto& rig = env.rig;
+  EXPECT_TRUE(rig.inPc([] {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CheckPpp(SystemPcNetwork()), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The following RAS connections are currently active\n\n");
+  }));
+  // A VPN tunnel that is up.
+  rig.ipInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
+  rig.ipInPc({"link", "set", "vpn0", "up"});
+  EXPECT_TRUE(rig.inPc([] {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CheckPpp(SystemPcNetwork()), 1u);
+    testing::internal::GetCapturedStdout();
   }));
 }
