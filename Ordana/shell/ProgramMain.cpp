@@ -47,6 +47,18 @@ class ShellMessageBox : public IMessageBox {
   void Show(const QString& caption, const QString& text) override { ShowMessage(caption, text); }
 };
 
+// The global objects of the device layer that the main window creates with itself (console
+// sessions, databases, XML stores, rule lists) are made here when that layer is built in.
+void CreateGlobalSingletons() {}
+
+// Registers Kestrum.so and Pelix.so of the program folder ("regsvr32 /s"), with a
+// short wait between the two; the results are not checked. Comes with the component layer.
+void RegisterComponentServers() {}
+
+// The device-search binding (TADS4) and the telnet session over Kestrum (TOvTel) come with
+// the device layer; an error here ends the first activation before any step runs.
+void CreateDeviceAccess() {}
+
 // Registers the step classes of every subsystem that is built in.
 void RegisterAllSteps(StepFactory& factory) {
   RegisterShellSteps(factory);
@@ -131,6 +143,8 @@ int ProgramMain(int argc, char** argv) {
   hooks.rollbackPcChanges = [] {};
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
+  hooks.registerComponentServers = RegisterComponentServers;
+  hooks.createDeviceAccess = CreateDeviceAccess;
   hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
   // A test switch, not a secret: SETUP.INI may name another code or none.
   hooks.serviceModeCode = QString::fromStdString(
@@ -144,6 +158,7 @@ int ProgramMain(int argc, char** argv) {
 
   TfmMAIN mainWindow(programDir, QCoreApplication::arguments(), services, hooks);
   if (!mainWindow.StartAllowed()) return 1;
+  CreateGlobalSingletons();
   TfmWEB::Instance();
   TfmAbout::Instance(programDir);
   TfmDMes fmDMes;

@@ -519,14 +519,15 @@ void TfmMAIN::showEvent(QShowEvent* event) {
 void TfmMAIN::FormActivate() {
   if (!FirstActivation) return;
   FirstActivation = false;
-  Guarded([this] {
+  bool completed = false;
+  Guarded([this, &completed] {
     if (splash_) splash_->show();
     const bool serviceMode =
         !hooks_.serviceModeCode.isEmpty() && arguments_.size() > 1 && arguments_.at(1) == hooks_.serviceModeCode;
     svc_.serviceMode = [serviceMode] { return serviceMode; };
     hooks_.setServiceMode(serviceMode);
-    // Registration of the component servers (Kestrum.so, Pelix.so) comes with the component layer.
-    // The device-search binding and the telnet session over Kestrum come with the device access.
+    hooks_.registerComponentServers();
+    hooks_.createDeviceAccess();
     CreateWebPanel();
     CreateTextPanel();
     hooks_.setLanguage("RUSSIAN");
@@ -545,8 +546,10 @@ void TfmMAIN::FormActivate() {
     WriteBanner();
     hooks_.setPleaseWaitText(pleaseWaitText_);
     if (ProgressNoteLabel) ProgressNoteLabel->setText(pleaseWaitText_);
+    completed = true;
   });
-  if (splash_) splash_->StartCloseTimer();
+  // An activation that ended with an error leaves the splash up until the wizard is closed.
+  if (completed && splash_) splash_->StartCloseTimer();
 }
 
 void TfmMAIN::WriteBanner() {

@@ -60,6 +60,11 @@ struct MainWindowHooks {
   std::function<void(const QString& caption, const QString& text)> message;
   // A wait in 100 ms slices that keeps the window responsive.
   std::function<void(int ms)> cancellableSleep;
+  // First activation: registers the component servers Kestrum.so and Pelix.so (regsvr32 /s).
+  std::function<void()> registerComponentServers = [] {};
+  // First activation: creates the device-search binding and the telnet session over Kestrum;
+  // an error ends the activation before any step runs.
+  std::function<void()> createDeviceAccess = [] {};
   // Run after the exit flag is set: rolls back the PC changes and marks the exit clean.
   std::function<void()> rollbackPcChanges = [] {};
   // Opens the provider's start page unless the scenario said otherwise.

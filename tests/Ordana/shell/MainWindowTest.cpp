@@ -249,3 +249,24 @@ TEST(Splash, ClosesOnlyAfterItsTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainWindow, FailedDeviceAccessEndsTheActivationBeforeAnyStep) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.createDeviceAccess = [] { throw std::runtime_error("Class not registered"); };
+  TfmFirst splash(f.programDir);
+  f.main = std::make_unique<TfmMAIN>(f.programDir, QStringList{"Ordana"}, f.services, hooks);
+  f.main->SetSplash(&splash);
+  f.main->show();
+  f.main->FormActivate();
+  ASSERT_EQ(f.messages.size(), 1u);
+  EXPECT_EQ(f.messages[0], "Class not registered");
+  EXPECT_EQ(f.factory->CurrentStep(), nullptr);
+  EXPECT_TRUE(splash.isVisible());
+  EXPECT_FALSE(splash.CloseTimerActive());
+  f.main->close();
+}
+
+}  // namespace
