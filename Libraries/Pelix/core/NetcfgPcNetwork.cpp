@@ -17,13 +17,24 @@ namespace {
 Ipv4 toPelix(nc::Ipv4 hostOrder) { return htonl(hostOrder); }
 nc::Ipv4 toNetcfg(Ipv4 networkOrder) { return ntohl(networkOrder); }
 
-nc::PcNetworkSettings systemSettings() {
-  nc::PcNetworkSettings settings;
-  settings.registry = &platform::DefaultRegistry();
-  if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) settings.dhcp.stateDirectory = state;
-  if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) settings.dhcp.eventProgram = event;
-  return settings;
-}
+// The network layer over the registry of the environment, for one call.
+class Layer {
+ public:
+  Layer() : registry_(platform::Registry::FolderFromEnvironment()), network_(settings(registry_)) {}
+  nc::PcNetwork* operator->() { return &network_; }
+  platform::Registry& registry() { return registry_; }
+
+ private:
+  static nc::PcNetworkSettings settings(platform::Registry& registry) {
+    nc::PcNetworkSettings s;
+    s.registry = &registry;
+    if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) s.dhcp.stateDirectory = state;
+    if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) s.dhcp.eventProgram = event;
+    return s;
+  }
+  platform::Registry registry_;
+  nc::PcNetwork network_;
+};
 
 // The layer's reasons go to the search log; the callers see only success or failure.
 bool logged(const nc::Status& status, const char* what) {
@@ -39,12 +50,9 @@ const nc::LinkInfo* findByName(const std::vector<nc::LinkInfo>& links, const std
 
 }  // namespace
 
-NetcfgPcNetwork::NetcfgPcNetwork() : network_(std::make_unique<nc::PcNetwork>(systemSettings())) {}
-NetcfgPcNetwork::~NetcfgPcNetwork() = default;
-
 std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
-  std::lock_guard lock(mutex_);
-  auto interfaces = network_->interfaces();
+  Layer network;
+  auto interfaces = network->interfaces();
   if (!interfaces) return std::nullopt;
   std::vector<PcInterface> out;
   for (const auto& entry : interfaces.value()) {
@@ -68,8 +76,8 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
 }
 
 std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
-  std::lock_guard lock(mutex_);
-  auto adapters = network_->adapters();
+  Layer network;
+  auto adapters = network->adapters();
   if (!adapters) return std::nullopt;
   std::vector<PcAdapter> out;
   for (const auto& a : adapters.value()) out.push_back({a.hardwareId, a.description, a.mediaSubType, false});
@@ -77,8 +85,8 @@ std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
 }
 
 std::optional<std::vector<PcConnection>> NetcfgPcNetwork::Connections() {
-  std::lock_guard lock(mutex_);
-  auto links = network_->links();
+  Layer network;
+  auto links = network->links();
   if (!links) return std::nullopt;
   std::vector<PcConnection> out;
   for (const auto& link : links.value())
@@ -89,8 +97,8 @@ std::optional<std::vector<PcConnection>> NetcfgPcNetwork::Connections() {
 std::optional<std::string> NetcfgPcNetwork::PnpInstanceIdOfGuid(const std::string& guid) {
   auto name = nc::interfaceNameFromGuid(guid);
   if (!name) return std::nullopt;
-  std::lock_guard lock(mutex_);
-  auto links = network_->links();
+  Layer network;
+  auto links = network->links();
   if (!links) return std::nullopt;
   const nc::LinkInfo* link = findByName(links.value(), *name);
   if (!link) return std::nullopt;
@@ -98,13 +106,13 @@ std::optional<std::string> NetcfgPcNetwork::PnpInstanceIdOfGuid(const std::strin
 }
 
 int32_t NetcfgPcNetwork::SetConnectionEnabled(const std::string& name, bool enable) {
-  std::lock_guard lock(mutex_);
-  auto links = network_->links();
+  Layer network;
+  auto links = network->links();
   if (!links) return kStatusFailed;
   const nc::LinkInfo* link = findByName(links.value(), name);
   if (!link) return kStatusNotFound;
   // The full instance id of one link is contained in no other link's id.
-  auto outcome = network_->setConnectionEnabled(link->instanceId(), enable);
+  auto outcome = network->setConnectionEnabled(link->instanceId(), enable);
   switch (outcome.result) {
     case nc::SwitchResult::Switched:
     case nc::SwitchResult::Unchanged:  // the caller sees the unchanged state itself
@@ -119,8 +127,8 @@ int32_t NetcfgPcNetwork::SetConnectionEnabled(const std::string& name, bool enab
 }
 
 std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
-  std::lock_guard lock(mutex_);
-  auto addresses = network_->addressTable();
+  Layer network;
+  auto addresses = network->addressTable();
   if (!addresses) return std::nullopt;
   std::vector<PcAddressRow> out;
   for (const auto& a : addresses.value())
@@ -129,38 +137,38 @@ std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
 }
 
 bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) {
-  std::lock_guard lock(mutex_);
-  return network_->addAddress(static_cast<int>(ifIndex), toNetcfg(address), toNetcfg(mask)).isOk();
+  Layer network;
+  return network->addAddress(static_cast<int>(ifIndex), toNetcfg(address), toNetcfg(mask)).isOk();
 }
 
 bool NetcfgPcNetwork::DeleteAddress(uint32_t context) {
-  std::lock_guard lock(mutex_);
-  return network_->deleteAddress(context).isOk();
+  Layer network;
+  return network->deleteAddress(context).isOk();
 }
 
 bool NetcfgPcNetwork::SetAddressDhcp(const std::string& connectionName) {
-  std::lock_guard lock(mutex_);
-  return logged(network_->setAddressDhcp(connectionName), "Address by DHCP failed: ");
+  Layer network;
+  return logged(network->setAddressDhcp(connectionName), "Address by DHCP failed: ");
 }
 
 bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
-  std::lock_guard lock(mutex_);
-  return logged(network_->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
+  Layer network;
+  return logged(network->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
 }
 
 std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
-  std::lock_guard lock(mutex_);
+  Layer network;
   // An interface set to static addresses has only its static servers: a lease file left from an
   // earlier DHCP session is no longer its configuration.
-  if (auto links = network_->links()) {
+  if (auto links = network->links()) {
     for (const auto& link : links.value()) {
       if (link.index != static_cast<int>(ifIndex)) continue;
-      auto stored = nc::InterfaceSettingsStore(platform::DefaultRegistry()).load(link.guid());
+      auto stored = nc::InterfaceSettingsStore(network.registry()).load(link.guid());
       if (stored && stored.value() && !stored.value()->enableDhcp && stored.value()->nameServers.empty())
         return std::vector<Ipv4>{};
     }
   }
-  auto servers = network_->dnsServers(static_cast<int>(ifIndex));
+  auto servers = network->dnsServers(static_cast<int>(ifIndex));
   if (!servers) return std::nullopt;
   std::vector<Ipv4> out;
   for (auto s : servers.value()) out.push_back(toPelix(s));
@@ -170,18 +178,18 @@ std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
 bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string& guid, const std::string& file) {
   auto name = nc::interfaceNameFromGuid(guid);
   if (!name) return false;
-  std::lock_guard lock(mutex_);
-  return logged(network_->exportSettings(*name, file), "Saving interface settings failed: ");
+  Layer network;
+  return logged(network->exportSettings(*name, file), "Saving interface settings failed: ");
 }
 
 bool NetcfgPcNetwork::ImportInterfaceSettings(const std::string& guid, const std::string& file) {
-  std::lock_guard lock(mutex_);
-  return logged(network_->importSettings(guid, file), "Restoring interface settings failed: ");
+  Layer network;
+  return logged(network->importSettings(guid, file), "Restoring interface settings failed: ");
 }
 
 std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(int& error) {
-  std::lock_guard lock(mutex_);
-  auto connections = network_->dialupConnections();
+  Layer network;
+  auto connections = network->dialupConnections();
   if (!connections) {
     error = connections.status().errorNumber();
     return std::nullopt;

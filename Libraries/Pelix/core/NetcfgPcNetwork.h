@@ -1,24 +1,18 @@
 #pragma once
 #include "PcNetwork.h"
 
-#include <memory>
-#include <mutex>
-
-namespace routelynx::netcfg {
-class PcNetwork;
-}
-
 namespace pelix {
 
 // The PC's network layer of the platform behind the search server's questions. Interface settings
 // live in the registry (ROUTELYNX_REGISTRY or the default folder). ROUTELYNX_NETCFG_STATE and
 // ROUTELYNX_NETCFG_DHCP_EVENT override the DHCP client's state folder and lease event program
 // (tests); by default the event program lies beside the running program.
+//
+// Every call opens the layer afresh: its netlink socket belongs to the network namespace it was
+// opened in, and the registry folder is read from the environment, so nothing kept from an
+// earlier call can reach another namespace or store.
 class NetcfgPcNetwork final : public PcNetwork {
  public:
-  NetcfgPcNetwork();
-  ~NetcfgPcNetwork() override;
-
   std::optional<std::vector<PcInterface>> Interfaces() override;
   std::optional<std::vector<PcAdapter>> Adapters() override;
   std::optional<std::vector<PcConnection>> Connections() override;
@@ -33,11 +27,6 @@ class NetcfgPcNetwork final : public PcNetwork {
   bool ExportInterfaceSettings(const std::string& guid, const std::string& file) override;
   bool ImportInterfaceSettings(const std::string& guid, const std::string& file) override;
   std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override;
-
- private:
-  // One netlink socket, used by one caller at a time.
-  std::mutex mutex_;
-  std::unique_ptr<routelynx::netcfg::PcNetwork> network_;
 };
 
 }  // namespace pelix

@@ -1,6 +1,11 @@
 // Pelix.so as its clients use it: registered with the registration tool into a temporary
 // registry, created by programmatic identifier, called through its vtables and late-bound.
+#include "CNetIface.h"
+#include "CNetIfaceList.h"
+#include "CRollback.h"
+#include "PcNetwork.h"
 #include "PelixInterfaces.h"
+#include "PelixRig.h"
 #include "TempHostDir.h"
 
 #include "Platform/com/ComPtr.h"
@@ -172,4 +177,45 @@ TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
     EXPECT_EQ(id.utf8().find("IF_lo&"), std::string::npos);
     EXPECT_EQ(name.utf8(), "");
   }
+}
+
+// The same server inside the network rig's PC namespace: ping, the dial-up check and the two
+// rollback members over a journal with an address the PC was given.
+TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
+  NETRIG_REQUIRE_RIG();
+  pelix::test::PelixRig env;
+  ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  EXPECT_TRUE(env.rig.inPc([&] {
+    com::CoInitialize(nullptr);
+    {
+      auto dse = create<IDSE>(u"Pelix.DSE");
+      ASSERT_TRUE(dse);
+      VARIANT_BOOL answered = 0;
+      com::Bstr device(u"192.168.1.1");
+      dse->LIB_Ping(device.get(), 1500, &answered);
+      EXPECT_EQ(answered, com::VARIANT_TRUE);
+      uint32_t kind = 9;
+      testing::internal::CaptureStdout();
+      dse->LIB_CheckPPP(&kind);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(kind, 0u);
+
+      // An address the search added, journalled as it does.
+      auto& net = SystemPcNetwork();
+      CNetIfaceList list;
+      list.RefreshInterfaces(net);
+      ASSERT_EQ(list.Items().size(), 1u);
+      CRollback journal(net);
+      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4FromText("10.9.8.7"), Ipv4FromText("255.255.255.0")));
+
+      dse->ADS_Rollback(com::VARIANT_FALSE);
+      EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
+      EXPECT_TRUE(std::filesystem::exists(env.host.File("rback.ini")));
+      VARIANT_BOOL result = 0;
+      dse->ADS_RollbackRes(com::VARIANT_FALSE, &result);
+      EXPECT_EQ(result, com::VARIANT_TRUE);
+      EXPECT_FALSE(std::filesystem::exists(env.host.File("rback.ini")));
+    }
+    com::CoUninitialize();
+  }));
 }
