@@ -10,6 +10,7 @@
 #include "CancellableSleep.h"
 #include "ExitMark.h"
 #include "LaterForms.h"
+#include "ComponentRegistration.h"
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
 #include "TStepPage.h"
@@ -50,10 +51,6 @@ class ShellMessageBox : public IMessageBox {
 // The global objects of the device layer that the main window creates with itself (console
 // sessions, databases, XML stores, rule lists) are made here when that layer is built in.
 void CreateGlobalSingletons() {}
-
-// Registers Kestrum.so and Pelix.so of the program folder ("regsvr32 /s"), with a
-// short wait between the two; the results are not checked. Comes with the component layer.
-void RegisterComponentServers() {}
 
 // The device-search binding (TADS4) and the telnet session over Kestrum (TOvTel) come with
 // the device layer; an error here ends the first activation before any step runs.
@@ -143,7 +140,9 @@ int ProgramMain(int argc, char** argv) {
   hooks.rollbackPcChanges = [] {};
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
-  hooks.registerComponentServers = RegisterComponentServers;
+  hooks.registerComponentServers = [programDir, &services] {
+    RegisterComponentServers(programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
+  };
   hooks.createDeviceAccess = CreateDeviceAccess;
   hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
   // A test switch, not a secret: SETUP.INI may name another code or none.

@@ -220,3 +220,28 @@ TEST(SingleInstance, NobodyListeningMeansNoHandOver) {
 }
 
 }  // namespace
+
+#include "ComponentRegistration.h"
+
+namespace {
+
+TEST(ComponentRegistration, RegistersPelixThenKestrumSilently) {
+  QTemporaryDir dir;
+  QFile tool(dir.path() + "/regsvr32");
+  tool.open(QIODevice::WriteOnly);
+  tool.write(("#!/bin/sh\necho \"$@\" >> '" + dir.path() + "/calls'\n").toUtf8());
+  tool.close();
+  tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  std::vector<int> waits;
+  std::vector<std::string> log;
+  RegisterComponentServers(dir.path(), [&](int ms) { waits.push_back(ms); },
+                           [&](const std::string& s) { log.push_back(s); });
+  QFile calls(dir.path() + "/calls");
+  ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(calls.readAll()),
+            "/s " + dir.path() + "/Pelix.so\n/s " + dir.path() + "/Kestrum.so\n");
+  EXPECT_EQ(waits, std::vector<int>{50});
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
