@@ -3,7 +3,8 @@
 // when asked to. The rollback test runs it inside the rig's PC namespace and then checks that the
 // journal left behind restores the PC exactly.
 //
-//   pelix_change_series KILL_BEFORE     (0: make every change and end normally)
+//   pelix_change_series KILL_BEFORE            (0: make every change and end normally)
+//   pelix_change_series KILL_BEFORE rollback   runs a partial rollback instead, killed the same way
 #include "CEthAdapterList.h"
 #include "CNetIface.h"
 #include "CNetIfaceList.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   }
   KillingPcNetwork network(SystemPcNetwork(), argc > 1 ? std::atoi(argv[1]) : 0);
   CRollback journal(network);
+  if (argc > 2 && std::string(argv[2]) == "rollback") return journal.Run(false) ? 0 : 1;
 
   // Every interface the search saw is switched on again by the rollback.
   CNetIfaceList interfaces;

@@ -172,3 +172,31 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, PelixNetnsKill,
                                                          : std::string("NoKill")) +
                                   (info.param.full ? "Full" : "Partial");
                          });
+
+// The rollback itself can die half-way: the journal is still there, and a second rollback
+// finishes the work.
+TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
+  NETRIG_REQUIRE_RIG();
+  pelix::test::PelixRig env;
+  auto& rig = env.rig;
+  auto& host = env.host;
+  StopDhcpClientAtEnd stopClient{rig};
+  rig.startDhcpServer();
+  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  writeChildFacts(rig, host);
+  const std::string before = snapshot(rig, host);
+  const std::string program = std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series";
+
+  auto series = rig.runInPc({program, "0"});
+  ASSERT_EQ(series.exitCode, 0) << series.output;
+  // Killed before its third change: the address is gone, the settings imported, pc0 not yet back.
+  auto rollback = rig.runInPc({program, "3", "rollback"});
+  EXPECT_EQ(rollback.exitCode, 128 + SIGKILL) << rollback.output;
+  writeChildFacts(rig, host);
+  EXPECT_NE(snapshot(rig, host), before);
+
+  EXPECT_TRUE(rig.inPc([] { CRollback(SystemPcNetwork()).Run(false); }));
+  writeChildFacts(rig, host);
+  EXPECT_EQ(snapshot(rig, host), before) << rollback.output << "\njournal:\n" << host.Read("rback.ini");
+}
