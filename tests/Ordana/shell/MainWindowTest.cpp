@@ -270,3 +270,39 @@ TEST(MainWindow, FailedDeviceAccessEndsTheActivationBeforeAnyStep) {
 }
 
 }  // namespace
+
+#include "TStepWeb.h"
+
+namespace {
+
+TEST(HtmlPage, MissingTemplateIsLoggedAndThePreviousPageStays) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  const QUrl shown = main.Browser()->source();
+  TStepWeb page(f.services, 10);
+  page.FileName = "html/missing.htm";
+  page.ShowPage(f.programDir + "html/missing.htm");
+  EXPECT_EQ(main.Browser()->source(), shown);
+  ASSERT_FALSE(f.log.empty());
+  EXPECT_EQ(f.log.back(), "Error 035. HTML-file not present " + (f.programDir + "html/missing.htm").toStdString());
+}
+
+class ThrowingPage : public TStep {
+ public:
+  using TStep::TStep;
+  bool HasApply() const override { return true; }
+  void Apply(QObject*, bool&) override { throw std::runtime_error("bad input"); }
+};
+
+TEST(MainWindow, ErrorsOfAPageReachAMessageBoxNotQt) {
+  ShellFixture f;
+  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<ThrowingPage>(s, id); });
+  f.Start();
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  ASSERT_EQ(f.messages.size(), 1u);
+  EXPECT_EQ(f.messages[0], "bad input");
+  EXPECT_EQ(f.Step(), "Start");
+}
+
+}  // namespace
