@@ -110,11 +110,12 @@ TEST(EchoRequest, LayoutAndChecksum) {
   EXPECT_EQ(InternetChecksum(m.data(), m.size()), 0);
 }
 
-TEST(Ping, ShortDataAndUnresolvableNameFailAtOnce) {
+// Nothing is sent here: the data length is refused before any socket is opened. (Names and
+// answers are tested inside the network rig.)
+TEST(Ping, ShortDataFailsAtOnce) {
   Ipv4 from = 0;
   uint32_t rtt = 0;
   int error = 0;
   EXPECT_FALSE(PingHost("127.0.0.1", from, rtt, 1000, 7, error));
   EXPECT_EQ(error, kPingNoBufferSpace);
-  EXPECT_FALSE(PingHost("no-such-host.invalid", from, rtt, 1000, 32, error));
 }
