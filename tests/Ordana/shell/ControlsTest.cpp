@@ -245,3 +245,38 @@ TEST(ComponentRegistration, RegistersPelixThenKestrumSilently) {
 }
 
 }  // namespace
+
+#include <QProcess>
+
+namespace {
+
+TEST(SingleInstance, SecondWizardEndsAndTheFirstKeepsRunning) {
+  ShellFixture f;  // a private program folder
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", f.dir.path());
+  env.insert("ROUTELYNX_PROGRAM_DIR", f.programDir);
+  env.insert("ROUTELYNX_REGISTRY", f.dir.path() + "/registry");
+  const QString program = QString(ROUTELYNX_PROGRAM_DIR) + "/Ordana";
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(program, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  // The first wizard stands once it has shown its first page.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&f] {
+        QFile log(f.programDir + "LOG.TXT");
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("Routelynx Version");
+      },
+      20000));
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(program, {});
+  EXPECT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished(10000);
+}
+
+}  // namespace
