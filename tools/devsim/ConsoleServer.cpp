@@ -23,6 +23,9 @@ struct ConsoleServer::Running {
 
 namespace {
 
+// Pause before accepting again when the process has no descriptor left.
+constexpr int kAcceptRetryMs = 100;
+
 std::runtime_error systemError(const std::string& what)
 {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -117,8 +120,17 @@ void ConsoleServer::acceptLoop()
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
         const int client = ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-        if (client < 0)
-            continue; // the peer gave up before we took it, or descriptors ran out for a moment
+        if (client < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors or memory: the connection stays queued and the listener
+                // readable, so pause (or stop) before trying again rather than spin. Finished
+                // sessions give their descriptors back.
+                reapFinished(false);
+                pollfd stop{stopEvent_, POLLIN, 0};
+                ::poll(&stop, 1, kAcceptRetryMs);
+            }
+            continue; // otherwise the peer gave up before we took it
+        }
         const unsigned id = ++sessionCount_;
         journal_.recordOpen(id, peerName(peer));
         reapFinished(false);

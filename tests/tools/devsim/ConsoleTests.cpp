@@ -3,6 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -356,6 +369,63 @@ TEST(DevsimConsole, ConnectionsPastTheLimitAreClosedAtOnce)
     EXPECT_TRUE(second.waitClosed());
     first.send("\r");
     EXPECT_EQ(first.readChunk(), "\r\nras> ");
+}
+
+namespace {
+
+std::chrono::milliseconds processCpuTime()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::milliseconds(std::int64_t{used.tv_sec} * 1000 + used.tv_nsec / 1000000);
+}
+
+} // namespace
+
+// With no descriptor left for accept, a waiting connection keeps the listener readable: the
+// server must wait a little and try again, not spin on the failing accept.
+TEST(DevsimConsole, RunningOutOfDescriptorsNeitherSpinsNorLosesTheWaitingClient)
+{
+    ConsoleServer device(profileText("[device]\nlogin-style = none\n"));
+    device.start();
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(client)) >= 0;)
+        filler.push_back(fd);
+    const int dupError = errno;
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(device.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+
+    // The test thread sleeps; only the server's listener could use the processor meanwhile.
+    const auto before = processCpuTime();
+    std::this_thread::sleep_for(1s);
+    const auto used = processCpuTime() - before;
+
+    for (int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(dupError, EMFILE);
+    ASSERT_EQ(connected, 0);
+    EXPECT_LT(used, 250ms) << "the listener spins";
+
+    // With descriptors free again the waiting client is taken and served.
+    pollfd readable{client, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 5000), 1);
+    char prompt[16] = {};
+    EXPECT_GT(::recv(client, prompt, sizeof prompt - 1, 0), 0);
+    EXPECT_NE(std::string(prompt).find("ras> "), std::string::npos) << prompt;
+    ::close(client);
 }
 
 TEST(DevsimConsole, StopEndsOpenSessionsAndTheListener)
