@@ -109,12 +109,13 @@ void COvTelnetE::TickProgress()
 
 namespace {
 
-// A text argument over its limit is refused whole, never cut: E_INVALIDARG and nothing changes.
+// Text arguments are narrowed to UTF-8, the console's code page. One over its limit in bytes, or
+// holding a lone surrogate, is refused whole, never cut: E_INVALIDARG and nothing changes.
 template <class Apply>
 HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept
 {
     try {
-        std::optional<std::string> narrow = com::narrowLatin1(text, limit);
+        std::optional<std::string> narrow = com::narrowUtf8(text, limit);
         if (!narrow)
             return E_INVALIDARG;
         apply(std::move(*narrow));
@@ -243,8 +244,12 @@ void COvTelnetE::CapturePromptLine(const std::string& text)
         std::size_t position = text.find(prompt);
         if (position == std::string::npos)
             continue;
-        // The cut keeps the prompt text's first character.
-        std::string cut = text.substr(0, std::min(position + 1, text.size()));
+        // The cut keeps the prompt text's first character, with every byte of its UTF-8 form.
+        std::size_t end = position + 1;
+        if (static_cast<unsigned char>(text[position]) >= 0xC0)
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+        std::string cut = text.substr(0, std::min(end, text.size()));
         std::size_t lineFeed = cut.rfind('\n');
         promptLine_ = lineFeed == std::string::npos ? cut : cut.substr(lineFeed + 1);
         return;
@@ -342,7 +347,7 @@ HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept
 {
     std::uint32_t code = kTelnetOk;
     try {
-        std::optional<std::string> narrow = com::narrowLatin1(command, kMaxDisconnectText);
+        std::optional<std::string> narrow = com::narrowUtf8(command, kMaxDisconnectText);
         if (!narrow)
             code = kTelnetReceiveFailed; // refused whole; the connection is still closed
         else if (!narrow->empty())
@@ -396,7 +401,7 @@ HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept
 HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = com::narrowLatin1(command, kMaxCommandText);
+        auto text = com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, 0, nullptr);
@@ -406,7 +411,7 @@ HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint
 HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowLatin1(command, kMaxCommandText);
+        auto text = com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, 0, &out);
@@ -417,8 +422,8 @@ HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait
                                  std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowLatin1(command, kMaxCommandText);
-        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        auto text = com::narrowUtf8(command, kMaxCommandText);
+        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
         if (!text || !expected)
             return std::nullopt;
         return Exchange(*text, time_out, *expected, 0, &out);
@@ -429,7 +434,7 @@ HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint
                                  std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowLatin1(command, kMaxCommandText);
+        auto text = com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, isleep, &out);
@@ -439,8 +444,8 @@ HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint
 HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = com::narrowLatin1(command, kMaxCommandText);
-        auto file = com::narrowLatin1(file_name, kMaxFileNameText);
+        auto text = com::narrowUtf8(command, kMaxCommandText);
+        auto file = com::narrowUtf8(file_name, kMaxFileNameText);
         if (!text || !file)
             return std::nullopt;
         CTelnetSender(socket_).SendText(*text + "\r");
@@ -452,7 +457,7 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
 HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
         if (!expected)
             return std::nullopt;
         return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
@@ -462,7 +467,7 @@ HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::u
 HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto expected = com::narrowLatin1(wait_string, kMaxWaitText);
+        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
         if (!expected)
             return std::nullopt;
         return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
@@ -471,11 +476,17 @@ HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* 
 
 // ---- filtering ----
 
-std::string COvTelnetE::FilterBuffer(std::string text)
+namespace {
+
+// Removes cursor escapes: ESC 7 as a pair, any other ESC alone, and a "7" just before a removed
+// ESC. An ESC among the last two characters stays. ESC and "7" are ASCII, so the rules read the
+// same on UTF-8 bytes and on UTF-16 units.
+template <class Text>
+Text filterEscapes(Text text)
 {
     for (;;) {
-        std::size_t p = text.find('\x1b');
-        if (p == std::string::npos || p + 2 >= text.size())
+        std::size_t p = text.find(typename Text::value_type(0x1b));
+        if (p == Text::npos || p + 2 >= text.size())
             return text;
         if (text[p + 1] == '7')
             text.erase(p, 2);
@@ -486,15 +497,33 @@ std::string COvTelnetE::FilterBuffer(std::string text)
     }
 }
 
+} // namespace
+
+std::string COvTelnetE::FilterBuffer(std::string text)
+{
+    return filterEscapes(std::move(text));
+}
+
+std::u16string COvTelnetE::FilterBuffer(std::u16string text)
+{
+    return filterEscapes(std::move(text));
+}
+
+// The buffer is filtered as it stands, without narrowing: nothing in it goes to a device, and a
+// reply handed back (at most 65835 bytes, so as many units) always fits, even when the device's
+// bytes were not UTF-8 and widened to several bytes' worth each.
 HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept
 {
     if (!buffer)
         return S_OK;
     try {
-        std::optional<std::string> narrow = com::narrowLatin1(*buffer, kMaxBufferText);
-        if (!narrow)
+        std::u16string_view units = com::bstrView(*buffer);
+        units = units.substr(0, units.find(u'\0'));
+        if (units.size() > kMaxBufferText)
             return E_INVALIDARG;
-        BSTR filtered = widen(FilterBuffer(std::move(*narrow)));
+        BSTR filtered = com::allocBstr(FilterBuffer(std::u16string(units)));
+        if (!filtered)
+            return com::E_OUTOFMEMORY;
         com::SysFreeString(*buffer);
         *buffer = filtered;
     } catch (...) {

@@ -27,7 +27,8 @@ public:
     using Clock = std::int64_t (*)();
     static std::int64_t systemClock();
 
-    // Longest texts the members accept, in characters.
+    // Longest texts the members accept, in bytes of their UTF-8 form (the console's code page);
+    // the buffer of FilterTelnetBuffer in UTF-16 units.
     static constexpr std::size_t kMaxReplyText = 19;
     static constexpr std::size_t kMaxPromptText = 49;
     static constexpr std::size_t kMaxHostText = 15;
@@ -84,6 +85,7 @@ public:
     void CapturePromptLine(const std::string& text);
     // Removes the cursor escapes (ESC, ESC 7 and a "7" before an ESC) from a text.
     static std::string FilterBuffer(std::string text);
+    static std::u16string FilterBuffer(std::u16string text);
 
     const std::string& promptLine() const { return promptLine_; }
     int socket() const { return socket_; }

@@ -72,10 +72,45 @@ std::u16string_view bstrView(BSTR text) noexcept
     return {text, SysStringLen(text)};
 }
 
-std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength)
+namespace {
+
+// The units before the first zero unit.
+std::u16string_view argumentUnits(BSTR text)
 {
     std::u16string_view units = bstrView(text);
-    units = units.substr(0, units.find(u'\0'));
+    return units.substr(0, units.find(u'\0'));
+}
+
+bool holdsLoneSurrogate(std::u16string_view units)
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            ++i; // a pair: one character
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes)
+{
+    std::u16string_view units = argumentUnits(text);
+    // Every unit takes at least one byte: a text with more units is over-long whatever it holds.
+    if (units.size() > maxBytes || holdsLoneSurrogate(units))
+        return std::nullopt;
+    std::string narrow = platform::Utf16ToUtf8(units);
+    if (narrow.size() > maxBytes)
+        return std::nullopt;
+    return narrow;
+}
+
+std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength)
+{
+    std::u16string_view units = argumentUnits(text);
     // The length is judged first: an over-long text is refused whatever it holds.
     if (units.size() > maxLength)
         return std::nullopt;

@@ -24,9 +24,16 @@ std::uint32_t SysStringLen(BSTR text) noexcept;
 BSTR allocBstr(std::u16string_view text) noexcept;
 std::u16string_view bstrView(BSTR text) noexcept;
 
-// Narrows a text the way the servers read their arguments: every unit from 1 to 0xFF becomes the
-// byte of the same value; a text holding a unit above 0xFF becomes empty. A zero unit ends the text.
-// Returns nullopt when the text is longer than `maxLength` units, whatever units it holds.
+// Narrows a text argument to the system's 8-bit code page, UTF-8, the way the telnet server reads
+// its arguments: every character converts and reads back unchanged. A zero unit ends the text.
+// Returns nullopt, so that the caller refuses the text whole, when its UTF-8 form is longer than
+// `maxBytes` bytes, or when it holds a lone surrogate (no character to send).
+std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes);
+
+// Narrows a text the way the search server reads its address and identifier arguments: every unit
+// from 1 to 0xFF becomes the byte of the same value; a text holding a unit above 0xFF becomes empty.
+// A zero unit ends the text. Returns nullopt when the text is longer than `maxLength` units,
+// whatever units it holds.
 std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength);
 
 // Owns one BSTR; frees it when it goes out of scope.

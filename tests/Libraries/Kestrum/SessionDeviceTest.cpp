@@ -193,15 +193,15 @@ TEST_F(KestrumDevice, CommandResultsAndTexts)
     session->WaitString1(Bstr(u"ras>").get(), 2000, &result); // the rest of that reply, if any
     device->journal().clear();
 
-    // A command with a letter outside Latin-1 goes out as a bare CR.
+    // A command with a letter outside Latin-1 goes out in UTF-8, the console's code page.
     std::string text;
     EXPECT_EQ(sendCommand2(u"sys \u0434", text), kTelnetOk);
-    EXPECT_EQ(device->journal().received(), "\r");
+    EXPECT_EQ(device->journal().received(), "sys \xd0\xb4\r");
 
-    // A command over 249 characters is refused whole: nothing reaches the device.
+    // A command over 249 bytes is refused whole: nothing reaches the device.
     device->journal().clear();
     EXPECT_EQ(sendCommand2(std::u16string(250, u'x'), text), kTelnetReceiveFailed);
-    EXPECT_EQ(sendCommand2(std::u16string(250, u'\u0434'), text), kTelnetReceiveFailed); // not a bare CR
+    EXPECT_EQ(sendCommand2(std::u16string(125, u'\u0434'), text), kTelnetReceiveFailed); // 250 bytes
     EXPECT_EQ(sendCommand2(u"show version", text), kTelnetOk);
     EXPECT_EQ(device->journal().received(), "show version\r");
 
@@ -279,6 +279,38 @@ TEST_F(KestrumDevice, ReceivesToAFileWithLineFeedsAsCrLf)
     session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
     EXPECT_EQ(result, kTelnetOk);
     EXPECT_EQ(readFile(file), "Product model : R-5300\r\r\nFirmware version : V2.0(AB.1)\r\r\nras> ");
+}
+
+TEST_F(KestrumDevice, TextsBeyondLatin1CrossTheConsoleAsUtf8)
+{
+    startDevice("login-style = login-password\nlogin = админ\n"
+                "password = пароль é\nprompt = \"роутер: \"\n"
+                "[command показать]\nreply = модель é");
+    session->put_login(Bstr(u"админ").get());
+    session->put_password(Bstr(u"пароль é").get());
+    session->ClearReplyPrompt();
+    session->AddReplyPrompt(Bstr(u"роутер").get());
+    ASSERT_EQ(connect(), kTelnetOk);
+    EXPECT_EQ(device->journal().received(1), "админ\rпароль é\r");
+
+    device->journal().clear();
+    std::string reply;
+    EXPECT_EQ(sendCommand2(u"показать", reply), kTelnetOk);
+    EXPECT_EQ(device->journal().received(), "показать\r");
+    EXPECT_EQ(reply, "модель é\r\nроутер: ");
+
+    // A text to wait for is matched as it is, not taken as empty (which every chunk holds).
+    std::uint32_t result = 99;
+    Bstr text;
+    session->SendCommand3(Bstr(u"показать").get(), 1000, Bstr(u"нет").get(), text.out(), &result);
+    EXPECT_EQ(result, kTelnetTimeout);
+    EXPECT_EQ(text.utf8(), "модель é\r\nроутер: ");
+
+    // A file name beyond Latin-1 names the file.
+    const std::string file = (scope.folder / "ответ.txt").string();
+    session->SendCommand5(Bstr(u"показать").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_EQ(readFile(file), "модель é\r\r\nроутер: ");
 }
 
 TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses)

@@ -64,6 +64,31 @@ TEST(KestrumSession, RefusesTextsOverTheirLimitsWholeAndKeepsTheOldValue)
     EXPECT_EQ(result, kTelnetReceiveFailed);
 }
 
+TEST(KestrumSession, TextsBeyondLatin1ReadBackUnchangedAndCountTheirBytesAgainstTheLimits)
+{
+    auto session = newSession();
+    const std::u16string login = u"\u0430\u0434\u043c\u0438\u043d \u00e9"; // 13 bytes in UTF-8
+    EXPECT_EQ(session->put_login(Bstr(login).get()), com::S_OK);
+    Bstr readBack;
+    session->get_login(readBack.out());
+    EXPECT_EQ(readBack.view(), login);
+
+    // 19 bytes fit the login; 20 bytes (ten two-byte letters) do not, though they are ten characters.
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(9, u'\u0434') + u"a").get()), com::S_OK);
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(10, u'\u0434')).get()), com::E_INVALIDARG);
+    session->get_login(readBack.out());
+    EXPECT_EQ(readBack.view(), std::u16string(9, u'\u0434') + u"a");
+
+    // A lone surrogate has no 8-bit form: refused like an over-long text, the old value kept.
+    EXPECT_EQ(session->put_password(Bstr(std::u16string{u'p', char16_t(0xD800)}).get()), com::E_INVALIDARG);
+    Bstr password;
+    session->get_password(password.out());
+    EXPECT_EQ(password.utf8(), "6381");
+    std::uint32_t result = 0;
+    session->SendCommand1(Bstr(std::u16string{u'x', char16_t(0xDC00)}).get(), 1000, &result);
+    EXPECT_EQ(result, kTelnetReceiveFailed);
+}
+
 TEST(KestrumSession, TimeOutGlobalIsOnlyStored)
 {
     auto session = newSession();
@@ -104,6 +129,17 @@ TEST(KestrumSession, FiltersCursorEscapes)
         ASSERT_EQ(session->FilterTelnetBuffer(&buffer), com::S_OK);
         EXPECT_EQ(Bstr::adopt(buffer).utf8(), c.out);
     }
+    // Text beyond Latin-1 stays; the rules apply around it.
+    const std::u16string cyrillic = u"\u043c\u043e\u0434\u0435\u043c \u00e9";
+    BSTR wide = com::allocBstr(cyrillic + u"\x1b" u"7" + cyrillic + u"\x1b" u"[K");
+    ASSERT_EQ(session->FilterTelnetBuffer(&wide), com::S_OK);
+    EXPECT_EQ(Bstr::adopt(wide).view(), cyrillic + cyrillic + u"[K");
+    // A reply of the longest size whose bytes were not UTF-8 widens to replacement characters:
+    // still filtered, not refused.
+    BSTR replaced = com::allocBstr(std::u16string(65832, u'\uFFFD') + u"\x1b" u"7a");
+    ASSERT_EQ(session->FilterTelnetBuffer(&replaced), com::S_OK);
+    EXPECT_EQ(Bstr::adopt(replaced).view(), std::u16string(65832, u'\uFFFD') + u"a");
+
     BSTR tooLong = com::allocBstr(std::u16string(65836, u'a'));
     BSTR kept = tooLong;
     EXPECT_EQ(session->FilterTelnetBuffer(&tooLong), com::E_INVALIDARG);
@@ -121,6 +157,8 @@ TEST(KestrumSession, CapturesThePromptLineByTheFirstListedPromptThatOccurs)
         {{u"#", u">"}, "a>b\r\nrouter# ", "router#"},          // "#" is tried first, not "a>"
         {{u"ras> "}, "welcome\nras> ", "r"},                    // only the prompt's first character
         {{}, "no line feed>", "no line feed>"},
+        {{u"\u0440\u043e\u0443\u0442\u0435\u0440"}, "\u043f\u0440\u0438\u0432\u0435\u0442\n\u043c\u043e\u0439 \u0440\u043e\u0443\u0442\u0435\u0440: ",
+         "\u043c\u043e\u0439 \u0440"}, // a first character of two bytes is kept whole
     };
     for (const Case& c : cases) {
         auto session = newSession();

@@ -78,6 +78,35 @@ TEST(ComBstr, NarrowsTextsTheWayServersReadArguments)
     EXPECT_EQ(narrowLatin1(nullptr, 3), std::string());
 }
 
+TEST(ComBstr, NarrowsArgumentsToUtf8WithLimitsInBytes)
+{
+    struct Case {
+        std::u16string text;
+        std::size_t limit;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {u"show version", 249, "show version"},
+        {u"caf\u00e9", 5, "caf\xc3\xa9"},                          // 5 bytes: at the limit
+        {u"caf\u00e9", 4, std::nullopt},                             // over it: refused, not cut
+        {u"\u0434ir", 4, "\xd0\xb4ir"},                             // Cyrillic converts too
+        {u"\u0434\u0434\u0434", 5, std::nullopt},
+        {u"\U0001F600", 4, "\xf0\x9f\x98\x80"},                     // a surrogate pair: one character
+        {std::u16string{u'a', char16_t(0xD800), u'b'}, 99, std::nullopt}, // lone high surrogate
+        {std::u16string{u'a', char16_t(0xDC00)}, 99, std::nullopt},       // lone low surrogate
+        {std::u16string(u"ab\0\u0434\u0434\u0434", 6), 2, "ab"},        // the zero ends the text
+        {u"123456", 5, std::nullopt},
+        {u"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Bstr text(c.text);
+        EXPECT_EQ(narrowUtf8(text.get(), c.limit), c.expected) << c.limit;
+        if (c.expected) { // what is narrowed reads back as the same text
+            EXPECT_EQ(Bstr::fromUtf8(*c.expected).view(), c.text.substr(0, c.text.find(u'\0')));
+        }
+    }
+    EXPECT_EQ(narrowUtf8(nullptr, 3), std::string());
+}
+
 TEST(ComVariant, ClearFreesOwnedTextsButNotReferencedOnes)
 {
     Bstr kept(u"kept");
