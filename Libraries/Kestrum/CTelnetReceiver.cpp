@@ -128,7 +128,13 @@ void CTelnetReceiver::ReceiveUntil()
 
 void CTelnetReceiver::ReceiveToFileUntil()
 {
+    state_.fileFailed = false;
     ReceiveLoop(true);
+    // Text that could not be written is lost to the caller, so the wait fails with 3, the code of
+    // a failed receive, whatever ended it. The wait still runs to its end, so the rest of the
+    // reply does not spill into the next command's.
+    if (state_.fileFailed)
+        state_.result = 3;
 }
 
 void CTelnetReceiver::ReceiveLoop(bool toFile)
@@ -157,8 +163,9 @@ void CTelnetReceiver::ReceiveLoop(bool toFile)
         std::string_view chunk(buffer_.get(), std::strlen(buffer_.get()));
         if (toFile) {
             // Written before it is matched, so the chunk with the prompt reaches the file too.
-            if (!chunk.empty())
-                AppendTextToFile(state_.fileName, chunk);
+            // Once a chunk could not be written nothing more is: the file would have a hole.
+            if (!chunk.empty() && !state_.fileFailed)
+                state_.fileFailed = !AppendTextToFile(state_.fileName, chunk);
         } else {
             // The reply keeps what fits; matching goes on with every chunk.
             state_.reply.append(chunk.substr(0, kMaxText - state_.reply.size()));
@@ -178,11 +185,11 @@ void CTelnetReceiver::ReceiveLoop(bool toFile)
     }
 }
 
-void AppendTextToFile(const std::string& fileName, std::string_view text)
+bool AppendTextToFile(const std::string& fileName, std::string_view text)
 {
     std::FILE* file = std::fopen(fileName.c_str(), "ab");
     if (!file)
-        return;
+        return false;
     std::string converted;
     converted.reserve(text.size() + text.size() / 8);
     for (char c : text) {
@@ -190,8 +197,9 @@ void AppendTextToFile(const std::string& fileName, std::string_view text)
             converted.push_back('\r');
         converted.push_back(c);
     }
-    std::fwrite(converted.data(), 1, converted.size(), file);
-    std::fclose(file);
+    const bool written = std::fwrite(converted.data(), 1, converted.size(), file) == converted.size();
+    // The close flushes the buffer: a full disk may first show here.
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace kestrum

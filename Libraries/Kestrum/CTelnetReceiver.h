@@ -24,6 +24,7 @@ protected:
 struct CTelnetWaitState {
     std::string reply;           // every chunk of the wait, at most kMaxText bytes
     std::string fileName;        // receiving to a file
+    bool fileFailed = false;     // a chunk could not be written to it; nothing more is written
     std::uint32_t result = 6;
     std::uint32_t timeOut = 0;   // milliseconds
     std::vector<std::string> expected;
@@ -43,7 +44,8 @@ public:
 
     std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
     std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
-    // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives.
+    // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives;
+    // 3 when a chunk could not be written.
     std::uint32_t WaitStringToFile(const std::string& expected, std::uint32_t timeOut, const std::string& fileName);
     std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut);
     std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut, std::string& reply);
@@ -65,7 +67,8 @@ private:
     std::unique_ptr<char[]> buffer_;
 };
 
-// Appends `text` to the file, each line feed written as CR LF; an unopenable file drops the text.
-void AppendTextToFile(const std::string& fileName, std::string_view text);
+// Appends `text` to the file, each line feed written as CR LF; false when the file cannot be
+// opened or the text not written whole.
+bool AppendTextToFile(const std::string& fileName, std::string_view text);
 
 } // namespace kestrum

@@ -313,6 +313,22 @@ TEST_F(KestrumDevice, TextsBeyondLatin1CrossTheConsoleAsUtf8)
     EXPECT_EQ(readFile(file), "модель é\r\r\nроутер: ");
 }
 
+TEST_F(KestrumDevice, AFileThatCannotBeWrittenGives3AndKeepsTheConsoleInStep)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    // A folder that does not exist (the file cannot be opened), and a full device (the write fails).
+    for (const std::string& file : {(scope.folder / "missing" / "reply.txt").string(), std::string("/dev/full")}) {
+        std::uint32_t result = 99;
+        session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+        EXPECT_EQ(result, kTelnetReceiveFailed) << file;
+        // The wait still ran to the prompt: the next reply holds only its own text.
+        std::string reply;
+        EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+        EXPECT_EQ(reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ") << file;
+    }
+}
+
 TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses)
 {
     startDevice("login-style = password-only");
