@@ -186,8 +186,8 @@ void RegWritePowerlineEncrypt(bool value, Registry& registry) {
   OpenForWriting(registry, kPowerlineKey, "ENCRYPT")->WriteInt("ENCRYPT", value ? 1 : 0);
 }
 
-void RegReadPowerlineNmk(std::string& nmk, Registry& registry) {
-  nmk = kHomePlugAvDefaultNmk;
+void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk, Registry& registry) {
+  nmk = defaultNmk;
   auto key = OpenForReading(registry, kPowerlineKey);
   if (!key || !key->ValueExists("NMK")) return;
   try {

@@ -57,8 +57,9 @@ void RegReadPowerlineDaks(std::vector<std::string>& keys,
                           platform::Registry& registry = platform::DefaultRegistry());
 bool RegReadPowerlineEncrypt(platform::Registry& registry = platform::DefaultRegistry());
 void RegWritePowerlineEncrypt(bool value, platform::Registry& registry = platform::DefaultRegistry());
-// The default network password when no key is stored or it cannot be decoded.
-void RegReadPowerlineNmk(std::string& nmk, platform::Registry& registry = platform::DefaultRegistry());
+// defaultNmk (the wizard state's DefaultNmk setting) when no key is stored or it cannot be decoded.
+void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk,
+                         platform::Registry& registry = platform::DefaultRegistry());
 void RegWritePowerlineNmk(const std::string& nmk, platform::Registry& registry = platform::DefaultRegistry());
 
 // The IPTV port of a model (IptvConnector of the wizard state): 0 when none is stored.

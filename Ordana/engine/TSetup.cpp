@@ -79,6 +79,7 @@ void TSetup::ReadIni() {
   RasPrompt = ini.ReadString("TELNET", "CI_RAS_CHAR", "ras>");
   SysAtshCommand = ini.ReadString("TELNET", "CI_SYS_ATSH", "sys atsh");
   WanAdslStatusCommand = ini.ReadString("TELNET", "F_CI_WAN_ADSL_ST", "wan hwsar disp");
+  DefaultNmk = ini.ReadString("DEFAULT_SETTINGS", "DEFAULT_NMK", kHomePlugAvDefaultNmk);
   R5300TmvIp.clear();
   R5300TmvMac.clear();
   R5300TmvTime = 0;

@@ -6,6 +6,7 @@
 // Texts are UTF-8 std::string, wide texts QString.
 
 #include "Platform/xml/XmlDocument.h"
+#include "RegistryStore.h"
 
 #include <QString>
 
@@ -302,6 +303,9 @@ class TSetup {
   std::vector<std::string> PowerlineRegistered;
   std::vector<std::string> PowerlineNew;
   std::string Nmk;
+  // The HomePlug AV network password that counts as "no key set": a setting
+  // ([DEFAULT_SETTINGS] DEFAULT_NMK), by default the standard's own default key.
+  std::string DefaultNmk = kHomePlugAvDefaultNmk;
   std::string PrevNmk;
   uint8_t HpavSecureChoice = 0;
   int16_t PowerlineCheck = 0;

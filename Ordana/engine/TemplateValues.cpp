@@ -88,7 +88,7 @@ QString PowerlineSummary(const TSetup& s) {
   switch (s.HpavMode) {
     case 0: v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.Nmk) + "</P>"; break;
     case 1:
-      v = QString("<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> ") + kHomePlugAvDefaultNmk + "</P>";
+      v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.DefaultNmk) + "</P>";
       break;
     case 2: v = "<P><B>Режим сети:</B> Сеть отключена</P>"; break;
     default: break;
@@ -182,7 +182,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     }
     if (key == "HQL_PW2_PARAMS") return PowerlineSummary(s);
     if (key == "HPAV_MODE")
-      return s.HpavMode == 2 ? "Сеть выключена" : (s.Nmk != kHomePlugAvDefaultNmk ? "Защищенная сеть" : "Открытая сеть");
+      return s.HpavMode == 2 ? "Сеть выключена" : (s.Nmk != s.DefaultNmk ? "Защищенная сеть" : "Открытая сеть");
     if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
     if (key == "STATUS_SIP")
       return s.SipStatusOpen ? QString()

@@ -73,7 +73,7 @@ TEST_F(RegistryStoreTest, MissingKeysLeaveValuesAndGiveDefaults) {
   EXPECT_EQ(time, 3);
   RegReadPowerlineMacs(list, reg);
   EXPECT_TRUE(list.empty());
-  RegReadPowerlineNmk(nmk, reg);
+  RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg);
   EXPECT_EQ(nmk, "HomePlugAV");
   EXPECT_FALSE(RegReadPowerlineEncrypt(reg));
   RegReadSipProviderCodes(p8, p, reg);
@@ -114,7 +114,7 @@ TEST_F(RegistryStoreTest, NetworkKeyProtectionPortMappingAndSipCodesRoundTrip) {
   RegWritePortMapping("R-5300", 5, reg);
   RegWriteSipProviderCodes("810", "8", reg);
   std::string nmk, p8, p;
-  RegReadPowerlineNmk(nmk, reg);
+  RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg);
   EXPECT_EQ(nmk, "MyNetwork-Key");
   EXPECT_NE(Powerline()->ReadString("NMK"), "MyNetwork-Key");  // stored in the codec
   EXPECT_TRUE(RegReadPowerlineEncrypt(reg));
@@ -143,7 +143,7 @@ TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
     std::vector<std::string> macs;
     std::string nmk, p8, p;
     RegReadPowerlineMacs(macs, other);
-    RegReadPowerlineNmk(nmk, other);
+    RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, other);
     RegReadSipProviderCodes(p8, p, other);
     if (macs != std::vector<std::string>{"aa:01"}) return 3;
     if (nmk != "StoredKey") return 4;

@@ -26,6 +26,7 @@ TEST(TSetup, DefaultsWithoutSettingsFile) {
   EXPECT_EQ(s.RasPrompt, "ras>");
   EXPECT_EQ(s.SysAtshCommand, "sys atsh");
   EXPECT_EQ(s.WanAdslStatusCommand, "wan hwsar disp");
+  EXPECT_EQ(s.DefaultNmk, "HomePlugAV");
   EXPECT_EQ(s.IniFileName, "SETUP.INI");
   EXPECT_EQ(s.ProgramDir, env.program.Path().string() + "/");
   EXPECT_EQ(s.DesktopDir, env.desktop.Path().string());
@@ -61,10 +62,11 @@ TEST(TSetup, ConstructorDefaults) {
 TEST(TSetup, ReadsSettingsFileWithProfileSemantics) {
   EngineFixture env;
   WriteText(env.program.Path() / "SETUP.INI",
-            "[default_settings]\r\nftp_delay_cec = 45\r\n[xml]\r\ndevicefile=\"devices-2.xml\"\r\n"
+            "[default_settings]\r\nftp_delay_cec = 45\r\ndefault_nmk=Site-Key-1\r\n[xml]\r\ndevicefile=\"devices-2.xml\"\r\n"
             "DeviceFile=ignored.xml\r\n[TELNET]\r\nCI_RAS_CHAR=\"  ras# \"\r\nF_CI_WAN_ADSL_ST=adsl info\r\n");
   TSetup& s = env.MakeSetup();
   EXPECT_EQ(s.FtpDelaySec, 45);
+  EXPECT_EQ(s.DefaultNmk, "Site-Key-1");
   EXPECT_EQ(s.DeviceFile, "devices-2.xml");
   EXPECT_EQ(s.ProviderFile, "provider.xml");
   EXPECT_EQ(s.RasPrompt, "  ras# ");
