@@ -5,7 +5,7 @@
 
 namespace pelix {
 
-bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4 address, std::pair<Ipv4, Ipv4>& found) const {
+bool CNetIface::FindAddressInNetwork(PcNetwork& network, InAddr address, std::pair<InAddr, InAddr>& found) const {
   if (auto table = network.AddressTable()) {
     for (const auto& row : *table) {
       if (row.address == 0 || row.ifIndex != info_.index) continue;
@@ -15,16 +15,16 @@ bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4 address, std::pair
       }
     }
   }
-  found.first = address & Ipv4FromText("255.255.255.0");  // the mask is left as it was
+  found.first = address & InAddrFromText("255.255.255.0");  // the mask is left as it was
   return false;
 }
 
-bool CNetIface::HasAddressInNetwork(PcNetwork& network, Ipv4 address) const {
-  std::pair<Ipv4, Ipv4> ignored;
+bool CNetIface::HasAddressInNetwork(PcNetwork& network, InAddr address) const {
+  std::pair<InAddr, InAddr> ignored;
   return FindAddressInNetwork(network, address, ignored);
 }
 
-bool CNetIface::IsLocalAddress(PcNetwork& network, Ipv4 address) {
+bool CNetIface::IsLocalAddress(PcNetwork& network, InAddr address) {
   auto table = network.AddressTable();
   if (!table) return false;
   for (const auto& row : *table)
@@ -32,7 +32,7 @@ bool CNetIface::IsLocalAddress(PcNetwork& network, Ipv4 address) {
   return false;
 }
 
-bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4 address, Ipv4 mask) {
+bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, InAddr address, InAddr mask) {
   auto table = network.AddressTable();
   if (!table) return false;
   for (const auto& row : *table)

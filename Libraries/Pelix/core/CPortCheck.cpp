@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "Ipv4Text.h"
+#include "InAddr.h"
 
 namespace pelix {
 
@@ -22,7 +22,7 @@ bool CheckTcpPort(const std::string& address, unsigned port, unsigned boundMs) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(static_cast<uint16_t>(port));
-  to.sin_addr.s_addr = Ipv4FromText(address);
+  to.sin_addr.s_addr = InAddrFromText(address);
   bool open = false;
   if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
     open = true;

@@ -5,7 +5,6 @@
 #include "Platform/netcfg/PcNetwork.h"
 #include "Platform/win/Registry.h"
 
-#include <arpa/inet.h>
 #include <cstdlib>
 
 namespace pelix {
@@ -13,9 +12,6 @@ namespace pelix {
 namespace nc = routelynx::netcfg;
 
 namespace {
-
-Ipv4 toPelix(nc::Ipv4 hostOrder) { return htonl(hostOrder); }
-nc::Ipv4 toNetcfg(Ipv4 networkOrder) { return ntohl(networkOrder); }
 
 // The network layer over the registry of the environment, for one call.
 class Layer {
@@ -66,10 +62,10 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
     i.description = link.description();
     i.mac = link.mac;
     i.operStatus = link.operStatus;
-    for (const auto& [address, mask] : entry.addresses) i.addresses.emplace_back(toPelix(address), toPelix(mask));
-    i.gateway = toPelix(entry.gateway);
+    for (const auto& [address, mask] : entry.addresses) i.addresses.emplace_back(InAddrFromHostOrder(address), InAddrFromHostOrder(mask));
+    i.gateway = InAddrFromHostOrder(entry.gateway);
     i.dhcpEnabled = entry.dhcpEnabled;
-    i.dhcpServer = toPelix(entry.dhcpServer);
+    i.dhcpServer = InAddrFromHostOrder(entry.dhcpServer);
     out.push_back(std::move(i));
   }
   return out;
@@ -132,13 +128,13 @@ std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
   if (!addresses) return std::nullopt;
   std::vector<PcAddressRow> out;
   for (const auto& a : addresses.value())
-    out.push_back({toPelix(a.address), toPelix(a.mask()), static_cast<uint32_t>(a.index)});
+    out.push_back({InAddrFromHostOrder(a.address), InAddrFromHostOrder(a.mask()), static_cast<uint32_t>(a.index)});
   return out;
 }
 
-bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) {
+bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) {
   Layer network;
-  return network->addAddress(static_cast<int>(ifIndex), toNetcfg(address), toNetcfg(mask)).isOk();
+  return network->addAddress(static_cast<int>(ifIndex), InAddrToHostOrder(address), InAddrToHostOrder(mask)).isOk();
 }
 
 bool NetcfgPcNetwork::DeleteAddress(uint32_t context) {
@@ -156,7 +152,7 @@ bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
   return logged(network->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
 }
 
-std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
+std::optional<std::vector<InAddr>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
   Layer network;
   // An interface set to static addresses has only its static servers: a lease file left from an
   // earlier DHCP session is no longer its configuration.
@@ -165,13 +161,13 @@ std::optional<std::vector<Ipv4>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
       if (link.index != static_cast<int>(ifIndex)) continue;
       auto stored = nc::InterfaceSettingsStore(network.registry()).load(link.guid());
       if (stored && stored.value() && !stored.value()->enableDhcp && stored.value()->nameServers.empty())
-        return std::vector<Ipv4>{};
+        return std::vector<InAddr>{};
     }
   }
   auto servers = network->dnsServers(static_cast<int>(ifIndex));
   if (!servers) return std::nullopt;
-  std::vector<Ipv4> out;
-  for (auto s : servers.value()) out.push_back(toPelix(s));
+  std::vector<InAddr> out;
+  for (auto s : servers.value()) out.push_back(InAddrFromHostOrder(s));
   return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Ipv4Text.h"
+#include "InAddr.h"
 
 #include <array>
 #include <cstdint>
@@ -25,10 +25,10 @@ struct PcInterface {
   uint32_t mediaSubType = 0;   // 1 wired, 2 wireless, 0 other
   std::string description;
   std::array<uint8_t, 6> mac{};
-  std::vector<std::pair<Ipv4, Ipv4>> addresses;  // (address, mask) in the platform's order
-  Ipv4 gateway = 0;
+  std::vector<std::pair<InAddr, InAddr>> addresses;  // (address, mask) in the platform's order
+  InAddr gateway = 0;
   bool dhcpEnabled = false;
-  Ipv4 dhcpServer = 0;
+  InAddr dhcpServer = 0;
   uint32_t operStatus = 0;     // 0..5, 5 operational
 };
 
@@ -48,8 +48,8 @@ struct PcConnection {
 };
 
 struct PcAddressRow {
-  Ipv4 address = 0;
-  Ipv4 mask = 0;
+  InAddr address = 0;
+  InAddr mask = 0;
   uint32_t ifIndex = 0;
 };
 
@@ -75,13 +75,13 @@ class PcNetwork {
   virtual std::optional<std::vector<PcAddressRow>> AddressTable() = 0;
   // The context number the platform gives an address once it is added; known beforehand so the
   // journal can hold it before the change is made.
-  virtual uint32_t ContextOfAddress(Ipv4 address) { return Ipv4HostOrder(address); }
-  virtual bool AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) = 0;
+  virtual uint32_t ContextOfAddress(InAddr address) { return InAddrToHostOrder(address); }
+  virtual bool AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) = 0;
   virtual bool DeleteAddress(uint32_t context) = 0;
 
   virtual bool SetAddressDhcp(const std::string& connectionName) = 0;
   virtual bool SetDnsDhcp(const std::string& connectionName) = 0;
-  virtual std::optional<std::vector<Ipv4>> DnsServers(uint32_t ifIndex) = 0;
+  virtual std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) = 0;
 
   // The saved TCP/IP settings of one interface (by braced GUID) to and from a file.
   virtual bool ExportInterfaceSettings(const std::string& guid, const std::string& file) = 0;

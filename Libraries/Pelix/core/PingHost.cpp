@@ -64,7 +64,7 @@ std::vector<uint8_t> BuildEchoRequest(uint16_t identifier, uint32_t timeStamp, s
   return message;
 }
 
-bool PingHost(const std::string& host, Ipv4& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
+bool PingHost(const std::string& host, InAddr& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
               unsigned dataLength, int& error) {
   unsigned length = dataLength & 0xFF;
   if (length < 8) {

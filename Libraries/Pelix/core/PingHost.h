@@ -1,5 +1,5 @@
 #pragma once
-#include "Ipv4Text.h"
+#include "InAddr.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ uint16_t InternetChecksum(const uint8_t* data, size_t length);
 // it is an echo reply with our identifier. On failure `error` holds the reason's code. Our own
 // echo requests (seen when the target is one of the PC's addresses) are filtered out by the
 // socket, so they do not count as the one datagram.
-bool PingHost(const std::string& host, Ipv4& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
+bool PingHost(const std::string& host, InAddr& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
               unsigned dataLength, int& error);
 
 }  // namespace pelix

@@ -67,7 +67,7 @@ class CDeviceSearch {
   void ClearAddressesList() { fixedAddresses_.clear(); }
   // Both texts read as addresses; nothing validated or deduplicated here.
   void AddDefaultAddress(const std::string& ip, const std::string& mask);
-  const std::vector<AddressMask>& FixedAddresses() const { return fixedAddresses_; }
+  const std::vector<AddressWithMask>& FixedAddresses() const { return fixedAddresses_; }
 
   // The whole search; returns its result code.
   std::uint32_t Execute2();
@@ -95,7 +95,7 @@ class CDeviceSearch {
   void WriteResultNodes();
 
   SearchHost& host_;
-  std::vector<AddressMask> fixedAddresses_;
+  std::vector<AddressWithMask> fixedAddresses_;
   CScanContext context_;
   ListCursor<CNetNode> nodeCursor_;
   std::vector<CNetNode> nasNodes_;

@@ -48,7 +48,7 @@ class CIfaceInventory {
   void AddressFirst() { addressCursor_.First(Current().addresses); }
   void AddressNext() { addressCursor_.Next(Current().addresses); }
   bool AddressEof() const { return addressCursor_.Eof(Current().addresses); }
-  const AddressMask& CurrentAddress() const { return addressCursor_.Current(); }
+  const AddressWithMask& CurrentAddress() const { return addressCursor_.Current(); }
 
   void DnsFirst();
   void DnsNext() { dnsCursor_.Next(dns_); }
@@ -89,7 +89,7 @@ class CIfaceInventory {
   TelnetFactory telnet_;
   std::vector<IfaceRecord> interfaces_;
   KeepLastCursor<IfaceRecord> ifaceCursor_;
-  KeepLastCursor<AddressMask> addressCursor_;
+  KeepLastCursor<AddressWithMask> addressCursor_;
   std::vector<Ipv4> dns_;
   KeepLastCursor<Ipv4> dnsCursor_;
   CScanContext scan_;

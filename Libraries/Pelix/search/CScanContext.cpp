@@ -17,7 +17,7 @@ const char* OperStatusText(std::uint32_t status) {
 }
 
 void LogAdapter(SearchHost& host, const IfaceRecord& i) {
-  const AddressMask first = i.addresses.empty() ? AddressMask{} : i.addresses.front();
+  const AddressWithMask first = i.addresses.empty() ? AddressWithMask{} : i.addresses.front();
   host.Log("Adapter Name: ", i.name);
   host.Log("Adapter Desc: ", i.description);
   host.Log("IP Address: ", FormatIpv4(first.address));
@@ -53,11 +53,11 @@ std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host) {
   return list;
 }
 
-std::optional<AddressMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address) {
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address) {
   if (auto table = host.AddressTable())
     for (const auto& row : *table)
       if (row.ifIndex == iface.index && !IsZero(row.address) && SameNetwork(row.address, address, row.mask))
-        return AddressMask{row.address, row.mask};
+        return AddressWithMask{row.address, row.mask};
   return std::nullopt;
 }
 

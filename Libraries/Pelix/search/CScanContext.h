@@ -15,7 +15,7 @@ namespace pelix::search {
 std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host);
 
 // The interface's address whose network (under the address's own mask) holds `address`.
-std::optional<AddressMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address);
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address);
 // True when some interface of the PC holds exactly this address.
 bool IsLocalAddress(SearchHost& host, const Ipv4& address);
 

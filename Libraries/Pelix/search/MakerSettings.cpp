@@ -30,8 +30,8 @@ std::vector<MacPrefix> ParsePrefixes(const std::string& text) {
   return prefixes;
 }
 
-std::vector<AddressMask> ParseNetworks(const std::string& text) {
-  std::vector<AddressMask> networks;
+std::vector<AddressWithMask> ParseNetworks(const std::string& text) {
+  std::vector<AddressWithMask> networks;
   for (const auto& item : SplitList(text)) {
     const auto slash = item.find('/');
     if (slash == std::string::npos) continue;
@@ -50,7 +50,7 @@ std::vector<MacPrefix> MakerSettings::DefaultMacPrefixes() {
           {0x90, 0xEF, 0x68}, {0xB0, 0xB2, 0xDC}, {0xCC, 0x5D, 0x4E}, {0xEC, 0x43, 0xF6}};
 }
 
-std::vector<AddressMask> MakerSettings::DefaultOwnNetworks() {
+std::vector<AddressWithMask> MakerSettings::DefaultOwnNetworks() {
   // The maker's two service networks: a PC inside one is on the maker's premises, where searching
   // would reach production devices.
   return {{{192, 168, 251, 0}, kClassCMask}, {{192, 168, 252, 0}, kClassCMask}};

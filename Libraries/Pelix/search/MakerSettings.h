@@ -24,10 +24,10 @@ using MacPrefix = std::array<std::uint8_t, 3>;
 
 struct MakerSettings {
   std::vector<MacPrefix> macPrefixes;
-  std::vector<AddressMask> ownNetworks;
+  std::vector<AddressWithMask> ownNetworks;
 
   static std::vector<MacPrefix> DefaultMacPrefixes();
-  static std::vector<AddressMask> DefaultOwnNetworks();
+  static std::vector<AddressWithMask> DefaultOwnNetworks();
   static MakerSettings Defaults();
   // Reads the [Maker] section of `settingsFile` over the defaults.
   static MakerSettings Load(const std::string& settingsFile);

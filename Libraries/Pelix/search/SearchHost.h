@@ -67,7 +67,7 @@ class SearchHost {
 
   // The three listeners. Each appends the nodes that answered (repeated MACs removed) and answers
   // false when the listen could not run or a read failed.
-  virtual bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressMask>& networks, ArpSender sender,
+  virtual bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender,
                           bool makerFilter, const CScanSettings& timings, std::vector<CNetNode>& nodes) = 0;
   virtual bool SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
                                    std::vector<CNetNode>& nodes) = 0;

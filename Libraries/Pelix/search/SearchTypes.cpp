@@ -1,28 +1,6 @@
 #include "SearchTypes.h"
 
-#include <cstdio>
-
 namespace pelix::search {
-
-Ipv4 operator&(const Ipv4& a, const Ipv4& b) {
-  return {static_cast<std::uint8_t>(a[0] & b[0]), static_cast<std::uint8_t>(a[1] & b[1]),
-          static_cast<std::uint8_t>(a[2] & b[2]), static_cast<std::uint8_t>(a[3] & b[3])};
-}
-
-bool IsZero(const Ipv4& address) { return address == Ipv4{}; }
-bool IsZero(const MacAddress& mac) { return mac == MacAddress{}; }
-
-std::string FormatIpv4(const Ipv4& a) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
-  return text;
-}
-
-std::string FormatMac(const MacAddress& m) {
-  char text[18];
-  std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
-  return text;
-}
 
 Ipv4 ParseIpv4(std::string_view text) {
   Ipv4 result{};

@@ -1,6 +1,8 @@
 #pragma once
-// Value types of the device search engine: IPv4 addresses and masks, MAC addresses, the PC
-// interface record, found nodes, networks to scan and the timing record.
+// Value types of the device search engine: address text parsing, the PC interface record, found
+// nodes, networks to scan and the timing record.
+
+#include "NetTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -11,27 +13,16 @@
 
 namespace pelix::search {
 
-// 4 bytes in network order.
-using Ipv4 = std::array<std::uint8_t, 4>;
-using MacAddress = std::array<std::uint8_t, 6>;
-
-inline constexpr Ipv4 kClassCMask{255, 255, 255, 0};
-
-struct AddressMask {
-  Ipv4 address{};
-  Ipv4 mask{};
-  bool operator==(const AddressMask&) const = default;
-};
-
-Ipv4 operator&(const Ipv4& a, const Ipv4& b);
-bool IsZero(const Ipv4& address);
-bool IsZero(const MacAddress& mac);
-inline bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask) { return (a & mask) == (b & mask); }
-
-// "%d.%d.%d.%d"
-std::string FormatIpv4(const Ipv4& address);
-// "%02X:%02X:%02X:%02X:%02X:%02X"
-std::string FormatMac(const MacAddress& mac);
+// The address types and helpers of the packet side, under the search's own namespace.
+using pelix::AddressWithMask;
+using pelix::FormatIpv4;
+using pelix::FormatMac;
+using pelix::Ipv4;
+using pelix::IsZero;
+using pelix::kClassCMask;
+using pelix::MacAddress;
+using pelix::SameNetwork;
+using pelix::operator&;
 
 // Longest address or MAC text a caller may hand in; longer texts are refused, never cut.
 inline constexpr std::size_t kMaxAddressText = 19;
@@ -48,7 +39,7 @@ std::optional<MacAddress> ParseMac(std::string_view text);
 // One PC interface as the search sees it.
 struct IfaceRecord {
   std::string guid;                     // braced upper-case text
-  std::vector<AddressMask> addresses;   // platform order; one 0.0.0.0/0.0.0.0 pair when none
+  std::vector<AddressWithMask> addresses;   // platform order; one 0.0.0.0/0.0.0.0 pair when none
   std::string description;
   MacAddress mac{};
   Ipv4 gateway{};

@@ -1,56 +1,283 @@
 #include "SystemSearchHost.h"
 
-#include "SystemBridges.h"
+#include "CEthAdapterList.h"
+#include "CLogFile.h"
+#include "CNetIface.h"
+#include "CPortCheck.h"
+#include "CRollback.h"
+#include "FrameParsers.h"
+#include "HostDirectory.h"
+#include "PacketCapture.h"
+#include "PcNetwork.h"
+#include "Sniffers.h"
 
+#if __has_include("Platform/netcfg/NetlinkRoute.h")
+#include "Platform/netcfg/NetlinkRoute.h"
+#define PELIX_SEARCH_HAS_NETLINK 1
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace pelix::search {
+namespace {
 
-SystemSearchHost::SystemSearchHost() : maker_(MakerSettings::Load(SettingsFileIn(pcside::HostDirectory()))) {}
+Ipv4 FromCore(InAddr value) {
+  Ipv4 bytes{};
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
 
-void SystemSearchHost::Log(const std::string& text, const std::string& value) { pcside::Log(text, value); }
-std::string SystemSearchHost::HostDirectory() { return pcside::HostDirectory(); }
+InAddr ToCore(const Ipv4& bytes) {
+  InAddr value = 0;
+  std::memcpy(&value, bytes.data(), 4);
+  return value;
+}
+
+IfaceRecord FromCore(const PcInterface& info) {
+  IfaceRecord r;
+  r.guid = info.guid;
+  r.name = info.name;
+  r.index = info.index;
+  r.pnpInstanceId = info.pnpInstanceId;
+  r.mediaSubType = info.mediaSubType;
+  r.description = info.description;
+  std::copy(info.mac.begin(), info.mac.end(), r.mac.begin());
+  for (const auto& [address, mask] : info.addresses) r.addresses.push_back({FromCore(address), FromCore(mask)});
+  if (!r.addresses.empty()) r.mask = r.addresses.front().mask;
+  r.gateway = FromCore(info.gateway);
+  r.dhcpEnabled = info.dhcpEnabled;
+  if (info.dhcpEnabled) r.dhcpServer = FromCore(info.dhcpServer);
+  r.operStatus = info.operStatus;
+  return r;
+}
+
+PcInterface ToCore(const IfaceRecord& r) {
+  PcInterface info;
+  info.guid = r.guid;
+  info.name = r.name;
+  info.index = r.index;
+  info.pnpInstanceId = r.pnpInstanceId;
+  info.mediaSubType = r.mediaSubType;
+  info.description = r.description;
+  std::copy(r.mac.begin(), r.mac.end(), info.mac.begin());
+  for (const auto& a : r.addresses) info.addresses.emplace_back(ToCore(a.address), ToCore(a.mask));
+  info.gateway = ToCore(r.gateway);
+  info.dhcpEnabled = r.dhcpEnabled;
+  info.dhcpServer = ToCore(r.dhcpServer);
+  info.operStatus = r.operStatus;
+  return info;
+}
+
+PcNetwork& Net() { return SystemPcNetwork(); }
+
+
+CaptureInterface ToCapture(const IfaceRecord& iface) {
+  CaptureInterface capture;
+  capture.name = iface.name;
+  capture.mac = iface.mac;
+  for (const auto& a : iface.addresses) capture.addresses.push_back({a.address, a.mask});
+  return capture;
+}
+
+class PcapArpWatch final : public ArpWatch {
+ public:
+  explicit PcapArpWatch(PacketCapture capture) : capture_(std::move(capture)) {}
+  Read Next(unsigned waitMs) override {
+    const auto read = capture_.Next(waitMs);
+    switch (read.status) {
+      case PacketCapture::ReadStatus::Packet: return {Status::Packet, read.frame};
+      case PacketCapture::ReadStatus::TimedOut: return {Status::TimedOut, {}};
+      default: return {Status::Error, {}};
+    }
+  }
+  std::string LastError() const override { return capture_.LastError(); }
+
+ private:
+  PacketCapture capture_;
+};
+
+enum class Listener { Arp, Dhcp, Nas };
+
+struct ListenRequest {
+  Listener listener = Listener::Arp;
+  const IfaceRecord* iface = nullptr;
+  std::vector<AddressWithMask> networks;  // ARP only
+  ArpSender sender = ArpSender::SubnetSweep;
+  bool makerFilter = false;
+  CScanSettings timings;
+};
+
+bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vector<CNetNode>& nodes) {
+  SnifferOptions options;
+  if (request.makerFilter) options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
+  for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
+  options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
+
+  const CaptureInterface capture = ToCapture(*request.iface);
+  std::vector<SniffedNode> sniffed;
+  bool ok = false;
+  switch (request.listener) {
+    case Listener::Arp: {
+      std::vector<AddressWithMask> networks;
+      for (const auto& n : request.networks) networks.push_back({n.address, n.mask});
+      const auto sender = request.sender == ArpSender::SubnetSweep ? pelix::ArpSender::SubnetSweep
+                                                                   : pelix::ArpSender::ProbeEachAddress;
+      ok = pelix::SnifferARP(capture, networks, sender, request.timings.timeOutSnifferArp, options, sniffed);
+      break;
+    }
+    case Listener::Dhcp:
+      ok = pelix::SnifferDHCPDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      break;
+    case Listener::Nas:
+      ok = pelix::SnifferNASDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      break;
+  }
+  for (const auto& s : sniffed) {
+    // Repeated MACs are dropped across the whole list, the earliest staying.
+    if (std::any_of(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.mac == s.mac; })) continue;
+    CNetNode node;
+    node.ip = s.ip;
+    node.mac = s.mac;
+    node.iface = *request.iface;
+    node.mask = s.mask;
+    node.comment = s.comment;
+    nodes.push_back(std::move(node));
+  }
+  return ok;
+}
+
+}  // namespace
+
+SystemSearchHost::SystemSearchHost() : maker_(MakerSettings::Load(SettingsFileIn(GetHostDirectory()))) {}
+
+void SystemSearchHost::Log(const std::string& text, const std::string& value) { CLogFile().Write(text, value); }
+
+std::string SystemSearchHost::HostDirectory() { return GetHostDirectory(); }
+
+std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() {
+  auto interfaces = Net().Interfaces();
+  if (!interfaces) return std::nullopt;
+  std::vector<IfaceRecord> records;
+  for (const auto& info : *interfaces)
+    if (info.name != "lo") records.push_back(FromCore(info));
+  return records;
+}
+
+void SystemSearchHost::FlushArpCache(std::uint32_t ifIndex) {
+#ifdef PELIX_SEARCH_HAS_NETLINK
+  try {
+    routelynx::netcfg::NetlinkRoute().flushNeighbours(static_cast<int>(ifIndex));
+  } catch (...) {
+  }
+#else
+  (void)ifIndex;
+#endif
+}
+
+std::optional<std::vector<AddressRow>> SystemSearchHost::AddressTable() {
+  auto table = Net().AddressTable();
+  if (!table) return std::nullopt;
+  std::vector<AddressRow> rows;
+  for (const auto& row : *table) rows.push_back({FromCore(row.address), FromCore(row.mask), row.ifIndex});
+  return rows;
+}
+
+std::vector<Ipv4> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
+  std::vector<Ipv4> servers;
+  if (auto list = Net().DnsServers(ifIndex))
+    for (auto server : *list) servers.push_back(FromCore(server));
+  return servers;
+}
+
+std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes() {
+  CEthAdapterList adapters;
+  adapters.Load(Net());
+  std::vector<std::uint32_t> media;
+  for (const auto& adapter : adapters.Items()) media.push_back(adapter.mediaSubType);
+  return media;
+}
+
+void SystemSearchHost::EnableAllWiredAdapters() {
+  CEthAdapterList adapters;
+  adapters.Load(Net());
+  CRollback journal(Net());
+  adapters.EnableAllWired(Net(), journal);
+}
+
+void SystemSearchHost::RecordActiveInterface(const IfaceRecord& iface) {
+  CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId);
+}
+
+void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) {
+  // Journalled first: nothing is switched off that the rollback would not switch on again.
+  if (CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) CNetIface(ToCore(iface)).SetEnabled(Net(), false);
+}
+
+void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
+  if (!CRollback(Net()).RecordInterfaceParams(iface.guid)) return;
+  CNetsh::SetAddressDhcp(Net(), iface.name);
+  CNetsh::SetDnsDhcp(Net(), iface.name);
+}
+
+bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) {
+  CNetIface core(ToCore(iface));
+  CRollback journal(Net());
+  if (!core.AddAddress(Net(), journal, ToCore(address), ToCore(mask))) return false;
+  iface.addresses.push_back({address & mask, mask});
+  return true;
+}
+
+bool SystemSearchHost::CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) {
+  return pelix::CheckTcpPort(FormatIpv4(address), port, timeoutMs ? timeoutMs : kConnectBoundMs);
+}
+
+void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
+  std::vector<std::string> addresses;
+  for (const auto& node : nodes) addresses.push_back(FormatIpv4(node.ip));
+  pelix::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
+    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return FormatIpv4(n.ip) == address; });
+    if (found != nodes.end()) nodes.erase(found);
+  });
+}
+
 void SystemSearchHost::Sleep(unsigned milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
-std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() { return pcside::ReadInterfaces(); }
-void SystemSearchHost::FlushArpCache(std::uint32_t ifIndex) { pcside::FlushArpCache(ifIndex); }
-std::optional<std::vector<AddressRow>> SystemSearchHost::AddressTable() { return pcside::AddressTable(); }
-std::vector<Ipv4> SystemSearchHost::DnsServers(std::uint32_t ifIndex) { return pcside::DnsServers(ifIndex); }
-std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes() {
-  return pcside::AdapterMediaSubTypes();
-}
-void SystemSearchHost::EnableAllWiredAdapters() { pcside::EnableAllWiredAdapters(); }
-void SystemSearchHost::RecordActiveInterface(const IfaceRecord& iface) { pcside::RecordActiveInterface(iface); }
-void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) { pcside::SwitchInterfaceOff(iface); }
-void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) { pcside::SwitchInterfaceToDhcp(iface); }
-bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) {
-  return pcside::AddAddress(iface, address, mask);
-}
-bool SystemSearchHost::CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) {
-  return pcside::CheckTcpPort(address, port, timeoutMs);
-}
-void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
-  pcside::FilterByOpenPort(nodes, port, timeoutMs);
-}
 
-bool SystemSearchHost::SnifferARP(const IfaceRecord& iface, const std::vector<AddressMask>& networks,
+bool SystemSearchHost::SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks,
                                   ArpSender sender, bool makerFilter, const CScanSettings& timings,
                                   std::vector<CNetNode>& nodes) {
-  return wireside::Listen({wireside::Listener::Arp, &iface, networks, sender, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Arp, &iface, networks, sender, makerFilter, timings}, maker_, nodes);
 }
 bool SystemSearchHost::SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
                                            std::vector<CNetNode>& nodes) {
-  return wireside::Listen({wireside::Listener::Dhcp, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Dhcp, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
 }
 bool SystemSearchHost::SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
                                           std::vector<CNetNode>& nodes) {
-  return wireside::Listen({wireside::Listener::Nas, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Nas, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
 }
+
 std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& iface, unsigned readTimeoutMs,
                                                          std::string& error) {
-  return wireside::OpenArpWatch(iface, readTimeoutMs, error);
+  (void)readTimeoutMs;  // each read names its own wait
+  std::string listError;
+  const auto devices = ListCaptureDevices(listError);
+  if (!devices) {
+    error = listError;
+    return nullptr;
+  }
+  const auto device = std::find_if(devices->begin(), devices->end(),
+                                   [&](const CaptureDevice& d) { return d.name == iface.name; });
+  if (device == devices->end()) return nullptr;
+  std::string openError;
+  auto capture = PacketCapture::Open(device->name, openError);
+  if (!capture || !capture->IsEthernet()) return nullptr;
+  if (capture->SetFilter("arp", device->netmask) != PacketCapture::FilterStatus::Set) return nullptr;
+  return std::make_unique<PcapArpWatch>(std::move(*capture));
 }
 
 }  // namespace pelix::search

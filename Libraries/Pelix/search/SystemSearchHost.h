@@ -26,7 +26,7 @@ class SystemSearchHost final : public SearchHost {
   bool AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) override;
   bool CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) override;
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override;
-  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressMask>& networks, ArpSender sender,
+  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender,
                   bool makerFilter, const CScanSettings& timings, std::vector<CNetNode>& nodes) override;
   bool SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
                            std::vector<CNetNode>& nodes) override;

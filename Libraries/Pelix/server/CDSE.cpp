@@ -98,7 +98,7 @@ void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
   engine.timeOutSnifferArp = timeOutSnifferArp_;
   engine.timeOutSnifferDhcpDiscover = timeOutSnifferDhcpDiscover_;
   engine.sleepAfterScanBeforeFilter = sleepAfterScanBeforeFilter_;
-  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(Ipv4ToText(ip), Ipv4ToText(mask));
+  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(InAddrToText(ip), InAddrToText(mask));
   engine.progress = [this] { TriggerProgress(); };
 }
 
@@ -208,7 +208,7 @@ HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
     CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
     return com::S_OK;
   }
-  fixedAddresses_.emplace_back(Ipv4FromText(*ipText), Ipv4FromText(*maskText));
+  fixedAddresses_.emplace_back(InAddrFromText(*ipText), InAddrFromText(*maskText));
   return com::S_OK;
 }
 
@@ -225,7 +225,7 @@ HRESULT CDSE::LIB_CheckPPP(uint32_t* res) noexcept {
 
 HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept {
   auto host = InputText(address, kAddressTextLimit);
-  Ipv4 from = 0;
+  InAddr from = 0;
   uint32_t roundTrip = 0;
   int error = 0;
   PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));

@@ -17,9 +17,9 @@ struct FakeLink {
   uint32_t media = 1;
   bool up = true;
   bool loopback = false;
-  std::vector<std::pair<Ipv4, Ipv4>> addresses;
+  std::vector<std::pair<InAddr, InAddr>> addresses;
   bool dhcp = false;
-  std::vector<Ipv4> dns;
+  std::vector<InAddr> dns;
 };
 
 class FakePcNetwork : public PcNetwork {
@@ -36,7 +36,7 @@ class FakePcNetwork : public PcNetwork {
     l.guid = GuidOf(name);
     l.pnp = "ROOT\\IF_" + name + "&\\0";
     l.media = media;
-    if (!address.empty()) l.addresses.emplace_back(Ipv4FromText(address), Ipv4FromText("255.255.255.0"));
+    if (!address.empty()) l.addresses.emplace_back(InAddrFromText(address), InAddrFromText("255.255.255.0"));
     links.push_back(l);
     return links.back();
   }
@@ -99,8 +99,8 @@ class FakePcNetwork : public PcNetwork {
       for (const auto& [a, m] : l.addresses) out.push_back({a, m, l.index});
     return out;
   }
-  bool AddAddress(uint32_t ifIndex, Ipv4 address, Ipv4 mask) override {
-    calls.push_back("add " + Ipv4ToText(address));
+  bool AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) override {
+    calls.push_back("add " + InAddrToText(address));
     for (auto& l : links)
       if (l.index == ifIndex) {
         l.addresses.emplace_back(address, mask);
@@ -109,10 +109,10 @@ class FakePcNetwork : public PcNetwork {
     return false;
   }
   bool DeleteAddress(uint32_t context) override {
-    calls.push_back("delete " + Ipv4ToText(Ipv4FromHostOrder(context)));
+    calls.push_back("delete " + InAddrToText(InAddrFromHostOrder(context)));
     for (auto& l : links)
       for (auto it = l.addresses.begin(); it != l.addresses.end(); ++it)
-        if (Ipv4HostOrder(it->first) == context) {
+        if (InAddrToHostOrder(it->first) == context) {
           l.addresses.erase(it);
           return true;
         }
@@ -124,17 +124,17 @@ class FakePcNetwork : public PcNetwork {
     if (!l) return false;
     store_[l->guid] = {false, l->addresses, l->dns};
     l->dhcp = true;
-    l->addresses = {{Ipv4FromText("192.168.1.100"), Ipv4FromText("255.255.255.0")}};
+    l->addresses = {{InAddrFromText("192.168.1.100"), InAddrFromText("255.255.255.0")}};
     return true;
   }
   bool SetDnsDhcp(const std::string& name) override {
     calls.push_back("dnsdhcp " + name);
     FakeLink* l = Find(name);
     if (!l) return false;
-    l->dns = {Ipv4FromText("192.168.1.1")};
+    l->dns = {InAddrFromText("192.168.1.1")};
     return true;
   }
-  std::optional<std::vector<Ipv4>> DnsServers(uint32_t ifIndex) override {
+  std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) override {
     for (const auto& l : links)
       if (l.index == ifIndex) return l.dns;
     return std::nullopt;
@@ -144,9 +144,9 @@ class FakePcNetwork : public PcNetwork {
       if (l.guid == guid) {
         std::ofstream out(file);
         out << l.guid << "\n" << (l.dhcp ? 1 : 0) << "\n";
-        for (const auto& [a, m] : l.addresses) out << Ipv4ToText(a) << " " << Ipv4ToText(m) << "\n";
+        for (const auto& [a, m] : l.addresses) out << InAddrToText(a) << " " << InAddrToText(m) << "\n";
         out << "dns";
-        for (auto d : l.dns) out << " " << Ipv4ToText(d);
+        for (auto d : l.dns) out << " " << InAddrToText(d);
         out << "\n";
         return true;
       }
@@ -164,9 +164,9 @@ class FakePcNetwork : public PcNetwork {
     while (in >> word && word != "dns") {
       std::string mask;
       in >> mask;
-      saved.addresses.emplace_back(Ipv4FromText(word), Ipv4FromText(mask));
+      saved.addresses.emplace_back(InAddrFromText(word), InAddrFromText(mask));
     }
-    while (in >> word) saved.dns.push_back(Ipv4FromText(word));
+    while (in >> word) saved.dns.push_back(InAddrFromText(word));
     store_[guid] = saved;
     return true;
   }
@@ -181,8 +181,8 @@ class FakePcNetwork : public PcNetwork {
  private:
   struct Saved {
     bool dhcp;
-    std::vector<std::pair<Ipv4, Ipv4>> addresses;
-    std::vector<Ipv4> dns;
+    std::vector<std::pair<InAddr, InAddr>> addresses;
+    std::vector<InAddr> dns;
   };
   // Switching a connection on applies its saved settings, as the real layer does.
   void applyStore(FakeLink& l) {

@@ -82,7 +82,7 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
         auto dns = SystemPcNetwork().DnsServers(i.index);
         facts += "dns " + i.name;
         if (dns)
-          for (auto d : *dns) facts += " " + Ipv4ToText(d);
+          for (auto d : *dns) facts += " " + InAddrToText(d);
         facts += "\n";
       }
     routelynx::netcfg::DhcpClientSettings dhcp;

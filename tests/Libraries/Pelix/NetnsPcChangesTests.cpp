@@ -49,16 +49,16 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
     EXPECT_EQ(pc0->Info().guid, "{70633000-0000-0000-0000-000000000000}");
     CRollback journal(net);
     // pc0 already has 192.168.1.2/24: nothing is added in that network.
-    EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4FromText("192.168.1.60"), Ipv4FromText("255.255.255.0")));
-    ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4FromText("10.20.30.40"), Ipv4FromText("255.255.255.0")));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.20.30.40")));
+    EXPECT_FALSE(pc0->AddAddress(net, journal, InAddrFromText("192.168.1.60"), InAddrFromText("255.255.255.0")));
+    ASSERT_TRUE(pc0->AddAddress(net, journal, InAddrFromText("10.20.30.40"), InAddrFromText("255.255.255.0")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, InAddrFromText("10.20.30.40")));
     platform::IniFile file(CRollback::JournalPath());
     EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
-    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4HostOrder(Ipv4FromText("10.20.30.40"))));
+    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(InAddrToHostOrder(InAddrFromText("10.20.30.40"))));
 
     EXPECT_TRUE(CRollback(net).Run(false));
-    EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.20.30.40")));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4FromText("192.168.1.2")));
+    EXPECT_FALSE(CNetIface::IsLocalAddress(net, InAddrFromText("10.20.30.40")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, InAddrFromText("192.168.1.2")));
   }));
 }
 

@@ -206,10 +206,10 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
       list.RefreshInterfaces(net);
       ASSERT_EQ(list.Items().size(), 1u);
       CRollback journal(net);
-      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4FromText("10.9.8.7"), Ipv4FromText("255.255.255.0")));
+      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, InAddrFromText("10.9.8.7"), InAddrFromText("255.255.255.0")));
 
       dse->ADS_Rollback(com::VARIANT_FALSE);
-      EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4FromText("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
+      EXPECT_FALSE(CNetIface::IsLocalAddress(net, InAddrFromText("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
       EXPECT_TRUE(std::filesystem::exists(env.host.File("rback.ini")));
       VARIANT_BOOL result = 0;
       dse->ADS_RollbackRes(com::VARIANT_FALSE, &result);

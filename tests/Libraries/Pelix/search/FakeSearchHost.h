@@ -17,7 +17,7 @@ namespace pelix::search::testing {
 inline Ipv4 Ip(const char* text) { return ParseIpv4(text); }
 inline MacAddress Mac(const char* text) { return *ParseMac(text); }
 
-inline IfaceRecord WiredIface(const char* name, std::uint32_t index, std::vector<AddressMask> addresses,
+inline IfaceRecord WiredIface(const char* name, std::uint32_t index, std::vector<AddressWithMask> addresses,
                               std::uint32_t operStatus = kOperStatusOperational) {
   IfaceRecord r;
   r.name = name;
@@ -59,7 +59,7 @@ class FakeSearchHost : public SearchHost {
 
   // What the engine did.
   std::vector<std::string> log;
-  std::vector<std::vector<AddressMask>> arpListens;
+  std::vector<std::vector<AddressWithMask>> arpListens;
   std::vector<std::string> added;  // "name address/mask"
   std::vector<std::string> switchedOff, switchedToDhcp, recordedOn;
   int flushes = 0;
@@ -98,7 +98,7 @@ class FakeSearchHost : public SearchHost {
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override {
     std::erase_if(nodes, [&](const CNetNode& n) { return !CheckTcpPort(n.ip, port, timeoutMs); });
   }
-  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressMask>& networks, ArpSender sender, bool makerFilter,
+  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender, bool makerFilter,
                   const CScanSettings&, std::vector<CNetNode>& nodes) override {
     arpListens.push_back(networks);
     for (const auto& [text, mac] : arpAnswers) {

@@ -23,6 +23,7 @@ struct AddressWithMask {
 
 Ipv4 operator&(const Ipv4& a, const Ipv4& b);
 bool IsZero(const Ipv4& address);
+bool IsZero(const MacAddress& mac);
 // True when both addresses lie in one network under the mask.
 bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask);
 

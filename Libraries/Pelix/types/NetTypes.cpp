@@ -10,6 +10,7 @@ Ipv4 operator&(const Ipv4& a, const Ipv4& b) {
 }
 
 bool IsZero(const Ipv4& address) { return address == Ipv4{}; }
+bool IsZero(const MacAddress& mac) { return mac == MacAddress{}; }
 
 bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask) { return (a & mask) == (b & mask); }
 
