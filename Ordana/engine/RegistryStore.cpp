@@ -3,6 +3,8 @@
 #include "TSetup.h"
 #include "TXML.h"
 
+#include "Platform/win/TextConv.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -47,12 +49,35 @@ int32_t ReadCount(const RegistryKey& key, const char* name) {
 
 std::string Numbered(const char* prefix, int32_t index) { return prefix + std::to_string(index); }
 
+// The index of a value named prefix followed by a decimal number, or -1.
+int64_t NumberedIndex(const std::string& name, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  if (name.size() <= length || name.size() > length + 10 || !platform::EqualsIgnoreCase(name.substr(0, length), prefix))
+    return -1;
+  int64_t index = 0;
+  for (std::size_t i = length; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    index = index * 10 + (name[i] - '0');
+  }
+  return std::to_string(index) == name.substr(length) ? index : -1;
+}
+
+// How many numbered values a list reader visits: the stored count, but not
+// beyond the last value that is there, so a damaged count cannot make it
+// read or delete billions of missing values.
+int32_t ListLength(const RegistryKey& key, const char* countName, const char* prefix) {
+  const int32_t count = ReadCount(key, countName);
+  int64_t end = 0;
+  for (const auto& name : key.ValueNames()) end = std::max(end, NumberedIndex(name, prefix) + 1);
+  return static_cast<int32_t>(std::min<int64_t>(count, end));
+}
+
 // Replaces the numbered list prefix0..prefixN-1 with the given items, deleting
 // every value of the old, possibly longer, list first.
 void WriteNumberedList(Registry& registry, const char* countName, const char* prefix,
                        const std::vector<std::string>& items) {
   auto key = OpenForWriting(registry, kPowerlineKey, countName);
-  const int32_t oldCount = ReadCount(*key, countName);
+  const int32_t oldCount = ListLength(*key, countName, prefix);
   for (int32_t i = 0; i < oldCount; ++i) key->DeleteValue(Numbered(prefix, i));
   key->WriteInt(countName, static_cast<int32_t>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) key->WriteString(Numbered(prefix, static_cast<int32_t>(i)), items[i]);
@@ -77,8 +102,9 @@ bool RegReadR5300TMVAddress(std::string& ip, std::string& mac, double& time, Reg
   auto key = OpenForReading(registry, "R5300TMV");
   if (!key) return false;
   try {
-    ip = key->ReadString("ip");
+    std::string readIp = key->ReadString("ip");
     mac = key->ReadString("mac");
+    ip = std::move(readIp);
   } catch (const RegistryError&) {
     return false;
   }
@@ -137,7 +163,7 @@ void RegReadPowerlineMacs(std::vector<std::string>& macs, Registry& registry) {
   macs.clear();
   auto key = OpenForReading(registry, kPowerlineKey);
   if (!key) return;
-  const int32_t count = ReadCount(*key, "COUNT");
+  const int32_t count = ListLength(*key, "COUNT", "MAC");
   for (int32_t i = 0; i < count; ++i) {
     try {
       macs.push_back(key->ReadString(Numbered("MAC", i)));
@@ -163,7 +189,7 @@ void RegReadPowerlineDaks(std::vector<std::string>& keys, Registry& registry) {
   keys.clear();
   auto key = OpenForReading(registry, kPowerlineKey);
   if (!key) return;
-  const int32_t count = ReadCount(*key, "COUNT_DAK");
+  const int32_t count = ListLength(*key, "COUNT_DAK", "DAK");
   for (int32_t i = 0; i < count; ++i) {
     try {
       keys.push_back(DecodeText(QString::fromStdString(key->ReadString(Numbered("DAK", i)))).toStdString());

@@ -53,6 +53,16 @@ TEST_F(RegistryStoreTest, DamagedTimeReadsAsZero) {
   }
 }
 
+TEST_F(RegistryStoreTest, FailedAddressReadLeavesTheArgumentsUnchanged) {
+  RegWriteR5300TMVAddress("192.168.1.7", "mac", 1.5, reg);
+  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)->WriteInt("mac", 1);
+  std::string ip = "kept", mac = "kept";
+  double time = 3;
+  EXPECT_FALSE(RegReadR5300TMVAddress(ip, mac, time, reg));
+  EXPECT_EQ(ip + mac, "keptkept");
+  EXPECT_EQ(time, 3);
+}
+
 TEST_F(RegistryStoreTest, DeviceListIsKeyedByLowerCaseMac) {
   RegWriteDeviceListEntry("00:AA:BB:CC:DD:EE", "R-5300", reg);
   std::string model = "old";
@@ -90,6 +100,22 @@ TEST_F(RegistryStoreTest, ShorterMacListLeavesNoStaleValues) {
   EXPECT_EQ(macs, std::vector<std::string>{"bb:01"});
   EXPECT_FALSE(Powerline()->ValueExists("MAC1"));
   EXPECT_FALSE(Powerline()->ValueExists("MAC2"));
+}
+
+TEST_F(RegistryStoreTest, DamagedCountStopsAtTheLastStoredValue) {
+  RegWritePowerlineMacs({"AA:01", "AA:02"}, reg);
+  RegWritePowerlineDaks({"KEY-1"}, reg);
+  Powerline()->WriteInt("COUNT", INT32_MAX);
+  Powerline()->WriteInt("COUNT_DAK", INT32_MAX);
+  std::vector<std::string> macs, keys;
+  RegReadPowerlineMacs(macs, reg);
+  RegReadPowerlineDaks(keys, reg);
+  EXPECT_EQ(macs, (std::vector<std::string>{"aa:01", "aa:02"}));
+  EXPECT_EQ(keys, std::vector<std::string>{"KEY-1"});
+  RegWritePowerlineMacs({"BB:01"}, reg);
+  RegReadPowerlineMacs(macs, reg);
+  EXPECT_EQ(macs, std::vector<std::string>{"bb:01"});
+  EXPECT_FALSE(Powerline()->ValueExists("MAC1"));
 }
 
 TEST_F(RegistryStoreTest, DeviceKeysAreStoredEncodedInUpperCaseAndDamagedOnesSkipped) {
