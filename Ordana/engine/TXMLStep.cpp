@@ -76,6 +76,18 @@ uint8_t TXMLStep::TransTypeCode(std::string_view kind) {
 }
 
 void TXMLStep::LoadStep(TStep& step) {
+  // Faults of the file's content name the file, keeping their kind.
+  const std::string file = fileName_.toStdString();
+  try {
+    LoadStepFromFile(step);
+  } catch (const ConversionError& error) {
+    throw ConversionError(file + ": " + error.what());
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(file + ": " + error.what());
+  }
+}
+
+void TXMLStep::LoadStepFromFile(TStep& step) {
   const XmlElement steps = Child(ScenarioRoot(fileName_), 0);
   if (!steps) return;
   const QString wanted = QString::number(step.StepId);
@@ -85,7 +97,8 @@ void TXMLStep::LoadStep(TStep& step) {
     const XmlElement header = Child(stepElement, 0);
     const XmlElement transitions = Child(stepElement, 1);
     if (!header || !transitions)
-      throw std::runtime_error("Step " + wanted.toStdString() + " of the scenario lacks its header or transitions");
+      throw std::runtime_error(fileName_.toStdString() + ": step " + wanted.toStdString() +
+                               " lacks its header or transitions");
     step.Name = Namespace(header).toStdString();
     step.TypeCode = TypeCode(Decoded(header, "TYPE_STEP").toStdString());
     for (const XmlElement& lang : header.Children()) {

@@ -19,7 +19,7 @@ class TXMLStep : public TXML, public IScenarioReader {
 
   // Throws std::runtime_error for an unreadable file or a step without its
   // transitions container, ConversionError for malformed encoded values, and
-  // std::invalid_argument for a non-numeric id.
+  // std::invalid_argument for a non-numeric id; each message names the file.
   void LoadStep(TStep& step) override;
 
   // Index of typeName in the list of step types (case-sensitive); 0 when absent.
@@ -31,6 +31,8 @@ class TXMLStep : public TXML, public IScenarioReader {
   std::function<QString(const QString&)> substituteDeviceName = [](const QString& s) { return s; };
 
  private:
+  void LoadStepFromFile(TStep& step);
+
   QString fileName_;
   std::function<QString()> currentLanguage_;
 };

@@ -86,21 +86,34 @@ TEST(TXMLStep, MissingStepLeavesTheStepEmpty) {
   EXPECT_EQ(w.view.titles[TitleLine::MSName], "before");
 }
 
-TEST(TXMLStep, MalformedScenariosFail) {
+// Runs LoadStep on a scenario holding `steps` and returns the message of the E it throws.
+template <class E>
+std::string LoadFault(const QString& steps) {
   StepWorld w;
   RecordingPage step(w.services, 1);
-  {
-    ScenarioFile file;
-    file.Write("<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\"/></step>");
-    TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
-    EXPECT_THROW(reader.LoadStep(step), std::runtime_error) << "no transitions container";
+  ScenarioFile file;
+  file.Write(steps);
+  TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
+  try {
+    reader.LoadStep(step);
+  } catch (const E& error) {
+    return error.what();
   }
-  {
-    ScenarioFile file;
-    file.Write(ScenarioFile::Step(1, "A", "html", "", ScenarioFile::Trans("1", "BUTTON", "NEXT", "x2", "")));
-    TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
-    EXPECT_THROW(reader.LoadStep(step), std::invalid_argument) << "non-numeric target";
-  }
+  return "nothing thrown";
+}
+
+TEST(TXMLStep, MalformedScenariosFailNamingTheFile) {
+  const std::string noTransitions =
+      LoadFault<std::runtime_error>("<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\"/></step>");
+  const std::string badTarget = LoadFault<std::invalid_argument>(
+      ScenarioFile::Step(1, "A", "html", "", ScenarioFile::Trans("1", "BUTTON", "NEXT", "x2", "")));
+  const std::string badStepId = LoadFault<ConversionError>("<step xmlns=\"A00G1\"><h/><t/></step>");
+  const std::string badText = LoadFault<ConversionError>(
+      "<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\" " + E("TYPE_STEP") + "=\"A12\"/><t/></step>");
+  for (const auto& message : {noTransitions, badTarget, badStepId, badText})
+    EXPECT_NE(message.find("steps.xml: "), std::string::npos) << message;
+  StepWorld w;
+  RecordingPage step(w.services, 1);
   TXMLStep missing("/nonexistent/steps.xml", [] { return QString("RUSSIAN"); });
   EXPECT_THROW(missing.LoadStep(step), std::runtime_error);
 }
