@@ -159,13 +159,13 @@ int ProgramMain(int argc, char** argv) {
   if (!mainWindow.StartAllowed()) return 1;
   CreateGlobalSingletons();
   TfmWEB::Instance();
-  TfmAbout::Instance(programDir);
+  TfmAbout::Instance(programDir, mainWindow.size());
   TfmDMes fmDMes;
   TfmTrans fmTrans;
   TfmStrVal::Instance();
   std::unique_ptr<TfmFirst> splash;
   try {
-    splash = std::make_unique<TfmFirst>(programDir);
+    splash = std::make_unique<TfmFirst>(programDir, mainWindow.geometry());
     mainWindow.SetSplash(splash.get());
   } catch (const std::exception& e) {
     ShowMessage(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));

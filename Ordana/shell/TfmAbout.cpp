@@ -7,15 +7,20 @@
 
 #include "WizardLook.h"
 
-TfmAbout& TfmAbout::Instance(const QString& programDir) {
-  static TfmAbout* form = new TfmAbout(programDir);  // lives until the program ends
+TfmAbout& TfmAbout::Instance(const QString& programDir, const QSize& mainWindow) {
+  static TfmAbout* form = new TfmAbout(programDir, mainWindow);  // lives until the program ends
   return *form;
 }
 
-TfmAbout::TfmAbout(const QString& programDir) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+TfmAbout::TfmAbout(const QString& programDir, const QSize& mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName("fmAbout");
   SetBackground(this, QColor(190, 190, 190));
-  resize(481, 372);
+  // Smaller than the main window, over whose page area it opens.
+  if (mainWindow.isValid())
+    resize(mainWindow.width() - 150, mainWindow.height() - 45);
+  else
+    resize(481, 372);
   imTop = new QLabel(this);
   imClose = new QLabel(this);
   imDog = new QLabel(this);

@@ -6,16 +6,19 @@
 
 #include "WizardLook.h"
 
-TfmFirst::TfmFirst(const QString& programDir)
+TfmFirst::TfmFirst(const QString& programDir, const QRect& mainWindow)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("fmFirst");
   SetBackground(this, Qt::white);
-  setFixedSize(630, 377);
+  setFixedSize(mainWindow.isValid() ? mainWindow.size() : QSize(630, 377));
   imField = new QLabel(this);
   imField->setGeometry(rect());
   imField->setScaledContents(true);
   LoadPicture(imField, programDir + "/images/field1.jpg", false);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+  if (mainWindow.isValid())
+    move(mainWindow.topLeft());
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
   ti.setInterval(3000);
   ti.setSingleShot(true);
   connect(&ti, &QTimer::timeout, this, [this] { close(); });

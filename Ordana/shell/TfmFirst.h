@@ -10,8 +10,9 @@ class QLabel;
 class TfmFirst : public QWidget {
   Q_OBJECT
  public:
-  // Loads images/field1.jpg of the program folder; throws when it cannot be read.
-  explicit TfmFirst(const QString& programDir);
+  // Loads images/field1.jpg of the program folder; throws when it cannot be read. The splash
+  // covers the main window (mainWindow: its place and size); without one it is centred.
+  explicit TfmFirst(const QString& programDir, const QRect& mainWindow = QRect());
   void StartCloseTimer() { ti.start(); }
   bool CloseTimerActive() const { return ti.isActive(); }
 

@@ -582,7 +582,7 @@ void TfmMAIN::imCloseClick() {
 }
 
 void TfmMAIN::imHelpClick() {
-  TfmAbout& about = TfmAbout::Instance(programDir_);
+  TfmAbout& about = TfmAbout::Instance(programDir_, size());
   about.move(x() + 137, y() + 33);
   about.ShowPage(programDir_ + hooks_.getText("About.htm"), hooks_.getText("fmAboutTitle"));
 }

@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 #include "Gauge.h"
 #include "TStepAlgoritm.h"
+#include "TfmAbout.h"
 
 namespace {
 
@@ -222,6 +223,19 @@ TEST(MainWindow, ServiceModeClosesAtOnce) {
   EXPECT_EQ(rollbacks, 0);
 }
 
+TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.getText = [](const QString& key) { return key == "About.htm" ? QString("html/about.htm") : key; };
+  TfmMAIN& main = f.Start(hooks);
+  main.move(100, 50);
+  QTest::mouseClick(main.findChild<QLabel*>("imHelp"), Qt::LeftButton);
+  auto* about = qobject_cast<QWidget*>(&TfmAbout::Instance(f.programDir));
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->geometry(), QRect(237, 83, main.width() - 150, main.height() - 45));
+  about->close();
+}
+
 TEST(MainWindow, CloseIconEndsTheWizard) {
   ShellFixture f;
   TfmMAIN& main = f.Start();
@@ -236,10 +250,11 @@ TEST(MainWindow, CloseIconEndsTheWizard) {
   EXPECT_EQ(main.TitleLineText(TitleLine::MSName), "Завершение работы программы");
 }
 
-TEST(Splash, ClosesOnlyAfterItsTimer) {
+TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
   ShellFixture f;
-  TfmFirst splash(f.programDir);
-  EXPECT_EQ(splash.size(), QSize(630, 377));
+  TfmMAIN& main = f.Start();
+  TfmFirst splash(f.programDir, main.geometry());
+  EXPECT_EQ(splash.geometry(), main.geometry());
   splash.show();
   EXPECT_FALSE(splash.CloseTimerActive());
   splash.StartCloseTimer();
