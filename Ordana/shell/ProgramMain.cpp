@@ -158,6 +158,8 @@ int ProgramMain(int argc, char** argv) {
   TfmMAIN mainWindow(programDir, QCoreApplication::arguments(), services, hooks);
   if (!mainWindow.StartAllowed()) return 1;
   CreateGlobalSingletons();
+  Setup->SipProviderIndex = -1;
+  Setup->TypeSource = 1;  // the usage report tells this start from others by it
   TfmWEB::Instance();
   TfmAbout::Instance(programDir, mainWindow.size());
   TfmDMes fmDMes;

@@ -42,6 +42,7 @@ void LoadProviderPreset(TSetup& setup, TfmMAIN& main) {
   setup.PresetProviderId = DecodedId(lines, 3);
   setup.ManualMode = false;
   setup.RebuildPortGrid = true;
+  setup.ReloadChannels = true;
   main.ShowProviderLogo(QString::fromStdString(setup.PresetName));
   setup.ProviderPresetLoaded = true;
 }

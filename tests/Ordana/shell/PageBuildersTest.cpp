@@ -100,7 +100,11 @@ TEST(ProviderPreset, ReadsTheFirstPresetFile) {
   later.open(QIODevice::WriteOnly);
   later.close();
   f.setup->Provider = "old";
+  f.setup->RebuildPortGrid = false;
+  f.setup->ReloadChannels = false;
   LoadProviderPreset(*f.setup, main);
+  EXPECT_TRUE(f.setup->RebuildPortGrid);
+  EXPECT_TRUE(f.setup->ReloadChannels) << "a preset provider's channels are loaded as for a chosen provider";
   EXPECT_TRUE(f.setup->ProviderPresetLoaded);
   EXPECT_EQ(f.setup->PresetName, "Net Provider");
   EXPECT_EQ(f.setup->PresetCountryId, 7);
