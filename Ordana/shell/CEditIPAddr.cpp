@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include "UIPAddrUtils.h"
 #include "WizardLook.h"
@@ -24,6 +25,9 @@ CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
     field->setFrame(false);
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(3);
+    // Whatever the key filter lets through (a full stop that moves nowhere, pasted or dropped
+    // text, an input method), a field only ever holds digits.
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), field));
     field->setGeometry(24 * i + 1, 1, 21, 19);
     field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
     field->setProperty("tag", i);

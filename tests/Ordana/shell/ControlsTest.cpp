@@ -97,6 +97,17 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   EXPECT_EQ(f.edit->Field(2)->text(), "7");
   EXPECT_FALSE(f.edit->Field(2)->isReadOnly()) << "writable again after the key is released";
 
+  QTest::keyClicks(f.edit->Field(3), "9.");
+  EXPECT_EQ(f.edit->Field(3)->text(), "9") << "a full stop in the last field is no part of the number";
+  f.edit->Field(0)->clear();
+  QTest::keyClicks(f.edit->Field(0), ". ");
+  EXPECT_EQ(f.edit->Field(0)->text(), "") << "nor in an empty field";
+  f.edit->Field(0)->setText("10");
+  QString address;
+  f.edit->GetText(address);
+  EXPECT_EQ(address, "10.168.7.9");
+  f.edit->Field(3)->clear();
+
   f.edit->FullRange = true;
   f.edit->Field(3)->setFocus();
   QTest::keyClicks(f.edit->Field(3), "256");
