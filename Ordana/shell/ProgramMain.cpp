@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QMessageBox>
+#include <iostream>
 #include <memory>
 
 #include "CancellableSleep.h"
@@ -89,7 +90,16 @@ int ProgramMain(int argc, char** argv) {
   programDir += '/';
   QDir::setCurrent(programDir);
 
-  auto setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString());
+  // A damaged registry hive or an unreadable settings file ends the start with a message naming
+  // it; nothing is written over it.
+  std::unique_ptr<TSetup> setup;
+  try {
+    setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString());
+  } catch (const std::exception& e) {
+    std::cerr << "Ordana: " << e.what() << std::endl;
+    ShowMessage(QStringLiteral("Ошибка"), QString::fromUtf8(e.what()));
+    return 1;
+  }
   Setup = setup.get();
   ShellMessageBox messageBox;
   auto lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString(), &messageBox);
