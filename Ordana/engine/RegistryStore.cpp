@@ -216,11 +216,8 @@ void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk, Regist
   nmk = defaultNmk;
   auto key = OpenForReading(registry, kPowerlineKey);
   if (!key || !key->ValueExists("NMK")) return;
-  try {
-    nmk = DecodeText(QString::fromStdString(key->ReadString("NMK"))).toStdString();
-  } catch (const RegistryError&) {
-  } catch (const ConversionError&) {
-  }
+  // A damaged key is reported to the caller rather than read as the open network's key.
+  nmk = DecodeText(QString::fromStdString(key->ReadString("NMK"))).toStdString();
 }
 
 void RegWritePowerlineNmk(const std::string& nmk, Registry& registry) {

@@ -57,7 +57,8 @@ void RegReadPowerlineDaks(std::vector<std::string>& keys,
                           platform::Registry& registry = platform::DefaultRegistry());
 bool RegReadPowerlineEncrypt(platform::Registry& registry = platform::DefaultRegistry());
 void RegWritePowerlineEncrypt(bool value, platform::Registry& registry = platform::DefaultRegistry());
-// defaultNmk (the wizard state's DefaultNmk setting) when no key is stored or it cannot be decoded.
+// defaultNmk (the wizard state's DefaultNmk setting) when no key is stored. A stored key
+// that is not a string or not in the codec raises RegistryError or ConversionError.
 void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk,
                          platform::Registry& registry = platform::DefaultRegistry());
 void RegWritePowerlineNmk(const std::string& nmk, platform::Registry& registry = platform::DefaultRegistry());

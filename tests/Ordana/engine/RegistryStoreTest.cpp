@@ -150,6 +150,15 @@ TEST_F(RegistryStoreTest, NetworkKeyProtectionPortMappingAndSipCodesRoundTrip) {
   EXPECT_EQ(p, "8");
 }
 
+TEST_F(RegistryStoreTest, DamagedNetworkKeyIsAnErrorNotTheOpenNetworksKey) {
+  RegWritePowerlineNmk("MyNetwork-Key", reg);
+  Powerline()->WriteString("NMK", "A00G1");
+  std::string nmk;
+  EXPECT_THROW(RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg), ConversionError);
+  Powerline()->WriteInt("NMK", 1);
+  EXPECT_THROW(RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg), platform::RegistryError);
+}
+
 TEST_F(RegistryStoreTest, SipCodesNeedBoth) {
   reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\SIP", true)->WriteString("P8", "810");
   std::string p8 = "a", p = "b";
