@@ -111,6 +111,7 @@ std::vector<std::string> TSetup::Secrets() const {
                                  WanVpn.Password, Wan8021xLogin.Password, WlanKey, Nmk, PrevNmk, DakEntry,
                                  ResultPassword});
   for (const auto& dak : DakList) secrets.push_back(dak->Key);
+  secrets.insert(secrets.end(), DakErrors.begin(), DakErrors.end());  // device keys that could not be added
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
   for (const auto* list : {&WlanNetworks, &WlanScanResult})
     if (*list)

@@ -212,10 +212,11 @@ TEST(TSetup, SecretsCoverEveryPasswordAndKey) {
   s.WlanNetworks.emplace().push_back(Network(0, 0, "p15"));
   s.WlanScanResult.emplace().push_back(Network(0, 0, "p16"));
   s.MoreSecrets = [](std::vector<std::string>& secrets) { secrets.push_back("p17"); };
+  s.DakErrors.push_back("p18");
   const auto secrets = s.Secrets();
   EXPECT_EQ(secrets.front(), "p1");
   EXPECT_EQ(secrets[1], "devpass");
-  for (int i = 2; i <= 17; ++i)
+  for (int i = 2; i <= 18; ++i)
     EXPECT_NE(std::find(secrets.begin(), secrets.end(), "p" + std::to_string(i)), secrets.end()) << i;
 }
 
