@@ -15,6 +15,7 @@
 #include "CEditIPAddr.h"
 #include "TfmMAIN.h"
 #include "WizardLook.h"
+#include "WrapButtons.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString&
 
 void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top, int left) {
   Free(checkBoxVar);
-  checkBoxVar = new QCheckBox(parent);
+  checkBoxVar = new WrapCheckBox(parent);
   checkBoxVar->setObjectName(key);
   checkBoxVar->setGeometry(left, top, 250, 20);
   StyleWizardFont(checkBoxVar);
@@ -176,7 +177,7 @@ void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const Q
 
 void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top, int left) {
   Free(radioVar);
-  radioVar = new QRadioButton(parent);
+  radioVar = new WrapRadioButton(parent);
   radioVar->setObjectName(key);
   radioVar->setGeometry(left, top, 400, 30);
   StyleWizardFont(radioVar);

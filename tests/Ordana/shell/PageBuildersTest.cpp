@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,39 @@ TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
   w.page.CreateRadioButton(w.inner, radio, "rbOne", 200, 10);
   EXPECT_EQ(radio->geometry(), QRect(10, 200, 400, 30));
   EXPECT_EQ(radio->text(), "T:rbOne");
+}
+
+// Height of the text in a grab of a control: from the first to the last row with dark pixels
+// right of fromX. One line of the wizard font stays below 16 pixels.
+int TextHeight(QWidget* w, int fromX) {
+  const QImage image = w->grab().toImage();
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = fromX; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 170) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+TEST(PageBuilders, CheckBoxAndRadioCaptionsWrap) {
+  PageWorld w;
+  const QString caption = "Использовать для подключения к Интернету сервер, указанный поставщиком услуг";
+  QRadioButton* radio = nullptr;
+  w.page.CreateRadioButton(w.inner, radio, "rbLong", 20, 10);
+  radio->setText(caption);
+  EXPECT_GT(TextHeight(radio, 24), 20) << "a caption wider than the radio button goes on in a second line";
+  QCheckBox* check = nullptr;
+  w.page.CreateCheckBox(w.inner, check, "cbLong", 80, 10);
+  check->setText(caption);
+  check->resize(250, 60);
+  EXPECT_GT(TextHeight(check, 24), 20);
+  check->setText("Да");
+  EXPECT_LT(TextHeight(check, 24), 16);
+  QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(240, 30));
+  EXPECT_TRUE(check->isChecked()) << "a click anywhere on the caption toggles it";
 }
 
 TEST(PageBuilders, NotePanels) {
