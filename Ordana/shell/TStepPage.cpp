@@ -196,6 +196,7 @@ void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QStrin
   gridVar->verticalHeader()->hide();
   gridVar->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgb(221,221,223); }");
   gridVar->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridVar->setShowGrid(false);  // row selection is its only option: no lines between the cells
   gridVar->setFrameShape(QFrame::NoFrame);
   SetBackground(gridVar, kPageColour);
   gridVar->show();

@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -35,6 +37,24 @@ QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) 
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
+
+// The found-devices grid draws its cells itself: the page's colours whether a row is selected
+// or not, the text on one line, vertically centred; vertical lines between the columns only.
+class NodeGridCells : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    painter->fillRect(option.rect, kPageColour);
+    painter->setFont(option.font);
+    painter->setPen(kTextColour);
+    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      index.data().toString());
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -366,7 +386,11 @@ void TfmMAIN::BuildProgressPanel() {
   NodeGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   NodeGrid->setFrameShape(QFrame::NoFrame);
   NodeGrid->setFont(WizardFont(16));
+  SetTextColour(NodeGrid, kTextColour);
   SetBackground(NodeGrid, kPageColour);
+  NodeGrid->setShowGrid(false);
+  NodeGrid->setItemDelegate(new NodeGridCells(NodeGrid));
+  NodeGrid->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgb(221,221,223); }");
   NodeGrid->hide();
 }
 

@@ -139,6 +139,7 @@ class TfmMAIN : public QWidget, public IMainView {
   const std::vector<TRVButtonRec>& NavButtons() const { return NavButtons_; }
   QLabel* ProviderLogo() const { return imProvider; }
   QWidget* CoverPanel() const { return CoverPanel_; }
+  QTableWidget* NodeGridWidget() const { return NodeGrid; }  // the found-devices grid of the progress panel
   const QString& ProgramDir() const { return programDir_; }
   bool FirstActivationDone() const { return !FirstActivation; }
 

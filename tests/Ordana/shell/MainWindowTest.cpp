@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -182,6 +183,27 @@ TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
   Gauge* gauge = main.findChildren<Gauge*>().front();
   EXPECT_TRUE(QTest::qWaitFor([gauge] { return gauge->Progress() == 3; }, 10000)) << "the gauge timer ticks";
   Screenshot(main, "05-progress");
+}
+
+TEST(MainWindow, FoundDevicesGridKeepsThePageColoursOnSelectedRows) {
+  ShellFixture f;
+  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<StopAction>(s, id); });
+  TfmMAIN& main = f.Start();
+  QTableWidget* grid = main.NodeGridWidget();
+  ASSERT_NE(grid, nullptr);
+  grid->setRowCount(1);
+  grid->setItem(0, 0, new QTableWidgetItem("192.168.1.1"));
+  grid->setItem(0, 1, new QTableWidgetItem(""));
+  grid->show();
+  grid->selectRow(0);
+  const QImage cells = grid->viewport()->grab().toImage();
+  const QRect row = grid->visualRect(grid->model()->index(0, 1));
+  EXPECT_EQ(QColor(cells.pixel(row.center())), QColor(243, 243, 243)) << "no selection colour";
+  int darkest = 255;
+  const QRect text = grid->visualRect(grid->model()->index(0, 0));
+  for (int y = text.top(); y <= text.bottom(); ++y)
+    for (int x = text.left(); x < text.right(); ++x) darkest = std::min(darkest, qGray(cells.pixel(x, y)));
+  EXPECT_NEAR(darkest, 102, 12) << "the text is drawn in the wizard's grey";
 }
 
 }  // namespace

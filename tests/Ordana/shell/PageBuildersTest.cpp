@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -101,6 +102,16 @@ TEST(PageBuilders, CheckBoxAndRadioCaptionsWrap) {
   EXPECT_LT(TextHeight(check, 24), 16);
   QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(240, 30));
   EXPECT_TRUE(check->isChecked()) << "a click anywhere on the caption toggles it";
+}
+
+TEST(PageBuilders, GridSelectsRowsWithoutCellLines) {
+  PageWorld w;
+  QTableWidget* grid = nullptr;
+  w.page.CreateGrid(w.inner, grid, "sgChannels", 30, 10, 450, 120);
+  EXPECT_EQ(grid->geometry(), QRect(10, 30, 450, 120));
+  EXPECT_EQ(grid->objectName(), "sgChannels");
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_FALSE(grid->showGrid());
 }
 
 TEST(PageBuilders, NotePanels) {
