@@ -399,7 +399,9 @@ Result<std::vector<Ipv4>> PcNetwork::dnsServers(int index)
         auto loaded = InterfaceSettingsStore(*settings_.registry).load(link->guid());
         if (!loaded)
             return loaded.status();
-        if (loaded.value() && !loaded.value()->nameServers.empty())
+        // Stored servers are the interface's own; a static interface has only those, whatever
+        // lease file an earlier DHCP session left behind.
+        if (loaded.value() && (!loaded.value()->nameServers.empty() || !loaded.value()->enableDhcp))
             return loaded.value()->nameServers;
     }
     if (const auto lease = dhcp_.lease(link->name))

@@ -110,7 +110,8 @@ public:
     // DNS servers follow the lease again.
     Status setDnsDhcp(const std::string& name);
     Status setDnsServers(const std::string& name, const std::vector<Ipv4>& servers);
-    // Stored static servers, else the lease's; empty when there are none.
+    // The stored servers; for an interface on DHCP with none stored, the lease's. Empty when
+    // there are none (a static interface never reports a leftover lease's servers).
     Result<std::vector<Ipv4>> dnsServers(int index);
     Status releaseDhcp(const std::string& name);
     Status renewDhcp(const std::string& name);

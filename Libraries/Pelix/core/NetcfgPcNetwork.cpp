@@ -18,7 +18,6 @@ class Layer {
  public:
   Layer() : registry_(platform::Registry::FolderFromEnvironment()), network_(settings(registry_)) {}
   nc::PcNetwork* operator->() { return &network_; }
-  platform::Registry& registry() { return registry_; }
 
  private:
   static nc::PcNetworkSettings settings(platform::Registry& registry) {
@@ -154,16 +153,6 @@ bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
 
 std::optional<std::vector<InAddr>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
   Layer network;
-  // An interface set to static addresses has only its static servers: a lease file left from an
-  // earlier DHCP session is no longer its configuration.
-  if (auto links = network->links()) {
-    for (const auto& link : links.value()) {
-      if (link.index != static_cast<int>(ifIndex)) continue;
-      auto stored = nc::InterfaceSettingsStore(network.registry()).load(link.guid());
-      if (stored && stored.value() && !stored.value()->enableDhcp && stored.value()->nameServers.empty())
-        return std::vector<InAddr>{};
-    }
-  }
   auto servers = network->dnsServers(static_cast<int>(ifIndex));
   if (!servers) return std::nullopt;
   std::vector<InAddr> out;

@@ -233,6 +233,10 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
         EXPECT_FALSE(pc->dhcpEnabled);
         EXPECT_FALSE(net.dhcpClient().runningClient("pc0"));
+        // Static again with no DNS stored: the servers of the old lease are not its servers.
+        dns = net.dnsServers(pc->link.index);
+        ASSERT_TRUE(dns.isOk());
+        EXPECT_TRUE(dns.value().empty()) << formatIpv4(dns.value().front());
     }));
 }
 
