@@ -25,6 +25,23 @@ std::optional<std::string> Decode(const std::string& encoded) {
   }
 }
 
+// True for exactly what Encode writes: "A" and four hexadecimal digits per code unit,
+// whose code units make valid UTF-16. Anything else, such as a short plain value
+// that the lenient decoder would turn into an empty text, is not in the codec.
+bool InCodecForm(const std::string& value) {
+  if (value.empty() || value[0] != 'A' || value.size() % 4 != 1) return false;
+  if (value.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string::npos) return false;
+  const std::u16string units = textcodec::Decode(platform::Utf8ToUtf16(value));
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+    const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+    if (low) return false;
+    if (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)) return false;
+    if (high) ++i;
+  }
+  return true;
+}
+
 bool HasMarker(const std::string& name) { return name.rfind(kEncodedNameMarker, 0) == 0; }
 
 // Builds the converted copy of a document, element by element; comments are
@@ -87,7 +104,7 @@ class Converter {
 
   std::string Value(const std::string& value) {
     if (direction_ == Direction::Encode) return Encode(value);
-    if (auto plain = Decode(value)) return *plain;
+    if (InCodecForm(value)) return *Decode(value);
     ++kept;
     return value;
   }

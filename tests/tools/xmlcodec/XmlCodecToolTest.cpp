@@ -78,10 +78,13 @@ TEST_F(XmlCodecTool, DecodingGivesTheReadableFormBack) {
 }
 
 TEST_F(XmlCodecTool, DecodeKeepsValuesOutsideTheCodecAndSaysSo) {
-  Write("in.xml", "<root><plain value=\"not encoded\"/></root>");
+  // Short plain values and lone surrogates decode leniently to something else; they stay as written.
+  Write("in.xml", "<root><plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/></root>");
   ASSERT_EQ(Run("decode", "in.xml", "out.xml"), 0);
-  EXPECT_NE(Read("out.xml").find("<plain value=\"not encoded\"/>"), std::string::npos) << Read("out.xml");
-  EXPECT_NE(Read("stderr").find("1 values were not in the codec"), std::string::npos) << Read("stderr");
+  EXPECT_NE(Read("out.xml").find("<plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/>"),
+            std::string::npos)
+      << Read("out.xml");
+  EXPECT_NE(Read("stderr").find("5 values were not in the codec"), std::string::npos) << Read("stderr");
 }
 
 TEST_F(XmlCodecTool, BadInputNamesTheFileAndWritesNothing) {
