@@ -122,13 +122,16 @@ struct IniFile::Content {
 
 IniFile::IniFile(std::filesystem::path path, mode_t mode) : path_(std::move(path)), mode_(mode) {}
 
-IniFile::Content IniFile::Load() const {
+IniFile::Content IniFile::Load(bool forWriting) const {
   Content content;
   std::optional<std::string> text;
   try {
     text = ReadWholeFile(path_);
-  } catch (const std::system_error&) {
-    return content;  // an unreadable file reads like a missing one, as on Windows
+  } catch (const std::system_error& e) {
+    // An unreadable file reads like a missing one, as on Windows; a write must not replace
+    // what it could not read.
+    if (forWriting) throw IniFileError(e.what());
+    return content;
   }
   if (!text) return content;
   content.exists = true;
@@ -231,7 +234,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   CheckKey(key);
   if (HasLineBreak(value)) throw IniFileError("INI value of '" + std::string(key) + "' holds a line break");
   std::lock_guard guard(IniFilesMutex());
-  Content content = Load();
+  Content content = Load(true);
   const std::string text = QuoteForWriting(value);
   const auto range = content.FindSection(section);
   const size_t index = content.FindKey(range, key);
@@ -305,7 +308,7 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 
 void IniFile::EraseSection(std::string_view section) {
   std::lock_guard guard(IniFilesMutex());
-  Content content = Load();
+  Content content = Load(true);
   bool changed = false;
   for (auto range = content.FindSection(section); range.first != std::string::npos;
        range = content.FindSection(section)) {
@@ -318,7 +321,7 @@ void IniFile::EraseSection(std::string_view section) {
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   std::lock_guard guard(IniFilesMutex());
-  Content content = Load();
+  Content content = Load(true);
   bool changed = false;
   // Every line of the key goes: a later duplicate would otherwise come to light.
   for (size_t index; (index = content.FindKey(content.FindSection(section), key)) != std::string::npos;) {

@@ -59,7 +59,8 @@ class IniFile {
 
  private:
   struct Content;
-  Content Load() const;
+  // Writers load forWriting: an existing file that cannot be read then throws IniFileError.
+  Content Load(bool forWriting = false) const;
   void Store(const Content& content);
 
   std::filesystem::path path_;

@@ -217,6 +217,25 @@ TEST_F(IniFileTest, WriteIntoUnwritableFolderThrowsAndReadsStillWork) {
   EXPECT_EQ(ReadText(path), kSetupIni);
 }
 
+TEST_F(IniFileTest, WriteToAFileItCannotReadThrowsAndKeepsTheFile) {
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::others_write);
+  const int status = InUnprivilegedChild([&] {
+    IniFile own(path);
+    if (own.ReadString("TELNET", "CI_RAS_CHAR", "default") != "default") return 2;
+    try {
+      own.WriteString("A", "b", "c");
+      return 3;
+    } catch (const IniFileError&) {
+    }
+    return 0;
+  });
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadText(path), kSetupIni);
+}
+
 TEST_F(IniFileTest, ThreadsWithTheirOwnObjectsLoseNoWrite) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
