@@ -37,6 +37,7 @@ void Free(T*& control) {
 
 QLabel* NoteText(QWidget* parent, const char* name, const QColor& colour) {
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);  // a note can quote what a device or a network reported
   label->setObjectName(name);
   label->setFont(WizardFont(14));
   SetTextColour(label, colour);
@@ -111,6 +112,7 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
   if (captionKey.isEmpty()) return;
   Free(labelVar);
   labelVar = new QLabel(parent);
+  labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(left, top - 20);
   Translator()(*labelVar);
@@ -127,6 +129,7 @@ void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*
   if (captionKey.isEmpty()) return;
   Free(labelVar);
   labelVar = new QLabel(parent);
+  labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(labelLeft, top + 5);
   Translator()(*labelVar);
@@ -155,6 +158,7 @@ void TStepPage::CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, in
 void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left) {
   Free(labelVar);
   labelVar = new QLabel(parent);
+  labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(key);
   labelVar->move(left, top - 20);
   if (!key.isEmpty()) Translator()(*labelVar);

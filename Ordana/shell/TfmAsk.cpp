@@ -36,12 +36,14 @@ TfmAsk::TfmAsk() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
   SetBackground(Shape1, QColor(190, 190, 190));
   Image1 = new QLabel(Shape1);
   laCaption = new QLabel(Shape1);
+  laCaption->setTextFormat(Qt::PlainText);
   laCaption->setFont(WizardFont(15, true));
   SetTextColour(laCaption, Qt::white);
   laCaption->move(21, 3);
   Panel4 = new QWidget(Panel3);
   SetBackground(Panel4, kPageColour);
   laMes = new QLabel(Panel4);
+  laMes->setTextFormat(Qt::PlainText);  // messages can quote device names and network names
   laMes->setWordWrap(true);
   laMes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StyleWizardFont(laMes);

@@ -31,6 +31,7 @@ namespace {
 
 QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) {
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);  // scenario and device texts are shown as written
   label->setFont(WizardFont(height, bold));
   SetTextColour(label, colour);
   label->setAttribute(Qt::WA_TranslucentBackground);

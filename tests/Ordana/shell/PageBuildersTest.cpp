@@ -12,6 +12,7 @@
 #include "ProviderPreset.h"
 #include "ShellFixture.h"
 #include "TStepPage.h"
+#include "TfmAsk.h"
 #include "TXML.h"
 
 namespace {
@@ -112,6 +113,24 @@ TEST(PageBuilders, GridSelectsRowsWithoutCellLines) {
   EXPECT_EQ(grid->objectName(), "sgChannels");
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_FALSE(grid->showGrid());
+}
+
+// What a label shows of its text, markup resolved or not.
+QString Shown(QLabel* label) {
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setSelection(0, static_cast<int>(label->text().size()));
+  return label->selectedText();
+}
+
+TEST(PageBuilders, TextsWithMarkupAreShownAsWritten) {
+  PageWorld w;
+  const QString ssid = "<b>Home</b><img src=\"/etc/passwd\">";
+  w.page.CreateNotePanel(w.inner, 10, 150, 453, 100, QColor(102, 102, 102));
+  w.page.ShowNote(ssid);
+  EXPECT_EQ(Shown(w.main->Notes().NoteLabel), ssid);
+  TfmAsk& ask = TfmAsk::Instance();
+  ask.MessageLabel()->setText(ssid);
+  EXPECT_EQ(Shown(ask.MessageLabel()), ssid);
 }
 
 TEST(PageBuilders, NotePanels) {
