@@ -1,15 +1,21 @@
 #include "TitlePlaceholders.h"
 
+#include "RegistryStore.h"
 #include "TSetup.h"
 
-QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle) {
-  // DeviceName and NMK_KEY come from the model database and the registry once the device layer is built in.
+QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle, platform::Registry& registry) {
+  // DeviceName comes from the model database once the device layer is built in.
   if (subTitle) return QString();
   if (key == "ERR_WORD") return QStringLiteral("Сообщение") + QChar(0x00A0);
   if (key == "MES_OPEND_OPTIONS") {
     if (setup.WlanStatusOpen) return QStringLiteral("Необходимо настроить беспроводную сеть Wi-Fi");
     if (setup.HpavStatusOpen && setup.HpavMode != 2) return QStringLiteral("Необходимо настроить сеть HomePlug AV");
     return QStringLiteral("Добро пожаловать в Интернет!");
+  }
+  if (key == "NMK_KEY") {
+    std::string nmk;
+    RegReadPowerlineNmk(nmk, setup.DefaultNmk, registry);
+    return QString::fromStdString(nmk);
   }
   if (key == "HPAV_STATUS")
     return setup.HpavMode == 2 ? QStringLiteral("Сеть HomePlug AV выключена") : QStringLiteral("Сеть HomePlug AV включена");

@@ -3,8 +3,12 @@
 
 #include <QString>
 
+#include "Platform/win/Registry.h"
+
 class TSetup;
 
 // Keys are compared case-sensitively; an unknown key gives an empty text. The
 // sub-title knows only DeviceName.
-QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle);
+// NMK_KEY reads the stored HomePlug AV network key from registry.
+QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle,
+                              platform::Registry& registry = platform::DefaultRegistry());

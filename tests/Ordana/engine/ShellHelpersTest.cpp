@@ -12,6 +12,9 @@
 #include "PageTemplate.h"
 #include "PcUtilities.h"
 #include "SystemChecks.h"
+#include "EngineTestSupport.h"
+#include "RegistryStore.h"
+#include "TitlePlaceholders.h"
 
 namespace {
 
@@ -306,6 +309,28 @@ TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
   EXPECT_EQ(blob[24], 1);
   EXPECT_FALSE(registry.KeyExists(platform::Hive::Users, "S-2_Classes\\Software")) << "no key is created";
   EXPECT_FALSE(SetDirectInternetSettings(registry, false)) << "the current user has no such keys";
+}
+
+TEST(TitlePlaceholders, ValuesFromTheWizardStateAndTheStoredNetworkKey) {
+  EngineFixture env;
+  TSetup& s = env.MakeSetup();
+  s.HpavMode = 2;
+  s.IptvConnector = 3;
+  s.DiagFileName = "diag.zip";
+  EXPECT_EQ(TitlePlaceholderValue(s, "ERR_WORD", false), QString("Сообщение") + QChar(0x00A0));
+  EXPECT_EQ(TitlePlaceholderValue(s, "HPAV_STATUS", false), "Сеть HomePlug AV выключена");
+  EXPECT_EQ(TitlePlaceholderValue(s, "IPTV_STATUS", false), "Режим TVdock включен");
+  EXPECT_EQ(TitlePlaceholderValue(s, "DIAG_FILENAME", false), "diag.zip");
+  EXPECT_EQ(TitlePlaceholderValue(s, "err_word", false), "") << "keys are case-sensitive";
+  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", false, env.reg), QString::fromStdString(s.DefaultNmk))
+      << "no key stored yet";
+  RegWritePowerlineNmk("Secret-Net-1", env.reg);
+  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", false, env.reg), "Secret-Net-1");
+  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", true, env.reg), "") << "the sub-title knows only DeviceName";
+  s.WlanStatusOpen = false;
+  s.HpavStatusOpen = true;
+  s.HpavMode = 0;
+  EXPECT_EQ(TitlePlaceholderValue(s, "MES_OPEND_OPTIONS", false), "Необходимо настроить сеть HomePlug AV");
 }
 
 }  // namespace
