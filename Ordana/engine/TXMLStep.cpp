@@ -87,7 +87,22 @@ void TXMLStep::LoadStep(TStep& step) {
   }
 }
 
+int32_t TXMLStep::FindStepId(const std::string& name) {
+  const XmlElement steps = Child(ScenarioRoot(fileName_), 0);
+  if (!steps) return 0;
+  const QString wanted = QString::fromStdString(name);
+  for (const XmlElement& stepElement : steps.Children()) {
+    const XmlElement header = Child(stepElement, 0);
+    if (!header || Namespace(header) != wanted) continue;
+    bool ok = false;
+    const int32_t id = Namespace(stepElement).toInt(&ok);
+    if (ok) return id;
+  }
+  return 0;
+}
+
 void TXMLStep::LoadStepFromFile(TStep& step) {
+  if (step.StepId == -1) step.StepId = FindStepId(step.Name);
   const XmlElement steps = Child(ScenarioRoot(fileName_), 0);
   if (!steps) return;
   const QString wanted = QString::number(step.StepId);

@@ -22,6 +22,10 @@ class TXMLStep : public TXML, public IScenarioReader {
   // std::invalid_argument for a non-numeric id; each message names the file.
   void LoadStep(TStep& step) override;
 
+  // The id of the step whose name (its header's namespace) is name; 0 when there is none.
+  // A step whose id is -1 is loaded by its name through this look-up.
+  int32_t FindStepId(const std::string& name);
+
   // Index of typeName in the list of step types (case-sensitive); 0 when absent.
   static uint16_t TypeCode(std::string_view typeName);
   // "MENU_ITEM" 2, "RADIO_BTN" 4, "NONE" 0 (any case); anything else 1.

@@ -71,6 +71,23 @@ TEST(TXMLStep, LoadsStepTitlesAndTransitions) {
   EXPECT_TRUE(step.Trans.Items[1].Caption.isEmpty()) << "no caption in the current language";
 }
 
+TEST(TXMLStep, StepLoadedByItsName) {
+  ScenarioFile file;
+  file.Write(ScenarioFile::Step(12, "Intro", "text", ScenarioFile::Head("RUSSIAN", "Вступление", "intro.txt"), "") +
+             ScenarioFile::Step(401, "Start", "html", ScenarioFile::Head("RUSSIAN", "Привет", "start.htm"), ""));
+  StepWorld w;
+  TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
+  EXPECT_EQ(reader.FindStepId("Start"), 401);
+  EXPECT_EQ(reader.FindStepId("start"), 0) << "names are compared exactly";
+  EXPECT_EQ(reader.FindStepId("Nowhere"), 0);
+  RecordingPage step(w.services, -1);
+  step.Name = "Intro";
+  reader.LoadStep(step);
+  EXPECT_EQ(step.StepId, 12);
+  EXPECT_EQ(step.TypeCode, 1);
+  EXPECT_EQ(step.FileName, "intro.txt");
+}
+
 TEST(TXMLStep, MissingStepLeavesTheStepEmpty) {
   ScenarioFile file;
   file.Write(ScenarioFile::Step(401, "Start", "text", ScenarioFile::Head("RUSSIAN", "x", "f"), ""));
