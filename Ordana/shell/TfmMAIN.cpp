@@ -476,7 +476,7 @@ void TfmMAIN::CreateWebPanel() {
       // A page's link to a local file opens in the web window; a web address opens outside the wizard.
       const QUrl target = Browser_->source().resolved(url);
       if (target.isLocalFile() && QFileInfo::exists(target.toLocalFile())) {
-        TfmWEB::Instance().ShowFile(target.toLocalFile());
+        TfmWEB::Instance().ShowFile(target.toLocalFile(), hooks_.openUrl);
       } else if (target.scheme() == "http" || target.scheme() == "https") {
         hooks_.openUrl(target.toString());
       }

@@ -1,5 +1,6 @@
 #include "TfmWEB.h"
 
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -19,9 +20,17 @@ TfmWEB::TfmWEB() {
   WebBrowser_->setOpenLinks(false);
   WebBrowser_->setFrameShape(QFrame::NoFrame);
   SetBackground(WebBrowser_, kPageColour);
+  connect(WebBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+    const QUrl target = WebBrowser_->source().resolved(url);
+    if (target.isLocalFile() && QFileInfo::exists(target.toLocalFile()))
+      WebBrowser_->setSource(target);
+    else if ((target.scheme() == "http" || target.scheme() == "https") && openUrl_)
+      openUrl_(target.toString());
+  });
 }
 
-void TfmWEB::ShowFile(const QString& path) {
+void TfmWEB::ShowFile(const QString& path, std::function<void(const QString&)> openUrl) {
+  openUrl_ = std::move(openUrl);
   WebBrowser_->setGeometry(rect());
   WebBrowser_->setSource(QUrl::fromLocalFile(path));
   exec();

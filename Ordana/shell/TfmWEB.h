@@ -3,16 +3,20 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QTextBrowser;
 
 class TfmWEB : public QDialog {
   Q_OBJECT
  public:
   static TfmWEB& Instance();
-  void ShowFile(const QString& path);  // modal
+  // Modal. Links to further local files open in the window itself; web addresses go to openUrl.
+  void ShowFile(const QString& path, std::function<void(const QString&)> openUrl = {});
   QTextBrowser* WebBrowser() const { return WebBrowser_; }
 
  private:
   TfmWEB();
   QTextBrowser* WebBrowser_;
+  std::function<void(const QString&)> openUrl_;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -14,6 +15,7 @@
 #include "Gauge.h"
 #include "TStepAlgoritm.h"
 #include "TfmAbout.h"
+#include "TfmWEB.h"
 
 namespace {
 
@@ -256,6 +258,26 @@ TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(about->geometry(), QRect(237, 83, main.width() - 150, main.height() - 45));
   about->close();
+}
+
+TEST(WebWindow, FollowsLocalLinksInsideAndSendsWebAddressesOut) {
+  ShellFixture f;
+  TfmWEB& web = TfmWEB::Instance();
+  std::vector<QString> opened;
+  QUrl afterLocal, afterMissing;
+  QTimer::singleShot(0, [&] {
+    emit web.WebBrowser()->anchorClicked(QUrl("about.htm"));
+    afterLocal = web.WebBrowser()->source();
+    emit web.WebBrowser()->anchorClicked(QUrl("missing.htm"));
+    afterMissing = web.WebBrowser()->source();
+    emit web.WebBrowser()->anchorClicked(QUrl("https://example.org/help"));
+    web.reject();
+  });
+  web.ShowFile(f.programDir + "html/prepare.htm", [&opened](const QString& url) { opened.push_back(url); });
+  EXPECT_EQ(afterLocal, QUrl::fromLocalFile(f.programDir + "html/about.htm"));
+  EXPECT_EQ(afterMissing, afterLocal) << "a link to a missing file changes nothing";
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://example.org/help");
 }
 
 TEST(MainWindow, CloseIconEndsTheWizard) {
