@@ -1,6 +1,7 @@
 #include "DisableEnableConnections.h"
 
 #include "CLogFile.h"
+#include "CRollback.h"
 #include "PcNetwork.h"
 
 namespace pelix {
@@ -17,7 +18,7 @@ std::optional<bool> enabledState(PcNetwork& network, const std::string& name) {
 
 }  // namespace
 
-int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable) {
+int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable, CRollback* journal) {
   CLogFile log;
   log.Write("\n\n - DisableEnableConnections -");
   log.Write("PnPDeviceId : ", text);
@@ -31,6 +32,13 @@ int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bo
       for (const auto& connection : *connections) {
         if (connection.pnpInstanceId.find(text) == std::string::npos) continue;
         log.Write(enable ? "Enabling adapter : " : "Disabling adapter : ", connection.name);
+        if (journal && connection.enabled != enable &&
+            !(enable ? journal->RecordSwitchedOff(connection.pnpInstanceId)
+                     : journal->RecordSwitchedOn(connection.pnpInstanceId))) {
+          log.Write("Journal not written, adapter left as it is : ", connection.name);
+          status = kStatusFailed;
+          continue;
+        }
         status = network.SetConnectionEnabled(connection.name, enable);
         auto after = enabledState(network, connection.name);
         if (!after) {

@@ -1,5 +1,6 @@
 #include "CAdap.h"
 
+#include "CRollback.h"
 #include "DisableEnableConnections.h"
 #include "PcNetwork.h"
 #include "ServerValues.h"
@@ -44,13 +45,16 @@ HRESULT CAdap::get_ADAP_MediaSubType(uint32_t* pVal) noexcept {
   return com::S_OK;
 }
 
+// Journalled like every change of the PC, so that a rollback switches the adapter back.
 HRESULT CAdap::ADAP_Enable() noexcept {
-  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, true);
+  CRollback journal(SystemPcNetwork());
+  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, true, &journal);
   return com::S_OK;
 }
 
 HRESULT CAdap::ADAP_Disable() noexcept {
-  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, false);
+  CRollback journal(SystemPcNetwork());
+  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, false, &journal);
   return com::S_OK;
 }
 

@@ -233,8 +233,10 @@ HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result
 }
 
 HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept {
-  if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit))
-    DisableEnableConnections(SystemPcNetwork(), *id, isEnable != 0);
+  if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit)) {
+    CRollback journal(SystemPcNetwork());  // a rollback switches the adapters back
+    DisableEnableConnections(SystemPcNetwork(), *id, isEnable != 0, &journal);
+  }
   return com::S_OK;
 }
 

@@ -2,6 +2,7 @@
 #include "CNetIface.h"
 #include "CNetIfaceList.h"
 #include "CRollback.h"
+#include "DisableEnableConnections.h"
 #include "FakePcNetwork.h"
 #include "TempHostDir.h"
 #include "Platform/win/IniFile.h"
@@ -203,4 +204,44 @@ TEST(RollbackJournal, ReplayTwiceThenDeleteJournal) {
   EXPECT_EQ(net.calls, (std::vector<std::string>{"delete 10.0.0.9", "delete 10.0.0.9"}));
   CRollback::DeleteRollbackJournal();
   EXPECT_FALSE(std::filesystem::exists(host.File("rback.ini")));
+}
+
+// Switches made for a caller outside the search are journalled first, each connection by its
+// instance id and only when it changes, so the rollback after a crash puts every adapter back.
+TEST(RollbackJournal, JournalledAdapterSwitchesAreUndoneByTheRollback) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  net.Add("pc1", 3).up = false;
+  net.Add("pc2", 4);
+  {
+    CRollback journal(net);
+    EXPECT_EQ(DisableEnableConnections(net, "IF_pc0&", false, &journal), kStatusOk);
+    EXPECT_EQ(DisableEnableConnections(net, "IF_pc1&", true, &journal), kStatusOk);
+    // Already on: nothing changes, so nothing is journalled that the rollback would switch off.
+    EXPECT_EQ(DisableEnableConnections(net, "IF_pc2&", true, &journal), kStatusFailed);
+  }
+  EXPECT_FALSE(net.Find("pc0")->up);
+  EXPECT_TRUE(net.Find("pc1")->up);
+  platform::IniFile file(CRollback::JournalPath());
+  EXPECT_EQ(file.ReadString("ON", "0", ""), "ROOT\\IF_pc0&\\0");
+  EXPECT_FALSE(file.ValueExists("ON", "1"));
+  EXPECT_EQ(file.ReadString("OFF", "0", ""), "ROOT\\IF_pc1&\\0");
+  EXPECT_FALSE(file.ValueExists("OFF", "1"));
+
+  EXPECT_TRUE(CRollback(net).Run(false));
+  EXPECT_TRUE(net.Find("pc0")->up);
+  EXPECT_FALSE(net.Find("pc1")->up);
+  EXPECT_TRUE(net.Find("pc2")->up);
+}
+
+TEST(RollbackJournal, AdapterIsNotSwitchedWhenItsJournalEntryCannotBeWritten) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  ASSERT_EQ(mkdir(CRollback::JournalPath().c_str(), 0700), 0);  // the journal cannot be a file
+  CRollback journal(net);
+  EXPECT_EQ(DisableEnableConnections(net, "IF_pc0&", false, &journal), kStatusFailed);
+  EXPECT_TRUE(net.Find("pc0")->up);
+  EXPECT_TRUE(net.calls.empty());
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelix;
+using pelix::test::LinkUp;
 using pelix::test::PelixRig;
 
 namespace {
@@ -24,16 +25,6 @@ std::optional<CNetIface> interfaceNamed(const std::string& name) {
   for (const auto& i : list.Items())
     if (i.Info().name == name) return i;
   return std::nullopt;
-}
-
-// Whether any link (loopback included) is switched on, as the kernel tells.
-bool linkUp(const std::string& name) {
-  routelynx::netcfg::NetlinkRoute route;
-  auto links = route.links();
-  if (links)
-    for (const auto& l : links.value())
-      if (l.name == name) return l.adminUp;
-  return false;
 }
 
 }  // namespace
@@ -72,16 +63,16 @@ TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
     ASSERT_TRUE(pc0);
     EXPECT_EQ(pc0->Info().pnpInstanceId, "ROOT\\IF_pc0&\\0");
     EXPECT_TRUE(pc0->SetEnabled(net, false));
-    EXPECT_FALSE(linkUp("pc0"));
+    EXPECT_FALSE(LinkUp("pc0"));
     EXPECT_FALSE(interfaceNamed("pc0"));  // a switched-off adapter is no interface
     EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true), kStatusOk);
-    EXPECT_TRUE(linkUp("pc0"));
+    EXPECT_TRUE(LinkUp("pc0"));
     // Already on: the state does not change.
     EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true), kStatusFailed);
     EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_nosuch&", false), kStatusNotFound);
     EXPECT_EQ(DisableEnableConnections(net, "", false), kStatusNotFound);
-    EXPECT_TRUE(linkUp("pc0"));
-    EXPECT_TRUE(linkUp("lo"));
+    EXPECT_TRUE(LinkUp("pc0"));
+    EXPECT_TRUE(LinkUp("lo"));
   }));
 }
 
@@ -98,17 +89,17 @@ TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsN
     for (const auto& a : adapters.Items()) ids.push_back(a.pnpDeviceId);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_lo&"), 0);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_pc1&"), 1);
-    ASSERT_FALSE(linkUp("pc1"));
+    ASSERT_FALSE(LinkUp("pc1"));
 
     CRollback journal(net);
     adapters.EnableAllWired(net, journal);
-    EXPECT_TRUE(linkUp("pc1"));
-    EXPECT_TRUE(linkUp("pc1peer"));
+    EXPECT_TRUE(LinkUp("pc1"));
+    EXPECT_TRUE(LinkUp("pc1peer"));
     CRollback(net).Run(true);
-    EXPECT_FALSE(linkUp("pc1"));
-    EXPECT_FALSE(linkUp("pc1peer"));
-    EXPECT_TRUE(linkUp("pc0"));
-    EXPECT_TRUE(linkUp("lo"));
+    EXPECT_FALSE(LinkUp("pc1"));
+    EXPECT_FALSE(LinkUp("pc1peer"));
+    EXPECT_TRUE(LinkUp("pc0"));
+    EXPECT_TRUE(LinkUp("lo"));
   }));
 }
 

@@ -4,6 +4,8 @@
 #include "TempHostDir.h"
 #include "netrig/NetRig.h"
 
+#include "Platform/netcfg/NetlinkRoute.h"
+
 #include <cstdlib>
 
 namespace pelix::test {
@@ -23,5 +25,15 @@ class PelixRig {
   TempRegistry registry;
   routelynx::netrig::NetRig rig;
 };
+
+// Whether a link of the calling namespace (loopback included) is switched on, as the kernel tells.
+inline bool LinkUp(const std::string& name) {
+  routelynx::netcfg::NetlinkRoute route;
+  auto links = route.links();
+  if (links)
+    for (const auto& l : links.value())
+      if (l.name == name) return l.adminUp;
+  return false;
+}
 
 }  // namespace pelix::test

@@ -15,12 +15,15 @@
 #include "Platform/netcfg/ChildProcess.h"
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace pelix;
+using pelix::test::LinkUp;
 using pelix::test::TempHostDir;
 
 namespace {
@@ -217,5 +220,53 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
       EXPECT_FALSE(std::filesystem::exists(env.host.File("rback.ini")));
     }
     com::CoUninitialize();
+  }));
+}
+
+// The adapter members journal what they switch before switching it: a wizard killed after it
+// switched pc0 off through Adap and pc1 on through the search object leaves a journal from which
+// the next rollback brings both back as they were.
+TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
+  NETRIG_REQUIRE_RIG();
+  pelix::test::PelixRig env;
+  ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  env.rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  const std::string reached = env.host.File("switched");
+  EXPECT_FALSE(env.rig.inPc([&] {
+    com::CoInitialize(nullptr);
+    auto adap = create<IAdap>(u"Pelix.Adap");
+    auto dse = create<IDSE>(u"Pelix.DSE");
+    if (!adap || !dse) return;
+    VARIANT_BOOL eof = 0;
+    for (adap->ADAP_First(), adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
+      com::Bstr id;
+      adap->get_ADAP_PnPDeviceID(id.out());
+      if (id.utf8() == "ROOT\\IF_pc0&") break;
+    }
+    if (eof) return;
+    adap->ADAP_Disable();
+    com::Bstr pc1(u"ROOT\\IF_pc1&");
+    dse->LIB_DisableEnableConnection(pc1.get(), com::VARIANT_TRUE);
+    std::ofstream(reached) << "pc0 off, pc1 on\n";
+    raise(SIGKILL);  // no clean end: nothing but the journal is left
+  }));
+  ASSERT_TRUE(std::filesystem::exists(reached)) << env.host.Read("logads.txt");
+  const std::string journal = env.host.Read("rback.ini");
+  EXPECT_NE(journal.find("ROOT\\IF_pc0&"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("ROOT\\IF_pc1&"), std::string::npos) << journal;
+
+  NETRIG_EXPECT_OK(env.rig.inPc([&] {
+    EXPECT_FALSE(LinkUp("pc0"));
+    EXPECT_TRUE(LinkUp("pc1"));
+    com::CoInitialize(nullptr);
+    {
+      auto dse = create<IDSE>(u"Pelix.DSE");
+      ASSERT_TRUE(dse);
+      dse->ADS_Rollback(com::VARIANT_FALSE);
+    }
+    com::CoUninitialize();
+    EXPECT_TRUE(LinkUp("pc0")) << env.host.Read("logads.txt");
+    EXPECT_FALSE(LinkUp("pc1"));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(SystemPcNetwork(), InAddrFromText("192.168.1.2")));
   }));
 }
