@@ -80,9 +80,27 @@ bool CRollback::appendUnique(const char* section, const std::string& text) {
   return write(section, std::to_string(n), text);
 }
 
-bool CRollback::RecordSwitchedOn(const std::string& pnpId) { return appendUnique("ON", pnpId); }
+// The first switch of an adapter tells the state the PC had; a later switch back must not add
+// an entry to the other section, or the rollback (OFF before ON) would end in the wrong state.
+// Entries name an adapter by hardware id or by instance id, one containing the other, as the
+// switching matches them.
+bool CRollback::journalledIn(const char* section, const std::string& text) const {
+  for (unsigned n = 0;; ++n) {
+    auto existing = value(section, std::to_string(n));
+    if (!existing) return false;
+    if (!existing->empty() && !text.empty() &&
+        (existing->find(text) != std::string::npos || text.find(*existing) != std::string::npos))
+      return true;
+  }
+}
 
-bool CRollback::RecordSwitchedOff(const std::string& pnpId) { return appendUnique("OFF", pnpId); }
+bool CRollback::RecordSwitchedOn(const std::string& pnpId) {
+  return journalledIn("OFF", pnpId) || appendUnique("ON", pnpId);
+}
+
+bool CRollback::RecordSwitchedOff(const std::string& pnpId) {
+  return journalledIn("ON", pnpId) || appendUnique("OFF", pnpId);
+}
 
 bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!IsBracedGuid(guid)) return false;

@@ -20,7 +20,8 @@ class PcNetwork;
 //   [NTEContext] COUNT, NTEContext1.. = context numbers of added addresses (0: nothing to remove)
 //
 // Keys of ON, OFF and PARAMS take the first free number, so a second search before a rollback adds
-// to the first search's entries instead of overwriting them.
+// to the first search's entries instead of overwriting them. An adapter is journalled once, in
+// the section its first switch put it in: that entry restores the state the PC had.
 class CRollback {
  public:
   explicit CRollback(PcNetwork& network);
@@ -60,6 +61,7 @@ class CRollback {
  private:
   std::optional<std::string> value(const std::string& section, const std::string& key) const;
   bool write(const std::string& section, const std::string& key, const std::string& value);
+  bool journalledIn(const char* section, const std::string& value) const;
   bool appendUnique(const char* section, const std::string& value);
   bool restartAllInterfaces();
   void deleteRecordedAddresses();

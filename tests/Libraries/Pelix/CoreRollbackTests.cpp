@@ -245,3 +245,30 @@ TEST(RollbackJournal, AdapterIsNotSwitchedWhenItsJournalEntryCannotBeWritten) {
   EXPECT_TRUE(net.Find("pc0")->up);
   EXPECT_TRUE(net.calls.empty());
 }
+
+// An adapter switched on and later off again (or the reverse) before a rollback goes back to the
+// state it had before the first switch, whichever callers did the switching.
+TEST(RollbackJournal, AdapterSwitchedTwiceGoesBackToItsFirstState) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  net.Add("pc1", 3).up = false;
+  {
+    CRollback journal(net);
+    ASSERT_EQ(DisableEnableConnections(net, "IF_pc1&", true, &journal), kStatusOk);
+    ASSERT_EQ(DisableEnableConnections(net, "IF_pc1&", false, &journal), kStatusOk);
+    ASSERT_EQ(DisableEnableConnections(net, "IF_pc0&", false, &journal), kStatusOk);
+    ASSERT_EQ(DisableEnableConnections(net, "IF_pc0&", true, &journal), kStatusOk);
+    // A later search lists the interfaces it sees as ones to keep on.
+    EXPECT_TRUE(journal.RecordSwitchedOn("ROOT\\IF_pc0&\\0"));
+  }
+  ASSERT_EQ(DisableEnableConnections(net, "IF_pc1&", true), kStatusOk);  // a search, say, turned it on
+  {
+    CRollback journal(net);
+    EXPECT_TRUE(journal.RecordSwitchedOn("ROOT\\IF_pc1&\\0"));
+  }
+
+  CRollback(net).Run(false);  // pc0 is on already, so its switch reports no change
+  EXPECT_TRUE(net.Find("pc0")->up);
+  EXPECT_FALSE(net.Find("pc1")->up);
+}
