@@ -110,6 +110,10 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
     if (!existing) break;
     if (strcasecmp(existing->c_str(), name.c_str()) == 0 && !TrustedExportFile(name).empty()) return true;
   }
+  // The rollback switches a restored interface off to apply its settings; the interface was on,
+  // so the journal must switch it on again, whether or not the caller listed it already.
+  auto pnp = network_.PnpInstanceIdOfGuid(name);
+  if (!pnp || pnp->empty() || !RecordSwitchedOn(*pnp)) return false;
   // The export is on disk before the journal names it, and both before the settings change.
   std::string file = GetHostDirectory() + name;
   if (!network_.ExportInterfaceSettings(name, file)) return false;

@@ -32,8 +32,9 @@ class CRollback {
 
   bool RecordSwitchedOn(const std::string& pnpId);
   bool RecordSwitchedOff(const std::string& pnpId);
-  // Saves the interface's TCP/IP settings to the file {G} in the host folder and journals G. An
-  // interface already journalled keeps its first saved settings (the ones the PC had).
+  // Saves the interface's TCP/IP settings to the file {G} in the host folder and journals G, and
+  // the interface as one to switch on again. An interface already journalled keeps its first
+  // saved settings (the ones the PC had).
   bool RecordInterfaceParams(const std::string& guid);
 
   // Journals an address context: reads COUNT, writes NTEContext<COUNT+1> and COUNT+1. Returns the

@@ -272,3 +272,18 @@ TEST(RollbackJournal, AdapterSwitchedTwiceGoesBackToItsFirstState) {
   EXPECT_TRUE(net.Find("pc0")->up);
   EXPECT_FALSE(net.Find("pc1")->up);
 }
+
+// The rollback switches an interface off to apply its saved settings; one that no earlier entry
+// lists (it came up after the search listed the interfaces) must come back on all the same.
+TEST(RollbackJournal, InterfaceWithSavedSettingsComesBackOnWithoutAnEarlierEntry) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  ASSERT_TRUE(CRollback(net).RecordInterfaceParams(FakePcNetwork::GuidOf("pc0")));
+  CNetsh::SetAddressDhcp(net, "pc0");
+
+  EXPECT_TRUE(CRollback(net).Run(false));
+  EXPECT_TRUE(net.Find("pc0")->up);
+  EXPECT_FALSE(net.Find("pc0")->dhcp);
+  EXPECT_EQ(InAddrToText(net.Find("pc0")->addresses.at(0).first), "192.168.1.33");
+}
