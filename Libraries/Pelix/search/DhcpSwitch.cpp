@@ -14,6 +14,7 @@ struct WorkerState {
   std::condition_variable changed;
   bool finished = false;
   bool commandSent = false;
+  bool abandoned = false;  // the caller gave up waiting: the device must be left as it is
 };
 
 void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address, const std::string& login,
@@ -30,7 +31,13 @@ void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
       session->PutPassword(password);
       std::uint32_t result = session->ConnectX();
       if (result != 0) result = session->ConnectX();
-      if (result == 0) {
+      // A caller that has given up no longer watches for the new address: a device switched now
+      // would move to an address nobody learns.
+      const bool wanted = [&] {
+        std::lock_guard lock(state->mutex);
+        return !state->abandoned;
+      }();
+      if (result == 0 && wanted) {
         session->SendCommand1("config network dhcp", 2000);
         sent = true;
       }
@@ -70,7 +77,9 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->finished; });
     if (!state->finished) {
       // A device that keeps the console busy: give up. The worker holds its own share of the
-      // state and its own telnet object, and ends when its session gives up.
+      // state and its own telnet object, and ends when its session gives up, without sending the
+      // command.
+      state->abandoned = true;
       host.Log("R5300TMV_SetDHCPOn_GetNewIP - telnet worker did not finish");
       lock.unlock();
       worker.detach();

@@ -146,10 +146,11 @@ TEST_F(DhcpSwitchTest, SilentDeviceIsGivenUpAfterTheBound) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  // The worker goes on with its own share of the state and ends by itself.
+  // The worker goes on with its own share of the state and ends by itself, leaving the device as
+  // it is: nobody watches for the address a late switch would give it.
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   std::lock_guard lock(console->mutex);
-  EXPECT_EQ(console->calls.back(), "SendCommand1 config network dhcp 2000");
+  EXPECT_EQ(console->calls.back(), "ConnectX");
 }
 
 TEST_F(DhcpSwitchTest, NoCaptureLeavesTheDeviceAlone) {
