@@ -327,17 +327,21 @@ SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable
         Status status;
         if (l.adminUp != enable) {
             if (!enable) {
-                // Keep what the link had before it goes down, then stop its DHCP client.
+                // Keep what the link had before it goes down, then stop its DHCP client. A link
+                // whose settings cannot be kept stays up: switched on again it would lose them.
                 if (settings_.registry) {
                     if (auto stored = storedSettings(l.name); !stored)
                         status = stored.status();
                 }
-                dhcp_.stop(l.name);
+                if (status)
+                    dhcp_.stop(l.name);
             }
-            if (auto switched = netlink_.setLinkUp(l.index, enable); !switched)
-                status = switched;
-            else if (enable && settings_.registry)
-                status = applyStoredSettings(l.name);
+            if (status) {
+                if (auto switched = netlink_.setLinkUp(l.index, enable); !switched)
+                    status = switched;
+                else if (enable && settings_.registry)
+                    status = applyStoredSettings(l.name);
+            }
         }
         auto after = linkByName(l.name);
         if (after && after.value().adminUp != l.adminUp) {

@@ -162,6 +162,25 @@ TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
     }));
 }
 
+// A link whose settings cannot be kept is not switched off: switched on again it would come back
+// without its addresses' route.
+TEST(PcNetwork, ConnectionWhoseSettingsCannotBeKeptStaysOn)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+    std::ofstream(rig.workDirectory() + "/registry") << "not a folder\n";
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        const SwitchOutcome off = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false);
+        EXPECT_EQ(off.result, SwitchResult::Failed);
+        EXPECT_TRUE(off.switched.empty());
+        const auto pc = interfaceNamed(layer.network, "pc0");
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
+    }));
+}
+
 TEST(PcNetwork, EmptyOrUnknownIdSwitchesNothing)
 {
     NETRIG_REQUIRE_RIG();
