@@ -44,6 +44,13 @@ void ShowMessage(const QString& caption, const QString& text) {
   box.exec();
 }
 
+// Ends a start that cannot go on: the reason goes to the error output and to the user.
+int StartFailed(const std::exception& e) {
+  std::cerr << "Ordana: " << e.what() << std::endl;
+  ShowMessage(QStringLiteral("Ошибка"), QString::fromUtf8(e.what()));
+  return 1;
+}
+
 class ShellMessageBox : public IMessageBox {
  public:
   void Show(const QString& caption, const QString& text) override { ShowMessage(caption, text); }
@@ -96,9 +103,7 @@ int ProgramMain(int argc, char** argv) {
   try {
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString());
   } catch (const std::exception& e) {
-    std::cerr << "Ordana: " << e.what() << std::endl;
-    ShowMessage(QStringLiteral("Ошибка"), QString::fromUtf8(e.what()));
-    return 1;
+    return StartFailed(e);
   }
   Setup = setup.get();
   ShellMessageBox messageBox;
@@ -165,7 +170,14 @@ int ProgramMain(int argc, char** argv) {
   TStepPage::SetLanguage([](QObject& control) { Lang->TranslateControl(control); },
                          [](const QString& key) { return Lang->GetText(key.toStdString()); });
 
-  TfmMAIN mainWindow(programDir, QCoreApplication::arguments(), services, hooks);
+  // A skin picture that cannot be read ends the start with a message naming it.
+  std::unique_ptr<TfmMAIN> mainWindowObject;
+  try {
+    mainWindowObject = std::make_unique<TfmMAIN>(programDir, QCoreApplication::arguments(), services, hooks);
+  } catch (const std::exception& e) {
+    return StartFailed(e);
+  }
+  TfmMAIN& mainWindow = *mainWindowObject;
   if (!mainWindow.StartAllowed()) return 1;
   CreateGlobalSingletons();
   Setup->SipProviderIndex = -1;

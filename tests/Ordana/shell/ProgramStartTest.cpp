@@ -1,4 +1,6 @@
 // The wizard program started as a user starts it, with a registry that cannot be read.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -13,6 +15,19 @@ namespace {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads the wizard's error output until it names wanted or the wizard ends; whether the wizard
+// is still running then (showing its message) is stillShowing.
+QByteArray ErrorsUntil(QProcess& wizard, const QByteArray& wanted, bool& stillShowing) {
+  QByteArray errors;
+  while (!errors.contains(wanted) && wizard.state() == QProcess::Running)
+    if (wizard.waitForReadyRead(30000)) errors += wizard.readAllStandardError();
+  errors += wizard.readAllStandardError();
+  stillShowing = wizard.state() == QProcess::Running;
+  wizard.kill();
+  wizard.waitForFinished();
+  return errors;
 }
 
 TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
@@ -32,18 +47,39 @@ TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
   ASSERT_TRUE(wizard.waitForStarted());
 
   // The wizard shows the fault and waits for the user; its report also goes to the error output.
-  QByteArray errors;
-  while (!errors.contains(QByteArray::fromStdString(hive)) && wizard.state() == QProcess::Running)
-    if (wizard.waitForReadyRead(30000)) errors += wizard.readAllStandardError();
-  errors += wizard.readAllStandardError();
-  const bool stillShowing = wizard.state() == QProcess::Running;
-  wizard.kill();
-  wizard.waitForFinished();
+  bool stillShowing = false;
+  const QByteArray errors = ErrorsUntil(wizard, QByteArray::fromStdString(hive), stillShowing);
 
   EXPECT_TRUE(stillShowing) << errors.toStdString();
   EXPECT_TRUE(errors.contains(QByteArray::fromStdString(hive))) << errors.toStdString();
   EXPECT_FALSE(errors.contains("terminate called")) << errors.toStdString();
   EXPECT_EQ(ReadAll(hive), damaged);
+}
+
+TEST(ProgramStart, MissingSkinPictureIsReportedByName) {
+  QTemporaryDir folder, registry, runtime;
+  const QString program = folder.path() + "/program/";
+  QDir().mkpath(program + "images");
+  for (const char* name : {"field.jpg", "helpico.jpg", "closeico.jpg", "dogico.jpg", "field1.jpg"})
+    QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/images/" + name, program + "images/" + name);
+  QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", program + "steps.xml");
+
+  QProcess wizard;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ROUTELYNX_REGISTRY", registry.path());
+  env.insert("ROUTELYNX_PROGRAM_DIR", program);
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  wizard.setProcessEnvironment(env);
+  wizard.setReadChannel(QProcess::StandardError);
+  wizard.start(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana", {});
+  ASSERT_TRUE(wizard.waitForStarted());
+
+  bool stillShowing = false;
+  const QByteArray errors = ErrorsUntil(wizard, "images/top.jpg", stillShowing);
+  EXPECT_TRUE(stillShowing) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("images/top.jpg")) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("terminate called")) << errors.toStdString();
 }
 
 }  // namespace
