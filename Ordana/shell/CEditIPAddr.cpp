@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "UIPAddrUtils.h"
 #include "WizardLook.h"
@@ -156,6 +157,13 @@ void CEditIPAddr::FieldChanged(int i) {
 bool CEditIPAddr::eventFilter(QObject* watched, QEvent* event) {
   const int i = FieldIndex(watched);
   if (i >= 0 && event->type() == QEvent::KeyPress) return FieldKeyDown(i, static_cast<QKeyEvent*>(event));
+  if (i >= 0 && event->type() == QEvent::FocusOut) {
+    // When the focus leaves the control, coming back to it starts with the whole first number selected.
+    QWidget* now = QApplication::focusWidget();
+    // Later, since a field that loses the focus clears its own selection afterwards.
+    if (!now || !isAncestorOf(now)) QTimer::singleShot(0, Field(0), [first = Field(0)] { first->selectAll(); });
+    return false;
+  }
   if (i >= 0 && event->type() == QEvent::KeyRelease) {
     for (QLineEdit* f : Fields) f->setReadOnly(false);
     return false;

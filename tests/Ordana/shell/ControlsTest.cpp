@@ -50,6 +50,26 @@ TEST(CEditIPAddr, LayoutAndRoundTrip) {
   EXPECT_EQ(f.Text(), "0.7.0.0");
 }
 
+TEST(CEditIPAddr, LeavingTheControlSelectsTheFirstNumber) {
+  IpFixture f;
+  auto* other = new QLineEdit(&f.window);
+  other->move(0, 30);
+  other->show();
+  f.edit->SetText("192.168.1.1");
+  f.edit->Field(2)->setFocus();
+  f.edit->Field(0)->deselect();
+  f.edit->Field(3)->setFocus();
+  EXPECT_FALSE(f.edit->Field(0)->hasSelectedText()) << "moving inside the control selects nothing";
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.edit->Field(0)->selectedText(), "192");
+  f.edit->Field(0)->setFocus();
+  f.edit->Field(0)->deselect();
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.edit->Field(0)->selectedText(), "192") << "also when the first number had the focus";
+}
+
 TEST(CEditIPAddr, InvalidAddressSignalsThenThrows) {
   IpFixture f;
   QSignalSpy errors(f.edit, &CEditIPAddr::OnError);
