@@ -37,7 +37,7 @@ TfmAsk::TfmAsk() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
   Image1 = new QLabel(Shape1);
   laCaption = new QLabel(Shape1);
   laCaption->setTextFormat(Qt::PlainText);
-  laCaption->setFont(WizardFont(15, true));
+  laCaption->setFont(WizardFont(16, true));
   SetTextColour(laCaption, Qt::white);
   laCaption->move(21, 3);
   Panel4 = new QWidget(Panel3);
