@@ -289,7 +289,7 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
 }
 
 Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime,
-                               bool replace)
+                               bool replace, const std::string& label)
 {
     if (!socket_)
         return check();
@@ -304,6 +304,8 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
         if (broadcast)
             rtnl_addr_set_broadcast(a.get(), broadcast.get());
     }
+    if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
+        return Status::failure(EINVAL, "not an address label: " + label);
     if (validLifetime != 0xffffffffu) {
         rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
         rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);

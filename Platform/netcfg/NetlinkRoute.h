@@ -31,9 +31,9 @@ public:
     Result<std::vector<AddressInfo>> addresses(int index = 0);
     // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
     // has it, unless replace is set (which updates its lifetime). validLifetime 0xFFFFFFFF:
-    // permanent.
+    // permanent. A label (at most 15 bytes, starting with the link's name) marks the address.
     Status addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu,
-                      bool replace = false);
+                      bool replace = false, const std::string& label = {});
     Status deleteAddress(int index, Ipv4 address, unsigned prefixLength);
 
     // IPv4 unicast routes of the main table.

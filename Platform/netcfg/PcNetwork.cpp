@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <net/if.h>
 
 namespace routelynx::netcfg {
 namespace {
@@ -16,6 +17,20 @@ bool sameAddress(const AddressInfo& a, Ipv4 address, Ipv4 mask)
 }
 
 // The kernel's PPPoE session table lists one line per session after its header.
+// The label of the temporary addresses added by context; a link name too long to carry the
+// suffix within the 15 bytes of a label leaves them unmarked.
+std::string temporaryLabel(const std::string& name)
+{
+    const std::string label = name + ":rl";
+    return label.size() < IFNAMSIZ ? label : std::string();
+}
+
+bool isTemporary(const AddressInfo& a, const std::string& name)
+{
+    const std::string label = temporaryLabel(name);
+    return !label.empty() && a.label == label;
+}
+
 bool pppoeSessionsExist()
 {
     std::ifstream table("/proc/net/pppoe");
@@ -135,7 +150,14 @@ Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4 address, Ipv4 mask)
     const auto prefix = prefixFromMask(mask);
     if (!prefix)
         return Status::failure(EINVAL, "not a network mask: " + formatIpv4(mask));
-    if (auto s = netlink_.addAddress(index, address, *prefix); !s)
+    std::string label;
+    if (auto all = netlink_.links()) {
+        for (const auto& l : all.value()) {
+            if (l.index == index)
+                label = temporaryLabel(l.name);
+        }
+    }
+    if (auto s = netlink_.addAddress(index, address, *prefix, 0xffffffffu, false, label); !s)
         return s;
     return std::uint32_t{address};
 }
@@ -196,7 +218,7 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
     for (const auto& a : table.value()) {
         if (a.expires())
             expiring = true;
-        else
+        else if (!isTemporary(a, link.name))
             s.addresses.emplace_back(a.address, a.mask());
     }
     s.enableDhcp = dhcp_.runningClient(link.name).has_value() || expiring;

@@ -81,7 +81,8 @@ public:
     Result<std::vector<AddressInfo>> addressTable();
     // Adds address/mask to the link; the result is the address context that deletes it again
     // (the address as a host-order number, never 0). It stays valid after a restart of the
-    // program: deleting looks the address up in the table.
+    // program: deleting looks the address up in the table. Such an address is temporary: its
+    // label marks it, and the settings kept for the link never hold it.
     Result<std::uint32_t> addAddress(int index, Ipv4 address, Ipv4 mask);
     Status deleteAddress(std::uint32_t context);
 

@@ -181,6 +181,26 @@ TEST(PcNetwork, ConnectionWhoseSettingsCannotBeKeptStaysOn)
     }));
 }
 
+// An address added by context is temporary: the settings a switch-off keeps never hold it, so a
+// switch-on after its removal does not bring it back.
+TEST(PcNetwork, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        const auto added = net.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("10.5.5.5"), ip("255.0.0.0"));
+        ASSERT_TRUE(added.isOk()) << added.status().message();
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+        net.deleteAddress(added.value());
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+    }));
+}
+
 TEST(PcNetwork, EmptyOrUnknownIdSwitchesNothing)
 {
     NETRIG_REQUIRE_RIG();
