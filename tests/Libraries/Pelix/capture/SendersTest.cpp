@@ -120,6 +120,8 @@ TEST(IsInMakerNetwork, ComparesUnderTheInterfaceAddressMask) {
   EXPECT_FALSE(IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 255, 255}}}), maker));
   EXPECT_FALSE(IsInMakerNetwork(Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), maker));
   EXPECT_FALSE(IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 0, 0}}}), {}));
+  // An interface without an address lists 0.0.0.0/0.0.0.0, which lies in no network.
+  EXPECT_FALSE(IsInMakerNetwork(Iface({{{0, 0, 0, 0}, {0, 0, 0, 0}}}), maker));
 }
 
 TEST(FindAddressInNetwork, GivesOurAddressOrTheNetworkWithLastByteZero) {

@@ -169,6 +169,22 @@ TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
   }
 }
 
+// A PC straight out of the box: its interface has no address at all. The search gives it a
+// temporary one in the device's network and finds the device there.
+TEST_F(SearchInRig, PcWithoutAnyAddressFindsTheDevice) {
+  RigOptions options;
+  options.pcAddress.clear();
+  NetRig rig(options);
+  EXPECT_TRUE(rig.inPc([] {
+    std::vector<Node> nodes;
+    EXPECT_EQ(Search(false, nodes), 0u);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].ip, "192.168.1.1");
+  }));
+  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"), std::string::npos);
+  EXPECT_EQ(servers_->Read("logads.txt").find("canceled! Orvek IP present!"), std::string::npos);
+}
+
 TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
   // The PC has no address in the device's network; only the DHCP offer tells the search of it.
   RigOptions options;
