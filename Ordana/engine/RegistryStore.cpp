@@ -87,6 +87,20 @@ std::string EncodeDak(const std::string& key) {
   return EncodeText(QString::fromStdString(key).toUpper()).toStdString();
 }
 
+// Reads a remembered device's "ip" and "mac"; on any failure neither argument changes.
+bool ReadAddressPair(RegistryKey* key, std::string& ip, std::string& mac) {
+  if (!key) return false;
+  try {
+    std::string readIp = key->ReadString("ip");
+    std::string readMac = key->ReadString("mac");
+    ip = std::move(readIp);
+    mac = std::move(readMac);
+  } catch (const RegistryError&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void RegWriteR5300TMVAddress(const std::string& ip, const std::string& mac, double time, Registry& registry) {
@@ -100,14 +114,7 @@ void RegWriteR5300TMVAddress(const std::string& ip, const std::string& mac, doub
 
 bool RegReadR5300TMVAddress(std::string& ip, std::string& mac, double& time, Registry& registry) {
   auto key = OpenForReading(registry, "R5300TMV");
-  if (!key) return false;
-  try {
-    std::string readIp = key->ReadString("ip");
-    mac = key->ReadString("mac");
-    ip = std::move(readIp);
-  } catch (const RegistryError&) {
-    return false;
-  }
+  if (!ReadAddressPair(key.get(), ip, mac)) return false;
   // A missing or damaged time must not keep the wizard from starting.
   time = 0;
   try {
@@ -125,16 +132,7 @@ void RegWriteR5301VLAddress(const std::string& ip, const std::string& mac, Regis
 }
 
 bool RegReadR5301VLAddress(std::string& ip, std::string& mac, Registry& registry) {
-  auto key = OpenForReading(registry, "R5301VL");
-  if (!key) return false;
-  try {
-    std::string readIp = key->ReadString("ip");
-    mac = key->ReadString("mac");
-    ip = std::move(readIp);
-  } catch (const RegistryError&) {
-    return false;
-  }
-  return true;
+  return ReadAddressPair(OpenForReading(registry, "R5301VL").get(), ip, mac);
 }
 
 void RegDeleteR5301VLAddress(Registry& registry) { registry.DeleteKey(Hive::LocalMachine, SubKey("R5301VL")); }
