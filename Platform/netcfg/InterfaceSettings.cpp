@@ -13,6 +13,7 @@ namespace routelynx::netcfg {
 namespace {
 
 constexpr std::string_view kInterfacesKey = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
+constexpr std::string_view kPendingImportsKey = "SOFTWARE\\Routelynx\\netcfg\\PendingImports";
 
 std::string lower(std::string_view s)
 {
@@ -21,12 +22,12 @@ std::string lower(std::string_view s)
     return out;
 }
 
-std::vector<std::string> splitList(std::string_view text)
+std::vector<std::string> splitList(std::string_view text, std::string_view separators = ", ")
 {
     std::vector<std::string> items;
     std::string current;
     for (char c : text) {
-        if (c == ',' || c == ' ') {
+        if (separators.find(c) != std::string_view::npos) {
             if (!current.empty())
                 items.push_back(std::move(current));
             current.clear();
@@ -59,6 +60,45 @@ Result<std::vector<Ipv4>> addressList(const RawValues& raw, const std::string& n
     return list;
 }
 
+const std::vector<std::string>& rawList(const RawValues& raw, const std::string& name)
+{
+    static const std::vector<std::string> none;
+    const auto it = raw.find(lower(name));
+    return it == raw.end() ? none : it->second;
+}
+
+// "destination/prefix gateway metric", the destination a network of that prefix.
+std::optional<StoredRoute> parseRoute(std::string_view text)
+{
+    const std::vector<std::string> fields = splitList(text, " ");
+    if (fields.size() != 3)
+        return std::nullopt;
+    const auto slash = fields[0].find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const auto destination = parseIpv4(std::string_view(fields[0]).substr(0, slash));
+    const auto gateway = parseIpv4(fields[1]);
+    const auto number = [](std::string_view digits, unsigned long limit) -> std::optional<unsigned> {
+        if (digits.empty() || digits.size() > 10 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const unsigned long value = std::stoul(std::string(digits));
+        return value <= limit ? std::optional<unsigned>(static_cast<unsigned>(value)) : std::nullopt;
+    };
+    const auto prefix = number(std::string_view(fields[0]).substr(slash + 1), 32);
+    const auto metric = number(fields[2], 0xffffffffUL);
+    if (!destination || !gateway || !prefix || !metric || *prefix == 0 ||
+        (*destination & ~maskFromPrefix(*prefix)) != 0)
+        return std::nullopt;
+    return StoredRoute{*destination, *prefix, *gateway, *metric};
+}
+
+std::string formatRoute(const StoredRoute& r)
+{
+    return formatIpv4(r.destination) + "/" + std::to_string(r.prefixLength) + " " + formatIpv4(r.gateway) + " " +
+           std::to_string(r.metric);
+}
+
 Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
 {
     InterfaceSettings s;
@@ -87,6 +127,22 @@ Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
     if (dhcp.value().size() > 1)
         return Status::failure(EINVAL, "DhcpServer holds more than one address");
     s.dhcpServer = dhcp.value().empty() ? 0 : dhcp.value().front();
+    for (const auto& text : rawList(raw, "Routes")) {
+        if (text.empty())
+            continue;
+        const auto route = parseRoute(text);
+        if (!route)
+            return Status::failure(EINVAL, "Routes holds \"" + text + "\", which is not \"network/prefix gateway metric\"");
+        s.routes.push_back(*route);
+    }
+    for (const auto& text : rawList(raw, "IPv6Address")) {
+        if (text.empty())
+            continue;
+        const auto address = canonicalIpv6Prefix(text);
+        if (!address)
+            return Status::failure(EINVAL, "IPv6Address holds \"" + text + "\", which is not an IPv6 address/prefix");
+        s.ipv6Addresses.push_back(*address);
+    }
     return s;
 }
 
@@ -166,6 +222,11 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
             servers += (servers.empty() ? "" : ",") + t;
         key->WriteString("NameServer", servers);
         key->WriteString("DhcpServer", s.dhcpServer ? formatIpv4(s.dhcpServer) : std::string());
+        std::vector<std::string> routes;
+        for (const auto& r : s.routes)
+            routes.push_back(formatRoute(r));
+        key->WriteMultiString("Routes", routes);
+        key->WriteMultiString("IPv6Address", s.ipv6Addresses);
         return Status::ok();
     } catch (const std::exception& e) {
         return Status::failure(EIO, "cannot write the settings of " + std::string(guid) + ": " + e.what());
@@ -214,7 +275,7 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     };
 
     static const char* const known[] = {"enabledhcp", "ipaddress", "subnetmask", "defaultgateway", "nameserver",
-                                        "dhcpserver"};
+                                        "dhcpserver", "routes", "ipv6address"};
     RawValues raw;
     bool enableDhcp = false;
     bool sawKey = false;
@@ -246,7 +307,39 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     auto settings = settingsFrom(raw, enableDhcp);
     if (!settings)
         return Status::failure(EINVAL, file.string() + ": " + settings.status().message());
-    return save(guid, settings.value());
+    if (auto saved = save(guid, settings.value()); !saved)
+        return saved;
+    try {
+        auto pending = registry_.Open(platform::Hive::LocalMachine, kPendingImportsKey, true);
+        if (!pending)
+            return Status::failure(EACCES, "cannot mark the imported settings of " + std::string(guid));
+        pending->WriteInt(lower(guid), 1);
+        return Status::ok();
+    } catch (const std::exception& e) {
+        return Status::failure(EIO, "cannot mark the imported settings of " + std::string(guid) + ": " + e.what());
+    }
+}
+
+Result<bool> InterfaceSettingsStore::importPending(std::string_view guid) const
+{
+    try {
+        auto pending = registry_.OpenReadOnly(platform::Hive::LocalMachine, kPendingImportsKey);
+        return Result<bool>(pending != nullptr && pending->ValueExists(lower(guid)));
+    } catch (const std::exception& e) {
+        return Status::failure(EIO, "cannot read the imported settings marks: " + std::string(e.what()));
+    }
+}
+
+Status InterfaceSettingsStore::clearImportPending(std::string_view guid)
+{
+    try {
+        if (auto pending = registry_.Open(platform::Hive::LocalMachine, kPendingImportsKey, false))
+            pending->DeleteValue(lower(guid));
+        return Status::ok();
+    } catch (const std::exception& e) {
+        return Status::failure(EIO, "cannot clear the imported settings mark of " + std::string(guid) + ": " +
+                                        e.what());
+    }
 }
 
 } // namespace routelynx::netcfg

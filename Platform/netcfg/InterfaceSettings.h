@@ -4,7 +4,10 @@
 // and imports for its rollback:
 //   HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{GUID}
 // with the values EnableDHCP (dword), IPAddress, SubnetMask, DefaultGateway (multi-strings),
-// NameServer (comma-separated string; empty: the DHCP lease's servers) and DhcpServer.
+// NameServer (comma-separated string; empty: the DHCP lease's servers), DhcpServer, and two
+// values for what taking a link down loses and Windows keeps elsewhere: Routes (multi-string,
+// "destination/prefix gateway metric" for each other route through the link) and IPv6Address
+// (multi-string, "address/prefix" for each static global IPv6 address).
 // Switching an interface on applies what is stored here (PcNetwork::applyStoredSettings), so
 // "import, switch off, switch on" restores what the PC had.
 
@@ -24,12 +27,24 @@ class Registry;
 
 namespace routelynx::netcfg {
 
+// A route through the interface other than its default route; gateway 0: on-link.
+struct StoredRoute {
+    Ipv4 destination = 0;
+    unsigned prefixLength = 0;
+    Ipv4 gateway = 0;
+    unsigned metric = 0;
+
+    bool operator==(const StoredRoute&) const = default;
+};
+
 struct InterfaceSettings {
     bool enableDhcp = false;
     std::vector<std::pair<Ipv4, Ipv4>> addresses; // (address, mask), static mode only
     std::vector<Ipv4> gateways;
     std::vector<Ipv4> nameServers; // static DNS; empty: follow DHCP
     Ipv4 dhcpServer = 0;
+    std::vector<StoredRoute> routes;
+    std::vector<std::string> ipv6Addresses; // canonical "address/prefix"
 
     bool operator==(const InterfaceSettings&) const = default;
 };
@@ -52,6 +67,12 @@ public:
     // must hold exactly the key of `guid` and only the values above, each well formed;
     // otherwise nothing is stored and the failure says why.
     Status importFrom(std::string_view guid, const std::filesystem::path& file);
+
+    // An imported entry is what the interface is to have until switching it on has applied it;
+    // until then it wins over the kernel's live state. Kept apart from the interface's key, so
+    // an export never carries it.
+    Result<bool> importPending(std::string_view guid) const;
+    Status clearImportPending(std::string_view guid);
 
 private:
     platform::Registry& registry_;

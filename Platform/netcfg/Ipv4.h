@@ -22,6 +22,10 @@ Ipv4 maskFromPrefix(unsigned prefixLength);
 // 255.255.255.0 -> 24; nothing for a mask whose ones are not contiguous.
 std::optional<unsigned> prefixFromMask(Ipv4 mask);
 
+// An IPv6 address with its prefix length ("2001:db8::2/64"), in the canonical text form;
+// nothing for anything else (a missing or out-of-range prefix included).
+std::optional<std::string> canonicalIpv6Prefix(std::string_view text);
+
 // "00:1A:2B:3C:4D:5E" (upper case, as the interface lists show it).
 std::string formatMac(const MacAddress& mac);
 std::optional<MacAddress> parseMac(std::string_view text);

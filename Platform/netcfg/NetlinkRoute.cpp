@@ -95,6 +95,16 @@ Ipv4 ipv4Of(nl_addr* a)
     return ntohl(networkOrder);
 }
 
+Status readAddressTable(nl_sock* socket, CachePtr& cache)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_addr_alloc_cache(socket, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the address table");
+    cache.reset(raw);
+    return Status::ok();
+}
+
 // The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
 RtAddrPtr makeRouteAddress(int index, Ipv4 address, unsigned prefixLength)
 {
@@ -263,11 +273,10 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
 {
     if (!socket_)
         return check();
-    nl_cache* raw = nullptr;
-    const int err = rtnl_addr_alloc_cache(socket_, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the address table");
-    CachePtr cache(raw);
+    CachePtr cache;
+    if (auto read = readAddressTable(socket_, cache); !read)
+        return read;
+    nl_cache* raw = cache.get();
     std::vector<AddressInfo> result;
     for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
         auto* a = reinterpret_cast<rtnl_addr*>(o);
@@ -329,6 +338,51 @@ Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLengt
     return Status::ok();
 }
 
+Result<std::vector<std::string>> NetlinkRoute::staticIpv6Addresses(int index)
+{
+    if (!socket_)
+        return check();
+    CachePtr cache;
+    if (auto read = readAddressTable(socket_, cache); !read)
+        return read;
+    nl_cache* raw = cache.get();
+    std::vector<std::string> result;
+    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+        auto* a = reinterpret_cast<rtnl_addr*>(o);
+        if (rtnl_addr_get_family(a) != AF_INET6 || rtnl_addr_get_ifindex(a) != index ||
+            rtnl_addr_get_scope(a) != RT_SCOPE_UNIVERSE || !(rtnl_addr_get_flags(a) & IFA_F_PERMANENT))
+            continue;
+        nl_addr* local = rtnl_addr_get_local(a);
+        char text[INET6_ADDRSTRLEN] = {};
+        if (!local || nl_addr_get_len(local) != 16 ||
+            !inet_ntop(AF_INET6, nl_addr_get_binary_addr(local), text, sizeof text))
+            continue;
+        result.push_back(std::string(text) + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
+    }
+    return result;
+}
+
+Status NetlinkRoute::addIpv6Address(int index, const std::string& addressWithPrefix)
+{
+    if (!socket_)
+        return check();
+    nl_addr* parsed = nullptr;
+    if (nl_addr_parse(addressWithPrefix.c_str(), AF_INET6, &parsed) < 0 || !parsed)
+        return Status::failure(EINVAL, "not an IPv6 address: " + addressWithPrefix);
+    AddrPtr local(parsed);
+    RtAddrPtr a(rtnl_addr_alloc());
+    if (!a)
+        return Status::failure(ENOMEM, "out of memory");
+    rtnl_addr_set_ifindex(a.get(), index);
+    rtnl_addr_set_family(a.get(), AF_INET6);
+    rtnl_addr_set_local(a.get(), local.get());
+    rtnl_addr_set_prefixlen(a.get(), nl_addr_get_prefixlen(local.get()));
+    const int err = rtnl_addr_add(socket_, a.get(), NLM_F_REPLACE);
+    if (err < 0)
+        return nlFailure(err, "cannot add " + addressWithPrefix);
+    return Status::ok();
+}
+
 Result<std::vector<RouteInfo>> NetlinkRoute::routes()
 {
     if (!socket_)
@@ -349,6 +403,7 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes()
         info.prefixLength = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
         info.metric = rtnl_route_get_priority(r);
         info.table = rtnl_route_get_table(r);
+        info.protocol = rtnl_route_get_protocol(r);
         if (rtnl_route_get_nnexthops(r) > 0) {
             rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
             info.outIndex = rtnl_route_nh_get_ifindex(nh);

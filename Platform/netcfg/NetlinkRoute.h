@@ -36,6 +36,12 @@ public:
                       bool replace = false, const std::string& label = {});
     Status deleteAddress(int index, Ipv4 address, unsigned prefixLength);
 
+    // The link's global IPv6 addresses that were set by hand (permanent, neither link-local
+    // nor autoconfigured), as canonical "address/prefix" texts.
+    Result<std::vector<std::string>> staticIpv6Addresses(int index);
+    // Adds a permanent "address/prefix"; one the link has already is no failure.
+    Status addIpv6Address(int index, const std::string& addressWithPrefix);
+
     // IPv4 unicast routes of the main table.
     Result<std::vector<RouteInfo>> routes();
     // replace: change a route with the same destination and metric instead of failing.

@@ -57,6 +57,9 @@ struct RouteInfo {
     int outIndex = 0;
     unsigned metric = 0;
     unsigned table = 254; // RT_TABLE_MAIN
+    unsigned protocol = 0; // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static
+
+    bool isKernels() const { return protocol == 2; }
 
     bool isDefault() const { return prefixLength == 0; }
 };

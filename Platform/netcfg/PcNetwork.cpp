@@ -228,6 +228,19 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
         s.gateways.push_back(gateway);
     if (const auto lease = dhcp_.lease(link.name); lease && s.enableDhcp)
         s.dhcpServer = lease->server;
+    // Taking the link down drops these; the subnet routes of its own addresses come back
+    // with the addresses.
+    auto routeTable = netlink_.routes();
+    if (!routeTable)
+        return routeTable.status();
+    for (const auto& r : routeTable.value()) {
+        if (r.outIndex == link.index && !r.isDefault() && !r.isKernels())
+            s.routes.push_back({r.destination, r.prefixLength, r.gateway, r.metric});
+    }
+    auto ipv6 = netlink_.staticIpv6Addresses(link.index);
+    if (!ipv6)
+        return ipv6.status();
+    s.ipv6Addresses = ipv6.value();
     return s;
 }
 
@@ -252,6 +265,40 @@ Result<InterfaceSettings> PcNetwork::storedSettings(const std::string& name)
     return seeded.value();
 }
 
+Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
+{
+    if (auto s = requireStore(); !s)
+        return s;
+    auto link = linkByName(name);
+    if (!link)
+        return link.status();
+    // A link that is off has lost its routes: its live state is not its settings.
+    if (!link.value().adminUp)
+        return storedSettings(name);
+    InterfaceSettingsStore store(*settings_.registry);
+    const std::string guid = link.value().guid();
+    auto pending = store.importPending(guid);
+    if (!pending)
+        return pending.status();
+    if (pending.value())
+        return storedSettings(name);
+    auto loaded = store.load(guid);
+    if (!loaded)
+        return loaded.status();
+    auto live = kernelSettings(link.value());
+    if (!live)
+        return live.status();
+    InterfaceSettings s = live.value();
+    if (loaded.value()) {
+        s.nameServers = loaded.value()->nameServers;
+        if (s.enableDhcp && s.dhcpServer == 0)
+            s.dhcpServer = loaded.value()->dhcpServer;
+    }
+    if (auto saved = store.save(guid, s); !saved)
+        return saved;
+    return s;
+}
+
 Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
 {
     if (settings_.resolverFile.empty())
@@ -261,6 +308,41 @@ Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const st
     if (const auto lease = dhcp_.lease(name))
         return writeResolverFile(settings_.resolverFile, lease->dnsServers);
     return Status::ok();
+}
+
+Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int index)
+{
+    Status result;
+    for (const auto& address : settings.ipv6Addresses) {
+        if (auto added = netlink_.addIpv6Address(index, address); !added && result)
+            result = added;
+    }
+    // A route's gateway may be reached through another stored route: add again what failed
+    // while a round adds anything.
+    std::vector<StoredRoute> left = settings.routes;
+    Status routeResult;
+    for (bool progress = true; progress && !left.empty();) {
+        progress = false;
+        routeResult = Status::ok();
+        std::vector<StoredRoute> failed;
+        for (const auto& r : left) {
+            RouteInfo route;
+            route.destination = r.destination;
+            route.prefixLength = r.prefixLength;
+            route.gateway = r.gateway;
+            route.metric = r.metric;
+            route.outIndex = index;
+            if (auto added = netlink_.addRoute(route, true); added) {
+                progress = true;
+            } else {
+                failed.push_back(r);
+                if (routeResult)
+                    routeResult = added;
+            }
+        }
+        left = std::move(failed);
+    }
+    return result ? routeResult : result;
 }
 
 Status PcNetwork::applyStoredSettings(const std::string& name)
@@ -284,7 +366,11 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
         }
         if (auto started = dhcp_.start(name); !started)
             return started;
-        return applyDnsToResolver(s, name);
+        if (auto extras = applyRoutesAndIpv6(s, index); !extras)
+            return extras;
+        if (auto dns = applyDnsToResolver(s, name); !dns)
+            return dns;
+        return InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
     }
 
     if (auto stopped = dhcp_.stop(name); !stopped)
@@ -322,8 +408,12 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
         if (auto added = netlink_.addRoute(route, true); !added && result)
             result = added;
     }
+    if (auto extras = applyRoutesAndIpv6(s, index); !extras && result)
+        result = extras;
     if (auto dns = applyDnsToResolver(s, name); !dns && result)
         result = dns;
+    if (result)
+        result = InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
     return result;
 }
 
@@ -352,7 +442,7 @@ SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable
                 // Keep what the link had before it goes down, then stop its DHCP client. A link
                 // whose settings cannot be kept stays up: switched on again it would lose them.
                 if (settings_.registry) {
-                    if (auto stored = storedSettings(l.name); !stored)
+                    if (auto stored = refreshedSettings(l.name); !stored)
                         status = stored.status();
                 }
                 if (status)
@@ -383,7 +473,7 @@ SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable
 
 Status PcNetwork::setAddressDhcp(const std::string& name)
 {
-    auto stored = storedSettings(name);
+    auto stored = refreshedSettings(name);
     if (!stored)
         return stored.status();
     InterfaceSettings s = stored.value();
@@ -402,7 +492,7 @@ Status PcNetwork::setDnsDhcp(const std::string& name)
 
 Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4>& servers)
 {
-    auto stored = storedSettings(name);
+    auto stored = refreshedSettings(name);
     if (!stored)
         return stored.status();
     InterfaceSettings s = stored.value();
@@ -454,7 +544,7 @@ Status PcNetwork::renewDhcp(const std::string& name)
 
 Status PcNetwork::exportSettings(const std::string& name, const std::filesystem::path& file)
 {
-    auto stored = storedSettings(name);
+    auto stored = refreshedSettings(name);
     if (!stored)
         return stored.status();
     return InterfaceSettingsStore(*settings_.registry).exportTo(interfaceGuid(name), file);

@@ -94,15 +94,16 @@ public:
     Status flushNeighbours(int index);
 
     // Switches every link whose plug-and-play instance id contains the text. Switching on
-    // brings the link up and applies its stored settings; switching off stores the settings
-    // first (when none are stored), stops its DHCP client and takes the link down.
+    // brings the link up and applies its stored settings; switching off first stores the
+    // link's live settings (unless an imported entry waits to be applied), stops its DHCP
+    // client and takes the link down.
     SwitchOutcome setConnectionEnabled(std::string_view instanceIdText, bool enable);
 
     // The stored settings of the link; on first use they are taken from the kernel (addresses,
-    // default gateway, DHCP client) and stored.
+    // default gateway, other routes, static IPv6 addresses, DHCP client) and stored.
     Result<InterfaceSettings> storedSettings(const std::string& name);
     // Makes the link match its stored settings: static addresses and default route, or the
-    // DHCP client.
+    // DHCP client; then the stored IPv6 addresses and other routes. An imported entry counts as applied once this succeeds.
     Status applyStoredSettings(const std::string& name);
 
     // The interface takes its address from DHCP: stored as such, static addresses removed,
@@ -117,8 +118,9 @@ public:
     Status releaseDhcp(const std::string& name);
     Status renewDhcp(const std::string& name);
 
-    // The interface's stored settings to a file and back (see InterfaceSettingsStore). Import
-    // only stores; switching the interface off and on applies.
+    // The interface's settings to a file (its live ones, unless an import waits to be applied)
+    // and back (see InterfaceSettingsStore). Import only stores; switching the interface off
+    // and on applies.
     Status exportSettings(const std::string& name, const std::filesystem::path& file);
     Status importSettings(std::string_view guid, const std::filesystem::path& file);
 
@@ -129,7 +131,13 @@ public:
 private:
     Result<LinkInfo> linkByName(const std::string& name);
     Result<InterfaceSettings> kernelSettings(const LinkInfo& link);
+    // The stored settings brought up to date with the link's live state (the user may have
+    // changed it since they were stored), unless the link is off or an import waits to be
+    // applied. Static DNS servers live only in the store and stay.
+    Result<InterfaceSettings> refreshedSettings(const std::string& name);
     Status requireStore() const;
+    // The stored static IPv6 addresses and routes other than the default route.
+    Status applyRoutesAndIpv6(const InterfaceSettings& settings, int index);
     Status applyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
 
     PcNetworkSettings settings_;

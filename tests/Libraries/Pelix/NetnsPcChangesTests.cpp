@@ -121,3 +121,33 @@ TEST(PelixNetnsPc, DialUpStateOfThePc) {
     testing::internal::GetCapturedStdout();
   }));
 }
+
+// The user's own settings outlive the search's switching and a full rollback: a static address
+// changed between two runs, a static route other than the default one and an IPv6 address.
+TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
+  NETRIG_REQUIRE_RIG();
+  PelixRig env;
+  auto& rig = env.rig;
+  const std::string guid = "{70633000-0000-0000-0000-000000000000}";
+  const auto run = [&] {
+    EXPECT_TRUE(rig.inPc([&] {
+      auto& net = SystemPcNetwork();
+      CRollback journal(net);
+      ASSERT_TRUE(journal.RecordInterfaceParams(guid));
+      EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", false, &journal), kStatusOk);
+      EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true, &journal), kStatusOk);
+      EXPECT_TRUE(CRollback(net).Run(true));
+      CRollback::DeleteRollbackJournal();
+    }));
+  };
+  run();
+  rig.ipInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+  rig.ipInPc({"address", "add", "192.168.1.20/24", "dev", "pc0"});
+  rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  run();
+  EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"), std::string::npos);
+  EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"), std::string::npos);
+  EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
+  EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"), std::string::npos);
+}

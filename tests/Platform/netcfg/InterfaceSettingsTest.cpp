@@ -33,6 +33,9 @@ protected:
                        {*parseIpv4("10.0.0.2"), *parseIpv4("255.0.0.0")}};
         s.gateways = {*parseIpv4("192.168.1.1")};
         s.nameServers = {*parseIpv4("192.168.1.1"), *parseIpv4("8.8.8.8")};
+        s.routes = {{*parseIpv4("10.9.0.0"), 16, *parseIpv4("192.168.1.1"), 0},
+                    {*parseIpv4("172.16.5.0"), 24, 0, 100}};
+        s.ipv6Addresses = {"2001:db8::2/64"};
         return s;
     }
 
@@ -108,6 +111,14 @@ TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings)
         {"unpaired masks", std::string(kHeader) + kKey + "\"IPAddress\"=\"192.168.1.3\"\r\n"},
         {"a broken mask", std::string(kHeader) + kKey + "\"IPAddress\"=\"192.168.1.3\"\r\n\"SubnetMask\"=\"255.0.255.0\"\r\n"},
         {"a wrong type", std::string(kHeader) + kKey + "\"EnableDHCP\"=\"1\"\r\n"},
+        {"a route without a metric", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1\"\r\n"},
+        {"a route that is no network", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.1/16 192.168.1.1 0\"\r\n"},
+        {"a default route among the routes", std::string(kHeader) + kKey + "\"Routes\"=\"0.0.0.0/0 192.168.1.1 0\"\r\n"},
+        {"a route prefix too long", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/33 192.168.1.1 0\"\r\n"},
+        {"a route with text for a metric", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 -1\"\r\n"},
+        {"not an IPv6 address", std::string(kHeader) + kKey + "\"IPv6Address\"=\"2001:db8::g/64\"\r\n"},
+        {"an IPv6 address without a prefix", std::string(kHeader) + kKey + "\"IPv6Address\"=\"2001:db8::2\"\r\n"},
+        {"an IPv6 prefix too long", std::string(kHeader) + kKey + "\"IPv6Address\"=\"2001:db8::2/129\"\r\n"},
         {"no settings at all", std::string(kHeader)},
         {"not a registry file", "EnableDHCP=1\n"},
     };

@@ -162,6 +162,95 @@ TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
     }));
 }
 
+// The user changes the address between two runs of the wizard: the next switch off and on, and
+// the export the rollback keeps, hold the new one, not the one stored by the first run. An
+// imported entry still wins over the live state until it is applied.
+TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+    const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+    const auto onlyAddress = [](const char* text) {
+        return std::vector<std::pair<Ipv4, Ipv4>>{{ip(text), ip("255.255.255.0")}};
+    };
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+    }));
+    rig.ipInPc({"address", "add", "192.168.7.20/24", "dev", "pc0"});
+    rig.ipInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+    rig.ipInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+        auto pc = interfaceNamed(net, "pc0");
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->addresses, onlyAddress("192.168.7.20"));
+        EXPECT_EQ(pc->gateway, ip("192.168.7.1"));
+    }));
+    // A change made during the run; the rollback's import of the export taken after the user's
+    // change wins over it.
+    rig.ipInPc({"address", "add", "10.3.3.3/8", "dev", "pc0"});
+    rig.ipInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+        const auto pc = interfaceNamed(net, "pc0");
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->addresses, onlyAddress("192.168.7.20"));
+        EXPECT_EQ(pc->gateway, ip("192.168.7.1"));
+        EXPECT_FALSE(pc->dhcpEnabled);
+    }));
+}
+
+// Taking a link down drops its other routes and its static IPv6 addresses; switching it on
+// again, and a restart after an import of its export, bring them back.
+TEST(PcNetwork, RoutesAndIpv6AddressesSurviveASwitchOffAndOn)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+    rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+    const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+    const auto check = [&](const char* when) {
+        EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos)
+            << when;
+        EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"), std::string::npos)
+            << when;
+    };
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        ASSERT_TRUE(layer.network.exportSettings("pc0", exported).isOk());
+        ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    }));
+    EXPECT_EQ(rig.ipInPc({"route", "show", "10.9.0.0/16"}), "");
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    }));
+    check("after a switch off and on");
+
+    rig.ipInPc({"route", "del", "10.9.0.0/16"});
+    rig.ipInPc({"-6", "address", "del", "2001:db8::2/64", "dev", "pc0"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        ASSERT_TRUE(layer.network.importSettings(interfaceGuid("pc0"), exported).isOk());
+        ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    }));
+    check("after an import, a switch off and on");
+}
+
 // A link whose settings cannot be kept is not switched off: switched on again it would come back
 // without its addresses' route.
 TEST(PcNetwork, ConnectionWhoseSettingsCannotBeKeptStaysOn)
