@@ -1,19 +1,10 @@
 #include "ComTypes.h"
 
+#include "Platform/win/TextConv.h"
+
 namespace com {
 
 namespace {
-
-int hexValue(char32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
 
 // Positions of the 32 hex digits in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 constexpr bool isDashPosition(int i) { return i == 9 || i == 14 || i == 19 || i == 24; }
@@ -39,7 +30,7 @@ bool parseGuidText(const Char* text, GUID& out)
             if (c != '-')
                 return false;
         } else {
-            int v = hexValue(c);
+            int v = platform::HexDigitValue(c);
             if (v < 0)
                 return false;
             nibbles[count++] = static_cast<std::uint8_t>(v);

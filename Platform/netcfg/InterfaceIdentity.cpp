@@ -1,5 +1,7 @@
 #include "InterfaceIdentity.h"
 
+#include "Platform/win/TextConv.h"
+
 #include <cstdio>
 
 namespace routelynx::netcfg {
@@ -8,17 +10,6 @@ namespace {
 constexpr size_t kNameBytes = 16;
 // Byte groups of the GUID text: 4, 2, 2, 2, 6 bytes.
 constexpr size_t kGroups[] = {4, 2, 2, 2, 6};
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -47,7 +38,7 @@ bool isBracedGuid(std::string_view text)
         return false;
     for (size_t i = 1; i < 37; ++i) {
         const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != '-' : hexValue(text[i]) < 0)
+        if (dash ? text[i] != '-' : platform::HexDigitValue(text[i]) < 0)
             return false;
     }
     return true;
@@ -61,7 +52,7 @@ std::optional<std::string> interfaceNameFromGuid(std::string_view text)
     for (size_t i = 1; i + 1 < 37; ++i) {
         if (text[i] == '-')
             continue;
-        bytes += static_cast<char>(hexValue(text[i]) << 4 | hexValue(text[i + 1]));
+        bytes += static_cast<char>(platform::HexDigitValue(text[i]) << 4 | platform::HexDigitValue(text[i + 1]));
         ++i;
     }
     const size_t end = bytes.find('\0');

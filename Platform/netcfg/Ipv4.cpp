@@ -1,5 +1,7 @@
 #include "Ipv4.h"
 
+#include "Platform/win/TextConv.h"
+
 #include <cstdio>
 
 #include <arpa/inet.h>
@@ -100,17 +102,10 @@ std::optional<MacAddress> parseMac(std::string_view text)
             return std::nullopt;
         unsigned byte = 0;
         for (size_t j = 0; j < 2; ++j) {
-            const char c = text[i * 3 + j];
-            unsigned nibble;
-            if (c >= '0' && c <= '9')
-                nibble = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                nibble = static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                nibble = static_cast<unsigned>(c - 'A' + 10);
-            else
+            const int nibble = platform::HexDigitValue(text[i * 3 + j]);
+            if (nibble < 0)
                 return std::nullopt;
-            byte = byte << 4 | nibble;
+            byte = byte << 4 | static_cast<unsigned>(nibble);
         }
         mac[i] = static_cast<std::uint8_t>(byte);
     }

@@ -196,16 +196,9 @@ bool IniFile::ParseInteger(std::string_view text, int& value) {
   if (text.empty()) return false;
   unsigned long long n = 0;
   for (char c : text) {
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      return false;
-    }
+    const int value = HexDigitValue(static_cast<unsigned char>(c));
+    if (value < 0 || value >= static_cast<int>(base)) return false;
+    const auto digit = static_cast<unsigned>(value);
     n = n * base + digit;
     if (n > 0xFFFFFFFFull) return false;
   }

@@ -23,13 +23,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -69,8 +62,8 @@ class LineParser {
     std::vector<std::uint8_t> bytes;
     s = Trim(s);
     while (!s.empty()) {
-      if (s.size() < 2 || HexDigit(s[0]) < 0 || HexDigit(s[1]) < 0) Fail("bad hexadecimal byte");
-      bytes.push_back(static_cast<std::uint8_t>(HexDigit(s[0]) * 16 + HexDigit(s[1])));
+      if (s.size() < 2 || HexDigitValue(s[0]) < 0 || HexDigitValue(s[1]) < 0) Fail("bad hexadecimal byte");
+      bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(s[0]) * 16 + HexDigitValue(s[1])));
       s = Trim(s.substr(2));
       if (s.empty()) break;
       if (s.front() != ',') Fail("expected ',' between bytes");
@@ -102,8 +95,8 @@ class LineParser {
       if (digits.empty() || digits.size() > 8) Fail("bad dword");
       std::uint32_t n = 0;
       for (char c : digits) {
-        if (HexDigit(c) < 0) Fail("bad dword");
-        n = n * 16 + static_cast<std::uint32_t>(HexDigit(c));
+        if (HexDigitValue(c) < 0) Fail("bad dword");
+        n = n * 16 + static_cast<std::uint32_t>(HexDigitValue(c));
       }
       change.value.type = kDword;
       for (int i = 0; i < 4; ++i) change.value.data.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
@@ -115,8 +108,8 @@ class LineParser {
       if (close == std::string_view::npos || close == 4 || close > 12) Fail("bad value type");
       std::uint32_t type = 0;
       for (char c : s.substr(4, close - 4)) {
-        if (HexDigit(c) < 0) Fail("bad value type");
-        type = type * 16 + static_cast<std::uint32_t>(HexDigit(c));
+        if (HexDigitValue(c) < 0) Fail("bad value type");
+        type = type * 16 + static_cast<std::uint32_t>(HexDigitValue(c));
       }
       change.value.type = type;
       change.value.data = HexBytes(s.substr(close + 2));

@@ -1,21 +1,8 @@
 #include "ConsoleText.h"
 
+#include "Platform/win/TextConv.h"
+
 namespace devsim {
-
-namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string escapeBytes(std::string_view bytes)
 {
@@ -71,8 +58,8 @@ std::optional<std::string> unescapeBytes(std::string_view text)
         case '\\': out += '\\'; break;
         case '"': out += '"'; break;
         case 'x': {
-            const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+            const int high = i + 1 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? platform::HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += static_cast<char>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "SearchTypes.h"
 
+#include "Platform/win/TextConv.h"
+
 namespace pelix::search {
 
 Ipv4 ParseIpv4(std::string_view text) {
@@ -25,15 +27,9 @@ Ipv4 ParseIpv4(std::string_view text) {
 
 std::optional<MacAddress> ParseMac(std::string_view text) {
   if (text.size() < 17 || text.size() > kMaxAddressText) return std::nullopt;
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   MacAddress mac{};
   for (int i = 0; i < 6; ++i) {
-    const int high = hex(text[i * 3]), low = hex(text[i * 3 + 1]);
+    const int high = platform::HexDigitValue(text[i * 3]), low = platform::HexDigitValue(text[i * 3 + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     mac[i] = static_cast<std::uint8_t>(high * 16 + low);
   }

@@ -1,16 +1,11 @@
 #include "TextCodec.h"
 
+#include "Platform/win/TextConv.h"
+
 namespace textcodec {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -32,7 +27,7 @@ std::u16string Decode(std::u16string_view encoded) {
       throw ConversionError("encoded text ends inside a group at position " + std::to_string(p + 1));
     unsigned value = 0;
     for (std::size_t i = p; i < p + 4; ++i) {
-      const int digit = HexValue(encoded[i]);
+      const int digit = platform::HexDigitValue(encoded[i]);
       if (digit < 0)
         throw ConversionError("encoded text has a group that is not hexadecimal at position " + std::to_string(p + 1));
       value = value * 16 + static_cast<unsigned>(digit);
