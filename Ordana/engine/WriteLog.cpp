@@ -13,12 +13,14 @@
 #include <cerrno>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 std::mutex logMutex;
-// Cleaned raw output not yet written because it could be the start of a secret.
+// Raw output with the secrets cut, not yet written because its end could start a secret.
 std::string heldRaw;
+const std::string kModelCode = "9108";
 
 void EraseAll(std::string& text, const std::string& pattern) {
   if (pattern.empty()) return;
@@ -32,19 +34,30 @@ void ReplaceAll(std::string& text, const std::string& pattern, const std::string
     text.replace(pos, pattern.size(), replacement);
 }
 
-// Length of the longest tail of text that is the beginning, not the whole, of a secret
-// or of a save-cursor pair.
-std::size_t PossibleSecretTail(const std::string& text, const std::vector<std::string>& secrets) {
-  std::size_t longest = (!text.empty() && text.back() == '\x1b') ? 1 : 0;
-  for (const auto& secret : secrets) {
-    for (std::size_t n = std::min(secret.size() - 1, text.size()); n > longest; --n) {
-      if (text.compare(text.size() - n, n, secret, 0, n) == 0) {
-        longest = n;
-        break;
+// Where text stops being safe to write: the end, moved back past every tail that could still
+// become one of the patterns or a save-cursor pair once more text follows. Moving back past one
+// such tail can leave another (a cut re-forms a secret), so it repeats until none is left.
+std::size_t SafeEnd(const std::string& text, const std::vector<std::string>& patterns) {
+  std::size_t end = text.size();
+  for (bool moved = true; moved && end > 0;) {
+    moved = false;
+    if (text[end - 1] == '\x1b') {
+      --end;
+      moved = true;
+      continue;
+    }
+    for (const auto& pattern : patterns) {
+      for (std::size_t n = std::min(pattern.size() - 1, end); n > 0; --n) {
+        if (text.compare(end - n, n, pattern, 0, n) == 0) {
+          end -= n;
+          moved = true;
+          break;
+        }
       }
+      if (moved) break;
     }
   }
-  return longest;
+  return end;
 }
 
 std::string TimeStamp() {
@@ -57,7 +70,8 @@ void Append(const std::string& text, bool newLine) {
   AppendToFile("<" + TimeStamp() + ">  " + text, Setup->ProgramFile("LOG.TXT"), newLine);
 }
 
-std::string Clean(const std::string& text, std::vector<std::string> secrets) {
+// Cuts the secrets and the save-cursor pairs; the model code stays for the final text.
+std::string CutSecrets(const std::string& text, std::vector<std::string> secrets) {
   // Longer secrets first, so that one which holds a shorter one is cut whole.
   std::stable_sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   std::string result = text;
@@ -68,7 +82,14 @@ std::string Clean(const std::string& text, std::vector<std::string> secrets) {
     for (const auto& secret : secrets) EraseAll(result, secret);
     ReplaceAll(result, "\x1b" "7", "");
   }
-  ReplaceAll(result, "9108", "SLV");
+  return result;
+}
+
+// The model code is replaced only in text about to be written: replaced earlier, it would
+// hide a secret that holds it from the cut of a later chunk.
+std::string Clean(const std::string& text, const std::vector<std::string>& secrets) {
+  std::string result = CutSecrets(text, secrets);
+  ReplaceAll(result, kModelCode, "SLV");
   return result;
 }
 
@@ -102,10 +123,14 @@ void WriteLogRaw(const QString& text) {
     std::lock_guard lock(logMutex);
     if (!Setup) return;
     const auto secrets = Setup->Secrets();
-    std::string cleaned = Clean(heldRaw + text.toStdString(), secrets);
-    const std::size_t tail = PossibleSecretTail(cleaned, secrets);
-    heldRaw = cleaned.substr(cleaned.size() - tail);
-    cleaned.resize(cleaned.size() - tail);
+    const std::string cut = CutSecrets(heldRaw + text.toStdString(), secrets);
+    // Text that ends with a possible start of a secret (or of the model code) waits: the next
+    // chunk may complete it, and once written it can no longer be cut.
+    auto patterns = secrets;
+    patterns.push_back(kModelCode);
+    const std::size_t end = SafeEnd(cut, patterns);
+    heldRaw = cut.substr(end);
+    std::string cleaned = Clean(cut.substr(0, end), {});
     if (!cleaned.empty()) Append(cleaned, false);
   } catch (...) {
     // As for normal entries.

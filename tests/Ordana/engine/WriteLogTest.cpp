@@ -8,6 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 class WriteLogTest : public ::testing::Test {
@@ -106,6 +112,81 @@ TEST_F(WriteLogTest, HeldRawTailIsWrittenBeforeTheNextEntry) {
   WriteLogRaw("ends with se");
   WriteLog("next");
   EXPECT_EQ(Log(), "<11.12.2026 16:30:05>  ends with <11.12.2026 16:30:05>  se\r\n<11.12.2026 16:30:05>  next");
+}
+
+// The console text of the log: the raw entries joined, without their time stamps.
+std::string JoinedConsoleText(std::string log) {
+  const std::string stamp = "<11.12.2026 16:30:05>  ";
+  for (auto pos = log.find(stamp); pos != std::string::npos; pos = log.find(stamp, pos)) log.erase(pos, stamp.size());
+  return log;
+}
+
+struct SplitSecretCase {
+  const char* name;
+  std::string secret;
+  std::vector<std::string> chunks;
+  std::string console;
+};
+
+void PrintTo(const SplitSecretCase& c, std::ostream* os) { *os << c.name; }
+
+class RawChunksTest : public WriteLogTest, public ::testing::WithParamInterface<SplitSecretCase> {};
+
+TEST_P(RawChunksTest, SecretNeverReachesTheLog) {
+  const auto& c = GetParam();
+  env.state->ChannelPassword = c.secret;
+  for (const auto& chunk : c.chunks) WriteLogRaw(QString::fromStdString(chunk));
+  WriteLog("next");
+  EXPECT_EQ(JoinedConsoleText(Log()), c.console + "\r\nnext");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitPoints, RawChunksTest,
+    ::testing::Values(
+        SplitSecretCase{"InsideASaveCursorPair", "pass", {"login pa\x1b", "7ss ok"}, "login  ok"},
+        SplitSecretCase{"CutReformsASecret", "s3cr3t", {"key s3cs3", "cr3tr3t end"}, "key  end"},
+        SplitSecretCase{"AfterTheModelCode", "ab9108cd", {"x ab9108", "cd 9108"}, "x  SLV"},
+        SplitSecretCase{"InsideTheModelCode", "secret", {"model 91", "08 ok"}, "model SLV ok"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random chunkings of console texts built from pieces of the secrets, save-cursor pairs and the
+// model code: whatever the split, the joined console text of the log holds none of them.
+TEST_F(WriteLogTest, NoChunkingLetsASecretThrough) {
+  const std::vector<std::string> secrets = {"pass", "s3cr3t", "ab9108cd", "aab"};
+  env.state->ChannelPassword = secrets[0];
+  env.state->NewDevicePassword = secrets[1];
+  env.state->WlanKey = secrets[2];
+  env.state->Nmk = secrets[3];
+  std::mt19937 random(20261211);  // fixed, so a failure repeats
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (std::size_t pieces = 1 + below(12); pieces > 0; --pieces) {
+      const std::string& secret = secrets[below(secrets.size())];
+      switch (below(5)) {
+        case 0: text += secret; break;
+        case 1: text += secret.substr(0, below(secret.size())); break;
+        case 2: text += secret.substr(below(secret.size())); break;
+        case 3: text += "\x1b" "7"; break;
+        default: text += " 9108x\x1b"[below(7)];
+      }
+    }
+    std::vector<std::string> chunks;
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t length = 1 + below(std::min<std::size_t>(text.size() - from, 6));
+      chunks.push_back(text.substr(from, length));
+      from += length;
+    }
+    for (const auto& chunk : chunks) WriteLogRaw(QString::fromStdString(chunk));
+    WriteLog("end");
+    const std::string console = JoinedConsoleText(Log());
+    std::string shown;
+    for (const auto& chunk : chunks) shown += "[" + chunk + "]";
+    for (const auto& hidden : {secrets[0], secrets[1], secrets[2], secrets[3], std::string("9108"),
+                               std::string("\x1b" "7")})
+      ASSERT_EQ(console.find(hidden), std::string::npos) << "round " << round << ": " << shown << " -> " << console;
+    std::filesystem::remove(env.program.Path() / "LOG.TXT");
+  }
 }
 
 TEST(WriteLog, NeverThrows) {
