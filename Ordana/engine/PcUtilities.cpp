@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include "Platform/win/Registry.h"
+#include "TSetup.h"
 #include <QFileInfo>
 #include <QUrl>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <stdexcept>
 
 extern char** environ;
@@ -165,17 +168,37 @@ bool SameNet24(const std::string& a, const std::string& b) {
   return parts(a) == parts(b);
 }
 
-int GetGeoNation(platform::Registry& registry) {
-  const auto key = registry.OpenReadOnly(platform::Hive::CurrentUser, "Control Panel\\International\\Geo");
-  if (!key) return 0;
-  try {
-    const std::string value = key->ReadString("Nation");
-    std::size_t used = 0;
-    const int nation = std::stoi(value, &used);
-    return used == value.size() ? nation : 0;
-  } catch (const std::exception&) {
-    return 0;
+int GeoNationOfLocale(const std::string& locale) {
+  // Only the countries the provider and dial-code data know; any other location is "other".
+  static const std::map<std::string, int> nations = {{"BY", 29}, {"KZ", 137}, {"RU", 203}, {"UA", 241}};
+  const auto underscore = locale.find('_');
+  if (underscore == std::string::npos) return 0;
+  const std::string territory = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+  const auto nation = nations.find(territory);
+  return nation == nations.end() ? 0 : nation->second;
+}
+
+std::string MessagesLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
   }
+  return {};
+}
+
+int GetGeoNation(platform::Registry& registry) {
+  if (Setup && Setup->GeoNation > 0) return Setup->GeoNation;
+  if (const auto key = registry.OpenReadOnly(platform::Hive::CurrentUser, "Control Panel\\International\\Geo")) {
+    try {
+      const std::string value = key->ReadString("Nation");
+      std::size_t used = 0;
+      const int nation = std::stoi(value, &used);
+      if (used == value.size()) return nation;
+    } catch (const std::exception&) {
+      // No number there: the locale decides.
+    }
+  }
+  return GeoNationOfLocale(MessagesLocale());
 }
 
 bool SetDirectInternetSettings(platform::Registry& registry, bool allUsers) {

@@ -44,9 +44,16 @@ namespace platform {
 class Registry;
 }
 
-// The user's geographic location identifier (value Nation of the current user's
-// key "Control Panel\International\Geo"); 0 when the key, the value or a number is missing.
+// The user's geographic location as a Windows nation number (GEOID): the setting
+// GeoNation of the wizard state when set, else the value Nation of the current user's key
+// "Control Panel\International\Geo" when it holds a number, else the territory of the
+// user's locale; 0 when none of them names a known country.
 int GetGeoNation(platform::Registry& registry);
+// The nation number of a locale name's territory ("ru_RU.UTF-8" gives Russia, 203); 0 for a
+// name without a territory or with one the wizard's data does not know.
+int GeoNationOfLocale(const std::string& locale);
+// The locale that names the user's messages: LC_ALL, else LC_MESSAGES, else LANG.
+std::string MessagesLocale();
 // Switches the Internet connection settings of the current user (or of every
 // profile) to a direct connection without automatic dialling; false when a
 // profile lacks the keys (the others are still changed). Creates no key.

@@ -151,6 +151,9 @@ class TSetup {
   std::atomic<bool> CancelRequested{false};
   std::string IniFileName;
   int32_t FtpDelaySec = 120;
+  // The user's location as a Windows nation number ([DEFAULT_SETTINGS] GEO_NATION); 0 leaves
+  // it to the PC (see GetGeoNation).
+  int32_t GeoNation = 0;
   std::string NewDevicePassword;
   std::string NewDevicePasswordRepeat;
   std::string ProviderFile = "provider.xml";

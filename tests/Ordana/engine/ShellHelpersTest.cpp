@@ -5,7 +5,10 @@
 
 #include <QRegularExpression>
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "ExitMark.h"
 #include "ExitSummary.h"
@@ -279,14 +282,65 @@ TEST(TemplateValues, DeviceLayerAnswersItsOwnKeys) {
 
 namespace {
 
-TEST(PcUtilities, GeoNationFromTheRegistry) {
-  QTemporaryDir dir;
-  platform::Registry registry(dir.path().toStdString());
-  EXPECT_EQ(GetGeoNation(registry), 0) << "no key";
-  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "29");
-  EXPECT_EQ(GetGeoNation(registry), 29);
+// Sets the locale variables for one test and restores them after it.
+class LocaleVariables {
+ public:
+  LocaleVariables(const char* all, const char* messages, const char* lang) {
+    Set("LC_ALL", all);
+    Set("LC_MESSAGES", messages);
+    Set("LANG", lang);
+  }
+  ~LocaleVariables() {
+    for (const auto& [name, value] : saved) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+  }
+
+ private:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+};
+
+TEST(PcUtilities, GeoNationOfTheLocaleTerritory) {
+  const struct { const char* locale; int nation; } cases[] = {
+      {"ru_RU.UTF-8", 203}, {"be_BY.UTF-8", 29}, {"kk_KZ", 137}, {"uk_UA.UTF-8", 241},
+      {"ru_UA.KOI8-U", 241},  // the territory counts, not the language
+      {"be_BY@latin", 29},  {"en_US.UTF-8", 0}, {"de_DE", 0},       {"ru", 0},
+      {"C.UTF-8", 0},       {"POSIX", 0},       {"", 0},            {"ru_ru.UTF-8", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GeoNationOfLocale(c.locale), c.nation) << c.locale;
+}
+
+TEST(PcUtilities, MessagesLocaleFollowsTheVariablesInOrder) {
+  const struct { const char *all, *messages, *lang, *locale; } cases[] = {
+      {"kk_KZ", "uk_UA", "ru_RU", "kk_KZ"},
+      {"", "uk_UA", "ru_RU", "uk_UA"},  // an empty variable is not set
+      {nullptr, nullptr, "ru_RU", "ru_RU"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    LocaleVariables locale(c.all, c.messages, c.lang);
+    EXPECT_EQ(MessagesLocale(), c.locale) << c.locale;
+  }
+}
+
+TEST(PcUtilities, GeoNationFromTheSettingTheRegistryOrTheLocale) {
+  LocaleVariables locale(nullptr, nullptr, "be_BY.UTF-8");
+  EngineFixture env;
+  platform::Registry& registry = env.reg;
+  EXPECT_EQ(GetGeoNation(registry), 29) << "no setting and no key: the locale";
   registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "x");
-  EXPECT_EQ(GetGeoNation(registry), 0) << "odd data is no location";
+  EXPECT_EQ(GetGeoNation(registry), 29) << "odd data is no location";
+  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "137");
+  EXPECT_EQ(GetGeoNation(registry), 137);
+  WriteText(env.program.Path() / "SETUP.INI", "[DEFAULT_SETTINGS]\nGEO_NATION=241\n");
+  EXPECT_EQ(env.MakeSetup().GeoNation, 241);
+  EXPECT_EQ(GetGeoNation(registry), 241) << "the setting wins";
+  WriteText(env.program.Path() / "SETUP.INI", "[DEFAULT_SETTINGS]\nGEO_NATION=0\n");
+  env.MakeSetup();
+  EXPECT_EQ(GetGeoNation(registry), 137);
 }
 
 TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
