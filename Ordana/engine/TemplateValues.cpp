@@ -1,5 +1,7 @@
 #include "TemplateValues.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "PageTemplate.h"
@@ -100,7 +102,61 @@ QString PowerlineSummary(const TSetup& s) {
 // An example number for the dial-rule messages.
 const char* const kExampleNumber = "2345678";
 
+// The keys about the found device and its model record. The device layer answers them; until it
+// is built in they show "-", the only keys that do for want of a source.
+const char* const kDeviceLayerKeys[] = {
+    "SETUP_WLAN",         "SETUP_HPAV",         "FIRMWARE_UPDATE1",        "RAS_VERSION_NEW",
+    "PRODUCT_MODEL",      "RAS_VERSION",        "PRODUCT_MODEL_SECOND",    "RAS_VERSION_SECOND",
+    "DEVICE_FULL_NAME",   "DEVICE_FULL_NAME_SECOND", "CURRENT_IP_ADDRESS", "MODEM_IP",
+    "NOT_SUPPORTED_DEVICE_IP", "SIP_PHONE_IP"};
+
+bool IsDeviceLayerKey(const QString& key) {
+  return std::any_of(std::begin(kDeviceLayerKeys), std::end(kDeviceLayerKeys),
+                     [&key](const char* name) { return key == name; });
+}
+
+QString SipValue(const TSetup& s, const QString& key, const TemplateSources& src) {
+  if (s.SipProviderIndex < 0) return QString();
+  const std::optional<SipProviderContact> provider = src.sipProvider(s.SipProviderIndex);
+  if (!provider) return "-";
+  if (key == "SIP_WWW") return Esc(provider->www);
+  if (key == "SIP_EMAIL") return Esc(provider->email);
+  return Esc(provider->phone1) + (provider->phone2.empty() ? QString() : ", " + Esc(provider->phone2));
+}
+
+QString WlanFileText(const TSetup& s, const TemplateSources& src) {
+  auto text = [&src](const char* k) { return src.getText(k); };
+  if (!s.SaveWlanFile) return text("WLAN_TEXT_4");
+  const std::string name = s.WlanSettingsFileName();
+  const QString quoted = "\"" + Esc(name) + "\"";
+  const std::string desktop = src.desktopFolder();
+  if (!desktop.empty() && (s.DesktopDir + "/" + name).find(desktop) != std::string::npos)
+    return text("WLAN_TEXT_1") + " " + quoted + " " + text("WLAN_TEXT_2");
+  return text("WLAN_TEXT_1") + " " + text("WLAN_TEXT_3") + " " + quoted + ".";
+}
+
+QString ShownAddress(const std::string& address) { return address == "0.0.0.0" ? QString("-") : Esc(address); }
+
 }  // namespace
+
+QString AdapterTable(const std::vector<PcAdapter>& adapters) {
+  QString v = "<TABLE cellSpacing=5 cellPadding=0 border=0 >";
+  auto row = [&v](const char* label, const QString& value) {
+    v += QString("<TR><TD><B>%1:&nbsp;</B></TD><TD>").arg(QString::fromUtf8(label)) + value + "</TD></TR>";
+  };
+  for (const PcAdapter& adapter : adapters) {
+    if (adapter.mediaSubType != 1 || adapter.dhcpEnabled) continue;  // wired, with a fixed address
+    row("Название адаптера", "<B>" + Esc(adapter.name) + "</B>");
+    for (const auto& [address, mask] : adapter.addresses) {
+      row("IP-адрес", ShownAddress(address));
+      row("Маска подсети", ShownAddress(mask));
+    }
+    row("Основной шлюз", ShownAddress(adapter.gateway));
+    for (std::size_t i = 0; i < adapter.dnsServers.size(); ++i)
+      row(i == 0 ? "Предпочитаемый DNS-сервер" : "Альтернативный DNS-сервер", ShownAddress(adapter.dnsServers[i]));
+  }
+  return v + "</TABLE>";
+}
 
 int AdslRate(const std::string& text) {
   std::string head = text.substr(0, text.find(' '));
@@ -117,7 +173,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
   const QString key = rawKey.toUpper();
   auto text = [&src](const char* k) { return src.getText(k); };
   try {
-    if (const std::optional<QString> device = src.deviceValue(key)) return *device;
+    if (IsDeviceLayerKey(key)) return src.deviceValue(key).value_or("-");
     if (key == "WIFI_PORTAL")
       return s.WifiPortal.empty() ? QString()
                                   : "<a target='_blank' href=\"http://" + Esc(s.WifiPortal) + "\">Портал " +
@@ -141,6 +197,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (int i = 0; i < 5; ++i)
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
+    if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_SEC") {
       const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
       return s.WlanSecurity < 5 ? text(keys[s.WlanSecurity]) : QString();
@@ -151,6 +208,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
                                 : QString();
     if (key == "WLAN_NAME") return s.WlanSecurity == 4 ? QString() : Esc(s.WlanSsid);
     if (key == "WLAN_KEY") return s.WlanSecurity > 2 ? QString() : Esc(s.WlanKey);
+    if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES") return SipValue(s, key, src);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC" : "WAN_CONNECT_PARAMS_DYNAMIC");
     const std::pair<const char*, const std::string*> results[] = {
@@ -171,6 +229,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       return (!s.WanMac.empty() && s.WanMac != "00:00:00:00:00:00" && s.WanMac != "000000000000") ? Esc(s.WanMac)
                                                                                                 : text("WAN_MAC_0");
     if (key == "PFS_DIAG_TABLE") return QString::fromStdString(s.PfaDiagTable);  // built by the program as markup
+    if (key == "NET_IFACE_PARAMS") return AdapterTable(src.pcAdapters());
     if (key == "IPTV_PORT0") return PortName(s.IptvConnector);
     if (key == "IPTV_PORT") return IptvText(s);
     if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Ключ NMK успешно изменен.</P>";
@@ -200,6 +259,13 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
              "</b>.</P><P>Рекомендуется настроить автоматический выбор соединения (см. пункты главного меню).</P>";
     }
     if (key == "HPAV_DAK_LIST") return DakList(s);
+    if (key == "UTIL_TEXT") {
+      const std::string params = src.runUtilParams();
+      return params.find("pppoe") != std::string::npos || params.find("pptp") != std::string::npos
+                 ? "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана иконка сетевого "
+                   "подключения.</p>"
+                 : QString();
+    }
   } catch (const std::exception&) {
     return "-";
   }

@@ -274,6 +274,109 @@ TEST(TemplateValues, DeviceLayerAnswersItsOwnKeys) {
     return key == "PRODUCT_MODEL" ? std::optional<QString>("R-1") : std::nullopt;
   };
   EXPECT_EQ(v("PRODUCT_MODEL"), "R-1");
+  v.sources.deviceValue = [](const QString&) { return std::optional<QString>("device"); };
+  EXPECT_EQ(v("WAN_IP"), "") << "the device layer answers only its own keys";
+}
+
+// Every key of the pages but those of the device layer has a value (or an empty text) in a fresh
+// state; "-" is left for the values whose source is still to come.
+TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
+  TemplateWorld v;
+  v.setup->Nmk = "changed";  // an unchanged key is a match of nothing, as the pages mean
+  v.sources.pcAdapters = [] { return std::vector<PcAdapter>{}; };
+  const char* const keys[] = {
+      "WIFI_PORTAL", "FIRMWARE_UPDATE2", "ADSL_SPEED_RX", "ADSL_SPEED_TX", "LAN_SPEED", "DIAG_FILENAME", "VPI", "VCI",
+      "MODULATION", "ENCAPSULATION", "MULTIPLEXING", "WLAN_SEC_0", "WLAN_SEC_4", "INTERFACE_ERROR_TEXT", "WLAN_TEXT_1",
+      "WLAN_SEC", "WLAN_WEP_NOTE", "WLAN_NAME", "WLAN_KEY", "SIP_WWW", "SIP_EMAIL", "SIP_PHONES",
+      "WAN_CONNECT_PARAMS", "WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3",
+      "WAN_TYPE_CONNECT", "WAN_VPN_SERVER", "WAN_SERVICE_NAME", "WAN_LOGIN", "WAN_PASSWORD", "WAN_AUTH_TYPE",
+      "WAN_ENCODE_TYPE", "WAN_MAC", "NEW_DEVICE_IP", "PFS_DIAG_TABLE", "NET_IFACE_PARAMS", "IPTV_PORT0", "IPTV_PORT",
+      "HQL_PW_NEW_NMK", "HQL_PW_NEW_DEV", "HQL_PW_DEV", "HQL_PW_DAK_LIST_ERR", "HQL_PW2_PARAMS", "HPAV_MODE",
+      "HPAV_NMK", "STATUS_SIP", "DIAL_RULES_MESSAGE", "HPAV_DAK_LIST", "UTIL_TEXT"};
+  for (const char* key : keys) EXPECT_NE(v(key), "-") << key;
+  for (const char* key : {"SETUP_WLAN", "PRODUCT_MODEL", "DEVICE_FULL_NAME", "SIP_PHONE_IP"})
+    EXPECT_EQ(v(key), "-") << key;
+}
+
+TEST(TemplateValues, SipProviderContact) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  int asked = -1;
+  v.sources.sipProvider = [&asked](int number) {
+    asked = number;
+    return number == 7 ? std::optional<SipProviderContact>({"www.sip.example", "a&b@sip.example", "+7 1", ""})
+                       : std::nullopt;
+  };
+  const struct { int index; const char* key; QString value; } cases[] = {
+      {-1, "SIP_WWW", ""}, {-1, "SIP_EMAIL", ""}, {-1, "SIP_PHONES", ""},  // no provider chosen
+      {7, "SIP_WWW", "www.sip.example"}, {7, "SIP_EMAIL", "a&amp;b@sip.example"}, {7, "SIP_PHONES", "+7 1"},
+      {3, "SIP_WWW", "-"},  // a chosen provider the list does not hold
+  };
+  for (const auto& c : cases) {
+    s.SipProviderIndex = c.index;
+    EXPECT_EQ(v(c.key), c.value) << c.index << " " << c.key;
+  }
+  EXPECT_EQ(asked, 3);
+  v.sources.sipProvider = [](int) { return std::optional<SipProviderContact>({"w", "e", "+7 1", "+7 2"}); };
+  EXPECT_EQ(v("SIP_PHONES"), "+7 1, +7 2");
+}
+
+TEST(TemplateValues, UtilityTextFollowsTheTariffParameters) {
+  TemplateWorld v;
+  const QString note = "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана иконка сетевого "
+                       "подключения.</p>";
+  const struct { const char* params; QString value; } cases[] = {
+      {"", ""}, {"-c pppoe", note}, {"pptp 10.0.0.1", note}, {"PPPoE", ""}, {"l2tp", ""}};
+  for (const auto& c : cases) {
+    v.sources.runUtilParams = [&c] { return std::string(c.params); };
+    EXPECT_EQ(v("UTIL_TEXT"), c.value) << c.params;
+  }
+}
+
+TEST(TemplateValues, WlanFileTextNamesTheFile) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  FakeDevice device;
+  s.DeviceFacts = &device;
+  s.DesktopDir = "/home/user/Desktop";
+  EXPECT_EQ(v("WLAN_TEXT_1"), "{WLAN_TEXT_4}") << "no file written";
+  s.SaveWlanFile = true;
+  EXPECT_EQ(v("WLAN_TEXT_1"), "-") << "no device names no file";
+  s.CurrentDevice = device.Dev();
+  const QString file = "\"Orvek R-5300 TMV - Настройка сети Wi-Fi.txt\"";
+  v.sources.desktopFolder = [] { return std::string("/home/user/Desktop"); };
+  EXPECT_EQ(v("WLAN_TEXT_1"), "{WLAN_TEXT_1} " + file + " {WLAN_TEXT_2}");
+  v.sources.desktopFolder = [] { return std::string("/home/other/Desktop"); };
+  EXPECT_EQ(v("WLAN_TEXT_1"), "{WLAN_TEXT_1} {WLAN_TEXT_3} " + file + ".");
+}
+
+TEST(TemplateValues, AdapterTableShowsWiredAdaptersWithFixedAddresses) {
+  std::vector<PcAdapter> adapters(3);
+  adapters[0] = {"dhcp0", 1, true, {{"10.0.0.5", "255.0.0.0"}}, "10.0.0.1", {}};
+  adapters[1] = {"wlan0", 2, false, {{"10.1.0.5", "255.0.0.0"}}, "10.1.0.1", {}};
+  adapters[2] = {"lan<1>", 1, false, {{"192.168.1.2", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}}, "0.0.0.0",
+                 {"8.8.8.8", "0.0.0.0", "1.1.1.1"}};
+  EXPECT_EQ(AdapterTable(adapters),
+            "<TABLE cellSpacing=5 cellPadding=0 border=0 >"
+            "<TR><TD><B>Название адаптера:&nbsp;</B></TD><TD><B>lan&lt;1&gt;</B></TD></TR>"
+            "<TR><TD><B>IP-адрес:&nbsp;</B></TD><TD>192.168.1.2</TD></TR>"
+            "<TR><TD><B>Маска подсети:&nbsp;</B></TD><TD>255.255.255.0</TD></TR>"
+            "<TR><TD><B>IP-адрес:&nbsp;</B></TD><TD>-</TD></TR>"
+            "<TR><TD><B>Маска подсети:&nbsp;</B></TD><TD>-</TD></TR>"
+            "<TR><TD><B>Основной шлюз:&nbsp;</B></TD><TD>-</TD></TR>"
+            "<TR><TD><B>Предпочитаемый DNS-сервер:&nbsp;</B></TD><TD>8.8.8.8</TD></TR>"
+            "<TR><TD><B>Альтернативный DNS-сервер:&nbsp;</B></TD><TD>-</TD></TR>"
+            "<TR><TD><B>Альтернативный DNS-сервер:&nbsp;</B></TD><TD>1.1.1.1</TD></TR>"
+            "</TABLE>");
+  EXPECT_EQ(AdapterTable({}), "<TABLE cellSpacing=5 cellPadding=0 border=0 ></TABLE>");
+}
+
+TEST(TemplateValues, AdapterTableFromTheInterfaceListing) {
+  TemplateWorld v;
+  v.sources.pcAdapters = [] { return std::vector<PcAdapter>{{"eth0", 1, false, {{"10.0.0.2", "255.0.0.0"}}, "", {}}}; };
+  EXPECT_TRUE(v("NET_IFACE_PARAMS").contains("<B>eth0</B>"));
+  v.sources.pcAdapters = []() -> std::vector<PcAdapter> { throw std::runtime_error("no listing"); };
+  EXPECT_EQ(v("NET_IFACE_PARAMS"), "-") << "a listing that cannot be made";
 }
 
 }  // namespace
