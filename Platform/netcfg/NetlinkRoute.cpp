@@ -153,6 +153,7 @@ void readSysfs(LinkInfo& link)
     const fs::path base = fs::path("/sys/class/net") / link.name;
     std::error_code ec;
     if (fs::exists(base / "device", ec)) {
+        link.physical = true;
         link.bus = busOfSubsystem(linkTarget(base / "device" / "subsystem"));
         link.busAddress = linkTarget(base / "device");
         link.driver = linkTarget(base / "device" / "driver");

@@ -28,8 +28,14 @@ struct LinkInfo {
     std::string busAddress;
     std::string driver;
     unsigned mediaSubType = MediaOther;
+    // A bus device backs the link (sysfs device entry): a card, not a bridge, veth, tun/tap,
+    // dummy, bond or team. The layer's settings may name a virtual link to count as one.
+    bool physical = false;
 
     bool isEthernet() const { return type == 1 && !loopback; }
+    // An adapter of the PC, as the adapter and interface lists count them (and with them the
+    // cable test and the restarts of the device search).
+    bool isAdapter() const { return isEthernet() && physical; }
     std::string guid() const { return interfaceGuid(name); }
     std::string hardwareId() const { return netcfg::hardwareId(bus, name); }
     std::string instanceId() const { return netcfg::instanceId(bus, name, busAddress); }

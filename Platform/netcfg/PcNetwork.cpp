@@ -60,9 +60,24 @@ Status PcNetwork::requireStore() const
     return Status::ok();
 }
 
+Result<std::vector<LinkInfo>> PcNetwork::classifiedLinks()
+{
+    auto all = netlink_.links();
+    if (!all)
+        return all;
+    for (auto& l : all.value()) {
+        const auto named = settings_.physicalLinks.find(l.name);
+        if (named == settings_.physicalLinks.end() || !l.isEthernet())
+            continue;
+        l.physical = true;
+        l.mediaSubType = named->second;
+    }
+    return all;
+}
+
 Result<std::vector<LinkInfo>> PcNetwork::links()
 {
-    return netlink_.links();
+    return classifiedLinks();
 }
 
 Result<LinkInfo> PcNetwork::linkByName(const std::string& name)
@@ -79,12 +94,12 @@ Result<LinkInfo> PcNetwork::linkByName(const std::string& name)
 
 Result<std::vector<Adapter>> PcNetwork::adapters()
 {
-    auto all = netlink_.links();
+    auto all = classifiedLinks();
     if (!all)
         return all.status();
     std::vector<Adapter> result;
     for (const auto& l : all.value()) {
-        if (!l.isEthernet())
+        if (!l.isAdapter())
             continue;
         result.push_back({l.name, l.hardwareId(), l.instanceId(), l.description(), l.mediaSubType});
     }
@@ -93,7 +108,7 @@ Result<std::vector<Adapter>> PcNetwork::adapters()
 
 Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
 {
-    auto all = netlink_.links();
+    auto all = classifiedLinks();
     if (!all)
         return all.status();
     auto table = netlink_.addresses();
@@ -105,7 +120,7 @@ Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
 
     std::vector<NetworkInterface> result;
     for (const auto& l : all.value()) {
-        if (!l.isEthernet() || !l.adminUp)
+        if (!l.isAdapter() || !l.adminUp)
             continue;
         NetworkInterface entry;
         entry.link = l;

@@ -16,6 +16,7 @@
 #include "Status.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,9 +35,12 @@ struct PcNetworkSettings {
     // Empty (the default): DNS settings stay in the store and the lease. When set, static DNS
     // changes and leases are also written to this resolver file.
     std::string resolverFile;
+    // Links without a bus device that still count as adapters of the PC, by name, each with its
+    // media subtype (MediaWired or MediaWireless): a test rig's veth, say.
+    std::map<std::string, unsigned> physicalLinks;
 };
 
-// An entry of the interface list: an Ethernet link that is switched on (not loopback).
+// An entry of the interface list: an adapter (LinkInfo::isAdapter) that is switched on.
 struct NetworkInterface {
     LinkInfo link;
     // (address, mask) in the kernel's order, primary first; one 0.0.0.0/0.0.0.0 when none.
@@ -47,7 +51,7 @@ struct NetworkInterface {
     Ipv4 dhcpServer = 0;
 };
 
-// An entry of the adapter list: every Ethernet link, on or off (not loopback).
+// An entry of the adapter list: every adapter (LinkInfo::isAdapter), on or off.
 struct Adapter {
     std::string name;
     std::string hardwareId;
@@ -129,6 +133,8 @@ public:
     DhcpClient& dhcpClient() { return dhcp_; }
 
 private:
+    // The kernel's links, those the settings name counted as adapters.
+    Result<std::vector<LinkInfo>> classifiedLinks();
     Result<LinkInfo> linkByName(const std::string& name);
     Result<InterfaceSettings> kernelSettings(const LinkInfo& link);
     // The stored settings brought up to date with the link's live state (the user may have

@@ -28,11 +28,14 @@ struct CaptureInterface {
 using LogSink = std::function<void(const std::string&)>;
 // Puts one frame on the wire.
 using FrameSender = std::function<void(std::span<const std::uint8_t>)>;
+// The PC's address to ask from for a target address, as the live address table has it now.
+using SenderAddressLookup = std::function<Ipv4(const Ipv4& target)>;
 
 struct SnifferOptions {
   MakerPrefixTest makerPrefix;                 // empty: the maker filter is off
   std::vector<AddressWithMask> makerNetworks;  // no listen runs on an interface with an address in one
   LogSink log;
+  SenderAddressLookup senderAddress;           // empty: the interface's listed addresses
 };
 
 // Which frames the ARP listener's sender puts on the wire.
@@ -72,8 +75,10 @@ Ipv4 FindAddressInNetwork(const CaptureInterface& iface, const Ipv4& address);
 // (own last byte & mask last byte) + 1 .. 254 of the network's first three bytes, 1 ms apart.
 void GetAddressUsingSubnet(const FrameSender& send, const CaptureInterface& iface,
                            std::span<const AddressWithMask> networks, const LogSink& log);
-// One ARP request to each listed address, from the interface's address in its network.
-void SendArpSweep(const FrameSender& send, const CaptureInterface& iface, std::span<const AddressWithMask> entries);
+// One ARP request to each listed address, from the PC's address in its network (`senderOf`;
+// when empty, the interface's listed address there).
+void SendArpSweep(const FrameSender& send, const CaptureInterface& iface, std::span<const AddressWithMask> entries,
+                  const SenderAddressLookup& senderOf = {});
 // One DHCP DISCOVER for each address of the interface.
 void SendDhcpDiscover(const FrameSender& send, const CaptureInterface& iface);
 // One storage-device discovery datagram for each address of the interface.

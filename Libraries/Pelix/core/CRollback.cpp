@@ -8,7 +8,9 @@
 
 #include "Platform/netcfg/InterfaceIdentity.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <strings.h>
 #include <sys/stat.h>
@@ -33,6 +35,15 @@ std::optional<std::string> readValue(const platform::IniFile& file, const std::s
 
 unsigned long readNumber(const platform::IniFile& file, const std::string& section, const std::string& key) {
   return std::strtoul(file.ReadString(section, key, "0").c_str(), nullptr, 10);
+}
+
+// Plain decimal digits below 2^32 - 1, so that one more never wraps; no sign, no blanks.
+std::optional<unsigned> parseJournalNumber(std::string_view text) {
+  uint32_t number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number == UINT32_MAX)
+    return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -122,10 +133,38 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   return appendUnique("PARAMS", name);
 }
 
+// COUNT is believed only as far as the entries go: a damaged one (not a number, or past the last
+// entry) would otherwise make the rollback count for hours or the next record wrap to entry 0.
+CRollback::NteEntries CRollback::nteEntries() const {
+  NteEntries entries;
+  const std::string prefix = kNteSection;
+  for (const auto& key : journal_.ReadSection(kNteSection)) {
+    if (key.size() <= prefix.size() || strncasecmp(key.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+    if (auto number = parseJournalNumber(std::string_view(key).substr(prefix.size())); number && *number > 0)
+      entries.numbers.push_back(*number);
+  }
+  std::sort(entries.numbers.begin(), entries.numbers.end());
+  entries.numbers.erase(std::unique(entries.numbers.begin(), entries.numbers.end()), entries.numbers.end());
+  const unsigned last = entries.numbers.empty() ? 0 : entries.numbers.back();
+  auto countText = value(kNteSection, "COUNT");
+  if (!countText) {
+    entries.count = 0;
+    return entries;
+  }
+  auto count = parseJournalNumber(*countText);
+  if (count && *count <= last) {
+    entries.count = *count;
+  } else {
+    CLogFile().Write("Rollback journal damaged, read as far as its entries go: [NTEContext] COUNT=", *countText);
+    entries.count = last;
+  }
+  return entries;
+}
+
 unsigned CRollback::RecordNteContext(uint32_t context) {
   // The entry first, then the count: a kill between the two leaves an entry past the count,
   // which nothing reads and the next record overwrites.
-  unsigned number = static_cast<unsigned>(readNumber(journal_, kNteSection, "COUNT")) + 1;
+  unsigned number = nteEntries().count + 1;
   bool ok = write(kNteSection, std::string(kNteSection) + std::to_string(number), std::to_string(context)) &&
             write(kNteSection, "COUNT", std::to_string(number));
   return ok ? number : 0;
@@ -171,9 +210,10 @@ bool CRollback::restartAllInterfaces() {
 }
 
 void CRollback::deleteRecordedAddresses() {
-  unsigned count = static_cast<unsigned>(readNumber(journal_, kNteSection, "COUNT"));
-  for (unsigned i = 1; i <= count; ++i) {
-    uint32_t context = ReadNteContext(i);
+  const NteEntries entries = nteEntries();
+  for (unsigned number : entries.numbers) {
+    if (number > entries.count) break;
+    uint32_t context = ReadNteContext(number);
     if (context != 0) network_.DeleteAddress(context);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelix {
 
@@ -60,6 +61,12 @@ class CRollback {
   static std::string TrustedExportFile(const std::string& guid);
 
  private:
+  // The numbers of the address entries present, ascending, and the count that holds of them.
+  struct NteEntries {
+    std::vector<unsigned> numbers;
+    unsigned count = 0;
+  };
+  NteEntries nteEntries() const;
   std::optional<std::string> value(const std::string& section, const std::string& key) const;
   bool write(const std::string& section, const std::string& key, const std::string& value);
   bool journalledIn(const char* section, const std::string& value) const;

@@ -1,17 +1,42 @@
 #include "NetcfgPcNetwork.h"
 
 #include "CLogFile.h"
+#include "HostDirectory.h"
 
 #include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/IniFile.h"
 #include "Platform/win/Registry.h"
 
 #include <cstdlib>
+#include <map>
+#include <strings.h>
 
 namespace pelix {
 
 namespace nc = routelynx::netcfg;
 
 namespace {
+
+// Links the user names in Pelix.ini, section [Links], to count as adapters of the PC although no
+// bus device backs them: "<link name>=wired" or "=wireless". Other values are logged and left out.
+std::map<std::string, unsigned> NamedPhysicalLinks() {
+  std::map<std::string, unsigned> named;
+  try {
+    platform::IniFile file(GetHostDirectory() + "Pelix.ini");
+    for (const auto& [name, media] : file.ReadSectionValues("Links")) {
+      if (strcasecmp(media.c_str(), "wired") == 0) {
+        named[name] = nc::MediaWired;
+      } else if (strcasecmp(media.c_str(), "wireless") == 0) {
+        named[name] = nc::MediaWireless;
+      } else {
+        CLogFile().Write("Pelix.ini [Links]: neither wired nor wireless, ignored: ", name);
+      }
+    }
+  } catch (const platform::IniFileError& e) {
+    CLogFile().Write("Pelix.ini not read: ", e.what());
+  }
+  return named;
+}
 
 // The network layer over the registry of the environment, for one call.
 class Layer {
@@ -25,6 +50,7 @@ class Layer {
     s.registry = &registry;
     if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) s.dhcp.stateDirectory = state;
     if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) s.dhcp.eventProgram = event;
+    s.physicalLinks = NamedPhysicalLinks();
     return s;
   }
   platform::Registry registry_;
@@ -85,7 +111,7 @@ std::optional<std::vector<PcConnection>> NetcfgPcNetwork::Connections() {
   if (!links) return std::nullopt;
   std::vector<PcConnection> out;
   for (const auto& link : links.value())
-    if (link.isEthernet()) out.push_back({link.instanceId(), link.name, link.adminUp});
+    if (link.isAdapter()) out.push_back({link.instanceId(), link.name, link.adminUp});
   return out;
 }
 

@@ -115,6 +115,16 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
   if (request.makerFilter) options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
   for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
   options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
+  // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
+  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4& target) {
+    std::pair<InAddr, InAddr> own{};
+    try {
+      CNetIface(core).FindAddressInNetwork(Net(), ToCore(target), own);
+    } catch (...) {
+      return Ipv4{target[0], target[1], target[2], 0};  // as for no address in the network
+    }
+    return FromCore(own.first);
+  };
 
   const CaptureInterface capture = ToCapture(*request.iface);
   std::vector<SniffedNode> sniffed;

@@ -25,54 +25,61 @@ const com::DispatchEntry kAdapTable[] = {
 
 std::span<const com::DispatchEntry> CAdap::dispatchTable() { return kAdapTable; }
 
+CAdap::CAdap() : CAdap(SystemPcNetwork()) {}
+
+CAdap::CAdap(PcNetwork& network) : network_(network) {}
+
 HRESULT CAdap::get_ADAP_Name(BSTR* pVal) noexcept {
-  PutText(pVal, adapters_.Current().name);
-  return com::S_OK;
+  return Guarded([&] { PutText(pVal, adapters_.Current().name); });
 }
 
 HRESULT CAdap::get_ADAP_PnPDeviceID(BSTR* pVal) noexcept {
-  PutText(pVal, adapters_.Current().pnpDeviceId);
-  return com::S_OK;
+  return Guarded([&] { PutText(pVal, adapters_.Current().pnpDeviceId); });
 }
 
 HRESULT CAdap::get_ADAP_DeviceDesc(BSTR* pVal) noexcept {
-  PutText(pVal, adapters_.Current().description);
-  return com::S_OK;
+  return Guarded([&] { PutText(pVal, adapters_.Current().description); });
 }
 
 HRESULT CAdap::get_ADAP_MediaSubType(uint32_t* pVal) noexcept {
-  PutValue(pVal, adapters_.Current().mediaSubType);
-  return com::S_OK;
+  return Guarded([&] { PutValue(pVal, adapters_.Current().mediaSubType); });
 }
 
 // Journalled like every change of the PC, so that a rollback switches the adapter back.
 HRESULT CAdap::ADAP_Enable() noexcept {
-  CRollback journal(SystemPcNetwork());
-  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, true, &journal);
-  return com::S_OK;
+  return Guarded([&] {
+    CRollback journal(network_);
+    DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, true, &journal);
+  });
 }
 
 HRESULT CAdap::ADAP_Disable() noexcept {
-  CRollback journal(SystemPcNetwork());
-  DisableEnableConnections(SystemPcNetwork(), adapters_.Current().pnpDeviceId, false, &journal);
-  return com::S_OK;
+  return Guarded([&] {
+    CRollback journal(network_);
+    DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, false, &journal);
+  });
 }
 
+// A list that cannot be read whole stays empty.
 HRESULT CAdap::ADAP_First() noexcept {
   adapters_.Clear();
-  adapters_.Load(SystemPcNetwork());
-  adapters_.First();
-  return com::S_OK;
+  return Guarded([&] {
+    try {
+      adapters_.Load(network_);
+    } catch (...) {
+      adapters_.Clear();
+      throw;
+    }
+    adapters_.First();
+  });
 }
 
 HRESULT CAdap::ADAP_Next() noexcept {
-  adapters_.Next();
-  return com::S_OK;
+  return Guarded([&] { adapters_.Next(); });
 }
 
 HRESULT CAdap::get_ADAP_EOF(VARIANT_BOOL* pVal) noexcept {
-  PutFlag(pVal, adapters_.Eof());
-  return com::S_OK;
+  return Guarded([&] { PutFlag(pVal, adapters_.Eof()); });
 }
 
 }  // namespace pelix

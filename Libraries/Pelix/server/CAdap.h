@@ -9,10 +9,16 @@
 
 namespace pelix {
 
+class PcNetwork;
+
 // The adapter list object: the PC's network adapters with a cursor, and switching the connection
 // of the adapter under the cursor (not journalled: the caller owns what it switches).
 class CAdap final : public com::ComObject<CAdap, com::DispatchImpl<CAdap, IAdap>> {
  public:
+  CAdap();
+  // Over another network layer than the PC's own (tests).
+  explicit CAdap(PcNetwork& network);
+
   static std::span<const com::DispatchEntry> dispatchTable();
 
   HRESULT get_ADAP_Name(BSTR* pVal) noexcept override;
@@ -26,6 +32,7 @@ class CAdap final : public com::ComObject<CAdap, com::DispatchImpl<CAdap, IAdap>
   HRESULT get_ADAP_EOF(VARIANT_BOOL* pVal) noexcept override;
 
  private:
+  PcNetwork& network_;
   CEthAdapterList adapters_;
 };
 

@@ -64,6 +64,10 @@ const com::DispatchEntry kDseTable[] = {
 
 }  // namespace
 
+CDSE::CDSE() : CDSE(SystemPcNetwork()) {}
+
+CDSE::CDSE(PcNetwork& network) : network_(network) {}
+
 std::span<const com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
 
 bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const {
@@ -152,14 +156,12 @@ HRESULT CDSE::ADS_CheckMacOrvek(BSTR mac, VARIANT_BOOL* check_res) noexcept {
 
 HRESULT CDSE::ADS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
   nodes_.position = 0;
-  nodes_.CopyCurrent(ip, mac, Iface, nullptr);
-  return com::S_OK;
+  return Guarded([&] { nodes_.CopyCurrent(ip, mac, Iface, nullptr); });
 }
 
 HRESULT CDSE::ADS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
   if (nodes_.position < nodes_.nodes.size()) ++nodes_.position;
-  nodes_.CopyCurrent(ip, mac, Iface, nullptr);
-  return com::S_OK;
+  return Guarded([&] { nodes_.CopyCurrent(ip, mac, Iface, nullptr); });
 }
 
 HRESULT CDSE::get_ADS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
@@ -169,14 +171,12 @@ HRESULT CDSE::get_ADS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
 
 HRESULT CDSE::ADS_NAS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) noexcept {
   storageNodes_.position = 0;
-  storageNodes_.CopyCurrent(ip, mac, Iface, comment);
-  return com::S_OK;
+  return Guarded([&] { storageNodes_.CopyCurrent(ip, mac, Iface, comment); });
 }
 
 HRESULT CDSE::ADS_NAS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) noexcept {
   if (storageNodes_.position < storageNodes_.nodes.size()) ++storageNodes_.position;
-  storageNodes_.CopyCurrent(ip, mac, Iface, comment);
-  return com::S_OK;
+  return Guarded([&] { storageNodes_.CopyCurrent(ip, mac, Iface, comment); });
 }
 
 HRESULT CDSE::get_ADS_NAS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
@@ -185,15 +185,17 @@ HRESULT CDSE::get_ADS_NAS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
 }
 
 HRESULT CDSE::ADS_Rollback(VARIANT_BOOL fullRollback) noexcept {
-  CRollback(SystemPcNetwork()).Run(fullRollback != 0);
-  return com::S_OK;
+  return Guarded([&] { CRollback(network_).Run(fullRollback != 0); });
 }
 
+// A rollback stopped by a failure keeps its journal, so that the next one finishes the work.
 HRESULT CDSE::ADS_RollbackRes(VARIANT_BOOL fullRollback, VARIANT_BOOL* bResult) noexcept {
-  bool ok = CRollback(SystemPcNetwork()).Run(fullRollback != 0);
-  CRollback::DeleteRollbackJournal();
-  PutFlag(bResult, ok);
-  return com::S_OK;
+  PutFlag(bResult, false);
+  return Guarded([&] {
+    bool ok = CRollback(network_).Run(fullRollback != 0);
+    CRollback::DeleteRollbackJournal();
+    PutFlag(bResult, ok);
+  });
 }
 
 HRESULT CDSE::ADS_ClearAddressesList() noexcept {
@@ -202,42 +204,48 @@ HRESULT CDSE::ADS_ClearAddressesList() noexcept {
 }
 
 HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
-  auto ipText = InputText(ip, kAddressTextLimit);
-  auto maskText = InputText(mask, kAddressTextLimit);
-  if (!ipText || !maskText) {
-    CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
-    return com::S_OK;
-  }
-  fixedAddresses_.emplace_back(InAddrFromText(*ipText), InAddrFromText(*maskText));
-  return com::S_OK;
+  return Guarded([&] {
+    auto ipText = InputText(ip, kAddressTextLimit);
+    auto maskText = InputText(mask, kAddressTextLimit);
+    if (!ipText || !maskText) {
+      CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
+      return;
+    }
+    fixedAddresses_.emplace_back(InAddrFromText(*ipText), InAddrFromText(*maskText));
+  });
 }
 
 HRESULT CDSE::ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout, VARIANT_BOOL* status) noexcept {
-  auto address = InputText(ip, kAddressTextLimit);
-  PutFlag(status, address && CheckPortWithWorker(*address, port, timeout));
-  return com::S_OK;
+  PutFlag(status, false);
+  return Guarded([&] {
+    auto address = InputText(ip, kAddressTextLimit);
+    PutFlag(status, address && CheckPortWithWorker(*address, port, timeout));
+  });
 }
 
 HRESULT CDSE::LIB_CheckPPP(uint32_t* res) noexcept {
-  PutValue(res, CheckPpp(SystemPcNetwork()));
-  return com::S_OK;
+  PutValue<uint32_t>(res, 0);
+  return Guarded([&] { PutValue(res, CheckPpp(network_)); });
 }
 
 HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept {
-  auto host = InputText(address, kAddressTextLimit);
-  InAddr from = 0;
-  uint32_t roundTrip = 0;
-  int error = 0;
-  PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));
-  return com::S_OK;
+  PutFlag(ping_result, false);
+  return Guarded([&] {
+    auto host = InputText(address, kAddressTextLimit);
+    InAddr from = 0;
+    uint32_t roundTrip = 0;
+    int error = 0;
+    PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));
+  });
 }
 
 HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept {
-  if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit)) {
-    CRollback journal(SystemPcNetwork());  // a rollback switches the adapters back
-    DisableEnableConnections(SystemPcNetwork(), *id, isEnable != 0, &journal);
-  }
-  return com::S_OK;
+  return Guarded([&] {
+    if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit)) {
+      CRollback journal(network_);  // a rollback switches the adapters back
+      DisableEnableConnections(network_, *id, isEnable != 0, &journal);
+    }
+  });
 }
 
 #define PELIX_FLAG_PROPERTY(Name, field)                         \

@@ -13,6 +13,8 @@
 
 namespace pelix {
 
+class PcNetwork;
+
 namespace search {
 class CDeviceSearch;
 }
@@ -30,6 +32,10 @@ struct CNetNode {
 class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
                                           com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
  public:
+  CDSE();
+  // Over another network layer than the PC's own (tests).
+  explicit CDSE(PcNetwork& network);
+
   static std::span<const com::DispatchEntry> dispatchTable();
 
   HRESULT TriggerProgress() noexcept override;
@@ -87,6 +93,7 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
 
   void ConfigureSearch(search::CDeviceSearch& engine);
 
+  PcNetwork& network_;
   bool autoMode_ = false;
   bool allAdaptersOn_ = false;
   bool defaultOnly_ = true;

@@ -68,16 +68,6 @@ const com::DispatchEntry kIfaceTable[] = {
 // Login names and passwords of a device console.
 constexpr size_t kCredentialTextLimit = 255;
 
-// Runs a member's work; nothing it throws (memory, the platform) reaches the caller.
-template <class Work>
-HRESULT Guarded(Work&& work) noexcept {
-  try {
-    work();
-  } catch (...) {
-  }
-  return com::S_OK;
-}
-
 }  // namespace
 
 CIface::CIface()

@@ -33,4 +33,15 @@ inline void PutValue(T* out, T value) {
   if (out) *out = value;
 }
 
+// Runs a member's work; nothing it throws (memory, a thread that cannot start, the platform)
+// reaches the caller, who sees the out values as they stood when the work stopped.
+template <class Work>
+com::HRESULT Guarded(Work&& work) noexcept {
+  try {
+    work();
+  } catch (...) {
+  }
+  return com::S_OK;
+}
+
 }  // namespace pelix

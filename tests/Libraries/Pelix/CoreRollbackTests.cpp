@@ -75,6 +75,47 @@ TEST(RollbackJournal, PartialRollbackRemovesRecordedAddressesSkippingMissingKeys
   EXPECT_EQ(net.calls, (std::vector<std::string>{"delete 10.0.0.1", "delete 10.0.0.3"}));
 }
 
+// A damaged address count: the rollback removes the entries present (as far as the count holds
+// of them), logs a damaged count, and the next record follows the last entry instead of wrapping.
+struct DamagedCountCase {
+  const char* count;
+  std::vector<unsigned> entries;  // NTEContext<n> present, each naming 10.0.0.<n>
+  std::vector<std::string> deleted;
+  unsigned nextRecord;
+  bool logged;
+};
+
+class DamagedNteCount : public ::testing::TestWithParam<DamagedCountCase> {};
+
+TEST_P(DamagedNteCount, RollbackStopsAtTheEntriesPresentAndTheNextRecordFollowsThem) {
+  const auto& c = GetParam();
+  TempHostDir host;
+  FakePcNetwork net;
+  std::string journalText = std::string("[NTEContext]\r\nCOUNT=") + c.count + "\r\n";
+  for (unsigned n : c.entries)
+    journalText += "NTEContext" + std::to_string(n) + "=" + std::to_string(167772160u + (n & 0xff)) + "\r\n";
+  host.Write("rback.ini", journalText);
+  CRollback(net).Run(false);
+  EXPECT_EQ(net.calls, c.deleted);
+  EXPECT_EQ(host.Read("logads.txt").find("journal damaged") != std::string::npos, c.logged);
+  EXPECT_EQ(CRollback(net).RecordNteContext(99), c.nextRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RollbackJournal, DamagedNteCount,
+    ::testing::Values(
+        DamagedCountCase{"-1", {1, 2}, {"delete 10.0.0.1", "delete 10.0.0.2"}, 3, true},
+        DamagedCountCase{"4294967296", {1, 2}, {"delete 10.0.0.1", "delete 10.0.0.2"}, 3, true},
+        DamagedCountCase{"4294967295", {1}, {"delete 10.0.0.1"}, 2, true},
+        DamagedCountCase{"99999999999999999999", {1}, {"delete 10.0.0.1"}, 2, true},
+        DamagedCountCase{"two", {1, 2}, {"delete 10.0.0.1", "delete 10.0.0.2"}, 3, true},
+        DamagedCountCase{"9", {1, 3}, {"delete 10.0.0.1", "delete 10.0.0.3"}, 4, true},
+        DamagedCountCase{"4294967295", {1, 4294967295u}, {"delete 10.0.0.1"}, 2, true},
+        DamagedCountCase{"3", {}, {}, 1, true},
+        // Sound journals: a kill between an entry and its count leaves that entry unread.
+        DamagedCountCase{"1", {1, 2}, {"delete 10.0.0.1"}, 2, false},
+        DamagedCountCase{"0", {}, {}, 1, false}));
+
 TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollback) {
   TempHostDir host;
   FakePcNetwork net;

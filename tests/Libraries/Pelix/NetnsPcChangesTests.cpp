@@ -91,16 +91,40 @@ TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsN
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_pc1&"), 1);
     ASSERT_FALSE(LinkUp("pc1"));
 
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "ROOT\\IF_pc1peer&"), 0);  // virtual, not named
+
     CRollback journal(net);
     adapters.EnableAllWired(net, journal);
     EXPECT_TRUE(LinkUp("pc1"));
-    EXPECT_TRUE(LinkUp("pc1peer"));
+    EXPECT_FALSE(LinkUp("pc1peer"));
     CRollback(net).Run(true);
     EXPECT_FALSE(LinkUp("pc1"));
     EXPECT_FALSE(LinkUp("pc1peer"));
     EXPECT_TRUE(LinkUp("pc0"));
     EXPECT_TRUE(LinkUp("lo"));
   }));
+}
+
+// Pelix.ini names the links that count as cards without a bus device behind them, each with its
+// medium; a line with another medium names nothing and is logged.
+TEST(PelixNetnsPc, LinksNamedInTheSettingsAreTheOnlyVirtualAdapters) {
+  NETRIG_REQUIRE_RIG();
+  PelixRig env;
+  auto& rig = env.rig;
+  rig.addLinkPair("pc1", "dev1", true);
+  rig.addLinkPair("pc2", "dev2", true);
+  env.host.Write("Pelix.ini", "[Links]\r\npc0=Wireless\r\npc1=wired\r\npc2=cable\r\n");
+  EXPECT_TRUE(rig.inPc([] {
+    auto interfaces = SystemPcNetwork().Interfaces();
+    ASSERT_TRUE(interfaces);
+    std::vector<std::pair<std::string, uint32_t>> listed;
+    for (const auto& i : *interfaces) listed.emplace_back(i.name, i.mediaSubType);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, uint32_t>>{{"pc0", 2}, {"pc1", 1}}));
+    CEthAdapterList adapters;
+    adapters.Load(SystemPcNetwork());
+    EXPECT_EQ(adapters.Items().size(), 2u);
+  }));
+  EXPECT_NE(env.host.Read("logads.txt").find("neither wired nor wireless, ignored: pc2"), std::string::npos);
 }
 
 TEST(PelixNetnsPc, DialUpStateOfThePc) {

@@ -1,6 +1,7 @@
 #pragma once
 // A network test rig with everything the search server keeps on disk pointed into temporary
 // folders: host folder (journal, log), registry (interface settings) and the DHCP client's state.
+// The rig's veth links pc0 and pc1 stand in for the PC's wired cards (Pelix.ini, [Links]).
 #include "TempHostDir.h"
 #include "netrig/NetRig.h"
 
@@ -15,7 +16,9 @@ class PelixRig {
   explicit PelixRig(routelynx::netrig::RigOptions options = {}) : rig(options) {
     setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
+    host.Write("Pelix.ini", kRigLinks);
   }
+  static constexpr const char* kRigLinks = "[Links]\r\npc0=wired\r\npc1=wired\r\n";
   ~PelixRig() {
     unsetenv("ROUTELYNX_NETCFG_STATE");
     unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");

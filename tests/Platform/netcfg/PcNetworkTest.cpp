@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <net/if.h>
 #include <sstream>
 
@@ -16,12 +17,15 @@ using routelynx::netrig::RigOptions;
 
 namespace {
 
-// A PcNetwork whose store, DHCP state and resolver file all live in the rig's work folder.
+// A PcNetwork whose store, DHCP state and resolver file all live in the rig's work folder. The
+// rig's veth links stand in for the PC's cards.
 struct Layer {
-    explicit Layer(const NetRig& rig, bool withResolver = false)
+    explicit Layer(const NetRig& rig, bool withResolver = false,
+                   std::map<std::string, unsigned> physicalLinks = {{"pc0", MediaWired}, {"pc1", MediaWired}})
         : registry(rig.workDirectory() + "/registry"), network([&] {
               PcNetworkSettings s;
               s.registry = &registry;
+              s.physicalLinks = physicalLinks;
               s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
               s.dhcp.eventProgram = std::string(ROUTELYNX_PROGRAM_DIR) + "/netcfg-dhcp-event";
               if (withResolver)
@@ -98,6 +102,52 @@ TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
         EXPECT_FALSE(pc.dhcpEnabled);
         EXPECT_EQ(pc.link.operStatus, 5u);
     }));
+}
+
+// Links without a bus device (a bridge and its port, veth pairs) are no adapters of the PC unless
+// the settings name them, each with its media subtype.
+TEST(PcNetwork, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.addLinkPair("pc1", "dev1", true);
+    rig.ipInPc({"link", "add", "br0", "type", "bridge"});
+    rig.ipInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+    rig.ipInPc({"link", "set", "brp0", "master", "br0"});
+    for (const char* name : {"br0", "brp0", "brp0peer"})
+        rig.ipInPc({"link", "set", name, "up"});
+    const struct {
+        std::map<std::string, unsigned> named;
+        std::vector<std::pair<std::string, unsigned>> adapters;
+    } cases[] = {
+        {{}, {}},
+        {{{"pc0", MediaWired}}, {{"pc0", MediaWired}}},
+        {{{"pc0", MediaWired}, {"pc1", MediaWireless}, {"lo", MediaWired}},
+         {{"pc0", MediaWired}, {"pc1", MediaWireless}}},
+    };
+    for (const auto& c : cases) {
+        NETRIG_EXPECT_OK(rig.inPc([&] {
+            Layer layer(rig, false, c.named);
+            auto adapters = layer.network.adapters();
+            ASSERT_TRUE(adapters.isOk());
+            std::vector<std::pair<std::string, unsigned>> listed;
+            for (const auto& a : adapters.value())
+                listed.emplace_back(a.name, a.mediaSubType);
+            EXPECT_EQ(listed, c.adapters);
+            auto interfaces = layer.network.interfaces();
+            ASSERT_TRUE(interfaces.isOk());
+            ASSERT_EQ(interfaces.value().size(), c.adapters.size());
+            for (size_t i = 0; i < c.adapters.size(); ++i)
+                EXPECT_EQ(interfaces.value()[i].link.name, c.adapters[i].first);
+            auto links = layer.network.links();
+            ASSERT_TRUE(links.isOk());
+            for (const auto& l : links.value()) {
+                if (l.name == "br0" || l.name == "brp0") {
+                    EXPECT_FALSE(l.isAdapter()) << l.name;
+                }
+            }
+        }));
+    }
 }
 
 TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)

@@ -29,8 +29,9 @@ class RegisteredServers {
     setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
     setenv("ROUTELYNX_PELIX_HOST_DIR", host_.c_str(), 1);
     registered_ = Register(PELIX_PATH) && Register(KESTRUM_PATH);
-    // The rig's device carries a test prefix; the maker's own table stays as it is.
-    std::ofstream(host_ + "/Pelix.ini") << "[Maker]\nExtraMacPrefixes=02:52:4C\n";
+    // The rig's device carries a test prefix; the maker's own table stays as it is. The rig's
+    // veth pc0 stands in for the PC's wired card.
+    std::ofstream(host_ + "/Pelix.ini") << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
   }
   ~RegisteredServers() {
     unsetenv("ROUTELYNX_REGISTRY");

@@ -169,6 +169,39 @@ TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
   }
 }
 
+// A bridge with a port that has its carrier is no cable: with pc0's cable pulled the search
+// reports the pulled cable, and neither it nor the full rollback that follows touches the bridge.
+TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
+  RigOptions options;
+  options.deviceLinkUp = false;
+  NetRig rig(options);
+  rig.ipInPc({"link", "add", "br0", "type", "bridge"});
+  rig.ipInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+  rig.ipInPc({"link", "set", "brp0", "master", "br0"});
+  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.ipInPc({"link", "set", name, "up"});
+  rig.ipInPc({"address", "add", "10.77.0.1/24", "dev", "br0"});
+  EXPECT_TRUE(rig.inPc([] {
+    std::vector<Node> nodes;
+    EXPECT_EQ(Search(false, nodes), 4u);
+    com::CoInitialize(nullptr);
+    {
+      auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
+      ASSERT_TRUE(dse);
+      VARIANT_BOOL rolledBack = com::VARIANT_FALSE;
+      EXPECT_EQ(dse->ADS_RollbackRes(com::VARIANT_TRUE, &rolledBack), com::S_OK);
+      EXPECT_EQ(rolledBack, com::VARIANT_TRUE);
+    }
+    com::CoUninitialize();
+  }));
+  EXPECT_EQ(ErrCode(), "4");
+  const std::string log = servers_->Read("logads.txt");
+  EXPECT_EQ(log.find("br0"), std::string::npos) << log;
+  EXPECT_EQ(log.find("brp0"), std::string::npos) << log;
+  const std::string bridge = rig.ipInPc({"-4", "address", "show", "dev", "br0"});
+  EXPECT_NE(bridge.find(",UP,"), std::string::npos) << bridge;
+  EXPECT_NE(bridge.find("10.77.0.1/24"), std::string::npos) << bridge;
+}
+
 // A PC straight out of the box: its interface has no address at all. The search gives it a
 // temporary one in the device's network and finds the device there.
 TEST_F(SearchInRig, PcWithoutAnyAddressFindsTheDevice) {

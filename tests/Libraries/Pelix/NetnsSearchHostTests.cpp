@@ -1,0 +1,45 @@
+// The search's view of the PC (SystemSearchHost) on the rig's wire.
+#include "PelixRig.h"
+#include "SystemSearchHost.h"
+
+#include "Platform/netcfg/NetlinkRoute.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace pelix::search;
+using pelix::test::PelixRig;
+
+// The free-address probe asks from the address pc0 has now, not from the one an earlier listing
+// of the interfaces saw: the device learns the sender of each request it is asked.
+TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
+  NETRIG_REQUIRE_RIG();
+  PelixRig env;
+  auto& rig = env.rig;
+  rig.ipInPc({"addr", "flush", "dev", "pc0"});
+  rig.ipInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.inPc([] {
+    IfaceRecord snapshot;  // pc0 as listed before the change of its address
+    auto links = routelynx::netcfg::NetlinkRoute().links();
+    ASSERT_TRUE(links.isOk());
+    for (const auto& link : links.value())
+      if (link.name == "pc0") {
+        snapshot.name = link.name;
+        snapshot.index = static_cast<std::uint32_t>(link.index);
+        std::copy(link.mac.begin(), link.mac.end(), snapshot.mac.begin());
+      }
+    ASSERT_NE(snapshot.index, 0u);
+    snapshot.addresses = {{ParseIpv4("192.168.1.2"), kClassCMask}};
+    SystemSearchHost host;
+    CScanSettings timings;
+    timings.timeOutSnifferArp = 300;
+    std::vector<CNetNode> answers;
+    host.SnifferARP(snapshot, {{ParseIpv4("192.168.1.1"), kClassCMask}}, ArpSender::ProbeEachAddress, false, timings,
+                    answers);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(FormatIpv4(answers.front().ip), "192.168.1.1");
+  }));
+  const std::string learnt = rig.ipInDevice({"neigh", "show", "dev", "dev0"});
+  EXPECT_NE(learnt.find("192.168.1.9 "), std::string::npos) << learnt;
+  EXPECT_EQ(learnt.find("192.168.1.2 "), std::string::npos) << learnt;
+}
