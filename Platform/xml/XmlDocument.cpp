@@ -9,6 +9,8 @@
 
 #include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,13 +36,18 @@ class ErrorCollector {
   ErrorCollector(const ErrorCollector&) = delete;
   ErrorCollector& operator=(const ErrorCollector&) = delete;
 
+  // Namespace complaints (a value that is no valid URI) come as errors before the fault that
+  // stops the parse, so the first fatal error wins over them.
   static void Handle(void* self, xmlErrorPtr error) {
     auto* collector = static_cast<ErrorCollector*>(self);
-    if (!error || error->level < XML_ERR_ERROR || !collector->message_.empty()) return;
+    if (!error || error->level < XML_ERR_ERROR || collector->fatal_) return;
+    const bool fatal = error->level == XML_ERR_FATAL;
+    if (!fatal && !collector->message_.empty()) return;
     std::string message = error->message ? error->message : "unknown error";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     collector->line_ = error->line;
     collector->message_ = message;
+    collector->fatal_ = fatal;
   }
 
   std::string Describe(std::string_view origin) const {
@@ -54,6 +61,7 @@ class ErrorCollector {
   void* oldContext_;
   int line_ = 0;
   std::string message_;
+  bool fatal_ = false;
 };
 
 xmlDoc* Parse(std::string_view text, const std::string& origin) {
@@ -130,6 +138,87 @@ void DeclareNamespace(xmlNode* node, std::string_view namespaceUri) {
   if (!ns) throw XmlError("cannot declare namespace '" + uri + "'");
   xmlSetNs(node, ns);
 }
+
+// The element after `node` in document order, depth first without recursion, so any depth is
+// walked.
+xmlNode* NextInTree(xmlNode* node) {
+  if (xmlNode* child = NextElement(node->children)) return child;
+  for (; node; node = IsElement(node->parent) ? node->parent : nullptr) {
+    if (xmlNode* sibling = NextElement(node->next)) return sibling;
+  }
+  return nullptr;
+}
+
+// Without entity substitution libxml2 keeps an '&' of an attribute value as "&#38;" for a later
+// pass, which namespace values never get: done here, so "a&amp;b" reads as "a&b".
+void ResolveAmpersandsInNamespaces(xmlDoc* doc) {
+  static constexpr std::string_view kAmpersand = "&#38;";
+  for (xmlNode* node = xmlDocGetRootElement(doc); node; node = NextInTree(node)) {
+    for (xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+      std::string href = FromXml(ns->href);
+      if (href.find(kAmpersand) == std::string::npos) continue;
+      for (size_t at = 0; (at = href.find(kAmpersand, at)) != std::string::npos; ++at) {
+        href.replace(at, kAmpersand.size(), "&");
+      }
+      xmlChar* copy = xmlStrdup(ToXml(href));
+      if (!copy) throw XmlError("out of memory");
+      xmlFree(const_cast<xmlChar*>(ns->href));
+      ns->href = copy;
+    }
+  }
+}
+
+// libxml2 writes a namespace value as it stands, so one holding '<', '&' or a quote would make
+// a file that cannot be read back. While the document is written, such values are swapped for
+// their escaped text and put back afterwards.
+class EscapedNamespaces {
+ public:
+  explicit EscapedNamespaces(xmlDoc* doc) {
+    try {
+      for (xmlNode* node = xmlDocGetRootElement(doc); node; node = NextInTree(node)) {
+        for (xmlNs* ns = node->nsDef; ns; ns = ns->next) Escape(ns);
+      }
+    } catch (...) {
+      Restore();
+      throw;
+    }
+  }
+  ~EscapedNamespaces() { Restore(); }
+  EscapedNamespaces(const EscapedNamespaces&) = delete;
+  EscapedNamespaces& operator=(const EscapedNamespaces&) = delete;
+
+ private:
+  void Escape(xmlNs* ns) {
+    const std::string href = FromXml(ns->href);
+    if (href.find_first_of("<&\"\r\n\t") == std::string::npos) return;
+    std::string escaped;
+    for (const char c : href) {
+      switch (c) {
+        case '<': escaped += "&lt;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\r': escaped += "&#13;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\t': escaped += "&#9;"; break;
+        default: escaped += c;
+      }
+    }
+    xmlChar* copy = xmlStrdup(ToXml(escaped));
+    if (!copy) throw XmlError("out of memory");
+    swapped_.emplace_back(ns, ns->href);
+    ns->href = copy;
+  }
+
+  void Restore() {
+    for (auto& [ns, original] : swapped_) {
+      xmlFree(const_cast<xmlChar*>(ns->href));
+      ns->href = original;
+    }
+    swapped_.clear();
+  }
+
+  std::vector<std::pair<xmlNs*, const xmlChar*>> swapped_;
+};
 
 }  // namespace
 
@@ -248,7 +337,9 @@ XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file) {
 }
 
 XmlDocument XmlDocument::LoadString(std::string_view text, std::string_view origin) {
-  return XmlDocument(Parse(text, std::string(origin)));
+  XmlDocument document(Parse(text, std::string(origin)));
+  ResolveAmpersandsInNamespaces(document.doc_);
+  return document;
 }
 
 XmlElement XmlDocument::Root() const { return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
@@ -264,6 +355,7 @@ XmlElement XmlDocument::CreateRoot(std::string_view name, std::string_view names
 std::string XmlDocument::SaveToString() const {
   if (!doc_ || !xmlDocGetRootElement(doc_)) throw XmlError("cannot save an XML document without a root element");
   ErrorCollector errors;
+  const EscapedNamespaces escaped(doc_);
   xmlChar* buffer = nullptr;
   int size = 0;
   xmlDocDumpFormatMemoryEnc(doc_, &buffer, &size, "UTF-8", 1);

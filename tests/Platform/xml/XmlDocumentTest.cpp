@@ -92,6 +92,40 @@ TEST(XmlDocument, MalformedInputNamesTheFileAndLine) {
   }
 }
 
+// Readable files carry namespace values that are no URI, which libxml2 reports ahead of the
+// fault that stops the parse.
+TEST(XmlDocument, MalformedInputReportsTheFaultNotTheNamespaceComplaint) {
+  try {
+    XmlDocument::LoadString("<?xml version=\"1.0\"?>\n<root xmlns=\"Русский язык\">\n  <b>\n</root>\n",
+                            "steps.xml");
+    FAIL() << "no error";
+  } catch (const XmlError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("steps.xml:4: "), std::string::npos) << message;
+    EXPECT_NE(message.find("mismatch"), std::string::npos) << message;
+    EXPECT_EQ(message.find("URI"), std::string::npos) << message;
+  }
+}
+
+class NamespaceValue : public testing::TestWithParam<std::string> {};
+
+TEST_P(NamespaceValue, SavedDocumentLoadsBackWithTheSameValue) {
+  XmlDocument doc;
+  XmlElement root = doc.CreateRoot("root", GetParam());
+  root.AddChild("child", "inner " + GetParam()).SetAttribute("a", GetParam());
+  const std::string text = doc.SaveToString();
+  const XmlDocument back = XmlDocument::LoadString(text);
+  EXPECT_EQ(back.Root().NamespaceUri(), GetParam()) << text;
+  EXPECT_EQ(back.Root().FirstChild().NamespaceUri(), "inner " + GetParam()) << text;
+  EXPECT_EQ(back.Root().FirstChild().Attribute("a"), GetParam()) << text;
+  EXPECT_EQ(doc.Root().NamespaceUri(), GetParam());  // the document itself is unchanged
+  EXPECT_EQ(back.SaveToString(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlDocument, NamespaceValue,
+                         testing::Values("a<b", "a&b", "&amp;", "x\"y'z", "only'single", "line\nbreak\ttab\r",
+                                         "Русский > язык"));
+
 TEST(XmlDocument, ExternalEntitiesAreNotRead) {
   TempFolder folder;
   WriteText(folder / "secret.txt", "TOP-SECRET");
