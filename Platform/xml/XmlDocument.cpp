@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -70,7 +71,7 @@ xmlDoc* Parse(std::string_view text, const std::string& origin) {
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) throw XmlError(origin + ": out of memory");
   // No XML_PARSE_NOENT (entity substitution), no DTD loading: references stay references.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+  const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     xmlFreeParserCtxt(context);
     throw XmlError(origin + ": too large");
@@ -119,9 +120,8 @@ std::string AttributeValue(const xmlAttr* attribute) {
 }
 
 std::string CheckedName(std::string_view name) {
-  std::string text(name);
-  if (text.empty() || xmlValidateNCName(ToXml(text), 0) != 0) throw XmlError("Invalid XML name '" + text + "'");
-  return text;
+  if (!IsXmlName(name)) throw XmlError("Invalid XML name '" + std::string(name) + "'");
+  return std::string(name);
 }
 
 xmlNode* NewElement(xmlDoc* doc, std::string_view name) {
@@ -222,6 +222,11 @@ class EscapedNamespaces {
 
 }  // namespace
 
+bool IsXmlName(std::string_view name) {
+  const std::string text(name);
+  return !text.empty() && xmlValidateNCName(ToXml(text), 0) == 0;
+}
+
 std::string XmlElement::LocalName() const { return FromXml(node_->name); }
 
 std::string XmlElement::QualifiedName() const {
@@ -230,6 +235,8 @@ std::string XmlElement::QualifiedName() const {
 }
 
 std::string XmlElement::NamespaceUri() const { return node_->ns ? FromXml(node_->ns->href) : ""; }
+
+long XmlElement::Line() const { return std::max(xmlGetLineNo(node_), 0L); }
 
 std::vector<XmlAttribute> XmlElement::Attributes() const {
   std::vector<XmlAttribute> attributes;

@@ -25,6 +25,9 @@ class XmlError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// True for a name usable for an element or attribute without prefix.
+bool IsXmlName(std::string_view name);
+
 struct XmlAttribute {
   std::string name;          // local name
   std::string value;
@@ -43,6 +46,8 @@ class XmlElement {
   std::string QualifiedName() const;  // "prefix:local" when written with a prefix
   // The element's namespace, an inherited default namespace included; "" when none.
   std::string NamespaceUri() const;
+  // The line of the file the element starts on; 0 for an element made in memory.
+  long Line() const;
 
   std::vector<XmlAttribute> Attributes() const;  // in file order; xmlns declarations excluded
   std::optional<std::string> Attribute(std::string_view name) const;
