@@ -243,6 +243,11 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAReadableHive) {
     ASSERT_TRUE(key);
     EXPECT_GE(key->ReadInt("n"), 0);
   }
+  // A copy of the hive the killed writers left behind goes at the next write.
+  registry.Open(Hive::LocalMachine, "K", false)->WriteInt("n", -1);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(RegistryTest, UnwritableFolderMakesOpenForWritingFail) {
