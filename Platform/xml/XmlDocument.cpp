@@ -1,14 +1,19 @@
 #include "Platform/xml/XmlDocument.h"
 
 #include "Platform/win/AtomicFile.h"
+#include "Platform/win/TextConv.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -65,22 +70,90 @@ class ErrorCollector {
   bool fatal_ = false;
 };
 
+void CheckDocumentSize(std::uintmax_t size, const std::string& origin) {
+  if (size > kMaxXmlDocumentSize) {
+    throw XmlError(origin + ": larger than " + std::to_string(kMaxXmlDocumentSize / (1024 * 1024)) + " MiB");
+  }
+}
+
+std::string TooManyAttributes(const std::string& origin, long line) {
+  return origin + ":" + std::to_string(line) + ": an element has more than " + std::to_string(kMaxXmlAttributes) +
+         " attributes";
+}
+
+// The text with its markup as ASCII bytes: UTF-16 is converted, other encodings that libxml2
+// tells by their first bytes (UCS-4, EBCDIC) are refused.
+std::string_view AsciiMarkup(std::string_view text, const std::string& origin, std::string& converted) {
+  if (text.size() < 4) return text;
+  const auto encoding = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(text.data()), 4);
+  if (encoding == XML_CHAR_ENCODING_NONE || encoding == XML_CHAR_ENCODING_UTF8) return text;
+  if (encoding != XML_CHAR_ENCODING_UTF16LE && encoding != XML_CHAR_ENCODING_UTF16BE) {
+    throw XmlError(origin + ": the text is in an encoding that is not read");
+  }
+  const bool little = encoding == XML_CHAR_ENCODING_UTF16LE;
+  std::u16string units;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
+    units += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
+  }
+  converted = Utf16ToUtf8(units);
+  return converted;
+}
+
+// Every attribute of an element stands between the element's '<' and the next '<' (no value
+// holds one) within two quotes, which an entity's text may also write as character references.
+// The quotes and character references between two '<' so bound the attributes of any element
+// there, counted before libxml2 spends time on them.
+void CheckAttributeCount(std::string_view text, const std::string& origin) {
+  std::string converted;
+  text = AsciiMarkup(text, origin, converted);
+  long line = 1, elementLine = 1;
+  size_t marks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') {
+      marks = 0;
+      elementLine = line;
+    } else if (c == '\n') {
+      ++line;
+    } else if (c == '"' || c == '\'' || (c == '&' && i + 1 < text.size() && text[i + 1] == '#')) {
+      if (++marks > 2 * kMaxXmlAttributes) throw XmlError(TooManyAttributes(origin, elementLine));
+    }
+  }
+}
+
+// Stops the parse at an element beyond the attribute bound that the count of the raw text could
+// not see (its quotes in an encoding such as UTF-7), before the tree is built for it.
+thread_local std::optional<long> tooManyAttributesAt;
+
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                  const xmlChar** namespaces, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+  auto* context = static_cast<xmlParserCtxtPtr>(ctx);
+  if (static_cast<size_t>(nbAttributes) > kMaxXmlAttributes) {
+    tooManyAttributesAt = context->input ? context->input->line : 0;
+    xmlStopParser(context);
+    return;
+  }
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+}
+
 xmlDoc* Parse(std::string_view text, const std::string& origin) {
   InitLibrary();
+  CheckDocumentSize(text.size(), origin);
+  CheckAttributeCount(text, origin);
   ErrorCollector errors;  // thread-local in libxml2, so parses on other threads are unaffected
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) throw XmlError(origin + ": out of memory");
+  context->sax->startElementNs = StartElement;
+  tooManyAttributesAt.reset();
   // No XML_PARSE_NOENT (entity substitution), no DTD loading: references stay references.
   const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
-  if (text.size() > static_cast<size_t>(INT32_MAX)) {
-    xmlFreeParserCtxt(context);
-    throw XmlError(origin + ": too large");
-  }
   xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), origin.c_str(), nullptr, options);
   const bool wellFormed = context->wellFormed;
   xmlFreeParserCtxt(context);
-  if (!doc || !wellFormed || !xmlDocGetRootElement(doc)) {
+  if (!doc || !wellFormed || !xmlDocGetRootElement(doc) || tooManyAttributesAt) {
     if (doc) xmlFreeDoc(doc);
+    if (tooManyAttributesAt) throw XmlError(TooManyAttributes(origin, *tooManyAttributesAt));
     throw XmlError(errors.Describe(origin));
   }
   return doc;
@@ -340,6 +413,9 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
 }
 
 XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error) CheckDocumentSize(size, file.string());  // before reading it all
   return LoadString(ReadExistingFile<XmlError>(file), file.string());
 }
 
