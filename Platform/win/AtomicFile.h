@@ -11,7 +11,8 @@ namespace platform {
 
 // Writes bytes to a temporary file in the same folder, fsyncs it, gives it `mode`, renames it
 // over `path` and fsyncs the folder. Throws std::system_error naming the path on failure; the
-// temporary file is removed then.
+// temporary file is removed then. Temporary files of `path` that a killed writer left behind
+// (ours, and locked by no live writer) are removed first.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
 // The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.

@@ -90,8 +90,12 @@ void CheckKey(std::string_view key) {
 }  // namespace
 
 struct IniFile::Content {
-  std::vector<std::string> lines;
-  std::string lineEnd = "\n";
+  struct Line {
+    std::string text;
+    std::string end;  // the bytes that ended it as read; "" for a new line or a last one without
+  };
+  std::vector<Line> lines;
+  std::string lineEnd = "\n";  // for new lines: the first line's
   bool bom = false;
   bool finalLineEnd = true;
   bool exists = false;
@@ -101,7 +105,7 @@ struct IniFile::Content {
     const size_t none = std::string::npos;
     size_t header = none;
     for (size_t i = 0; i < lines.size(); ++i) {
-      const IniLine line = Classify(lines[i]);
+      const IniLine line = Classify(lines[i].text);
       if (line.kind != IniLine::Kind::Section) continue;
       if (header != none) return {header, i};
       if (EqualsIgnoreCase(line.name, section)) header = i;
@@ -113,7 +117,7 @@ struct IniFile::Content {
   size_t FindKey(std::pair<size_t, size_t> range, std::string_view key) const {
     if (range.first == std::string::npos) return std::string::npos;
     for (size_t i = range.first + 1; i < range.second; ++i) {
-      const IniLine line = Classify(lines[i]);
+      const IniLine line = Classify(lines[i].text);
       if (line.kind == IniLine::Kind::Key && EqualsIgnoreCase(line.name, key)) return i;
     }
     return std::string::npos;
@@ -144,10 +148,14 @@ IniFile::Content IniFile::Load(bool forWriting) const {
   if (firstBreak != std::string_view::npos && firstBreak > 0 && rest[firstBreak - 1] == '\r') content.lineEnd = "\r\n";
   content.finalLineEnd = rest.empty() || rest.back() == '\n';
   while (!rest.empty()) {
-    size_t end = rest.find('\n');
+    const size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    content.lines.emplace_back(line);
+    std::string ending = end == std::string_view::npos ? "" : "\n";
+    if (!ending.empty() && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      ending = "\r\n";
+    }
+    content.lines.push_back({std::string(line), std::move(ending)});
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
@@ -157,8 +165,9 @@ IniFile::Content IniFile::Load(bool forWriting) const {
 void IniFile::Store(const Content& content) {
   std::string text = content.bom ? std::string(kBom) : std::string();
   for (size_t i = 0; i < content.lines.size(); ++i) {
-    text += content.lines[i];
-    if (i + 1 < content.lines.size() || content.finalLineEnd) text += content.lineEnd;
+    const auto& line = content.lines[i];
+    text += line.text;
+    if (i + 1 < content.lines.size() || content.finalLineEnd) text += line.end.empty() ? content.lineEnd : line.end;
   }
   mode_t mode = mode_;
   struct stat st {};
@@ -175,7 +184,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
   const Content content = Load();
   const size_t index = content.FindKey(content.FindSection(section), key);
   if (index == std::string::npos) return std::string(defaultValue);
-  return Unquote(Classify(content.lines[index]).value);
+  return Unquote(Classify(content.lines[index].text).value);
 }
 
 bool IniFile::ParseInteger(std::string_view text, int& value) {
@@ -232,17 +241,18 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const auto range = content.FindSection(section);
   const size_t index = content.FindKey(range, key);
   if (index != std::string::npos) {
-    std::string& line = content.lines[index];
+    std::string& line = content.lines[index].text;
     line = line.substr(0, Classify(line).equals) + "=" + text;
   } else if (range.first != std::string::npos) {
     size_t after = range.first;  // after the section's last key, before blank lines and comments
     for (size_t i = range.first + 1; i < range.second; ++i) {
-      if (Classify(content.lines[i]).kind == IniLine::Kind::Key) after = i;
+      if (Classify(content.lines[i].text).kind == IniLine::Kind::Key) after = i;
     }
-    content.lines.insert(content.lines.begin() + static_cast<std::ptrdiff_t>(after + 1), std::string(key) + "=" + text);
+    content.lines.insert(content.lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                         {std::string(key) + "=" + text, ""});
   } else {
-    content.lines.push_back("[" + std::string(section) + "]");
-    content.lines.push_back(std::string(key) + "=" + text);
+    content.lines.push_back({"[" + std::string(section) + "]", ""});
+    content.lines.push_back({std::string(key) + "=" + text, ""});
   }
   Store(content);
 }
@@ -268,7 +278,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std:
   std::vector<std::pair<std::string, std::string>> values;
   if (range.first == std::string::npos) return values;
   for (size_t i = range.first + 1; i < range.second; ++i) {
-    const IniLine line = Classify(content.lines[i]);
+    const IniLine line = Classify(content.lines[i].text);
     if (line.kind != IniLine::Kind::Key || line.name.empty()) continue;
     bool seen = false;
     for (const auto& [key, value] : values) seen = seen || EqualsIgnoreCase(key, line.name);
@@ -281,8 +291,8 @@ std::vector<std::string> IniFile::ReadSections() const {
   std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   std::vector<std::string> sections;
-  for (const auto& text : content.lines) {
-    const IniLine line = Classify(text);
+  for (const auto& stored : content.lines) {
+    const IniLine line = Classify(stored.text);
     if (line.kind != IniLine::Kind::Section) continue;
     bool seen = false;
     for (const auto& name : sections) seen = seen || EqualsIgnoreCase(name, line.name);

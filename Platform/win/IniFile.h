@@ -2,7 +2,8 @@
 // INI files with the Windows profile semantics: section and key names compare case-insensitively,
 // the first of two equal sections or keys wins, values are trimmed and lose one pair of
 // surrounding quotes. Every call reads the file as it is on disk; every write rewrites it at
-// once (atomically), keeping all other lines, comments, their order and the file's line ends.
+// once (atomically), keeping all other lines, comments, their order and each line's end as read
+// (new lines take the first line's).
 // Reading never creates the file. Safe to use from several threads and several IniFile objects
 // on one file; other processes writing the same file at the same moment are not locked out.
 #include <filesystem>

@@ -23,6 +23,16 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// UTF-16 code units of a UTF-8 text: one per lead byte, two for a four-byte sequence.
+size_t Utf16Length(std::string_view text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -131,7 +141,13 @@ class LineParser {
     const auto hive = ParseHiveName(s.substr(0, slash));
     if (!hive) Fail("unknown hive '" + std::string(s.substr(0, slash)) + "'");
     change.hive = *hive;
-    if (slash != std::string_view::npos) change.path = SplitKeyPath(s.substr(slash + 1));
+    if (slash != std::string_view::npos) {
+      try {
+        change.path = SplitKeyPath(s.substr(slash + 1));
+      } catch (const RegistryError& e) {
+        Fail(e.what());
+      }
+    }
     if (change.kind == RegistryChange::Kind::DeleteKey && change.path.empty()) Fail("cannot delete a hive");
     return change;
   }
@@ -304,11 +320,23 @@ std::vector<std::string> DecodeMultiStringData(const std::vector<std::uint8_t>& 
 
 std::vector<std::string> SplitKeyPath(std::string_view path) {
   std::vector<std::string> parts;
+  size_t pathLength = 0;
   while (!path.empty()) {
     const size_t slash = path.find('\\');
     const std::string_view part = path.substr(0, slash);
     if (!part.empty()) {
       if (HasControlCharacter(part)) throw RegistryError("Invalid key name '" + std::string(part) + "'");
+      if (parts.size() == kMaxKeyDepth) {
+        throw RegistryError("Key path deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+      }
+      const size_t length = Utf16Length(part);
+      if (length > kMaxKeyNameLength) {
+        throw RegistryError("Key name longer than " + std::to_string(kMaxKeyNameLength) + " characters");
+      }
+      pathLength += length + (parts.empty() ? 0 : 1);
+      if (pathLength > kMaxKeyPathLength) {
+        throw RegistryError("Key path longer than " + std::to_string(kMaxKeyPathLength) + " characters");
+      }
       parts.emplace_back(part);
     }
     if (slash == std::string_view::npos) break;

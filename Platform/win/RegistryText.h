@@ -37,8 +37,15 @@ std::string DecodeStringData(const std::vector<std::uint8_t>& data);  // up to t
 std::vector<std::uint8_t> EncodeMultiStringData(const std::vector<std::string>& strings);
 std::vector<std::string> DecodeMultiStringData(const std::vector<std::uint8_t>& data);
 
+// Bounds of a key path below its hive. Windows allows 512 levels and 255 characters per key
+// name; the whole path is held far below what those two allow, since every key's header line in
+// a hive repeats its full path.
+inline constexpr size_t kMaxKeyDepth = 512;
+inline constexpr size_t kMaxKeyNameLength = 255;
+inline constexpr size_t kMaxKeyPathLength = 1024;
+
 // Splits "A\B\\C" into {"A","B","C"}; throws RegistryError on a name that the text layout cannot
-// carry (control characters).
+// carry (control characters) or a path beyond the bounds above (characters count as UTF-16).
 std::vector<std::string> SplitKeyPath(std::string_view path);
 
 // One line's worth of a regedit file, after parsing.

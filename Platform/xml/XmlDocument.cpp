@@ -1,14 +1,22 @@
 #include "Platform/xml/XmlDocument.h"
 
 #include "Platform/win/AtomicFile.h"
+#include "Platform/win/TextConv.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,13 +42,18 @@ class ErrorCollector {
   ErrorCollector(const ErrorCollector&) = delete;
   ErrorCollector& operator=(const ErrorCollector&) = delete;
 
+  // Namespace complaints (a value that is no valid URI) come as errors before the fault that
+  // stops the parse, so the first fatal error wins over them.
   static void Handle(void* self, xmlErrorPtr error) {
     auto* collector = static_cast<ErrorCollector*>(self);
-    if (!error || error->level < XML_ERR_ERROR || !collector->message_.empty()) return;
+    if (!error || error->level < XML_ERR_ERROR || collector->fatal_) return;
+    const bool fatal = error->level == XML_ERR_FATAL;
+    if (!fatal && !collector->message_.empty()) return;
     std::string message = error->message ? error->message : "unknown error";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     collector->line_ = error->line;
     collector->message_ = message;
+    collector->fatal_ = fatal;
   }
 
   std::string Describe(std::string_view origin) const {
@@ -54,24 +67,93 @@ class ErrorCollector {
   void* oldContext_;
   int line_ = 0;
   std::string message_;
+  bool fatal_ = false;
 };
+
+void CheckDocumentSize(std::uintmax_t size, const std::string& origin) {
+  if (size > kMaxXmlDocumentSize) {
+    throw XmlError(origin + ": larger than " + std::to_string(kMaxXmlDocumentSize / (1024 * 1024)) + " MiB");
+  }
+}
+
+std::string TooManyAttributes(const std::string& origin, long line) {
+  return origin + ":" + std::to_string(line) + ": an element has more than " + std::to_string(kMaxXmlAttributes) +
+         " attributes";
+}
+
+// The text with its markup as ASCII bytes: UTF-16 is converted, other encodings that libxml2
+// tells by their first bytes (UCS-4, EBCDIC) are refused.
+std::string_view AsciiMarkup(std::string_view text, const std::string& origin, std::string& converted) {
+  if (text.size() < 4) return text;
+  const auto encoding = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(text.data()), 4);
+  if (encoding == XML_CHAR_ENCODING_NONE || encoding == XML_CHAR_ENCODING_UTF8) return text;
+  if (encoding != XML_CHAR_ENCODING_UTF16LE && encoding != XML_CHAR_ENCODING_UTF16BE) {
+    throw XmlError(origin + ": the text is in an encoding that is not read");
+  }
+  const bool little = encoding == XML_CHAR_ENCODING_UTF16LE;
+  std::u16string units;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
+    units += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
+  }
+  converted = Utf16ToUtf8(units);
+  return converted;
+}
+
+// Every attribute of an element stands between the element's '<' and the next '<' (no value
+// holds one) within two quotes, which an entity's text may also write as character references.
+// The quotes and character references between two '<' so bound the attributes of any element
+// there, counted before libxml2 spends time on them.
+void CheckAttributeCount(std::string_view text, const std::string& origin) {
+  std::string converted;
+  text = AsciiMarkup(text, origin, converted);
+  long line = 1, elementLine = 1;
+  size_t marks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') {
+      marks = 0;
+      elementLine = line;
+    } else if (c == '\n') {
+      ++line;
+    } else if (c == '"' || c == '\'' || (c == '&' && i + 1 < text.size() && text[i + 1] == '#')) {
+      if (++marks > 2 * kMaxXmlAttributes) throw XmlError(TooManyAttributes(origin, elementLine));
+    }
+  }
+}
+
+// Stops the parse at an element beyond the attribute bound that the count of the raw text could
+// not see (its quotes in an encoding such as UTF-7), before the tree is built for it.
+thread_local std::optional<long> tooManyAttributesAt;
+
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                  const xmlChar** namespaces, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+  auto* context = static_cast<xmlParserCtxtPtr>(ctx);
+  if (static_cast<size_t>(nbAttributes) > kMaxXmlAttributes) {
+    tooManyAttributesAt = context->input ? context->input->line : 0;
+    xmlStopParser(context);
+    return;
+  }
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+}
 
 xmlDoc* Parse(std::string_view text, const std::string& origin) {
   InitLibrary();
+  CheckDocumentSize(text.size(), origin);
+  CheckAttributeCount(text, origin);
   ErrorCollector errors;  // thread-local in libxml2, so parses on other threads are unaffected
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) throw XmlError(origin + ": out of memory");
+  context->sax->startElementNs = StartElement;
+  tooManyAttributesAt.reset();
   // No XML_PARSE_NOENT (entity substitution), no DTD loading: references stay references.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
-  if (text.size() > static_cast<size_t>(INT32_MAX)) {
-    xmlFreeParserCtxt(context);
-    throw XmlError(origin + ": too large");
-  }
+  const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
   xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), origin.c_str(), nullptr, options);
   const bool wellFormed = context->wellFormed;
   xmlFreeParserCtxt(context);
-  if (!doc || !wellFormed || !xmlDocGetRootElement(doc)) {
+  if (!doc || !wellFormed || !xmlDocGetRootElement(doc) || tooManyAttributesAt) {
     if (doc) xmlFreeDoc(doc);
+    if (tooManyAttributesAt) throw XmlError(TooManyAttributes(origin, *tooManyAttributesAt));
     throw XmlError(errors.Describe(origin));
   }
   return doc;
@@ -111,9 +193,8 @@ std::string AttributeValue(const xmlAttr* attribute) {
 }
 
 std::string CheckedName(std::string_view name) {
-  std::string text(name);
-  if (text.empty() || xmlValidateNCName(ToXml(text), 0) != 0) throw XmlError("Invalid XML name '" + text + "'");
-  return text;
+  if (!IsXmlName(name)) throw XmlError("Invalid XML name '" + std::string(name) + "'");
+  return std::string(name);
 }
 
 xmlNode* NewElement(xmlDoc* doc, std::string_view name) {
@@ -131,7 +212,93 @@ void DeclareNamespace(xmlNode* node, std::string_view namespaceUri) {
   xmlSetNs(node, ns);
 }
 
+// The element after `node` in document order, depth first without recursion, so any depth is
+// walked.
+xmlNode* NextInTree(xmlNode* node) {
+  if (xmlNode* child = NextElement(node->children)) return child;
+  for (; node; node = IsElement(node->parent) ? node->parent : nullptr) {
+    if (xmlNode* sibling = NextElement(node->next)) return sibling;
+  }
+  return nullptr;
+}
+
+// Without entity substitution libxml2 keeps an '&' of an attribute value as "&#38;" for a later
+// pass, which namespace values never get: done here, so "a&amp;b" reads as "a&b".
+void ResolveAmpersandsInNamespaces(xmlDoc* doc) {
+  static constexpr std::string_view kAmpersand = "&#38;";
+  for (xmlNode* node = xmlDocGetRootElement(doc); node; node = NextInTree(node)) {
+    for (xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+      std::string href = FromXml(ns->href);
+      if (href.find(kAmpersand) == std::string::npos) continue;
+      for (size_t at = 0; (at = href.find(kAmpersand, at)) != std::string::npos; ++at) {
+        href.replace(at, kAmpersand.size(), "&");
+      }
+      xmlChar* copy = xmlStrdup(ToXml(href));
+      if (!copy) throw XmlError("out of memory");
+      xmlFree(const_cast<xmlChar*>(ns->href));
+      ns->href = copy;
+    }
+  }
+}
+
+// libxml2 writes a namespace value as it stands, so one holding '<', '&' or a quote would make
+// a file that cannot be read back. While the document is written, such values are swapped for
+// their escaped text and put back afterwards.
+class EscapedNamespaces {
+ public:
+  explicit EscapedNamespaces(xmlDoc* doc) {
+    try {
+      for (xmlNode* node = xmlDocGetRootElement(doc); node; node = NextInTree(node)) {
+        for (xmlNs* ns = node->nsDef; ns; ns = ns->next) Escape(ns);
+      }
+    } catch (...) {
+      Restore();
+      throw;
+    }
+  }
+  ~EscapedNamespaces() { Restore(); }
+  EscapedNamespaces(const EscapedNamespaces&) = delete;
+  EscapedNamespaces& operator=(const EscapedNamespaces&) = delete;
+
+ private:
+  void Escape(xmlNs* ns) {
+    const std::string href = FromXml(ns->href);
+    if (href.find_first_of("<&\"\r\n\t") == std::string::npos) return;
+    std::string escaped;
+    for (const char c : href) {
+      switch (c) {
+        case '<': escaped += "&lt;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\r': escaped += "&#13;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\t': escaped += "&#9;"; break;
+        default: escaped += c;
+      }
+    }
+    xmlChar* copy = xmlStrdup(ToXml(escaped));
+    if (!copy) throw XmlError("out of memory");
+    swapped_.emplace_back(ns, ns->href);
+    ns->href = copy;
+  }
+
+  void Restore() {
+    for (auto& [ns, original] : swapped_) {
+      xmlFree(const_cast<xmlChar*>(ns->href));
+      ns->href = original;
+    }
+    swapped_.clear();
+  }
+
+  std::vector<std::pair<xmlNs*, const xmlChar*>> swapped_;
+};
+
 }  // namespace
+
+bool IsXmlName(std::string_view name) {
+  const std::string text(name);
+  return !text.empty() && xmlValidateNCName(ToXml(text), 0) == 0;
+}
 
 std::string XmlElement::LocalName() const { return FromXml(node_->name); }
 
@@ -141,6 +308,8 @@ std::string XmlElement::QualifiedName() const {
 }
 
 std::string XmlElement::NamespaceUri() const { return node_->ns ? FromXml(node_->ns->href) : ""; }
+
+long XmlElement::Line() const { return std::max(xmlGetLineNo(node_), 0L); }
 
 std::vector<XmlAttribute> XmlElement::Attributes() const {
   std::vector<XmlAttribute> attributes;
@@ -244,11 +413,16 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
 }
 
 XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error) CheckDocumentSize(size, file.string());  // before reading it all
   return LoadString(ReadExistingFile<XmlError>(file), file.string());
 }
 
 XmlDocument XmlDocument::LoadString(std::string_view text, std::string_view origin) {
-  return XmlDocument(Parse(text, std::string(origin)));
+  XmlDocument document(Parse(text, std::string(origin)));
+  ResolveAmpersandsInNamespaces(document.doc_);
+  return document;
 }
 
 XmlElement XmlDocument::Root() const { return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
@@ -264,6 +438,7 @@ XmlElement XmlDocument::CreateRoot(std::string_view name, std::string_view names
 std::string XmlDocument::SaveToString() const {
   if (!doc_ || !xmlDocGetRootElement(doc_)) throw XmlError("cannot save an XML document without a root element");
   ErrorCollector errors;
+  const EscapedNamespaces escaped(doc_);
   xmlChar* buffer = nullptr;
   int size = 0;
   xmlDocDumpFormatMemoryEnc(doc_, &buffer, &size, "UTF-8", 1);

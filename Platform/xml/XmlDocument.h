@@ -5,6 +5,7 @@
 // Parsing never touches the network, loads no DTD and substitutes no entity: a reference to a
 // declared entity stays a reference (read back as "&name;"), so external entities and entity
 // bombs are never expanded. libxml2's warnings are collected, never printed.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -18,12 +19,21 @@ struct _xmlDoc;
 
 namespace platform {
 
-// Malformed input (message: "<file>:<line>: <libxml2's message>"), an unreadable or unwritable
-// file, or a name that is not a valid XML name.
+// Bounds of a document that is read, far above the program's own files (whose largest element,
+// a language table, holds one attribute per text): libxml2 takes time quadratic in the
+// attributes of one element.
+inline constexpr size_t kMaxXmlDocumentSize = 32 * 1024 * 1024;
+inline constexpr size_t kMaxXmlAttributes = 10'000;
+
+// Malformed input (message: "<file>:<line>: <libxml2's message>"), input beyond the bounds
+// above, an unreadable or unwritable file, or a name that is not a valid XML name.
 class XmlError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// True for a name usable for an element or attribute without prefix.
+bool IsXmlName(std::string_view name);
 
 struct XmlAttribute {
   std::string name;          // local name
@@ -43,6 +53,8 @@ class XmlElement {
   std::string QualifiedName() const;  // "prefix:local" when written with a prefix
   // The element's namespace, an inherited default namespace included; "" when none.
   std::string NamespaceUri() const;
+  // The line of the file the element starts on; 0 for an element made in memory.
+  long Line() const;
 
   std::vector<XmlAttribute> Attributes() const;  // in file order; xmlns declarations excluded
   std::optional<std::string> Attribute(std::string_view name) const;

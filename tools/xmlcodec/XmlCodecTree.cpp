@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace xmlcodec {
 namespace {
@@ -48,13 +49,13 @@ bool HasMarker(const std::string& name) { return name.rfind(kEncodedNameMarker, 
 // not copied, since readers count child elements.
 class Converter {
  public:
-  explicit Converter(Direction direction) : direction_(direction) {}
+  Converter(Direction direction, std::string origin) : direction_(direction), origin_(std::move(origin)) {}
 
   void CopyContent(const XmlElement& from, XmlElement& to) {
     for (const auto& attribute : from.Attributes()) {
       if (!attribute.namespaceUri.empty()) continue;
       const std::string value = Value(attribute.value);
-      WithName(attribute.name, [&](const std::string& name) { to.SetAttribute(name, value); });
+      WithName(from, attribute.name, [&](const std::string& name) { to.SetAttribute(name, value); });
     }
     const auto children = from.Children();
     if (children.empty()) {
@@ -64,7 +65,7 @@ class Converter {
     for (const auto& child : children) {
       const std::string ns = Namespace(child.NamespaceUri());
       XmlElement copy;
-      WithName(child.LocalName(), [&](const std::string& name) { copy = to.AddChild(name, ns); });
+      WithName(child, child.LocalName(), [&](const std::string& name) { copy = to.AddChild(name, ns); });
       CopyContent(child, copy);
     }
   }
@@ -72,7 +73,7 @@ class Converter {
   XmlElement CopyRoot(const XmlElement& from, platform::XmlDocument& to) {
     XmlElement root;
     const std::string ns = Namespace(from.NamespaceUri());
-    WithName(from.LocalName(), [&](const std::string& name) { root = to.CreateRoot(name, ns); });
+    WithName(from, from.LocalName(), [&](const std::string& name) { root = to.CreateRoot(name, ns); });
     CopyContent(from, root);
     return root;
   }
@@ -80,26 +81,39 @@ class Converter {
   int kept = 0;
 
  private:
-  // Calls make with the converted name. A decoded name that cannot be a plain
-  // XML name is written as the marker and its encoded form.
-  void WithName(const std::string& name, const std::function<void(const std::string&)>& make) {
+  // Calls make with the converted name of `name`, found on `where`. A decoded name that cannot
+  // be a plain XML name is written as the marker and its encoded form; the marker before
+  // anything else could not be told apart from that, so it is refused both ways.
+  void WithName(const XmlElement& where, const std::string& name,
+                const std::function<void(const std::string&)>& make) {
+    try {
+      make(Converted(where, name));
+    } catch (const platform::XmlError& error) {
+      Fail(where, error.what());
+    }
+  }
+
+  std::string Converted(const XmlElement& where, const std::string& name) {
     if (direction_ == Direction::Encode) {
-      make(HasMarker(name) ? name.substr(std::string(kEncodedNameMarker).size()) : Encode(name));
-      return;
+      if (!HasMarker(name)) return Encode(name);
+      const std::string encoded = name.substr(std::string(kEncodedNameMarker).size());
+      if (!InCodecForm(encoded)) {
+        Fail(where, "'" + name + "' has the marker " + kEncodedNameMarker + " but no encoded name after it");
+      }
+      return encoded;
     }
     const auto plain = Decode(name);
     if (!plain) {
-      make(name);  // names that carry no key may be plain
-      return;
+      if (HasMarker(name)) Fail(where, "the plain name '" + name + "' starts with the marker " + kEncodedNameMarker);
+      return name;  // names that carry no key may be plain
     }
-    if (!HasMarker(*plain)) {
-      try {
-        make(*plain);
-        return;
-      } catch (const platform::XmlError&) {
-      }
-    }
-    make(kEncodedNameMarker + name);
+    if (!HasMarker(*plain) && platform::IsXmlName(*plain)) return *plain;
+    if (!InCodecForm(name)) Fail(where, "'" + name + "' is not in the codec's form and decodes to no XML name");
+    return kEncodedNameMarker + name;
+  }
+
+  [[noreturn]] void Fail(const XmlElement& where, const std::string& what) const {
+    throw ToolError(origin_ + ":" + std::to_string(where.Line()) + ": " + what);
   }
 
   std::string Value(const std::string& value) {
@@ -113,6 +127,7 @@ class Converter {
   std::string Namespace(const std::string& uri) { return uri.empty() ? uri : Value(uri); }
 
   Direction direction_;
+  std::string origin_;
 };
 
 }  // namespace
@@ -122,7 +137,7 @@ int ConvertFile(Direction direction, const std::string& input, const std::string
     const platform::XmlDocument source = platform::XmlDocument::LoadFile(input);
     if (!source.Root()) throw ToolError(input + ": there is no document element");
     platform::XmlDocument result;
-    Converter converter(direction);
+    Converter converter(direction, input);
     converter.CopyRoot(source.Root(), result);
     result.SaveToFile(output);
     return converter.kept;

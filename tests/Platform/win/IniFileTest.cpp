@@ -186,6 +186,23 @@ TEST_F(IniFileTest, BomAndLineEndsAreKept) {
   EXPECT_EQ(ReadText(folder / "new.ini"), "[S]\nk=v\n");
 }
 
+// A write changes its own line only: every other line keeps the bytes it was read with, whatever
+// the first line's end.
+TEST_F(IniFileTest, MixedLineEndsAreKeptLineByLine) {
+  const struct { const char* before; const char* after; } cases[] = {
+      {"[A]\nk=1\r\r\n[B]\r\r\nx=1\n", "[A]\nk=1\r\r\n[B]\r\r\nx=1\nn=2\n"},
+      {"[A]\nk=1\r\n[B]\r\nx=1", "[A]\nk=1\r\n[B]\r\nx=1\nn=2"},
+      {"[B]\nx=1\n[C\r\r\ny=1\n", "[B]\nx=1\nn=2\n[C\r\r\ny=1\n"},
+      {"[A]\r\nk=1\n[B]\r\r\nx=1\r\n", "[A]\r\nk=1\n[B]\r\r\nx=1\r\nn=2\r\n"},
+      {"[B]\r\nx=1\r\r\n\r\r\n;end\n", "[B]\r\nx=1\r\r\nn=2\r\n\r\r\n;end\n"},
+  };
+  for (const auto& c : cases) {
+    WriteText(path, c.before);
+    ini.WriteString("B", "n", "2");
+    EXPECT_EQ(ReadText(path), c.after) << testing::PrintToString(std::string(c.before));
+  }
+}
+
 TEST_F(IniFileTest, FileModeIsAppliedAndNeverLoosened) {
   IniFile secret(folder / "provider.ini", 0600);
   secret.WriteString("PPP", "Password", "x");

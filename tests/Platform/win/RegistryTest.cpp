@@ -243,6 +243,11 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAReadableHive) {
     ASSERT_TRUE(key);
     EXPECT_GE(key->ReadInt("n"), 0);
   }
+  // A copy of the hive the killed writers left behind goes at the next write.
+  registry.Open(Hive::LocalMachine, "K", false)->WriteInt("n", -1);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(RegistryTest, UnwritableFolderMakesOpenForWritingFail) {
@@ -340,6 +345,68 @@ TEST_F(RegistryTest, BadImportChangesNothing) {
   }
   EXPECT_FALSE(registry.KeyExists(Hive::LocalMachine, "A"));
 }
+
+namespace {
+
+std::string Repeat(const std::string& text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string DeepPath(size_t levels, const std::string& name = "k") {
+  std::string path = name;
+  for (size_t i = 1; i < levels; ++i) path += "\\" + name;
+  return path;
+}
+
+struct KeyBoundCase {
+  const char* label;
+  std::string path;
+  const char* error;  // nullptr: accepted
+};
+
+void PrintTo(const KeyBoundCase& c, std::ostream* out) { *out << c.label; }
+
+class RegistryKeyBounds : public RegistryTest, public testing::WithParamInterface<KeyBoundCase> {};
+
+}  // namespace
+
+// Every level of a key repeats the full path in the hive file, and the tree is walked by depth,
+// so deep or long paths are refused where they come in.
+TEST_P(RegistryKeyBounds, ImportAndOpenRefuseKeysBeyondTheBounds) {
+  const KeyBoundCase& c = GetParam();
+  const std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\" + c.path + "]\n\"v\"=\"1\"\n";
+  if (!c.error) {
+    registry.ImportText(text, "deep.reg");
+    EXPECT_EQ(Registry(folder.Path()).OpenReadOnly(Hive::LocalMachine, c.path)->ReadString("v"), "1");
+    EXPECT_LT(std::filesystem::file_size(HiveFile()), 1'000'000u);
+    return;
+  }
+  try {
+    registry.ImportText(text, "deep.reg");
+    ADD_FAILURE() << "accepted";
+  } catch (const RegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("deep.reg, line 3: " + std::string(c.error)), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(registry.Open(Hive::LocalMachine, c.path, true), RegistryError);
+  EXPECT_FALSE(std::filesystem::exists(HiveFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RegistryTest, RegistryKeyBounds,
+    testing::Values(KeyBoundCase{"depth512", DeepPath(512), nullptr},
+                    KeyBoundCase{"depth513", DeepPath(513), "Key path deeper than 512 levels"},
+                    KeyBoundCase{"depth50000", DeepPath(50'000), "Key path deeper than 512 levels"},
+                    KeyBoundCase{"depth300000", DeepPath(300'000), "Key path deeper than 512 levels"},
+                    KeyBoundCase{"name255", DeepPath(4, std::string(255, 'n')), nullptr},
+                    KeyBoundCase{"name256", "a\\" + std::string(256, 'n'), "Key name longer than 255 characters"},
+                    KeyBoundCase{"cyrillicName255", DeepPath(4, Repeat("Ж", 255)), nullptr},
+                    KeyBoundCase{"cyrillicName256", Repeat("Ж", 256), "Key name longer than 255 characters"},
+                    KeyBoundCase{"path1024", DeepPath(5, std::string(204, 'n')), nullptr},
+                    KeyBoundCase{"path1025", DeepPath(5, std::string(204, 'n')) + "n",
+                                 "Key path longer than 1024 characters"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, HiveNames) {
   EXPECT_EQ(HiveName(Hive::ClassesRoot), "HKEY_CLASSES_ROOT");

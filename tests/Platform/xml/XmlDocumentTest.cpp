@@ -92,6 +92,108 @@ TEST(XmlDocument, MalformedInputNamesTheFileAndLine) {
   }
 }
 
+// Readable files carry namespace values that are no URI, which libxml2 reports ahead of the
+// fault that stops the parse.
+TEST(XmlDocument, MalformedInputReportsTheFaultNotTheNamespaceComplaint) {
+  try {
+    XmlDocument::LoadString("<?xml version=\"1.0\"?>\n<root xmlns=\"Русский язык\">\n  <b>\n</root>\n",
+                            "steps.xml");
+    FAIL() << "no error";
+  } catch (const XmlError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("steps.xml:4: "), std::string::npos) << message;
+    EXPECT_NE(message.find("mismatch"), std::string::npos) << message;
+    EXPECT_EQ(message.find("URI"), std::string::npos) << message;
+  }
+}
+
+class NamespaceValue : public testing::TestWithParam<std::string> {};
+
+TEST_P(NamespaceValue, SavedDocumentLoadsBackWithTheSameValue) {
+  XmlDocument doc;
+  XmlElement root = doc.CreateRoot("root", GetParam());
+  root.AddChild("child", "inner " + GetParam()).SetAttribute("a", GetParam());
+  const std::string text = doc.SaveToString();
+  const XmlDocument back = XmlDocument::LoadString(text);
+  EXPECT_EQ(back.Root().NamespaceUri(), GetParam()) << text;
+  EXPECT_EQ(back.Root().FirstChild().NamespaceUri(), "inner " + GetParam()) << text;
+  EXPECT_EQ(back.Root().FirstChild().Attribute("a"), GetParam()) << text;
+  EXPECT_EQ(doc.Root().NamespaceUri(), GetParam());  // the document itself is unchanged
+  EXPECT_EQ(back.SaveToString(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlDocument, NamespaceValue,
+                         testing::Values("a<b", "a&b", "&amp;", "x\"y'z", "only'single", "line\nbreak\ttab\r",
+                                         "Русский > язык"));
+
+namespace {
+
+std::string ManyAttributes(size_t count, const std::string& quote = "\"") {
+  std::string text = "<?xml version=\"1.0\"?>\n<root>\n<e";
+  for (size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=" + quote + quote;
+  return text + "/>\n</root>\n";
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string text = "\xFF\xFE";
+  for (const char c : ascii) text += std::string{c, '\0'};
+  return text;
+}
+
+std::string QuotesAs(const std::string& text, const std::string& quote) {
+  std::string out;
+  for (const char c : text) out += c == '"' ? quote : std::string(1, c);
+  return out;
+}
+
+struct SizeCase {
+  const char* label;
+  std::string text;
+  const char* error;  // nullptr: read
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.label; }
+
+class DocumentBound : public testing::TestWithParam<SizeCase> {};
+
+}  // namespace
+
+// libxml2 takes time quadratic in the attributes of one element, so documents beyond the bounds
+// are refused before it reads them, whatever their encoding.
+TEST_P(DocumentBound, IsRefusedWithAClearError) {
+  const SizeCase& c = GetParam();
+  if (!c.error) {
+    EXPECT_NO_THROW(XmlDocument::LoadString(c.text, "big.xml"));
+    return;
+  }
+  try {
+    XmlDocument::LoadString(c.text, "big.xml");
+    FAIL() << "read";
+  } catch (const XmlError& e) {
+    EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlDocument, DocumentBound,
+    testing::Values(
+        SizeCase{"atTheAttributeBound", ManyAttributes(kMaxXmlAttributes), nullptr},
+        SizeCase{"overTheAttributeBound", ManyAttributes(kMaxXmlAttributes + 1),
+                 "big.xml:3: an element has more than 10000 attributes"},
+        SizeCase{"singleQuotes", ManyAttributes(kMaxXmlAttributes + 1, "'"), "big.xml:3: an element has more than"},
+        SizeCase{"utf16", Utf16Le(ManyAttributes(kMaxXmlAttributes + 1)), "big.xml:3: an element has more than"},
+        SizeCase{"utf7",
+                 "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
+                     QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(21), "+ACI-"),
+                 "big.xml:3: an element has more than"},
+        SizeCase{"inAnEntity",
+                 "<!DOCTYPE r [<!ENTITY e \"" + QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(22), "&#34;") +
+                     "\">]>\n<r>&e;</r>",
+                 "big.xml:2: an element has more than"},
+        SizeCase{"overTheSizeBound", "<r>" + std::string(kMaxXmlDocumentSize, ' ') + "</r>",
+                 "big.xml: larger than 32 MiB"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(XmlDocument, ExternalEntitiesAreNotRead) {
   TempFolder folder;
   WriteText(folder / "secret.txt", "TOP-SECRET");

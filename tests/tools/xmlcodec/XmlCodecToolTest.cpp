@@ -106,4 +106,25 @@ TEST_F(XmlCodecTool, BadInputNamesTheFileAndWritesNothing) {
   EXPECT_EQ(Run("sideways", "in.xml", "out.xml"), 2);
 }
 
+// The marker stands only before an encoded name; anything else after it would lose the name
+// (encode) or make a file that encode cannot read back (decode).
+TEST_F(XmlCodecTool, MarkerBeforeAnythingButAnEncodedNameIsRefusedWithTheFileAndLine) {
+  const struct { const char* direction; std::string content; const char* fault; } cases[] = {
+      {"encode", "<root>\n  <_x_RUSSIAN v=\"x\"/>\n</root>", "in.xml:2: '_x_RUSSIAN' has the marker"},
+      {"encode", "<root>\n\n  <item _x_A00=\"x\"/>\n</root>", "in.xml:3: '_x_A00' has the marker"},
+      {"encode", "<root>\n  <_x_/>\n</root>", "in.xml:2: '_x_' has the marker"},
+      {"decode", "<root>\n  <_x_plain/>\n</root>", "in.xml:2: the plain name '_x_plain' starts with the marker"},
+      {"decode", "<root>\n  <item _x_plain=\"A0041\"/>\n</root>", "in.xml:2: the plain name '_x_plain'"},
+      {"decode", "<root>\n  <Z0020/>\n</root>", "in.xml:2: 'Z0020' is not in the codec's form"},
+  };
+  for (const auto& c : cases) {
+    Write("in.xml", c.content);
+    fs::remove(folder / "out.xml");
+    EXPECT_EQ(Run(c.direction, "in.xml", "out.xml"), 1) << c.content;
+    const std::string error = Read("stderr");
+    EXPECT_NE(error.find((folder / c.fault).string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder / "out.xml")) << c.content;
+  }
+}
+
 }  // namespace
