@@ -20,7 +20,9 @@ class CursorList {
  public:
   int GetCount() const { return static_cast<int>(items_.size()); }
   // Throws std::out_of_range for an index outside the list.
-  const std::shared_ptr<T>& Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+  const std::shared_ptr<T>& Items(int index) const {
+    return items_.at(static_cast<std::size_t>(index));
+  }
   void Add(std::shared_ptr<T> item) { items_.push_back(std::move(item)); }
   void Clear() {
     items_.clear();
@@ -33,7 +35,9 @@ class CursorList {
   void Next() { ++cursor_; }
   bool Eof() const { return cursor_ < 0 || cursor_ >= GetCount(); }
   // The record under the cursor; null at Eof.
-  std::shared_ptr<T> Current() const { return Eof() ? nullptr : items_[static_cast<std::size_t>(cursor_)]; }
+  std::shared_ptr<T> Current() const {
+    return Eof() ? nullptr : items_[static_cast<std::size_t>(cursor_)];
+  }
 
  protected:
   std::vector<std::shared_ptr<T>> items_;

@@ -21,11 +21,14 @@ void TRulesList::Delete(int index, TServicesList& services) {
 }
 
 bool TRulesList::IsServiceNameFree(const std::string& name) const {
-  return std::none_of(items_.begin(), items_.end(),
-                      [&](const auto& rule) { return EqualInUpperCase(rule->Service->Name, name); });
+  return std::none_of(items_.begin(), items_.end(), [&](const auto& rule) {
+    return EqualInUpperCase(rule->Service->Name, name);
+  });
 }
 
-bool TRulesList::UsesService(const TService& service) const { return !IsServiceNameFree(service.Name); }
+bool TRulesList::UsesService(const TService& service) const {
+  return !IsServiceNameFree(service.Name);
+}
 
 bool TRulesList::PortsFree(int32_t firstPort, int32_t lastPort) const {
   return std::none_of(items_.begin(), items_.end(), [&](const auto& rule) {
@@ -34,7 +37,8 @@ bool TRulesList::PortsFree(int32_t firstPort, int32_t lastPort) const {
 }
 
 bool TRulesList::UsesHostMac(const std::string& mac) const {
-  return std::any_of(items_.begin(), items_.end(), [&](const auto& rule) { return EqualInUpperCase(rule->Host->Mac, mac); });
+  return std::any_of(items_.begin(), items_.end(),
+                     [&](const auto& rule) { return EqualInUpperCase(rule->Host->Mac, mac); });
 }
 
 void TRulesList::ResolveHosts(const THostList& hosts) {

@@ -5,7 +5,8 @@
 #include <string>
 
 struct TService {
-  enum : uint8_t { Tcp = 0, Udp = 1, TcpUdp = 2, OtherProtocol = 3 };  // OtherProtocol only from a device listing
+  // OtherProtocol only from a device listing.
+  enum : uint8_t { Tcp = 0, Udp = 1, TcpUdp = 2, OtherProtocol = 3 };
   // Standard: every device knows it by its ports. Predefined: one of the wizard's own.
   // Custom: read from the device or made by the user; the only kind removed with its rule.
   enum : uint8_t { Standard = 0, Predefined = 1, Custom = 2 };

@@ -21,14 +21,17 @@ TServicesList::TServicesList() {
   for (const TService& service : builtIn) items_.push_back(std::make_shared<TService>(service));
 }
 
-void TServicesList::AddFirst(std::shared_ptr<TService> service) { items_.insert(items_.begin(), std::move(service)); }
+void TServicesList::AddFirst(std::shared_ptr<TService> service) {
+  items_.insert(items_.begin(), std::move(service));
+}
 
 void TServicesList::DeleteCurrent() {
   if (!Eof()) items_.erase(items_.begin() + cursor_);
 }
 
 bool TServicesList::RemoveFirstNamed(const std::string& name) {
-  const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& s) { return s->Name == name; });
+  const auto found =
+      std::find_if(items_.begin(), items_.end(), [&](const auto& s) { return s->Name == name; });
   if (found == items_.end()) return false;
   items_.erase(found);
   return true;

@@ -35,7 +35,8 @@ bool TXMLSIP::Load() {
     setup_.SipPassword.clear();
     return false;
   }
-  const auto records = ReadRecords(FileName(), kRecordName, {kProviderName, kPhone, kLogin, kPassword});
+  const auto records =
+      ReadRecords(FileName(), kRecordName, {kProviderName, kPhone, kLogin, kPassword});
   if (!records) return false;
   const auto providers = providers_ ? providers_() : std::vector<SipProviderEntry>();
   for (const QStringList& record : *records) {
@@ -46,7 +47,8 @@ bool TXMLSIP::Load() {
       if (provider->parentId == -1) {
         setup_.SipProviderSubIndex = 0;
       } else {
-        const auto parent = Find(providers, [&](const auto& p) { return p.id == provider->parentId; });
+        const auto parent =
+            Find(providers, [&](const auto& p) { return p.id == provider->parentId; });
         setup_.SipProviderSubIndex = parent ? parent->number : 0;
       }
     }
@@ -66,7 +68,8 @@ void TXMLSIP::Save(bool Delete) {
   }
   const auto providers = providers_ ? providers_() : std::vector<SipProviderEntry>();
   // Without a chosen provider the name stays empty rather than naming some other provider.
-  const auto provider = Find(providers, [&](const auto& p) { return p.number == setup_.SipProviderIndex; });
+  const auto provider =
+      Find(providers, [&](const auto& p) { return p.number == setup_.SipProviderIndex; });
   // Cut from the log before the file holds it.
   filePassword_.Set({setup_.SipPassword});
   WriteRecord(FileName(), kRecordName,

@@ -15,12 +15,14 @@ inline std::string Coded(const std::string& text) {
 // attributes: plain name and the value exactly as the file holds it.
 using RecordText = std::vector<std::pair<std::string, std::string>>;
 
-inline std::string RecordFileText(const std::string& recordName, const std::vector<RecordText>& records) {
+inline std::string RecordFileText(const std::string& recordName,
+                                  const std::vector<RecordText>& records) {
   const std::string name = Coded(recordName);
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + name + ">\n";
   for (const auto& record : records) {
     text += "  <" + name;
-    for (const auto& [attribute, value] : record) text += " " + Coded(attribute) + "=\"" + value + "\"";
+    for (const auto& [attribute, value] : record)
+      text += " " + Coded(attribute) + "=\"" + value + "\"";
     text += "/>\n";
   }
   return text + "</" + name + ">\n";

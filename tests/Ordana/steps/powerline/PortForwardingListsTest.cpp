@@ -13,7 +13,8 @@ std::shared_ptr<TService> Service(const std::string& name, int32_t first, int32_
   return std::make_shared<TService>(TService{name, TService::Tcp, first, last, kind});
 }
 
-std::shared_ptr<THost> Host(const std::string& ip, const std::string& mac, const std::string& name = "-") {
+std::shared_ptr<THost> Host(const std::string& ip, const std::string& mac,
+                            const std::string& name = "-") {
   auto host = std::make_shared<THost>();
   host->Ip = ip;
   host->Mac = mac;
@@ -31,11 +32,17 @@ std::shared_ptr<TRule> Rule(std::shared_ptr<TService> service, const std::string
 TEST(TServicesList, StartsWithTheBuiltInServicesInOrder) {
   TServicesList services;
   using Row = std::tuple<std::string, uint8_t, int32_t, int32_t, uint8_t>;
-  const std::vector<Row> expected = {
-      {"CounterStrike", 2, 27015, 27015, 1}, {"eMuleTCP", 0, 4662, 4662, 1}, {"eMuleUDP", 1, 4672, 4672, 1},
-      {"FTP", 0, 20, 21, 0},                 {"HTTP", 0, 80, 80, 0},         {"HTTPS", 0, 443, 443, 0},
-      {"TELNET", 0, 23, 23, 0},              {"Torrent", 0, 6880, 6881, 1},  {"Radmin", 2, 4899, 4899, 1},
-      {"RemoteDesktop", 0, 3389, 3389, 1},   {"VNC", 2, 5900, 5900, 1}};
+  const std::vector<Row> expected = {{"CounterStrike", 2, 27015, 27015, 1},
+                                     {"eMuleTCP", 0, 4662, 4662, 1},
+                                     {"eMuleUDP", 1, 4672, 4672, 1},
+                                     {"FTP", 0, 20, 21, 0},
+                                     {"HTTP", 0, 80, 80, 0},
+                                     {"HTTPS", 0, 443, 443, 0},
+                                     {"TELNET", 0, 23, 23, 0},
+                                     {"Torrent", 0, 6880, 6881, 1},
+                                     {"Radmin", 2, 4899, 4899, 1},
+                                     {"RemoteDesktop", 0, 3389, 3389, 1},
+                                     {"VNC", 2, 5900, 5900, 1}};
   std::vector<Row> actual;
   for (int i = 0; i < services.GetCount(); ++i) {
     const TService& s = *services.Items(i);
@@ -117,10 +124,13 @@ TEST(TRulesList, DeletingARuleTakesItsCustomServiceOnly) {
 TEST(TRulesList, PortRangesOverlap) {
   TRulesList rules;
   rules.Add(Rule(Service("web", 8080, 8090)));
-  const struct { int32_t first, last; bool free; } cases[] = {
-      {8000, 8079, true}, {8000, 8080, false}, {8085, 8085, false}, {8090, 9000, false}, {8091, 9000, true},
-      {7000, 9000, false}};
-  for (const auto& c : cases) EXPECT_EQ(rules.PortsFree(c.first, c.last), c.free) << c.first << "-" << c.last;
+  const struct {
+    int32_t first, last;
+    bool free;
+  } cases[] = {{8000, 8079, true},  {8000, 8080, false}, {8085, 8085, false},
+               {8090, 9000, false}, {8091, 9000, true},  {7000, 9000, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(rules.PortsFree(c.first, c.last), c.free) << c.first << "-" << c.last;
 }
 
 TEST(TRulesList, ComparesServiceNamesAndMacsInUpperCase) {
@@ -146,7 +156,8 @@ TEST(TRulesList, ResolvesHostsByAddress) {
   rules.Items(1)->Host->Mac = "stale";
   rules.ResolveHosts(hosts);
   const THost& found = *rules.Items(0)->Host;
-  EXPECT_EQ(std::tie(found.Mac, found.Name, found.IsThisPc), std::make_tuple("00:11:22:33:44:55", "desk", true));
+  EXPECT_EQ(std::tie(found.Mac, found.Name, found.IsThisPc),
+            std::make_tuple("00:11:22:33:44:55", "desk", true));
   const THost& missing = *rules.Items(1)->Host;
   EXPECT_EQ(std::tie(missing.Mac, missing.Name, missing.IsThisPc), std::make_tuple("", "-", false));
 }

@@ -51,6 +51,8 @@ struct LoadCase {
   const char* nmk;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
 class TXMLPWLoad : public TXMLPWTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(TXMLPWLoad, ReadsTheKeyOrLeavesItAndTheFileAlone) {
@@ -72,14 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"NoFile", std::nullopt, false, "before"},
         LoadCase{"OneRecord", RecordFileText("PW", {{{"NMK", Coded("home-1")}}}), true, "home-1"},
-        LoadCase{"SecondRecordWins", RecordFileText("PW", {{{"NMK", Coded("a")}}, {{"NMK", Coded("b")}}}), true, "b"},
+        LoadCase{"SecondRecordWins",
+                 RecordFileText("PW", {{{"NMK", Coded("a")}}, {{"NMK", Coded("b")}}}), true, "b"},
         LoadCase{"EmptyKey", RecordFileText("PW", {{{"NMK", "A"}}}), true, ""},
         LoadCase{"NoRecord", RecordFileText("PW", {}), true, "before"},
-        LoadCase{"MissingKey", RecordFileText("PW", {{{"NMK", Coded("a")}}, {{"OTHER", Coded("b")}}}), false,
+        LoadCase{"MissingKey",
+                 RecordFileText("PW", {{{"NMK", Coded("a")}}, {{"OTHER", Coded("b")}}}), false,
                  "before"},
         LoadCase{"ValueOfOddLength", RecordFileText("PW", {{{"NMK", "A004"}}}), false, "before"},
-        LoadCase{"NotWellFormed", std::string("<?xml version=\"1.0\"?>\n<A00500057><A00500057"), false,
-                 "before"}),
+        LoadCase{"NotWellFormed", std::string("<?xml version=\"1.0\"?>\n<A00500057><A00500057"),
+                 false, "before"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TXMLPWTest, DeleteOnlyRemovesTheFile) {

@@ -17,7 +17,9 @@ std::vector<SipProviderEntry> Providers() {
 
 RecordText Account(const std::string& provider, const std::string& phone, const std::string& login,
                    const std::string& password) {
-  return {{"NAME_SIP", Coded(provider)}, {"PHONE", Coded(phone)}, {"LOGIN", Coded(login)},
+  return {{"NAME_SIP", Coded(provider)},
+          {"PHONE", Coded(phone)},
+          {"LOGIN", Coded(login)},
           {"PASSWORD", Coded(password)}};
 }
 
@@ -31,8 +33,8 @@ class TXMLSIPTest : public ::testing::Test {
     setup->SipPassword = "old password";
   }
   std::filesystem::path File() const { return env.program.Path() / "SIP.xml"; }
-  void Expect(int32_t provider, int32_t operatorNumber, const std::string& phone, const std::string& login,
-              const std::string& password) const {
+  void Expect(int32_t provider, int32_t operatorNumber, const std::string& phone,
+              const std::string& login, const std::string& password) const {
     EXPECT_EQ(setup->SipProviderIndex, provider);
     EXPECT_EQ(setup->SipProviderSubIndex, operatorNumber);
     EXPECT_EQ(setup->SipPhone, phone);
@@ -68,8 +70,9 @@ TEST_F(TXMLSIPTest, SavedAccountReadsBackThroughTheCodecForTheOwnerOnly) {
   EXPECT_EQ(record.LocalName(), "A005300490050");
   std::vector<std::string> names;
   for (const auto& attribute : record.Attributes()) names.push_back(attribute.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"A004E0041004D0045005F005300490050", "A00500048004F004E0045",
-                                             "A004C004F00470049004E", "A00500041005300530057004F00520044"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A004E0041004D0045005F005300490050",
+                                             "A00500048004F004E0045", "A004C004F00470049004E",
+                                             "A00500041005300530057004F00520044"}));
   EXPECT_EQ(record.Attribute(names[0]), Coded("Сипнет Бизнес"));
 
   setup->SipProviderIndex = -1;
@@ -83,7 +86,8 @@ TEST_F(TXMLSIPTest, NoChosenProviderAndEmptyValuesAreWrittenAsTheEmptyText) {
   setup->SipPhone = setup->SipLogin = setup->SipPassword = "";
   store.Save(false);
   const auto document = platform::XmlDocument::LoadFile(File());
-  for (const auto& attribute : document.Root().FirstChild().Attributes()) EXPECT_EQ(attribute.value, "A");
+  for (const auto& attribute : document.Root().FirstChild().Attributes())
+    EXPECT_EQ(attribute.value, "A");
 }
 
 struct LoadCase {
@@ -93,6 +97,8 @@ struct LoadCase {
   int32_t provider, operatorNumber;
   const char *phone, *login, *password;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class TXMLSIPLoad : public TXMLSIPTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -116,27 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TXMLSIPLoad,
     ::testing::Values(
         LoadCase{"NoFile", std::nullopt, false, 12, 0, "", "", ""},
-        LoadCase{"ChildProvider", RecordFileText("SIP", {Account("Сипнет Бизнес", "1", "l", "p")}), true, 11, 10, "1",
-                 "l", "p"},
-        LoadCase{"OwnOperator", RecordFileText("SIP", {Account("Сипнет", "1", "l", "p")}), true, 10, 0, "1", "l", "p"},
-        LoadCase{"ProviderNoLongerListed", RecordFileText("SIP", {Account("Gone", "1", "l", "p")}), true, 12, 0, "1",
-                 "l", "p"},
-        LoadCase{"EmptyPassword", RecordFileText("SIP", {Account("Сипнет", "1", "l", "")}), true, 10, 0, "1", "l", ""},
-        LoadCase{"NoRecord", RecordFileText("SIP", {}), true, 12, 0, "old phone", "old login", "old password"},
-        LoadCase{"OtherRecordsPassedOver", RecordFileText("OTHER", {Account("Сипнет", "1", "l", "p")}), true, 12, 0,
+        LoadCase{"ChildProvider", RecordFileText("SIP", {Account("Сипнет Бизнес", "1", "l", "p")}),
+                 true, 11, 10, "1", "l", "p"},
+        LoadCase{"OwnOperator", RecordFileText("SIP", {Account("Сипнет", "1", "l", "p")}), true, 10,
+                 0, "1", "l", "p"},
+        LoadCase{"ProviderNoLongerListed", RecordFileText("SIP", {Account("Gone", "1", "l", "p")}),
+                 true, 12, 0, "1", "l", "p"},
+        LoadCase{"EmptyPassword", RecordFileText("SIP", {Account("Сипнет", "1", "l", "")}), true,
+                 10, 0, "1", "l", ""},
+        LoadCase{"NoRecord", RecordFileText("SIP", {}), true, 12, 0, "old phone", "old login",
+                 "old password"},
+        LoadCase{"OtherRecordsPassedOver",
+                 RecordFileText("OTHER", {Account("Сипнет", "1", "l", "p")}), true, 12, 0,
                  "old phone", "old login", "old password"},
         LoadCase{"LaterRecordWins",
-                 RecordFileText("SIP", {Account("Сипнет", "1", "l", "p"), Account("FreeCall", "2", "m", "q")}), true,
-                 12, 0, "2", "m", "q"},
+                 RecordFileText("SIP", {Account("Сипнет", "1", "l", "p"),
+                                        Account("FreeCall", "2", "m", "q")}),
+                 true, 12, 0, "2", "m", "q"},
         LoadCase{"MissingAttribute",
                  RecordFileText("SIP", {Account("Сипнет", "1", "l", "p"),
                                         {{"NAME_SIP", kGood}, {"PHONE", kGood}, {"LOGIN", kGood}}}),
                  false, 12, 0, "old phone", "old login", "old password"},
         LoadCase{"ValueOfOddLength",
-                 RecordFileText("SIP", {{{"NAME_SIP", kGood}, {"PHONE", "A003100"}, {"LOGIN", kGood},
+                 RecordFileText("SIP", {{{"NAME_SIP", kGood},
+                                         {"PHONE", "A003100"},
+                                         {"LOGIN", kGood},
                                          {"PASSWORD", kGood}}}),
                  false, 12, 0, "old phone", "old login", "old password"},
-        LoadCase{"NotWellFormed", RecordFileText("SIP", {Account("Сипнет", "1", "l", "p")}).substr(0, 60), false, 12,
+        LoadCase{"NotWellFormed",
+                 RecordFileText("SIP", {Account("Сипнет", "1", "l", "p")}).substr(0, 60), false, 12,
                  0, "old phone", "old login", "old password"}),
     [](const auto& info) { return std::string(info.param.name); });
 
