@@ -2,6 +2,7 @@
 
 #include "Platform/win/Folders.h"
 #include "Platform/win/IniFile.h"
+#include "LogSecrets.h"
 #include "RegistryStore.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ std::vector<std::string> TSetup::Secrets() const {
   for (const auto* list : {&WlanNetworks, &WlanScanResult})
     if (*list)
       for (const auto& network : **list) secrets.push_back(network.Key);
-  if (MoreSecrets) MoreSecrets(secrets);
+  LogSecrets::Collect(secrets);
   secrets.erase(std::remove(secrets.begin(), secrets.end(), std::string()), secrets.end());
   return secrets;
 }

@@ -132,15 +132,14 @@ class TSetup {
   // A file of the program folder.
   std::string ProgramFile(const std::string& name) const { return ProgramDir + name; }
   // Every password and key the state holds, the channel, device and new
-  // device passwords first; empty ones left out.
+  // device passwords first, then those of the log's secrets list (LogSecrets);
+  // empty ones left out.
   std::vector<std::string> Secrets() const;
 
   // The channel chooser of the device layer; BestWlanChannel reports 0 without it.
   // Takes (channel, signal) pairs, may throw.
   std::function<int32_t(const std::vector<std::pair<int32_t, int32_t>>&)> ChannelChooser;
   const IDeviceFacts* DeviceFacts = nullptr;
-  // Secrets kept in objects the engine does not know (the VoIP settings); appended by Secrets().
-  std::function<void(std::vector<std::string>&)> MoreSecrets;
 
   // Program, files and settings
   std::string ProgramDir;  // ends with "/"

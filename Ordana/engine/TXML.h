@@ -6,6 +6,13 @@
 #include "TextCodec.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using ConversionError = textcodec::ConversionError;
 
@@ -27,4 +34,27 @@ class TXML {
 
   // The store's document, for the stores that keep theirs loaded.
   platform::XmlDocument Document;
+
+  // Why the last read of the store's file failed (names the file); empty after a good read.
+  const std::string& LastError() const { return lastError_; }
+
+ protected:
+  // The small settings files (the remembered SIP account, the powerline key) hold a document
+  // element and children of one name, each with a few attributes; every name and value is in
+  // the codec form.
+  //
+  // The named attributes' decoded values of every child called recordName, in file order;
+  // other children are passed over. A file that is not well-formed XML, or a record whose
+  // attribute is missing or not in the codec form, gives nullopt and LastError (also logged),
+  // and the whole file is refused so that nothing is half read.
+  std::optional<std::vector<QStringList>> ReadRecords(const std::filesystem::path& file, const QString& recordName,
+                                                      const QStringList& attributeNames);
+  // A document element and one child, both called recordName, with the attributes in order;
+  // written atomically and readable by the owner only, as these files hold passwords and keys.
+  // Throws XmlFileError naming the file when it cannot be written.
+  static void WriteRecord(const std::filesystem::path& file, const QString& recordName,
+                          const std::vector<std::pair<QString, QString>>& attributes);
+
+ private:
+  std::string lastError_;
 };

@@ -32,6 +32,11 @@
 #include "TfmWEB.h"
 #include "TemplateValues.h"
 #include "Platform/win/IniFile.h"
+#include "Ordana/steps/powerline/THostList.h"
+#include "Ordana/steps/powerline/TRulesList.h"
+#include "Ordana/steps/powerline/TServicesList.h"
+#include "Ordana/steps/powerline/TXMLPW.h"
+#include "Ordana/steps/voip/TXMLSIP.h"
 
 namespace {
 
@@ -56,9 +61,47 @@ class ShellMessageBox : public IMessageBox {
   void Show(const QString& caption, const QString& text) override { ShowMessage(caption, text); }
 };
 
-// The global objects of the device layer that the main window creates with itself (console
-// sessions, databases, XML stores, rule lists) are made here when that layer is built in.
-void CreateGlobalSingletons() {}
+// The global objects the main window creates with itself; they live to the end of the program.
+struct GlobalSingletons {
+  std::unique_ptr<TXMLPW> xmlPw;
+  std::unique_ptr<TXMLSIP> xmlSip;
+  std::unique_ptr<THostList> hostList;
+  std::unique_ptr<TRulesList> rulesList;
+  std::unique_ptr<TServicesList> servicesList;
+
+  ~GlobalSingletons() {
+    XmlPw = nullptr;
+    XmlSip = nullptr;
+    HostList = nullptr;
+    RulesList = nullptr;
+    ServicesList = nullptr;
+  }
+};
+
+// In the main window's order. The console sessions, databases and stores of the device layer
+// take their places between these when that layer is built in.
+void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
+  // TTelnet2, TTelnet3R, TProvider, TXMLDevice, TFTP
+  g.xmlPw = std::make_unique<TXMLPW>(setup);
+  XmlPw = g.xmlPw.get();
+  // TXMLProvider, TXMLChannel
+  // The SIP provider list comes with the device layer's provider store.
+  g.xmlSip = std::make_unique<TXMLSIP>(setup);
+  XmlSip = g.xmlSip.get();
+  XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
+  setup.SipProviderIndex = -1;
+  // TXMLProviderSIP, TXML_WLAN, TComList, TDNS
+  g.hostList = std::make_unique<THostList>();
+  HostList = g.hostList.get();
+  g.rulesList = std::make_unique<TRulesList>();
+  RulesList = g.rulesList.get();
+  g.servicesList = std::make_unique<TServicesList>();
+  ServicesList = g.servicesList.get();
+}
+
+// At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it), any
+// failure ignored; the web form post comes with the device layer.
+void SetR720WebSessionTimeoutAtExit() {}
 
 // The device-search binding (TADS4) and the telnet session over Kestrum (TOvTel) come with
 // the device layer; an error here ends the first activation before any step runs.
@@ -151,6 +194,7 @@ int ProgramMain(int argc, char** argv) {
   hooks.message = ShowMessage;
   hooks.cancellableSleep = [](int ms) { CancellableSleep(ms); };
   hooks.openUrl = [](const QString& url) { ShellStart(url); };
+  hooks.setDeviceWebSessionTimeout = SetR720WebSessionTimeoutAtExit;
   // Rolling back the PC changes at exit comes with the device-search binding.
   hooks.rollbackPcChanges = [] {};
   // Opening the provider's start page at exit needs the reachability check of the device layer.
@@ -179,8 +223,8 @@ int ProgramMain(int argc, char** argv) {
   }
   TfmMAIN& mainWindow = *mainWindowObject;
   if (!mainWindow.StartAllowed()) return 1;
-  CreateGlobalSingletons();
-  Setup->SipProviderIndex = -1;
+  GlobalSingletons singletons;
+  CreateGlobalSingletons(singletons, *Setup);
   Setup->TypeSource = 1;  // the usage report tells this start from others by it
   TfmWEB::Instance();
   TfmAbout::Instance(programDir, mainWindow.size());

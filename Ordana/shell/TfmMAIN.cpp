@@ -619,6 +619,11 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
   }
   shutdownDone_ = true;
   if (!svc_.serviceMode()) {
+    try {
+      hooks_.setDeviceWebSessionTimeout();
+    } catch (...) {
+      // The device may be gone already; leaving must not wait on it.
+    }
     svc_.exitFlag = true;
     Guarded([this] {
       if (hooks_.cancellableSleep) hooks_.cancellableSleep(300);

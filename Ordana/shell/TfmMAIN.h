@@ -65,6 +65,9 @@ struct MainWindowHooks {
   // First activation: creates the device-search binding and the telnet session over Kestrum;
   // an error ends the activation before any step runs.
   std::function<void()> createDeviceAccess = [] {};
+  // First thing at exit (not in service mode): restores the current device's web session
+  // time-out where its model needs it; failures are ignored.
+  std::function<void()> setDeviceWebSessionTimeout = [] {};
   // Run after the exit flag is set: rolls back the PC changes and marks the exit clean.
   std::function<void()> rollbackPcChanges = [] {};
   // Opens the provider's start page unless the scenario said otherwise.

@@ -1,6 +1,7 @@
 #include "TSetup.h"
 
 #include "EngineTestSupport.h"
+#include "LogSecrets.h"
 #include "RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +212,8 @@ TEST(TSetup, SecretsCoverEveryPasswordAndKey) {
   s.CurrentWlan = Network(0, 0, "p14");
   s.WlanNetworks.emplace().push_back(Network(0, 0, "p15"));
   s.WlanScanResult.emplace().push_back(Network(0, 0, "p16"));
-  s.MoreSecrets = [](std::vector<std::string>& secrets) { secrets.push_back("p17"); };
+  LogSecrets::Entry otherLayer;
+  otherLayer.Set({"p17"});
   s.DakErrors.push_back("p18");
   const auto secrets = s.Secrets();
   EXPECT_EQ(secrets.front(), "p1");

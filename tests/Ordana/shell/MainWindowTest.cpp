@@ -231,6 +231,21 @@ TEST(MainWindow, ShutdownRollsBackAfterTheExitFlagAndOpensTheStartPageEvenOnErro
   EXPECT_EQ(f.Step(), "Start") << "no step runs after the shutdown began";
 }
 
+TEST(MainWindow, ShutdownSetsTheDeviceWebSessionTimeOutFirstAndIgnoresItsFailure) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  std::vector<std::string> order;
+  hooks.setDeviceWebSessionTimeout = [&] {
+    order.push_back(f.services.exitFlag ? "web session after exit flag" : "web session before exit flag");
+    throw std::runtime_error("device gone");
+  };
+  hooks.rollbackPcChanges = [&] { order.push_back("rollback"); };
+  TfmMAIN& main = f.Start(hooks);
+  main.close();
+  EXPECT_EQ(order, (std::vector<std::string>{"web session before exit flag", "rollback"}));
+  EXPECT_TRUE(f.messages.empty()) << "the failure is not shown";
+}
+
 TEST(MainWindow, ServiceModeClosesAtOnce) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
@@ -239,6 +254,7 @@ TEST(MainWindow, ServiceModeClosesAtOnce) {
   hooks.setServiceMode = [&](bool on) { serviceMode = on; };
   int rollbacks = 0;
   hooks.rollbackPcChanges = [&] { ++rollbacks; };
+  hooks.setDeviceWebSessionTimeout = [&] { ++rollbacks; };
   f.main = std::make_unique<TfmMAIN>(f.programDir, QStringList{"Ordana", "/code"}, f.services, hooks);
   f.main->show();
   f.main->FormActivate();

@@ -1,0 +1,25 @@
+#include "Ordana/steps/powerline/THostList.h"
+
+THostList* HostList = nullptr;
+
+void THostList::AddHost(std::shared_ptr<THost> host) {
+  for (const auto& listed : items_)
+    if (EqualInUpperCase(listed->Mac, host->Mac)) return;
+  items_.push_back(std::move(host));
+}
+
+std::shared_ptr<THost> THostList::FindByIp(const std::string& ip) const {
+  for (const auto& host : items_)
+    if (host->Ip == ip) return host;
+  return nullptr;
+}
+
+bool THostList::GetHostByDevType(uint8_t devType, std::shared_ptr<THost>& host) const {
+  for (const auto& listed : items_) {
+    if (listed->DevType == devType) {
+      host = listed;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,57 @@
+#include "Ordana/steps/powerline/TRulesList.h"
+
+#include "Ordana/steps/powerline/THostList.h"
+#include "Ordana/steps/powerline/TServicesList.h"
+
+#include <algorithm>
+
+TRulesList* RulesList = nullptr;
+
+namespace {
+
+const std::string kUnknownHostName = "-";
+
+}  // namespace
+
+void TRulesList::Delete(int index, TServicesList& services) {
+  if (index < 0 || index >= GetCount()) return;
+  const std::shared_ptr<TRule> rule = items_[static_cast<std::size_t>(index)];
+  items_.erase(items_.begin() + index);
+  if (rule->Service->Kind == TService::Custom) services.RemoveFirstNamed(rule->Service->Name);
+}
+
+bool TRulesList::IsServiceNameFree(const std::string& name) const {
+  return std::none_of(items_.begin(), items_.end(), [&](const auto& rule) {
+    return EqualInUpperCase(rule->Service->Name, name);
+  });
+}
+
+bool TRulesList::UsesService(const TService& service) const {
+  return !IsServiceNameFree(service.Name);
+}
+
+bool TRulesList::PortsFree(int32_t firstPort, int32_t lastPort) const {
+  return std::none_of(items_.begin(), items_.end(), [&](const auto& rule) {
+    return lastPort >= rule->Service->FirstPort && rule->Service->LastPort >= firstPort;
+  });
+}
+
+bool TRulesList::UsesHostMac(const std::string& mac) const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [&](const auto& rule) { return EqualInUpperCase(rule->Host->Mac, mac); });
+}
+
+void TRulesList::ResolveHosts(const THostList& hosts) {
+  for (const auto& rule : items_) {
+    THost& host = *rule->Host;
+    if (const auto found = hosts.FindByIp(host.Ip)) {
+      host.Mac = found->Mac;
+      host.Name = found->Name;
+      host.IsThisPc = found->IsThisPc;
+    } else {
+      host.Mac.clear();
+      host.Name = kUnknownHostName;
+      host.IsThisPc = false;
+    }
+  }
+}
