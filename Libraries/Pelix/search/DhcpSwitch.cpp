@@ -13,6 +13,7 @@ struct WorkerState {
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
+  bool settingsRefused = false;
   bool commandSent = false;
   bool abandoned = false;  // the caller gave up waiting: the device must be left as it is
 };
@@ -20,26 +21,29 @@ struct WorkerState {
 void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address, const std::string& login,
                         const std::string& password, const std::shared_ptr<WorkerState>& state) {
   bool sent = false;
+  bool refused = false;
   try {
     if (auto session = telnet ? telnet() : nullptr) {
       session->AddReplyLogin("ogin:");
       session->AddReplyPassword("assword");
       session->AddReplyPrompt(">");
       session->AddReplyPrompt("#");
-      session->PutHostIP(address);
-      session->PutLogin(login);
-      session->PutPassword(password);
-      std::uint32_t result = session->ConnectX();
-      if (result != 0) result = session->ConnectX();
-      // A caller that has given up no longer watches for the new address: a device switched now
-      // would move to an address nobody learns.
-      const bool wanted = [&] {
-        std::lock_guard lock(state->mutex);
-        return !state->abandoned;
-      }();
-      if (result == 0 && wanted) {
-        session->SendCommand1("config network dhcp", 2000);
-        sent = true;
+      // A value the object refuses would leave its default in place: its factory credentials.
+      if (!session->PutHostIP(address) || !session->PutLogin(login) || !session->PutPassword(password)) {
+        refused = true;
+      } else {
+        std::uint32_t result = session->ConnectX();
+        if (result != 0) result = session->ConnectX();
+        // A caller that has given up no longer watches for the new address: a device switched now
+        // would move to an address nobody learns.
+        const bool wanted = [&] {
+          std::lock_guard lock(state->mutex);
+          return !state->abandoned;
+        }();
+        if (result == 0 && wanted) {
+          session->SendCommand1("config network dhcp", 2000);
+          sent = true;
+        }
       }
     }
   } catch (...) {
@@ -47,6 +51,7 @@ void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
   }
   std::lock_guard lock(state->mutex);
   state->finished = true;
+  state->settingsRefused = refused;
   state->commandSent = sent;
   state->changed.notify_all();
 }
@@ -87,6 +92,10 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     }
   }
   worker.join();
+  if (state->settingsRefused) {
+    host.Log("R5300TMV_SetDHCPOn_GetNewIP - address, login or password refused by the telnet object");
+    return false;
+  }
   if (!state->commandSent) {
     host.Log("R5300TMV_SetDHCPOn_GetNewIP - login failed");
     return false;

@@ -61,9 +61,9 @@ class FakeTelnet : public TelnetSession {
   void AddReplyLogin(const std::string& t) override { console_->Record("AddReplyLogin " + t); }
   void AddReplyPassword(const std::string& t) override { console_->Record("AddReplyPassword " + t); }
   void AddReplyPrompt(const std::string& t) override { console_->Record("AddReplyPrompt " + t); }
-  void PutHostIP(const std::string& t) override { console_->Record("HostIP " + t); }
-  void PutLogin(const std::string& t) override { console_->Record("login " + t); }
-  void PutPassword(const std::string& t) override { console_->Record("password " + t); }
+  bool PutHostIP(const std::string& t) override { return Put("HostIP " + t); }
+  bool PutLogin(const std::string& t) override { return Put("login " + t); }
+  bool PutPassword(const std::string& t) override { return Put("password " + t); }
   std::uint32_t ConnectX() override {
     console_->Record("ConnectX");
     std::this_thread::sleep_for(console_->connectDelay);
@@ -78,6 +78,10 @@ class FakeTelnet : public TelnetSession {
   }
 
  private:
+  bool Put(std::string call) {
+    console_->Record(std::move(call));
+    return true;
+  }
   std::shared_ptr<Console> console_;
 };
 
