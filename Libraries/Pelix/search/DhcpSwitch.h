@@ -37,8 +37,11 @@ struct DhcpSwitchRequest {
   std::string password;  // UTF-8
   unsigned timeoutSeconds = 0;
   // How long the caller waits for the telnet worker; past it the switch counts as failed and the
-  // worker finishes on its own.
+  // worker finishes on its own, unless the command is already on its way: then the caller waits
+  // for the command's end.
   unsigned workerWaitMs = 0;  // 0: timeoutSeconds * 1000 + 5000
+  // Test seam: runs when that wait has run out, before the caller decides whether to give up.
+  std::function<void()> afterWorkerWait;
 };
 
 // Logs in (a second attempt when the first fails), sends "config network dhcp" and watches the
