@@ -355,7 +355,7 @@ TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
   EXPECT_NE(newIp, "192.168.1.1");
   EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"), std::string::npos);
-  EXPECT_NE(ReadFile(journal).find("admin\\r"), std::string::npos);
+  EXPECT_NE(JournalBytes(journal).find("admin\\r"), std::string::npos);
 }
 
 TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
