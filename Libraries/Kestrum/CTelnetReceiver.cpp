@@ -1,7 +1,9 @@
 #include "CTelnetReceiver.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -187,9 +189,16 @@ void CTelnetReceiver::ReceiveLoop(bool toFile)
 
 bool AppendTextToFile(const std::string& fileName, std::string_view text)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "ab");
-    if (!file)
+    // The capture holds what the device said, passwords included: private to its owner, and a
+    // link planted at the name is not followed to some other file.
+    const int fd = open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
+    std::FILE* file = fdopen(fd, "ab");
+    if (!file) {
+        close(fd);
+        return false;
+    }
     std::string converted;
     converted.reserve(text.size() + text.size() / 8);
     for (char c : text) {

@@ -39,7 +39,7 @@ QString RandomDigits(int count) {
   return s;
 }
 
-int Spawn(const std::vector<std::string>& argv, bool wait) {
+int Spawn(const std::vector<std::string>& argv, bool wait, int* exitCode = nullptr) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -50,6 +50,7 @@ int Spawn(const std::vector<std::string>& argv, bool wait) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) break;
+  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   // posix_spawnp reports a program that cannot be executed through the child's exit code 127.
   return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? -1 : 0;
 }
@@ -83,6 +84,11 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 }
 
 int RunAndWait(const std::vector<std::string>& argv) { return Spawn(argv, true); }
+
+int RunForExitCode(const std::vector<std::string>& argv) {
+  int exitCode = -1;
+  return Spawn(argv, true, &exitCode) == 0 ? exitCode : -1;
+}
 
 int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandLine(commandLine)); }
 

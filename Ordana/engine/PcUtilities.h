@@ -14,6 +14,8 @@ int UtcOffsetHours();
 // Starts a program with an argument vector (never through a shell) and waits
 // for its end: 0 when it ran, -1 when it could not be started.
 int RunAndWait(const std::vector<std::string>& argv);
+// The same, giving the program's exit code (-1 when it could not be started or was killed).
+int RunForExitCode(const std::vector<std::string>& argv);
 // The same for a command line, split into arguments at blanks with double quotes grouping.
 int RunAndWait(const std::string& commandLine);
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);

@@ -49,21 +49,26 @@ void* loadLibrary(const std::string& path, std::string* error)
     return handle;
 }
 
-// A registered server path is loaded into whatever process creates the class, so only a file
-// that nobody but its owner (root or ourselves) can change is accepted.
-bool isTrustedServerFile(const std::string& path)
+} // namespace
+
+bool isTrustedServerFile(const std::string& path, std::string* reason)
 {
-    if (path.empty() || path[0] != '/')
+    auto refuse = [reason](const char* why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (path.empty() || path[0] != '/')
+        return refuse("the path is not absolute");
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+        return refuse("it is not a regular file");
     if (info.st_uid != 0 && info.st_uid != geteuid())
-        return false;
-    return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        return refuse("it is owned by another user");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refuse("it is writable by group or others");
+    return true;
 }
-
-} // namespace
 
 HRESULT CoInitializeEx(void*, std::uint32_t) noexcept
 {
@@ -174,7 +179,15 @@ ServerFileResult registerServerFile(const std::string& path, bool unregister, HR
     char resolved[PATH_MAX];
     std::string error = "No such file";
     void* library = nullptr;
-    if (realpath(path.c_str(), resolved))
+    const bool found = realpath(path.c_str(), resolved) != nullptr;
+    // Registration loads the file and records it for creation: it takes only what creation accepts.
+    std::string distrust;
+    if (found && !isTrustedServerFile(path, &distrust)) {
+        if (message)
+            *message = "The module \"" + path + "\" was not loaded: " + distrust + ".";
+        return ServerFileResult::Untrusted;
+    }
+    if (found)
         library = loadLibrary(resolved, &error);
     if (!library) {
         if (message)

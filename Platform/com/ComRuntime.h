@@ -23,9 +23,15 @@ HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid) noexcept;
 // Accepts a class id in braces, or a programmatic identifier.
 HRESULT CLSIDFromString(const char16_t* text, CLSID* clsid) noexcept;
 
+// A server file is loaded into whatever process creates its classes (or registers it), so only a
+// file that nobody but its owner can change is accepted: an absolute path naming a regular file
+// owned by root or the current user and not writable by group or others. Otherwise false, with
+// the reason in `reason` (may be null).
+bool isTrustedServerFile(const std::string& path, std::string* reason = nullptr);
+
 // Finds the server library in HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, loads it (once per
-// process; it is never unloaded) and asks it for the class object. The library path must be
-// absolute and the file owned by root or the current user and not writable by group or others.
+// process; it is never unloaded) and asks it for the class object. E_ACCESSDENIED for a library
+// that isTrustedServerFile refuses.
 HRESULT CoGetClassObject(const CLSID& clsid, std::uint32_t context, void* serverInfo, const IID& iid,
                          void** object) noexcept;
 // CoGetClassObject for IClassFactory, then CreateInstance. CLASS_E_NOAGGREGATION for an outer object.
@@ -38,10 +44,12 @@ enum class ServerFileResult {
     LoadFailed = 3,
     EntryPointNotFound = 4,
     CallFailed = 5,
+    Untrusted = 6,
 };
 
-// Loads `path` and calls its DllRegisterServer (or DllUnregisterServer). `callResult` receives the
-// call's HRESULT and `message` a text for the user on failure (either may be null).
+// Checks `path` with isTrustedServerFile (Untrusted, with the reason in `message`), loads it and
+// calls its DllRegisterServer (or DllUnregisterServer). `callResult` receives the call's HRESULT
+// and `message` a text for the user on failure (either may be null).
 ServerFileResult registerServerFile(const std::string& path, bool unregister, HRESULT* callResult,
                                     std::string* message);
 

@@ -34,9 +34,9 @@ class COvTelnetDriver final : public TelnetSession {
   void AddReplyLogin(const std::string& text) override { CallWithText(kAddReplyLogin, text); }
   void AddReplyPassword(const std::string& text) override { CallWithText(kAddReplyPassword, text); }
   void AddReplyPrompt(const std::string& text) override { CallWithText(kAddReplyPrompt, text); }
-  void PutHostIP(const std::string& address) override { Put(kHostIP, address); }
-  void PutLogin(const std::string& login) override { Put(kLogin, login); }
-  void PutPassword(const std::string& password) override { Put(kPassword, password); }
+  bool PutHostIP(const std::string& address) override { return Put(kHostIP, address); }
+  bool PutLogin(const std::string& login) override { return Put(kLogin, login); }
+  bool PutPassword(const std::string& password) override { return Put(kPassword, password); }
 
   std::uint32_t ConnectX() override {
     std::uint32_t result = kNoConnection;
@@ -62,11 +62,12 @@ class COvTelnetDriver final : public TelnetSession {
     return dispatch_->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
   }
   void CallWithText(com::DISPID id, const std::string& text) { Send(id, com::DISPATCH_METHOD, text); }
-  void Put(com::DISPID id, const std::string& text) { Send(id, com::DISPATCH_PROPERTYPUT, text); }
-  void Send(com::DISPID id, std::uint16_t flags, const std::string& text) {
+  bool Put(com::DISPID id, const std::string& text) { return Send(id, com::DISPATCH_PROPERTYPUT, text) == com::S_OK; }
+  // Texts are UTF-8 on both sides: the object narrows them back to the same bytes.
+  com::HRESULT Send(com::DISPID id, std::uint16_t flags, const std::string& text) {
     com::Bstr value = com::Bstr::fromUtf8(text);
     std::vector<com::VARIANT> args{com::variantBstr(value.get())};
-    Invoke(id, flags, args, nullptr);
+    return Invoke(id, flags, args, nullptr);
   }
 
   com::ComPtr<com::IDispatch> dispatch_;

@@ -13,33 +13,42 @@ struct WorkerState {
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
+  bool settingsRefused = false;
+  bool commandStarted = false;  // the command is on its way: the caller waits for its end
   bool commandSent = false;
   bool abandoned = false;  // the caller gave up waiting: the device must be left as it is
 };
 
+// Whether the command may go out, decided under the lock the caller gives up under: either the
+// caller has given up and the device stays as it is, or the caller waits for the command.
+bool ClaimCommand(WorkerState& state) {
+  std::lock_guard lock(state.mutex);
+  state.commandStarted = !state.abandoned;
+  return state.commandStarted;
+}
+
 void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address, const std::string& login,
                         const std::string& password, const std::shared_ptr<WorkerState>& state) {
   bool sent = false;
+  bool refused = false;
   try {
     if (auto session = telnet ? telnet() : nullptr) {
       session->AddReplyLogin("ogin:");
       session->AddReplyPassword("assword");
       session->AddReplyPrompt(">");
       session->AddReplyPrompt("#");
-      session->PutHostIP(address);
-      session->PutLogin(login);
-      session->PutPassword(password);
-      std::uint32_t result = session->ConnectX();
-      if (result != 0) result = session->ConnectX();
-      // A caller that has given up no longer watches for the new address: a device switched now
-      // would move to an address nobody learns.
-      const bool wanted = [&] {
-        std::lock_guard lock(state->mutex);
-        return !state->abandoned;
-      }();
-      if (result == 0 && wanted) {
-        session->SendCommand1("config network dhcp", 2000);
-        sent = true;
+      // A value the object refuses would leave its default in place: its factory credentials.
+      if (!session->PutHostIP(address) || !session->PutLogin(login) || !session->PutPassword(password)) {
+        refused = true;
+      } else {
+        std::uint32_t result = session->ConnectX();
+        if (result != 0) result = session->ConnectX();
+        // A caller that has given up no longer watches for the new address: a device switched now
+        // would move to an address nobody learns.
+        if (result == 0 && ClaimCommand(*state)) {
+          session->SendCommand1("config network dhcp", 2000);
+          sent = true;
+        }
       }
     }
   } catch (...) {
@@ -47,6 +56,7 @@ void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
   }
   std::lock_guard lock(state->mutex);
   state->finished = true;
+  state->settingsRefused = refused;
   state->commandSent = sent;
   state->changed.notify_all();
 }
@@ -72,10 +82,16 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
   auto state = std::make_shared<WorkerState>();
   std::thread worker(DhcpOnTelnetThread, telnet, FormatIpv4(request.deviceIp), request.login, request.password, state);
   const unsigned waitMs = request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
+  bool finishedInTime = false;
   {
     std::unique_lock lock(state->mutex);
-    state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->finished; });
-    if (!state->finished) {
+    finishedInTime =
+        state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->finished; });
+  }
+  if (!finishedInTime && request.afterWorkerWait) request.afterWorkerWait();
+  {
+    std::unique_lock lock(state->mutex);
+    if (!state->finished && !state->commandStarted) {
       // A device that keeps the console busy: give up. The worker holds its own share of the
       // state and its own telnet object, and ends when its session gives up, without sending the
       // command.
@@ -85,8 +101,15 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
       worker.detach();
       return false;
     }
+    // The command is on its way and the device may move: its end (bounded by the command's own
+    // time-out) tells whether to watch for the new address.
+    state->changed.wait(lock, [&] { return state->finished; });
   }
   worker.join();
+  if (state->settingsRefused) {
+    host.Log("R5300TMV_SetDHCPOn_GetNewIP - address, login or password refused by the telnet object");
+    return false;
+  }
   if (!state->commandSent) {
     host.Log("R5300TMV_SetDHCPOn_GetNewIP - login failed");
     return false;

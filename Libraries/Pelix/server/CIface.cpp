@@ -218,8 +218,10 @@ HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login,
   return Guarded([&] {
     auto macText = InputText(mac, kAddressTextLimit);
     auto ipText = InputText(ip, kAddressTextLimit);
-    auto loginText = InputText(login, kCredentialTextLimit);
-    auto passwordText = InputText(password, kCredentialTextLimit);
+    // Credentials go to the console as UTF-8, as the telnet object sends them; its own limits
+    // decide whether they fit.
+    auto loginText = com::narrowUtf8(login, kCredentialTextLimit);
+    auto passwordText = com::narrowUtf8(password, kCredentialTextLimit);
     std::string learnt = "0.0.0.0";
     bool ok = macText && ipText && loginText && passwordText &&
               inventory_->SetDhcpOnGetNewIP(*macText, *ipText, *loginText, *passwordText, time_out, learnt);

@@ -1,6 +1,7 @@
 // regsvr32 [/s] [/u] FILE.so: registers (or unregisters) an in-process server by calling its own
 // DllRegisterServer (or DllUnregisterServer). Exit codes: 0 done, 1 bad arguments, 3 the file did
-// not load, 4 the entry point is missing, 5 the call failed. /s prints nothing.
+// not load, 4 the entry point is missing, 5 the call failed, 6 the file is not one the component
+// runtime would load (a relative path, or a file others may change). /s prints nothing.
 
 #include "Platform/com/ComRuntime.h"
 

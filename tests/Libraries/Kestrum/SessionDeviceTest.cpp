@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -281,6 +282,25 @@ TEST_F(KestrumDevice, ReceivesToAFileWithLineFeedsAsCrLf)
     EXPECT_EQ(readFile(file), "Product model : R-5300\r\r\nFirmware version : V2.0(AB.1)\r\r\nras> ");
 }
 
+TEST_F(KestrumDevice, ANewCaptureFileIsPrivateAndLaterRepliesAppend)
+{
+    startDevice("login-style = password-only");
+    ASSERT_EQ(connect(), kTelnetOk);
+    const std::string file = (scope.folder / "private.txt").string();
+    const mode_t previous = umask(0); // the mode must not depend on the caller's mask
+    std::uint32_t result = 99;
+    session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+    umask(previous);
+    EXPECT_EQ(result, kTelnetOk);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const std::string first = readFile(file);
+    session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+    EXPECT_EQ(result, kTelnetOk);
+    EXPECT_EQ(readFile(file), first + first);
+}
+
 TEST_F(KestrumDevice, TextsBeyondLatin1CrossTheConsoleAsUtf8)
 {
     startDevice("login-style = login-password\nlogin = админ\n"
@@ -317,8 +337,14 @@ TEST_F(KestrumDevice, AFileThatCannotBeWrittenGives3AndKeepsTheConsoleInStep)
 {
     startDevice("login-style = password-only");
     ASSERT_EQ(connect(), kTelnetOk);
-    // A folder that does not exist (the file cannot be opened), and a full device (the write fails).
-    for (const std::string& file : {(scope.folder / "missing" / "reply.txt").string(), std::string("/dev/full")}) {
+    // A link at the name is not followed: the file it points to stays as it was.
+    const std::string target = (scope.folder / "target.txt").string();
+    std::ofstream(target) << "kept";
+    const std::string link = (scope.folder / "link.txt").string();
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    // A folder that does not exist (the file cannot be opened), a full device (the write fails)
+    // and the link.
+    for (const std::string& file : {(scope.folder / "missing" / "reply.txt").string(), std::string("/dev/full"), link}) {
         std::uint32_t result = 99;
         session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
         EXPECT_EQ(result, kTelnetReceiveFailed) << file;
@@ -327,6 +353,7 @@ TEST_F(KestrumDevice, AFileThatCannotBeWrittenGives3AndKeepsTheConsoleInStep)
         EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
         EXPECT_EQ(reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ") << file;
     }
+    EXPECT_EQ(readFile(target), "kept");
 }
 
 TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses)

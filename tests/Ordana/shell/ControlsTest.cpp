@@ -275,6 +275,34 @@ TEST(ComponentRegistration, RegistersPelixThenKestrumSilently) {
   EXPECT_TRUE(log.empty());
 }
 
+// A tool that others could change is never run; a refused registration is logged with its code.
+TEST(ComponentRegistration, ChecksTheToolAndLogsFailures) {
+  const struct {
+    const char* name;
+    QFile::Permissions permissions;
+    const char* exitCode;
+    bool runs;
+    std::string logged;
+  } cases[] = {
+      {"group-writable tool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup |
+                                  QFile::ExeGroup, "0", false, "is not run: it is writable by group or others"},
+      {"refused server", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, "6", true, "with code 6"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    QFile tool(dir.path() + "/regsvr32");
+    tool.open(QIODevice::WriteOnly);
+    tool.write(("#!/bin/sh\necho \"$@\" >> '" + dir.path() + "/calls'\nexit " + c.exitCode + "\n").toUtf8());
+    tool.close();
+    tool.setPermissions(c.permissions);
+    std::vector<std::string> log;
+    RegisterComponentServers(dir.path(), [](int) {}, [&](const std::string& s) { log.push_back(s); });
+    EXPECT_EQ(QFile::exists(dir.path() + "/calls"), c.runs) << c.name;
+    ASSERT_FALSE(log.empty()) << c.name;
+    EXPECT_NE(log.front().find(c.logged), std::string::npos) << c.name << ": " << log.front();
+  }
+}
+
 }  // namespace
 
 #include <QProcess>

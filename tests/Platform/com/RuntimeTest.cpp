@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -120,4 +124,54 @@ TEST_F(ComRuntime, RegistrationToolReportsItsFailuresByExitCode)
     EXPECT_EQ(runTool("/s " REGSVR32_PATH), 3); // not a library
     EXPECT_EQ(runTool("/s " PLAIN_LIBRARY_PATH), 4);
     EXPECT_EQ(runTool("-S -U " PLAIN_LIBRARY_PATH), 4);
+}
+
+// What the tool prints and its exit code, run from `folder`.
+int runToolIn(const std::string& folder, const std::string& arguments, std::string& output)
+{
+    std::string command = "cd '" + folder + "' && " REGSVR32_PATH " " + arguments + " 2>&1";
+    output.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Registration takes only a file that creation would load: the same check refuses it before it is
+// loaded, with the reason. The library has no server entry points, so a file past the check gives 4.
+TEST_F(ComRuntime, RegistrationRefusesAFileThatCreationWouldRefuse)
+{
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool ownedByNobody;
+        bool relative;
+        int exitCode;
+        const char* reason;
+    } cases[] = {
+        {"group-writable.so", 0775, false, false, 6, "writable by group or others"},
+        {"other-owned.so", 0755, true, false, 6, "owned by another user"},
+        {"relative.so", 0755, false, true, 6, "not absolute"},
+        {"good.so", 0755, false, false, 4, "entry-point"},
+    };
+    const passwd* nobody = ::getpwnam("nobody");
+    for (const auto& c : cases) {
+        if (c.ownedByNobody && (!nobody || ::geteuid() != 0))
+            continue; // only root can give a file away
+        const std::string file = (registry.Path() / c.name).string();
+        std::filesystem::copy_file(PLAIN_LIBRARY_PATH, file);
+        ::chmod(file.c_str(), c.mode);
+        if (c.ownedByNobody) {
+            ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        std::string output;
+        EXPECT_EQ(runToolIn(registry.Path().string(), c.relative ? c.name : file, output), c.exitCode) << c.name;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << c.name << ": " << output;
+        std::string reason;
+        EXPECT_EQ(isTrustedServerFile(c.relative ? c.name : file, &reason), c.exitCode != 6) << c.name;
+    }
 }

@@ -3,6 +3,8 @@
 #include "FakeSearchHost.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -47,6 +49,7 @@ struct Console {
   std::vector<std::string> calls;
   std::vector<std::uint32_t> connectResults{0};
   std::chrono::milliseconds connectDelay{0};
+  std::function<void()> beforeConnect, duringCommand;  // run on the worker's thread
   std::thread::id thread;
 
   void Record(std::string call) {
@@ -61,11 +64,12 @@ class FakeTelnet : public TelnetSession {
   void AddReplyLogin(const std::string& t) override { console_->Record("AddReplyLogin " + t); }
   void AddReplyPassword(const std::string& t) override { console_->Record("AddReplyPassword " + t); }
   void AddReplyPrompt(const std::string& t) override { console_->Record("AddReplyPrompt " + t); }
-  void PutHostIP(const std::string& t) override { console_->Record("HostIP " + t); }
-  void PutLogin(const std::string& t) override { console_->Record("login " + t); }
-  void PutPassword(const std::string& t) override { console_->Record("password " + t); }
+  bool PutHostIP(const std::string& t) override { return Put("HostIP " + t); }
+  bool PutLogin(const std::string& t) override { return Put("login " + t); }
+  bool PutPassword(const std::string& t) override { return Put("password " + t); }
   std::uint32_t ConnectX() override {
     console_->Record("ConnectX");
+    if (console_->beforeConnect) console_->beforeConnect();
     std::this_thread::sleep_for(console_->connectDelay);
     std::lock_guard lock(console_->mutex);
     const std::uint32_t result = console_->connectResults.front();
@@ -74,10 +78,15 @@ class FakeTelnet : public TelnetSession {
   }
   std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
     console_->Record("SendCommand1 " + command + " " + std::to_string(timeoutMs));
+    if (console_->duringCommand) console_->duringCommand();
     return 0;
   }
 
  private:
+  bool Put(std::string call) {
+    console_->Record(std::move(call));
+    return true;
+  }
   std::shared_ptr<Console> console_;
 };
 
@@ -151,6 +160,43 @@ TEST_F(DhcpSwitchTest, SilentDeviceIsGivenUpAfterTheBound) {
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   std::lock_guard lock(console->mutex);
   EXPECT_EQ(console->calls.back(), "ConnectX");
+}
+
+// Opened once by one thread, waited for by another.
+class Latch {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  // The bound only keeps a broken build from hanging; the test never depends on it.
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    opened_.wait_for(lock, std::chrono::minutes(1), [&] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+// The caller's wait runs out just as the worker sends the command: the device is moving, so the
+// caller waits for the command and learns the new address instead of giving up.
+TEST_F(DhcpSwitchTest, CallerOutOfTimeOnceTheCommandIsSentWaitsForIt) {
+  Latch waitOver, commandOnItsWay;
+  request.workerWaitMs = 1;
+  console->beforeConnect = [&] { waitOver.Wait(); };  // the worker is still logging in when the wait runs out
+  request.afterWorkerWait = [&] {
+    waitOver.Open();
+    commandOnItsWay.Wait();  // the worker has decided to send before the caller decides
+  };
+  console->duringCommand = [&] { commandOnItsWay.Open(); };
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(FormatIpv4(newIp), "192.168.1.120");
+  EXPECT_FALSE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - telnet worker did not finish"));
 }
 
 TEST_F(DhcpSwitchTest, NoCaptureLeavesTheDeviceAlone) {

@@ -41,6 +41,18 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
   return false;
 }
 
+// Every byte the console received, in order, as the journal escapes them.
+std::string JournalBytes(const std::string& path) {
+  std::istringstream lines(ReadFile(path));
+  std::string line, bytes;
+  while (std::getline(lines, line)) {
+    const auto first = line.find('"');
+    if (first != std::string::npos && line.size() > first + 1 && line.back() == '"')
+      bytes += line.substr(first + 1, line.size() - first - 2);
+  }
+  return bytes;
+}
+
 // The sample router's console with the command that switches it to DHCP.
 std::string RouterProfile() {
   return ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile") + "\n[command config network dhcp]\nreply = OK\n";
@@ -338,7 +350,8 @@ void StartPcDhcpServer(NetRig& rig) {
   rig.startInPc({"busybox", "udhcpd", "-f", config}, {}, rig.workDirectory() + "/pc-udhcpd.log");
 }
 
-uint32_t SwitchToDhcp(const char* password, std::string& newIp, uint32_t timeOutSeconds = 15) {
+uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t timeOutSeconds = 15,
+                      const std::string& login = "admin") {
   com::CoInitialize(nullptr);
   VARIANT_BOOL ok = com::VARIANT_TRUE;
   {
@@ -349,7 +362,7 @@ uint32_t SwitchToDhcp(const char* password, std::string& newIp, uint32_t timeOut
     com::Bstr learnt;
     com::Bstr pass = com::Bstr::fromUtf8(password);
     iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(com::Bstr(u"02:52:4C:00:00:01").get(), com::Bstr(u"192.168.1.1").get(),
-                                             com::Bstr(u"admin").get(), pass.get(), timeOutSeconds, learnt.out(),
+                                             com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(),
                                              &ok);
     newIp = Text(learnt);
   }
@@ -375,7 +388,7 @@ TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
   EXPECT_NE(newIp, "192.168.1.1");
   EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"), std::string::npos);
-  EXPECT_NE(ReadFile(journal).find("admin\\r"), std::string::npos);
+  EXPECT_NE(JournalBytes(journal).find("admin\\r"), std::string::npos);
 }
 
 TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
@@ -390,6 +403,40 @@ TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
   }, std::chrono::seconds(90)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
   EXPECT_EQ(ReadFile(journal).find("config network dhcp"), std::string::npos);
+}
+
+// Credentials reach the console as the user typed them (UTF-8); one the telnet object cannot take
+// ends the switch before any connection, where the object would log in with its factory
+// credentials (which the console of the refused cases accepts).
+TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
+  const struct {
+    const char* name;
+    std::string login, password;
+    bool fits;
+  } cases[] = {
+      {"accented password", "admin", "passé", true},
+      {"Cyrillic login and password", "админ", "пароль", true},
+      {"login of 19 bytes, password of 99", std::string(17, 'l') + "é", std::string(99, 'p'), true},
+      {"login of 20 bytes", "éééééééééé", "6381", false},
+      {"password of 100 bytes", "admin", std::string(98, 'p') + "é", false},
+  };
+  for (const auto& c : cases) {
+    NetRig rig;
+    const std::string journal = rig.workDirectory() + "/journal.txt";
+    const std::string login = c.fits ? c.login : "admin", password = c.fits ? c.password : "6381";
+    StartConsole(rig, journal,
+                 "[device]\nlogin-style = login-password\nlogin = " + login + "\npassword = " + password +
+                     "\nprompt = \"ras> \"\n[command config network dhcp]\nreply = OK\n");
+    EXPECT_TRUE(rig.inPc([&c] {
+      std::string newIp;
+      EXPECT_EQ(SwitchToDhcp(c.password, newIp, 1, c.login), 0u);  // nobody gives the device a lease
+    }, std::chrono::seconds(90))) << c.name;
+    const std::string received = JournalBytes(journal);
+    if (c.fits)
+      EXPECT_EQ(received, c.login + "\\r" + c.password + "\\rconfig network dhcp\\r") << c.name;
+    else
+      EXPECT_EQ(ReadFile(journal).find(" open "), std::string::npos) << c.name << "\n" << ReadFile(journal);
+  }
 }
 
 TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
