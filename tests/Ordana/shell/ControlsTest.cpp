@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CEditIPAddr.h"
+#include "Gauge.h"
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "TfmAsk.h"
@@ -205,6 +206,31 @@ TEST(TfmStrVal, EditValue) {
   EXPECT_TRUE(editor.EditValue(value));
   EXPECT_EQ(value, "");
 }
+
+// Progress never passes the maximum, also when the maximum is lowered after progress moved.
+struct GaugeCase {
+  const char* name;
+  int progressBefore, maximum, progressAfter, expected;
+};
+class GaugeCap : public ::testing::TestWithParam<GaugeCase> {};
+
+TEST_P(GaugeCap, ProgressStaysWithinTheRange) {
+  App();
+  Gauge gauge;
+  const GaugeCase c = GetParam();
+  gauge.SetProgress(c.progressBefore);
+  gauge.SetMaximum(c.maximum);
+  if (c.progressAfter >= 0) gauge.SetProgress(c.progressAfter);
+  EXPECT_EQ(gauge.Progress(), c.expected);
+  EXPECT_EQ(gauge.Maximum(), c.maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauge, GaugeCap,
+                         ::testing::Values(GaugeCase{"PastTheMaximum", 2, 100, 150, 100},
+                                           GaugeCase{"MaximumLoweredBelowProgress", 50, 15, -1, 15},
+                                           GaugeCase{"MaximumLoweredAboveProgress", 10, 15, -1, 10},
+                                           GaugeCase{"OneTickPastTheEnd", 14, 15, 16, 15}),
+                         [](const ::testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
 
 TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
   App();
