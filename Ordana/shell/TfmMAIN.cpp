@@ -630,6 +630,10 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
   for (const QString& path : temporaryFiles_) QFile::remove(path);
   tiGauge.stop();
   if (splash_) splash_->close();
+  // The wizard ends with its main window: a window still open (the About window) must not keep
+  // the process, and its lock, alive.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->close();
   event->accept();
 }
 
