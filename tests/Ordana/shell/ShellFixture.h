@@ -39,6 +39,13 @@ inline void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
+// A program folder at `to` with the sample scenario, pictures and pages.
+inline void MakeProgramFolder(const QString& to) {
+  for (const char* part : {"images", "html"})
+    CopyFolder(QString(ROUTELYNX_PROGRAM_DIR) + "/" + part, to + "/" + part);
+  QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", to + "/steps.xml");
+}
+
 struct ShellFixture {
   QTemporaryDir dir;
   QString programDir;
@@ -56,9 +63,7 @@ struct ShellFixture {
     App();
     qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
     programDir = dir.path() + "/program/";
-    for (const char* part : {"images", "html"})
-      CopyFolder(QString(ROUTELYNX_PROGRAM_DIR) + "/" + part, programDir + part);
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", programDir + "steps.xml");
+    MakeProgramFolder(programDir);
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services);
