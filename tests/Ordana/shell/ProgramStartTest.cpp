@@ -191,4 +191,34 @@ INSTANTIATE_TEST_SUITE_P(ProgramStart, StartAfterARunAsRoot, ::testing::Values(f
                            return std::string(info.param ? "WithNetworkCapabilities" : "WithoutRights");
                          });
 
+// A lock folder that another user made first (here root, in the temporary folder of the user
+// "nobody") is refused, and the user is told so; the wizard does not start without its lock.
+TEST(ProgramStart, LockFolderOfAnotherUserIsRefusedWithAMessage) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the wizard as another user";
+  App();
+  QTemporaryDir top;
+  ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0777), 0);
+  const QString taken = top.path() + "/routelynx-65534", program = top.path() + "/program";
+  ASSERT_TRUE(QDir().mkdir(taken));
+  ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0755), 0);
+  MakeProgramFolder(program);
+  GiveTo(program, kNobody);
+
+  QProcess wizard;
+  QProcessEnvironment env = NobodysEnvironment(program, top.path() + "/registry");
+  env.remove("XDG_RUNTIME_DIR");
+  env.insert("TMPDIR", top.path());
+  StartAsNobody(wizard, env, false);
+  ASSERT_TRUE(wizard.waitForStarted());
+
+  QByteArray errors;
+  RunsUntil(wizard, [] { return false; }, errors);  // until the wizard reports why it cannot start
+  EXPECT_TRUE(errors.contains(QFile::encodeName(taken))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("belongs to another user")) << errors.toStdString();
+  EXPECT_EQ(wizard.state(), QProcess::Running) << "the reason is shown in a box";
+  EXPECT_FALSE(QFile::exists(taken + "/Orvek_Routelynx.lock"));
+  wizard.kill();
+  wizard.waitForFinished();
+}
+
 }  // namespace
