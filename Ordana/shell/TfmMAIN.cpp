@@ -67,6 +67,8 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
       svc_(services),
       hooks_(std::move(hooks)) {
   if (!programDir_.endsWith('/')) programDir_ += '/';
+  // A run that was killed during a page left its expanded page, with that page's values, behind.
+  QFile::remove(programDir_ + "html/tmp.htm");
   setObjectName("fmMAIN");
   svc_.view = this;
   svc_.exitFlag = false;

@@ -76,6 +76,33 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
 }
 
+TEST(MainWindow, ExpandedPageLeftByAKilledRunIsRemovedAtStart) {
+  ShellFixture f;
+  const QString tmp = f.programDir + "html/tmp.htm";
+  QFile left(tmp);
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.write("<html><body>WAN password: s3cr3t</body></html>");
+  left.close();
+  f.Start();
+  EXPECT_FALSE(QFile::exists(tmp));
+}
+
+// Tests take the sample files the build laid out, never what a run wrote beside them.
+TEST(ProgramFolder, IsMadeFromThePristineSampleOnly) {
+  QTemporaryDir dir;
+  const QString built = dir.path() + "/built", fresh = dir.path() + "/fresh";
+  MakeProgramFolder(built);
+  for (const char* leftover : {"html/tmp.htm", "LOG.TXT", "rbacktmp.ini"}) {
+    QFile file(built + "/" + leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  MakeProgramFolder(fresh, built);
+  for (const char* sample : {"steps.xml", "SETUP.INI", "html/start.htm", "html/wizard.css", "images/top.jpg"})
+    EXPECT_TRUE(QFile::exists(fresh + "/" + sample)) << sample;
+  for (const char* leftover : {"html/tmp.htm", "LOG.TXT", "rbacktmp.ini"})
+    EXPECT_FALSE(QFile::exists(fresh + "/" + leftover)) << leftover;
+}
+
 TEST(MainWindow, UncleanExitStartsTheRecoveryStep) {
   ShellFixture f;
   WriteExitMark(f.programDir, false);

@@ -41,14 +41,16 @@ QByteArray ErrorsUntil(QProcess& wizard, const QByteArray& wanted, bool& stillSh
 }
 
 TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
-  QTemporaryDir registry, runtime;
+  QTemporaryDir registry, runtime, folder;
   const std::string hive = registry.path().toStdString() + "/HKEY_LOCAL_MACHINE.reg";
   const std::string damaged = "not a registry file [[[\n";
   std::ofstream(hive, std::ios::binary) << damaged;
+  MakeProgramFolder(folder.path());
 
   QProcess wizard;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ROUTELYNX_REGISTRY", registry.path());
+  env.insert("ROUTELYNX_PROGRAM_DIR", folder.path());
   env.insert("XDG_RUNTIME_DIR", runtime.path());  // its own single-instance lock
   env.insert("QT_QPA_PLATFORM", "offscreen");
   wizard.setProcessEnvironment(env);
@@ -69,10 +71,8 @@ TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
 TEST(ProgramStart, MissingSkinPictureIsReportedByName) {
   QTemporaryDir folder, registry, runtime;
   const QString program = folder.path() + "/program/";
-  QDir().mkpath(program + "images");
-  for (const char* name : {"field.jpg", "helpico.jpg", "closeico.jpg", "dogico.jpg", "field1.jpg"})
-    QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/images/" + name, program + "images/" + name);
-  QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", program + "steps.xml");
+  MakeProgramFolder(program);
+  ASSERT_TRUE(QFile::remove(program + "images/top.jpg"));
 
   QProcess wizard;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
