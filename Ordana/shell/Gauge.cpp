@@ -6,12 +6,14 @@
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
 
 void Gauge::SetMaximum(int max) {
-  max_ = max;
+  max_ = std::max(max, min_);
+  // A lower maximum pulls the progress down with it, so the percentage never passes 100.
+  progress_ = std::min(progress_, max_);
   update();
 }
 
 void Gauge::SetProgress(int progress) {
-  progress_ = progress;
+  progress_ = std::clamp(progress, min_, max_);
   update();
 }
 

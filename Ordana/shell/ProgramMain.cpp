@@ -50,11 +50,13 @@ void ShowMessage(const QString& caption, const QString& text) {
 }
 
 // Ends a start that cannot go on: the reason goes to the error output and to the user.
-int StartFailed(const std::exception& e) {
-  std::cerr << "Ordana: " << e.what() << std::endl;
-  ShowMessage(QStringLiteral("Ошибка"), QString::fromUtf8(e.what()));
+int StartFailed(const QString& reason) {
+  std::cerr << "Ordana: " << reason.toStdString() << std::endl;
+  ShowMessage(QStringLiteral("Ошибка"), reason);
   return 1;
 }
+
+int StartFailed(const std::exception& e) { return StartFailed(QString::fromUtf8(e.what())); }
 
 class ShellMessageBox : public IMessageBox {
  public:
@@ -125,6 +127,8 @@ int ProgramMain(int argc, char** argv) {
   // One wizard per user: a second start brings the running one to the front and ends.
   SingleInstance guard("Orvek Routelynx");
   if (!guard.Acquire()) {
+    // Without a lock of its own the wizard could run twice and fight over the network settings.
+    if (!guard.Error().isEmpty()) return StartFailed(guard.Error());
     guard.NotifyRunning();
     return 0;
   }

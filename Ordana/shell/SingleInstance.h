@@ -2,6 +2,8 @@
 // One wizard per user: a lock file held while the wizard runs, and a local
 // socket through which a second start asks the running wizard to come to the front.
 
+#include <sys/types.h>
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -10,24 +12,34 @@
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // name: "Orvek Routelynx"; folder: where the lock and the socket live
-  // (default: $XDG_RUNTIME_DIR, else a per-user folder under the temporary folder).
+  // name: "Orvek Routelynx"; folder: where the lock and the socket live (default: DefaultFolder()).
   explicit SingleInstance(const QString& name, QString folder = QString());
   ~SingleInstance() override;
 
-  // True when this process now holds the lock. Only a lock held by another
-  // process makes it false; a folder that cannot be used is reported and
-  // the start goes on.
+  // The folder only this user can own: $XDG_RUNTIME_DIR when it is the user's own and closed to
+  // everyone else; else /run/routelynx for root and a per-user folder under the temporary
+  // folder for others.
+  static QString DefaultFolder();
+  static QString ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
+                              const QString& rootFolder = QStringLiteral("/run/routelynx"));
+
+  // True when this process now holds the lock. False when another process holds it (Error() is
+  // empty) or when the lock cannot be made safely (Error() says why): a folder or lock file
+  // that is a symbolic link, belongs to another user or is writable by others is refused.
   bool Acquire();
   // Second start: asks the running wizard to come to the front. True when it answered.
   bool NotifyRunning(int timeoutMs = 1000);
   // First start: call bringToFront when another start knocks.
   void Listen(std::function<void()> bringToFront);
   QString Error() const { return error_; }
+  QString Folder() const { return folder_; }
   QString SocketPath() const { return socketPath_; }
 
  private:
-  QString lockPath_;
+  bool Fail(const QString& reason);
+
+  QString folder_;
+  QString lockName_;
   QString socketPath_;
   QString error_;
   int lockFd_ = -1;

@@ -67,6 +67,8 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
       svc_(services),
       hooks_(std::move(hooks)) {
   if (!programDir_.endsWith('/')) programDir_ += '/';
+  // A run that was killed during a page left its expanded page, with that page's values, behind.
+  QFile::remove(programDir_ + "html/tmp.htm");
   setObjectName("fmMAIN");
   svc_.view = this;
   svc_.exitFlag = false;
@@ -635,6 +637,10 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
   for (const QString& path : temporaryFiles_) QFile::remove(path);
   tiGauge.stop();
   if (splash_) splash_->close();
+  // The wizard ends with its main window: a window still open (the About window) must not keep
+  // the process, and its lock, alive.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->close();
   event->accept();
 }
 

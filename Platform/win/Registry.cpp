@@ -94,9 +94,11 @@ class RegistryStore {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
+  // A hive this user may not read (another user's, as after a run as root) reads as empty: as
+  // for a Windows user without rights, no value is found. A damaged hive still fails.
   void Read(Hive hive, const std::function<void(RegistryNode&)>& reader) {
     std::lock_guard guard(mutex_);
-    reader(Refresh(hive));
+    reader(Refresh(hive, true));
   }
 
   // Runs `change` on the current hive under the folder lock; when it returns true the hive is
@@ -109,7 +111,7 @@ class RegistryStore {
       std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     }
     FolderLock lock(folder_);
-    RegistryNode& root = Refresh(hive);
+    RegistryNode& root = Refresh(hive, false);  // never write an empty hive over one we cannot read
     State& state = states_[Index(hive)];
     try {
       if (!change(root)) return;
@@ -144,14 +146,14 @@ class RegistryStore {
 
   std::filesystem::path HivePath(Hive hive) const { return folder_ / (HiveName(hive) + ".reg"); }
 
-  RegistryNode& Refresh(Hive hive) {
+  RegistryNode& Refresh(Hive hive, bool unreadableIsEmpty) {
     State& state = states_[Index(hive)];
     const auto path = HivePath(hive);
     std::optional<std::string> text;
     try {
       text = ReadWholeFile(path);
     } catch (const std::system_error& e) {
-      throw RegistryError(e.what());
+      if (!unreadableIsEmpty || e.code() != std::errc::permission_denied) throw RegistryError(e.what());
     }
     if (!text) text.emplace();
     if (state.text && *state.text == *text) return state.root;

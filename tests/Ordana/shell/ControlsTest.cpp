@@ -6,8 +6,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "CEditIPAddr.h"
+#include "Gauge.h"
 #include "ShellFixture.h"
 #include "SingleInstance.h"
 #include "TfmAsk.h"
@@ -206,6 +211,31 @@ TEST(TfmStrVal, EditValue) {
   EXPECT_EQ(value, "");
 }
 
+// Progress never passes the maximum, also when the maximum is lowered after progress moved.
+struct GaugeCase {
+  const char* name;
+  int progressBefore, maximum, progressAfter, expected;
+};
+class GaugeCap : public ::testing::TestWithParam<GaugeCase> {};
+
+TEST_P(GaugeCap, ProgressStaysWithinTheRange) {
+  App();
+  Gauge gauge;
+  const GaugeCase c = GetParam();
+  gauge.SetProgress(c.progressBefore);
+  gauge.SetMaximum(c.maximum);
+  if (c.progressAfter >= 0) gauge.SetProgress(c.progressAfter);
+  EXPECT_EQ(gauge.Progress(), c.expected);
+  EXPECT_EQ(gauge.Maximum(), c.maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauge, GaugeCap,
+                         ::testing::Values(GaugeCase{"PastTheMaximum", 2, 100, 150, 100},
+                                           GaugeCase{"MaximumLoweredBelowProgress", 50, 15, -1, 15},
+                                           GaugeCase{"MaximumLoweredAboveProgress", 10, 15, -1, 10},
+                                           GaugeCase{"OneTickPastTheEnd", 14, 15, 16, 15}),
+                         [](const ::testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
+
 TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
   App();
   QTemporaryDir dir;
@@ -241,6 +271,104 @@ TEST(SingleInstance, LockEndsWithTheHolderAndAStaleSocketIsReplaced) {
   SingleInstance knock("Orvek Routelynx", dir.path());
   EXPECT_TRUE(knock.NotifyRunning());
   EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, 5000));
+}
+
+// The lock is refused wherever another user could have placed or replaced it.
+struct LockCase {
+  const char* name;
+  bool needsRoot;
+  std::function<void(const QString& folder, const QString& elsewhere)> prepare;
+  bool acquired;
+  const char* reason;
+};
+class LockFolder : public ::testing::TestWithParam<LockCase> {};
+
+constexpr uid_t kOtherUid = 65534;
+
+TEST_P(LockFolder, RefusesWhatAnotherUserCouldControl) {
+  const LockCase& c = GetParam();
+  if (c.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  App();
+  QTemporaryDir dir, elsewhere;
+  const QString folder = dir.path() + "/lock";
+  ASSERT_TRUE(QDir().mkdir(folder));
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+  c.prepare(folder, elsewhere.path());
+  SingleInstance guard("Orvek Routelynx", folder);
+  EXPECT_EQ(guard.Acquire(), c.acquired);
+  EXPECT_TRUE(guard.Error().contains(c.reason)) << guard.Error().toStdString();
+  EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing is made through a link";
+  if (c.acquired) {
+    SingleInstance second("Orvek Routelynx", folder);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.Error().isEmpty()) << "held by another start is no error";
+  }
+}
+
+void Chown(const QString& path, uid_t uid) { ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0); }
+void Chmod(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+void MakeLock(const QString& folder, mode_t mode) {
+  QFile lock(folder + "/Orvek_Routelynx.lock");
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  Chmod(lock.fileName(), mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleInstance, LockFolder,
+    ::testing::Values(
+        LockCase{"Normal", false, [](const QString&, const QString&) {}, true, ""},
+        LockCase{"FolderOfAnotherUser", true, [](const QString& f, const QString&) { Chown(f, kOtherUid); }, false,
+                 "belongs to another user"},
+        LockCase{"GroupWritableFolder", false, [](const QString& f, const QString&) { Chmod(f, 0770); }, false,
+                 "lets other users in"},
+        LockCase{"WorldWritableFolder", false, [](const QString& f, const QString&) { Chmod(f, 01777); }, false,
+                 "lets other users in"},
+        LockCase{"FolderIsALink", false,
+                 [](const QString& f, const QString& e) {
+                   QDir(f).removeRecursively();
+                   ASSERT_TRUE(QFile::link(e, f));
+                 },
+                 false, "lock folder"},
+        LockCase{"LockIsALink", false,
+                 [](const QString& f, const QString& e) {
+                   ASSERT_TRUE(QFile::link(e + "/target", f + "/Orvek_Routelynx.lock"));
+                 },
+                 false, "symbolic link"},
+        LockCase{"LockOfAnotherUser", true,
+                 [](const QString& f, const QString&) {
+                   MakeLock(f, 0600);
+                   Chown(f + "/Orvek_Routelynx.lock", kOtherUid);
+                 },
+                 false, "belongs to another user"},
+        LockCase{"LockWritableByOthers", false, [](const QString& f, const QString&) { MakeLock(f, 0666); }, false,
+                 "lets other users in"},
+        LockCase{"OwnLockLeftBehind", false, [](const QString& f, const QString&) { MakeLock(f, 0600); }, true, ""}),
+    [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+// Root never takes a folder that another user could have made first; other users take their own
+// runtime folder only when it is closed to everyone else.
+TEST(SingleInstance, ChoosesAFolderOnlyTheUserCanOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make folders of other users";
+  QTemporaryDir dir;
+  const QString rootOwn = dir.path() + "/root-own", userOwn = dir.path() + "/user-own",
+                userOpen = dir.path() + "/user-open", link = dir.path() + "/link";
+  for (const QString& f : {rootOwn, userOwn, userOpen}) ASSERT_TRUE(QDir().mkdir(f));
+  Chmod(rootOwn, 0700);
+  Chmod(userOwn, 0700);
+  Chown(userOwn, 1000);
+  Chmod(userOpen, 0755);
+  Chown(userOpen, 1000);
+  ASSERT_TRUE(QFile::link(userOwn, link));
+  Chown(link, 1000);
+  const QString run = "/run/routelynx", tmp = "/tmp";
+  EXPECT_EQ(SingleInstance::ChooseFolder(0, "", tmp, run), run) << "as under sudo";
+  EXPECT_EQ(SingleInstance::ChooseFolder(0, userOwn, tmp, run), run) << "the caller's folder passed on by sudo";
+  EXPECT_EQ(SingleInstance::ChooseFolder(0, rootOwn, tmp, run), rootOwn);
+  EXPECT_EQ(SingleInstance::ChooseFolder(1000, userOwn, tmp, run), userOwn);
+  EXPECT_EQ(SingleInstance::ChooseFolder(1000, userOpen, tmp, run), "/tmp/routelynx-1000");
+  EXPECT_EQ(SingleInstance::ChooseFolder(1000, link, tmp, run), "/tmp/routelynx-1000");
+  EXPECT_EQ(SingleInstance::ChooseFolder(1000, "", tmp, run), "/tmp/routelynx-1000");
 }
 
 TEST(SingleInstance, NobodyListeningMeansNoHandOver) {

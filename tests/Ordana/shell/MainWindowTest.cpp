@@ -76,6 +76,33 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
 }
 
+TEST(MainWindow, ExpandedPageLeftByAKilledRunIsRemovedAtStart) {
+  ShellFixture f;
+  const QString tmp = f.programDir + "html/tmp.htm";
+  QFile left(tmp);
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.write("<html><body>WAN password: s3cr3t</body></html>");
+  left.close();
+  f.Start();
+  EXPECT_FALSE(QFile::exists(tmp));
+}
+
+// Tests take the sample files the build laid out, never what a run wrote beside them.
+TEST(ProgramFolder, IsMadeFromThePristineSampleOnly) {
+  QTemporaryDir dir;
+  const QString built = dir.path() + "/built", fresh = dir.path() + "/fresh";
+  MakeProgramFolder(built);
+  for (const char* leftover : {"html/tmp.htm", "LOG.TXT", "rbacktmp.ini"}) {
+    QFile file(built + "/" + leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  MakeProgramFolder(fresh, built);
+  for (const char* sample : {"steps.xml", "SETUP.INI", "html/start.htm", "html/wizard.css", "images/top.jpg"})
+    EXPECT_TRUE(QFile::exists(fresh + "/" + sample)) << sample;
+  for (const char* leftover : {"html/tmp.htm", "LOG.TXT", "rbacktmp.ini"})
+    EXPECT_FALSE(QFile::exists(fresh + "/" + leftover)) << leftover;
+}
+
 TEST(MainWindow, UncleanExitStartsTheRecoveryStep) {
   ShellFixture f;
   WriteExitMark(f.programDir, false);
@@ -275,6 +302,52 @@ TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
   EXPECT_EQ(about->geometry(), QRect(237, 83, main.width() - 150, main.height() - 45));
   about->close();
 }
+
+// Every way out ends the event loop, and with it the process, also while the About window is open.
+enum class WayOut { CloseIcon, ExitButton, ExitStep, SystemClose };
+std::string WayOutName(WayOut way) {
+  switch (way) {
+    case WayOut::CloseIcon: return "CloseIcon";
+    case WayOut::ExitButton: return "ExitButton";
+    case WayOut::ExitStep: return "ExitStep";
+    case WayOut::SystemClose: return "SystemClose";
+  }
+  return "";
+}
+class LeavingWithTheAboutWindowOpen : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(LeavingWithTheAboutWindowOpen, EndsTheEventLoop) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  hooks.getText = [](const QString& key) { return key == "About.htm" ? QString("html/about.htm") : key; };
+  TfmMAIN& main = f.Start(hooks);
+  QTest::mouseClick(main.findChild<QLabel*>("imHelp"), Qt::LeftButton);
+  QWidget* about = &TfmAbout::Instance(f.programDir);
+  ASSERT_TRUE(about->isVisible());
+  QTimer::singleShot(0, &main, [&] {
+    switch (GetParam()) {
+      case WayOut::CloseIcon: QTest::mouseClick(main.findChild<QLabel*>("imClose"), Qt::LeftButton); break;
+      case WayOut::ExitButton: QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton); break;
+      case WayOut::ExitStep: main.CloseMainWindow(); break;
+      case WayOut::SystemClose: main.close(); break;
+    }
+  });
+  // A loop that the way out does not end is stopped here and reported.
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(30000);
+  const int result = App().exec();
+  stuck.stop();
+  EXPECT_EQ(result, 0) << "the wizard is still running after its main window closed";
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_FALSE(about->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LeavingWithTheAboutWindowOpen,
+                         ::testing::Values(WayOut::CloseIcon, WayOut::ExitButton, WayOut::ExitStep,
+                                           WayOut::SystemClose),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return WayOutName(info.param); });
 
 TEST(WebWindow, FollowsLocalLinksInsideAndSendsWebAddressesOut) {
   ShellFixture f;

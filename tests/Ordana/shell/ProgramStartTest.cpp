@@ -1,14 +1,24 @@
 // The wizard program started as a user starts it, with a registry that cannot be read.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+
+#include "ShellFixture.h"
+#include "Platform/win/Registry.h"
 
 namespace {
 
@@ -31,14 +41,16 @@ QByteArray ErrorsUntil(QProcess& wizard, const QByteArray& wanted, bool& stillSh
 }
 
 TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
-  QTemporaryDir registry, runtime;
+  QTemporaryDir registry, runtime, folder;
   const std::string hive = registry.path().toStdString() + "/HKEY_LOCAL_MACHINE.reg";
   const std::string damaged = "not a registry file [[[\n";
   std::ofstream(hive, std::ios::binary) << damaged;
+  MakeProgramFolder(folder.path());
 
   QProcess wizard;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ROUTELYNX_REGISTRY", registry.path());
+  env.insert("ROUTELYNX_PROGRAM_DIR", folder.path());
   env.insert("XDG_RUNTIME_DIR", runtime.path());  // its own single-instance lock
   env.insert("QT_QPA_PLATFORM", "offscreen");
   wizard.setProcessEnvironment(env);
@@ -59,10 +71,8 @@ TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
 TEST(ProgramStart, MissingSkinPictureIsReportedByName) {
   QTemporaryDir folder, registry, runtime;
   const QString program = folder.path() + "/program/";
-  QDir().mkpath(program + "images");
-  for (const char* name : {"field.jpg", "helpico.jpg", "closeico.jpg", "dogico.jpg", "field1.jpg"})
-    QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/images/" + name, program + "images/" + name);
-  QFile::copy(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", program + "steps.xml");
+  MakeProgramFolder(program);
+  ASSERT_TRUE(QFile::remove(program + "images/top.jpg"));
 
   QProcess wizard;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -80,6 +90,135 @@ TEST(ProgramStart, MissingSkinPictureIsReportedByName) {
   EXPECT_TRUE(stillShowing) << errors.toStdString();
   EXPECT_TRUE(errors.contains("images/top.jpg")) << errors.toStdString();
   EXPECT_FALSE(errors.contains("terminate called")) << errors.toStdString();
+}
+
+// True once `stands` holds while the wizard still runs; false when the wizard ended or reported
+// a failed start first (or, as a guard against a hang, after a minute). Its error output is kept.
+bool RunsUntil(QProcess& wizard, const std::function<bool()>& stands, QByteArray& errors) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!clock.hasExpired(60000)) {
+    const bool ended = wizard.waitForFinished(200);
+    errors += wizard.readAllStandardError();
+    if (ended || errors.contains("Ordana: ")) return false;
+    if (stands()) return true;
+  }
+  return false;
+}
+
+bool Answers(const QString& socketPath) {
+  QLocalSocket socket;
+  socket.connectToServer(socketPath);
+  return socket.waitForConnected(200);
+}
+
+constexpr uid_t kNobody = 65534;
+
+void GiveTo(const QString& folder, uid_t uid) {
+  ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, uid), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+    ASSERT_EQ(::lchown(entry.path().c_str(), uid, uid), 0);
+}
+
+// The environment of a wizard on its own program folder (also its home) and registry.
+QProcessEnvironment NobodysEnvironment(const QString& program, const QString& registry) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ROUTELYNX_REGISTRY", registry);
+  env.insert("ROUTELYNX_PROGRAM_DIR", program);
+  env.insert("HOME", program);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
+// The wizard as the user "nobody", optionally keeping the two network capabilities.
+void StartAsNobody(QProcess& wizard, const QProcessEnvironment& env, bool networkCapabilities) {
+  wizard.setProcessEnvironment(env);
+  QStringList arguments{"--reuid=65534", "--regid=65534", "--clear-groups"};
+  if (networkCapabilities) arguments << "--inh-caps=+net_admin,+net_raw" << "--ambient-caps=+net_admin,+net_raw";
+  arguments << "--" << QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana";
+  wizard.setReadChannel(QProcess::StandardError);
+  wizard.start("setpriv", arguments);
+}
+
+// A wizard started by a user other than root after a run as root: the registry folder and its
+// hives are root's and closed to the user.
+class StartAfterARunAsRoot : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StartAfterARunAsRoot, TheWizardStarts) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the wizard as another user";
+  const bool networkCapabilities = GetParam();
+  App();
+  QTemporaryDir top;
+  ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0711), 0);
+  const QString registry = top.path() + "/registry", program = top.path() + "/program",
+                runtime = top.path() + "/runtime";
+  platform::Registry(registry.toStdString())
+      .Open(platform::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5301VL", true)
+      ->WriteString("ip", "192.168.1.5");
+  MakeProgramFolder(program);
+  GiveTo(program, kNobody);
+  ASSERT_TRUE(QDir().mkdir(runtime));
+  ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+  GiveTo(runtime, kNobody);
+
+  QProcess wizard;
+  QProcessEnvironment env = NobodysEnvironment(program, registry);
+  env.insert("XDG_RUNTIME_DIR", runtime);
+  StartAsNobody(wizard, env, networkCapabilities);
+  ASSERT_TRUE(wizard.waitForStarted());
+
+  // The wizard stands once it listens for a second start: its state and texts are read by then.
+  QByteArray errors;
+  const bool stands = RunsUntil(wizard, [&] { return Answers(runtime + "/Orvek_Routelynx.socket"); }, errors);
+  EXPECT_TRUE(stands) << errors.toStdString();
+  if (stands && networkCapabilities) {
+    // An administrator gets no warning: the first page is built and the log written.
+    EXPECT_TRUE(RunsUntil(
+        wizard,
+        [&] {
+          QFile log(program + "/LOG.TXT");
+          return log.open(QIODevice::ReadOnly) && log.readAll().contains("Routelynx Version");
+        },
+        errors))
+        << errors.toStdString();
+  }
+  wizard.kill();
+  wizard.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramStart, StartAfterARunAsRoot, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithNetworkCapabilities" : "WithoutRights");
+                         });
+
+// A lock folder that another user made first (here root, in the temporary folder of the user
+// "nobody") is refused, and the user is told so; the wizard does not start without its lock.
+TEST(ProgramStart, LockFolderOfAnotherUserIsRefusedWithAMessage) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the wizard as another user";
+  App();
+  QTemporaryDir top;
+  ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0777), 0);
+  const QString taken = top.path() + "/routelynx-65534", program = top.path() + "/program";
+  ASSERT_TRUE(QDir().mkdir(taken));
+  ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0755), 0);
+  MakeProgramFolder(program);
+  GiveTo(program, kNobody);
+
+  QProcess wizard;
+  QProcessEnvironment env = NobodysEnvironment(program, top.path() + "/registry");
+  env.remove("XDG_RUNTIME_DIR");
+  env.insert("TMPDIR", top.path());
+  StartAsNobody(wizard, env, false);
+  ASSERT_TRUE(wizard.waitForStarted());
+
+  QByteArray errors;
+  RunsUntil(wizard, [] { return false; }, errors);  // until the wizard reports why it cannot start
+  EXPECT_TRUE(errors.contains(QFile::encodeName(taken))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("belongs to another user")) << errors.toStdString();
+  EXPECT_EQ(wizard.state(), QProcess::Running) << "the reason is shown in a box";
+  EXPECT_FALSE(QFile::exists(taken + "/Orvek_Routelynx.lock"));
+  wizard.kill();
+  wizard.waitForFinished();
 }
 
 }  // namespace

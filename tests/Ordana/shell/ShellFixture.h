@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,16 @@ inline QApplication& App() {
   return *app;
 }
 
-inline void CopyFolder(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (info.isDir())
-      CopyFolder(info.filePath(), to + "/" + info.fileName());
-    else
-      QFile::copy(info.filePath(), to + "/" + info.fileName());
+// A program folder at `to` with the sample files of the build (scenario, settings, pictures,
+// pages) as the build laid them out in `from`, and nothing that a run wrote there since.
+inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX_PROGRAM_DIR) {
+  QFile list(QString(ROUTELYNX_BINARY_DIR) + "/program-sample.txt");
+  if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("no list of the sample files");
+  for (const QByteArray& line : list.readAll().split('\n')) {
+    const QString name = QString::fromUtf8(line.trimmed());
+    if (name.isEmpty()) continue;
+    QDir().mkpath(QFileInfo(to + "/" + name).absolutePath());
+    QFile::copy(from + "/" + name, to + "/" + name);
   }
 }
 
@@ -56,9 +60,7 @@ struct ShellFixture {
     App();
     qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
     programDir = dir.path() + "/program/";
-    for (const char* part : {"images", "html"})
-      CopyFolder(QString(ROUTELYNX_PROGRAM_DIR) + "/" + part, programDir + part);
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", programDir + "steps.xml");
+    MakeProgramFolder(programDir);
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services);

@@ -416,3 +416,59 @@ TEST_F(RegistryTest, HiveNames) {
   EXPECT_EQ(Registry::FolderFromEnvironment(), folder.Path());
   EXPECT_EQ(DefaultRegistry().Folder(), folder.Path());
 }
+
+namespace {
+
+// A hive another user may not read (as after a run as root) holds no value for this user; a
+// damaged hive this user can read is still reported.
+struct UnreadableCase {
+  const char* name;
+  mode_t folderMode, hiveMode;
+  const char* hiveText;  // nullptr: a valid hive with a value
+  int expected;          // exit status of the unprivileged reader
+};
+
+class UnreadableHive : public RegistryTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+constexpr int kNoValue = 0, kDamaged = 7;
+
+TEST_P(UnreadableHive, ReadsAsNoStoredValue) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a hive of another user";
+  const UnreadableCase& c = GetParam();
+  registry.Open(Hive::LocalMachine, kParams + std::string("\\R5301VL"), true)->WriteString("ip", "192.168.1.5");
+  if (c.hiveText) WriteText(HiveFile(), c.hiveText);
+  const std::string before = ReadText(HiveFile());
+  ::chmod(HiveFile().c_str(), c.hiveMode);
+  ::chmod(folder.Path().c_str(), c.folderMode);
+  const int status = InUnprivilegedChild([&] {
+    Registry other(folder.Path());
+    try {
+      if (other.KeyExists(Hive::LocalMachine, kParams)) return 1;
+      if (other.OpenReadOnly(Hive::LocalMachine, kParams)) return 2;
+      if (!other.SubKeys(Hive::LocalMachine, kParams).empty()) return 3;
+      if (other.Open(Hive::LocalMachine, kParams, false)) return 4;
+    } catch (const RegistryError&) {
+      return kDamaged;
+    }
+    // Writing never puts an empty hive over one that could not be read.
+    try {
+      if (auto key = other.Open(Hive::LocalMachine, "New", true)) key->WriteString("v", "x");
+    } catch (const RegistryError&) {
+    }
+    return kNoValue;
+  });
+  ::chmod(folder.Path().c_str(), 0700);
+  ::chmod(HiveFile().c_str(), 0600);
+  EXPECT_EQ(status, c.expected);
+  EXPECT_EQ(ReadText(HiveFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, UnreadableHive,
+    ::testing::Values(UnreadableCase{"FolderOfRoot", 0700, 0600, nullptr, kNoValue},
+                      UnreadableCase{"HiveMode000", 0755, 0000, nullptr, kNoValue},
+                      UnreadableCase{"HiveWritableButNotReadable", 0777, 0222, nullptr, kNoValue},
+                      UnreadableCase{"DamagedReadableHive", 0755, 0644, "not a registry file [[[\n", kDamaged}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
