@@ -325,13 +325,15 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
     return Status::ok();
 }
 
-Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength)
+Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength, const std::string& label)
 {
     if (!socket_)
         return check();
     RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
     if (!a)
         return Status::failure(ENOMEM, "out of memory");
+    if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
+        return Status::failure(EINVAL, "not an address label: " + label);
     const int err = rtnl_addr_delete(socket_, a.get(), 0);
     if (err < 0)
         return nlFailure(err, "cannot delete " + formatIpv4(address) + "/" + std::to_string(prefixLength));

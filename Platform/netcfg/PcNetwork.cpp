@@ -16,21 +16,20 @@ bool sameAddress(const AddressInfo& a, Ipv4 address, Ipv4 mask)
     return a.address == address && a.mask() == mask;
 }
 
-// The kernel's PPPoE session table lists one line per session after its header.
-// The label of the temporary addresses added by context; a link name too long to carry the
-// suffix within the 15 bytes of a label leaves them unmarked.
+// The label of the temporary addresses added by context. A link name too long to carry the
+// suffix within the 15 bytes of a label is cut: the kernel does not require the link's full name.
 std::string temporaryLabel(const std::string& name)
 {
-    const std::string label = name + ":rl";
-    return label.size() < IFNAMSIZ ? label : std::string();
+    constexpr std::string_view suffix = ":rl";
+    return name.substr(0, IFNAMSIZ - 1 - suffix.size()) + std::string(suffix);
 }
 
 bool isTemporary(const AddressInfo& a, const std::string& name)
 {
-    const std::string label = temporaryLabel(name);
-    return !label.empty() && a.label == label;
+    return a.label == temporaryLabel(name);
 }
 
+// The kernel's PPPoE session table lists one line per session after its header.
 bool pppoeSessionsExist()
 {
     std::ifstream table("/proc/net/pppoe");
@@ -166,14 +165,23 @@ Status PcNetwork::deleteAddress(std::uint32_t context)
 {
     if (context == 0)
         return Status::failure(EINVAL, "no address context");
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
     auto table = netlink_.addresses();
     if (!table)
         return table.status();
+    // Only the address this layer added: an equal one of the user's or of a DHCP lease carries
+    // no such label and stays.
     for (const auto& a : table.value()) {
-        if (a.address == context)
-            return netlink_.deleteAddress(a.index, a.address, a.prefixLength);
+        if (a.address != context)
+            continue;
+        for (const auto& l : all.value()) {
+            if (l.index == a.index && isTemporary(a, l.name))
+                return netlink_.deleteAddress(a.index, a.address, a.prefixLength, a.label);
+        }
     }
-    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " on this PC");
+    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " added by the device search on this PC");
 }
 
 Result<std::vector<RouteInfo>> PcNetwork::routes()

@@ -84,6 +84,8 @@ public:
     // program: deleting looks the address up in the table. Such an address is temporary: its
     // label marks it, and the settings kept for the link never hold it.
     Result<std::uint32_t> addAddress(int index, Ipv4 address, Ipv4 mask);
+    // Deletes only an address that carries that label, with the prefix it has; an equal address
+    // without it (the user's own, a lease's) is left alone (ENOENT).
     Status deleteAddress(std::uint32_t context);
 
     Result<std::vector<RouteInfo>> routes();

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 using namespace pelix;
 using pelix::test::LinkUp;
 using pelix::test::PelixRig;
@@ -151,3 +154,84 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
   EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
   EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"), std::string::npos);
 }
+
+namespace {
+
+// An address equal to one the journal names, set up by `ip` before the rollback; addedOn names
+// the link the search itself adds the journalled address to ("": a journal left by a process
+// killed before its addition).
+struct EqualAddressCase {
+  const char* name;
+  std::vector<std::vector<std::string>> setup;
+  std::string addedOn;
+  std::string addedMask;
+  std::vector<std::string> left;  // "link address/prefix" of 10.20.30.40 after the rollback
+};
+
+class PelixNetnsEqualAddress : public ::testing::TestWithParam<EqualAddressCase> {};
+
+std::vector<std::string> copiesOfJournalledAddress(const routelynx::netrig::NetRig& rig) {
+  std::vector<std::string> out;
+  std::istringstream in(rig.ipInPc({"-4", "-o", "address", "show"}));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string number, link, family, address;
+    words >> number >> link >> family >> address;
+    if (address.rfind("10.20.30.40/", 0) == 0) out.push_back(link + " " + address);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// The rollback removes only the address the search added, never the user's own equal one.
+TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
+  NETRIG_REQUIRE_RIG();
+  const EqualAddressCase c = GetParam();
+  PelixRig env;
+  auto& rig = env.rig;
+  for (const auto& args : c.setup) rig.ipInPc(args);
+  EXPECT_TRUE(rig.inPc([&] {
+    auto& net = SystemPcNetwork();
+    CRollback journal(net);
+    const InAddr address = InAddrFromText("10.20.30.40");
+    ASSERT_NE(journal.RecordNteContext(net.ContextOfAddress(address)), 0u);
+    if (!c.addedOn.empty()) {
+      auto link = interfaceNamed(c.addedOn);
+      ASSERT_TRUE(link);
+      ASSERT_TRUE(net.AddAddress(link->Info().index, address, InAddrFromText(c.addedMask.c_str())));
+    }
+    CRollback(net).Run(false);
+  }));
+  EXPECT_EQ(copiesOfJournalledAddress(rig), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EqualAddresses, PelixNetnsEqualAddress,
+    ::testing::Values(
+        EqualAddressCase{"OnAnotherLinkWithNothingAdded",
+                         {{"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"},
+                          {"link", "set", "pc1", "up"},
+                          {"address", "add", "10.20.30.40/24", "dev", "pc1"}},
+                         "",
+                         "",
+                         {"pc1 10.20.30.40/24"}},
+        EqualAddressCase{"LeasedOnTheSameLink",
+                         {{"address", "add", "10.20.30.40/24", "dev", "pc0", "valid_lft", "600", "preferred_lft",
+                           "600"}},
+                         "",
+                         "",
+                         {"pc0 10.20.30.40/24"}},
+        EqualAddressCase{"BesideTheAddedOneWithAnotherPrefix",
+                         {{"address", "add", "10.20.30.40/16", "dev", "pc0"}},
+                         "pc0",
+                         "255.255.255.0",
+                         {"pc0 10.20.30.40/16"}},
+        EqualAddressCase{"NoneOnALinkWithALongName",
+                         {{"link", "add", "enx0011223344ab", "type", "veth", "peer", "name", "longpeer"},
+                          {"link", "set", "enx0011223344ab", "up"}},
+                         "enx0011223344ab",
+                         "255.255.255.0",
+                         {}}),
+    [](const auto& info) { return std::string(info.param.name); });
