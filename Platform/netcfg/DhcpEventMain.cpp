@@ -124,6 +124,7 @@ int main(int argc, char** argv)
         RouteInfo route;
         route.gateway = lease.router;
         route.outIndex = index;
+        route.protocol = 16; // RTPROT_DHCP: the lease's, not a setting kept for the link
         if (auto s = netlink.addRoute(route, true); !s)
             return fail(s.message());
     }

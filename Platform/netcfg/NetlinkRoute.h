@@ -45,9 +45,22 @@ public:
 
     // IPv4 unicast routes of the main table.
     Result<std::vector<RouteInfo>> routes();
-    // replace: change a route with the same destination and metric instead of failing.
+    // replace: change a route with the same destination and metric instead of failing. The
+    // route's protocol, static when 0.
     Status addRoute(const RouteInfo& route, bool replace = false);
     Status deleteRoute(const RouteInfo& route);
+
+    // Every route whose one next hop is the link, IPv4 and IPv6, in every table, except those
+    // that come back by themselves: the kernel's own (its addresses' networks, link-local,
+    // local and multicast tables), router advertisements' and the DHCP client's.
+    Result<std::vector<LinkRoute>> linkRoutes(int index);
+    // Adds the route through the link as given (protocol, scope, type, table and flags
+    // included), replacing one with the same destination and metric.
+    Status addLinkRoute(int index, const LinkRoute& route);
+
+    // The link's permanent neighbour entries (IPv4 and IPv6) with a link-layer address.
+    Result<std::vector<LinkNeighbour>> permanentNeighbours(int index);
+    Status addPermanentNeighbour(int index, const LinkNeighbour& neighbour);
 
     // Deletes the link's IPv4 neighbour (ARP) entries, except permanent and no-ARP ones (as
     // `ip neigh flush` does: static entries are the user's own configuration).

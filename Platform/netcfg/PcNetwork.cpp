@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <net/if.h>
+#include <sys/socket.h>
 
 namespace routelynx::netcfg {
 namespace {
@@ -238,17 +239,18 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
         s.dhcpServer = lease->server;
     // Taking the link down drops these; the subnet routes of its own addresses come back
     // with the addresses.
-    auto routeTable = netlink_.routes();
-    if (!routeTable)
-        return routeTable.status();
-    for (const auto& r : routeTable.value()) {
-        if (r.outIndex == link.index && !r.isDefault() && !r.isKernels())
-            s.routes.push_back({r.destination, r.prefixLength, r.gateway, r.metric});
-    }
+    auto routes = netlink_.linkRoutes(link.index);
+    if (!routes)
+        return routes.status();
+    s.routes = routes.value();
     auto ipv6 = netlink_.staticIpv6Addresses(link.index);
     if (!ipv6)
         return ipv6.status();
     s.ipv6Addresses = ipv6.value();
+    auto neighbours = netlink_.permanentNeighbours(link.index);
+    if (!neighbours)
+        return neighbours.status();
+    s.neighbours = neighbours.value();
     return s;
 }
 
@@ -325,8 +327,12 @@ Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int inde
         if (auto added = netlink_.addIpv6Address(index, address); !added && result)
             result = added;
     }
+    for (const auto& neighbour : settings.neighbours) {
+        if (auto added = netlink_.addPermanentNeighbour(index, neighbour); !added && result)
+            result = added;
+    }
     // A route's gateway may be reached through another stored route: add again what failed
-    // while a round adds anything.
+    // while a round adds anything. A route that cannot be added does not stop the others.
     std::vector<StoredRoute> left = settings.routes;
     Status routeResult;
     for (bool progress = true; progress && !left.empty();) {
@@ -334,18 +340,13 @@ Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int inde
         routeResult = Status::ok();
         std::vector<StoredRoute> failed;
         for (const auto& r : left) {
-            RouteInfo route;
-            route.destination = r.destination;
-            route.prefixLength = r.prefixLength;
-            route.gateway = r.gateway;
-            route.metric = r.metric;
-            route.outIndex = index;
-            if (auto added = netlink_.addRoute(route, true); added) {
+            if (auto added = netlink_.addLinkRoute(index, r); added) {
                 progress = true;
             } else {
                 failed.push_back(r);
-                if (routeResult)
-                    routeResult = added;
+                routeResult = routeResult ? added
+                                          : Status::failure(routeResult.errorNumber(),
+                                                            routeResult.message() + "; " + added.message());
             }
         }
         left = std::move(failed);
@@ -374,11 +375,12 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
         }
         if (auto started = dhcp_.start(name); !started)
             return started;
-        if (auto extras = applyRoutesAndIpv6(s, index); !extras)
-            return extras;
+        const Status extras = applyRoutesAndIpv6(s, index);
         if (auto dns = applyDnsToResolver(s, name); !dns)
             return dns;
-        return InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
+        if (auto cleared = InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid()); !cleared)
+            return cleared;
+        return extras;
     }
 
     if (auto stopped = dhcp_.stop(name); !stopped)
@@ -401,7 +403,12 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
                 result = added;
         }
     }
-    // Default routes through this link: exactly the stored gateway.
+    // Default routes of the main table through this link: exactly the stored gateway, as the
+    // kept route of that gateway has it when there is one.
+    const auto isStoredDefault = [&](const StoredRoute& r) {
+        return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0" && !s.gateways.empty() &&
+               r.gateway == formatIpv4(s.gateways.front());
+    };
     if (auto routeTable = netlink_.routes()) {
         for (const auto& r : routeTable.value()) {
             const bool wanted = !s.gateways.empty() && r.gateway == s.gateways.front();
@@ -409,20 +416,21 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
                 netlink_.deleteRoute(r);
         }
     }
-    if (!s.gateways.empty()) {
+    if (!s.gateways.empty() && std::none_of(s.routes.begin(), s.routes.end(), isStoredDefault)) {
         RouteInfo route;
         route.gateway = s.gateways.front();
         route.outIndex = index;
         if (auto added = netlink_.addRoute(route, true); !added && result)
             result = added;
     }
-    if (auto extras = applyRoutesAndIpv6(s, index); !extras && result)
-        result = extras;
     if (auto dns = applyDnsToResolver(s, name); !dns && result)
         result = dns;
+    // Routes are put back as far as they go; one that cannot be is reported, and does not keep
+    // an imported entry waiting to be applied again.
+    const Status extras = applyRoutesAndIpv6(s, index);
     if (result)
         result = InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
-    return result;
+    return result ? extras : result;
 }
 
 SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable)
@@ -488,6 +496,10 @@ Status PcNetwork::setAddressDhcp(const std::string& name)
     s.enableDhcp = true;
     s.addresses.clear();
     s.gateways.clear();
+    // The lease brings the default route.
+    std::erase_if(s.routes, [](const StoredRoute& r) {
+        return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0";
+    });
     if (auto saved = InterfaceSettingsStore(*settings_.registry).save(interfaceGuid(name), s); !saved)
         return saved;
     return applyStoredSettings(name);
