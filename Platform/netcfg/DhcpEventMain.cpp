@@ -130,9 +130,12 @@ int main(int argc, char** argv)
     }
     if (!writeAtomically(leasePath, formatLease(lease)))
         return fail("cannot write " + leasePath);
-    if (const std::string resolver = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.empty()) {
-        if (auto s = writeResolverFile(resolver, lease.dnsServers); !s)
-            return fail(s.message());
-    }
+    ResolverTarget resolver;
+    if (environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
+        resolver.kind = ResolverTarget::Kind::Resolved;
+    else if (resolver.file = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
+        resolver.kind = ResolverTarget::Kind::File;
+    if (auto s = setResolverServers(resolver, name, lease.dnsServers); !s)
+        return fail(s.message());
     return 0;
 }

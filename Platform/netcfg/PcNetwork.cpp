@@ -1,7 +1,5 @@
 #include "PcNetwork.h"
 
-#include "ResolverFile.h"
-
 #include <algorithm>
 #include <fstream>
 #include <net/if.h>
@@ -43,11 +41,24 @@ bool pppoeSessionsExist()
 
 } // namespace
 
+namespace {
+
+ResolverTarget resolverTargetOf(const PcNetworkSettings& settings)
+{
+    if (!settings.resolverFile.empty())
+        return {ResolverTarget::Kind::File, settings.resolverFile};
+    return settings.systemResolver ? systemResolverTarget() : ResolverTarget{};
+}
+
+} // namespace
+
 PcNetwork::PcNetwork(PcNetworkSettings settings)
-    : settings_(std::move(settings)), dhcp_([this] {
+    : settings_(std::move(settings)), resolver_(resolverTargetOf(settings_)), dhcp_([this] {
           DhcpClientSettings d = settings_.dhcp;
-          if (d.resolverFile.empty())
-              d.resolverFile = settings_.resolverFile;
+          if (d.resolverFile.empty() && !d.resolvedLink) {
+              d.resolverFile = resolver_.file;
+              d.resolvedLink = resolver_.kind == ResolverTarget::Kind::Resolved;
+          }
           return d;
       }())
 {
@@ -311,13 +322,26 @@ Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
 
 Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
 {
-    if (settings_.resolverFile.empty())
-        return Status::ok();
     if (!settings.nameServers.empty())
-        return writeResolverFile(settings_.resolverFile, settings.nameServers);
-    if (const auto lease = dhcp_.lease(name))
-        return writeResolverFile(settings_.resolverFile, lease->dnsServers);
+        return setResolverServers(resolver_, name, settings.nameServers);
+    // A static interface without servers of its own has none: an old lease's are not its.
+    if (const auto lease = dhcp_.lease(name); lease && settings.enableDhcp)
+        return setResolverServers(resolver_, name, lease->dnsServers);
     return Status::ok();
+}
+
+Result<ResolverState> PcNetwork::resolverState(const std::string& name)
+{
+    if (auto link = linkByName(name); !link)
+        return link.status();
+    return readResolverState(resolver_, name);
+}
+
+Status PcNetwork::restoreResolver(const std::string& name, const ResolverState& state)
+{
+    if (auto link = linkByName(name); !link)
+        return link.status();
+    return restoreResolverState(resolver_, name, state);
 }
 
 Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int index)

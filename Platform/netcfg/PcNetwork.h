@@ -13,6 +13,7 @@
 #include "InterfaceSettings.h"
 #include "NetlinkRoute.h"
 #include "NetworkTypes.h"
+#include "ResolverFile.h"
 #include "Status.h"
 
 #include <filesystem>
@@ -31,9 +32,11 @@ struct PcNetworkSettings {
     // The settings store; required by every call that changes or stores settings.
     platform::Registry* registry = nullptr;
     DhcpClientSettings dhcp;
-    // Empty (the default): DNS settings stay in the store and the lease. When set, static DNS
-    // changes and leases are also written to this resolver file.
+    // Where static DNS servers and those of a lease go besides the store. A resolver file
+    // when set; otherwise, with systemResolver, systemd-resolved when it runs for this network
+    // namespace, else /etc/resolv.conf; otherwise (the default) nowhere.
     std::string resolverFile;
+    bool systemResolver = false;
 };
 
 // An entry of the interface list: an Ethernet link that is switched on (not loopback).
@@ -117,6 +120,10 @@ public:
     // The stored servers; for an interface on DHCP with none stored, the lease's. Empty when
     // there are none (a static interface never reports a leftover lease's servers).
     Result<std::vector<Ipv4>> dnsServers(int index);
+    // The resolver target in use, and what it holds for the link now; restoring puts that back.
+    const ResolverTarget& resolverTarget() const { return resolver_; }
+    Result<ResolverState> resolverState(const std::string& name);
+    Status restoreResolver(const std::string& name, const ResolverState& state);
     Status releaseDhcp(const std::string& name);
     Status renewDhcp(const std::string& name);
 
@@ -143,6 +150,7 @@ private:
     Status applyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
 
     PcNetworkSettings settings_;
+    ResolverTarget resolver_;
     NetlinkRoute netlink_;
     DhcpClient dhcp_;
 };

@@ -236,7 +236,7 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
                             std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
   EXPECT_NE(rig.pcRoutesAndNeighbours(), before);
-  EXPECT_TRUE(rig.inPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
+  NETRIG_EXPECT_OK(rig.inPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
   EXPECT_EQ(rig.pcRoutesAndNeighbours(), before) << series.output << "\nlog:\n" << env.host.Read("logads.txt");
 }
 

@@ -9,12 +9,16 @@
 #include "PelixRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
 #include "Platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace pelix;
 using pelix::test::LinkUp;
@@ -192,7 +196,7 @@ TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
   PelixRig env;
   auto& rig = env.rig;
   for (const auto& args : c.setup) rig.ipInPc(args);
-  EXPECT_TRUE(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.inPc([&] {
     auto& net = SystemPcNetwork();
     CRollback journal(net);
     const InAddr address = InAddrFromText("10.20.30.40");
@@ -235,3 +239,64 @@ INSTANTIATE_TEST_SUITE_P(
                          "255.255.255.0",
                          {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class PelixNetnsDnsToDhcp : public ::testing::TestWithParam<bool> {};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+// DNS static, then to DHCP as the search does it: the resolver file holds the lease's server; the
+// rollback puts back the file the PC had (or its absence).
+TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
+  NETRIG_REQUIRE_RIG();
+  const bool hadFile = GetParam();
+  PelixRig env;
+  auto& rig = env.rig;
+  routelynx::netrig::DhcpServerOptions server;
+  server.dnsServers = {"192.168.1.99"};
+  rig.startDhcpServer(server);
+  const std::string file = env.ResolverFile();
+  const std::string guid = "{70633000-0000-0000-0000-000000000000}";
+  const std::string previous = "# the user's own\nnameserver 192.168.1.53\nsearch home.example\n";
+  if (hadFile) std::ofstream(file) << previous;
+  const std::string machineResolver = readFile("/etc/resolv.conf");
+  NETRIG_EXPECT_OK(rig.inPc([&] {
+    auto& net = SystemPcNetwork();
+    const uint32_t index = interfaceNamed("pc0")->Info().index;
+    {
+      // The user's static DNS server, kept in the interface's settings.
+      routelynx::netcfg::PcNetworkSettings settings;
+      settings.registry = &platform::DefaultRegistry();
+      routelynx::netcfg::PcNetwork layer(settings);
+      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+    }
+    CRollback journal(net);
+    ASSERT_TRUE(journal.RecordInterfaceParams(guid));
+    EXPECT_TRUE(CNetsh::SetAddressDhcp(net, "pc0"));
+    EXPECT_TRUE(CNetsh::SetDnsDhcp(net, "pc0"));
+    EXPECT_EQ(readFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.99")});
+
+    EXPECT_TRUE(CRollback(net).Run(false)) << readFile(CRollback::JournalPath());
+    EXPECT_EQ(access(file.c_str(), F_OK) == 0, hadFile);
+    EXPECT_EQ(readFile(file), hadFile ? previous : "");
+    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.53")});
+  }));
+  EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
+  rig.inPc([] {
+    routelynx::netcfg::DhcpClientSettings dhcp;
+    dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
+    routelynx::netcfg::DhcpClient(dhcp).stop("pc0");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviousResolverFile, PelixNetnsDnsToDhcp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Present" : "Absent"; });

@@ -15,10 +15,14 @@ class PelixRig {
   explicit PelixRig(routelynx::netrig::RigOptions options = {}) : rig(options) {
     setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
+    // Code run in the namespace by setns sees the machine's /etc/resolv.conf: DNS goes here.
+    setenv("ROUTELYNX_NETCFG_RESOLVER", ResolverFile().c_str(), 1);
   }
+  std::string ResolverFile() const { return rig.workDirectory() + "/resolv.conf"; }
   ~PelixRig() {
     unsetenv("ROUTELYNX_NETCFG_STATE");
     unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
+    unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
 
   TempHostDir host;

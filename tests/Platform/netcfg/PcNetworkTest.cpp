@@ -408,6 +408,18 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
         ASSERT_TRUE(withResolver.network.setAddressDhcp("pc0").isOk());
         EXPECT_EQ(withResolver.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1")}));
         EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"), "# Written by Routelynx\nnameserver 192.168.1.1\n");
+
+        // Entered by setns, this process sees the machine's own resolver file: it is left alone,
+        // named directly or as the system resolver.
+        for (const bool system : {false, true}) {
+            PcNetworkSettings s;
+            s.registry = &withResolver.registry;
+            s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
+            s.resolverFile = system ? "" : "/etc/resolv.conf";
+            s.systemResolver = system;
+            PcNetwork machine(s);
+            EXPECT_EQ(machine.setDnsServers("pc0", {ip("192.168.1.53")}).errorNumber(), EPERM) << system;
+        }
     }));
     EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
 }
