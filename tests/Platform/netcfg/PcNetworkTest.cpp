@@ -8,6 +8,9 @@
 #include <fstream>
 #include <net/if.h>
 #include <sstream>
+#include <cstring>
+#include <filesystem>
+#include <sys/mount.h>
 
 using namespace routelynx::netcfg;
 using routelynx::netrig::DhcpServerOptions;
@@ -537,4 +540,25 @@ TEST(PcNetwork, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
         EXPECT_FALSE(InterfaceSettingsStore(layer.registry).importPending(interfaceGuid("pc0")).value());
     }));
     EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
+}
+
+// Under `ip netns exec`, /etc/resolv.conf is the namespace's copy mounted over it: a file that
+// cannot be renamed over. It is rewritten in place, and nothing is left beside it.
+TEST(PcNetwork, ResolverFileMountedOverAnotherIsRewrittenInPlace)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    const std::string copy = rig.workDirectory() + "/namespace-resolv.conf";
+    const std::string mounted = rig.workDirectory() + "/resolv.conf";
+    std::ofstream(copy) << "nameserver 10.0.0.1\n";
+    std::ofstream(mounted) << "nameserver 10.0.0.2\n";
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        // inPc runs in a mount namespace of its own: the mount ends with it.
+        ASSERT_EQ(mount(copy.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+        const Status written = writeResolverFile(mounted, {ip("192.168.1.99")});
+        EXPECT_TRUE(written.isOk()) << written.message();
+        EXPECT_EQ(readText(copy), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    }));
+    EXPECT_EQ(readText(mounted), "nameserver 10.0.0.2\n");
+    EXPECT_FALSE(std::filesystem::exists(mounted + ".routelynx-new"));
 }
