@@ -187,7 +187,8 @@ Status DhcpClient::start(const std::string& name)
                         {"-i", name, "-p", pidFile(name), "-s", program, "-b", "-t",
                          std::to_string(settings_.discoverAttempts), "-T", std::to_string(settings_.discoverInterval)});
     request.extraEnvironment = {"ROUTELYNX_NETCFG_STATE=" + settings_.stateDirectory,
-                                "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile};
+                                "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile,
+                                std::string("ROUTELYNX_NETCFG_RESOLVED=") + (settings_.resolvedLink ? "1" : "")};
     auto started = startProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
     if (!started)
         return started.status();

@@ -22,8 +22,10 @@ struct DhcpClientSettings {
     std::string eventProgram;
     // Pid files, logs and leases. Created (mode 0700) when missing.
     std::string stateDirectory = "/run/routelynx/netcfg";
-    // When set, the event program writes the lease's DNS servers to this resolver file.
+    // When set, the event program writes the lease's DNS servers to this resolver file, or
+    // with resolvedLink, sets them for the link in systemd-resolved.
     std::string resolverFile;
+    bool resolvedLink = false;
     // Discover attempts and seconds between them before the client goes on in the background.
     unsigned discoverAttempts = 3;
     unsigned discoverInterval = 2;

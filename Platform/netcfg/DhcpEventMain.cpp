@@ -124,14 +124,18 @@ int main(int argc, char** argv)
         RouteInfo route;
         route.gateway = lease.router;
         route.outIndex = index;
+        route.protocol = 16; // RTPROT_DHCP: the lease's, not a setting kept for the link
         if (auto s = netlink.addRoute(route, true); !s)
             return fail(s.message());
     }
     if (!writeAtomically(leasePath, formatLease(lease)))
         return fail("cannot write " + leasePath);
-    if (const std::string resolver = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.empty()) {
-        if (auto s = writeResolverFile(resolver, lease.dnsServers); !s)
-            return fail(s.message());
-    }
+    ResolverTarget resolver;
+    if (environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
+        resolver.kind = ResolverTarget::Kind::Resolved;
+    else if (resolver.file = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
+        resolver.kind = ResolverTarget::Kind::File;
+    if (auto s = setResolverServers(resolver, name, lease.dnsServers); !s)
+        return fail(s.message());
     return 0;
 }

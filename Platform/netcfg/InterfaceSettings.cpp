@@ -5,6 +5,9 @@
 #include "Platform/win/RegistryText.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <sys/socket.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -67,36 +70,120 @@ const std::vector<std::string>& rawList(const RawValues& raw, const std::string&
     return it == raw.end() ? none : it->second;
 }
 
-// "destination/prefix gateway metric", the destination a network of that prefix.
+std::optional<unsigned> decimal(std::string_view digits, unsigned long limit)
+{
+    if (digits.empty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned long value = std::stoul(std::string(digits));
+    return value <= limit ? std::optional<unsigned>(static_cast<unsigned>(value)) : std::nullopt;
+}
+
+// "destination/prefix gateway metric [table N] [proto N] [scope N] [type N] [onlink] [src A]",
+// the destination a network of that prefix, every address of one family.
 std::optional<StoredRoute> parseRoute(std::string_view text)
 {
     const std::vector<std::string> fields = splitList(text, " ");
-    if (fields.size() != 3)
+    if (fields.size() < 3)
         return std::nullopt;
     const auto slash = fields[0].find('/');
     if (slash == std::string::npos)
         return std::nullopt;
-    const auto destination = parseIpv4(std::string_view(fields[0]).substr(0, slash));
-    const auto gateway = parseIpv4(fields[1]);
-    const auto number = [](std::string_view digits, unsigned long limit) -> std::optional<unsigned> {
-        if (digits.empty() || digits.size() > 10 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        const unsigned long value = std::stoul(std::string(digits));
-        return value <= limit ? std::optional<unsigned>(static_cast<unsigned>(value)) : std::nullopt;
-    };
-    const auto prefix = number(std::string_view(fields[0]).substr(slash + 1), 32);
-    const auto metric = number(fields[2], 0xffffffffUL);
-    if (!destination || !gateway || !prefix || !metric || *prefix == 0 ||
-        (*destination & ~maskFromPrefix(*prefix)) != 0)
+    const auto destination = canonicalIpAddress(std::string_view(fields[0]).substr(0, slash));
+    const auto gateway = canonicalIpAddress(fields[1]);
+    const auto metric = decimal(fields[2], 0xffffffffUL);
+    if (!destination || !gateway || !metric || gateway->first != destination->first)
         return std::nullopt;
-    return StoredRoute{*destination, *prefix, *gateway, *metric};
+    StoredRoute r;
+    r.family = destination->first;
+    const auto prefix = decimal(std::string_view(fields[0]).substr(slash + 1), r.family == AF_INET ? 32 : 128);
+    if (!prefix)
+        return std::nullopt;
+    if (r.family == AF_INET) {
+        const Ipv4 network = *parseIpv4(destination->second);
+        if (*prefix > 0 ? (network & ~maskFromPrefix(*prefix)) != 0 : network != 0)
+            return std::nullopt;
+    } else {
+        in6_addr network{};
+        inet_pton(AF_INET6, destination->second.c_str(), &network);
+        for (unsigned bit = *prefix; bit < 128; ++bit) {
+            if (network.s6_addr[bit / 8] & (0x80 >> (bit % 8)))
+                return std::nullopt;
+        }
+    }
+    r.destination = destination->second + "/" + std::to_string(*prefix);
+    const bool noGateway = gateway->second == "0.0.0.0" || gateway->second == "::";
+    r.gateway = noGateway ? std::string() : gateway->second;
+    r.metric = *metric;
+    r.scope = noGateway ? 253 : 0; // what the kernel picks for a route without a scope
+    for (size_t i = 3; i < fields.size(); ++i) {
+        const std::string& key = fields[i];
+        if (key == "onlink") {
+            r.onLink = true;
+            continue;
+        }
+        if (i + 1 >= fields.size())
+            return std::nullopt;
+        const std::string& value = fields[++i];
+        if (key == "src") {
+            const auto source = canonicalIpAddress(value);
+            if (!source || source->first != r.family)
+                return std::nullopt;
+            r.source = source->second;
+            continue;
+        }
+        unsigned* target = key == "table" ? &r.table : key == "proto" ? &r.protocol
+                         : key == "scope" ? &r.scope : key == "type" ? &r.type : nullptr;
+        const auto number = decimal(value, key == "table" ? 0xffffffffUL : 255);
+        if (!target || !number)
+            return std::nullopt;
+        *target = *number;
+    }
+    return r;
 }
 
 std::string formatRoute(const StoredRoute& r)
 {
-    return formatIpv4(r.destination) + "/" + std::to_string(r.prefixLength) + " " + formatIpv4(r.gateway) + " " +
-           std::to_string(r.metric);
+    const std::string none = r.family == AF_INET6 ? "::" : "0.0.0.0";
+    std::string text = r.destination + " " + (r.gateway.empty() ? none : r.gateway) + " " + std::to_string(r.metric) +
+                       " table " + std::to_string(r.table) + " proto " + std::to_string(r.protocol) + " scope " +
+                       std::to_string(r.scope) + " type " + std::to_string(r.type);
+    if (r.onLink)
+        text += " onlink";
+    if (!r.source.empty())
+        text += " src " + r.source;
+    return text;
+}
+
+// "address link-address".
+std::optional<LinkNeighbour> parseNeighbour(std::string_view text)
+{
+    const std::vector<std::string> fields = splitList(text, " ");
+    if (fields.size() != 2)
+        return std::nullopt;
+    const auto address = canonicalIpAddress(fields[0]);
+    const std::string& link = fields[1];
+    const bool linkAddress = !link.empty() && link.size() <= 3 * 32 - 1 && (link.size() + 1) % 3 == 0 &&
+                             std::all_of(link.begin(), link.end(), [](char c) { return std::isxdigit(
+                                 static_cast<unsigned char>(c)) || c == ':'; });
+    if (!address || !linkAddress)
+        return std::nullopt;
+    return LinkNeighbour{address->second, lower(link)};
+}
+
+// Each non-empty string of a multi-string value through the parser, into out.
+template <typename Parser, typename T>
+Status parseEach(const RawValues& raw, const std::string& name, Parser parse, const char* what, std::vector<T>& out)
+{
+    for (const auto& text : rawList(raw, name)) {
+        if (text.empty())
+            continue;
+        const auto item = parse(text);
+        if (!item)
+            return Status::failure(EINVAL, name + " holds \"" + text + "\", which is not " + what);
+        out.push_back(*item);
+    }
+    return Status::ok();
 }
 
 Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
@@ -127,22 +214,13 @@ Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
     if (dhcp.value().size() > 1)
         return Status::failure(EINVAL, "DhcpServer holds more than one address");
     s.dhcpServer = dhcp.value().empty() ? 0 : dhcp.value().front();
-    for (const auto& text : rawList(raw, "Routes")) {
-        if (text.empty())
-            continue;
-        const auto route = parseRoute(text);
-        if (!route)
-            return Status::failure(EINVAL, "Routes holds \"" + text + "\", which is not \"network/prefix gateway metric\"");
-        s.routes.push_back(*route);
-    }
-    for (const auto& text : rawList(raw, "IPv6Address")) {
-        if (text.empty())
-            continue;
-        const auto address = canonicalIpv6Prefix(text);
-        if (!address)
-            return Status::failure(EINVAL, "IPv6Address holds \"" + text + "\", which is not an IPv6 address/prefix");
-        s.ipv6Addresses.push_back(*address);
-    }
+    if (auto read = parseEach(raw, "Routes", parseRoute, "a route", s.routes); !read)
+        return read;
+    if (auto read = parseEach(raw, "Neighbours", parseNeighbour, "\"address link-address\"", s.neighbours); !read)
+        return read;
+    if (auto read = parseEach(raw, "IPv6Address", canonicalIpv6Prefix, "an IPv6 address/prefix", s.ipv6Addresses);
+        !read)
+        return read;
     return s;
 }
 
@@ -227,6 +305,10 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
             routes.push_back(formatRoute(r));
         key->WriteMultiString("Routes", routes);
         key->WriteMultiString("IPv6Address", s.ipv6Addresses);
+        std::vector<std::string> neighbours;
+        for (const auto& n : s.neighbours)
+            neighbours.push_back(n.address + " " + n.linkAddress);
+        key->WriteMultiString("Neighbours", neighbours);
         return Status::ok();
     } catch (const std::exception& e) {
         return Status::failure(EIO, "cannot write the settings of " + std::string(guid) + ": " + e.what());
@@ -275,7 +357,7 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     };
 
     static const char* const known[] = {"enabledhcp", "ipaddress", "subnetmask", "defaultgateway", "nameserver",
-                                        "dhcpserver", "routes", "ipv6address"};
+                                        "dhcpserver", "routes", "ipv6address", "neighbours"};
     RawValues raw;
     bool enableDhcp = false;
     bool sawKey = false;

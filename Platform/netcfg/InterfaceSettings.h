@@ -4,14 +4,18 @@
 // and imports for its rollback:
 //   HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{GUID}
 // with the values EnableDHCP (dword), IPAddress, SubnetMask, DefaultGateway (multi-strings),
-// NameServer (comma-separated string; empty: the DHCP lease's servers), DhcpServer, and two
+// NameServer (comma-separated string; empty: the DHCP lease's servers), DhcpServer, and the
 // values for what taking a link down loses and Windows keeps elsewhere: Routes (multi-string,
-// "destination/prefix gateway metric" for each other route through the link) and IPv6Address
-// (multi-string, "address/prefix" for each static global IPv6 address).
+// "destination/prefix gateway metric" for each route through the link, IPv4 or IPv6, gateway
+// 0.0.0.0 or :: for none, followed by "table N proto N scope N type N", "onlink" and "src
+// ADDRESS" where they apply; missing ones read as a static main-table unicast route),
+// IPv6Address (multi-string, "address/prefix" for each static global IPv6 address) and
+// Neighbours (multi-string, "address link-address" for each permanent neighbour entry).
 // Switching an interface on applies what is stored here (PcNetwork::applyStoredSettings), so
 // "import, switch off, switch on" restores what the PC had.
 
 #include "Ipv4.h"
+#include "NetworkTypes.h"
 #include "Status.h"
 
 #include <filesystem>
@@ -27,15 +31,8 @@ class Registry;
 
 namespace routelynx::netcfg {
 
-// A route through the interface other than its default route; gateway 0: on-link.
-struct StoredRoute {
-    Ipv4 destination = 0;
-    unsigned prefixLength = 0;
-    Ipv4 gateway = 0;
-    unsigned metric = 0;
-
-    bool operator==(const StoredRoute&) const = default;
-};
+// A route through the interface, kept because taking the link down drops it.
+using StoredRoute = LinkRoute;
 
 struct InterfaceSettings {
     bool enableDhcp = false;
@@ -45,6 +42,7 @@ struct InterfaceSettings {
     Ipv4 dhcpServer = 0;
     std::vector<StoredRoute> routes;
     std::vector<std::string> ipv6Addresses; // canonical "address/prefix"
+    std::vector<LinkNeighbour> neighbours; // permanent entries
 
     bool operator==(const InterfaceSettings&) const = default;
 };

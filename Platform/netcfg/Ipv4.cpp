@@ -30,6 +30,18 @@ std::optional<std::string> canonicalIpv6Prefix(std::string_view text)
 }
 
 
+std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view text)
+{
+    const std::string address(text);
+    for (const int family : {AF_INET, AF_INET6}) {
+        in6_addr binary{};
+        char out[INET6_ADDRSTRLEN] = {};
+        if (inet_pton(family, address.c_str(), &binary) == 1 && inet_ntop(family, &binary, out, sizeof out))
+            return std::pair<int, std::string>(family, out);
+    }
+    return std::nullopt;
+}
+
 std::optional<Ipv4> parseIpv4(std::string_view text)
 {
     Ipv4 value = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace routelynx::netcfg {
 
@@ -25,6 +26,10 @@ std::optional<unsigned> prefixFromMask(Ipv4 mask);
 // An IPv6 address with its prefix length ("2001:db8::2/64"), in the canonical text form;
 // nothing for anything else (a missing or out-of-range prefix included).
 std::optional<std::string> canonicalIpv6Prefix(std::string_view text);
+
+// An IPv4 or IPv6 address without a prefix in its canonical text form, with its family
+// (AF_INET or AF_INET6); nothing for anything else.
+std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view text);
 
 // "00:1A:2B:3C:4D:5E" (upper case, as the interface lists show it).
 std::string formatMac(const MacAddress& mac);

@@ -71,11 +71,13 @@ void putAddr(nl_addr* a) { nl_addr_put(a); }
 void putLink(rtnl_link* l) { rtnl_link_put(l); }
 void putRtAddr(rtnl_addr* a) { rtnl_addr_put(a); }
 void putRoute(rtnl_route* r) { rtnl_route_put(r); }
+void putNeigh(rtnl_neigh* n) { rtnl_neigh_put(n); }
 using CachePtr = std::unique_ptr<nl_cache, Deleter<nl_cache, putCache>>;
 using AddrPtr = std::unique_ptr<nl_addr, Deleter<nl_addr, putAddr>>;
 using LinkPtr = std::unique_ptr<rtnl_link, Deleter<rtnl_link, putLink>>;
 using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, putRtAddr>>;
 using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, putRoute>>;
+using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, putNeigh>>;
 
 AddrPtr makeAddress(Ipv4 address, unsigned prefixLength)
 {
@@ -105,6 +107,38 @@ Status readAddressTable(nl_sock* socket, CachePtr& cache)
     return Status::ok();
 }
 
+Status readRouteTable(nl_sock* socket, int family, CachePtr& cache)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_route_alloc_cache(socket, family, 0, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the route table");
+    cache.reset(raw);
+    return Status::ok();
+}
+
+Status readNeighbourTable(nl_sock* socket, CachePtr& cache)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_neigh_alloc_cache(socket, &raw);
+    if (err < 0)
+        return nlFailure(err, "cannot read the neighbour table");
+    cache.reset(raw);
+    return Status::ok();
+}
+
+// Reads one of the kernel's tables afresh and hands each of its objects to fn.
+template <typename T, typename Read, typename Fn>
+Status eachObject(Read read, Fn fn)
+{
+    CachePtr cache;
+    if (auto s = read(cache); !s)
+        return s;
+    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o))
+        fn(reinterpret_cast<T*>(o));
+    return Status::ok();
+}
+
 // The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
 RtAddrPtr makeRouteAddress(int index, Ipv4 address, unsigned prefixLength)
 {
@@ -117,6 +151,43 @@ RtAddrPtr makeRouteAddress(int index, Ipv4 address, unsigned prefixLength)
     rtnl_addr_set_local(a.get(), local.get());
     rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
     return a;
+}
+
+// The canonical text of an IP address, without its prefix; empty for none.
+std::string ipText(nl_addr* a)
+{
+    if (!a || nl_addr_iszero(a))
+        return {};
+    const int family = nl_addr_get_family(a);
+    const unsigned length = nl_addr_get_len(a);
+    char text[INET6_ADDRSTRLEN] = {};
+    if ((family != AF_INET || length != 4) && (family != AF_INET6 || length != 16))
+        return {};
+    return inet_ntop(family, nl_addr_get_binary_addr(a), text, sizeof text) ? text : std::string();
+}
+
+// "network/prefix"; the default route's destination has no address of its own.
+std::string destinationText(nl_addr* dst, int family)
+{
+    const unsigned prefix = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
+    std::string address = prefix ? ipText(dst) : std::string();
+    if (address.empty())
+        address = family == AF_INET6 ? "::" : "0.0.0.0";
+    return address + "/" + std::to_string(prefix);
+}
+
+Result<AddrPtr> parseAddress(const std::string& text, int family)
+{
+    nl_addr* parsed = nullptr;
+    if (nl_addr_parse(text.c_str(), family, &parsed) < 0 || !parsed)
+        return Status::failure(EINVAL, "not an address: " + text);
+    return AddrPtr(parsed);
+}
+
+std::string routeText(const LinkRoute& r)
+{
+    return r.destination + (r.gateway.empty() ? "" : " via " + r.gateway) + " (table " + std::to_string(r.table) +
+           ", metric " + std::to_string(r.metric) + ")";
 }
 
 KernelOperState operStateOf(uint8_t state)
@@ -274,17 +345,13 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
 {
     if (!socket_)
         return check();
-    CachePtr cache;
-    if (auto read = readAddressTable(socket_, cache); !read)
-        return read;
-    nl_cache* raw = cache.get();
     std::vector<AddressInfo> result;
-    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
-        auto* a = reinterpret_cast<rtnl_addr*>(o);
+    const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
+    const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
         if (rtnl_addr_get_family(a) != AF_INET)
-            continue;
+            return;
         if (index != 0 && rtnl_addr_get_ifindex(a) != index)
-            continue;
+            return;
         AddressInfo info;
         info.index = rtnl_addr_get_ifindex(a);
         info.address = ipv4Of(rtnl_addr_get_local(a));
@@ -294,7 +361,9 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
         if (const char* label = rtnl_addr_get_label(a))
             info.label = label;
         result.push_back(std::move(info));
-    }
+    });
+    if (!status)
+        return status;
     return result;
 }
 
@@ -326,13 +395,15 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
     return Status::ok();
 }
 
-Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength)
+Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength, const std::string& label)
 {
     if (!socket_)
         return check();
     RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
     if (!a)
         return Status::failure(ENOMEM, "out of memory");
+    if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
+        return Status::failure(EINVAL, "not an address label: " + label);
     const int err = rtnl_addr_delete(socket_, a.get(), 0);
     if (err < 0)
         return nlFailure(err, "cannot delete " + formatIpv4(address) + "/" + std::to_string(prefixLength));
@@ -343,23 +414,18 @@ Result<std::vector<std::string>> NetlinkRoute::staticIpv6Addresses(int index)
 {
     if (!socket_)
         return check();
-    CachePtr cache;
-    if (auto read = readAddressTable(socket_, cache); !read)
-        return read;
-    nl_cache* raw = cache.get();
     std::vector<std::string> result;
-    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
-        auto* a = reinterpret_cast<rtnl_addr*>(o);
+    const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
+    const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
         if (rtnl_addr_get_family(a) != AF_INET6 || rtnl_addr_get_ifindex(a) != index ||
             rtnl_addr_get_scope(a) != RT_SCOPE_UNIVERSE || !(rtnl_addr_get_flags(a) & IFA_F_PERMANENT))
-            continue;
-        nl_addr* local = rtnl_addr_get_local(a);
-        char text[INET6_ADDRSTRLEN] = {};
-        if (!local || nl_addr_get_len(local) != 16 ||
-            !inet_ntop(AF_INET6, nl_addr_get_binary_addr(local), text, sizeof text))
-            continue;
-        result.push_back(std::string(text) + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
-    }
+            return;
+        const std::string text = ipText(rtnl_addr_get_local(a));
+        if (!text.empty())
+            result.push_back(text + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
+    });
+    if (!status)
+        return status;
     return result;
 }
 
@@ -388,16 +454,11 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes()
 {
     if (!socket_)
         return check();
-    nl_cache* raw = nullptr;
-    const int err = rtnl_route_alloc_cache(socket_, AF_INET, 0, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the route table");
-    CachePtr cache(raw);
     std::vector<RouteInfo> result;
-    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
-        auto* r = reinterpret_cast<rtnl_route*>(o);
+    const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_INET, cache); };
+    const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
         if (rtnl_route_get_table(r) != RT_TABLE_MAIN || rtnl_route_get_type(r) != RTN_UNICAST)
-            continue;
+            return;
         RouteInfo info;
         nl_addr* dst = rtnl_route_get_dst(r);
         info.destination = ipv4Of(dst);
@@ -411,7 +472,9 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes()
             info.gateway = ipv4Of(rtnl_route_nh_get_gateway(nh));
         }
         result.push_back(info);
-    }
+    });
+    if (!status)
+        return status;
     return result;
 }
 
@@ -446,7 +509,7 @@ Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace)
     auto r = buildRoute(route);
     if (!r)
         return r.status();
-    rtnl_route_set_protocol(r.value().get(), RTPROT_STATIC);
+    rtnl_route_set_protocol(r.value().get(), route.protocol ? route.protocol : RTPROT_STATIC);
     const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
     if (err < 0)
         return nlFailure(err, "cannot add the route to " + formatIpv4(route.destination) + "/" +
@@ -468,27 +531,150 @@ Status NetlinkRoute::deleteRoute(const RouteInfo& route)
     return Status::ok();
 }
 
+Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index)
+{
+    if (!socket_)
+        return check();
+    std::vector<LinkRoute> result;
+    const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_UNSPEC, cache); };
+    const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
+        const int family = rtnl_route_get_family(r);
+        const unsigned protocol = rtnl_route_get_protocol(r);
+        if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
+            protocol == RTPROT_KERNEL || protocol == RTPROT_RA || protocol == RTPROT_DHCP)
+            return;
+        rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
+        if (rtnl_route_nh_get_ifindex(nh) != index)
+            return;
+        LinkRoute route;
+        route.family = family;
+        route.destination = destinationText(rtnl_route_get_dst(r), family);
+        route.gateway = ipText(rtnl_route_nh_get_gateway(nh));
+        route.source = ipText(rtnl_route_get_pref_src(r));
+        route.metric = rtnl_route_get_priority(r);
+        route.table = rtnl_route_get_table(r);
+        route.protocol = protocol;
+        route.scope = rtnl_route_get_scope(r);
+        route.type = rtnl_route_get_type(r);
+        route.onLink = rtnl_route_nh_get_flags(nh) & RTNH_F_ONLINK;
+        result.push_back(std::move(route));
+    });
+    if (!status)
+        return status;
+    return result;
+}
+
+Status NetlinkRoute::addLinkRoute(int index, const LinkRoute& route)
+{
+    if (!socket_)
+        return check();
+    auto dst = parseAddress(route.destination, route.family);
+    if (!dst)
+        return dst.status();
+    RoutePtr r(rtnl_route_alloc());
+    rtnl_nexthop* nh = rtnl_route_nh_alloc();
+    if (!r || !nh) {
+        if (nh)
+            rtnl_route_nh_free(nh);
+        return Status::failure(ENOMEM, "out of memory");
+    }
+    rtnl_route_set_family(r.get(), static_cast<uint8_t>(route.family));
+    rtnl_route_set_table(r.get(), route.table);
+    rtnl_route_set_dst(r.get(), dst.value().get());
+    rtnl_route_set_priority(r.get(), route.metric);
+    rtnl_route_set_protocol(r.get(), static_cast<uint8_t>(route.protocol));
+    rtnl_route_set_scope(r.get(), static_cast<uint8_t>(route.scope));
+    rtnl_route_set_type(r.get(), static_cast<uint8_t>(route.type));
+    rtnl_route_nh_set_ifindex(nh, index);
+    if (route.onLink)
+        rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
+    rtnl_route_add_nexthop(r.get(), nh);
+    if (!route.gateway.empty()) {
+        auto gateway = parseAddress(route.gateway, route.family);
+        if (!gateway)
+            return gateway.status();
+        rtnl_route_nh_set_gateway(nh, gateway.value().get());
+    }
+    if (!route.source.empty()) {
+        auto source = parseAddress(route.source, route.family);
+        if (!source)
+            return source.status();
+        if (rtnl_route_set_pref_src(r.get(), source.value().get()) < 0)
+            return Status::failure(EINVAL, "not a source address: " + route.source);
+    }
+    const int err = rtnl_route_add(socket_, r.get(), NLM_F_REPLACE);
+    if (err < 0)
+        return nlFailure(err, "cannot add the route to " + routeText(route));
+    return Status::ok();
+}
+
+Result<std::vector<LinkNeighbour>> NetlinkRoute::permanentNeighbours(int index)
+{
+    if (!socket_)
+        return check();
+    std::vector<LinkNeighbour> result;
+    const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
+    const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+        const int family = rtnl_neigh_get_family(n);
+        if ((family != AF_INET && family != AF_INET6) || rtnl_neigh_get_ifindex(n) != index ||
+            !(rtnl_neigh_get_state(n) & NUD_PERMANENT))
+            return;
+        nl_addr* link = rtnl_neigh_get_lladdr(n);
+        const std::string address = ipText(rtnl_neigh_get_dst(n));
+        if (address.empty() || !link || nl_addr_get_len(link) == 0)
+            return;
+        char text[64] = {};
+        nl_addr2str(link, text, sizeof text);
+        result.push_back({address, text});
+    });
+    if (!status)
+        return status;
+    return result;
+}
+
+Status NetlinkRoute::addPermanentNeighbour(int index, const LinkNeighbour& neighbour)
+{
+    if (!socket_)
+        return check();
+    const auto canonical = canonicalIpAddress(neighbour.address);
+    if (!canonical)
+        return Status::failure(EINVAL, "not a neighbour address: " + neighbour.address);
+    auto dst = parseAddress(canonical->second, canonical->first);
+    if (!dst)
+        return dst.status();
+    auto link = parseAddress(neighbour.linkAddress, AF_LLC);
+    if (!link)
+        return link.status();
+    NeighPtr n(rtnl_neigh_alloc());
+    if (!n)
+        return Status::failure(ENOMEM, "out of memory");
+    rtnl_neigh_set_ifindex(n.get(), index);
+    rtnl_neigh_set_family(n.get(), canonical->first);
+    rtnl_neigh_set_dst(n.get(), dst.value().get());
+    rtnl_neigh_set_lladdr(n.get(), link.value().get());
+    rtnl_neigh_set_state(n.get(), NUD_PERMANENT);
+    const int err = rtnl_neigh_add(socket_, n.get(), NLM_F_CREATE | NLM_F_REPLACE);
+    if (err < 0)
+        return nlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
+    return Status::ok();
+}
+
 Status NetlinkRoute::flushNeighbours(int index)
 {
     if (!socket_)
         return check();
-    nl_cache* raw = nullptr;
-    const int err = rtnl_neigh_alloc_cache(socket_, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the neighbour table");
-    CachePtr cache(raw);
     Status result;
-    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
-        auto* n = reinterpret_cast<rtnl_neigh*>(o);
+    const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
+    const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
         if (rtnl_neigh_get_family(n) != AF_INET || rtnl_neigh_get_ifindex(n) != index)
-            continue;
+            return;
         if (rtnl_neigh_get_state(n) & (NUD_PERMANENT | NUD_NOARP))
-            continue;
+            return;
         const int e = rtnl_neigh_delete(socket_, n, 0);
         if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.isOk())
             result = nlFailure(e, "cannot delete a neighbour entry");
-    }
-    return result;
+    });
+    return status ? result : status;
 }
 
 } // namespace routelynx::netcfg

@@ -63,11 +63,37 @@ struct RouteInfo {
     int outIndex = 0;
     unsigned metric = 0;
     unsigned table = 254; // RT_TABLE_MAIN
-    unsigned protocol = 0; // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static
+    unsigned protocol = 0; // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static, 16 DHCP
 
     bool isKernels() const { return protocol == 2; }
 
     bool isDefault() const { return prefixLength == 0; }
+};
+
+// A route through one link as the kernel holds it, IPv4 or IPv6, in any table; what taking the
+// link down drops and switching it on puts back exactly. Addresses are canonical texts:
+// destination "network/prefix", gateway and preferred source without a prefix, empty for none.
+struct LinkRoute {
+    int family = 2; // AF_INET or AF_INET6 (10)
+    std::string destination;
+    std::string gateway;
+    std::string source;
+    unsigned metric = 0;
+    unsigned table = 254; // RT_TABLE_MAIN
+    unsigned protocol = 4; // RTPROT_STATIC
+    unsigned scope = 0; // RT_SCOPE_UNIVERSE; 253 link
+    unsigned type = 1; // RTN_UNICAST
+    bool onLink = false; // the gateway is reached on the link whatever its networks
+
+    bool operator==(const LinkRoute&) const = default;
+};
+
+// A neighbour entry the user set by hand (permanent): IPv4 or IPv6 address, link-layer address.
+struct LinkNeighbour {
+    std::string address; // canonical text
+    std::string linkAddress; // "aa:bb:cc:dd:ee:ff"
+
+    bool operator==(const LinkNeighbour&) const = default;
 };
 
 // A dial-up style connection: an up PPP link ("PPPoE" when the kernel's PPPoE session table

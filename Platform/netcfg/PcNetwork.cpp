@@ -1,10 +1,9 @@
 #include "PcNetwork.h"
 
-#include "ResolverFile.h"
-
 #include <algorithm>
 #include <fstream>
 #include <net/if.h>
+#include <sys/socket.h>
 
 namespace routelynx::netcfg {
 namespace {
@@ -16,21 +15,20 @@ bool sameAddress(const AddressInfo& a, Ipv4 address, Ipv4 mask)
     return a.address == address && a.mask() == mask;
 }
 
-// The kernel's PPPoE session table lists one line per session after its header.
-// The label of the temporary addresses added by context; a link name too long to carry the
-// suffix within the 15 bytes of a label leaves them unmarked.
+// The label of the temporary addresses added by context. A link name too long to carry the
+// suffix within the 15 bytes of a label is cut: the kernel does not require the link's full name.
 std::string temporaryLabel(const std::string& name)
 {
-    const std::string label = name + ":rl";
-    return label.size() < IFNAMSIZ ? label : std::string();
+    constexpr std::string_view suffix = ":rl";
+    return name.substr(0, IFNAMSIZ - 1 - suffix.size()) + std::string(suffix);
 }
 
 bool isTemporary(const AddressInfo& a, const std::string& name)
 {
-    const std::string label = temporaryLabel(name);
-    return !label.empty() && a.label == label;
+    return a.label == temporaryLabel(name);
 }
 
+// The kernel's PPPoE session table lists one line per session after its header.
 bool pppoeSessionsExist()
 {
     std::ifstream table("/proc/net/pppoe");
@@ -43,11 +41,24 @@ bool pppoeSessionsExist()
 
 } // namespace
 
+namespace {
+
+ResolverTarget resolverTargetOf(const PcNetworkSettings& settings)
+{
+    if (!settings.resolverFile.empty())
+        return {ResolverTarget::Kind::File, settings.resolverFile};
+    return settings.systemResolver ? systemResolverTarget() : ResolverTarget{};
+}
+
+} // namespace
+
 PcNetwork::PcNetwork(PcNetworkSettings settings)
-    : settings_(std::move(settings)), dhcp_([this] {
+    : settings_(std::move(settings)), resolver_(resolverTargetOf(settings_)), dhcp_([this] {
           DhcpClientSettings d = settings_.dhcp;
-          if (d.resolverFile.empty())
-              d.resolverFile = settings_.resolverFile;
+          if (d.resolverFile.empty() && !d.resolvedLink) {
+              d.resolverFile = resolver_.file;
+              d.resolvedLink = resolver_.kind == ResolverTarget::Kind::Resolved;
+          }
           return d;
       }())
 {
@@ -181,14 +192,23 @@ Status PcNetwork::deleteAddress(std::uint32_t context)
 {
     if (context == 0)
         return Status::failure(EINVAL, "no address context");
+    auto all = netlink_.links();
+    if (!all)
+        return all.status();
     auto table = netlink_.addresses();
     if (!table)
         return table.status();
+    // Only the address this layer added: an equal one of the user's or of a DHCP lease carries
+    // no such label and stays.
     for (const auto& a : table.value()) {
-        if (a.address == context)
-            return netlink_.deleteAddress(a.index, a.address, a.prefixLength);
+        if (a.address != context)
+            continue;
+        for (const auto& l : all.value()) {
+            if (l.index == a.index && isTemporary(a, l.name))
+                return netlink_.deleteAddress(a.index, a.address, a.prefixLength, a.label);
+        }
     }
-    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " on this PC");
+    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " added by the device search on this PC");
 }
 
 Result<std::vector<RouteInfo>> PcNetwork::routes()
@@ -245,17 +265,18 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
         s.dhcpServer = lease->server;
     // Taking the link down drops these; the subnet routes of its own addresses come back
     // with the addresses.
-    auto routeTable = netlink_.routes();
-    if (!routeTable)
-        return routeTable.status();
-    for (const auto& r : routeTable.value()) {
-        if (r.outIndex == link.index && !r.isDefault() && !r.isKernels())
-            s.routes.push_back({r.destination, r.prefixLength, r.gateway, r.metric});
-    }
+    auto routes = netlink_.linkRoutes(link.index);
+    if (!routes)
+        return routes.status();
+    s.routes = routes.value();
     auto ipv6 = netlink_.staticIpv6Addresses(link.index);
     if (!ipv6)
         return ipv6.status();
     s.ipv6Addresses = ipv6.value();
+    auto neighbours = netlink_.permanentNeighbours(link.index);
+    if (!neighbours)
+        return neighbours.status();
+    s.neighbours = neighbours.value();
     return s;
 }
 
@@ -316,13 +337,26 @@ Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
 
 Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
 {
-    if (settings_.resolverFile.empty())
-        return Status::ok();
     if (!settings.nameServers.empty())
-        return writeResolverFile(settings_.resolverFile, settings.nameServers);
-    if (const auto lease = dhcp_.lease(name))
-        return writeResolverFile(settings_.resolverFile, lease->dnsServers);
+        return setResolverServers(resolver_, name, settings.nameServers);
+    // A static interface without servers of its own has none: an old lease's are not its.
+    if (const auto lease = dhcp_.lease(name); lease && settings.enableDhcp)
+        return setResolverServers(resolver_, name, lease->dnsServers);
     return Status::ok();
+}
+
+Result<ResolverState> PcNetwork::resolverState(const std::string& name)
+{
+    if (auto link = linkByName(name); !link)
+        return link.status();
+    return readResolverState(resolver_, name);
+}
+
+Status PcNetwork::restoreResolver(const std::string& name, const ResolverState& state)
+{
+    if (auto link = linkByName(name); !link)
+        return link.status();
+    return restoreResolverState(resolver_, name, state);
 }
 
 Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int index)
@@ -332,8 +366,12 @@ Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int inde
         if (auto added = netlink_.addIpv6Address(index, address); !added && result)
             result = added;
     }
+    for (const auto& neighbour : settings.neighbours) {
+        if (auto added = netlink_.addPermanentNeighbour(index, neighbour); !added && result)
+            result = added;
+    }
     // A route's gateway may be reached through another stored route: add again what failed
-    // while a round adds anything.
+    // while a round adds anything. A route that cannot be added does not stop the others.
     std::vector<StoredRoute> left = settings.routes;
     Status routeResult;
     for (bool progress = true; progress && !left.empty();) {
@@ -341,18 +379,13 @@ Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int inde
         routeResult = Status::ok();
         std::vector<StoredRoute> failed;
         for (const auto& r : left) {
-            RouteInfo route;
-            route.destination = r.destination;
-            route.prefixLength = r.prefixLength;
-            route.gateway = r.gateway;
-            route.metric = r.metric;
-            route.outIndex = index;
-            if (auto added = netlink_.addRoute(route, true); added) {
+            if (auto added = netlink_.addLinkRoute(index, r); added) {
                 progress = true;
             } else {
                 failed.push_back(r);
-                if (routeResult)
-                    routeResult = added;
+                routeResult = routeResult ? added
+                                          : Status::failure(routeResult.errorNumber(),
+                                                            routeResult.message() + "; " + added.message());
             }
         }
         left = std::move(failed);
@@ -381,11 +414,12 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
         }
         if (auto started = dhcp_.start(name); !started)
             return started;
-        if (auto extras = applyRoutesAndIpv6(s, index); !extras)
-            return extras;
+        const Status extras = applyRoutesAndIpv6(s, index);
         if (auto dns = applyDnsToResolver(s, name); !dns)
             return dns;
-        return InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
+        if (auto cleared = InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid()); !cleared)
+            return cleared;
+        return extras;
     }
 
     if (auto stopped = dhcp_.stop(name); !stopped)
@@ -408,7 +442,12 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
                 result = added;
         }
     }
-    // Default routes through this link: exactly the stored gateway.
+    // Default routes of the main table through this link: exactly the stored gateway, as the
+    // kept route of that gateway has it when there is one.
+    const auto isStoredDefault = [&](const StoredRoute& r) {
+        return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0" && !s.gateways.empty() &&
+               r.gateway == formatIpv4(s.gateways.front());
+    };
     if (auto routeTable = netlink_.routes()) {
         for (const auto& r : routeTable.value()) {
             const bool wanted = !s.gateways.empty() && r.gateway == s.gateways.front();
@@ -416,20 +455,21 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
                 netlink_.deleteRoute(r);
         }
     }
-    if (!s.gateways.empty()) {
+    if (!s.gateways.empty() && std::none_of(s.routes.begin(), s.routes.end(), isStoredDefault)) {
         RouteInfo route;
         route.gateway = s.gateways.front();
         route.outIndex = index;
         if (auto added = netlink_.addRoute(route, true); !added && result)
             result = added;
     }
-    if (auto extras = applyRoutesAndIpv6(s, index); !extras && result)
-        result = extras;
     if (auto dns = applyDnsToResolver(s, name); !dns && result)
         result = dns;
+    // Routes are put back as far as they go; one that cannot be is reported, and does not keep
+    // an imported entry waiting to be applied again.
+    const Status extras = applyRoutesAndIpv6(s, index);
     if (result)
         result = InterfaceSettingsStore(*settings_.registry).clearImportPending(link.value().guid());
-    return result;
+    return result ? extras : result;
 }
 
 SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable)
@@ -495,6 +535,10 @@ Status PcNetwork::setAddressDhcp(const std::string& name)
     s.enableDhcp = true;
     s.addresses.clear();
     s.gateways.clear();
+    // The lease brings the default route.
+    std::erase_if(s.routes, [](const StoredRoute& r) {
+        return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0";
+    });
     if (auto saved = InterfaceSettingsStore(*settings_.registry).save(interfaceGuid(name), s); !saved)
         return saved;
     return applyStoredSettings(name);

@@ -13,6 +13,7 @@
 #include "InterfaceSettings.h"
 #include "NetlinkRoute.h"
 #include "NetworkTypes.h"
+#include "ResolverFile.h"
 #include "Status.h"
 
 #include <filesystem>
@@ -32,12 +33,14 @@ struct PcNetworkSettings {
     // The settings store; required by every call that changes or stores settings.
     platform::Registry* registry = nullptr;
     DhcpClientSettings dhcp;
-    // Empty (the default): DNS settings stay in the store and the lease. When set, static DNS
-    // changes and leases are also written to this resolver file.
+    // Where static DNS servers and those of a lease go besides the store. A resolver file
+    // when set; otherwise, with systemResolver, systemd-resolved when it runs for this network
+    // namespace, else /etc/resolv.conf; otherwise (the default) nowhere.
     std::string resolverFile;
     // Links without a bus device that still count as adapters of the PC, by name, each with its
     // media subtype (MediaWired or MediaWireless): a test rig's veth, say.
     std::map<std::string, unsigned> physicalLinks;
+    bool systemResolver = false;
 };
 
 // An entry of the interface list: an adapter (LinkInfo::isAdapter) that is switched on.
@@ -88,6 +91,8 @@ public:
     // program: deleting looks the address up in the table. Such an address is temporary: its
     // label marks it, and the settings kept for the link never hold it.
     Result<std::uint32_t> addAddress(int index, Ipv4 address, Ipv4 mask);
+    // Deletes only an address that carries that label, with the prefix it has; an equal address
+    // without it (the user's own, a lease's) is left alone (ENOENT).
     Status deleteAddress(std::uint32_t context);
 
     Result<std::vector<RouteInfo>> routes();
@@ -119,6 +124,10 @@ public:
     // The stored servers; for an interface on DHCP with none stored, the lease's. Empty when
     // there are none (a static interface never reports a leftover lease's servers).
     Result<std::vector<Ipv4>> dnsServers(int index);
+    // The resolver target in use, and what it holds for the link now; restoring puts that back.
+    const ResolverTarget& resolverTarget() const { return resolver_; }
+    Result<ResolverState> resolverState(const std::string& name);
+    Status restoreResolver(const std::string& name, const ResolverState& state);
     Status releaseDhcp(const std::string& name);
     Status renewDhcp(const std::string& name);
 
@@ -147,6 +156,7 @@ private:
     Status applyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
 
     PcNetworkSettings settings_;
+    ResolverTarget resolver_;
     NetlinkRoute netlink_;
     DhcpClient dhcp_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Writing DNS servers to a resolver file (resolv.conf layout). The layer does this only when a
-// resolver file is configured: by default DNS settings stay in the settings store and the
-// DHCP lease, because under `ip netns exec` without a namespace copy of /etc/resolv.conf a
-// write would reach the machine's own file.
+// Where the PC's DNS servers go: a resolver file (resolv.conf layout), or systemd-resolved per
+// link when it runs for the caller's network namespace. The layer writes DNS servers only when
+// a target is configured (see PcNetworkSettings). The machine's own resolver file is never
+// written from a namespace made by `ip netns`: there /etc/resolv.conf is the namespace's own only
+// under `ip netns exec` with a copy in /etc/netns/NAME (mounted over it).
 
 #include "Ipv4.h"
 #include "Status.h"
@@ -12,8 +13,30 @@
 
 namespace routelynx::netcfg {
 
-// Replaces the file atomically (temporary file, fsync, rename) with one "nameserver" line per
-// server, in order.
+struct ResolverTarget {
+    enum class Kind { None, File, Resolved };
+    Kind kind = Kind::None;
+    std::string file; // Kind::File
+};
+
+// systemd-resolved when it runs and this process is not in a namespace made by `ip netns` (the
+// service knows the machine's links only); otherwise the resolver file.
+ResolverTarget systemResolverTarget(const std::string& file = "/etc/resolv.conf");
+
+// Replaces the file atomically (temporary file, fsync, rename; through a symbolic link, the file
+// it names) with one "nameserver" line per server, in order. A file that is a mount point (the
+// namespace copy `ip netns exec` mounts over /etc/resolv.conf) is rewritten in place.
 Status writeResolverFile(const std::string& path, const std::vector<Ipv4>& servers);
+
+// The link's DNS servers: written to the file, or set for the link in systemd-resolved.
+Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4>& servers);
+
+// What a target holds before a change, so that it can be put back exactly.
+struct ResolverState {
+    bool existed = false; // the file was there / the link had servers of its own
+    std::string text;     // the file's bytes / the link's servers, blank-separated
+};
+Result<ResolverState> readResolverState(const ResolverTarget& target, const std::string& link);
+Status restoreResolverState(const ResolverTarget& target, const std::string& link, const ResolverState& state);
 
 } // namespace routelynx::netcfg

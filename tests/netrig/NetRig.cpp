@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace routelynx::netrig {
@@ -268,6 +269,14 @@ static std::string ipIn(const std::string& ns, const std::vector<std::string>& a
     if (out.value().exitCode != 0)
         throw RigError(command + "failed: " + describe(out.value()));
     return out.value().output;
+}
+
+std::string NetRig::pcRoutesAndNeighbours() const
+{
+    for (int i = 0; i < 100 && !ipInPc({"-6", "address", "show", "tentative"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ipInPc({"route", "show", "table", "all"}) + ipInPc({"-6", "route", "show", "table", "all"}) +
+           ipInPc({"neigh", "show", "nud", "permanent"});
 }
 
 std::string NetRig::ipInPc(const std::vector<std::string>& args) const

@@ -91,6 +91,10 @@ public:
     // `ip -n <namespace> args...`; returns its output, throws RigError when it fails.
     std::string ipInPc(const std::vector<std::string>& args) const;
     std::string ipInDevice(const std::vector<std::string>& args) const;
+    // Every IPv4 and IPv6 route table and the permanent neighbour entries of the PC namespace,
+    // as `ip` prints them, once duplicate address detection is over (an IPv6 address gets its
+    // local route only then).
+    std::string pcRoutesAndNeighbours() const;
 
     // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
     // stay down unless `up` is set.

@@ -21,6 +21,7 @@ namespace pelix {
 namespace {
 
 constexpr const char* kNteSection = "NTEContext";
+constexpr const char* kResolverSection = "RESOLVER";
 
 std::string upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -127,7 +128,7 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!pnp || pnp->empty() || !RecordSwitchedOn(*pnp)) return false;
   // The export is on disk before the journal names it, and both before the settings change.
   std::string file = GetHostDirectory() + name;
-  if (!network_.ExportInterfaceSettings(name, file)) return false;
+  if (!network_.ExportInterfaceSettings(name, file) || !recordResolverState(name)) return false;
   chmod(file.c_str(), 0644);
   SyncFileToDisk(file);
   return appendUnique("PARAMS", name);
@@ -159,6 +160,39 @@ CRollback::NteEntries CRollback::nteEntries() const {
     entries.count = last;
   }
   return entries;
+}
+
+// The first state journalled for an interface is the one the PC had. The state goes in before the
+// key that names it, so a kill between the two leaves nothing a rollback would read.
+bool CRollback::recordResolverState(const std::string& guid) {
+  unsigned n = 0;
+  for (;; ++n) {
+    auto existing = value(kResolverSection, std::to_string(n));
+    if (!existing) break;
+    if (strcasecmp(existing->c_str(), guid.c_str()) == 0) return true;
+  }
+  auto state = network_.ResolverState(guid);
+  if (!state) return false;
+  if (state->empty()) return true;  // no resolver configured: nothing to put back
+  return write(kResolverSection, "STATE" + std::to_string(n), *state) &&
+         write(kResolverSection, std::to_string(n), guid);
+}
+
+// Latest first, so the state the PC had before the first change is the one left.
+bool CRollback::restoreResolverStates() {
+  unsigned count = 0;
+  while (value(kResolverSection, std::to_string(count))) ++count;
+  bool ok = true;
+  for (unsigned n = count; n-- > 0;) {
+    auto guid = value(kResolverSection, std::to_string(n));
+    if (!guid || !IsBracedGuid(*guid) || IsFoundInterfaceGuid(*guid)) continue;
+    auto state = value(kResolverSection, "STATE" + std::to_string(n));
+    if (!state || !network_.RestoreResolverState(upper(*guid), *state)) {
+      CLogFile().Write("Rollback: DNS resolver not restored: ", *guid);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 unsigned CRollback::RecordNteContext(uint32_t context) {
@@ -266,6 +300,8 @@ bool CRollback::Run(bool full) {
   ok = restoreInterfaceParams() && ok;
   ok = restoreAdapters("OFF", false) && ok;
   ok = restoreAdapters("ON", true) && ok;
+  // Switching interfaces on applies their DNS servers: the saved resolver state goes back last.
+  ok = restoreResolverStates() && ok;
   return ok;
 }
 

@@ -35,7 +35,8 @@ class CRollback {
   bool RecordSwitchedOff(const std::string& pnpId);
   // Saves the interface's TCP/IP settings to the file {G} in the host folder and journals G, and
   // the interface as one to switch on again. An interface already journalled keeps its first
-  // saved settings (the ones the PC had).
+  // saved settings (the ones the PC had). The DNS resolver's state is journalled with them, and
+  // the rollback puts it back after the interfaces.
   bool RecordInterfaceParams(const std::string& guid);
 
   // Journals an address context: reads COUNT, writes NTEContext<COUNT+1> and COUNT+1. Returns the
@@ -74,6 +75,8 @@ class CRollback {
   bool restartAllInterfaces();
   void deleteRecordedAddresses();
   bool restoreInterfaceParams();
+  bool recordResolverState(const std::string& guid);
+  bool restoreResolverStates();
   bool restoreAdapters(const char* section, bool enable);
 
   PcNetwork& network_;

@@ -6,6 +6,7 @@
 #include "Platform/netcfg/PcNetwork.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/win/Registry.h"
+#include "Platform/win/TextConv.h"
 
 #include <cstdlib>
 #include <map>
@@ -51,6 +52,8 @@ class Layer {
     if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) s.dhcp.stateDirectory = state;
     if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) s.dhcp.eventProgram = event;
     s.physicalLinks = NamedPhysicalLinks();
+    s.systemResolver = true;
+    if (const char* resolver = std::getenv("ROUTELYNX_NETCFG_RESOLVER"); resolver && *resolver) s.resolverFile = resolver;
     return s;
   }
   platform::Registry registry_;
@@ -196,6 +199,82 @@ bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string& guid, const std
 bool NetcfgPcNetwork::ImportInterfaceSettings(const std::string& guid, const std::string& file) {
   Layer network;
   return logged(network->importSettings(guid, file), "Restoring interface settings failed: ");
+}
+
+namespace {
+
+// "file:PATH" or "systemd-resolved": a journalled state is put back only into the target it
+// was read from.
+std::string targetText(const nc::ResolverTarget& target) {
+  switch (target.kind) {
+    case nc::ResolverTarget::Kind::File:
+      return "file:" + target.file;
+    case nc::ResolverTarget::Kind::Resolved:
+      return "systemd-resolved";
+    case nc::ResolverTarget::Kind::None:
+      break;
+  }
+  return {};
+}
+
+std::string toHex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::optional<std::string> fromHex(const std::string& text) {
+  if (text.size() % 2) return std::nullopt;
+  std::string out;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = platform::HexDigitValue(static_cast<unsigned char>(text[i]));
+    const int low = platform::HexDigitValue(static_cast<unsigned char>(text[i + 1]));
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The journal text: target, a blank, 1 or 0 (the file existed / the link had servers), a blank,
+// the previous content in hexadecimal.
+std::optional<std::string> NetcfgPcNetwork::ResolverState(const std::string& guid) {
+  auto name = nc::interfaceNameFromGuid(guid);
+  if (!name) return std::nullopt;
+  Layer network;
+  const std::string target = targetText(network->resolverTarget());
+  if (target.empty()) return std::string();
+  auto state = network->resolverState(*name);
+  if (!logged(state.isOk() ? nc::Status::ok() : state.status(), "Reading the DNS resolver failed: "))
+    return std::nullopt;
+  return target + " " + (state.value().existed ? "1" : "0") + " " + toHex(state.value().text);
+}
+
+bool NetcfgPcNetwork::RestoreResolverState(const std::string& guid, const std::string& text) {
+  auto name = nc::interfaceNameFromGuid(guid);
+  if (!name || text.empty()) return text.empty();
+  Layer network;
+  // The target may hold blanks (a file path); the other two fields never do.
+  const auto second = text.rfind(' ');
+  const auto first = second == std::string::npos || second == 0 ? std::string::npos : text.rfind(' ', second - 1);
+  const std::string target = text.substr(0, first);
+  std::optional<std::string> content =
+      first == std::string::npos ? std::nullopt : fromHex(text.substr(second + 1));
+  const std::string existed = first == std::string::npos ? "" : text.substr(first + 1, second - first - 1);
+  if (!content || (existed != "0" && existed != "1")) {
+    CLogFile().Write("Rollback: DNS resolver state not readable: ", text);
+    return false;
+  }
+  if (target != targetText(network->resolverTarget())) {
+    CLogFile().Write("Rollback: DNS resolver changed since its state was saved: ", target);
+    return false;
+  }
+  return logged(network->restoreResolver(*name, {existed == "1", *content}), "Restoring the DNS resolver failed: ");
 }
 
 std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(int& error) {

@@ -6,7 +6,9 @@ namespace pelix {
 // The PC's network layer of the platform behind the search server's questions. Interface settings
 // live in the registry (ROUTELYNX_REGISTRY or the default folder). ROUTELYNX_NETCFG_STATE and
 // ROUTELYNX_NETCFG_DHCP_EVENT override the DHCP client's state folder and lease event program
-// (tests); by default the event program lies beside the running program.
+// (tests); by default the event program lies beside the running program. DNS servers go to
+// systemd-resolved when it runs, else to /etc/resolv.conf; ROUTELYNX_NETCFG_RESOLVER names
+// another resolver file (tests).
 //
 // Every call opens the layer afresh: its netlink socket belongs to the network namespace it was
 // opened in, and the registry folder is read from the environment, so nothing kept from an
@@ -26,6 +28,8 @@ class NetcfgPcNetwork final : public PcNetwork {
   std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) override;
   bool ExportInterfaceSettings(const std::string& guid, const std::string& file) override;
   bool ImportInterfaceSettings(const std::string& guid, const std::string& file) override;
+  std::optional<std::string> ResolverState(const std::string& guid) override;
+  bool RestoreResolverState(const std::string& guid, const std::string& state) override;
   std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override;
 };
 

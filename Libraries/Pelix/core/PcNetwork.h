@@ -87,6 +87,12 @@ class PcNetwork {
   virtual bool ExportInterfaceSettings(const std::string& guid, const std::string& file) = 0;
   virtual bool ImportInterfaceSettings(const std::string& guid, const std::string& file) = 0;
 
+  // What the PC's DNS resolver holds for one interface (by braced GUID) now, as one line of
+  // text for the rollback journal; empty when no resolver is configured (nothing to put back),
+  // nothing when it cannot be read. Restoring puts such a text back.
+  virtual std::optional<std::string> ResolverState(const std::string&) { return std::string(); }
+  virtual bool RestoreResolverState(const std::string&, const std::string&) { return true; }
+
   // Active dial-up connections; on failure the platform's error code.
   virtual std::optional<std::vector<DialupConnection>> DialupConnections(int& error) = 0;
 };

@@ -58,6 +58,11 @@ class KillingPcNetwork final : public PcNetwork {
     change("export " + g);
     return inner_.ExportInterfaceSettings(g, f);
   }
+  std::optional<std::string> ResolverState(const std::string& g) override { return inner_.ResolverState(g); }
+  bool RestoreResolverState(const std::string& g, const std::string& state) override {
+    change("restore resolver " + g);
+    return inner_.RestoreResolverState(g, state);
+  }
   bool ImportInterfaceSettings(const std::string& g, const std::string& f) override {
     change("import " + g);
     return inner_.ImportInterfaceSettings(g, f);

@@ -200,3 +200,47 @@ TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
   writeChildFacts(rig, host);
   EXPECT_EQ(snapshot(rig, host), before) << rollback.output << "\njournal:\n" << host.Read("rback.ini");
 }
+
+namespace {
+
+class PelixNetnsKillRoutes : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// Every route of pc0 (IPv4 and IPv6, other tables, an on-link gateway, a preferred source) and its
+// permanent neighbours are what they were after a search that turned pc0 to DHCP, killed or not,
+// and the full rollback.
+TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
+  NETRIG_REQUIRE_RIG();
+  pelix::test::PelixRig env;
+  auto& rig = env.rig;
+  StopDhcpClientAtEnd stopClient{rig};
+  rig.startDhcpServer();
+  const std::vector<std::vector<std::string>> setup = {
+      {"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"},
+      {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "metric", "50"},
+      {"-6", "route", "add", "default", "via", "2001:db8::1", "dev", "pc0"},
+      {"route", "add", "10.7.0.0/16", "via", "10.200.0.1", "dev", "pc0", "onlink"},
+      {"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "192.168.1.2"},
+      {"route", "add", "10.6.0.0/16", "dev", "pc0", "proto", "boot", "scope", "link"},
+      {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
+      {"-6", "route", "add", "2001:db8:5::/48", "via", "2001:db8::1", "dev", "pc0", "table", "200"},
+      {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud", "permanent"},
+      {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud", "permanent"},
+  };
+  for (const auto& args : setup) rig.ipInPc(args);
+  const std::string before = rig.pcRoutesAndNeighbours();
+
+  auto series = rig.runInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
+                             std::to_string(GetParam())},
+                            std::chrono::seconds(60));
+  EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
+  EXPECT_NE(rig.pcRoutesAndNeighbours(), before);
+  NETRIG_EXPECT_OK(rig.inPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
+  EXPECT_EQ(rig.pcRoutesAndNeighbours(), before) << series.output << "\nlog:\n" << env.host.Read("logads.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledAfterTheDhcpSwitchOrNot, PelixNetnsKillRoutes, ::testing::Values(4, 0),
+                         [](const auto& info) {
+                           return info.param ? "KillBeforeChange" + std::to_string(info.param) : std::string("NoKill");
+                         });

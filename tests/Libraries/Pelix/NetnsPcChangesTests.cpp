@@ -9,9 +9,16 @@
 #include "PelixRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
 #include "Platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 using namespace pelix;
 using pelix::test::LinkUp;
@@ -175,3 +182,147 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
   EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
   EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"), std::string::npos);
 }
+
+namespace {
+
+// An address equal to one the journal names, set up by `ip` before the rollback; addedOn names
+// the link the search itself adds the journalled address to ("": a journal left by a process
+// killed before its addition).
+struct EqualAddressCase {
+  const char* name;
+  std::vector<std::vector<std::string>> setup;
+  std::string addedOn;
+  std::string addedMask;
+  std::vector<std::string> left;  // "link address/prefix" of 10.20.30.40 after the rollback
+};
+
+class PelixNetnsEqualAddress : public ::testing::TestWithParam<EqualAddressCase> {};
+
+std::vector<std::string> copiesOfJournalledAddress(const routelynx::netrig::NetRig& rig) {
+  std::vector<std::string> out;
+  std::istringstream in(rig.ipInPc({"-4", "-o", "address", "show"}));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string number, link, family, address;
+    words >> number >> link >> family >> address;
+    if (address.rfind("10.20.30.40/", 0) == 0) out.push_back(link + " " + address);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// The rollback removes only the address the search added, never the user's own equal one.
+TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
+  NETRIG_REQUIRE_RIG();
+  const EqualAddressCase c = GetParam();
+  PelixRig env;
+  auto& rig = env.rig;
+  // A veth counts as a card only when Pelix.ini names it.
+  env.host.Write("Pelix.ini", std::string(PelixRig::kRigLinks) + "enx0011223344ab=wired\r\n");
+  for (const auto& args : c.setup) rig.ipInPc(args);
+  NETRIG_EXPECT_OK(rig.inPc([&] {
+    auto& net = SystemPcNetwork();
+    CRollback journal(net);
+    const InAddr address = InAddrFromText("10.20.30.40");
+    ASSERT_NE(journal.RecordNteContext(net.ContextOfAddress(address)), 0u);
+    if (!c.addedOn.empty()) {
+      auto link = interfaceNamed(c.addedOn);
+      ASSERT_TRUE(link);
+      ASSERT_TRUE(net.AddAddress(link->Info().index, address, InAddrFromText(c.addedMask.c_str())));
+    }
+    CRollback(net).Run(false);
+  }));
+  EXPECT_EQ(copiesOfJournalledAddress(rig), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EqualAddresses, PelixNetnsEqualAddress,
+    ::testing::Values(
+        EqualAddressCase{"OnAnotherLinkWithNothingAdded",
+                         {{"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"},
+                          {"link", "set", "pc1", "up"},
+                          {"address", "add", "10.20.30.40/24", "dev", "pc1"}},
+                         "",
+                         "",
+                         {"pc1 10.20.30.40/24"}},
+        EqualAddressCase{"LeasedOnTheSameLink",
+                         {{"address", "add", "10.20.30.40/24", "dev", "pc0", "valid_lft", "600", "preferred_lft",
+                           "600"}},
+                         "",
+                         "",
+                         {"pc0 10.20.30.40/24"}},
+        EqualAddressCase{"BesideTheAddedOneWithAnotherPrefix",
+                         {{"address", "add", "10.20.30.40/16", "dev", "pc0"}},
+                         "pc0",
+                         "255.255.255.0",
+                         {"pc0 10.20.30.40/16"}},
+        EqualAddressCase{"NoneOnALinkWithALongName",
+                         {{"link", "add", "enx0011223344ab", "type", "veth", "peer", "name", "longpeer"},
+                          {"link", "set", "enx0011223344ab", "up"}},
+                         "enx0011223344ab",
+                         "255.255.255.0",
+                         {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class PelixNetnsDnsToDhcp : public ::testing::TestWithParam<bool> {};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+// DNS static, then to DHCP as the search does it: the resolver file holds the lease's server; the
+// rollback puts back the file the PC had (or its absence).
+TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
+  NETRIG_REQUIRE_RIG();
+  const bool hadFile = GetParam();
+  PelixRig env;
+  auto& rig = env.rig;
+  routelynx::netrig::DhcpServerOptions server;
+  server.dnsServers = {"192.168.1.99"};
+  rig.startDhcpServer(server);
+  const std::string file = env.ResolverFile();
+  const std::string guid = "{70633000-0000-0000-0000-000000000000}";
+  const std::string previous = "# the user's own\nnameserver 192.168.1.53\nsearch home.example\n";
+  if (hadFile) std::ofstream(file) << previous;
+  const std::string machineResolver = readFile("/etc/resolv.conf");
+  NETRIG_EXPECT_OK(rig.inPc([&] {
+    auto& net = SystemPcNetwork();
+    const uint32_t index = interfaceNamed("pc0")->Info().index;
+    {
+      // The user's static DNS server, kept in the interface's settings.
+      routelynx::netcfg::PcNetworkSettings settings;
+      settings.registry = &platform::DefaultRegistry();
+      routelynx::netcfg::PcNetwork layer(settings);
+      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+    }
+    CRollback journal(net);
+    ASSERT_TRUE(journal.RecordInterfaceParams(guid));
+    EXPECT_TRUE(CNetsh::SetAddressDhcp(net, "pc0"));
+    EXPECT_TRUE(CNetsh::SetDnsDhcp(net, "pc0"));
+    EXPECT_EQ(readFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.99")});
+
+    EXPECT_TRUE(CRollback(net).Run(false)) << readFile(CRollback::JournalPath());
+    EXPECT_EQ(access(file.c_str(), F_OK) == 0, hadFile);
+    EXPECT_EQ(readFile(file), hadFile ? previous : "");
+    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.53")});
+  }));
+  EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
+  rig.inPc([] {
+    routelynx::netcfg::DhcpClientSettings dhcp;
+    dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
+    routelynx::netcfg::DhcpClient(dhcp).stop("pc0");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviousResolverFile, PelixNetnsDnsToDhcp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Present" : "Absent"; });

@@ -17,11 +17,15 @@ class PelixRig {
     setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
     host.Write("Pelix.ini", kRigLinks);
+    // Code run in the namespace by setns sees the machine's /etc/resolv.conf: DNS goes here.
+    setenv("ROUTELYNX_NETCFG_RESOLVER", ResolverFile().c_str(), 1);
   }
   static constexpr const char* kRigLinks = "[Links]\r\npc0=wired\r\npc1=wired\r\n";
+  std::string ResolverFile() const { return rig.workDirectory() + "/resolv.conf"; }
   ~PelixRig() {
     unsetenv("ROUTELYNX_NETCFG_STATE");
     unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
+    unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
 
   TempHostDir host;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/socket.h>
 
 using namespace routelynx::netcfg;
 
@@ -33,9 +34,25 @@ protected:
                        {*parseIpv4("10.0.0.2"), *parseIpv4("255.0.0.0")}};
         s.gateways = {*parseIpv4("192.168.1.1")};
         s.nameServers = {*parseIpv4("192.168.1.1"), *parseIpv4("8.8.8.8")};
-        s.routes = {{*parseIpv4("10.9.0.0"), 16, *parseIpv4("192.168.1.1"), 0},
-                    {*parseIpv4("172.16.5.0"), 24, 0, 100}};
+        StoredRoute viaGateway;
+        viaGateway.destination = "10.9.0.0/16";
+        viaGateway.gateway = "192.168.1.1";
+        viaGateway.protocol = 3;
+        StoredRoute onLinkWithSource = viaGateway;
+        onLinkWithSource.destination = "172.16.5.0/24";
+        onLinkWithSource.gateway = "10.200.0.1";
+        onLinkWithSource.onLink = true;
+        onLinkWithSource.source = "192.168.1.33";
+        onLinkWithSource.metric = 100;
+        onLinkWithSource.table = 100;
+        StoredRoute ipv6Default;
+        ipv6Default.family = AF_INET6;
+        ipv6Default.destination = "::/0";
+        ipv6Default.gateway = "2001:db8::1";
+        ipv6Default.metric = 1024;
+        s.routes = {viaGateway, onLinkWithSource, ipv6Default};
         s.ipv6Addresses = {"2001:db8::2/64"};
+        s.neighbours = {{"192.168.1.7", "02:00:00:00:00:07"}, {"2001:db8::7", "02:00:00:00:00:08"}};
         return s;
     }
 
@@ -75,12 +92,16 @@ TEST_F(SettingsStoreTest, SavesLoadsAndRoundTripsThroughAnExport)
     EXPECT_EQ(store.load(guid_).value(), staticSettings());
 }
 
+// Also a route written before its table, protocol and scope were kept: it reads as the static
+// main-table route it was added as.
 TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem)
 {
     writeFile("plain", std::string(kHeader) + kKey +
                            "\"EnableDHCP\"=dword:00000000\r\n\"IPAddress\"=\"192.168.1.33\"\r\n"
                            "\"SubnetMask\"=\"255.255.255.0\"\r\n\"DefaultGateway\"=\"192.168.1.1\"\r\n"
-                           "\"NameServer\"=\"192.168.1.1,8.8.4.4\"\r\n");
+                           "\"NameServer\"=\"192.168.1.1,8.8.4.4\"\r\n"
+                           "\"Routes\"=hex(7):31,00,30,00,2e,00,39,00,2e,00,30,00,2e,00,30,00,2f,00,31,00,36,00,20,00,31,00,"
+                           "39,00,32,00,2e,00,31,00,36,00,38,00,2e,00,31,00,2e,00,31,00,20,00,35,00,00,00,00,00\r\n");
     InterfaceSettingsStore store(*registry_);
     const Status imported = store.importFrom(guid_, folder_ / "plain");
     ASSERT_TRUE(imported.isOk()) << imported.message();
@@ -90,6 +111,11 @@ TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem)
     ASSERT_EQ(loaded->addresses.size(), 1u);
     EXPECT_EQ(formatIpv4(loaded->addresses[0].first), "192.168.1.33");
     EXPECT_EQ(loaded->nameServers, (std::vector<Ipv4>{*parseIpv4("192.168.1.1"), *parseIpv4("8.8.4.4")}));
+    StoredRoute route; // "10.9.0.0/16 192.168.1.1 5"
+    route.destination = "10.9.0.0/16";
+    route.gateway = "192.168.1.1";
+    route.metric = 5;
+    EXPECT_EQ(loaded->routes, std::vector<StoredRoute>{route});
 }
 
 // A settings file is only ever the one key of its interface with the known values; anything
@@ -113,7 +139,13 @@ TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings)
         {"a wrong type", std::string(kHeader) + kKey + "\"EnableDHCP\"=\"1\"\r\n"},
         {"a route without a metric", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1\"\r\n"},
         {"a route that is no network", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.1/16 192.168.1.1 0\"\r\n"},
-        {"a default route among the routes", std::string(kHeader) + kKey + "\"Routes\"=\"0.0.0.0/0 192.168.1.1 0\"\r\n"},
+        {"a route of two families", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 2001:db8::1 0\"\r\n"},
+        {"an unknown route option", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 via 2\"\r\n"},
+        {"a route option without value", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 table\"\r\n"},
+        {"a route scope too large", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 scope 256\"\r\n"},
+        {"an IPv6 route that is no network", std::string(kHeader) + kKey + "\"Routes\"=\"2001:db8::1/64 :: 0\"\r\n"},
+        {"a neighbour without link address", std::string(kHeader) + kKey + "\"Neighbours\"=\"192.168.1.7\"\r\n"},
+        {"a neighbour with a broken link address", std::string(kHeader) + kKey + "\"Neighbours\"=\"192.168.1.7 02:0g:00\"\r\n"},
         {"a route prefix too long", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/33 192.168.1.1 0\"\r\n"},
         {"a route with text for a metric", std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 -1\"\r\n"},
         {"not an IPv6 address", std::string(kHeader) + kKey + "\"IPv6Address\"=\"2001:db8::g/64\"\r\n"},

@@ -9,6 +9,9 @@
 #include <map>
 #include <net/if.h>
 #include <sstream>
+#include <cstring>
+#include <filesystem>
+#include <sys/mount.h>
 
 using namespace routelynx::netcfg;
 using routelynx::netrig::DhcpServerOptions;
@@ -458,6 +461,18 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
         ASSERT_TRUE(withResolver.network.setAddressDhcp("pc0").isOk());
         EXPECT_EQ(withResolver.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1")}));
         EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"), "# Written by Routelynx\nnameserver 192.168.1.1\n");
+
+        // Entered by setns, this process sees the machine's own resolver file: it is left alone,
+        // named directly or as the system resolver.
+        for (const bool system : {false, true}) {
+            PcNetworkSettings s;
+            s.registry = &withResolver.registry;
+            s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
+            s.resolverFile = system ? "" : "/etc/resolv.conf";
+            s.systemResolver = system;
+            PcNetwork machine(s);
+            EXPECT_EQ(machine.setDnsServers("pc0", {ip("192.168.1.53")}).errorNumber(), EPERM) << system;
+        }
     }));
     EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
 }
@@ -482,4 +497,118 @@ TEST(PcNetwork, DialupConnectionsListUpTunnelsOnly)
         EXPECT_EQ(list.value()[0].name, "tun0");
         EXPECT_EQ(list.value()[0].deviceType, "VPN");
     }));
+}
+
+namespace {
+
+// Settings of pc0 that taking the link down drops, each set up with `ip` in the PC namespace.
+struct KeptSettingCase {
+    const char* name;
+    std::vector<std::vector<std::string>> setup;
+};
+
+class PcNetworkKeptSettings : public ::testing::TestWithParam<KeptSettingCase> {};
+
+} // namespace
+
+TEST_P(PcNetworkKeptSettings, ComeBackExactlyAfterASwitchOffAndOn)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+    for (const auto& args : GetParam().setup)
+        rig.ipInPc(args);
+    const std::string before = rig.pcRoutesAndNeighbours();
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    }));
+    EXPECT_EQ(rig.pcRoutesAndNeighbours(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, PcNetworkKeptSettings,
+    ::testing::Values(
+        KeptSettingCase{"Ipv4DefaultWithMetric",
+                        {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "metric", "50"}}},
+        KeptSettingCase{"Ipv6Default", {{"-6", "route", "add", "default", "via", "2001:db8::1", "dev", "pc0"}}},
+        KeptSettingCase{"OnLinkGatewayOutsideTheLinksNetworks",
+                        {{"route", "add", "10.7.0.0/16", "via", "10.200.0.1", "dev", "pc0", "onlink"}}},
+        KeptSettingCase{"PreferredSource",
+                        {{"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "192.168.1.2"}}},
+        KeptSettingCase{"ProtocolAndScope",
+                        {{"route", "add", "10.6.0.0/16", "dev", "pc0", "proto", "boot", "scope", "link"},
+                         {"route", "add", "10.5.0.0/16", "via", "192.168.1.1", "dev", "pc0", "proto", "static",
+                          "metric", "7"}}},
+        KeptSettingCase{"OtherTables",
+                        {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
+                         {"-6", "route", "add", "2001:db8:5::/48", "via", "2001:db8::1", "dev", "pc0", "table",
+                          "200"}}},
+        KeptSettingCase{"PermanentNeighbours",
+                        {{"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud",
+                          "permanent"},
+                         {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud",
+                          "permanent"}}},
+        KeptSettingCase{"AllAtOnce",
+                        {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "metric", "50"},
+                         {"-6", "route", "add", "default", "via", "2001:db8::1", "dev", "pc0"},
+                         {"route", "add", "10.7.0.0/16", "via", "10.200.0.1", "dev", "pc0", "onlink"},
+                         {"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "192.168.1.2"},
+                         {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
+                         {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud",
+                          "permanent"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One route that cannot be put back is reported; the others still come back, and the imported
+// entry counts as applied.
+TEST(PcNetwork, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.addLinkPair("pc1", "dev1", true);
+    rig.ipInPc({"address", "add", "10.1.1.2/24", "dev", "pc1"});
+    rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+    // Its source address lives on pc1, which the import below takes away first.
+    rig.ipInPc({"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "10.1.1.2"});
+    const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        ASSERT_TRUE(layer.network.exportSettings("pc0", exported).isOk());
+    }));
+    rig.ipInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        Layer layer(rig);
+        PcNetwork& net = layer.network;
+        ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
+        ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+        const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
+        EXPECT_EQ(on.result, SwitchResult::Failed);
+        EXPECT_NE(on.status.message().find("10.8.0.0/16"), std::string::npos) << on.status.message();
+        EXPECT_EQ(on.switched, std::vector<std::string>{"pc0"});
+        EXPECT_FALSE(InterfaceSettingsStore(layer.registry).importPending(interfaceGuid("pc0")).value());
+    }));
+    EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
+}
+
+// Under `ip netns exec`, /etc/resolv.conf is the namespace's copy mounted over it: a file that
+// cannot be renamed over. It is rewritten in place, and nothing is left beside it.
+TEST(PcNetwork, ResolverFileMountedOverAnotherIsRewrittenInPlace)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    const std::string copy = rig.workDirectory() + "/namespace-resolv.conf";
+    const std::string mounted = rig.workDirectory() + "/resolv.conf";
+    std::ofstream(copy) << "nameserver 10.0.0.1\n";
+    std::ofstream(mounted) << "nameserver 10.0.0.2\n";
+    NETRIG_EXPECT_OK(rig.inPc([&] {
+        // inPc runs in a mount namespace of its own: the mount ends with it.
+        ASSERT_EQ(mount(copy.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+        const Status written = writeResolverFile(mounted, {ip("192.168.1.99")});
+        EXPECT_TRUE(written.isOk()) << written.message();
+        EXPECT_EQ(readText(copy), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    }));
+    EXPECT_EQ(readText(mounted), "nameserver 10.0.0.2\n");
+    EXPECT_FALSE(std::filesystem::exists(mounted + ".routelynx-new"));
 }
