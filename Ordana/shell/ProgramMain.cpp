@@ -12,6 +12,8 @@
 #include "ExitMark.h"
 #include "LaterForms.h"
 #include "ComponentRegistration.h"
+#include "DeviceStores.h"
+#include "ReplyLabels.h"
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
 #include "TStepPage.h"
@@ -57,8 +59,11 @@ class ShellMessageBox : public IMessageBox {
 };
 
 // The global objects of the device layer that the main window creates with itself (console
-// sessions, databases, XML stores, rule lists) are made here when that layer is built in.
-void CreateGlobalSingletons() {}
+// sessions, databases, XML stores, rule lists). Throws when a database cannot be loaded.
+void CreateGlobalSingletons() {
+  static ShellMessageBox storeMessages;
+  static std::unique_ptr<DeviceStores> deviceStores = CreateDeviceStores(*Setup, &storeMessages);
+}
 
 // The device-search binding (TADS4) and the telnet session over Kestrum (TOvTel) come with
 // the device layer; an error here ends the first activation before any step runs.
@@ -73,6 +78,7 @@ void RegisterAllSteps(StepFactory& factory) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
+  InitReplyLabels();
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   QFont::insertSubstitution("Arial", "Liberation Sans");
@@ -179,7 +185,13 @@ int ProgramMain(int argc, char** argv) {
   }
   TfmMAIN& mainWindow = *mainWindowObject;
   if (!mainWindow.StartAllowed()) return 1;
-  CreateGlobalSingletons();
+  // The wizard cannot configure anything without its databases: a missing or damaged one ends
+  // the start with a message naming the file and the fault.
+  try {
+    CreateGlobalSingletons();
+  } catch (const std::exception& e) {
+    return StartFailed(e);
+  }
   Setup->SipProviderIndex = -1;
   Setup->TypeSource = 1;  // the usage report tells this start from others by it
   TfmWEB::Instance();

@@ -58,7 +58,8 @@ struct ShellFixture {
     programDir = dir.path() + "/program/";
     for (const char* part : {"images", "html"})
       CopyFolder(QString(ROUTELYNX_PROGRAM_DIR) + "/" + part, programDir + part);
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", programDir + "steps.xml");
+    for (const char* file : {"steps.xml", "device.xml", "provider.xml", "providersip.xml", "PROSHIVKA.INI"})
+      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, programDir + file);
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services);
