@@ -3,7 +3,11 @@
 // to the model's console and that the replies carry the database's reply constants.
 
 #include "DeviceTestSupport.h"
+#include "ConsoleServer.h"
 #include "DeviceProfile.h"
+#include "RawClient.h"
+#include "TComList.h"
+#include "TXMLProvider.h"
 #include "ReplyLabels.h"
 #include "TDev.h"
 #include "TXMLDevice.h"
@@ -112,6 +116,45 @@ TEST_F(ModelProfiles, TheMenuConsoleOfTheAdslRouter) {
   EXPECT_EQ(profile.loginStyle, devsim::LoginStyle::Menu);
   EXPECT_EQ(profile.prompt, "ras> ");
   EXPECT_EQ(profile.password, "6381");
+}
+
+// The golden script sent to the simulated R-5300 as the event-driven session sends it: the blind
+// menu login, then one line per prompt. Every line but the provider's own two is a command the
+// router knows.
+TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
+  CopySample("provider.xml");
+  TDev device;
+  device.Model = "R-5300";
+  state->CurrentDevice = &device;
+  state->Model = "R-5300";
+  state->TargetFirmware = db->Models().front().Firmwares.back().Version;
+  state->ChannelLogin = "user1";
+  state->ChannelPassword = "secret";
+  TXMLProvider providers(*state, *db);
+  platform::XmlElement tariff;
+  providers.FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8("Базовый + ТВ"), tariff);
+  providers.LoadChannels(tariff);
+  TComList commands(*state, *db, providers);
+  const auto script = commands.BuildSetupScript();
+  state->CurrentDevice = nullptr;
+
+  devsim::ConsoleServer router(devsim::DeviceProfile::load(ProfilePath("R-5300")));
+  router.start();
+  RawClient client(router.port());
+  ASSERT_TRUE(client.connected());
+  client.readUntil("Password: ");
+  client.send("6381\r24\r8\r");
+  ASSERT_NE(client.readUntil("ras> ").find("ras> "), std::string::npos);
+  std::vector<std::string> unknown;
+  for (const auto& line : script) {
+    client.send(line + "\r");
+    const std::string reply = client.readUntil("ras> ");
+    ASSERT_NE(reply.find("ras> "), std::string::npos) << line;
+    if (reply.find("Invalid command") != std::string::npos) unknown.push_back(line);
+  }
+  EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53", "sys domainname isp.example.invalid"}));
+  EXPECT_NE(router.journal().received().find("wan node ppp password secret\r"), std::string::npos);
+  router.stop();
 }
 
 }  // namespace
