@@ -5,7 +5,8 @@
 namespace devicetext {
 
 std::string Decode(std::string_view encoded) {
-  return DecodeText(QString::fromUtf8(encoded.data(), static_cast<int>(encoded.size()))).toStdString();
+  return DecodeText(QString::fromUtf8(encoded.data(), static_cast<int>(encoded.size())))
+      .toStdString();
 }
 
 std::string Encode(std::string_view text) {
@@ -55,14 +56,16 @@ std::optional<int> TryParseInt(std::string_view text) {
 
 int ParseInt(std::string_view text, std::string_view what) {
   if (auto value = TryParseInt(text)) return *value;
-  throw ConversionError("'" + std::string(text) + "' is not a valid integer value for " + std::string(what));
+  throw ConversionError("'" + std::string(text) + "' is not a valid integer value for " +
+                        std::string(what));
 }
 
 bool ParseBool(std::string_view text, std::string_view what) {
   if (EqualNoCase(text, "true")) return true;
   if (EqualNoCase(text, "false")) return false;
   if (auto value = TryParseInt(text)) return *value != 0;
-  throw ConversionError("'" + std::string(text) + "' is not a valid Boolean value for " + std::string(what));
+  throw ConversionError("'" + std::string(text) + "' is not a valid Boolean value for " +
+                        std::string(what));
 }
 
 std::optional<std::string> Attribute(const platform::XmlElement& element, std::string_view name) {
@@ -81,7 +84,9 @@ std::string RequiredAttribute(const platform::XmlElement& element, std::string_v
   throw ConversionError("the attribute " + std::string(name) + " is missing");
 }
 
-std::string NamespaceValue(const platform::XmlElement& element) { return Decode(element.NamespaceUri()); }
+std::string NamespaceValue(const platform::XmlElement& element) {
+  return Decode(element.NamespaceUri());
+}
 
 std::string ElementName(const platform::XmlElement& element) { return Decode(element.LocalName()); }
 

@@ -12,14 +12,36 @@ ReplyLabelTexts ReplyLabels;
 
 namespace {
 
-const char* const kConstKeys[] = {
-    "CCHAP_login_to_remote_failed", "CIPCP_opened", "CCall_out_is_not_allowed", "Cremote_node_is_connecting",
-    "CNo_iface_is_available", "CDial_no_answer", "CINFO_Call_Failed", "CLCP_stopped", "CLCP_opend",
-    "Ccurrent_modem_status", "Cstate", "Cnear_end_bit_rate", "Cfar_end_bit_rate",
-    "Cnear_end_interleaved_channel_bit_rate", "Cnear_end_fast_channel_bit_rate",
-    "Cfar_end_interleaved_channel_bit_rate", "Cfar_end_fast_channel_bit_rate", "Cdsl_modem_not_up", "Cinet", "CName",
-    "CIP_address", "CRecommend_Channel", "Cdisplay", "Cnot_available", "CVPI_VCI", "CDest", "Cdefault", "C32__pns0"};
-const char* const kAnswerKeys[] = {"PPTP_1", "PPTP_0", "PPPOE_1", "PPPOE_0", "DHCP_1", "DHCP_0", "StaticIP"};
+const char* const kConstKeys[] = {"CCHAP_login_to_remote_failed",
+                                  "CIPCP_opened",
+                                  "CCall_out_is_not_allowed",
+                                  "Cremote_node_is_connecting",
+                                  "CNo_iface_is_available",
+                                  "CDial_no_answer",
+                                  "CINFO_Call_Failed",
+                                  "CLCP_stopped",
+                                  "CLCP_opend",
+                                  "Ccurrent_modem_status",
+                                  "Cstate",
+                                  "Cnear_end_bit_rate",
+                                  "Cfar_end_bit_rate",
+                                  "Cnear_end_interleaved_channel_bit_rate",
+                                  "Cnear_end_fast_channel_bit_rate",
+                                  "Cfar_end_interleaved_channel_bit_rate",
+                                  "Cfar_end_fast_channel_bit_rate",
+                                  "Cdsl_modem_not_up",
+                                  "Cinet",
+                                  "CName",
+                                  "CIP_address",
+                                  "CRecommend_Channel",
+                                  "Cdisplay",
+                                  "Cnot_available",
+                                  "CVPI_VCI",
+                                  "CDest",
+                                  "Cdefault",
+                                  "C32__pns0"};
+const char* const kAnswerKeys[] = {"PPTP_1", "PPTP_0", "PPPOE_1", "PPPOE_0",
+                                   "DHCP_1", "DHCP_0", "StaticIP"};
 
 std::map<std::string, std::string>& Constants() {
   static std::map<std::string, std::string> constants;
@@ -138,8 +160,8 @@ void LoadReplyConstants(TXMLDevice& database) {
 
 std::vector<std::string> GetDialFailureMasks() {
   return Masks({"CCHAP_login_to_remote_failed", "CIPCP_opened", "CCall_out_is_not_allowed",
-                "Cremote_node_is_connecting", "CNo_iface_is_available", "CDial_no_answer", "CINFO_Call_Failed",
-                "CLCP_stopped", "CLCP_opend"});
+                "Cremote_node_is_connecting", "CNo_iface_is_available", "CDial_no_answer",
+                "CINFO_Call_Failed", "CLCP_stopped", "CLCP_opend"});
 }
 
 std::vector<std::string> GetModemStateMasks() { return Masks({"Cstate"}); }

@@ -9,8 +9,8 @@ class TXMLDevice;
 class TSetup;
 
 struct ReplyLabelTexts {
-  std::string RasVersion, OsVersion, FirmwareVersion, BootbaseVersion, RomFileVersion, RomFileChecksum,
-      FirmwareChecksum;
+  std::string RasVersion, OsVersion, FirmwareVersion, BootbaseVersion, RomFileVersion,
+      RomFileChecksum, FirmwareChecksum;
 };
 // Set by InitReplyLabels.
 extern ReplyLabelTexts ReplyLabels;

@@ -25,7 +25,8 @@ std::vector<std::string> SplitAtDollar(const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dollar = text.find('$', start);
-    lines.push_back(text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start));
+    lines.push_back(
+        text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start));
     if (dollar == std::string::npos) return lines;
     start = dollar + 1;
   }
@@ -33,16 +34,19 @@ std::vector<std::string> SplitAtDollar(const std::string& text) {
 
 void CheckValue(const std::string& what, const std::string& value) {
   if (HasControlCharacter(value))
-    throw CommandValueError("the value of " + what + " holds a control character and cannot go into a console command");
+    throw CommandValueError("the value of " + what +
+                            " holds a control character and cannot go into a console command");
 }
 
 // Fills "<name>" placeholders from left to right; inserted values are never scanned again.
-std::string Substitute(const std::string& line, const std::function<std::string(const std::string&)>& value) {
+std::string Substitute(const std::string& line,
+                       const std::function<std::string(const std::string&)>& value) {
   std::string out;
   std::size_t pos = 0;
   for (;;) {
     const std::size_t open = line.find('<', pos);
-    const std::size_t close = open == std::string::npos ? std::string::npos : line.find('>', open + 1);
+    const std::size_t close =
+        open == std::string::npos ? std::string::npos : line.find('>', open + 1);
     if (close == std::string::npos) return out + line.substr(pos);
     const std::string key = line.substr(open + 1, close - open - 1);
     const std::string inserted = value(key);
@@ -54,28 +58,33 @@ std::string Substitute(const std::string& line, const std::function<std::string(
 
 // The [DEVICES] part of the provider's parameter lines, with the rules of INI files: names
 // without regard to case, the first of two equal keys, values trimmed.
-std::string DevicesValue(const std::vector<std::string>& lines, const std::string& key, bool& found) {
+std::string DevicesValue(const std::vector<std::string>& lines, const std::string& key,
+                         bool& found) {
   bool inSection = false;
   found = false;
   for (const auto& raw : lines) {
     const std::string line = Trim(raw);
     if (!line.empty() && line.front() == '[') {
       const auto end = line.find(']');
-      inSection = EqualNoCase(Trim(line.substr(1, end == std::string::npos ? std::string::npos : end - 1)), "DEVICES");
+      inSection = EqualNoCase(
+          Trim(line.substr(1, end == std::string::npos ? std::string::npos : end - 1)), "DEVICES");
       continue;
     }
     const auto eq = line.find('=');
-    if (!inSection || eq == std::string::npos || !EqualNoCase(Trim(line.substr(0, eq)), key)) continue;
+    if (!inSection || eq == std::string::npos || !EqualNoCase(Trim(line.substr(0, eq)), key))
+      continue;
     found = true;
     std::string value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == '"' || value.front() == '\''))
       value = value.substr(1, value.size() - 2);
     return value;
   }
   return {};
 }
 
-int DevicesInteger(const std::vector<std::string>& lines, const std::string& key, int defaultValue) {
+int DevicesInteger(const std::vector<std::string>& lines, const std::string& key,
+                   int defaultValue) {
   bool found = false;
   int value = defaultValue;
   const std::string text = DevicesValue(lines, key, found);
@@ -95,7 +104,8 @@ bool SameKeyword(const std::string& a, const std::string& b) {
   return Upper(SpacesToUnderscores(a)) == Upper(SpacesToUnderscores(b));
 }
 
-std::string ReplaceTail(const std::string& text, const std::string& mark, const std::string& newTail) {
+std::string ReplaceTail(const std::string& text, const std::string& mark,
+                        const std::string& newTail) {
   const auto at = text.find(mark);
   return (at == std::string::npos ? text : text.substr(0, at)) + newTail;
 }
@@ -104,7 +114,9 @@ TComList::TComList(TSetup& state, TXMLDevice& devices, TXMLProvider& providers)
     : state_(state), devices_(devices), providers_(providers) {}
 
 const TPVC* TComList::Channel() const {
-  if (CurrentChannel < 0 || static_cast<std::size_t>(CurrentChannel) >= providers_.ChannelList.size()) return nullptr;
+  if (CurrentChannel < 0 ||
+      static_cast<std::size_t>(CurrentChannel) >= providers_.ChannelList.size())
+    return nullptr;
   return providers_.ChannelList[static_cast<std::size_t>(CurrentChannel)].get();
 }
 
@@ -138,7 +150,8 @@ std::string TComList::GetKeyValue(const std::string& key) {
   const auto orZero = [](const std::string& v) { return v.empty() ? std::string("0.0.0.0") : v; };
   const bool mapping = state_.PortMappingUsed;
   if (key == "TIME_ZONE") return std::to_string(UtcOffsetHours());
-  if (key == "DEVICE_PASSWORD") return state_.CurrentDevice ? state_.CurrentDevice->Password : std::string();
+  if (key == "DEVICE_PASSWORD")
+    return state_.CurrentDevice ? state_.CurrentDevice->Password : std::string();
   if (key == "NODE_INDEX") return std::to_string(CurrentChannel + 1);
   if (key == "ISP_NAME") return "PVC_" + std::to_string(CurrentChannel + 1);
   if (key == "SERVICE_NAME") return channel(&TPVC::SERVICE_NAME);
@@ -174,10 +187,14 @@ std::string TComList::GetKeyValue(const std::string& key) {
 }
 
 void TComList::SortFrom(std::size_t first, bool byChannel) {
-  const auto key = [byChannel](const TCommandList& item) { return (byChannel ? item.Channel * 1000.0 : 0) + item.Key; };
-  // Stable, so lines with equal keys (a pair added once per group) keep the order they were added in.
-  std::stable_sort(Items.begin() + static_cast<long>(first), Items.end(),
-                   [&key](const TCommandList& a, const TCommandList& b) { return key(a) < key(b); });
+  const auto key = [byChannel](const TCommandList& item) {
+    return (byChannel ? item.Channel * 1000.0 : 0) + item.Key;
+  };
+  // Stable, so lines with equal keys (a pair added once per group) keep the order they were added
+  // in.
+  std::stable_sort(
+      Items.begin() + static_cast<long>(first), Items.end(),
+      [&key](const TCommandList& a, const TCommandList& b) { return key(a) < key(b); });
 }
 
 void TComList::AddPreamble() {
@@ -226,8 +243,8 @@ void TComList::AddChannelCommands() {
     if (i == 0) AddCommands("DEFAULT_NODE", "DEFAULT");
     if (c.PVC_TYPE == 1 || c.PVC_TYPE == 2) AddCommands("IGMP_NODE", "NODE");
     const bool ppp = (SameKeyword(c.MODE, "BRIDGE") && SameKeyword(c.ENCAPSULATION, "PPPOA")) ||
-                     (SameKeyword(c.MODE, "ROUTING") &&
-                      (SameKeyword(c.ENCAPSULATION, "PPPOA") || SameKeyword(c.ENCAPSULATION, "PPPOE")));
+                     (SameKeyword(c.MODE, "ROUTING") && (SameKeyword(c.ENCAPSULATION, "PPPOA") ||
+                                                         SameKeyword(c.ENCAPSULATION, "PPPOE")));
     if (ppp) {
       AddCommands("USER_NAME", "USER_NAME");
       AddCommands("PASSWORD", "PASSWORD");
@@ -235,7 +252,8 @@ void TComList::AddChannelCommands() {
     }
     AddCommands("WAN_IP", ParseBool(c.WAN_IP_STATIC, "WAN_IP_STATIC") ? "STATIC" : "DYNAMIC");
     AddCommands("NAT", c.NAT);
-    if (SameKeyword(c.ENCAPSULATION, "ENET_ENCAP")) AddCommands("WAN_ENET_ENCAP_GATE", "WAN_ENET_ENCAP_GATE");
+    if (SameKeyword(c.ENCAPSULATION, "ENET_ENCAP"))
+      AddCommands("WAN_ENET_ENCAP_GATE", "WAN_ENET_ENCAP_GATE");
     AddCommands("RIP_NONE", "RIP_NONE");
     AddCommands("NODE_SAVE", "NODE_SAVE");
   }
@@ -307,7 +325,8 @@ void TComList::AddPortMapping() {
 
 void TComList::AddServiceCommands() {
   const std::size_t first = Items.size();
-  for (const char* pair : {"TIME", "LAN_DNS", "SIP", "UPNP", "SECURITY1", "SECURITY2"}) AddCommands(pair, pair);
+  for (const char* pair : {"TIME", "LAN_DNS", "SIP", "UPNP", "SECURITY1", "SECURITY2"})
+    AddCommands(pair, pair);
   AddCommands("IGMP", providers_.ChannelList.size() < 2 ? "OFF" : "ON");
   TDevice record;
   if (state_.CurrentDevice) devices_.GetDevice(state_.CurrentDevice->Model, record);
@@ -337,8 +356,9 @@ std::vector<std::string> TComList::GetLoginCommands() {
     if (encapsulation != "PPPOE" && encapsulation != "PPPOA") continue;
     CurrentChannel = static_cast<int32_t>(i);
     std::vector<std::string> lines{"\r\n"};
-    for (const auto& [section, key] : {std::pair{"NODE_INDEX", "NODE_INDEX"}, std::pair{"USER_NAME", "USER_NAME"},
-                                       std::pair{"PASSWORD", "PASSWORD"}, std::pair{"NODE_SAVE", "NODE_SAVE"}}) {
+    for (const auto& [section, key] :
+         {std::pair{"NODE_INDEX", "NODE_INDEX"}, std::pair{"USER_NAME", "USER_NAME"},
+          std::pair{"PASSWORD", "PASSWORD"}, std::pair{"NODE_SAVE", "NODE_SAVE"}}) {
       const auto added = AddCommands(section, key);
       lines.insert(lines.end(), added.begin(), added.end());
     }

@@ -27,7 +27,8 @@ struct TCommandList {
 
 std::string SpacesToUnderscores(const std::string& text);
 bool SameKeyword(const std::string& a, const std::string& b);
-std::string ReplaceTail(const std::string& text, const std::string& mark, const std::string& newTail);
+std::string ReplaceTail(const std::string& text, const std::string& mark,
+                        const std::string& newTail);
 
 class TComList {
  public:

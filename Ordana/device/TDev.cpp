@@ -65,5 +65,6 @@ void TDev::GetExitCommand(TSetup& state, TXMLDevice& database, std::string& comm
 void TDevList::SortByAddress() {
   for (std::size_t i = 0; i < devices_.size(); ++i)
     for (std::size_t j = i + 1; j < devices_.size(); ++j)
-      if (LastOctet(devices_[j]->IP) < LastOctet(devices_[i]->IP)) std::swap(devices_[i], devices_[j]);
+      if (LastOctet(devices_[j]->IP) < LastOctet(devices_[i]->IP))
+        std::swap(devices_[i], devices_[j]);
 }

@@ -5,6 +5,7 @@
 #include "TXMLProvider.h"
 
 #include <filesystem>
+#include <map>
 
 using namespace devicetext;
 
@@ -13,31 +14,97 @@ TXMLChannel* XMLChannel = nullptr;
 namespace {
 
 // Attribute names in the order they are written.
-const char* const kChannelAttributes[] = {
-    "PVC_NAME", "ID", "PVC_TYPE", "PORT1", "SERVICE_NAME", "MODE", "ENCAPSULATION", "MULTIPLEX", "VPI", "VCI",
-    "WAN_IP_STATIC", "WAN_IP", "WAN_MASK", "WAN_ENET_ENCAP_GATE", "MAX_IDLE_TIME", "NAILED_UP", "NAT", "MTU",
-    "LAN_IP", "LAN_MASK", "LAN_DHCP", "LAN_DHCP_IP_POOL_START_ADDRESS", "LAN_DHCP_IP_POOL_CLIENT_SIZE",
-    "LAN_DHCP_DNS1", "LAN_DHCP_DNS2", "GROUP_ISP", "GROUP_USER_PASS", "PC_IP_STATIC", "PC_IP", "PC_MASK", "PC_GATE",
-    "PC_DNS_STATIC", "PC_DNS1", "PC_DNS2", "CUR_LOGIN", "CUR_PASS", "MODULATION"};
+const char* const kChannelAttributes[] = {"PVC_NAME",
+                                          "ID",
+                                          "PVC_TYPE",
+                                          "PORT1",
+                                          "SERVICE_NAME",
+                                          "MODE",
+                                          "ENCAPSULATION",
+                                          "MULTIPLEX",
+                                          "VPI",
+                                          "VCI",
+                                          "WAN_IP_STATIC",
+                                          "WAN_IP",
+                                          "WAN_MASK",
+                                          "WAN_ENET_ENCAP_GATE",
+                                          "MAX_IDLE_TIME",
+                                          "NAILED_UP",
+                                          "NAT",
+                                          "MTU",
+                                          "LAN_IP",
+                                          "LAN_MASK",
+                                          "LAN_DHCP",
+                                          "LAN_DHCP_IP_POOL_START_ADDRESS",
+                                          "LAN_DHCP_IP_POOL_CLIENT_SIZE",
+                                          "LAN_DHCP_DNS1",
+                                          "LAN_DHCP_DNS2",
+                                          "GROUP_ISP",
+                                          "GROUP_USER_PASS",
+                                          "PC_IP_STATIC",
+                                          "PC_IP",
+                                          "PC_MASK",
+                                          "PC_GATE",
+                                          "PC_DNS_STATIC",
+                                          "PC_DNS1",
+                                          "PC_DNS2",
+                                          "CUR_LOGIN",
+                                          "CUR_PASS",
+                                          "MODULATION"};
 
 // The string fields that go to and come from the channel itself.
 const std::pair<const char*, std::string TPVC::*> kChannelStrings[] = {
-    {"PVC_NAME", &TPVC::PVC_NAME}, {"ID", &TPVC::ID}, {"SERVICE_NAME", &TPVC::SERVICE_NAME}, {"MODE", &TPVC::MODE},
-    {"ENCAPSULATION", &TPVC::ENCAPSULATION}, {"MULTIPLEX", &TPVC::MULTIPLEX}, {"VPI", &TPVC::VPI},
-    {"VCI", &TPVC::VCI}, {"WAN_IP_STATIC", &TPVC::WAN_IP_STATIC}, {"WAN_IP", &TPVC::WAN_IP},
-    {"WAN_MASK", &TPVC::WAN_MASK}, {"WAN_ENET_ENCAP_GATE", &TPVC::WAN_ENET_ENCAP_GATE},
-    {"MAX_IDLE_TIME", &TPVC::MAX_IDLE_TIME}, {"NAILED_UP", &TPVC::NAILED_UP}, {"NAT", &TPVC::NAT},
-    {"LAN_IP", &TPVC::LAN_IP}, {"LAN_MASK", &TPVC::LAN_MASK}, {"LAN_DHCP", &TPVC::LAN_DHCP},
+    {"PVC_NAME", &TPVC::PVC_NAME},
+    {"ID", &TPVC::ID},
+    {"SERVICE_NAME", &TPVC::SERVICE_NAME},
+    {"MODE", &TPVC::MODE},
+    {"ENCAPSULATION", &TPVC::ENCAPSULATION},
+    {"MULTIPLEX", &TPVC::MULTIPLEX},
+    {"VPI", &TPVC::VPI},
+    {"VCI", &TPVC::VCI},
+    {"WAN_IP_STATIC", &TPVC::WAN_IP_STATIC},
+    {"WAN_IP", &TPVC::WAN_IP},
+    {"WAN_MASK", &TPVC::WAN_MASK},
+    {"WAN_ENET_ENCAP_GATE", &TPVC::WAN_ENET_ENCAP_GATE},
+    {"MAX_IDLE_TIME", &TPVC::MAX_IDLE_TIME},
+    {"NAILED_UP", &TPVC::NAILED_UP},
+    {"NAT", &TPVC::NAT},
+    {"LAN_IP", &TPVC::LAN_IP},
+    {"LAN_MASK", &TPVC::LAN_MASK},
+    {"LAN_DHCP", &TPVC::LAN_DHCP},
     {"LAN_DHCP_IP_POOL_START_ADDRESS", &TPVC::LAN_DHCP_IP_POOL_START_ADDRESS},
-    {"LAN_DHCP_IP_POOL_CLIENT_SIZE", &TPVC::LAN_DHCP_IP_POOL_CLIENT_SIZE}, {"LAN_DHCP_DNS1", &TPVC::LAN_DHCP_DNS1},
-    {"LAN_DHCP_DNS2", &TPVC::LAN_DHCP_DNS2}, {"GROUP_ISP", &TPVC::GROUP_ISP},
-    {"GROUP_USER_PASS", &TPVC::GROUP_USER_PASS}, {"PC_IP_STATIC", &TPVC::PC_IP_STATIC}, {"PC_IP", &TPVC::PC_IP},
-    {"PC_MASK", &TPVC::PC_MASK}, {"PC_GATE", &TPVC::PC_GATE}, {"PC_DNS_STATIC", &TPVC::PC_DNS_STATIC},
-    {"PC_DNS1", &TPVC::PC_DNS1}, {"PC_DNS2", &TPVC::PC_DNS2}, {"MODULATION", &TPVC::MODULATION}};
+    {"LAN_DHCP_IP_POOL_CLIENT_SIZE", &TPVC::LAN_DHCP_IP_POOL_CLIENT_SIZE},
+    {"LAN_DHCP_DNS1", &TPVC::LAN_DHCP_DNS1},
+    {"LAN_DHCP_DNS2", &TPVC::LAN_DHCP_DNS2},
+    {"GROUP_ISP", &TPVC::GROUP_ISP},
+    {"GROUP_USER_PASS", &TPVC::GROUP_USER_PASS},
+    {"PC_IP_STATIC", &TPVC::PC_IP_STATIC},
+    {"PC_IP", &TPVC::PC_IP},
+    {"PC_MASK", &TPVC::PC_MASK},
+    {"PC_GATE", &TPVC::PC_GATE},
+    {"PC_DNS_STATIC", &TPVC::PC_DNS_STATIC},
+    {"PC_DNS1", &TPVC::PC_DNS1},
+    {"PC_DNS2", &TPVC::PC_DNS2},
+    {"MODULATION", &TPVC::MODULATION}};
+
+// The attributes written from the wizard state rather than the channel.
+const std::map<std::string, std::string TSetup::*> kFromState = {
+    {"LAN_IP", &TSetup::LanIp},
+    {"LAN_MASK", &TSetup::LanMask},
+    {"LAN_DHCP", &TSetup::LanDhcp},
+    {"LAN_DHCP_IP_POOL_START_ADDRESS", &TSetup::DhcpPoolStart},
+    {"LAN_DHCP_IP_POOL_CLIENT_SIZE", &TSetup::DhcpPoolSize},
+    {"PC_DNS_STATIC", &TSetup::PcDnsStatic},
+    {"PC_DNS1", &TSetup::Dns1},
+    {"PC_DNS2", &TSetup::Dns2},
+    {"CUR_LOGIN", &TSetup::ChannelLogin},
+    {"CUR_PASS", &TSetup::ChannelPassword},
+    {"MODULATION", &TSetup::Modulation}};
 
 }  // namespace
 
-TXMLChannel::TXMLChannel(TSetup& state, TXMLProvider& providers) : state_(state), providers_(providers) {}
+TXMLChannel::TXMLChannel(TSetup& state, TXMLProvider& providers)
+    : state_(state), providers_(providers) {}
 
 std::string TXMLChannel::FileName() const { return state_.ProgramDir + "Channels.xml"; }
 
@@ -54,20 +121,14 @@ void TXMLChannel::Save(bool deleteOnly) {
     for (const char* name : kChannelAttributes) {
       const std::string n = name;
       std::string value;
-      if (n == "PVC_TYPE") value = std::to_string(channel->PVC_TYPE);
-      else if (n == "PORT1") value = channel->PORT1 ? "-1" : "0";
-      else if (n == "MTU") value = std::to_string(channel->MTU);
-      else if (n == "LAN_IP") value = state_.LanIp;
-      else if (n == "LAN_MASK") value = state_.LanMask;
-      else if (n == "LAN_DHCP") value = state_.LanDhcp;
-      else if (n == "LAN_DHCP_IP_POOL_START_ADDRESS") value = state_.DhcpPoolStart;
-      else if (n == "LAN_DHCP_IP_POOL_CLIENT_SIZE") value = state_.DhcpPoolSize;
-      else if (n == "PC_DNS_STATIC") value = state_.PcDnsStatic;
-      else if (n == "PC_DNS1") value = state_.Dns1;
-      else if (n == "PC_DNS2") value = state_.Dns2;
-      else if (n == "CUR_LOGIN") value = state_.ChannelLogin;
-      else if (n == "CUR_PASS") value = state_.ChannelPassword;
-      else if (n == "MODULATION") value = state_.Modulation;
+      if (n == "PVC_TYPE")
+        value = std::to_string(channel->PVC_TYPE);
+      else if (n == "PORT1")
+        value = channel->PORT1 ? "-1" : "0";
+      else if (n == "MTU")
+        value = std::to_string(channel->MTU);
+      else if (const auto fromState = kFromState.find(n); fromState != kFromState.end())
+        value = state_.*(fromState->second);
       else
         for (const auto& [field, member] : kChannelStrings)
           if (n == field) value = (*channel).*member;
@@ -93,7 +154,8 @@ bool TXMLChannel::Load() {
       const std::string name = ElementName(e);
       if (name == "Channel") {
         auto c = std::make_unique<TPVC>();
-        for (const auto& [field, member] : kChannelStrings) (*c).*member = AttributeOrEmpty(e, field);
+        for (const auto& [field, member] : kChannelStrings)
+          (*c).*member = AttributeOrEmpty(e, field);
         const int type = ParseInt(RequiredAttribute(e, "PVC_TYPE"), "PVC_TYPE");
         if (type < 0 || type > 255) throw ConversionError("PVC_TYPE out of range");
         c->PVC_TYPE = static_cast<uint8_t>(type);

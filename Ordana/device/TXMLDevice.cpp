@@ -27,15 +27,22 @@ TDevice ReadRecord(const platform::XmlElement& element, const std::string& name)
   int32_t* integers[] = {&d.NUM_LAN, &d.NUM_WIFI, &d.NUM_USB, &d.NUM_VOIP, &d.NUM_PW};
   for (std::size_t i = 0; i < std::size(integers); ++i)
     *integers[i] = ParseInt(RequiredAttribute(element, kIntegerFields[i]), kIntegerFields[i]);
-  const std::pair<const char*, bool*> flags[] = {
-      {"FLAG_STATIC_ROUTE_D", &d.FLAG_STATIC_ROUTE_D}, {"FLAG_SYS_REBOOT", &d.FLAG_SYS_REBOOT},
-      {"LINK_TYPE_ADSL", &d.LINK_TYPE_ADSL},           {"LINK_TYPE_WAN", &d.LINK_TYPE_WAN},
-      {"LINK_TYPE_CABLE", &d.LINK_TYPE_CABLE},         {"LINK_TYPE_DIALUP", &d.LINK_TYPE_DIALUP},
-      {"WLAN_SCAN", &d.WLAN_SCAN},                     {"DMZ", &d.DMZ},
-      {"ANNEX_A", &d.ANNEX_A},                         {"ANNEX_B", &d.ANNEX_B},
-      {"PORT_FORWARDING", &d.PORT_FORWARDING},         {"STATIC_DHCP", &d.STATIC_DHCP},
-      {"FIRWALL", &d.FIRWALL},                         {"L2TP", &d.L2TP}};
-  for (const auto& [flag, field] : flags) *field = ParseBool(RequiredAttribute(element, flag), flag);
+  const std::pair<const char*, bool*> flags[] = {{"FLAG_STATIC_ROUTE_D", &d.FLAG_STATIC_ROUTE_D},
+                                                 {"FLAG_SYS_REBOOT", &d.FLAG_SYS_REBOOT},
+                                                 {"LINK_TYPE_ADSL", &d.LINK_TYPE_ADSL},
+                                                 {"LINK_TYPE_WAN", &d.LINK_TYPE_WAN},
+                                                 {"LINK_TYPE_CABLE", &d.LINK_TYPE_CABLE},
+                                                 {"LINK_TYPE_DIALUP", &d.LINK_TYPE_DIALUP},
+                                                 {"WLAN_SCAN", &d.WLAN_SCAN},
+                                                 {"DMZ", &d.DMZ},
+                                                 {"ANNEX_A", &d.ANNEX_A},
+                                                 {"ANNEX_B", &d.ANNEX_B},
+                                                 {"PORT_FORWARDING", &d.PORT_FORWARDING},
+                                                 {"STATIC_DHCP", &d.STATIC_DHCP},
+                                                 {"FIRWALL", &d.FIRWALL},
+                                                 {"L2TP", &d.L2TP}};
+  for (const auto& [flag, field] : flags)
+    *field = ParseBool(RequiredAttribute(element, flag), flag);
   d.ORVEK_URL = RequiredAttribute(element, "ORVEK_URL");
   return d;
 }
@@ -49,7 +56,9 @@ bool VersionNumbers(const std::string& firmware, std::vector<long>& numbers) {
   numbers.clear();
   while (i < version.size()) {
     std::size_t start = i;
-    while (i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && i - start < 9) ++i;
+    while (i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) &&
+           i - start < 9)
+      ++i;
     if (i == start) return false;
     numbers.push_back(std::stol(version.substr(start, i - start)));
     if (i < version.size() && version[i] != '.') return false;
@@ -79,7 +88,8 @@ void TXMLDevice::Load(const std::string& file) {
       if (children.empty()) throw ConversionError("model " + model.Name + " has no language list");
       model.FirstChildValue = NamespaceValue(children[0]);
       for (const auto& language : children[0].Children())
-        model.Languages.push_back({NamespaceValue(language), AttributeOrEmpty(language, "DEVICE_FULL_NAME"),
+        model.Languages.push_back({NamespaceValue(language),
+                                   AttributeOrEmpty(language, "DEVICE_FULL_NAME"),
                                    AttributeOrEmpty(language, "DEVICE_CLASS")});
       for (std::size_t f = 1; f < children.size(); ++f) {
         Firmware firmware;
@@ -172,7 +182,8 @@ bool TXMLDevice::SelectNewestFirmware(platform::XmlElement& node, std::string& v
   return true;
 }
 
-bool TXMLDevice::GetCommand(const std::string& section, const std::string& key, int32_t& index, std::string& text) {
+bool TXMLDevice::GetCommand(const std::string& section, const std::string& key, int32_t& index,
+                            std::string& text) {
   platform::XmlElement node;
   if (!FindFirmware(state_.TargetFirmware, node)) return false;
   const std::string sectionUpper = Upper(section), keyUpper = Upper(key);
@@ -189,11 +200,12 @@ bool TXMLDevice::GetCommand(const std::string& section, const std::string& key, 
   return false;
 }
 
-std::optional<std::string> TXMLDevice::FindCommand(const std::string& section, const std::string& key) {
+std::optional<std::string> TXMLDevice::FindCommand(const std::string& section,
+                                                   const std::string& key) {
   std::string text;
   if (GetCommand(section, key, text)) return text;
-  WriteLogLine(QString::fromStdString("No command " + section + "/" + key + " for " + state_.Model + " " +
-                                      state_.TargetFirmware));
+  WriteLogLine(QString::fromStdString("No command " + section + "/" + key + " for " + state_.Model +
+                                      " " + state_.TargetFirmware));
   return std::nullopt;
 }
 
@@ -214,7 +226,9 @@ std::string TXMLDevice::NormalizeFirmware(const std::string& version) {
   const std::size_t n = version.size();
   const std::size_t a = position('('), b = position(')'), c = position('|');
   // 1-based positions with 0 for "absent", as the piece rules are written.
-  const auto pos = [](std::size_t p) -> long { return p == std::string::npos ? 0 : static_cast<long>(p) + 1; };
+  const auto pos = [](std::size_t p) -> long {
+    return p == std::string::npos ? 0 : static_cast<long>(p) + 1;
+  };
   const auto piece = [&](long from, long to) {
     std::string out;
     for (long i = from; i <= to && i <= static_cast<long>(n); ++i)
@@ -255,7 +269,9 @@ bool TXMLDevice::NeedFirmwareUpdate(const std::string& model, const std::string&
 }
 
 void TXMLDevice::NewestFirmware(const platform::XmlElement&, std::string& version) const {
-  version = CurrentModel && !CurrentModel->Firmwares.empty() ? CurrentModel->Firmwares.back().Version : std::string();
+  version = CurrentModel && !CurrentModel->Firmwares.empty()
+                ? CurrentModel->Firmwares.back().Version
+                : std::string();
 }
 
 void TXMLDevice::PreviousFirmware(const platform::XmlElement&, std::string& version) const {

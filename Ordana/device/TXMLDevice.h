@@ -62,7 +62,7 @@ class TXMLDevice : public TXML {
   struct Model {
     std::string Name, NameUpper;
     platform::XmlElement Element;
-    TDevice Record;  // the two language fields filled per look-up
+    TDevice Record;               // the two language fields filled per look-up
     std::string FirstChildValue;  // the language container's namespace value
     std::vector<Language> Languages;
     std::vector<Firmware> Firmwares;  // oldest first
@@ -88,7 +88,8 @@ class TXMLDevice : public TXML {
   bool FindFirmware(const std::string& firmware, platform::XmlElement& node);
   bool SelectNewestFirmware(platform::XmlElement& node, std::string& version);
   // Leaves index and text alone on a miss.
-  bool GetCommand(const std::string& section, const std::string& key, int32_t& index, std::string& text);
+  bool GetCommand(const std::string& section, const std::string& key, int32_t& index,
+                  std::string& text);
   bool GetCommand(const std::string& section, const std::string& key, std::string& text) {
     int32_t index = 0;
     return GetCommand(section, key, index, text);

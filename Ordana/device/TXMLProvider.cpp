@@ -28,9 +28,13 @@ platform::XmlElement Child(const platform::XmlElement& element, std::size_t inde
 }
 
 int32_t Id(const platform::XmlElement& element) { return ParseInt(NamespaceValue(element), "id"); }
-int32_t Rate(const platform::XmlElement& element) { return ParseInt(RequiredAttribute(element, "RATE"), "RATE"); }
+int32_t Rate(const platform::XmlElement& element) {
+  return ParseInt(RequiredAttribute(element, "RATE"), "RATE");
+}
 
-bool BoolOf(const platform::XmlElement& e, const char* name) { return ParseBool(RequiredAttribute(e, name), name); }
+bool BoolOf(const platform::XmlElement& e, const char* name) {
+  return ParseBool(RequiredAttribute(e, name), name);
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -52,7 +56,8 @@ constexpr std::size_t kFirstChild[] = {1, 1, 2};
 }  // namespace
 
 bool TGroupPVC::HasPort(uint8_t kind) const {
-  return std::any_of(Ports.begin(), Ports.end(), [kind](const auto& port) { return port->Kind == kind; });
+  return std::any_of(Ports.begin(), Ports.end(),
+                     [kind](const auto& port) { return port->Kind == kind; });
 }
 
 TXMLProvider::TXMLProvider(TSetup& state, TXMLDevice& devices, IMessageBox* messageBox)
@@ -76,9 +81,9 @@ QString TXMLProvider::NameOf(const platform::XmlElement& element, const char* at
   return {};
 }
 
-std::vector<platform::XmlElement> TXMLProvider::Named(const std::vector<platform::XmlElement>& parents,
-                                                      const char* attribute, const QString& name,
-                                                      int firstChild) const {
+std::vector<platform::XmlElement> TXMLProvider::Named(
+    const std::vector<platform::XmlElement>& parents, const char* attribute, const QString& name,
+    int firstChild) const {
   std::vector<platform::XmlElement> found;
   for (const auto& parent : parents)
     for (const auto& child : From(parent, static_cast<std::size_t>(firstChild)))
@@ -92,14 +97,18 @@ TDevice TXMLProvider::CurrentRecord() const {
   return record;
 }
 
-bool TXMLProvider::TariffFits(const platform::XmlElement& tariff, const TDevice& device, bool forTariffList) const {
+bool TXMLProvider::TariffFits(const platform::XmlElement& tariff, const TDevice& device,
+                              bool forTariffList) const {
   const std::string type = AttributeOrEmpty(tariff, "LINK_TYPE");
   const auto params = Child(tariff, 1);
   if (state_.WifiUplinkMode) return type == "WIFI";
-  const bool linkFits = (type == "ADSL" && device.LINK_TYPE_ADSL) || (type == "WAN" && device.LINK_TYPE_WAN) ||
-                        (type == "CABLE" && device.LINK_TYPE_CABLE) || (type == "DIALUP" && device.LINK_TYPE_DIALUP);
+  const bool linkFits =
+      (type == "ADSL" && device.LINK_TYPE_ADSL) || (type == "WAN" && device.LINK_TYPE_WAN) ||
+      (type == "CABLE" && device.LINK_TYPE_CABLE) || (type == "DIALUP" && device.LINK_TYPE_DIALUP);
   if (!linkFits) return false;
-  if (type == "WAN" && params && AttributeOrEmpty(params, "WAN_TYPE_CONNECT") == "L2TP" && !device.L2TP) return false;
+  if (type == "WAN" && params && AttributeOrEmpty(params, "WAN_TYPE_CONNECT") == "L2TP" &&
+      !device.L2TP)
+    return false;
   if (forTariffList && device.ModelName == "R-720W" && params) {
     const auto mppe = Attribute(params, "WAN_MPPE");
     if (mppe && ParseBool(*mppe, "WAN_MPPE")) return false;
@@ -107,15 +116,17 @@ bool TXMLProvider::TariffFits(const platform::XmlElement& tariff, const TDevice&
   return true;
 }
 
-bool TXMLProvider::AnyFits(const platform::XmlElement& element, int depth, const TDevice& device) const {
+bool TXMLProvider::AnyFits(const platform::XmlElement& element, int depth,
+                           const TDevice& device) const {
   if (depth == 3) return TariffFits(element, device, false);
   for (const auto& child : From(element, kFirstChild[depth]))
     if (AnyFits(child, depth + 1, device)) return true;
   return false;
 }
 
-std::vector<ComboItem> TXMLProvider::Fill(const std::vector<platform::XmlElement>& parents, int firstChild,
-                                          const char* attribute, std::vector<TProvA>& entries, int depth,
+std::vector<ComboItem> TXMLProvider::Fill(const std::vector<platform::XmlElement>& parents,
+                                          int firstChild, const char* attribute,
+                                          std::vector<TProvA>& entries, int depth,
                                           const TDevice& device, bool tariffs) {
   struct Offered {
     QString sortKey;
@@ -148,7 +159,8 @@ std::vector<ComboItem> TXMLProvider::FillCountries() {
 }
 
 std::vector<ComboItem> TXMLProvider::FillTowns(const QString& country) {
-  return Fill(Named({Document.Root()}, "COUNTRY", country, 0), 1, "TOWN", Towns, 1, CurrentRecord(), false);
+  return Fill(Named({Document.Root()}, "COUNTRY", country, 0), 1, "TOWN", Towns, 1, CurrentRecord(),
+              false);
 }
 
 std::vector<ComboItem> TXMLProvider::FillProviders(const QString& country, const QString& town) {
@@ -159,7 +171,8 @@ std::vector<ComboItem> TXMLProvider::FillProviders(const QString& country, const
 std::vector<ComboItem> TXMLProvider::FillTariffs(const QString& country, const QString& town,
                                                  const QString& provider) {
   const auto towns = Named(Named({Document.Root()}, "COUNTRY", country, 0), "TOWN", town, 1);
-  return Fill(Named(towns, "PROVIDER", provider, 1), 2, "TARIFF_NAME", Tariffs, 3, CurrentRecord(), true);
+  return Fill(Named(towns, "PROVIDER", provider, 1), 2, "TARIFF_NAME", Tariffs, 3, CurrentRecord(),
+              true);
 }
 
 namespace {
@@ -176,16 +189,16 @@ void TXMLProvider::CountryName(int32_t id, QString& name) const { NameById(Count
 void TXMLProvider::TownName(int32_t id, QString& name) const { NameById(Towns, id, name); }
 void TXMLProvider::ProviderName(int32_t id, QString& name) const { NameById(Providers, id, name); }
 
-void TXMLProvider::GetProviderLogo(const QString& country, const QString& town, const QString& provider,
-                                   QString& logo) {
+void TXMLProvider::GetProviderLogo(const QString& country, const QString& town,
+                                   const QString& provider, QString& logo) {
   const auto towns = Named(Named({Document.Root()}, "COUNTRY", country, 0), "TOWN", town, 1);
   const auto providers = Named(towns, "PROVIDER", provider, 1);
   if (providers.empty()) return;
   if (const auto info = Child(providers.front(), 1)) logo = NameOf(info, "LOGO");
 }
 
-void TXMLProvider::GetTariffLogo(const QString& country, const QString& town, const QString& provider,
-                                 const QString& tariff, QString& logo) {
+void TXMLProvider::GetTariffLogo(const QString& country, const QString& town,
+                                 const QString& provider, const QString& tariff, QString& logo) {
   const auto towns = Named(Named({Document.Root()}, "COUNTRY", country, 0), "TOWN", town, 1);
   const auto tariffs = Named(Named(towns, "PROVIDER", provider, 1), "TARIFF_NAME", tariff, 2);
   if (!tariffs.empty()) logo = NameOf(tariffs.back(), "TARIF_LOGO");
@@ -203,7 +216,8 @@ void TXMLProvider::LoadChannels(const platform::XmlElement& tariff) {
   const auto params = Child(tariff, 1);
   RunUtil = params ? AttributeOrEmpty(params, "RUN_UTIL") : "";
   RunUtilParams = params ? AttributeOrEmpty(params, "RUN_UTIL_PARAMS") : "";
-  StaticRouters = params ? Lines(AttributeOrEmpty(params, "STATIC_ROUTERS")) : std::vector<std::string>();
+  StaticRouters =
+      params ? Lines(AttributeOrEmpty(params, "STATIC_ROUTERS")) : std::vector<std::string>();
   Subnets = params ? Lines(AttributeOrEmpty(params, "SUBNETS")) : std::vector<std::string>();
   state_.RebuildPortGrid = true;
   state_.ReloadChannels = true;
@@ -215,7 +229,8 @@ void TXMLProvider::LoadChannels(const platform::XmlElement& tariff) {
     const auto s = [&p](const char* name) { return AttributeOrEmpty(p, name); };
     c->ID = s("ID");
     const int type = ParseInt(RequiredAttribute(p, "PVC_TYPE"), "PVC_TYPE");
-    if (type < 0 || type > 255) throw ConversionError("PVC_TYPE " + std::to_string(type) + " is out of range");
+    if (type < 0 || type > 255)
+      throw ConversionError("PVC_TYPE " + std::to_string(type) + " is out of range");
     c->PVC_TYPE = static_cast<uint8_t>(type);
     c->PORT1 = BoolOf(p, "PORT1");
     c->SERVICE_NAME = s("SERVICE_NAME");
@@ -258,9 +273,11 @@ void TXMLProvider::LoadChannels(const platform::XmlElement& tariff) {
     c->WWW_ORVEK = BoolOf(p, "WWW_ORVEK");
     c->DONOTCHECK_INTCONN = BoolOf(p, "DONOTCHECK_INTCONN");
     const int scripts = ParseInt(RequiredAttribute(p, "SCRIPT_COUNT"), "SCRIPT_COUNT");
-    for (int i = 0; i < scripts; ++i) c->ScriptLines.push_back(s(("SCRL_" + std::to_string(i)).c_str()));
+    for (int i = 0; i < scripts; ++i)
+      c->ScriptLines.push_back(s(("SCRL_" + std::to_string(i)).c_str()));
     const int params = ParseInt(RequiredAttribute(p, "PARAMS_COUNT"), "PARAMS_COUNT");
-    for (int i = 0; i < params; ++i) c->ParamLines.push_back(s(("PCRL_" + std::to_string(i)).c_str()));
+    for (int i = 0; i < params; ++i)
+      c->ParamLines.push_back(s(("PCRL_" + std::to_string(i)).c_str()));
     ChannelList.push_back(std::move(c));
   }
   PutInternetChannelFirst();
@@ -414,7 +431,8 @@ std::vector<std::string> TXMLProvider::SplitList(const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = compact.find(',', start);
-    items.push_back(compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    items.push_back(
+        compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -24,12 +24,12 @@ struct TProvA {
 
 class TPVC {
  public:
-  std::string ID, PVC_NAME, SERVICE_NAME, MODE, ENCAPSULATION, MULTIPLEX, VPI, VCI, WAN_IP_STATIC, WAN_IP,
-      WAN_MASK, WAN_ENET_ENCAP_GATE, MAX_IDLE_TIME, NAILED_UP, NAT;
+  std::string ID, PVC_NAME, SERVICE_NAME, MODE, ENCAPSULATION, MULTIPLEX, VPI, VCI, WAN_IP_STATIC,
+      WAN_IP, WAN_MASK, WAN_ENET_ENCAP_GATE, MAX_IDLE_TIME, NAILED_UP, NAT;
   int32_t MTU = 0;
-  std::string LAN_IP, LAN_MASK, LAN_DHCP, LAN_DHCP_IP_POOL_START_ADDRESS, LAN_DHCP_IP_POOL_CLIENT_SIZE,
-      LAN_DHCP_DNS1, LAN_DHCP_DNS2, GROUP_ISP, GROUP_USER_PASS, PC_IP_STATIC, PC_IP, PC_MASK, PC_GATE,
-      PC_DNS_STATIC, PC_DNS1, PC_DNS2, MODULATION;
+  std::string LAN_IP, LAN_MASK, LAN_DHCP, LAN_DHCP_IP_POOL_START_ADDRESS,
+      LAN_DHCP_IP_POOL_CLIENT_SIZE, LAN_DHCP_DNS1, LAN_DHCP_DNS2, GROUP_ISP, GROUP_USER_PASS,
+      PC_IP_STATIC, PC_IP, PC_MASK, PC_GATE, PC_DNS_STATIC, PC_DNS1, PC_DNS2, MODULATION;
   uint8_t PVC_TYPE = 0;
   bool PORT1 = false;
   bool FLAG_STATIC_ROUTE_P = false;
@@ -79,15 +79,17 @@ class TXMLProvider : public TXML {
   std::vector<ComboItem> FillCountries();
   std::vector<ComboItem> FillTowns(const QString& country);
   std::vector<ComboItem> FillProviders(const QString& country, const QString& town);
-  std::vector<ComboItem> FillTariffs(const QString& country, const QString& town, const QString& provider);
+  std::vector<ComboItem> FillTariffs(const QString& country, const QString& town,
+                                     const QString& provider);
   void CountryName(int32_t id, QString& name) const;
   void TownName(int32_t id, QString& name) const;
   void ProviderName(int32_t id, QString& name) const;
-  void GetProviderLogo(const QString& country, const QString& town, const QString& provider, QString& logo);
-  void GetTariffLogo(const QString& country, const QString& town, const QString& provider, const QString& tariff,
-                     QString& logo);
-  void FindTariff(const QString& country, const QString& town, const QString& provider, const QString& tariff,
-                  platform::XmlElement& node);
+  void GetProviderLogo(const QString& country, const QString& town, const QString& provider,
+                       QString& logo);
+  void GetTariffLogo(const QString& country, const QString& town, const QString& provider,
+                     const QString& tariff, QString& logo);
+  void FindTariff(const QString& country, const QString& town, const QString& provider,
+                  const QString& tariff, platform::XmlElement& node);
   // Throws ConversionError on a bad number or Boolean; the channels read before it stay.
   void LoadChannels(const platform::XmlElement& tariff);
   void ReadWanParams(const platform::XmlElement& tariff);
@@ -107,14 +109,17 @@ class TXMLProvider : public TXML {
 
  private:
   struct Walk;
-  std::vector<platform::XmlElement> Named(const std::vector<platform::XmlElement>& parents, const char* attribute,
-                                          const QString& name, int firstChild) const;
+  std::vector<platform::XmlElement> Named(const std::vector<platform::XmlElement>& parents,
+                                          const char* attribute, const QString& name,
+                                          int firstChild) const;
   QString NameOf(const platform::XmlElement& element, const char* attribute) const;
-  bool TariffFits(const platform::XmlElement& tariff, const TDevice& device, bool forTariffList) const;
+  bool TariffFits(const platform::XmlElement& tariff, const TDevice& device,
+                  bool forTariffList) const;
   bool AnyFits(const platform::XmlElement& element, int depth, const TDevice& device) const;
   TDevice CurrentRecord() const;
-  std::vector<ComboItem> Fill(const std::vector<platform::XmlElement>& parents, int firstChild, const char* attribute,
-                              std::vector<TProvA>& entries, int depth, const TDevice& device, bool tariffs);
+  std::vector<ComboItem> Fill(const std::vector<platform::XmlElement>& parents, int firstChild,
+                              const char* attribute, std::vector<TProvA>& entries, int depth,
+                              const TDevice& device, bool tariffs);
   void Message(const QString& text) const;
 
   TSetup& state_;

@@ -79,7 +79,8 @@ int TXMLProviderSIP::FindInCombo(const std::vector<QString>& comboTexts, int32_t
   return -1;
 }
 
-std::vector<ComboItem> TXMLProviderSIP::FillCombo(int32_t parent, const std::string& deviceModel) const {
+std::vector<ComboItem> TXMLProviderSIP::FillCombo(int32_t parent,
+                                                  const std::string& deviceModel) const {
   std::vector<ComboItem> items;
   for (std::size_t i = 0; i < Providers.size(); ++i) {
     const auto& p = *Providers[i];

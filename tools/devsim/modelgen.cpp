@@ -24,28 +24,32 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
+std::string ReadText(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
-void WriteText(const std::string& path, const std::string& text) {
+void WriteText(const std::string& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string Upper(std::string text) {
+std::string Upper(std::string text)
+{
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
-std::string Trim(const std::string& text) {
+std::string Trim(const std::string& text)
+{
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -53,7 +57,8 @@ std::string Trim(const std::string& text) {
 }
 
 // The model element's text without its console: from "<model" to the end, "<console" cut out.
-std::string ModelText(const std::string& source, const std::string& path) {
+std::string ModelText(const std::string& source, const std::string& path)
+{
     const auto start = source.find("<model");
     const auto console = source.find("<console");
     const auto consoleEnd = source.find("</console>");
@@ -73,7 +78,8 @@ struct Firmware {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
 };
 
-Firmware Newest(const platform::XmlElement& model, const std::string& path) {
+Firmware Newest(const platform::XmlElement& model, const std::string& path)
+{
     Firmware newest;
     platform::XmlElement last;
     for (const auto& child : model.Children())
@@ -91,7 +97,8 @@ Firmware Newest(const platform::XmlElement& model, const std::string& path) {
     return newest;
 }
 
-std::string Fill(const std::string& text, const std::string& model, const Firmware& firmware, const std::string& path) {
+std::string Fill(const std::string& text, const std::string& model, const Firmware& firmware, const std::string& path)
+{
     std::string out;
     std::size_t pos = 0;
     for (;;) {
@@ -124,25 +131,27 @@ std::string Fill(const std::string& text, const std::string& model, const Firmwa
 }
 
 // Sections whose texts are reply fragments or switches, not console commands.
-const std::set<std::string> kNotCommands = {"CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT", "PORT_MAPPING_V2"};
+const std::set<std::string> kNotCommands
+    = { "CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT", "PORT_MAPPING_V2" };
 
-std::string Profile(const std::string& path) {
+std::string Profile(const std::string& path)
+{
     const auto doc = platform::XmlDocument::LoadFile(path);
     const auto model = doc.Root();
     const std::string name = model.NamespaceUri();
     const Firmware firmware = Newest(model, path);
     const auto console = model.FindChild("console");
-    std::string text = "# Generated from " + path.substr(path.rfind('/') + 1) + " by devsim-modelgen; edit the source.\n" +
-                       Fill(console.Text(), name, firmware, path);
+    std::string text = "# Generated from " + path.substr(path.rfind('/') + 1)
+        + " by devsim-modelgen; edit the source.\n" + Fill(console.Text(), name, firmware, path);
 
-    std::set<std::string> known;  // "=" + exact command or "*" + prefix, as the profile reader keys them
+    std::set<std::string> known; // "=" + exact command or "*" + prefix, as the profile reader keys them
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         line = Trim(line);
         if (line.rfind("[command ", 0) == 0 && line.back() == ']') {
             std::string command = Trim(line.substr(9, line.size() - 10));
             known.insert(!command.empty() && command.back() == '*' ? "*" + command.substr(0, command.size() - 1)
-                                                                     : "=" + command);
+                                                                   : "=" + command);
         }
     }
     std::string added;
@@ -159,7 +168,8 @@ std::string Profile(const std::string& path) {
             std::size_t start = 0;
             for (;;) {
                 const auto dollar = entryText.find('$', start);
-                const std::string line = Trim(entryText.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start));
+                const std::string line
+                    = Trim(entryText.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start));
                 if (!line.empty()) {
                     const auto placeholder = line.find('<');
                     if (placeholder == 0)
@@ -176,7 +186,7 @@ std::string Profile(const std::string& path) {
     return text + "\n# The command texts of the newest firmware.\n" + added;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

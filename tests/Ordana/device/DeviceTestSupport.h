@@ -34,11 +34,16 @@ class DeviceFixture : public EngineFixture {
 };
 
 // A model element with every attribute, for fixtures.
-inline std::string ModelAttributes(const std::string& official = "Sample", const std::string& annexB = "False") {
+inline std::string ModelAttributes(const std::string& official = "Sample",
+                                   const std::string& annexB = "False") {
   return " OfficialName=\"" + official + "\" OfficialName2=\"" + official +
          "\" NUM_LAN=\"4\" NUM_WIFI=\"1\" NUM_USB=\"0\" NUM_VOIP=\"0\" NUM_PW=\"0\""
-         " FLAG_STATIC_ROUTE_D=\"False\" FLAG_SYS_REBOOT=\"0\" LINK_TYPE_ADSL=\"True\" LINK_TYPE_WAN=\"false\""
-         " LINK_TYPE_CABLE=\"False\" LINK_TYPE_DIALUP=\"False\" WLAN_SCAN=\"False\" DMZ=\"False\" ANNEX_A=\"True\""
-         " ANNEX_B=\"" + annexB + "\" PORT_FORWARDING=\"False\" STATIC_DHCP=\"False\" FIRWALL=\"False\" L2TP=\"False\""
+         " FLAG_STATIC_ROUTE_D=\"False\" FLAG_SYS_REBOOT=\"0\" LINK_TYPE_ADSL=\"True\" "
+         "LINK_TYPE_WAN=\"false\""
+         " LINK_TYPE_CABLE=\"False\" LINK_TYPE_DIALUP=\"False\" WLAN_SCAN=\"False\" DMZ=\"False\" "
+         "ANNEX_A=\"True\""
+         " ANNEX_B=\"" +
+         annexB +
+         "\" PORT_FORWARDING=\"False\" STATIC_DHCP=\"False\" FIRWALL=\"False\" L2TP=\"False\""
          " ORVEK_URL=\"http://example.invalid/\"";
 }

@@ -38,7 +38,8 @@ std::string Filled(const std::string& line) {
   return out;
 }
 
-const std::set<std::string> kNotCommands = {"CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT", "PORT_MAPPING_V2"};
+const std::set<std::string> kNotCommands = {"CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT",
+                                            "PORT_MAPPING_V2"};
 
 class ModelProfiles : public ::testing::Test, public DeviceFixture {
  protected:
@@ -63,7 +64,8 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
         std::size_t start = 0;
         for (;;) {
           const auto dollar = entry.Text.find('$', start);
-          const std::string line = Filled(entry.Text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start));
+          const std::string line = Filled(entry.Text.substr(
+              start, dollar == std::string::npos ? std::string::npos : dollar - start));
           if (!line.empty()) {
             const auto* rule = profile.findCommand(line);
             ASSERT_NE(rule, nullptr) << section.Name << "/" << entry.Key << ": " << line;
@@ -80,8 +82,10 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
     EXPECT_GT(lines, 0);
     const auto* atsh = profile.findCommand("sys atsh");
     ASSERT_NE(atsh, nullptr);
-    EXPECT_NE(atsh->reply.find("Product Model          : " + model.Name + "\r\n"), std::string::npos);
-    EXPECT_NE(atsh->reply.find(ReplyLabels.RasVersion + " " + newest.Version + "\r\n"), std::string::npos);
+    EXPECT_NE(atsh->reply.find("Product Model          : " + model.Name + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(atsh->reply.find(ReplyLabels.RasVersion + " " + newest.Version + "\r\n"),
+              std::string::npos);
   }
 }
 
@@ -100,7 +104,8 @@ TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
       const auto at = status->reply.find(label);
       ASSERT_NE(at, std::string::npos);
       const auto end = status->reply.find('\r', at);
-      ParseReplyLine(*state, label, status->reply.substr(at + label.size() + 1, end - at - label.size() - 1));
+      ParseReplyLine(*state, label,
+                     status->reply.substr(at + label.size() + 1, end - at - label.size() - 1));
       EXPECT_EQ(state->AdslState, 5);
       EXPECT_NE(status->reply.find(ReplyConstant("Ccurrent_modem_status")), std::string::npos);
     } else {
@@ -132,7 +137,8 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
   state->ChannelPassword = "secret";
   TXMLProvider providers(*state, *db);
   platform::XmlElement tariff;
-  providers.FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8("Базовый + ТВ"), tariff);
+  providers.FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8("Базовый + ТВ"),
+                       tariff);
   providers.LoadChannels(tariff);
   TComList commands(*state, *db, providers);
   const auto script = commands.BuildSetupScript();
@@ -152,7 +158,8 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
     ASSERT_NE(reply.find("ras> "), std::string::npos) << line;
     if (reply.find("Invalid command") != std::string::npos) unknown.push_back(line);
   }
-  EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53", "sys domainname isp.example.invalid"}));
+  EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53",
+                                               "sys domainname isp.example.invalid"}));
   EXPECT_NE(router.journal().received().find("wan node ppp password secret\r"), std::string::npos);
   router.stop();
 }

@@ -12,8 +12,10 @@ namespace {
 std::string Database() {
   return "<devices><m xmlns=\"R-5300\"" + ModelAttributes() +
          "><lang xmlns=\"L\"/>"
-         "<fw xmlns=\"V1\"><CONST xmlns=\"CONST\"><Cstate xmlns=\"ADSL state:\"/><Cinet xmlns=\"inet\"/>"
-         "<Cdefault xmlns=\"inet\"/><CIPCP_opened xmlns=\"IPCP opened\"/><CLCP_stopped xmlns=\"LCP stopped\"/>"
+         "<fw xmlns=\"V1\"><CONST xmlns=\"CONST\"><Cstate xmlns=\"ADSL state:\"/><Cinet "
+         "xmlns=\"inet\"/>"
+         "<Cdefault xmlns=\"inet\"/><CIPCP_opened xmlns=\"IPCP opened\"/><CLCP_stopped xmlns=\"LCP "
+         "stopped\"/>"
          "</CONST></fw>"
          "<fw xmlns=\"V2\"><EXIT xmlns=\"EXIT\"><EXIT xmlns=\"exit\"/></EXIT></fw></m></devices>";
 }
@@ -33,7 +35,8 @@ class ReplyTexts : public ::testing::Test, public DeviceFixture {
 };
 
 TEST(ParseAdslState, Table) {
-  const std::pair<const char*, int> cases[] = {{"05..", 0}, {"51", 5}, {"4", 4}, {"x9", 0}, {"", 0}, {"x3 4", 3}, {"12", 1}};
+  const std::pair<const char*, int> cases[] = {{"05..", 0}, {"51", 5},   {"4", 4}, {"x9", 0},
+                                               {"", 0},     {"x3 4", 3}, {"12", 1}};
   DeviceFixture f;
   for (const auto& [value, expected] : cases) {
     f.state->AdslState = 99;

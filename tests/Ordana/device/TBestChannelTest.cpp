@@ -35,14 +35,28 @@ std::vector<std::pair<int32_t, int32_t>> EveryChannel(int32_t level) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BestChannelScans,
     ::testing::Values(
-        Scan{"None", {}, 1}, Scan{"OneOnSix", {{6, 100}}, 1}, Scan{"EveryChannelFull", EveryChannel(5000), 6},
-        Scan{"SplitLevelsMerge", {{3, 10}, {3, 20}}, 7}, Scan{"OneNetworkOfTheSum", {{3, 30}}, 7}, Scan{"ChannelZeroFails", {{0, 10}}, 0},
-        Scan{"MinusOneDropped", {{-1, 10}}, 1}, Scan{"FifteenFails", {{15, 10}}, 0},
-        Scan{"ThirteenNeverPicksFourteen", {{1, 4000}, {2, 4000}, {3, 4000}, {4, 4000}, {5, 4000}, {6, 4000},
-                                            {7, 4000}, {8, 4000}, {9, 4000}, {10, 4000}, {13, 100}}, 11},
+        Scan{"None", {}, 1}, Scan{"OneOnSix", {{6, 100}}, 1},
+        Scan{"EveryChannelFull", EveryChannel(5000), 6},
+        Scan{"SplitLevelsMerge", {{3, 10}, {3, 20}}, 7}, Scan{"OneNetworkOfTheSum", {{3, 30}}, 7},
+        Scan{"ChannelZeroFails", {{0, 10}}, 0}, Scan{"MinusOneDropped", {{-1, 10}}, 1},
+        Scan{"FifteenFails", {{15, 10}}, 0},
+        Scan{"ThirteenNeverPicksFourteen",
+             {{1, 4000},
+              {2, 4000},
+              {3, 4000},
+              {4, 4000},
+              {5, 4000},
+              {6, 4000},
+              {7, 4000},
+              {8, 4000},
+              {9, 4000},
+              {10, 4000},
+              {13, 100}},
+             11},
         // Two strong networks on 1 whose levels sum past 32 bits: 1 is busy, not free.
         Scan{"SumsPast32Bits", {{1, INT_MAX}, {1, INT_MAX}, {6, 10}}, 10},
-        // dBm levels: -30 is a strong neighbour, -90 a faint one; the strong one's channel is avoided.
+        // dBm levels: -30 is a strong neighbour, -90 a faint one; the strong one's channel is
+        // avoided.
         Scan{"NegativeDbm", {{1, -30}, {11, -90}, {6, -40}}, 9},
         Scan{"BusyLowChannels", {{1, 300}, {2, 300}, {3, 300}}, 7}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -47,29 +47,33 @@ TEST_F(SampleScript, PppoeWithIptvGivesTheGoldenScript) {
   LoadTariff("Базовый + ТВ");
   const std::vector<std::string> expected = {
       // preamble
-      "sys syslog off", "wan pppoe drop", "wan zerocfg off", "wan pppoe drop", "wan node index 1", "wan node clear",
-      "wan node save",
+      "sys syslog off", "wan pppoe drop", "wan zerocfg off", "wan pppoe drop", "wan node index 1",
+      "wan node clear", "wan node save",
       // channel 1: Internet over PPPoE
-      "wan node index 1", "wan node clear", "wan node mode routing", "wan node ispname PVC_1", "wan node service \"\"",
-      "wan node enc pppoe", "wan node mux llc", "wan node vci 33", "wan node vpi 0", "wan node default",
-      "wan node ppp user user1", "wan node ppp password secret", "wan node nailedup yes", "wan node wanip dynamic",
+      "wan node index 1", "wan node clear", "wan node mode routing", "wan node ispname PVC_1",
+      "wan node service \"\"", "wan node enc pppoe", "wan node mux llc", "wan node vci 33",
+      "wan node vpi 0", "wan node default", "wan node ppp user user1",
+      "wan node ppp password secret", "wan node nailedup yes", "wan node wanip dynamic",
       "wan node nat sua", "wan node rip none", "wan node save",
       // channel 2: IPTV bridge
-      "wan node index 2", "wan node clear", "wan node mode bridge", "wan node ispname PVC_2", "wan node enc rfc1483",
-      "wan node mux llc", "wan node vci 50", "wan node vpi 0", "wan node igmp v2", "wan node wanip dynamic",
-      "wan node nat none", "wan node rip none", "wan node save",
+      "wan node index 2", "wan node clear", "wan node mode bridge", "wan node ispname PVC_2",
+      "wan node enc rfc1483", "wan node mux llc", "wan node vci 50", "wan node vpi 0",
+      "wan node igmp v2", "wan node wanip dynamic", "wan node nat none", "wan node rip none",
+      "wan node save",
       // the provider's own lines (its parameter lines name R-53)
       "ip dns server 10.0.0.53", "sys domainname isp.example.invalid",
       // no port groups in use
       "sys portmap off", "sys portmap save",
       // services
-      "sys timezone " + std::to_string(UtcOffsetHours()), "sys time sync", "lan dhcp dns 0.0.0.0 0.0.0.0",
-      "lan dhcp pool 192.168.1.33 32", "ip alg sip off", "ip upnp active yes", "ip upnp save",
-      "sys firewall active yes", "sys firewall save", "ip igmp proxy on", "wan adsl annex a",
-      "wan adsl opencmd multimode"};
+      "sys timezone " + std::to_string(UtcOffsetHours()), "sys time sync",
+      "lan dhcp dns 0.0.0.0 0.0.0.0", "lan dhcp pool 192.168.1.33 32", "ip alg sip off",
+      "ip upnp active yes", "ip upnp save", "sys firewall active yes", "sys firewall save",
+      "ip igmp proxy on", "wan adsl annex a", "wan adsl opencmd multimode"};
   const auto script = commands->BuildSetupScript();
   for (std::size_t i = 0; i < std::max(script.size(), expected.size()); ++i)
-    EXPECT_EQ(i < script.size() ? script[i] : "<none>", i < expected.size() ? expected[i] : "<none>") << "line " << i;
+    EXPECT_EQ(i < script.size() ? script[i] : "<none>",
+              i < expected.size() ? expected[i] : "<none>")
+        << "line " << i;
   EXPECT_EQ(state->Vpi, 0);
   EXPECT_EQ(state->Vci, 33);
   EXPECT_EQ(state->Encapsulation, "PPPoE");
@@ -89,8 +93,9 @@ TEST_F(SampleScript, PortGroupsMapEveryPortAndChannel) {
   const auto at = std::find(script.begin(), script.end(), "sys portmap clear");
   ASSERT_NE(at, script.end());
   EXPECT_EQ(std::vector<std::string>(at, at + 6),
-            (std::vector<std::string>{"sys portmap clear", "sys portmap group 1 lan 3", "sys portmap group 0 pvc 0",
-                                      "sys portmap group 1 pvc 1", "sys portmap on", "sys portmap save"}));
+            (std::vector<std::string>{"sys portmap clear", "sys portmap group 1 lan 3",
+                                      "sys portmap group 0 pvc 0", "sys portmap group 1 pvc 1",
+                                      "sys portmap on", "sys portmap save"}));
 }
 
 TEST_F(SampleScript, AnUnwritableParameterFileIsLoggedNotFatal) {
@@ -99,7 +104,8 @@ TEST_F(SampleScript, AnUnwritableParameterFileIsLoggedNotFatal) {
   const auto script = commands->BuildSetupScript();
   EXPECT_NE(std::find(script.begin(), script.end(), "ip dns server 10.0.0.53"), script.end());
   std::ifstream in(Dir() + "LOG.TXT");
-  EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("SLPTMP.INI not written"), std::string::npos);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("SLPTMP.INI not written"),
+            std::string::npos);
 }
 
 TEST_F(SampleScript, TheProviderScriptNeedsAMatchingModel) {
@@ -131,7 +137,8 @@ TEST_P(ValueInjection, IsRefusedWithAClearError) {
   LoadTariff("Базовый + ТВ");
   state->ChannelLogin = GetParam().login;
   state->ChannelPassword = GetParam().password;
-  if (!GetParam().scriptLine.empty()) providers->ChannelList.back()->ScriptLines.push_back(GetParam().scriptLine);
+  if (!GetParam().scriptLine.empty())
+    providers->ChannelList.back()->ScriptLines.push_back(GetParam().scriptLine);
   try {
     commands->BuildSetupScript();
     FAIL() << "built";
@@ -140,12 +147,13 @@ TEST_P(ValueInjection, IsRefusedWithAClearError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValueInjection,
-                         ::testing::Values(InjectionCase{"CrInPassword", "user1", "x\rsys reboot", ""},
-                                           InjectionCase{"LfInLogin", "user1\nsys reboot", "p", ""},
-                                           InjectionCase{"TabInPassword", "user1", "a\tb", ""},
-                                           InjectionCase{"CrInProviderLine", "user1", "p", "ip dns\r\nsys reboot"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueInjection,
+    ::testing::Values(InjectionCase{"CrInPassword", "user1", "x\rsys reboot", ""},
+                      InjectionCase{"LfInLogin", "user1\nsys reboot", "p", ""},
+                      InjectionCase{"TabInPassword", "user1", "a\tb", ""},
+                      InjectionCase{"CrInProviderLine", "user1", "p", "ip dns\r\nsys reboot"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SampleScript, SubstituteKeysTable) {
   LoadTariff("Базовый + ТВ");
@@ -157,13 +165,15 @@ TEST_F(SampleScript, SubstituteKeysTable) {
       {"a<b", "a<b"},
       {"<>", "\"\""},
   };
-  for (const auto& [line, expected] : cases) EXPECT_EQ(commands->SubstituteKeys(line), expected) << line;
+  for (const auto& [line, expected] : cases)
+    EXPECT_EQ(commands->SubstituteKeys(line), expected) << line;
   state->ChannelLogin = "<PASSWORD>";
   EXPECT_EQ(commands->SubstituteKeys("u <USER_NAME>"), "u <PASSWORD>");
 }
 
 TEST_F(SampleScript, AddCommandsSplitsWithOrderKeys) {
-  const auto lines = commands->AddCommands("TIME", "TIME");  // "sys timezone <TIME_ZONE>$sys time sync"
+  const auto lines =
+      commands->AddCommands("TIME", "TIME");  // "sys timezone <TIME_ZONE>$sys time sync"
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(commands->Items.size(), 2u);
   EXPECT_DOUBLE_EQ(commands->Items[0].Key, 27);

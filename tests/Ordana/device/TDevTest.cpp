@@ -28,7 +28,8 @@ struct FirmwareCase {
   const char* log;
 };
 
-class CheckFirmwareCases : public SampleDevice, public ::testing::WithParamInterface<FirmwareCase> {};
+class CheckFirmwareCases : public SampleDevice,
+                           public ::testing::WithParamInterface<FirmwareCase> {};
 
 TEST_P(CheckFirmwareCases, ResultFlagAndLogLine) {
   TDev device;
@@ -41,8 +42,10 @@ TEST_P(CheckFirmwareCases, ResultFlagAndLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckFirmwareCases,
-                         ::testing::Values(FirmwareCase{"R-5300", "V1.0(AA.1) | 01/01/2008", 0, "Need firmware update"},
-                                           FirmwareCase{"R-5300", "V2.0(AB.1) | 01/06/2009", 1, "Firmware update not need."},
+                         ::testing::Values(FirmwareCase{"R-5300", "V1.0(AA.1) | 01/01/2008", 0,
+                                                        "Need firmware update"},
+                                           FirmwareCase{"R-5300", "V2.0(AB.1) | 01/06/2009", 1,
+                                                        "Firmware update not need."},
                                            FirmwareCase{"R-5300", "V9.9(ZZ.9)", 2, "[014] "},
                                            FirmwareCase{"R-9999", "V1", 3, "[013] "}));
 

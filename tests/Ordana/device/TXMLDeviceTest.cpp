@@ -13,18 +13,27 @@ std::string Models() {
   const auto fw = [](const std::string& version, const std::string& sections) {
     return "<fw xmlns=\"" + version + "\">" + sections + "</fw>";
   };
-  const std::string lang = "<lang xmlns=\"LANGUAGES\"><l xmlns=\"RUSSIAN\" DEVICE_FULL_NAME=\"Полное\" DEVICE_CLASS=\"Класс\"/></lang>";
+  const std::string lang =
+      "<lang xmlns=\"LANGUAGES\"><l xmlns=\"RUSSIAN\" DEVICE_FULL_NAME=\"Полное\" "
+      "DEVICE_CLASS=\"Класс\"/></lang>";
   return "<devices>"
-         "<m xmlns=\"R-5300 TMV\"" + ModelAttributes("TMV") + ">" + lang + fw("V2.0(AB.1) | 01/06/2009", "") + "</m>"
-         "<m xmlns=\"R-5300\"" + ModelAttributes("Plain") + ">" + lang +
+         "<m xmlns=\"R-5300 TMV\"" +
+         ModelAttributes("TMV") + ">" + lang + fw("V2.0(AB.1) | 01/06/2009", "") +
+         "</m>"
+         "<m xmlns=\"R-5300\"" +
+         ModelAttributes("Plain") + ">" + lang +
          fw("V1.0(AA.1) | 01/01/2008", "<EXIT xmlns=\"EXIT\"><EXIT xmlns=\"exit\"/></EXIT>") +
          fw("V2.0(AB.1) | 01/06/2009",
             "<DIAG2 xmlns=\"DIAG2\"><SYS_LOG_OFF xmlns=\"sys syslog off\"/></DIAG2>"
             "<NODE xmlns=\"NODE\"><Index xmlns=\"wan node index &lt;NODE_INDEX&gt;\"/></NODE>"
             "<MODULATIONS xmlns=\"MODULATIONS\"/>") +
          "</m>"
-         "<m xmlns=\"R-5300 TMV PLUS\"" + ModelAttributes("Plus") + ">" + lang + fw("V3.0(AC.1) | 01/01/2012", "") + "</m>"
-         "<m xmlns=\"SALVANTO\"" + ModelAttributes("Salvanto") + ">" + lang + "</m>"
+         "<m xmlns=\"R-5300 TMV PLUS\"" +
+         ModelAttributes("Plus") + ">" + lang + fw("V3.0(AC.1) | 01/01/2012", "") +
+         "</m>"
+         "<m xmlns=\"SALVANTO\"" +
+         ModelAttributes("Salvanto") + ">" + lang +
+         "</m>"
          "</devices>";
 }
 
@@ -55,15 +64,16 @@ TEST_P(FindModelCases, PicksTheBestMatchOrNone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FindModelCases,
-                         ::testing::Values(ModelCase{"R-5300", "R-5300"},          // exact beats the earlier TMV
-                                           ModelCase{" r-5300 ", "R-5300"},        // blanks and case
-                                           ModelCase{"TMV", "R-5300 TMV PLUS"},     // the longest containing name
-                                           ModelCase{"r-5300 tmv", "R-5300 TMV"},
-                                           ModelCase{"5300 TMV P", "R-5300 TMV PLUS"},
-                                           ModelCase{"", ""}, ModelCase{"   ", ""},
-                                           ModelCase{"R-5300\r\nsys reboot", ""},   // control characters
-                                           ModelCase{"R-9999", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindModelCases,
+    ::testing::Values(ModelCase{"R-5300", "R-5300"},        // exact beats the earlier TMV
+                      ModelCase{" r-5300 ", "R-5300"},      // blanks and case
+                      ModelCase{"TMV", "R-5300 TMV PLUS"},  // the longest containing name
+                      ModelCase{"r-5300 tmv", "R-5300 TMV"},
+                      ModelCase{"5300 TMV P", "R-5300 TMV PLUS"}, ModelCase{"", ""},
+                      ModelCase{"   ", ""},
+                      ModelCase{"R-5300\r\nsys reboot", ""},  // control characters
+                      ModelCase{"R-9999", ""}));
 
 TEST_F(DeviceDb, GetCommandFollowsModelAndFirmwareAndLeavesDefaultsOnAMiss) {
   TXMLDevice db(*state);
@@ -160,21 +170,24 @@ struct UpdateCase {
 class NeedUpdateCases : public DeviceDb, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(NeedUpdateCases, DecidesAndSetsTheTarget) {
-  WritePlain("PROSHIVKA.INI", "[R-5300]\r\na=V1.0(AA.1) | 01/01/2008\r\nb=V2.0(AB.1) | 01/06/2009\r\n");
+  WritePlain("PROSHIVKA.INI",
+             "[R-5300]\r\na=V1.0(AA.1) | 01/01/2008\r\nb=V2.0(AB.1) | 01/06/2009\r\n");
   TXMLDevice db(*state);
-  EXPECT_EQ(db.NeedFirmwareUpdate(" R-5300 ", GetParam().firmware), GetParam().needed) << GetParam().firmware;
+  EXPECT_EQ(db.NeedFirmwareUpdate(" R-5300 ", GetParam().firmware), GetParam().needed)
+      << GetParam().firmware;
   EXPECT_EQ(state->TargetFirmware, "V2.0(AB.1) | 01/06/2009");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NeedUpdateCases,
-                         ::testing::Values(UpdateCase{"V1.0(AA.1) | 01/01/2008", true},
-                                           UpdateCase{"v1.0 (aa.1)|01/01/2008", true},
-                                           UpdateCase{"V2.0(AB.1) | 01/06/2009", false},
-                                           UpdateCase{"  V2.0(AB.1) | 01/06/2009  ", false},
-                                           // the target in another spelling is the target: no endless re-flash
-                                           UpdateCase{"v2.0(ab.1) | 01/06/2009", false},
-                                           UpdateCase{"V3.0(AC.1) | 01/01/2012", false},
-                                           UpdateCase{"v2.0(ab.1)", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NeedUpdateCases,
+    ::testing::Values(UpdateCase{"V1.0(AA.1) | 01/01/2008", true},
+                      UpdateCase{"v1.0 (aa.1)|01/01/2008", true},
+                      UpdateCase{"V2.0(AB.1) | 01/06/2009", false},
+                      UpdateCase{"  V2.0(AB.1) | 01/06/2009  ", false},
+                      // the target in another spelling is the target: no endless re-flash
+                      UpdateCase{"v2.0(ab.1) | 01/06/2009", false},
+                      UpdateCase{"V3.0(AC.1) | 01/01/2012", false},
+                      UpdateCase{"v2.0(ab.1)", false}));
 
 TEST_F(DeviceDb, OddFirmwareTextsNeverCountAsOutOfDate) {
   // A list whose older line cannot be told apart from an odd device text by normalising.
@@ -189,7 +202,8 @@ TEST_F(DeviceDb, OddFirmwareTextsNeverCountAsOutOfDate) {
 TEST_F(DeviceDb, AModelWithoutFirmwareListLogsAndKeepsTheTarget) {
   TXMLDevice db(*state);
   state->TargetFirmware = "current";
-  EXPECT_FALSE(db.NeedFirmwareUpdate("R-5300", "V1.0(AA.1) | 01/01/2008"));  // no PROSHIVKA.INI at all
+  EXPECT_FALSE(
+      db.NeedFirmwareUpdate("R-5300", "V1.0(AA.1) | 01/01/2008"));  // no PROSHIVKA.INI at all
   EXPECT_EQ(state->TargetFirmware, "current");
   EXPECT_NE(Log().find("[012] "), std::string::npos);
 }
@@ -231,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"Malformed", "<devices><m>", false, "device.xml"},
         DamagedCase{"NotInTheCodec", "<devices><m xmlns=\"plain\"/></devices>", false, ""},
         DamagedCase{"MissingFlag",
-                    "<devices><m xmlns=\"X\" OfficialName=\"x\"><lang xmlns=\"L\"/></m></devices>", true, "OfficialName2"},
+                    "<devices><m xmlns=\"X\" OfficialName=\"x\"><lang xmlns=\"L\"/></m></devices>",
+                    true, "OfficialName2"},
         DamagedCase{"BadNumber", BadNumberModel(), true, "NUM_LAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,10 +7,11 @@
 
 namespace {
 
-std::string Provider(const std::string& id, const std::string& parent, const std::string& name, const std::string& num,
-                     const std::string& port = "5060") {
-  return "<p ID_SIP=\"" + id + "\" ID_SIP_PARENT=\"" + parent + "\" NAME_PROVIDER=\"" + name + "\" PORT=\"" + port +
-         "\" PORT_PROXY=\"5060\" PORT_STUN=\"3478\" NUM_PP=\"" + num + "\" BETAMAX=\"false\"/>";
+std::string Provider(const std::string& id, const std::string& parent, const std::string& name,
+                     const std::string& num, const std::string& port = "5060") {
+  return "<p ID_SIP=\"" + id + "\" ID_SIP_PARENT=\"" + parent + "\" NAME_PROVIDER=\"" + name +
+         "\" PORT=\"" + port + "\" PORT_PROXY=\"5060\" PORT_STUN=\"3478\" NUM_PP=\"" + num +
+         "\" BETAMAX=\"false\"/>";
 }
 
 class SipList : public ::testing::Test, public DeviceFixture {};
@@ -39,8 +40,8 @@ TEST_F(SipList, LookUpsFallBackToTheFirstAndGiveNoneWhenEmpty) {
 
 TEST_F(SipList, ComboListsAndSearch) {
   WriteEncoded("providersip.xml", "<sips>" + Provider("1", "0", "Example SIP", "1") +
-                                      Provider("2", "0", "Евросеть", "2") + Provider("3", "5", "Other", "3") +
-                                      "</sips>");
+                                      Provider("2", "0", "Евросеть", "2") +
+                                      Provider("3", "5", "Other", "3") + "</sips>");
   TXMLProviderSIP sip(Dir());
   sip.Load();
   const auto names = [](const std::vector<ComboItem>& items) {
@@ -48,7 +49,8 @@ TEST_F(SipList, ComboListsAndSearch) {
     for (const auto& item : items) texts.push_back(item.Text);
     return texts;
   };
-  EXPECT_EQ(names(sip.FillCombo(0, "R-5300 TMV")), (std::vector<QString>{"Example SIP", "Евросеть"}));
+  EXPECT_EQ(names(sip.FillCombo(0, "R-5300 TMV")),
+            (std::vector<QString>{"Example SIP", "Евросеть"}));
   EXPECT_EQ(names(sip.FillCombo(0, "R-5300")), (std::vector<QString>{"Example SIP"}));
   EXPECT_EQ(sip.FillCombo(5, "R-5300").at(0).Payload.toInt(), 2);
   EXPECT_EQ(sip.FindInCombo({"Other", "EXAMPLE sip"}, 1), 1);
@@ -56,7 +58,8 @@ TEST_F(SipList, ComboListsAndSearch) {
 }
 
 TEST_F(SipList, ABadNumberStopsTheLoadKeepingWhatCameBefore) {
-  WriteEncoded("providersip.xml", "<sips>" + Provider("1", "0", "A", "1") + Provider("2", "0", "B", "2", "x") +
+  WriteEncoded("providersip.xml", "<sips>" + Provider("1", "0", "A", "1") +
+                                      Provider("2", "0", "B", "2", "x") +
                                       Provider("3", "0", "C", "3") + "</sips>");
   TXMLProviderSIP sip(Dir());
   EXPECT_THROW(sip.Load(), ConversionError);

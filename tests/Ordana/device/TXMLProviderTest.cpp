@@ -61,29 +61,43 @@ TEST_P(TariffFilter, OffersWhatTheDeviceCanUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TariffFilter,
-    ::testing::Values(
-        FilterCase{"R-5300", false, {"Россия", "Казахстан"}, {"Example ISP"}, {"Базовый", "Базовый + ТВ", "Мост"}, {}},
-        // Ethernet routers: the L2TP tariff only with L2TP.
-        FilterCase{"R-720W", false, {"Россия"}, {"Example ISP", "Sample Telecom"}, {"Ethernet"}, {"Домашний PPPoE"}},
-        FilterCase{"SALVANTO", false, {"Россия"}, {"Example ISP", "Sample Telecom"}, {"Ethernet"},
-                   {"Домашний L2TP", "Домашний PPPoE"}},
-        FilterCase{"R-5300", true, {"Россия"}, {"Example ISP"}, {"Wi-Fi"}, {}}));
+    ::testing::Values(FilterCase{"R-5300",
+                                 false,
+                                 {"Россия", "Казахстан"},
+                                 {"Example ISP"},
+                                 {"Базовый", "Базовый + ТВ", "Мост"},
+                                 {}},
+                      // Ethernet routers: the L2TP tariff only with L2TP.
+                      FilterCase{"R-720W",
+                                 false,
+                                 {"Россия"},
+                                 {"Example ISP", "Sample Telecom"},
+                                 {"Ethernet"},
+                                 {"Домашний PPPoE"}},
+                      FilterCase{"SALVANTO",
+                                 false,
+                                 {"Россия"},
+                                 {"Example ISP", "Sample Telecom"},
+                                 {"Ethernet"},
+                                 {"Домашний L2TP", "Домашний PPPoE"}},
+                      FilterCase{"R-5300", true, {"Россия"}, {"Example ISP"}, {"Wi-Fi"}, {}}));
 
 TEST_F(SampleProviders, ListsAreOrderedByRateThenName) {
   // Same tree, rates 10, 2 and two of 1.
-  WriteEncoded("provider.xml",
-               "<p><c xmlns=\"1\" RATE=\"10\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Десятая\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
-               "<c xmlns=\"2\" RATE=\"2\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Вторая\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
-               "<c xmlns=\"3\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Б\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
-               "<c xmlns=\"4\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"А\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c></p>");
+  WriteEncoded(
+      "provider.xml",
+      "<p><c xmlns=\"1\" RATE=\"10\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Десятая\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
+      "<c xmlns=\"2\" RATE=\"2\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Вторая\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
+      "<c xmlns=\"3\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"Б\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c>"
+      "<c xmlns=\"4\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"А\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"/><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"/></f></v></t></c></p>");
   TXMLProvider ordered(*state, *db);
   device.Model = "R-5300";
   const auto items = ordered.FillCountries();
@@ -103,7 +117,8 @@ TEST_F(SampleProviders, AdslTariffLoadsChannelsInternetFirstAndLanSettings) {
   const TPVC& internet = *providers->ChannelList[0];
   EXPECT_EQ(internet.PVC_NAME, "ИНТЕРНЕТ");
   EXPECT_EQ(internet.MTU, 1492);
-  EXPECT_EQ(internet.ScriptLines, (std::vector<std::string>{"ip dns server 10.0.0.53", "sys domainname isp.example.invalid"}));
+  EXPECT_EQ(internet.ScriptLines, (std::vector<std::string>{"ip dns server 10.0.0.53",
+                                                            "sys domainname isp.example.invalid"}));
   EXPECT_EQ(internet.ParamLines.size(), 4u);
   EXPECT_EQ(providers->ChannelList[1]->PVC_TYPE, 1);
   EXPECT_EQ(state->LanIp, "192.168.1.1");  // from the ROUTING channel
@@ -144,13 +159,16 @@ TEST_F(SampleProviders, WanTariffFillsTheStateAndBadCodesAreReported) {
   EXPECT_EQ(state->Routes[0]->Bits, "255.0.0.0");
   EXPECT_TRUE(box.shown.empty());
 
-  WriteEncoded("provider.xml",
-               "<p><c xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"C\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TOWN=\"T\"/></l>"
-               "<v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" PROVIDER=\"P\"/></l><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"WAN\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TARIFF_NAME=\"F\"/></l>"
-               "<w WAN_TYPE_CONNECT=\"XYZ\" WAN_AUTORIZATION=\"x\" P8021X=\"0\" WAN_MPPE=\"0\" NO_FILTER_MAC=\"0\""
-               " WAN_IS_STATIC_IP=\"0\" NO_WAN_IP=\"0\" DNS_AUTO=\"1\"/></f></v></t></c></p>");
+  WriteEncoded(
+      "provider.xml",
+      "<p><c xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"C\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TOWN=\"T\"/></l>"
+      "<v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" PROVIDER=\"P\"/></l><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"WAN\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" "
+      "TARIFF_NAME=\"F\"/></l>"
+      "<w WAN_TYPE_CONNECT=\"XYZ\" WAN_AUTORIZATION=\"x\" P8021X=\"0\" WAN_MPPE=\"0\" "
+      "NO_FILTER_MAC=\"0\""
+      " WAN_IS_STATIC_IP=\"0\" NO_WAN_IP=\"0\" DNS_AUTO=\"1\"/></f></v></t></c></p>");
   TXMLProvider odd(*state, *db, &box);
   platform::XmlElement node;
   odd.FindTariff("C", "T", "P", "F", node);
@@ -196,15 +214,18 @@ TEST(ProviderHelpers, SplitListAndMasks) {
 }
 
 TEST_F(SampleProviders, ABadChannelNumberStopsTheLoadKeepingEarlierChannels) {
-  WriteEncoded("provider.xml",
-               "<p><c xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"C\"/></l>"
-               "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TOWN=\"T\"/></l>"
-               "<v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" PROVIDER=\"P\"/></l><i/>"
-               "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TARIFF_NAME=\"F\"/></l><a/>"
-               "<ch><l xmlns=\"L\"/><x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"1492\" FLAG_STATIC_ROUTE_P=\"0\""
-               " PPPoE_pass_through=\"0\" WWW_ORVEK=\"0\" DONOTCHECK_INTCONN=\"0\" SCRIPT_COUNT=\"0\" PARAMS_COUNT=\"0\"/></ch>"
-               "<ch><l xmlns=\"L\"/><x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"big\"/></ch>"
-               "</f></v></t></c></p>");
+  WriteEncoded(
+      "provider.xml",
+      "<p><c xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"C\"/></l>"
+      "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TOWN=\"T\"/></l>"
+      "<v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" PROVIDER=\"P\"/></l><i/>"
+      "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"ADSL\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" "
+      "TARIFF_NAME=\"F\"/></l><a/>"
+      "<ch><l xmlns=\"L\"/><x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"1492\" FLAG_STATIC_ROUTE_P=\"0\""
+      " PPPoE_pass_through=\"0\" WWW_ORVEK=\"0\" DONOTCHECK_INTCONN=\"0\" SCRIPT_COUNT=\"0\" "
+      "PARAMS_COUNT=\"0\"/></ch>"
+      "<ch><l xmlns=\"L\"/><x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"big\"/></ch>"
+      "</f></v></t></c></p>");
   TXMLProvider bad(*state, *db);
   platform::XmlElement node;
   bad.FindTariff("C", "T", "P", "F", node);

@@ -16,7 +16,8 @@ namespace {
 
 struct SampleDatabase {
   SampleDatabase()
-      : registryDir(std::filesystem::temp_directory_path() / ("bench-registry-" + std::to_string(::getpid()))),
+      : registryDir(std::filesystem::temp_directory_path() /
+                    ("bench-registry-" + std::to_string(::getpid()))),
         registry(registryDir),
         state("SETUP.INI", ROUTELYNX_PROGRAM_DIR, "/nonexistent-desktop", &registry),
         database(state) {
@@ -45,8 +46,10 @@ BENCHMARK(FindModel);
 // A command of the newest R-5300 firmware near the end of its table, and one that is missing.
 void GetCommand(benchmark::State& state) {
   SampleDatabase sample;
-  const std::pair<const char*, const char*> pairs[] = {
-      {"MODULATION", "MODULATION"}, {"CONST", "C32__pns0"}, {"NODE_INDEX", "NODE_INDEX"}, {"WLAN", "ON"}};
+  const std::pair<const char*, const char*> pairs[] = {{"MODULATION", "MODULATION"},
+                                                       {"CONST", "C32__pns0"},
+                                                       {"NODE_INDEX", "NODE_INDEX"},
+                                                       {"WLAN", "ON"}};
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [section, key] = pairs[i++ % std::size(pairs)];
