@@ -12,6 +12,9 @@
 #include "ExitMark.h"
 #include "LaterForms.h"
 #include "ComponentRegistration.h"
+#include "DeviceStores.h"
+#include "TXMLProviderSIP.h"
+#include "ReplyLabels.h"
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
 #include "TStepPage.h"
@@ -65,6 +68,7 @@ class ShellMessageBox : public IMessageBox {
 
 // The global objects the main window creates with itself; they live to the end of the program.
 struct GlobalSingletons {
+  std::unique_ptr<DeviceStores> deviceStores;
   std::unique_ptr<TXMLPW> xmlPw;
   std::unique_ptr<TXMLSIP> xmlSip;
   std::unique_ptr<THostList> hostList;
@@ -80,19 +84,30 @@ struct GlobalSingletons {
   }
 };
 
-// In the main window's order. The console sessions, databases and stores of the device layer
-// take their places between these when that layer is built in.
+// The SIP providers as the account file needs them, in the list's order.
+std::vector<SipProviderEntry> SipProviderEntries() {
+  std::vector<SipProviderEntry> entries;
+  if (!XMLProviderSIP) return entries;
+  for (const auto& p : XMLProviderSIP->Providers)
+    entries.push_back({p->ID_SIP, p->ID_SIP_PARENT, p->NUM_PP, p->NAME_PROVIDER});
+  return entries;
+}
+
+// In the main window's order. The device layer's databases and stores load together first: the
+// wizard cannot configure anything without them, so a missing or damaged one throws (naming the
+// file) before anything else is made. The console sessions take their places when built.
 void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
-  // TTelnet2, TTelnet3R, TProvider, TXMLDevice, TFTP
+  static ShellMessageBox storeMessages;
+  g.deviceStores = CreateDeviceStores(setup, &storeMessages);
+  // TTelnet2, TTelnet3R, TFTP
   g.xmlPw = std::make_unique<TXMLPW>(setup);
   XmlPw = g.xmlPw.get();
   // TXMLProvider, TXMLChannel
-  // The SIP provider list comes with the device layer's provider store.
-  g.xmlSip = std::make_unique<TXMLSIP>(setup);
+  g.xmlSip = std::make_unique<TXMLSIP>(setup, SipProviderEntries);
   XmlSip = g.xmlSip.get();
   XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
   setup.SipProviderIndex = -1;
-  // TXMLProviderSIP, TXML_WLAN, TComList, TDNS
+  // TXML_WLAN, TDNS
   g.hostList = std::make_unique<THostList>();
   HostList = g.hostList.get();
   g.rulesList = std::make_unique<TRulesList>();
@@ -118,6 +133,7 @@ void RegisterAllSteps(StepFactory& factory) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
+  InitReplyLabels();
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   QFont::insertSubstitution("Arial", "Liberation Sans");
@@ -172,6 +188,12 @@ int ProgramMain(int argc, char** argv) {
 
   TemplateSources templateSources;
   templateSources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  templateSources.sipProvider = [](int number) -> std::optional<SipProviderContact> {
+    if (!XMLProviderSIP) return std::nullopt;
+    for (const auto& p : XMLProviderSIP->Providers)
+      if (p->NUM_PP == number) return SipProviderContact{p->SIP_WWW, p->SIP_EMAIL, p->SIP_PHONE_1, p->SIP_PHONE_2};
+    return std::nullopt;
+  };
   TStepWeb::SetTemplateFill([&templateSources](const QString& key) { return FillTemplate(*Setup, key, templateSources); });
 
   MainWindowHooks hooks;
@@ -227,8 +249,14 @@ int ProgramMain(int argc, char** argv) {
   }
   TfmMAIN& mainWindow = *mainWindowObject;
   if (!mainWindow.StartAllowed()) return 1;
+  // The wizard cannot configure anything without its databases: a missing or damaged one ends
+  // the start with a message naming the file and the fault.
   GlobalSingletons singletons;
-  CreateGlobalSingletons(singletons, *Setup);
+  try {
+    CreateGlobalSingletons(singletons, *Setup);
+  } catch (const std::exception& e) {
+    return StartFailed(e);
+  }
   Setup->TypeSource = 1;  // the usage report tells this start from others by it
   TfmWEB::Instance();
   TfmAbout::Instance(programDir, mainWindow.size());

@@ -1,6 +1,11 @@
 // The encoded sample program folder that the build lays out.
 
+#include "DeviceStores.h"
 #include "IMessageBox.h"
+#include "TComList.h"
+#include "TXMLDevice.h"
+#include "TXMLProvider.h"
+#include "TXMLProviderSIP.h"
 #include "TSetup.h"
 #include "TXMLLang.h"
 
@@ -52,6 +57,24 @@ TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
   EXPECT_EQ(setup.WanAdslStatusCommand, "wan hwsar disp");
   std::filesystem::remove_all(registry);
   ::unsetenv("ROUTELYNX_REGISTRY");
+}
+
+TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
+  const auto registry = std::filesystem::temp_directory_path() / ("sample-stores-" + std::to_string(::getpid()));
+  platform::Registry reg(registry);
+  TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
+  RecordingMessageBox box;
+  const auto stores = CreateDeviceStores(setup, &box);
+  ASSERT_EQ(XMLDevice, stores->Device.get());
+  XMLDevice->LoadModelList();
+  EXPECT_EQ(XMLDevice->ModelList, (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-720W", "SALVANTO",
+                                                              "VRX718S EE", "VRX960N EE"}));
+  XMLProviderSIP->Load();
+  EXPECT_EQ(XMLProviderSIP->Providers.size(), 2u);
+  EXPECT_EQ(XMLProvider->FillCountries().size(), 0u);  // no device identified yet
+  EXPECT_EQ(setup.ChannelChooser({{1, 50}}), 5);  // the chooser is installed
+  EXPECT_TRUE(setup.DeviceFacts);
+  std::filesystem::remove_all(registry);
 }
 
 }  // namespace

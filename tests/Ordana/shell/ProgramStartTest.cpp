@@ -40,6 +40,18 @@ QByteArray ErrorsUntil(QProcess& wizard, const QByteArray& wanted, bool& stillSh
   return errors;
 }
 
+// Starts the wizard offscreen with its own registry and lock folder, on `program` when given.
+void StartWizard(QProcess& wizard, const QString& registry, const QString& runtime, const QString& program = {}) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ROUTELYNX_REGISTRY", registry);
+  if (!program.isEmpty()) env.insert("ROUTELYNX_PROGRAM_DIR", program);
+  env.insert("XDG_RUNTIME_DIR", runtime);  // its own single-instance lock
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  wizard.setProcessEnvironment(env);
+  wizard.setReadChannel(QProcess::StandardError);
+  wizard.start(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana", {});
+}
+
 TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
   QTemporaryDir registry, runtime, folder;
   const std::string hive = registry.path().toStdString() + "/HKEY_LOCAL_MACHINE.reg";
@@ -75,14 +87,7 @@ TEST(ProgramStart, MissingSkinPictureIsReportedByName) {
   ASSERT_TRUE(QFile::remove(program + "images/top.jpg"));
 
   QProcess wizard;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("ROUTELYNX_REGISTRY", registry.path());
-  env.insert("ROUTELYNX_PROGRAM_DIR", program);
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  wizard.setProcessEnvironment(env);
-  wizard.setReadChannel(QProcess::StandardError);
-  wizard.start(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana", {});
+  StartWizard(wizard, registry.path(), runtime.path(), program);
   ASSERT_TRUE(wizard.waitForStarted());
 
   bool stillShowing = false;
@@ -220,5 +225,39 @@ TEST(ProgramStart, LockFolderOfAnotherUserIsRefusedWithAMessage) {
   wizard.kill();
   wizard.waitForFinished();
 }
+
+
+// A copy of the sample program folder with one database damaged or removed: the start ends with
+// a message naming the file, before any step runs.
+class DamagedDatabase : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(DamagedDatabase, EndsTheStartNamingTheFile) {
+  const auto [file, content] = GetParam();
+  QTemporaryDir folder, registry, runtime;
+  const QString program = folder.path() + "/program/";
+  MakeProgramFolder(program);
+  QFile::remove(program + file);
+  if (*content) std::ofstream((program + file).toStdString(), std::ios::binary) << content;
+
+  QProcess wizard;
+  StartWizard(wizard, registry.path(), runtime.path(), program);
+  ASSERT_TRUE(wizard.waitForStarted());
+
+  bool stillShowing = false;
+  const QByteArray errors = ErrorsUntil(wizard, file, stillShowing);
+  EXPECT_TRUE(stillShowing) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(file)) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("terminate called")) << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase,
+                         ::testing::Values(std::pair{"device.xml", ""}, std::pair{"device.xml", "<devices><m>"},
+                                           std::pair{"provider.xml", "<providers"},
+                                           std::pair{"providersip.xml", ""}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.second[0] ? "Damaged" : "Missing") + info.param.first;
+                           name.erase(name.find('.'), 1);
+                           return name;
+                         });
 
 }  // namespace

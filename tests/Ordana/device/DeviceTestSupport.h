@@ -1,0 +1,49 @@
+#pragma once
+// A wizard state on a temporary program folder, with fixture files written in readable form and
+// encoded as the build encodes the sample data, or copied from the sample program folder.
+
+#include "EngineTestSupport.h"
+#include "XmlCodecTree.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class DeviceFixture : public EngineFixture {
+ public:
+  DeviceFixture() { MakeSetup(); }
+
+  std::string Dir() const { return state->ProgramDir; }
+
+  // Writes `readable` as the codec form of `name` in the program folder.
+  void WriteEncoded(const std::string& name, const std::string& readable) {
+    const std::string source = Dir() + name + ".readable";
+    WritePlain(name + ".readable", readable);
+    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, source, Dir() + name);
+    std::filesystem::remove(source);
+  }
+  void WritePlain(const std::string& name, const std::string& text) {
+    std::ofstream(Dir() + name, std::ios::binary) << text;
+  }
+  void CopySample(const std::string& name) {
+    std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/" + name, Dir() + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+// A model element with every attribute, for fixtures.
+inline std::string ModelAttributes(const std::string& official = "Sample",
+                                   const std::string& annexB = "False") {
+  return " OfficialName=\"" + official + "\" OfficialName2=\"" + official +
+         "\" NUM_LAN=\"4\" NUM_WIFI=\"1\" NUM_USB=\"0\" NUM_VOIP=\"0\" NUM_PW=\"0\""
+         " FLAG_STATIC_ROUTE_D=\"False\" FLAG_SYS_REBOOT=\"0\" LINK_TYPE_ADSL=\"True\" "
+         "LINK_TYPE_WAN=\"false\""
+         " LINK_TYPE_CABLE=\"False\" LINK_TYPE_DIALUP=\"False\" WLAN_SCAN=\"False\" DMZ=\"False\" "
+         "ANNEX_A=\"True\""
+         " ANNEX_B=\"" +
+         annexB +
+         "\" PORT_FORWARDING=\"False\" STATIC_DHCP=\"False\" FIRWALL=\"False\" L2TP=\"False\""
+         " ORVEK_URL=\"http://example.invalid/\"";
+}

@@ -1,0 +1,167 @@
+// The simulated consoles of the sample models against the sample device.xml: both are made from
+// one source per model, and this checks that every console text of the newest firmware is known
+// to the model's console and that the replies carry the database's reply constants.
+
+#include "DeviceTestSupport.h"
+#include "ConsoleServer.h"
+#include "DeviceProfile.h"
+#include "RawClient.h"
+#include "TComList.h"
+#include "TXMLProvider.h"
+#include "ReplyLabels.h"
+#include "TDev.h"
+#include "TXMLDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::string ProfilePath(std::string model) {
+  std::replace(model.begin(), model.end(), ' ', '_');
+  return std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile";
+}
+
+// A console line as the command builder makes it, every placeholder filled.
+std::string Filled(const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto close = line[i] == '<' ? line.find('>', i) : std::string::npos;
+    if (close == std::string::npos) {
+      out += line[i];
+    } else {
+      out += "1";
+      i = close;
+    }
+  }
+  return out;
+}
+
+const std::set<std::string> kNotCommands = {"CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT",
+                                            "PORT_MAPPING_V2"};
+
+class ModelProfiles : public ::testing::Test, public DeviceFixture {
+ protected:
+  void SetUp() override {
+    CopySample("device.xml");
+    db = std::make_unique<TXMLDevice>(*state);
+    InitReplyLabels();
+  }
+  std::unique_ptr<TXMLDevice> db;
+};
+
+TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
+  ASSERT_EQ(db->Models().size(), 7u);
+  for (const auto& model : db->Models()) {
+    SCOPED_TRACE(model.Name);
+    const auto profile = devsim::DeviceProfile::load(ProfilePath(model.Name));
+    const auto& newest = model.Firmwares.back();
+    int lines = 0;
+    for (const auto& section : newest.Sections) {
+      if (kNotCommands.count(section.NameUpper)) continue;
+      for (const auto& entry : section.Entries) {
+        std::size_t start = 0;
+        for (;;) {
+          const auto dollar = entry.Text.find('$', start);
+          const std::string line = Filled(entry.Text.substr(
+              start, dollar == std::string::npos ? std::string::npos : dollar - start));
+          if (!line.empty()) {
+            const auto* rule = profile.findCommand(line);
+            ASSERT_NE(rule, nullptr) << section.Name << "/" << entry.Key << ": " << line;
+            if (section.NameUpper == "EXIT") {
+              EXPECT_EQ(rule->action, devsim::CommandAction::Close) << line;
+            }
+            ++lines;
+          }
+          if (dollar == std::string::npos) break;
+          start = dollar + 1;
+        }
+      }
+    }
+    EXPECT_GT(lines, 0);
+    const auto* atsh = profile.findCommand("sys atsh");
+    ASSERT_NE(atsh, nullptr);
+    EXPECT_NE(atsh->reply.find("Product Model          : " + model.Name + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(atsh->reply.find(ReplyLabels.RasVersion + " " + newest.Version + "\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
+  for (const auto& model : db->Models()) {
+    SCOPED_TRACE(model.Name);
+    const auto profile = devsim::DeviceProfile::load(ProfilePath(model.Name));
+    state->Model = model.Name;
+    state->TargetFirmware = model.Firmwares.back().Version;
+    TDevice record;
+    db->GetDevice(model.Name, record);
+    if (const auto* status = profile.findCommand("wan adsl status")) {
+      // Each line is label, one character, value: what the event-driven session hands on.
+      state->AdslState = 0;
+      const std::string& label = ReplyConstant("Cstate");
+      const auto at = status->reply.find(label);
+      ASSERT_NE(at, std::string::npos);
+      const auto end = status->reply.find('\r', at);
+      ParseReplyLine(*state, label,
+                     status->reply.substr(at + label.size() + 1, end - at - label.size() - 1));
+      EXPECT_EQ(state->AdslState, 5);
+      EXPECT_NE(status->reply.find(ReplyConstant("Ccurrent_modem_status")), std::string::npos);
+    } else {
+      const auto* wan = profile.findCommand("wan status");
+      ASSERT_NE(wan, nullptr);
+      EXPECT_NE(wan->reply.find(ReplyConstant("PPPOE_1")), std::string::npos);
+    }
+  }
+}
+
+TEST_F(ModelProfiles, TheMenuConsoleOfTheAdslRouter) {
+  const auto profile = devsim::DeviceProfile::load(ProfilePath("R-5300"));
+  EXPECT_EQ(profile.loginStyle, devsim::LoginStyle::Menu);
+  EXPECT_EQ(profile.prompt, "ras> ");
+  EXPECT_EQ(profile.password, "6381");
+}
+
+// The golden script sent to the simulated R-5300 as the event-driven session sends it: the blind
+// menu login, then one line per prompt. Every line but the provider's own two is a command the
+// router knows.
+TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
+  CopySample("provider.xml");
+  TDev device;
+  device.Model = "R-5300";
+  state->CurrentDevice = &device;
+  state->Model = "R-5300";
+  state->TargetFirmware = db->Models().front().Firmwares.back().Version;
+  state->ChannelLogin = "user1";
+  state->ChannelPassword = "secret";
+  TXMLProvider providers(*state, *db);
+  platform::XmlElement tariff;
+  providers.FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8("Базовый + ТВ"),
+                       tariff);
+  providers.LoadChannels(tariff);
+  TComList commands(*state, *db, providers);
+  const auto script = commands.BuildSetupScript();
+  state->CurrentDevice = nullptr;
+
+  devsim::ConsoleServer router(devsim::DeviceProfile::load(ProfilePath("R-5300")));
+  router.start();
+  RawClient client(router.port());
+  ASSERT_TRUE(client.connected());
+  client.readUntil("Password: ");
+  client.send("6381\r24\r8\r");
+  ASSERT_NE(client.readUntil("ras> ").find("ras> "), std::string::npos);
+  std::vector<std::string> unknown;
+  for (const auto& line : script) {
+    client.send(line + "\r");
+    const std::string reply = client.readUntil("ras> ");
+    ASSERT_NE(reply.find("ras> "), std::string::npos) << line;
+    if (reply.find("Invalid command") != std::string::npos) unknown.push_back(line);
+  }
+  EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53",
+                                               "sys domainname isp.example.invalid"}));
+  EXPECT_NE(router.journal().received().find("wan node ppp password secret\r"), std::string::npos);
+  router.stop();
+}
+
+}  // namespace
