@@ -15,7 +15,7 @@
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
 #include "TStepPage.h"
-#include "ShellSteps.h"
+#include "StepServicesWiring.h"
 #include "SingleInstance.h"
 #include "StepFactory.h"
 #include "SystemChecks.h"
@@ -64,12 +64,6 @@ void CreateGlobalSingletons() {}
 // the device layer; an error here ends the first activation before any step runs.
 void CreateDeviceAccess() {}
 
-// Registers the step classes of every subsystem that is built in.
-void RegisterAllSteps(StepFactory& factory) {
-  RegisterShellSteps(factory);
-  // The step classes of the router, VoIP and powerline subsystems register here when they land.
-}
-
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
@@ -114,7 +108,12 @@ int ProgramMain(int argc, char** argv) {
   StepServices services;
   ConnectStepServices(services);
   StepFactory factory(services);
-  RegisterAllSteps(factory);
+  // The step tables of every family linked in; a table naming an unknown or doubled class ends the start.
+  try {
+    factory.RegisterLinkedFamilies();
+  } catch (const std::exception& e) {
+    return StartFailed(e);
+  }
   TXMLStep scenario(programDir + "steps.xml", [] { return QString::fromStdString(CurrentLanguage); });
   scenario.substituteDeviceName = [](const QString& text) {
     QString out = text;

@@ -149,8 +149,10 @@ struct StepWorld {
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     ScriptedAction::outcomes.clear();
     ScriptedAction::currentAfterOutcome.clear();
-    factory.Register(0, [](StepServices& s, int32_t id) { return std::make_unique<RecordingPage>(s, id); });
-    factory.Register(1, [](StepServices& s, int32_t id) { return std::make_unique<RecordingPage>(s, id); });
-    factory.Register(10, [](StepServices& s, int32_t id) { return std::make_unique<ScriptedAction>(s, id); });
+    factory.Register(StepFamily{"test", {
+        {"TStepWeb", CreatorOf<RecordingPage>()},
+        {"TStepText", CreatorOf<RecordingPage>()},
+        {"TSADeviceSetup", CreatorOf<ScriptedAction>()},
+    }});
   }
 };

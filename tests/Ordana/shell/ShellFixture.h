@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellSteps.h"
+#include "StepServicesWiring.h"
 #include "StepFactory.h"
 #include "TSetup.h"
 #include "TXMLStep.h"
@@ -64,7 +64,7 @@ struct ShellFixture {
     ConnectStepServices(services);
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     factory = std::make_unique<StepFactory>(services);
-    RegisterShellSteps(*factory);
+    factory->RegisterLinkedFamilies();
     scenario = std::make_unique<TXMLStep>(programDir + "steps.xml", [] { return QString("RUSSIAN"); });
     services.scenario = scenario.get();
   }

@@ -1,9 +1,5 @@
 #pragma once
-// Registers the step classes of the shell with the step factory.
-
-class StepFactory;
-
-void RegisterShellSteps(StepFactory& factory);
+// Connects the step services to the running wizard.
 
 struct StepServices;
 // Points the step services at the wizard state (Setup) and the log.
