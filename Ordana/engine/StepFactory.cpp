@@ -79,7 +79,7 @@ void StepFactory::RunStep(int32_t stepId) {
     if (view->GaugeVisible()) {
       view->SetPercentText(QStringLiteral("100 %"));
       view->SetGaugeProgress(view->GaugeMax());
-      svc_.sleepNoPump(100);
+      svc_.waits->SleepNoPump(100);
     }
     view->SetGaugeTimerEnabled(false);
   }

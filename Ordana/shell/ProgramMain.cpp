@@ -106,7 +106,8 @@ int ProgramMain(int argc, char** argv) {
   CurrentLanguage = "RUSSIAN";
 
   StepServices services;
-  ConnectStepServices(services);
+  ConnectStepServices(services, *Setup);
+  services.messages = &messageBox;
   StepFactory factory(services);
   // The step tables of every family linked in; a table naming an unknown or doubled class ends the start.
   try {

@@ -1,22 +1,21 @@
 #include "StepServicesWiring.h"
 
-#include <QThread>
-
+#include "PcUtilities.h"
 #include "StepServices.h"
 #include "TSetup.h"
 #include "TitlePlaceholders.h"
 #include "WriteLog.h"
 
-void ConnectStepServices(StepServices& services) {
+void ConnectStepServices(StepServices& services, TSetup& setup) {
+  services.setup = &setup;
+  services.registry = &platform::DefaultRegistry();
+  services.waits = &WizardWaits();
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
-  services.sleepNoPump = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-  services.titleValue = [](const QString& key, bool subTitle) {
-    return Setup ? TitlePlaceholderValue(*Setup, key, subTitle) : QString();
+  services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };
+  services.openUrl = [](const QString& url) { return ShellStart(url); };
+  services.titleValue = [&setup](const QString& key, bool subTitle) {
+    return TitlePlaceholderValue(setup, key, subTitle);
   };
-  services.actionStarting = [] {
-    if (Setup) Setup->CancelRequested = false;
-  };
-  services.requestEnd = [] {
-    if (Setup) Setup->EndRequested = true;
-  };
+  services.actionStarting = [&setup] { setup.CancelRequested = false; };
+  services.requestEnd = [&setup] { setup.EndRequested = true; };
 }

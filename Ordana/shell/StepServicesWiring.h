@@ -2,5 +2,7 @@
 // Connects the step services to the running wizard.
 
 struct StepServices;
-// Points the step services at the wizard state (Setup) and the log.
-void ConnectStepServices(StepServices& services);
+class TSetup;
+// Points the step services at the wizard state, the log, the wizard's waits, the process's
+// registry, the program starter and the URL opener.
+void ConnectStepServices(StepServices& services, TSetup& setup);

@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 #include "CEditIPAddr.h"
-#include "TfmMAIN.h"
 #include "WizardLook.h"
 #include "WrapButtons.h"
 
@@ -93,13 +92,17 @@ void TStepPage::SetCaption(QObject& control, const QString& caption) {
     group->setTitle(caption);
 }
 
-TfmMAIN& TStepPage::MainWindow() const {
-  auto* main = dynamic_cast<TfmMAIN*>(Services().view);
-  if (!main) throw std::logic_error("page without the main window");
-  return *main;
+IPageHost& TStepPage::Host() const {
+  if (!Services().pages) throw std::logic_error("page without a window to build on");
+  return *Services().pages;
 }
 
-void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { MainWindow().CreatePagePanels(outer, inner); }
+void TStepPage::RunTransitionLater(std::string_view name) {
+  const int32_t target = FindTransition(name);
+  Host().RunLater([this, target] { RunStep(target); });
+}
+
+void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { Host().CreatePagePanels(outer, inner); }
 
 void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top,
                            int left, int width) {
@@ -219,7 +222,7 @@ void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QStr
 }
 
 void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   QWidget *outer = nullptr, *inner = nullptr;
   n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded", fontColour, 6, 10);
   n.NotePanel = outer;
@@ -227,20 +230,20 @@ void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, i
 }
 
 void TStepPage::CreateNoteLabel(QWidget* parent, int left, int top, int width, int height) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   n.NoteLabel = NoteText(parent, "laPanelRounded", kTextColour);
   n.NoteLabel->setGeometry(left, top, width, height);
 }
 
 void TStepPage::CreateNoteLabel2(QWidget* parent, int left, int top, int width, int height) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   n.NoteLabel2 = NoteText(parent, "laPanelRounded", kTextColour);
   n.NoteLabel2->setGeometry(left, top, width, height);
 }
 
 void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height,
                                     const QColor& fontColour) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.WideNotePanel) n.WideNotePanel->deleteLater();
   QWidget *outer = nullptr, *inner = nullptr;
   n.WideNoteLabel =
@@ -250,7 +253,7 @@ void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int widt
 }
 
 void TStepPage::ShowNote(const QString& text) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (!n.NotePanel) return;
   n.NotePanel->raise();
   n.NoteLabel->setText(text);
@@ -261,17 +264,17 @@ void TStepPage::ShowNote(const QString& text) {
 
 void TStepPage::ShowNoteColored(const QString& text, const QColor& colour) {
   ShowNote(text);
-  if (QLabel* label = MainWindow().Notes().NoteLabel) SetTextColour(label, colour);
+  if (QLabel* label = Host().Notes().NoteLabel) SetTextColour(label, colour);
 }
 
 void TStepPage::HideNote() {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.NotePanel) n.NotePanel->hide();
   if (n.NoteInnerPanel) n.NoteInnerPanel->hide();
 }
 
 void TStepPage::ShowWideNote(const QString& text) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (!n.WideNotePanel) return;
   n.WideNotePanel->raise();
   n.WideNoteLabel->setText(text);
@@ -282,28 +285,28 @@ void TStepPage::ShowWideNote(const QString& text) {
 }
 
 void TStepPage::HideWideNote() {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.WideNotePanel) n.WideNotePanel->hide();
   if (n.WideNoteInnerPanel) n.WideNoteInnerPanel->hide();
 }
 
 void TStepPage::SetNoteLabelText(const QString& text) {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) {
+  if (QLabel* label = Host().Notes().NoteLabel) {
     label->setText(text);
     label->show();
   }
 }
 
 void TStepPage::ShowNoteLabel() {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) label->show();
+  if (QLabel* label = Host().Notes().NoteLabel) label->show();
 }
 
 void TStepPage::HideNoteLabel() {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) label->hide();
+  if (QLabel* label = Host().Notes().NoteLabel) label->hide();
 }
 
 void TStepPage::SetNoteLabel2Text(const QString& text) {
-  if (QLabel* label = MainWindow().Notes().NoteLabel2) {
+  if (QLabel* label = Host().Notes().NoteLabel2) {
     label->setText(text);
     label->show();
   }

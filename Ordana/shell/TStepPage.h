@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "IPageHost.h"
 #include "TStep.h"
 
 class QCheckBox;
@@ -16,7 +17,6 @@ class QLineEdit;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
-class TfmMAIN;
 
 class TStepPage : public TStep {
  public:
@@ -28,7 +28,11 @@ class TStepPage : public TStep {
   // Sets the caption of a label, button, check box, radio button or group box.
   static void SetCaption(QObject& control, const QString& caption);
 
-  TfmMAIN& MainWindow() const;
+  // The window the page is built on; throws std::logic_error when the services have none.
+  IPageHost& Host() const;
+  // Runs the page's transition named name once the current event has returned: a page's own
+  // control (an "Add" button running the hidden transition "_Add") is not freed under its handler.
+  void RunTransitionLater(std::string_view name);
 
   void CreatePagePanels(QWidget*& outer, QWidget*& inner);
   // Places and styles an edit, combo box or IPv4 edit; with a caption key, a

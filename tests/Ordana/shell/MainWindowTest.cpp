@@ -169,6 +169,9 @@ TEST(MainWindow, MenuButtonHiddenOnSomeVoipMenusUntilFinal) {
 class StopAction : public TStepAlgoritm {
  public:
   using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override { return StepResult::None(); }
 };
 
 TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {

@@ -38,6 +38,20 @@ TEST(PageBuilders, PagePanelsAndCover) {
   EXPECT_FALSE(w.main->CoverPanel()->isVisible());
 }
 
+TEST(PageBuilders, HiddenTransitionRunsAfterTheCurrentEvent) {
+  PageWorld w;
+  TTransList add;
+  add.NameTrans = "_Add";
+  add.TargetId = 10;
+  w.page.Trans.Items = {add};
+  const TStep* before = w.factory->CurrentStep();
+  w.page.RunTransitionLater("_Add");
+  EXPECT_EQ(w.factory->CurrentStep(), before) << "nothing runs under the handler that asked";
+  QCoreApplication::processEvents();
+  ASSERT_NE(w.factory->CurrentStep(), before);
+  EXPECT_EQ(w.factory->CurrentStep()->StepId, 10);
+}
+
 TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
   PageWorld w;
   auto* edit = new QLineEdit;

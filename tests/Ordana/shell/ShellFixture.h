@@ -61,7 +61,7 @@ struct ShellFixture {
     QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/steps.xml", programDir + "steps.xml");
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
-    ConnectStepServices(services);
+    ConnectStepServices(services, *setup);
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     factory = std::make_unique<StepFactory>(services);
     factory->RegisterLinkedFamilies();
