@@ -4,7 +4,6 @@
 #include <QTextEdit>
 #include <stdexcept>
 
-
 void TStepText::Execute() {
   TStep::Execute();
   IPageHost& host = Host();
