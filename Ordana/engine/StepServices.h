@@ -13,6 +13,7 @@
 #include <vector>
 
 class IMainView;
+class QObject;
 class IMessageBox;
 class IPageHost;
 class IScenarioReader;
@@ -60,6 +61,10 @@ struct StepServices {
   };
   // Opens an http or https address in the user's browser; false for any other or on failure.
   std::function<bool(const QString& url)> openUrl = [](const QString&) { return false; };
+  // Sets a control's caption from the language text named like the control.
+  std::function<void(QObject& control)> translateControl = [](QObject&) {};
+  // A language text by its key.
+  std::function<QString(const QString& key)> languageText = [](const QString&) { return QString(); };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.

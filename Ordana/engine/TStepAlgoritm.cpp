@@ -16,9 +16,9 @@ void TStepAlgoritm::Execute() {
     if (named_ || !Fail(e.what())) throw;
     return;
   }
-  switch (result->kind()) {
+  switch (result->ResultKind()) {
     case StepResult::Kind::Outcome:
-      NameOutcome(result->outcome());
+      NameOutcome(result->OutcomeName());
       break;
     case StepResult::Kind::Later:
       awaiting_ = true;

@@ -25,8 +25,8 @@ class StepResult {
   static StepResult None() { return StepResult(Kind::None, {}); }
 
   enum class Kind { Outcome, Later, None };
-  Kind kind() const { return kind_; }
-  const std::string& outcome() const { return outcome_; }
+  Kind ResultKind() const { return kind_; }
+  const std::string& OutcomeName() const { return outcome_; }
 
  private:
   StepResult(Kind kind, std::string outcome) : kind_(kind), outcome_(std::move(outcome)) {}

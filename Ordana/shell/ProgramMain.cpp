@@ -167,8 +167,8 @@ int ProgramMain(int argc, char** argv) {
   // The sixteen windows, main window first.
   hooks.setPleaseWaitText = [](const QString& text) { Setup->PleaseWaitText = text.toStdString(); };
   Lang->CaptionSetter = TStepPage::SetCaption;
-  TStepPage::SetLanguage([](QObject& control) { Lang->TranslateControl(control); },
-                         [](const QString& key) { return Lang->GetText(key.toStdString()); });
+  services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
+  services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
 
   // A skin picture that cannot be read ends the start with a message naming it.
   std::unique_ptr<TfmMAIN> mainWindowObject;

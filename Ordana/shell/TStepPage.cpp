@@ -18,15 +18,6 @@
 
 namespace {
 
-std::function<void(QObject&)>& Translator() {
-  static std::function<void(QObject&)> translate = [](QObject&) {};
-  return translate;
-}
-std::function<QString(const QString&)>& TextSource() {
-  static std::function<QString(const QString&)> getText = [](const QString&) { return QString(); };
-  return getText;
-}
-
 // Frees the control a variable holds, later, since it may be the sender of the running handler.
 template <class T>
 void Free(T*& control) {
@@ -78,11 +69,6 @@ bool Placeable(QWidget* control) {
 
 }  // namespace
 
-void TStepPage::SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText) {
-  Translator() = std::move(translate);
-  TextSource() = std::move(getText);
-}
-
 void TStepPage::SetCaption(QObject& control, const QString& caption) {
   if (auto* label = qobject_cast<QLabel*>(&control))
     label->setText(caption);
@@ -118,7 +104,7 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(left, top - 20);
-  Translator()(*labelVar);
+  Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   SetBackground(labelVar, kPageColour);
   labelVar->adjustSize();
@@ -135,7 +121,7 @@ void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(labelLeft, top + 5);
-  Translator()(*labelVar);
+  Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   labelVar->adjustSize();
   labelVar->show();
@@ -164,7 +150,7 @@ void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString&
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(key);
   labelVar->move(left, top - 20);
-  if (!key.isEmpty()) Translator()(*labelVar);
+  if (!key.isEmpty()) Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   labelVar->setAutoFillBackground(true);
   labelVar->adjustSize();
@@ -178,7 +164,7 @@ void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const Q
   checkBoxVar->setGeometry(left, top, 250, 20);
   StyleWizardFont(checkBoxVar);
   SetBackground(checkBoxVar, kPageColour);
-  checkBoxVar->setText(key.isEmpty() ? QString() : TextSource()(key));
+  checkBoxVar->setText(key.isEmpty() ? QString() : Services().languageText(key));
   checkBoxVar->show();
 }
 
@@ -189,7 +175,7 @@ void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, cons
   radioVar->setGeometry(left, top, 400, 30);
   StyleWizardFont(radioVar);
   SetBackground(radioVar, kPageColour);
-  if (!key.isEmpty()) Translator()(*radioVar);
+  if (!key.isEmpty()) Services().translateControl(*radioVar);
   radioVar->show();
 }
 

@@ -22,9 +22,6 @@ class TStepPage : public TStep {
  public:
   using TStep::TStep;
 
-  // Captions come from the language texts: translate sets a control's caption
-  // from the text named like the control; getText gives a text by its key.
-  static void SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText);
   // Sets the caption of a label, button, check box, radio button or group box.
   static void SetCaption(QObject& control, const QString& caption);
 
@@ -35,6 +32,7 @@ class TStepPage : public TStep {
   void RunTransitionLater(std::string_view name);
 
   void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  // Captions come from the language texts of the step services.
   // Places and styles an edit, combo box or IPv4 edit; with a caption key, a
   // caption label 20 px above it.
   void PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top, int left,

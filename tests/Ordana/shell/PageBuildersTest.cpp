@@ -22,8 +22,8 @@ struct PageWorld : ShellFixture {
   QWidget *outer = nullptr, *inner = nullptr;
   PageWorld() {
     Start();
-    TStepPage::SetLanguage([](QObject& c) { TStepPage::SetCaption(c, "T:" + c.objectName()); },
-                           [](const QString& key) { return "G:" + key; });
+    services.translateControl = [](QObject& c) { TStepPage::SetCaption(c, "T:" + c.objectName()); };
+    services.languageText = [](const QString& key) { return "G:" + key; };
     page.CreatePagePanels(outer, inner);
   }
 };
