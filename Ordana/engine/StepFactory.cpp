@@ -1,5 +1,6 @@
 #include "StepFactory.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -10,9 +11,41 @@ StepFactory::StepFactory(StepServices& services) : svc_(services) { svc_.factory
 
 StepFactory::~StepFactory() = default;
 
-void StepFactory::Register(uint16_t code, StepCreator create) {
-  if (code >= kStepTypeCount) throw std::out_of_range("step type code " + std::to_string(code));
-  creators_[code] = std::move(create);
+std::optional<uint16_t> StepFactory::CodeOfClass(std::string_view className) {
+  const auto& table = StepTypeTable();
+  if (className.empty()) return std::nullopt;
+  for (std::size_t code = 0; code < table.size(); ++code)
+    if (table[code].className == className) return static_cast<uint16_t>(code);
+  return std::nullopt;
+}
+
+void StepFactory::Register(const StepFamily& family) {
+  std::vector<uint16_t> codes;
+  const std::string prefix = "Step family \"" + std::string(family.name) + "\": ";
+  for (const StepRow& row : family.rows) {
+    const std::optional<uint16_t> code = CodeOfClass(row.className);
+    if (!code) throw StepTableError(prefix + "no step type is run by the class " + std::string(row.className));
+    const bool inThisFamily = std::find(codes.begin(), codes.end(), *code) != codes.end();
+    if (inThisFamily || !families_[*code].empty())
+      throw StepTableError(prefix + "the class " + std::string(row.className) + " is registered already by the family \"" +
+                           std::string(inThisFamily ? family.name : families_[*code]) + "\"");
+    if (!row.create) throw StepTableError(prefix + "the class " + std::string(row.className) + " has no creator");
+    codes.push_back(*code);
+  }
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    creators_[codes[i]] = family.rows[i].create;
+    families_[codes[i]] = family.name;
+  }
+}
+
+void StepFactory::RegisterLinkedFamilies() {
+  for (const StepFamily* family : RegisteredStepFamilies()) Register(*family);
+}
+
+void StepFactory::Substitute(std::string_view className, StepCreator create) {
+  const std::optional<uint16_t> code = CodeOfClass(className);
+  if (!code) throw StepTableError("No step type is run by the class " + std::string(className));
+  creators_[*code] = std::move(create);
 }
 
 bool StepFactory::IsRegistered(uint16_t code) const { return code < kStepTypeCount && creators_[code] != nullptr; }
@@ -46,7 +79,7 @@ void StepFactory::RunStep(int32_t stepId) {
     if (view->GaugeVisible()) {
       view->SetPercentText(QStringLiteral("100 %"));
       view->SetGaugeProgress(view->GaugeMax());
-      svc_.sleepNoPump(100);
+      svc_.waits->SleepNoPump(100);
     }
     view->SetGaugeTimerEnabled(false);
   }

@@ -6,16 +6,24 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
+#include "Ordana/engine/StepFamily.h"
 #include "StepServices.h"
 #include "StepTypeTable.h"
 
 class TStep;
 
-using StepCreator = std::function<std::unique_ptr<TStep>(StepServices&, int32_t stepId)>;
+// A family table that names a class the type table does not know, or a class that another row
+// registered already.
+class StepTableError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class StepFactory {
  public:
@@ -26,10 +34,17 @@ class StepFactory {
   explicit StepFactory(StepServices& services);
   ~StepFactory();
 
-  // Each step class registers itself for its type code when its subsystem is
-  // built in; codes nobody registered end the chain with a log entry.
-  void Register(uint16_t code, StepCreator create);
+  // Registers each row of a family for the type code whose row names its class. The whole
+  // family is refused (StepTableError) when one row names a class that the type table does not
+  // know or that is registered already. Codes nobody registered end the chain with a log entry.
+  void Register(const StepFamily& family);
+  // Registers every family linked into the program.
+  void RegisterLinkedFamilies();
+  // Puts a stand-in in the place of a class, registered or not (tests' doubles).
+  void Substitute(std::string_view className, StepCreator create);
   bool IsRegistered(uint16_t code) const;
+  // The type code whose row names the class; nullopt for a class the type table does not know.
+  static std::optional<uint16_t> CodeOfClass(std::string_view className);
 
   void RunStep(int32_t stepId);
 
@@ -40,6 +55,7 @@ class StepFactory {
  private:
   StepServices& svc_;
   std::array<StepCreator, kStepTypeCount> creators_;
+  std::array<std::string_view, kStepTypeCount> families_;  // the family that registered each code
   std::vector<std::unique_ptr<TStep>> steps_;  // kept until the program ends
   TStep* current_ = nullptr;
   bool browserUsed_ = false;

@@ -1,26 +1,70 @@
 #pragma once
-// Everything a step object reaches outside itself. The main program wires it
-// to the real main window, scenario, log and wizard state; tests wire fakes.
+// Everything a step object reaches outside itself: the wizard state and the services it uses,
+// never a global or the main window's class. The main program wires it to the real main
+// window, scenario, log and wizard state; tests wire doubles. The device sessions and the
+// Pelix clients join here as their layers land.
 
+#include <QDateTime>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class IMainView;
+class QObject;
+class IMessageBox;
+class IPageHost;
 class IScenarioReader;
 class StepFactory;
+class TSetup;
+namespace platform {
+class Registry;
+}
+
+// The waits a step asks for and the clock it reads. The wizard waits for real; tests answer
+// at once or scaled down, and record what was asked.
+class IStepWaits {
+ public:
+  virtual ~IStepWaits() = default;
+  // A wait that keeps the window responsive; false when the user cancelled it (CancellableSleep).
+  virtual bool Wait(int milliseconds) = 0;
+  // A plain wait that pumps no messages.
+  virtual void SleepNoPump(int milliseconds) = 0;
+  virtual QDateTime Now() = 0;
+};
+
+// Waits that end at once: the default until the program or a test wires others.
+IStepWaits& InstantWaits();
+// The wizard's own: CancellableSleep, and the clock of WaitServices.
+IStepWaits& WizardWaits();
 
 struct StepServices {
   IMainView* view = nullptr;
   IScenarioReader* scenario = nullptr;
   StepFactory* factory = nullptr;
+  // The wizard state.
+  TSetup* setup = nullptr;
+  // Where pages build their controls and run their deferred transitions (the main window).
+  IPageHost* pages = nullptr;
+  IStepWaits* waits = &InstantWaits();
+  IMessageBox* messages = nullptr;
+  platform::Registry* registry = nullptr;
 
   // Appends an entry to LOG.TXT.
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};
-  // A plain wait that does not pump messages.
-  std::function<void(int ms)> sleepNoPump = [](int) {};
+  // Starts a program with an argument vector and waits for its end: 0 when it ran, -1 when it
+  // could not be started.
+  std::function<int(const std::vector<std::string>& argv)> runProgram = [](const std::vector<std::string>&) {
+    return -1;
+  };
+  // Opens an http or https address in the user's browser; false for any other or on failure.
+  std::function<bool(const QString& url)> openUrl = [](const QString&) { return false; };
+  // Sets a control's caption from the language text named like the control.
+  std::function<void(QObject& control)> translateControl = [](QObject&) {};
+  // A language text by its key.
+  std::function<QString(const QString& key)> languageText = [](const QString&) { return QString(); };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.

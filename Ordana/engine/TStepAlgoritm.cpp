@@ -1,8 +1,34 @@
 #include "TStepAlgoritm.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include "IMainView.h"
+#include "IMessageBox.h"
 
 void TStepAlgoritm::Execute() {
+  if (frame_ == Frame::Shown) ShowFrame();
+  std::optional<StepResult> result;
+  try {
+    result = Work();
+  } catch (const std::exception& e) {
+    // An error of the chain that an outcome named inside Work() started is not this step's.
+    if (named_ || !Fail(e.what())) throw;
+    return;
+  }
+  switch (result->ResultKind()) {
+    case StepResult::Kind::Outcome:
+      NameOutcome(result->OutcomeName());
+      break;
+    case StepResult::Kind::Later:
+      awaiting_ = true;
+      break;
+    case StepResult::Kind::None:
+      break;
+  }
+}
+
+void TStepAlgoritm::ShowFrame() {
   StepServices& svc = Services();
   svc.actionStarting();
   IMainView* view = svc.view;
@@ -14,4 +40,46 @@ void TStepAlgoritm::Execute() {
   view->ShowProgressPanel();
   view->SetBusyCursor(true);
   view->SetGaugeTimerEnabled(true);
+}
+
+void TStepAlgoritm::NameOutcome(const std::string& outcome) {
+  if (named_) {
+    Services().writeLog("Step " + Name + ": the outcome " + outcome + " is ignored, " + *named_ +
+                        " was named first");
+    return;
+  }
+  named_ = outcome;
+  RunStep(FindTransition(outcome));
+}
+
+bool TStepAlgoritm::Fail(const std::string& reason) {
+  Services().writeLog("Step " + Name + " failed: " + reason);
+  const std::string failure = FailureOutcome();
+  if (failure.empty()) return false;
+  NameOutcome(failure);
+  return true;
+}
+
+void TStepAlgoritm::HandleEvent(const std::function<void()>& work) {
+  const bool namedBefore = named_.has_value();
+  std::string error;
+  try {
+    work();
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  // A handler runs from the event loop: what escapes it is shown as the entry points show theirs.
+  try {
+    if (named_ && !namedBefore)
+      Services().writeLog("Error after step " + Name + ": " + error);  // of the chain the outcome started
+    else if (Fail(error))
+      return;
+  } catch (const std::exception& e) {
+    error = e.what();  // of the chain the failure outcome started
+    Services().writeLog("Error after step " + Name + ": " + error);
+  }
+  if (Services().messages) Services().messages->Show(QStringLiteral("Ошибка"), QString::fromStdString(error));
 }

@@ -1,17 +1,71 @@
 #pragma once
-// Base class of every step action: hides the navigation buttons and shows the
-// shared progress panel before the action does its work. An action's Execute()
-// calls TStepAlgoritm::Execute() first, works, and ends with RunOutcome().
+// Base class of every step action. Execute() runs the frame once (the console session's step
+// events detached, CancelRequested cleared, the navigation buttons hidden, the step loaded and
+// logged, the shared progress panel shown with the gauge running) and then the action's
+// Work(). Work() says what comes next: an outcome now, an outcome that an event handler
+// names later (NameOutcome), or none, which ends the chain at the action.
+//
+// A step names at most one outcome; a second is logged and ignored. An error escaping Work()
+// or a handler run through HandleEvent becomes the step's failure outcome with the reason
+// logged. A step without a failure outcome lets the error reach the entry point that started
+// the chain (from Work()) or shows it (from a handler): never an exception through the event loop.
+
+#include <optional>
+#include <string>
 
 #include "TStep.h"
 
+class StepResult {
+ public:
+  // Run the transition named outcome now (step 0 when the step has none of that name).
+  static StepResult Outcome(std::string outcome) { return StepResult(Kind::Outcome, std::move(outcome)); }
+  // An event handler names the outcome later.
+  static StepResult Later() { return StepResult(Kind::Later, {}); }
+  // No outcome: the chain ends at this step, with the progress panel on the screen.
+  static StepResult None() { return StepResult(Kind::None, {}); }
+
+  enum class Kind { Outcome, Later, None };
+  Kind ResultKind() const { return kind_; }
+  const std::string& OutcomeName() const { return outcome_; }
+
+ private:
+  StepResult(Kind kind, std::string outcome) : kind_(kind), outcome_(std::move(outcome)) {}
+  Kind kind_;
+  std::string outcome_;
+};
+
 class TStepAlgoritm : public TStep {
  public:
-  using TStep::TStep;
-  void Execute() override;
+  TStepAlgoritm(StepServices& services, int32_t stepId) : TStep(services, stepId) {}
+  void Execute() final;
   bool IsDirectAction() const override { return true; }
 
+  // The outcome the step named; nullopt while it has named none.
+  const std::optional<std::string>& NamedOutcome() const { return named_; }
+  // True after Work() left the outcome to an event handler that has not named it yet.
+  bool AwaitsOutcome() const { return awaiting_ && !named_; }
+
  protected:
-  // Runs the target of the transition named outcome (step 0 when there is none).
-  void RunOutcome(std::string_view outcome) { RunStep(FindTransition(outcome)); }
+  // An action that shows no progress panel and loads nothing (the exit action).
+  enum class Frame { Shown, Skipped };
+  TStepAlgoritm(StepServices& services, int32_t stepId, Frame frame) : TStep(services, stepId), frame_(frame) {}
+
+  // The action's own work, run once after the frame.
+  virtual StepResult Work() = 0;
+  // The outcome an error turns into; empty: the error goes on (see above).
+  virtual std::string FailureOutcome() const { return {}; }
+
+  // Runs the transition named outcome unless the step named one already.
+  void NameOutcome(const std::string& outcome);
+  // Runs an event handler's work: an error escaping it becomes the step's failure.
+  void HandleEvent(const std::function<void()>& work);
+
+ private:
+  void ShowFrame();
+  // Logs the reason and names the failure outcome; false when the step has none.
+  bool Fail(const std::string& reason);
+
+  Frame frame_ = Frame::Shown;
+  bool awaiting_ = false;
+  std::optional<std::string> named_;
 };

@@ -2,8 +2,8 @@
 
 #include "IMainView.h"
 
-// Loads nothing and logs nothing: it only says goodbye and closes the main window.
-void TStepAlgoritmExit::Execute() {
+// It only says goodbye and closes the main window.
+StepResult TStepAlgoritmExit::Work() {
   StepServices& svc = Services();
   IMainView* view = svc.view;
   if (view) {
@@ -14,4 +14,5 @@ void TStepAlgoritmExit::Execute() {
   svc.requestEnd();
   if (view && view->GaugeExists()) view->SetGaugeMax(15);
   if (!svc.exitFlag.exchange(true) && view) view->CloseMainWindow();
+  return StepResult::None();
 }

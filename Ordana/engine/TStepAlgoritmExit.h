@@ -5,7 +5,9 @@
 
 class TStepAlgoritmExit : public TStepAlgoritm {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
-  void Execute() override;
-  // Derived from TStepAlgoritm directly, but loads nothing.
+  // Loads nothing and logs nothing: no frame.
+  TStepAlgoritmExit(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId, Frame::Skipped) {}
+
+ protected:
+  StepResult Work() override;
 };

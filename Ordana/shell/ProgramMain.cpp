@@ -18,7 +18,7 @@
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
 #include "TStepPage.h"
-#include "ShellSteps.h"
+#include "StepServicesWiring.h"
 #include "SingleInstance.h"
 #include "StepFactory.h"
 #include "SystemChecks.h"
@@ -124,12 +124,6 @@ void SetR720WebSessionTimeoutAtExit() {}
 // the device layer; an error here ends the first activation before any step runs.
 void CreateDeviceAccess() {}
 
-// Registers the step classes of every subsystem that is built in.
-void RegisterAllSteps(StepFactory& factory) {
-  RegisterShellSteps(factory);
-  // The step classes of the router, VoIP and powerline subsystems register here when they land.
-}
-
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
@@ -175,9 +169,15 @@ int ProgramMain(int argc, char** argv) {
   CurrentLanguage = "RUSSIAN";
 
   StepServices services;
-  ConnectStepServices(services);
+  ConnectStepServices(services, *Setup);
+  services.messages = &messageBox;
   StepFactory factory(services);
-  RegisterAllSteps(factory);
+  // The step tables of every family linked in; a table naming an unknown or doubled class ends the start.
+  try {
+    factory.RegisterLinkedFamilies();
+  } catch (const std::exception& e) {
+    return StartFailed(e);
+  }
   TXMLStep scenario(programDir + "steps.xml", [] { return QString::fromStdString(CurrentLanguage); });
   scenario.substituteDeviceName = [](const QString& text) {
     QString out = text;
@@ -237,8 +237,8 @@ int ProgramMain(int argc, char** argv) {
   // The sixteen windows, main window first.
   hooks.setPleaseWaitText = [](const QString& text) { Setup->PleaseWaitText = text.toStdString(); };
   Lang->CaptionSetter = TStepPage::SetCaption;
-  TStepPage::SetLanguage([](QObject& control) { Lang->TranslateControl(control); },
-                         [](const QString& key) { return Lang->GetText(key.toStdString()); });
+  services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
+  services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
 
   // A skin picture that cannot be read ends the start with a message naming it.
   std::unique_ptr<TfmMAIN> mainWindowObject;

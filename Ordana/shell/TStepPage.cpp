@@ -13,20 +13,10 @@
 #include <stdexcept>
 
 #include "CEditIPAddr.h"
-#include "TfmMAIN.h"
 #include "WizardLook.h"
 #include "WrapButtons.h"
 
 namespace {
-
-std::function<void(QObject&)>& Translator() {
-  static std::function<void(QObject&)> translate = [](QObject&) {};
-  return translate;
-}
-std::function<QString(const QString&)>& TextSource() {
-  static std::function<QString(const QString&)> getText = [](const QString&) { return QString(); };
-  return getText;
-}
 
 // Frees the control a variable holds, later, since it may be the sender of the running handler.
 template <class T>
@@ -79,11 +69,6 @@ bool Placeable(QWidget* control) {
 
 }  // namespace
 
-void TStepPage::SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText) {
-  Translator() = std::move(translate);
-  TextSource() = std::move(getText);
-}
-
 void TStepPage::SetCaption(QObject& control, const QString& caption) {
   if (auto* label = qobject_cast<QLabel*>(&control))
     label->setText(caption);
@@ -93,13 +78,17 @@ void TStepPage::SetCaption(QObject& control, const QString& caption) {
     group->setTitle(caption);
 }
 
-TfmMAIN& TStepPage::MainWindow() const {
-  auto* main = dynamic_cast<TfmMAIN*>(Services().view);
-  if (!main) throw std::logic_error("page without the main window");
-  return *main;
+IPageHost& TStepPage::Host() const {
+  if (!Services().pages) throw std::logic_error("page without a window to build on");
+  return *Services().pages;
 }
 
-void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { MainWindow().CreatePagePanels(outer, inner); }
+void TStepPage::RunTransitionLater(std::string_view name) {
+  const int32_t target = FindTransition(name);
+  Host().RunLater([this, target] { RunStep(target); });
+}
+
+void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { Host().CreatePagePanels(outer, inner); }
 
 void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top,
                            int left, int width) {
@@ -115,7 +104,7 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(left, top - 20);
-  Translator()(*labelVar);
+  Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   SetBackground(labelVar, kPageColour);
   labelVar->adjustSize();
@@ -132,7 +121,7 @@ void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(captionKey);
   labelVar->move(labelLeft, top + 5);
-  Translator()(*labelVar);
+  Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   labelVar->adjustSize();
   labelVar->show();
@@ -161,7 +150,7 @@ void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString&
   labelVar->setTextFormat(Qt::PlainText);
   labelVar->setObjectName(key);
   labelVar->move(left, top - 20);
-  if (!key.isEmpty()) Translator()(*labelVar);
+  if (!key.isEmpty()) Services().translateControl(*labelVar);
   StyleWizardFont(labelVar);
   labelVar->setAutoFillBackground(true);
   labelVar->adjustSize();
@@ -175,7 +164,7 @@ void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const Q
   checkBoxVar->setGeometry(left, top, 250, 20);
   StyleWizardFont(checkBoxVar);
   SetBackground(checkBoxVar, kPageColour);
-  checkBoxVar->setText(key.isEmpty() ? QString() : TextSource()(key));
+  checkBoxVar->setText(key.isEmpty() ? QString() : Services().languageText(key));
   checkBoxVar->show();
 }
 
@@ -186,7 +175,7 @@ void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, cons
   radioVar->setGeometry(left, top, 400, 30);
   StyleWizardFont(radioVar);
   SetBackground(radioVar, kPageColour);
-  if (!key.isEmpty()) Translator()(*radioVar);
+  if (!key.isEmpty()) Services().translateControl(*radioVar);
   radioVar->show();
 }
 
@@ -219,7 +208,7 @@ void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QStr
 }
 
 void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   QWidget *outer = nullptr, *inner = nullptr;
   n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded", fontColour, 6, 10);
   n.NotePanel = outer;
@@ -227,20 +216,20 @@ void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, i
 }
 
 void TStepPage::CreateNoteLabel(QWidget* parent, int left, int top, int width, int height) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   n.NoteLabel = NoteText(parent, "laPanelRounded", kTextColour);
   n.NoteLabel->setGeometry(left, top, width, height);
 }
 
 void TStepPage::CreateNoteLabel2(QWidget* parent, int left, int top, int width, int height) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   n.NoteLabel2 = NoteText(parent, "laPanelRounded", kTextColour);
   n.NoteLabel2->setGeometry(left, top, width, height);
 }
 
 void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height,
                                     const QColor& fontColour) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.WideNotePanel) n.WideNotePanel->deleteLater();
   QWidget *outer = nullptr, *inner = nullptr;
   n.WideNoteLabel =
@@ -250,7 +239,7 @@ void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int widt
 }
 
 void TStepPage::ShowNote(const QString& text) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (!n.NotePanel) return;
   n.NotePanel->raise();
   n.NoteLabel->setText(text);
@@ -261,17 +250,17 @@ void TStepPage::ShowNote(const QString& text) {
 
 void TStepPage::ShowNoteColored(const QString& text, const QColor& colour) {
   ShowNote(text);
-  if (QLabel* label = MainWindow().Notes().NoteLabel) SetTextColour(label, colour);
+  if (QLabel* label = Host().Notes().NoteLabel) SetTextColour(label, colour);
 }
 
 void TStepPage::HideNote() {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.NotePanel) n.NotePanel->hide();
   if (n.NoteInnerPanel) n.NoteInnerPanel->hide();
 }
 
 void TStepPage::ShowWideNote(const QString& text) {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (!n.WideNotePanel) return;
   n.WideNotePanel->raise();
   n.WideNoteLabel->setText(text);
@@ -282,28 +271,28 @@ void TStepPage::ShowWideNote(const QString& text) {
 }
 
 void TStepPage::HideWideNote() {
-  NotePanels& n = MainWindow().Notes();
+  NotePanels& n = Host().Notes();
   if (n.WideNotePanel) n.WideNotePanel->hide();
   if (n.WideNoteInnerPanel) n.WideNoteInnerPanel->hide();
 }
 
 void TStepPage::SetNoteLabelText(const QString& text) {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) {
+  if (QLabel* label = Host().Notes().NoteLabel) {
     label->setText(text);
     label->show();
   }
 }
 
 void TStepPage::ShowNoteLabel() {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) label->show();
+  if (QLabel* label = Host().Notes().NoteLabel) label->show();
 }
 
 void TStepPage::HideNoteLabel() {
-  if (QLabel* label = MainWindow().Notes().NoteLabel) label->hide();
+  if (QLabel* label = Host().Notes().NoteLabel) label->hide();
 }
 
 void TStepPage::SetNoteLabel2Text(const QString& text) {
-  if (QLabel* label = MainWindow().Notes().NoteLabel2) {
+  if (QLabel* label = Host().Notes().NoteLabel2) {
     label->setText(text);
     label->show();
   }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "IPageHost.h"
 #include "TStep.h"
 
 class QCheckBox;
@@ -16,21 +17,22 @@ class QLineEdit;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
-class TfmMAIN;
 
 class TStepPage : public TStep {
  public:
   using TStep::TStep;
 
-  // Captions come from the language texts: translate sets a control's caption
-  // from the text named like the control; getText gives a text by its key.
-  static void SetLanguage(std::function<void(QObject&)> translate, std::function<QString(const QString&)> getText);
   // Sets the caption of a label, button, check box, radio button or group box.
   static void SetCaption(QObject& control, const QString& caption);
 
-  TfmMAIN& MainWindow() const;
+  // The window the page is built on; throws std::logic_error when the services have none.
+  IPageHost& Host() const;
+  // Runs the page's transition named name once the current event has returned: a page's own
+  // control (an "Add" button running the hidden transition "_Add") is not freed under its handler.
+  void RunTransitionLater(std::string_view name);
 
   void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  // Captions come from the language texts of the step services.
   // Places and styles an edit, combo box or IPv4 edit; with a caption key, a
   // caption label 20 px above it.
   void PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top, int left,

@@ -1,10 +1,10 @@
 #pragma once
 // The text page: the step's text file in the main window's text area.
 
-#include "TStep.h"
+#include "TStepPage.h"
 
-class TStepText : public TStep {
+class TStepText : public TStepPage {
  public:
-  using TStep::TStep;
+  using TStepPage::TStepPage;
   void Execute() override;
 };

@@ -6,12 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTextBrowser>
 #include <stdexcept>
 
 #include "ExitMark.h"
 #include "PageTemplate.h"
-#include "TfmMAIN.h"
+#include "IMainView.h"
 #include "TfmWEB.h"
 
 namespace {
@@ -48,30 +49,30 @@ void Navigate(QTextBrowser* browser, const QString& path) {
 
 void TStepWeb::SetTemplateFill(TemplateFill fill) { Fill() = std::move(fill); }
 
-TfmMAIN& TStepWeb::MainWindow() const {
-  auto* main = dynamic_cast<TfmMAIN*>(Services().view);
-  if (!main || !main->Browser()) throw std::logic_error("HTML page without the main window's browser");
-  return *main;
+IPageHost& TStepWeb::BrowserHost() const {
+  IPageHost& host = Host();
+  if (!host.Browser()) throw std::logic_error("HTML page without the main window's browser");
+  return host;
 }
 
 void TStepWeb::Execute() {
-  TfmMAIN& main = MainWindow();
-  main.Browser()->resize(main.Browser()->width(), main.WebPanel()->height() - 2);
-  main.WebPanel()->hide();
+  IPageHost& host = BrowserHost();
+  host.Browser()->resize(host.Browser()->width(), host.WebPanel()->height() - 2);
+  host.WebPanel()->hide();
   TStep::Execute();
-  if (main.TitleLineText(TitleLine::StepName).contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
-    main.ProviderLogo()->hide();
-  if (StepId == 401) WriteExitMark(main.ProgramDir(), true);
+  if (Services().view && Services().view->TitleLineText(TitleLine::StepName).contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
+    host.ProviderLogo()->hide();
+  if (StepId == 401) WriteExitMark(host.ProgramDir(), true);
   TfmWEB::Instance().hide();
-  ShowPage(main.ProgramDir() + QString::fromStdString(FileName).replace('\\', '/'));
-  main.WebPanel()->show();
-  main.WebPanel()->raise();
+  ShowPage(host.ProgramDir() + QString::fromStdString(FileName).replace('\\', '/'));
+  host.WebPanel()->show();
+  host.WebPanel()->raise();
 }
 
 void TStepWeb::ShowPage(const QString& path) {
-  TfmMAIN& main = MainWindow();
+  IPageHost& host = BrowserHost();
   if (StepId == 401 || StepId == 347) {
-    Navigate(main.Browser(), path);
+    Navigate(host.Browser(), path);
     return;
   }
   QFile file(path);
@@ -88,7 +89,7 @@ void TStepWeb::ShowPage(const QString& path) {
     // What was expanded so far is shown.
   }
   const QString tmp = QFileInfo(path).absolutePath() + "/tmp.htm";
-  main.RegisterTemporaryFile(tmp);
+  host.RegisterTemporaryFile(tmp);
   if (!WritePrivateFile(tmp, lines.join("\r\n").toUtf8())) return;
-  Navigate(main.Browser(), tmp);
+  Navigate(host.Browser(), tmp);
 }

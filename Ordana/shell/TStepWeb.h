@@ -4,20 +4,19 @@
 
 #include <functional>
 
-#include "TStep.h"
+#include "TStepPage.h"
 
-class TfmMAIN;
-
-class TStepWeb : public TStep {
+class TStepWeb : public TStepPage {
  public:
   // The value of one placeholder of a page; "-" when the key is unknown.
   using TemplateFill = std::function<QString(const QString& key)>;
   static void SetTemplateFill(TemplateFill fill);
 
-  using TStep::TStep;
+  using TStepPage::TStepPage;
   void Execute() override;
   void ShowPage(const QString& path);
 
- protected:
-  TfmMAIN& MainWindow() const;
+ private:
+  // The host, with its browser.
+  IPageHost& BrowserHost() const;
 };

@@ -71,6 +71,7 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
   QFile::remove(programDir_ + "html/tmp.htm");
   setObjectName("fmMAIN");
   svc_.view = this;
+  svc_.pages = this;
   svc_.exitFlag = false;
   setWindowTitle("Routelynx");
   SetBackground(this, Qt::white);
@@ -142,6 +143,7 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
 
 TfmMAIN::~TfmMAIN() {
   if (svc_.view == this) svc_.view = nullptr;
+  if (svc_.pages == this) svc_.pages = nullptr;
 }
 
 void TfmMAIN::LoadSkin() {
@@ -534,6 +536,10 @@ QString TfmMAIN::FindProviderPresetFile() const {
 void TfmMAIN::RegisterTemporaryFile(const QString& path) {
   if (std::find(temporaryFiles_.begin(), temporaryFiles_.end(), path) == temporaryFiles_.end())
     temporaryFiles_.push_back(path);
+}
+
+void TfmMAIN::RunLater(std::function<void()> work) {
+  QTimer::singleShot(0, this, [this, work = std::move(work)] { Guarded(work); });
 }
 
 // ---- first activation ----

@@ -16,6 +16,7 @@
 
 #include "ExitSummary.h"
 #include "IMainView.h"
+#include "IPageHost.h"
 #include "StepFactory.h"
 #include "StepServices.h"
 #include "TTransList.h"
@@ -31,14 +32,6 @@ struct TRVButtonRec {
   QPushButton* Button = nullptr;
   TTransList Trans;
   TStep* Step = nullptr;
-};
-
-// The note panels that pages create on the main window and later pages reuse.
-struct NotePanels {
-  QPointer<QWidget> NotePanel, NoteInnerPanel;
-  QPointer<QLabel> NoteLabel, NoteLabel2;
-  QPointer<QWidget> WideNotePanel, WideNoteInnerPanel;
-  QPointer<QLabel> WideNoteLabel;
 };
 
 // What the main window needs from the rest of the program. Every member has a
@@ -85,7 +78,7 @@ struct MainWindowHooks {
   QString serviceModeCode;
 };
 
-class TfmMAIN : public QWidget, public IMainView {
+class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   Q_OBJECT
  public:
   // Builds the window from the skin pictures of programDir (FormCreate).
@@ -118,7 +111,10 @@ class TfmMAIN : public QWidget, public IMainView {
   void CloseMainWindow() override;
   void ShowTransitions(TStep& step) override;
 
-  NotePanels& Notes() { return notes_; }
+  // IPageHost
+  NotePanels& Notes() override { return notes_; }
+  QWidget& HostWindow() override { return *this; }
+  void RunLater(std::function<void()> work) override;
 
   // The wizard's look for controls that a page creates itself.
   static void StyleButton(QPushButton* button);
@@ -135,25 +131,25 @@ class TfmMAIN : public QWidget, public IMainView {
   static bool IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu);
 
   // The pages' places.
-  QTextBrowser* Browser() const { return Browser_; }
-  QWidget* WebPanel() const { return WebPanel_; }
-  QWidget* TextPanel() const { return TextPanel_; }
-  QTextEdit* TextView() const { return TextView_; }
+  QTextBrowser* Browser() const override { return Browser_; }
+  QWidget* WebPanel() const override { return WebPanel_; }
+  QWidget* TextPanel() const override { return TextPanel_; }
+  QTextEdit* TextView() const override { return TextView_; }
   const std::vector<TRVButtonRec>& NavButtons() const { return NavButtons_; }
-  QLabel* ProviderLogo() const { return imProvider; }
+  QLabel* ProviderLogo() const override { return imProvider; }
   QWidget* CoverPanel() const { return CoverPanel_; }
   QTableWidget* NodeGridWidget() const { return NodeGrid; }  // the found-devices grid of the progress panel
-  const QString& ProgramDir() const { return programDir_; }
+  const QString& ProgramDir() const override { return programDir_; }
   bool FirstActivationDone() const { return !FirstActivation; }
 
   // Outer panel at 140,162 (475 x 261) and inner panel on the main window for a
   // page, with the cover panel over them until the step is built.
-  void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  void CreatePagePanels(QWidget*& outer, QWidget*& inner) override;
   void ShowProviderLogo(const QString& fileName);
   // The first file of the program folder whose upper-cased name ends with ".PVD", or empty.
   QString FindProviderPresetFile() const;
   // Remembers a file that holds wizard data and is removed at exit (tmp.htm).
-  void RegisterTemporaryFile(const QString& path);
+  void RegisterTemporaryFile(const QString& path) override;
 
   // The program file's version, four numbers joined by ".".
   static QString GetFileVersion();

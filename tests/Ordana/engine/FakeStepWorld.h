@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IMainView.h"
+#include "IMessageBox.h"
 #include "IScenarioReader.h"
 #include "StepFactory.h"
 #include "TStep.h"
@@ -126,19 +127,46 @@ class ScriptedAction : public TStepAlgoritm {
   using TStepAlgoritm::TStepAlgoritm;
   static inline std::map<int32_t, std::string> outcomes;
   static inline std::map<int32_t, TStep*> currentAfterOutcome;
-  void Execute() override {
-    TStepAlgoritm::Execute();
+
+ protected:
+  StepResult Work() override {
     auto it = outcomes.find(StepId);
-    if (it == outcomes.end()) return;
+    if (it == outcomes.end()) return StepResult::None();
     if (it->second == "throw") throw std::runtime_error("action failed");
-    RunOutcome(it->second);
+    NameOutcome(it->second);
     currentAfterOutcome[StepId] = Services().factory->CurrentStep();
+    return StepResult::None();
   }
+};
+
+// An action whose work and failure outcome the test gives; its handlers are run by the test.
+class LambdaAction : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+  using TStepAlgoritm::HandleEvent;
+  using TStepAlgoritm::NameOutcome;
+  static inline std::function<StepResult(LambdaAction&)> work;
+  static inline std::string failure;  // of step 1 only
+  static inline LambdaAction* last = nullptr;
+
+ protected:
+  StepResult Work() override {
+    last = this;
+    return work ? work(*this) : StepResult::None();
+  }
+  std::string FailureOutcome() const override { return StepId == 1 ? failure : std::string(); }
+};
+
+class RecordingMessageBox : public IMessageBox {
+ public:
+  std::vector<QString> shown;
+  void Show(const QString&, const QString& text) override { shown.push_back(text); }
 };
 
 struct StepWorld {
   FakeScenario scenario;
   FakeMainView view;
+  RecordingMessageBox messages;
   StepServices services;
   std::vector<std::string> log;
   StepFactory factory{services};
@@ -146,11 +174,18 @@ struct StepWorld {
   StepWorld() {
     services.view = &view;
     services.scenario = &scenario;
+    services.messages = &messages;
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     ScriptedAction::outcomes.clear();
     ScriptedAction::currentAfterOutcome.clear();
-    factory.Register(0, [](StepServices& s, int32_t id) { return std::make_unique<RecordingPage>(s, id); });
-    factory.Register(1, [](StepServices& s, int32_t id) { return std::make_unique<RecordingPage>(s, id); });
-    factory.Register(10, [](StepServices& s, int32_t id) { return std::make_unique<ScriptedAction>(s, id); });
+    LambdaAction::work = nullptr;
+    LambdaAction::failure.clear();
+    LambdaAction::last = nullptr;
+    factory.Register(StepFamily{"test", {
+        {"TStepWeb", CreatorOf<RecordingPage>()},
+        {"TStepText", CreatorOf<RecordingPage>()},
+        {"TSADeviceSetup", CreatorOf<ScriptedAction>()},
+        {"TSAIsNeedIP", CreatorOf<LambdaAction>()},
+    }});
   }
 };

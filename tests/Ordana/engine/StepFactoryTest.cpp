@@ -22,6 +22,42 @@ TEST(StepTypeTable, NamesAndKinds) {
     for (std::size_t j = i + 1; j < t.size(); ++j) ASSERT_NE(t[i].typeName, t[j].typeName) << i << " " << j;
 }
 
+TEST(StepFactory, FamilyRowsFindTheirCodeByClassName) {
+  StepWorld w;
+  EXPECT_TRUE(w.factory.IsRegistered(kHtml));
+  EXPECT_TRUE(w.factory.IsRegistered(kAction)) << "TSADeviceSetup runs algoritm_device_setup";
+  EXPECT_FALSE(w.factory.IsRegistered(kExit));
+  EXPECT_EQ(StepFactory::CodeOfClass("TETH_SA_SET_LAN_IP"), 274);
+  EXPECT_EQ(StepFactory::CodeOfClass(""), std::nullopt) << "the dead-end rows have no class";
+}
+
+// A table naming an unknown class or one that is already registered is refused whole, with the
+// family and the class named.
+TEST(StepFactory, UnknownOrDoubledClassesAreRefused) {
+  struct Case {
+    StepFamily family;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"router", {STEP_ROW(TStepAlgoritmExit), {"TStepNoSuchPage", CreatorOf<RecordingPage>()}}},
+       "Step family \"router\": no step type is run by the class TStepNoSuchPage"},
+      {{"voip", {{"TStepText", CreatorOf<RecordingPage>()}}},
+       "Step family \"voip\": the class TStepText is registered already by the family \"test\""},
+      {{"router", {STEP_ROW(TStepAlgoritmExit), STEP_ROW(TStepAlgoritmExit)}},
+       "Step family \"router\": the class TStepAlgoritmExit is registered already by the family \"router\""},
+  };
+  for (const Case& c : cases) {
+    StepWorld w;
+    try {
+      w.factory.Register(c.family);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const StepTableError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_FALSE(w.factory.IsRegistered(kExit)) << "nothing of a refused family is registered";
+  }
+}
+
 TEST(StepFactory, ChainOfActionsLeavesTheFirstActionCurrent) {
   StepWorld w;
   w.scenario.Add(1, "A", kAction).trans = {FakeScenario::Button("Next", 2, kTransNone)};
@@ -67,7 +103,7 @@ TEST(StepFactory, ExitFlagStopsEverything) {
 
 TEST(StepFactory, ExitActionSetsExitFlagAndEndsTheChain) {
   StepWorld w;
-  w.factory.Register(kExit, [](StepServices& s, int32_t id) { return std::make_unique<TStepAlgoritmExit>(s, id); });
+  w.factory.Register(StepFamily{"shell", {STEP_ROW(TStepAlgoritmExit)}});
   bool endRequested = false;
   w.services.requestEnd = [&] { endRequested = true; };
   w.scenario.Add(1, "A", kAction).trans = {FakeScenario::Button("Done", 9, kTransNone)};
@@ -150,9 +186,8 @@ TEST(StepFactory, ScenarioLoopStopsWithAnError) {
 
 TEST(StepFactory, NextRules) {
   StepWorld w;
-  for (uint16_t code : {77, 4, 2}) {
-    w.factory.Register(code, [](StepServices& s, int32_t id) { return std::make_unique<RecordingPage>(s, id); });
-  }
+  for (std::string_view name : {"TStepProviderSIP", "TStepLoginPassword", "TStepMenu"})
+    w.factory.Substitute(name, CreatorOf<RecordingPage>());
   w.scenario.Add(1, "SipProviders", 77);
   w.scenario.Add(2, "Login", 4);
   w.factory.RunStep(1);

@@ -156,7 +156,7 @@ class VetoPage : public TStep {
 
 TEST(MainWindow, ApplyVetoKeepsThePage) {
   ShellFixture f;
-  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<VetoPage>(s, id); });
+  f.factory->Substitute("TStepWeb", CreatorOf<VetoPage>());
   f.Start();
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   EXPECT_EQ(VetoPage::applies, 1);
@@ -196,11 +196,14 @@ TEST(MainWindow, MenuButtonHiddenOnSomeVoipMenusUntilFinal) {
 class StopAction : public TStepAlgoritm {
  public:
   using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override { return StepResult::None(); }
 };
 
 TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
   ShellFixture f;
-  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<StopAction>(s, id); });
+  f.factory->Substitute("TStepWeb", CreatorOf<StopAction>());
   TfmMAIN& main = f.Start();
   EXPECT_TRUE(main.GaugeVisible());
   const int panels = main.findChildren<Gauge*>().size();
@@ -216,7 +219,7 @@ TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
 
 TEST(MainWindow, FoundDevicesGridKeepsThePageColoursOnSelectedRows) {
   ShellFixture f;
-  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<StopAction>(s, id); });
+  f.factory->Substitute("TStepWeb", CreatorOf<StopAction>());
   TfmMAIN& main = f.Start();
   QTableWidget* grid = main.NodeGridWidget();
   ASSERT_NE(grid, nullptr);
@@ -445,7 +448,7 @@ class ThrowingPage : public TStep {
 
 TEST(MainWindow, ErrorsOfAPageReachAMessageBoxNotQt) {
   ShellFixture f;
-  f.factory->Register(0, [](StepServices& s, int32_t id) { return std::make_unique<ThrowingPage>(s, id); });
+  f.factory->Substitute("TStepWeb", CreatorOf<ThrowingPage>());
   f.Start();
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   ASSERT_EQ(f.messages.size(), 1u);

@@ -22,8 +22,8 @@ struct PageWorld : ShellFixture {
   QWidget *outer = nullptr, *inner = nullptr;
   PageWorld() {
     Start();
-    TStepPage::SetLanguage([](QObject& c) { TStepPage::SetCaption(c, "T:" + c.objectName()); },
-                           [](const QString& key) { return "G:" + key; });
+    services.translateControl = [](QObject& c) { TStepPage::SetCaption(c, "T:" + c.objectName()); };
+    services.languageText = [](const QString& key) { return "G:" + key; };
     page.CreatePagePanels(outer, inner);
   }
 };
@@ -36,6 +36,20 @@ TEST(PageBuilders, PagePanelsAndCover) {
   EXPECT_TRUE(w.main->CoverPanel()->isVisible());
   w.factory->RunStep(10);  // the factory hides the cover once a step is built
   EXPECT_FALSE(w.main->CoverPanel()->isVisible());
+}
+
+TEST(PageBuilders, HiddenTransitionRunsAfterTheCurrentEvent) {
+  PageWorld w;
+  TTransList add;
+  add.NameTrans = "_Add";
+  add.TargetId = 10;
+  w.page.Trans.Items = {add};
+  const TStep* before = w.factory->CurrentStep();
+  w.page.RunTransitionLater("_Add");
+  EXPECT_EQ(w.factory->CurrentStep(), before) << "nothing runs under the handler that asked";
+  QCoreApplication::processEvents();
+  ASSERT_NE(w.factory->CurrentStep(), before);
+  EXPECT_EQ(w.factory->CurrentStep()->StepId, 10);
 }
 
 TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellSteps.h"
+#include "StepServicesWiring.h"
 #include "StepFactory.h"
 #include "TSetup.h"
 #include "TXMLStep.h"
@@ -63,10 +63,10 @@ struct ShellFixture {
     MakeProgramFolder(programDir);
     setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
-    ConnectStepServices(services);
+    ConnectStepServices(services, *setup);
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     factory = std::make_unique<StepFactory>(services);
-    RegisterShellSteps(*factory);
+    factory->RegisterLinkedFamilies();
     scenario = std::make_unique<TXMLStep>(programDir + "steps.xml", [] { return QString("RUSSIAN"); });
     services.scenario = scenario.get();
   }

@@ -1,0 +1,17 @@
+// The step classes of the wizard's shell: the HTML and text pages and the exit action.
+
+#include "Ordana/engine/StepFamily.h"
+#include "Ordana/engine/TStepAlgoritmExit.h"
+#include "Ordana/shell/TStepText.h"
+#include "Ordana/shell/TStepWeb.h"
+
+namespace {
+
+const StepFamily kShellSteps{"shell", {
+    STEP_ROW(TStepWeb),
+    STEP_ROW(TStepText),
+    STEP_ROW(TStepAlgoritmExit),
+}};
+const StepFamilyRegistration kRegistered(kShellSteps);
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "FakeStepWorld.h"
+
+namespace {
+
+constexpr uint16_t kHtml = 0, kLambda = 11;
+
+// Step 1 is the action; its outcomes lead to the pages 2 ("Next"), 3 ("Error") and 4 ("Other").
+struct FrameWorld : StepWorld {
+  FrameWorld() {
+    scenario.Add(1, "A", kLambda).trans = {FakeScenario::Button("Next", 2, kTransNone),
+                                           FakeScenario::Button("Error", 3, kTransNone),
+                                           FakeScenario::Button("Other", 4, kTransNone)};
+    scenario.Add(2, "NextPage", kHtml);
+    scenario.Add(3, "ErrorPage", kHtml);
+    scenario.Add(4, "OtherPage", kHtml);
+  }
+  std::vector<std::string> Pages() const {
+    std::vector<std::string> pages;
+    for (const std::string& e : view.events)
+      if (e.rfind("buttons:", 0) == 0) pages.push_back(e.substr(8));
+    return pages;
+  }
+  // Step 2 becomes an action whose work fails; step 1, with the failure outcome "Error", does first.
+  void FailAtStep2(std::function<StepResult(LambdaAction&)> first) {
+    scenario.Add(2, "B", kLambda);
+    LambdaAction::failure = "Error";
+    LambdaAction::work = [first](LambdaAction& a) -> StepResult {
+      if (a.StepId == 2) throw std::logic_error("broken step");
+      return first(a);
+    };
+  }
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : log)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct FrameCase {
+  const char* name;
+  std::function<StepResult(LambdaAction&)> work;
+  std::string failure;
+  std::vector<std::string> pages;  // the pages the step's outcome reached
+  std::optional<std::string> named;
+  std::string logged;  // a text the log holds, empty for none
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class StepFrame : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(StepFrame, WorkResultRunsAtMostOneOutcome) {
+  const FrameCase& c = GetParam();
+  FrameWorld w;
+  LambdaAction::work = c.work;
+  LambdaAction::failure = c.failure;
+  ASSERT_NO_THROW(w.factory.RunStep(1));
+  EXPECT_EQ(w.Pages(), c.pages);
+  ASSERT_NE(LambdaAction::last, nullptr);
+  EXPECT_EQ(LambdaAction::last->NamedOutcome(), c.named);
+  if (!c.logged.empty()) {
+    EXPECT_TRUE(w.Logged(c.logged)) << c.logged;
+  }
+  EXPECT_TRUE(w.view.progressBuilt) << "the frame ran";
+  EXPECT_EQ(w.factory.CurrentStep(), LambdaAction::last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepFrame,
+    testing::Values(
+        FrameCase{"OutcomeNow", [](LambdaAction&) { return StepResult::Outcome("Next"); }, "", {"NextPage"}, "Next",
+                  ""},
+        FrameCase{"NoOutcomeEndsTheChainAtTheStep", [](LambdaAction&) { return StepResult::None(); }, "", {},
+                  std::nullopt, ""},
+        FrameCase{"SecondOutcomeIgnored",
+                  [](LambdaAction& a) {
+                    a.NameOutcome("Other");
+                    return StepResult::Outcome("Next");
+                  },
+                  "", {"OtherPage"}, "Other", "Step A: the outcome Next is ignored, Other was named first"},
+        FrameCase{"ErrorBecomesTheFailureOutcome",
+                  [](LambdaAction&) -> StepResult { throw std::runtime_error("no reply"); }, "Error", {"ErrorPage"},
+                  "Error", "Step A failed: no reply"},
+        FrameCase{"UnknownOutcomeRunsStepZero", [](LambdaAction&) { return StepResult::Outcome("Missing"); }, "",
+                  {""}, "Missing", ""}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+
+TEST(StepFrame, ErrorWithoutFailureOutcomeReachesTheEntryPointLogged) {
+  FrameWorld w;
+  LambdaAction::work = [](LambdaAction&) -> StepResult { throw std::runtime_error("no reply"); };
+  EXPECT_THROW(w.factory.RunStep(1), std::runtime_error);
+  EXPECT_TRUE(w.Logged("Step A failed: no reply"));
+  EXPECT_EQ(w.factory.CurrentStep(), nullptr);
+}
+
+TEST(StepFrame, ErrorOfTheChainAfterTheOutcomeIsNotTheStepsFailure) {
+  FrameWorld w;
+  w.FailAtStep2([](LambdaAction& a) {
+    a.NameOutcome("Next");
+    return StepResult::None();
+  });
+  EXPECT_THROW(w.factory.RunStep(1), std::logic_error);
+  EXPECT_TRUE(w.Pages().empty()) << "step 1 did not turn step 2's error into its own failure";
+}
+
+// Later: the step waits with the progress panel up until a handler names the outcome; an error
+// in a handler becomes the failure outcome or, without one, is shown; nothing escapes it.
+TEST(StepFrame, HandlerNamesTheOutcomeLater) {
+  FrameWorld w;
+  LambdaAction::work = [](LambdaAction&) { return StepResult::Later(); };
+  w.factory.RunStep(1);
+  LambdaAction* step = LambdaAction::last;
+  EXPECT_TRUE(step->AwaitsOutcome());
+  EXPECT_TRUE(w.Pages().empty());
+  EXPECT_TRUE(w.view.busy);
+  step->HandleEvent([step] { step->NameOutcome("Next"); });
+  EXPECT_FALSE(step->AwaitsOutcome());
+  EXPECT_EQ(w.Pages(), std::vector<std::string>{"NextPage"});
+  step->HandleEvent([step] { step->NameOutcome("Other"); });
+  EXPECT_EQ(w.Pages(), std::vector<std::string>{"NextPage"}) << "a late second outcome is ignored";
+  EXPECT_TRUE(w.Logged("the outcome Other is ignored"));
+}
+
+TEST(StepFrame, HandlerErrorsNeverEscape) {
+  struct Case {
+    std::string failure;
+    std::vector<std::string> pages;
+    std::vector<QString> shown;
+  };
+  for (const Case& c : {Case{"Error", {"ErrorPage"}, {}}, Case{"", {}, {"session lost"}}}) {
+    FrameWorld w;
+    LambdaAction::work = [](LambdaAction&) { return StepResult::Later(); };
+    LambdaAction::failure = c.failure;
+    w.factory.RunStep(1);
+    LambdaAction* step = LambdaAction::last;
+    EXPECT_NO_THROW(step->HandleEvent([] { throw std::runtime_error("session lost"); }));
+    EXPECT_EQ(w.Pages(), c.pages) << c.failure;
+    EXPECT_EQ(w.messages.shown, c.shown) << c.failure;
+    EXPECT_TRUE(w.Logged("Step A failed: session lost"));
+  }
+}
+
+TEST(StepFrame, HandlerOutcomeChainErrorIsShownNotThrown) {
+  FrameWorld w;
+  w.FailAtStep2([](LambdaAction&) { return StepResult::Later(); });
+  w.factory.RunStep(1);
+  LambdaAction* step = LambdaAction::last;
+  EXPECT_NO_THROW(step->HandleEvent([step] { step->NameOutcome("Next"); }));
+  EXPECT_EQ(w.messages.shown, std::vector<QString>{"broken step"});
+  EXPECT_EQ(step->NamedOutcome(), "Next");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "StepRig.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <stdexcept>
+
+#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/shell/StepServicesWiring.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "steps_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+constexpr int32_t kDeadEnd = 1;  // a step of type progress: nothing is built, the chain stops
+constexpr int kHandlerBoundMs = 10000;
+
+}  // namespace
+
+bool RecordingWaits::Wait(int milliseconds) {
+  asked.push_back(milliseconds);
+  if (scale > 0) QTest::qWait(static_cast<int>(milliseconds * scale));
+  return true;
+}
+
+QDateTime RecordingWaits::Now() { return QDateTime::currentDateTime(); }
+
+RigPageHost::RigPageHost(const QString& programDir) : programDir_(programDir), window_(new QWidget) {
+  window_->resize(640, 480);
+  webPanel_ = new QWidget(window_.get());
+  webPanel_->setGeometry(141, 170, 473, 245);
+  browser_ = new QTextBrowser(webPanel_);
+  textPanel_ = new QWidget(window_.get());
+  textPanel_->setGeometry(141, 173, 473, 237);
+  textView_ = new QTextEdit(textPanel_);
+  logo_ = new QLabel(window_.get());
+}
+
+RigPageHost::~RigPageHost() = default;
+
+void RigPageHost::CreatePagePanels(QWidget*& outer, QWidget*& inner) {
+  outer = new QWidget(window_.get());
+  outer->setGeometry(140, 162, 475, 261);
+  inner = new QWidget(outer);
+  inner->setGeometry(1, 1, 473, 259);
+}
+
+void RigPageHost::RunLater(std::function<void()> work) {
+  QTimer::singleShot(0, window_.get(), [this, work = std::move(work)] {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  });
+}
+
+StepRig::StepRig() {
+  App();
+  programDir_ = dir_.path() + "/program/";
+  QDir().mkpath(programDir_);
+  registry_ = std::make_unique<platform::Registry>((dir_.path() + "/registry").toStdString());
+  setup_ = std::make_unique<TSetup>("SETUP.INI", programDir_.toStdString(), dir_.path().toStdString(),
+                                    registry_.get());
+  pages_ = std::make_unique<RigPageHost>(programDir_);
+  ConnectStepServices(services_, *setup_);
+  services_.registry = registry_.get();
+  services_.waits = &waits_;
+  services_.view = &view_;
+  services_.pages = pages_.get();
+  services_.scenario = &scenario_;
+  services_.messages = &messages_;
+  services_.writeLog = [this](const std::string& line) { log_.push_back(line); };
+  services_.runProgram = [](const std::vector<std::string>&) { return -1; };
+  services_.openUrl = [](const QString&) { return false; };
+  factory_ = std::make_unique<StepFactory>(services_);
+  factory_->RegisterLinkedFamilies();
+  scenario_.Add(0, "StepZero", 6);
+  scenario_.Add(kDeadEnd, "DeadEnd", 6);
+}
+
+StepRig::~StepRig() = default;
+
+void StepRig::UseStandIns(const StepFamily& family) {
+  for (const StepRow& row : family.rows) factory_->Substitute(row.className, row.create);
+}
+
+devsim::ConsoleServer& StepRig::AddDevice(devsim::DeviceProfile profile) {
+  devices_.push_back(std::make_unique<devsim::ConsoleServer>(std::move(profile)));
+  devices_.back()->start();
+  return *devices_.back();
+}
+
+StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& outcomes,
+                     const std::string& fileName) {
+  const auto& table = StepTypeTable();
+  std::size_t code = 0;
+  while (code < table.size() && table[code].typeName != typeName) ++code;
+  if (code == table.size()) throw std::invalid_argument("no step type " + std::string(typeName));
+
+  const int32_t id = nextStepId_++;
+  FakeStepRecord& record = scenario_.Add(id, std::string(typeName), static_cast<uint16_t>(code));
+  record.fileName = fileName;
+  for (const std::string& outcome : outcomes) record.trans.push_back(FakeScenario::Button(outcome, kDeadEnd));
+
+  StepRun run;
+  const std::size_t waitsBefore = waits_.asked.size();
+  TStep* before = factory_->CurrentStep();
+  try {
+    factory_->RunStep(id);
+  } catch (const std::exception& e) {
+    run.error = e.what();
+  }
+  if (factory_->CurrentStep() != before) run.step = factory_->CurrentStep();
+  if (auto* action = dynamic_cast<TStepAlgoritm*>(run.step)) {
+    if (action->AwaitsOutcome()) (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, kHandlerBoundMs);
+    run.outcome = action->NamedOutcome();
+    run.awaiting = action->AwaitsOutcome();
+  }
+  QCoreApplication::processEvents();  // work the step left for later
+  run.waits.assign(waits_.asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore), waits_.asked.end());
+  return run;
+}
+
+std::vector<std::string> ConsoleLines(const devsim::ConsoleServer& device, unsigned session) {
+  const std::string bytes = device.journal().received(session);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+    // CR LF and CR NUL end one line, as the console reads them.
+    if (c == '\r' && i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == '\0')) ++i;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}

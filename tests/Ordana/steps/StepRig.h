@@ -1,0 +1,132 @@
+#pragma once
+// Runs one step by its type name through the step factory, with the step services wired to
+// doubles: a page host over a plain offscreen window, a recording main view, waits that are
+// recorded and end at once (or scaled down), the wizard state and registry in a private folder,
+// and devsim devices in-process on 127.0.0.1 ephemeral ports. A family's test is then one
+// parametrised test over its dialect profiles:
+//
+//     StepRig rig;
+//     devsim::ConsoleServer& device = rig.AddDevice(profile);
+//     rig.UseStandIns(family);                     // only for classes not built yet
+//     StepRun run = rig.Run("global_sa_check_device_model", {"Next", "DeviceNotResponse"});
+//     EXPECT_EQ(run.outcome, "Next");
+//     EXPECT_EQ(run.waits, std::vector<int>{500});
+//     EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"admin", "6381", "sys atsh"}));
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConsoleServer.h"
+#include "FakeStepWorld.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/IPageHost.h"
+#include "Platform/win/Registry.h"
+
+class QWidget;
+
+// What one run of a step did.
+struct StepRun {
+  TStep* step = nullptr;               // the step object; nullptr when its Execute() failed
+  std::optional<std::string> outcome;  // the outcome an action named
+  bool awaiting = false;               // an action still waited for its handler when the rig gave up
+  std::vector<int> waits;              // the waits the step asked for, in milliseconds, in order
+  std::string error;                   // an error that reached the entry point
+};
+
+// Waits that are recorded, then end at once or after the asked time times the scale, with the
+// events pumped (devices answer meanwhile).
+class RecordingWaits : public IStepWaits {
+ public:
+  double scale = 0;
+  std::vector<int> asked;
+  bool Wait(int milliseconds) override;
+  void SleepNoPump(int) override {}
+  QDateTime Now() override;
+};
+
+// A window with the places of the HTML and text pages; work run later goes through the event
+// loop and its errors are kept.
+class RigPageHost : public IPageHost {
+ public:
+  explicit RigPageHost(const QString& programDir);
+  ~RigPageHost() override;
+  QWidget& HostWindow() override { return *window_; }
+  const QString& ProgramDir() const override { return programDir_; }
+  void CreatePagePanels(QWidget*& outer, QWidget*& inner) override;
+  NotePanels& Notes() override { return notes_; }
+  QTextBrowser* Browser() const override { return browser_; }
+  QWidget* WebPanel() const override { return webPanel_; }
+  QWidget* TextPanel() const override { return textPanel_; }
+  QTextEdit* TextView() const override { return textView_; }
+  QLabel* ProviderLogo() const override { return logo_; }
+  void RegisterTemporaryFile(const QString&) override {}
+  void RunLater(std::function<void()> work) override;
+
+  std::vector<std::string> errors;
+
+ private:
+  QString programDir_;
+  std::unique_ptr<QWidget> window_;
+  QWidget* webPanel_;
+  QTextBrowser* browser_;
+  QWidget* textPanel_;
+  QTextEdit* textView_;
+  QLabel* logo_;
+  NotePanels notes_;
+};
+
+class StepRig {
+ public:
+  StepRig();
+  ~StepRig();
+
+  // The program folder (ends with "/"), where a page finds its files.
+  const QString& ProgramDir() const { return programDir_; }
+  TSetup& Setup() { return *setup_; }
+  StepServices& Services() { return services_; }
+  StepFactory& Factory() { return *factory_; }
+  FakeMainView& View() { return view_; }
+  RigPageHost& Pages() { return *pages_; }
+  RecordingWaits& Waits() { return waits_; }
+  const std::vector<std::string>& Log() const { return log_; }
+  const std::vector<QString>& Messages() const { return messages_.shown; }
+
+  // Stand-ins for classes a family has not built yet (or doubles of built ones), by class name.
+  void UseStandIns(const StepFamily& family);
+  // Starts a device of the profile on 127.0.0.1 and a free port.
+  devsim::ConsoleServer& AddDevice(devsim::DeviceProfile profile);
+  devsim::ConsoleServer& Device(std::size_t index) { return *devices_.at(index); }
+
+  // Runs a step of the type named typeName. Its transitions are the outcome names given (each
+  // leads to a dead end, so the chain stops there); fileName is its page file. An action that
+  // leaves its outcome to a handler is given the events until it names one (at most ten
+  // seconds, so a silent device fails the test instead of hanging it).
+  StepRun Run(std::string_view typeName, const std::vector<std::string>& outcomes = {},
+              const std::string& fileName = {});
+
+ private:
+  QTemporaryDir dir_;
+  QString programDir_;
+  std::unique_ptr<platform::Registry> registry_;
+  std::unique_ptr<TSetup> setup_;
+  FakeScenario scenario_;
+  FakeMainView view_;
+  RecordingMessageBox messages_;
+  RecordingWaits waits_;
+  std::unique_ptr<RigPageHost> pages_;
+  StepServices services_;
+  std::unique_ptr<StepFactory> factory_;
+  std::vector<std::string> log_;
+  std::vector<std::unique_ptr<devsim::ConsoleServer>> devices_;
+  int32_t nextStepId_ = 100;
+};
+
+// The lines the device received in one session (1 for the first connection), split at line ends.
+std::vector<std::string> ConsoleLines(const devsim::ConsoleServer& device, unsigned session);
