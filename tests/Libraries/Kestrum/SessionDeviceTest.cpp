@@ -5,6 +5,7 @@
 
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Variant.h"
+#include "tests/Platform/inet/LoopbackPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,7 @@ struct LoginStyle {
 
 class KestrumLoginStyle : public KestrumDevice, public ::testing::WithParamInterface<LoginStyle> {};
 
-// A free loopback port that refuses connections.
-std::uint16_t refusedPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+std::uint16_t refusedPort() { return RefusedLoopbackPort(); }
 
 std::string readFile(const std::string& path)
 {

@@ -1,0 +1,30 @@
+#pragma once
+// Runs a blocking call on a worker thread while the calling thread, when it is the Qt main
+// thread, keeps handling its events (timers, sockets, paint); elsewhere the call simply runs in
+// place. The call's result or exception comes back to the caller.
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <type_traits>
+
+namespace platform::inet {
+
+// True on the thread of the running QCoreApplication.
+bool OnQtMainThread();
+// Handles the events pending on the calling thread.
+void PumpEvents();
+
+template <class F>
+auto CallPumping(F&& call) -> std::invoke_result_t<F> {
+  if (!OnQtMainThread()) return call();
+  std::packaged_task<std::invoke_result_t<F>()> task(std::forward<F>(call));
+  auto result = task.get_future();
+  std::thread worker(std::move(task));
+  while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+    PumpEvents();
+  worker.join();
+  return result.get();
+}
+
+}  // namespace platform::inet

@@ -1,0 +1,141 @@
+#include "Platform/inet/FtpClient.h"
+
+#include "Platform/inet/BlockingCall.h"
+#include "Platform/inet/CurlEasy.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::inet {
+
+namespace {
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+FtpClient::FtpClient() : curl_(std::make_unique<CurlEasy>()) {}
+
+FtpClient::~FtpClient() = default;
+
+std::string FtpClient::Url(const std::string& remote) const {
+  return "ftp://" + host_ + ":" + std::to_string(port_) + "/" + EscapePath(remote);
+}
+
+void FtpClient::CheckNames(const std::string& remote) const {
+  if (host_.empty() || HasControlCharacter(host_) || host_.find_first_of("/@:?#[] ") != std::string::npos)
+    throw FtpError("FTP: bad host name \"" + host_ + "\"");
+  if (HasControlCharacter(user_) || HasControlCharacter(password_))
+    throw FtpError("FTP: the user name or password holds a control character");
+  if (HasControlCharacter(remote)) throw FtpError("FTP: the remote name holds a control character");
+}
+
+// One bounded transfer on the worker thread; failures end the connection and throw FtpError.
+template <class F>
+void FtpClient::Run(const char* what, F&& transfer) {
+  std::unique_lock lock(busy_, std::try_to_lock);
+  if (!lock.owns_lock()) throw FtpError(std::string("FTP ") + what + ": another call is running");
+  CURL* h = curl_->Get();
+  curl_->Prepare("ftp", connectTimeoutMs_, callTimeoutMs_);
+  curl_easy_setopt(h, CURLOPT_USERNAME, user_.c_str());
+  curl_easy_setopt(h, CURLOPT_PASSWORD, password_.c_str());
+  curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
+  curl_easy_setopt(h, CURLOPT_FTP_USE_EPRT, 0L);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectTimeoutMs_ + 999) / 1000);
+  if (!passive_) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+  const CURLcode code = CallPumping([&] { return transfer(h); });
+  if (code != CURLE_OK) {
+    connected_ = false;
+    lastError_ = std::string("FTP ") + what + " " + host_ + ":" + std::to_string(port_) + ": " +
+                 curl_->Describe(code);
+    // A connection in an unknown state is dropped, not reused.
+    CallPumping([this] { curl_ = std::make_unique<CurlEasy>(); });
+    throw FtpError(lastError_);
+  }
+  connected_ = true;
+  lastError_.clear();
+}
+
+bool FtpClient::Login() {
+  try {
+    CheckNames("");
+    Run("login", [this](CURL* h) {
+      curl_easy_setopt(h, CURLOPT_URL, Url("").c_str());
+      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+      return curl_easy_perform(h);
+    });
+    return true;
+  } catch (const FtpError& e) {
+    connected_ = false;
+    lastError_ = e.what();
+    return false;
+  }
+}
+
+void FtpClient::Put(const std::filesystem::path& local, const std::string& remote) {
+  CheckNames(remote);
+  if (remote.empty() || remote.back() == '/') throw FtpError("FTP put: no remote file name");
+  const FilePtr file(std::fopen(local.c_str(), "rb"));
+  if (!file) throw FtpError("FTP put: cannot open " + local.string() + ": " + std::strerror(errno));
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    throw FtpError("FTP put: " + local.string() + " is not a regular file");
+  Run("put", [&](CURL* h) {
+    curl_easy_setopt(h, CURLOPT_URL, Url(remote).c_str());
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READDATA, file.get());
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    return curl_easy_perform(h);
+  });
+}
+
+void FtpClient::Get(const std::string& remote, const std::filesystem::path& local) {
+  CheckNames(remote);
+  if (remote.empty() || remote.back() == '/') throw FtpError("FTP get: no remote file name");
+  const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw FtpError("FTP get: cannot create " + local.string() + ": " + std::strerror(errno));
+  FilePtr file(fdopen(fd, "wb"));
+  if (!file) {
+    ::close(fd);
+    ::unlink(local.c_str());
+    throw FtpError("FTP get: cannot write " + local.string());
+  }
+  try {
+    Run("get", [&](CURL* h) {
+      curl_easy_setopt(h, CURLOPT_URL, Url(remote).c_str());
+      curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToFile);
+      curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
+      return curl_easy_perform(h);
+    });
+    if (std::fclose(file.release()) != 0)
+      throw FtpError("FTP get: cannot write " + local.string() + ": " + std::strerror(errno));
+  } catch (...) {
+    file.reset();
+    ::unlink(local.c_str());
+    throw;
+  }
+}
+
+void FtpClient::Disconnect() {
+  std::unique_lock lock(busy_, std::try_to_lock);
+  if (!lock.owns_lock()) return;  // the running call ends its own connection on failure
+  connected_ = false;
+  // Cleaning the handle sends QUIT on an open control connection; bounded as any call.
+  CallPumping([this] { curl_ = std::make_unique<CurlEasy>(); });
+}
+
+}  // namespace platform::inet

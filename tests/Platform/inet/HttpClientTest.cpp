@@ -1,0 +1,116 @@
+#include "Platform/inet/HttpClient.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using platform::inet::BasicAuth;
+using platform::inet::HttpRequest;
+using platform::inet::HttpResult;
+using platform::inet::SendHttp;
+
+namespace {
+
+class HttpClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content("got " + request.path, "text/plain");
+    };
+    server.Routes().Get("/page", echo);
+    server.Routes().Post("/in", echo);
+    server.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/page");
+    });
+    server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      response.set_content("late", "text/plain");
+    });
+    server.Start();
+  }
+
+  httplib::Request Last() { return server.Requests().back(); }
+
+  LoopbackHttpServer server;
+};
+
+TEST_F(HttpClientTest, GetsAPage) {
+  HttpRequest request;
+  request.url = server.Url("/page");
+  const HttpResult result = SendHttp(request);
+  EXPECT_TRUE(result.Ok()) << result.error;
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body, "got /page");
+  EXPECT_EQ(Last().method, "GET");
+}
+
+TEST_F(HttpClientTest, PostsTheBodyWholeWithBasicAuthenticationAndTheGivenHeaders) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = server.Url("/in");
+  request.body = std::string(5000, 'x') + "&end=1";  // past the size where a client may ask to continue
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                     {"Accept", "image/gif, */*"},
+                     {"Referer", "http://127.0.0.1/systimeout.asp"}};
+  request.auth = BasicAuth{"admin", "6381"};
+  const HttpResult result = SendHttp(request);
+  ASSERT_TRUE(result.Ok()) << result.error;
+  const httplib::Request got = Last();
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.body, request.body);
+  EXPECT_EQ(got.get_header_value("Authorization"), "Basic YWRtaW46NjM4MQ==");
+  EXPECT_EQ(got.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.get_header_value("Accept"), "image/gif, */*");
+  EXPECT_EQ(got.get_header_value("Referer"), "http://127.0.0.1/systimeout.asp");
+  EXPECT_FALSE(got.has_header("Expect"));
+}
+
+TEST_F(HttpClientTest, AnEmptyHeaderValueLeavesTheHeaderOut) {
+  HttpRequest request;
+  request.url = server.Url("/page");
+  request.headers = {{"Accept", ""}};
+  ASSERT_TRUE(SendHttp(request).Ok());
+  EXPECT_FALSE(Last().has_header("Accept"));
+  EXPECT_FALSE(Last().has_header("Authorization"));
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsOnlyWhenAsked) {
+  HttpRequest request;
+  request.url = server.Url("/moved");
+  HttpResult result = SendHttp(request);
+  EXPECT_TRUE(result.completed);
+  EXPECT_EQ(result.status, 302);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  request.followRedirects = true;
+  result = SendHttp(request);
+  EXPECT_TRUE(result.Ok());
+  EXPECT_EQ(result.body, "got /page");
+}
+
+TEST_F(HttpClientTest, FailuresComeBackAsResults) {
+  HttpRequest slow;
+  slow.url = server.Url("/slow");
+  slow.timeoutMs = 300;
+  HttpResult result = SendHttp(slow);
+  EXPECT_FALSE(result.completed);
+  EXPECT_FALSE(result.error.empty());
+
+  HttpRequest bad;
+  bad.url = server.Url("/page");
+  bad.headers = {{"X-Note", "a\r\nInjected: yes"}};
+  result = SendHttp(bad);
+  EXPECT_FALSE(result.completed);
+
+  HttpRequest other;
+  other.url = "file:///etc/passwd";
+  result = SendHttp(other);
+  EXPECT_FALSE(result.completed);
+  EXPECT_TRUE(result.body.empty());
+  for (const httplib::Request& got : server.Requests()) EXPECT_EQ(got.path, "/slow");
+}
+
+}  // namespace
