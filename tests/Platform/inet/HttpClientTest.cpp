@@ -19,12 +19,12 @@ class HttpClientTest : public testing::Test {
     const auto echo = [](const httplib::Request& request, httplib::Response& response) {
       response.set_content("got " + request.path, "text/plain");
     };
-    server.Routes().Get("/page", echo);
-    server.Routes().Post("/in", echo);
-    server.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+    server.Get("/page", echo);
+    server.Post("/in", echo);
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/page");
     });
-    server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       response.set_content("late", "text/plain");
     });

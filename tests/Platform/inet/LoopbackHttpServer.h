@@ -1,6 +1,6 @@
 #pragma once
 // A real HTTP server (cpp-httplib) on 127.0.0.1 and a free port, serving on a thread of its own.
-// It keeps every request it has answered; tests add routes before the first request.
+// It keeps every request its routes get; tests add routes before Start().
 
 #include <httplib.h>
 
@@ -12,16 +12,16 @@
 
 class LoopbackHttpServer {
  public:
-  LoopbackHttpServer() {
-    // Called once a request has been read and answered.
-    server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(request);
-    });
-  }
   ~LoopbackHttpServer() { Stop(); }
 
-  httplib::Server& Routes() { return server_; }
+  // Routes; each request is kept before its handler runs, so it is there once the client has
+  // its answer.
+  void Get(const std::string& path, httplib::Server::Handler handler) {
+    server_.Get(path, Keeping(std::move(handler)));
+  }
+  void Post(const std::string& path, httplib::Server::Handler handler) {
+    server_.Post(path, Keeping(std::move(handler)));
+  }
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -43,6 +43,16 @@ class LoopbackHttpServer {
   }
 
  private:
+  httplib::Server::Handler Keeping(httplib::Server::Handler handler) {
+    return [this, handler](const httplib::Request& request, httplib::Response& response) {
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+      }
+      handler(request, response);
+    };
+  }
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
