@@ -1,8 +1,12 @@
 #include "StatReport.h"
 
-#include "TDev.h"
-#include "TXMLProvider.h"
-#include "TXMLProviderSIP.h"
+#include <QHostInfo>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "Ordana/engine/SystemChecks.h"
 #include "Ordana/engine/TSetup.h"
@@ -10,15 +14,9 @@
 #include "Platform/inet/HttpClient.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/xml/XmlDocument.h"
-
-#include <QHostInfo>
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include "TDev.h"
+#include "TXMLProvider.h"
+#include "TXMLProviderSIP.h"
 
 namespace {
 
@@ -66,7 +64,8 @@ bool ValidHost(const std::string& host) {
   if (colon == std::string::npos) return true;
   const std::string port = host.substr(colon + 1);
   return !port.empty() && port.size() <= 5 &&
-         std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+         std::all_of(port.begin(), port.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
          std::stoi(port) > 0 && std::stoi(port) < 65536;
 }
 
@@ -78,8 +77,12 @@ class Writer {
     if (!text.empty()) child.SetText(text);
     return child;
   }
-  platform::XmlElement Add(const char* name, const char* text) { return Add(name, std::string(text)); }
-  platform::XmlElement Add(const char* name, const QString& text) { return Add(name, text.toStdString()); }
+  platform::XmlElement Add(const char* name, const char* text) {
+    return Add(name, std::string(text));
+  }
+  platform::XmlElement Add(const char* name, const QString& text) {
+    return Add(name, text.toStdString());
+  }
 
  private:
   platform::XmlElement parent_;
@@ -130,10 +133,12 @@ bool StatReport::SendingEnabled() const {
 }
 
 std::string StatReport::StatisticsHost() const {
-  return platform::IniFile(state_.ProgramFile(state_.IniFileName)).ReadString("STAT", "HOST", kDefaultStatHost);
+  return platform::IniFile(state_.ProgramFile(state_.IniFileName))
+      .ReadString("STAT", "HOST", kDefaultStatHost);
 }
 
-void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase, std::string& fileName) const {
+void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase,
+                                 std::string& fileName) const {
   const TDev* device = state_.CurrentDevice;
   const std::string deviceMac = device ? device->MAC : "";
   const platform::IniFile setupIni(state_.ProgramFile(state_.IniFileName));
@@ -159,7 +164,8 @@ void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase, 
     isp.Add("Name", state_.Provider);
     isp.Add("Tarif", state_.Tariff);
   } else if (fromDatabase) {
-    const TProviderSIP* sip = SipProviders ? SipProviders->GetByNumber(state_.SipProviderIndex) : nullptr;
+    const TProviderSIP* sip =
+        SipProviders ? SipProviders->GetByNumber(state_.SipProviderIndex) : nullptr;
     isp.Add("Name", sip ? sip->NAME_PROVIDER : "");
   }
   report.Add("YB", std::to_string(setupIni.ReadInteger("YB", "STATUS", 0)));
@@ -185,10 +191,11 @@ void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) c
   if (!SendingEnabled()) return;
   const std::string host = StatisticsHost();
   if (!ValidHost(host)) return;
-  const bool reachable = HomeSiteReachable
-                             ? HomeSiteReachable()
-                             : QHostInfo::fromName(QString::fromStdString(host.substr(0, host.find(':'))))
-                                       .error() == QHostInfo::NoError;
+  const bool reachable =
+      HomeSiteReachable
+          ? HomeSiteReachable()
+          : QHostInfo::fromName(QString::fromStdString(host.substr(0, host.find(':')))).error() ==
+                QHostInfo::NoError;
   if (!reachable) return;
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open the usage report " + fileName);
@@ -200,8 +207,10 @@ void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) c
   request.method = "POST";
   request.url = "http://" + host + "/in";
   request.body = bytes.str();
-  request.headers = {{"Accept", kAcceptList},         {"Accept-Language", "ru"},
-                     {"Cache-Control", "no-cache"},   {"Connection", "Keep-Alive"},
+  request.headers = {{"Accept", kAcceptList},
+                     {"Accept-Language", "ru"},
+                     {"Cache-Control", "no-cache"},
+                     {"Connection", "Keep-Alive"},
                      {"Content-Type", "text/xml"}};
   platform::inet::SendHttp(request);  // the outcome does not matter to the wizard
   if (deleteAfter) std::filesystem::remove(fileName);

@@ -18,16 +18,24 @@ class TXMLProviderSIP;
 class StatReport {
  public:
   // Kinds of set-up.
-  enum Kind : uint8_t { kAdsl = 0, kEthernetWan = 1, kWlan = 2, kPowerline = 3, kVoip = 4, kIptv = 5, kPortForwarding = 6 };
+  enum Kind : uint8_t {
+    kAdsl = 0,
+    kEthernetWan = 1,
+    kWlan = 2,
+    kPowerline = 3,
+    kVoip = 4,
+    kIptv = 5,
+    kPortForwarding = 6
+  };
 
   explicit StatReport(const TSetup& state);
 
   // What the report needs beyond the wizard state.
-  std::vector<std::string> FoundMacs;           // the devices of the last search, in list order
+  std::vector<std::string> FoundMacs;  // the devices of the last search, in list order
   int32_t PortForwardingRules = 0;
-  const TXMLProvider* Providers = nullptr;      // its channel list, for a manual ADSL report
+  const TXMLProvider* Providers = nullptr;  // its channel list, for a manual ADSL report
   const TXMLProviderSIP* SipProviders = nullptr;
-  std::vector<std::string> DotNetVersions;      // none on Linux
+  std::vector<std::string> DotNetVersions;  // none on Linux
   // Whether the maker's web site answers; by default, whether the statistics host resolves.
   std::function<bool()> HomeSiteReachable;
 

@@ -21,8 +21,7 @@ auto CallPumping(F&& call) -> std::invoke_result_t<F> {
   std::packaged_task<std::invoke_result_t<F>()> task(std::forward<F>(call));
   auto result = task.get_future();
   std::thread worker(std::move(task));
-  while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-    PumpEvents();
+  while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) PumpEvents();
   worker.join();
   return result.get();
 }

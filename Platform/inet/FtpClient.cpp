@@ -1,14 +1,15 @@
 #include "Platform/inet/FtpClient.h"
 
-#include "Platform/inet/BlockingCall.h"
-#include "Platform/inet/CurlEasy.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "Platform/inet/BlockingCall.h"
+#include "Platform/inet/CurlEasy.h"
 
 namespace platform::inet {
 
@@ -36,7 +37,8 @@ std::string FtpClient::Url(const std::string& remote) const {
 }
 
 void FtpClient::CheckNames(const std::string& remote) const {
-  if (host_.empty() || HasControlCharacter(host_) || host_.find_first_of("/@:?#[] ") != std::string::npos)
+  if (host_.empty() || HasControlCharacter(host_) ||
+      host_.find_first_of("/@:?#[] ") != std::string::npos)
     throw FtpError("FTP: bad host name \"" + host_ + "\"");
   if (HasControlCharacter(user_) || HasControlCharacter(password_))
     throw FtpError("FTP: the user name or password holds a control character");

@@ -1,9 +1,9 @@
 #include "Platform/inet/HttpClient.h"
 
-#include "Platform/inet/CurlEasy.h"
-
 #include <exception>
 #include <memory>
+
+#include "Platform/inet/CurlEasy.h"
 
 namespace platform::inet {
 
@@ -53,7 +53,8 @@ HttpResult SendHttp(const HttpRequest& request) {
     if (request.method == "POST") {
       curl_easy_setopt(h, CURLOPT_POST, 1L);
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.body.size()));
       // The body goes at once; old device servers do not answer "100 Continue".
       if (!headers.Add("Expect:")) return Failed("out of memory");
     }
@@ -71,7 +72,8 @@ HttpResult SendHttp(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendToString);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
     const CURLcode code = curl_easy_perform(h);
-    if (code != CURLE_OK) return Failed(request.method + " " + request.url + ": " + curl.Describe(code));
+    if (code != CURLE_OK)
+      return Failed(request.method + " " + request.url + ": " + curl.Describe(code));
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
     result.completed = true;
     return result;

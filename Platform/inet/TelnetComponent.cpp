@@ -4,15 +4,24 @@ namespace platform::inet {
 
 int TelnetCodeFor(QAbstractSocket::SocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return kTelnetRefused;
-    case QAbstractSocket::RemoteHostClosedError: return kTelnetPeerClosed;
-    case QAbstractSocket::HostNotFoundError: return kTelnetHostNotFound;
-    case QAbstractSocket::SocketAccessError: return kTelnetAccessDenied;
-    case QAbstractSocket::SocketResourceError: return kTelnetNoResources;
-    case QAbstractSocket::SocketTimeoutError: return kTelnetTimedOut;
-    case QAbstractSocket::NetworkError: return kTelnetNetworkError;
-    case QAbstractSocket::AddressInUseError: return kTelnetAddressInUse;
-    default: return kTelnetOther;
+    case QAbstractSocket::ConnectionRefusedError:
+      return kTelnetRefused;
+    case QAbstractSocket::RemoteHostClosedError:
+      return kTelnetPeerClosed;
+    case QAbstractSocket::HostNotFoundError:
+      return kTelnetHostNotFound;
+    case QAbstractSocket::SocketAccessError:
+      return kTelnetAccessDenied;
+    case QAbstractSocket::SocketResourceError:
+      return kTelnetNoResources;
+    case QAbstractSocket::SocketTimeoutError:
+      return kTelnetTimedOut;
+    case QAbstractSocket::NetworkError:
+      return kTelnetNetworkError;
+    case QAbstractSocket::AddressInUseError:
+      return kTelnetAddressInUse;
+    default:
+      return kTelnetOther;
   }
 }
 
@@ -46,8 +55,8 @@ bool TelnetComponent::Connected() const {
 void TelnetComponent::Send(const QByteArray& bytes) {
   if (!Connected()) throw TelnetError(kTelnetNotConnected, "the console is not connected");
   if (socket_.write(bytes) != bytes.size())
-    throw TelnetError(kTelnetSendFailed, "the console did not take the bytes: " +
-                                             socket_.errorString().toStdString());
+    throw TelnetError(kTelnetSendFailed,
+                      "the console did not take the bytes: " + socket_.errorString().toStdString());
   socket_.flush();
 }
 

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
-
 #include <cstdint>
 #include <stdexcept>
 
@@ -17,16 +16,16 @@ namespace platform::inet {
 
 // The fixed error codes of the component; 999 is kept for the sessions ("dropped while busy").
 enum TelnetErrorCode : int {
-  kTelnetRefused = 100,        // nobody listens on the port
-  kTelnetPeerClosed = 101,     // not raised as an error: a close comes as disconnected()
+  kTelnetRefused = 100,     // nobody listens on the port
+  kTelnetPeerClosed = 101,  // not raised as an error: a close comes as disconnected()
   kTelnetHostNotFound = 102,
   kTelnetAccessDenied = 103,
   kTelnetNoResources = 104,
-  kTelnetTimedOut = 105,       // the connect did not finish in time
-  kTelnetNetworkError = 107,   // unreachable, reset, ...
+  kTelnetTimedOut = 105,      // the connect did not finish in time
+  kTelnetNetworkError = 107,  // unreachable, reset, ...
   kTelnetAddressInUse = 108,
-  kTelnetNotConnected = 120,   // send() without a connection
-  kTelnetBusy = 121,           // connectTo() while a connect runs or a connection is open
+  kTelnetNotConnected = 120,  // send() without a connection
+  kTelnetBusy = 121,          // connectTo() while a connect runs or a connection is open
   kTelnetSendFailed = 122,
   kTelnetOther = 199,
   kTelnetDroppedWhileBusy = 999,

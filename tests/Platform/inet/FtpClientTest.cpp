@@ -1,17 +1,15 @@
-#include "Platform/inet/BlockingCall.h"
-#include "Platform/inet/FtpClient.h"
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include "LoopbackPorts.h"
-
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "LoopbackPorts.h"
+#include "Platform/inet/BlockingCall.h"
+#include "Platform/inet/FtpClient.h"
 
 using platform::inet::FtpClient;
 using platform::inet::FtpError;
@@ -41,8 +39,10 @@ class FtpClientTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(served.isValid() && local.isValid());
-    server.start("/usr/bin/python3", {INET_TEST_DIR "/ftp_server.py", served.path(), "admin", "s3cret"});
-    ASSERT_TRUE(server.waitForStarted(5000)) << "python3-pyftpdlib is needed (scripts/install-deps)";
+    server.start("/usr/bin/python3",
+                 {INET_TEST_DIR "/ftp_server.py", served.path(), "admin", "s3cret"});
+    ASSERT_TRUE(server.waitForStarted(5000))
+        << "python3-pyftpdlib is needed (scripts/install-deps)";
     ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
     port = static_cast<std::uint16_t>(server.readLine().trimmed().toUInt());
     ASSERT_NE(port, 0);

@@ -1,10 +1,9 @@
-#include "Platform/inet/HttpClient.h"
-
-#include "LoopbackHttpServer.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "LoopbackHttpServer.h"
+#include "Platform/inet/HttpClient.h"
 
 using platform::inet::BasicAuth;
 using platform::inet::HttpRequest;
@@ -50,7 +49,8 @@ TEST_F(HttpClientTest, PostsTheBodyWholeWithBasicAuthenticationAndTheGivenHeader
   HttpRequest request;
   request.method = "POST";
   request.url = server.Url("/in");
-  request.body = std::string(5000, 'x') + "&end=1";  // past the size where a client may ask to continue
+  request.body =
+      std::string(5000, 'x') + "&end=1";  // past the size where a client may ask to continue
   request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
                      {"Accept", "image/gif, */*"},
                      {"Referer", "http://127.0.0.1/systimeout.asp"}};

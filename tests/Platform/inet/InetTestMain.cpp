@@ -1,7 +1,7 @@
 // The telnet component and the pumping calls need a Qt application on the main thread.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "Platform/inet/TelnetComponent.h"
-
-#include "ConsoleServer.h"
+#include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
-
+#include "ConsoleServer.h"
 #include "LoopbackPorts.h"
+#include "Platform/inet/TelnetComponent.h"
 
 using platform::inet::TelnetComponent;
 using platform::inet::TelnetError;

@@ -1,20 +1,18 @@
-#include "StatReport.h"
-
-#include "DeviceTestSupport.h"
-#include "LoopbackHttpServer.h"
-#include "TDev.h"
-#include "TXMLDevice.h"
-#include "TXMLProvider.h"
-
-#include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/WizardVersion.h"
-#include "Platform/xml/XmlDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "DeviceTestSupport.h"
+#include "LoopbackHttpServer.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WizardVersion.h"
+#include "Platform/xml/XmlDocument.h"
+#include "StatReport.h"
+#include "TDev.h"
+#include "TXMLDevice.h"
+#include "TXMLProvider.h"
 
 namespace {
 
@@ -65,12 +63,14 @@ TEST_F(StatReportTest, AWifiReportHasEveryElementInOrderAndNoManualParameters) {
   state->IptvConnector = 5;
   report->PortForwardingRules = 2;
   const platform::XmlDocument doc = Build(StatReport::kWlan, true, false);
-  EXPECT_EQ(ReadFile(Dir() + "stat.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_EQ(ReadFile(Dir() + "stat.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0),
+            0u);
   EXPECT_EQ(doc.Root().LocalName(), "params");
   const std::vector<std::string> order = {
-      "DeviceMAC", "ProductModel", "FirmwareBeg", "FirmwareEnd", "WinVerMajor", "WinVerMinor", "LXVer",
-      "MasterType", "MasterSuccess", "MasterDB", "TypeSource", "ISP", "YB", "ListMAC", "IsWin64", "DOTNET",
-      "StatusHPAV", "StatusWLAN", "StatusPFWD", "StatusIPTV", "ManualParams"};
+      "DeviceMAC",  "ProductModel", "FirmwareBeg",   "FirmwareEnd", "WinVerMajor", "WinVerMinor",
+      "LXVer",      "MasterType",   "MasterSuccess", "MasterDB",    "TypeSource",  "ISP",
+      "YB",         "ListMAC",      "IsWin64",       "DOTNET",      "StatusHPAV",  "StatusWLAN",
+      "StatusPFWD", "StatusIPTV",   "ManualParams"};
   EXPECT_EQ(ChildNames(doc.Root()), order);
   EXPECT_EQ(TextOf(doc, "DeviceMAC"), "00:11:22:aa:bb:cc");
   EXPECT_EQ(TextOf(doc, "FirmwareBeg"), "V1.0(AA.1) | 01/01/2008");
@@ -120,7 +120,8 @@ TEST_F(StatReportTest, AManualAdslReportListsOnePvcPerChannel) {
   EXPECT_EQ(manual.FindChild("DNS1").Text(), "8.8.4.4");
   const auto pvcs = manual.FindChild("ADSL").Children();
   ASSERT_EQ(pvcs.size(), 3u);
-  EXPECT_EQ(ChildNames(pvcs[0]), (std::vector<std::string>{"Encap", "VPI", "VCI", "MUX", "StaticIP"}));
+  EXPECT_EQ(ChildNames(pvcs[0]),
+            (std::vector<std::string>{"Encap", "VPI", "VCI", "MUX", "StaticIP"}));
   EXPECT_EQ(pvcs[2].FindChild("VCI").Text(), "36");
 }
 
@@ -169,7 +170,8 @@ class StatReportPostTest : public StatReportTest {
     Build(StatReport::kWlan, true, false);
   }
   void Settings(const std::string& send) {
-    WritePlain("SETUP.INI", "[STAT]\n" + send + "HOST=127.0.0.1:" + std::to_string(server.Port()) + "\n");
+    WritePlain("SETUP.INI",
+               "[STAT]\n" + send + "HOST=127.0.0.1:" + std::to_string(server.Port()) + "\n");
   }
 
   LoopbackHttpServer server;
@@ -222,7 +224,8 @@ TEST_F(StatReportPostTest, AnUnreachableSiteOrServerIsSilent) {
 }
 
 TEST_F(StatReportPostTest, AMalformedHostSettingSendsNothing) {
-  WritePlain("SETUP.INI", "[STAT]\nSEND=1\nHOST=127.0.0.1:" + std::to_string(server.Port()) + "/in?x=\n");
+  WritePlain("SETUP.INI",
+             "[STAT]\nSEND=1\nHOST=127.0.0.1:" + std::to_string(server.Port()) + "/in?x=\n");
   report->PostStatReport(Dir() + "stat.xml", false);
   EXPECT_TRUE(server.Requests().empty());
 }
