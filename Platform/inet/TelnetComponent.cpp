@@ -1,28 +1,22 @@
 #include "Platform/inet/TelnetComponent.h"
 
+#include <utility>
+
 namespace platform::inet {
 
 int TelnetCodeFor(QAbstractSocket::SocketError error) {
-  switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-      return kTelnetRefused;
-    case QAbstractSocket::RemoteHostClosedError:
-      return kTelnetPeerClosed;
-    case QAbstractSocket::HostNotFoundError:
-      return kTelnetHostNotFound;
-    case QAbstractSocket::SocketAccessError:
-      return kTelnetAccessDenied;
-    case QAbstractSocket::SocketResourceError:
-      return kTelnetNoResources;
-    case QAbstractSocket::SocketTimeoutError:
-      return kTelnetTimedOut;
-    case QAbstractSocket::NetworkError:
-      return kTelnetNetworkError;
-    case QAbstractSocket::AddressInUseError:
-      return kTelnetAddressInUse;
-    default:
-      return kTelnetOther;
-  }
+  static const std::pair<QAbstractSocket::SocketError, int> codes[] = {
+      {QAbstractSocket::ConnectionRefusedError, kTelnetRefused},
+      {QAbstractSocket::RemoteHostClosedError, kTelnetPeerClosed},
+      {QAbstractSocket::HostNotFoundError, kTelnetHostNotFound},
+      {QAbstractSocket::SocketAccessError, kTelnetAccessDenied},
+      {QAbstractSocket::SocketResourceError, kTelnetNoResources},
+      {QAbstractSocket::SocketTimeoutError, kTelnetTimedOut},
+      {QAbstractSocket::NetworkError, kTelnetNetworkError},
+      {QAbstractSocket::AddressInUseError, kTelnetAddressInUse}};
+  for (const auto& [socketError, code] : codes)
+    if (socketError == error) return code;
+  return kTelnetOther;
 }
 
 TelnetComponent::TelnetComponent(QObject* parent) : QObject(parent) {
