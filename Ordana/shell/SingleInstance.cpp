@@ -1,10 +1,10 @@
 #include "SingleInstance.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+
+#include "Platform/win/SystemInfo.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString SingleInstance::ChooseFolder(uid_t uid, const QString& runtimeDir, const
 }
 
 QString SingleInstance::DefaultFolder() {
-  return ChooseFolder(::geteuid(), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
+  return ChooseFolder(platform::EffectiveUserId(), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
 }
 
 SingleInstance::SingleInstance(const QString& name, QString folder)
