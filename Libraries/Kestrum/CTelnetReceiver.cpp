@@ -1,4 +1,5 @@
 #include "CTelnetReceiver.h"
+#include "Platform/win/LogAppender.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace kestrum {
@@ -189,16 +191,8 @@ void CTelnetReceiver::ReceiveLoop(bool toFile)
 
 bool AppendTextToFile(const std::string& fileName, std::string_view text)
 {
-    // The capture holds what the device said, passwords included: private to its owner, and a
-    // link planted at the name is not followed to some other file.
-    const int fd = open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    std::FILE* file = fdopen(fd, "ab");
-    if (!file) {
-        close(fd);
-        return false;
-    }
+    // The capture holds what the device said, passwords included: it goes through the log
+    // appender, private to its owner and never through a planted link.
     std::string converted;
     converted.reserve(text.size() + text.size() / 8);
     for (char c : text) {
@@ -206,9 +200,12 @@ bool AppendTextToFile(const std::string& fileName, std::string_view text)
             converted.push_back('\r');
         converted.push_back(c);
     }
-    const bool written = std::fwrite(converted.data(), 1, converted.size(), file) == converted.size();
-    // The close flushes the buffer: a full disk may first show here.
-    return std::fclose(file) == 0 && written;
+    try {
+        platform::AppendLogEntry(fileName, converted);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 } // namespace kestrum

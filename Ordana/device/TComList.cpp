@@ -265,7 +265,7 @@ bool TComList::ProviderScriptWanted(const TPVC& channel) {
   std::string text;
   for (const auto& line : channel.ParamLines) text += line + "\r\n";
   try {
-    platform::WriteFileAtomically(state_.ProgramDir + "SLPTMP.INI", text, 0600);
+    platform::WritePrivateFile(state_.ProgramDir + "SLPTMP.INI", text);
   } catch (const std::exception& e) {
     WriteLogLine(QString("SLPTMP.INI not written: ") + e.what());
   }

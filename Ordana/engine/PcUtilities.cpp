@@ -1,22 +1,21 @@
 #include "PcUtilities.h"
 
-#include <spawn.h>
 #include <sys/random.h>
-#include <sys/wait.h>
 
 #include <QDir>
+#include "Platform/netcfg/ChildProcess.h"
 #include "Platform/win/Registry.h"
 #include "TSetup.h"
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace {
 
@@ -39,20 +38,16 @@ QString RandomDigits(int count) {
   return s;
 }
 
-int Spawn(const std::vector<std::string>& argv, bool wait, int* exitCode = nullptr) {
-  if (argv.empty()) return -1;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  if (!wait) return 0;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) break;
-  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // posix_spawnp reports a program that cannot be executed through the child's exit code 127.
-  return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? -1 : 0;
+// The programs run here end within seconds; one that hangs is ended rather than the wizard.
+constexpr std::chrono::minutes kRunBound{10};
+
+// The exit code, -1 when the program could not be started, -2 when a signal or the bound ended it.
+// A program that cannot be executed after the start shows as exit code 127, as from a shell.
+int Run(const std::vector<std::string>& argv) {
+  auto result = routelynx::netcfg::runProcess({argv, {}}, kRunBound);
+  if (!result || result.value().exitCode == 127) return -1;
+  if (result.value().timedOut || result.value().signalled) return -2;
+  return result.value().exitCode;
 }
 
 }  // namespace
@@ -83,19 +78,16 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   return out;
 }
 
-int RunAndWait(const std::vector<std::string>& argv) { return Spawn(argv, true); }
+int RunAndWait(const std::vector<std::string>& argv) { return Run(argv) == -1 ? -1 : 0; }
 
-int RunForExitCode(const std::vector<std::string>& argv) {
-  int exitCode = -1;
-  return Spawn(argv, true, &exitCode) == 0 ? exitCode : -1;
-}
+int RunForExitCode(const std::vector<std::string>& argv) { return std::max(Run(argv), -1); }
 
 int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandLine(commandLine)); }
 
 bool ShellStart(const QString& target) {
   const QUrl url(target, QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return false;
-  return Spawn({"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, false) == 0;
+  return routelynx::netcfg::startDetached({{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}}).isOk();
 }
 
 QString RandomDigits3() { return RandomDigits(3); }

@@ -1,11 +1,9 @@
 #include "SystemChecks.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <fstream>
 #include <regex>
+
+#include "Platform/win/SystemInfo.h"
 
 KernelVersion ParseKernelRelease(const std::string& release) {
   static const std::regex pattern(R"(^(\d+)\.(\d+))");
@@ -23,9 +21,8 @@ KernelVersion ParseKernelRelease(const std::string& release) {
 }
 
 KernelVersion GetKernelVersion() {
-  utsname info{};
-  if (uname(&info) != 0) return {};
-  return ParseKernelRelease(info.release);
+  const std::string release = platform::KernelRelease();
+  return release.empty() ? KernelVersion{} : ParseKernelRelease(release);
 }
 
 bool KernelSupported(const KernelVersion& version) { return version.major >= 5; }
@@ -43,12 +40,4 @@ bool IsAdminFrom(unsigned effectiveUid, const std::string& capEffHex) {
   return (caps & kNetAdmin) && (caps & kNetRaw);
 }
 
-bool IsAdmin() {
-  std::ifstream status("/proc/self/status");
-  std::string line, capEff;
-  while (std::getline(status, line))
-    if (line.rfind("CapEff:", 0) == 0) capEff = line.substr(7);
-  const auto start = capEff.find_first_not_of(" \t");
-  capEff = start == std::string::npos ? std::string() : capEff.substr(start);
-  return IsAdminFrom(geteuid(), capEff);
-}
+bool IsAdmin() { return IsAdminFrom(platform::EffectiveUserId(), platform::EffectiveCapabilitiesHex()); }

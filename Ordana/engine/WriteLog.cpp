@@ -2,12 +2,9 @@
 
 #include "TSetup.h"
 #include "WaitServices.h"
+#include "Platform/win/LogAppender.h"
 
 #include <QLocale>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -138,22 +135,5 @@ void WriteLogRaw(const QString& text) {
 }
 
 void AppendToFile(const std::string& data, const std::string& fileName, bool newLine) {
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + fileName);
-  struct stat info {};
-  std::string buffer;
-  if (newLine && ::fstat(fd, &info) == 0 && info.st_size > 0) buffer = "\r\n";
-  buffer += data;
-  std::size_t written = 0;
-  while (written < buffer.size()) {
-    const ssize_t n = ::write(fd, buffer.data() + written, buffer.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), "cannot write " + fileName);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
+  platform::AppendLogEntry(fileName, data, newLine ? "\r\n" : "");
 }

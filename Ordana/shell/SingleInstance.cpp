@@ -1,107 +1,41 @@
 #include "SingleInstance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <cerrno>
-#include <cstring>
+
+#include "Platform/win/SystemInfo.h"
 
 namespace {
 
-QString FileSafe(QString name) { return name.replace(' ', '_'); }
+std::string Local(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Why a folder or file may not hold the lock, or empty: it must belong to uid and be closed to
-// writers other than its owner (a folder: closed to everyone else).
-QString Unsafe(const struct stat& info, uid_t uid, bool folder) {
-  if (info.st_uid != uid) return QString("it belongs to another user (uid %1)").arg(info.st_uid);
-  const mode_t others = folder ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
-  if (info.st_mode & others)
-    return QString("its mode %1 lets other users in").arg(info.st_mode & 07777, 4, 8, QChar('0'));
-  return QString();
-}
-
-// The folder as the user's own, never through a symbolic link.
-bool IsOwnPrivateFolder(const QString& path, uid_t uid) {
-  struct stat info {};
-  const QByteArray name = QFile::encodeName(path);
-  return !path.isEmpty() && ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         Unsafe(info, uid, true).isEmpty();
-}
+QString FromLocal(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
 }  // namespace
 
 QString SingleInstance::ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
                                      const QString& rootFolder) {
-  // Under sudo the caller's runtime folder may be passed on; it is not root's.
-  if (IsOwnPrivateFolder(runtimeDir, uid)) return runtimeDir;
-  if (uid == 0) return rootFolder;
-  return tempDir + QString("/routelynx-%1").arg(uid);
+  return FromLocal(
+      platform::NamedMutex::ChooseFolder(uid, Local(runtimeDir), Local(tempDir), Local(rootFolder)));
 }
 
 QString SingleInstance::DefaultFolder() {
-  return ChooseFolder(::geteuid(), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
+  return ChooseFolder(platform::EffectiveUserId(), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
 }
 
 SingleInstance::SingleInstance(const QString& name, QString folder)
-    : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)), lockName_(FileSafe(name) + ".lock") {
-  socketPath_ = folder_ + "/" + FileSafe(name) + ".socket";
+    : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)),
+      mutex_(Local(folder_), Local(name)) {
+  socketPath_ = folder_ + "/" + FromLocal(platform::NamedMutex::FileSafe(Local(name))) + ".socket";
 }
 
-SingleInstance::~SingleInstance() {
-  server_.close();
-  if (lockFd_ >= 0) ::close(lockFd_);  // the lock ends with the descriptor
-}
-
-bool SingleInstance::Fail(const QString& reason) {
-  error_ = reason;
-  return false;
-}
+SingleInstance::~SingleInstance() { server_.close(); }
 
 bool SingleInstance::Acquire() {
-  const uid_t uid = ::geteuid();
-  const QByteArray folder = QFile::encodeName(folder_);
-  const QString lockPath = folder_ + "/" + lockName_;
-  if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-    return Fail(QString("Cannot create the lock folder %1: %2").arg(folder_, SystemError(errno)));
-  // Everything below goes through the opened folder, so nobody can swap a path in between.
-  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dirFd < 0) return Fail(QString("Cannot open the lock folder %1: %2").arg(folder_, SystemError(errno)));
-  struct stat info {};
-  QString unsafe = ::fstat(dirFd, &info) == 0 ? Unsafe(info, uid, true) : SystemError(errno);
-  if (!unsafe.isEmpty()) {
-    ::close(dirFd);
-    return Fail(QString("The lock folder %1 cannot be used: %2").arg(folder_, unsafe));
-  }
-  const QByteArray lockName = QFile::encodeName(lockName_);
-  const int fd = ::openat(dirFd, lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const int openError = errno;
-  ::close(dirFd);
-  if (fd < 0) {
-    if (openError == ELOOP) return Fail(QString("The lock %1 is a symbolic link").arg(lockPath));
-    return Fail(QString("Cannot open the lock %1: %2").arg(lockPath, SystemError(openError)));
-  }
-  unsafe = ::fstat(fd, &info) != 0    ? SystemError(errno)
-           : !S_ISREG(info.st_mode) ? QStringLiteral("it is not a plain file")
-                                    : Unsafe(info, uid, false);
-  if (!unsafe.isEmpty()) {
-    ::close(fd);
-    return Fail(QString("The lock %1 cannot be used: %2").arg(lockPath, unsafe));
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFd_ = fd;
-    return true;
-  }
-  const int err = errno;
-  ::close(fd);
-  if (err == EWOULDBLOCK) return false;
-  return Fail(QString("Cannot lock %1: %2").arg(lockPath, SystemError(err)));
+  const bool owned = mutex_.TryLock();
+  error_ = QString::fromLocal8Bit(mutex_.Error().c_str());
+  return owned;
 }
 
 bool SingleInstance::NotifyRunning(int timeoutMs) {

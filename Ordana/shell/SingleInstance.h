@@ -1,5 +1,5 @@
 #pragma once
-// One wizard per user: a lock file held while the wizard runs, and a local
+// One wizard per user: a named mutex held while the wizard runs, and a local
 // socket through which a second start asks the running wizard to come to the front.
 
 #include <sys/types.h>
@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "Platform/win/NamedMutex.h"
+
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -16,9 +18,8 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& name, QString folder = QString());
   ~SingleInstance() override;
 
-  // The folder only this user can own: $XDG_RUNTIME_DIR when it is the user's own and closed to
-  // everyone else; else /run/routelynx for root and a per-user folder under the temporary
-  // folder for others.
+  // The folder only this user can own (see platform::NamedMutex::ChooseFolder), under
+  // $XDG_RUNTIME_DIR or the temporary folder.
   static QString DefaultFolder();
   static QString ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
                               const QString& rootFolder = QStringLiteral("/run/routelynx"));
@@ -36,13 +37,10 @@ class SingleInstance : public QObject {
   QString SocketPath() const { return socketPath_; }
 
  private:
-  bool Fail(const QString& reason);
-
   QString folder_;
-  QString lockName_;
   QString socketPath_;
   QString error_;
-  int lockFd_ = -1;
+  platform::NamedMutex mutex_;
   QLocalServer server_;
   std::function<void()> bringToFront_;
 };

@@ -1,14 +1,13 @@
 #include "TStepWeb.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTextBrowser>
 #include <stdexcept>
+#include <system_error>
+
+#include "Platform/win/AtomicFile.h"
 
 #include "ExitMark.h"
 #include "PageTemplate.h"
@@ -23,18 +22,13 @@ TStepWeb::TemplateFill& Fill() {
 }
 
 // The expanded page can hold passwords and keys: only the owner may read it.
-bool WritePrivateFile(const QString& path, const QByteArray& data) {
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0600) == 0;
-  qsizetype done = 0;
-  while (ok && done < data.size()) {
-    const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-    if (n <= 0) ok = false;
-    done += n > 0 ? n : 0;
+bool WritePagePrivately(const QString& path, const QByteArray& data) {
+  try {
+    platform::WritePrivateFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()));
+    return true;
+  } catch (const std::system_error&) {
+    return false;
   }
-  return ::close(fd) == 0 && ok;
 }
 
 void Navigate(QTextBrowser* browser, const QString& path) {
@@ -90,6 +84,6 @@ void TStepWeb::ShowPage(const QString& path) {
   }
   const QString tmp = QFileInfo(path).absolutePath() + "/tmp.htm";
   host.RegisterTemporaryFile(tmp);
-  if (!WritePrivateFile(tmp, lines.join("\r\n").toUtf8())) return;
+  if (!WritePagePrivately(tmp, lines.join("\r\n").toUtf8())) return;
   Navigate(host.Browser(), tmp);
 }

@@ -3,6 +3,7 @@
 // registry folder the environment names (so tests can point it at a temporary folder).
 // Internal to the runtime.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,10 @@ void writeString(std::string_view key, std::string_view name, std::string_view v
 void createKey(std::string_view key);
 // Deletes the key and everything below it; nothing happens when it is missing.
 void deleteTree(std::string_view key);
+
+// Runs `changes`, holding back the writes, key creations and deletions it makes through this
+// namespace on this thread, and then applies them in one registry write: all of them or none.
+// Reads inside do not see the held-back changes. Throws platform::RegistryError on failure.
+void changeTogether(const std::function<void()>& changes);
 
 } // namespace com::classes_root

@@ -111,15 +111,16 @@ HRESULT attempt(Step&& step) noexcept
 
 HRESULT registerServer(const ServerDescription& server, const std::string& modulePath) noexcept
 {
-    HRESULT hr = attempt([&] { registerAppId(server); });
-    if (FAILED(hr))
-        return hr;
-    for (const ServerClass& entry : server.classes) {
-        hr = attempt([&] { registerClass(server, entry, modulePath); });
-        if (FAILED(hr))
-            return hr;
-    }
-    return attempt([&] { registerTypeLibrary(server, modulePath); });
+    // One hive write for the whole server, not one per value: each write syncs the disk, and the
+    // wizard registers its servers at every start.
+    return attempt([&] {
+        classes_root::changeTogether([&] {
+            registerAppId(server);
+            for (const ServerClass& entry : server.classes)
+                registerClass(server, entry, modulePath);
+            registerTypeLibrary(server, modulePath);
+        });
+    });
 }
 
 HRESULT unregisterServer(const ServerDescription& server) noexcept

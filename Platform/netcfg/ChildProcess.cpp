@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -114,6 +115,9 @@ Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::mil
 
     ProcessOutput result;
     const auto deadline = Clock::now() + timeout;
+    // The end of the program wakes the loop through its pid descriptor; without one (an old
+    // kernel) the loop looks again every few milliseconds.
+    const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     bool exited = false;
     bool pipeOpen = true;
     int waitStatus = 0;
@@ -123,23 +127,20 @@ Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::mil
     while (true) {
         if (!exited && waitpid(pid, &waitStatus, WNOHANG) == pid)
             exited = true;
-        if (pipeOpen) {
-            pollfd p{fds[0], POLLIN, 0};
-            const int ready = poll(&p, 1, exited ? 0 : 50);
-            if (ready > 0) {
-                const ssize_t n = read(fds[0], buffer, sizeof buffer);
-                if (n > 0)
-                    result.output.append(buffer, static_cast<size_t>(n));
-                else if (n == 0 || errno != EINTR)
-                    pipeOpen = false;
-            } else if (exited) {
-                break;
-            }
-        } else if (!exited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         if (exited && !pipeOpen)
             break;
+        pollfd p[2] = {{pipeOpen ? fds[0] : -1, POLLIN, 0}, {exited ? -1 : pidFd, POLLIN, 0}};
+        const int pause = exited ? 0 : pidFd >= 0 ? 50 : pipeOpen ? 10 : 5;
+        const int ready = poll(p, 2, pause);
+        if (ready > 0 && p[0].revents) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n > 0)
+                result.output.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                pipeOpen = false;
+        } else if (exited && ready == 0) {
+            break;
+        }
         if (!exited && Clock::now() >= deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &waitStatus, 0);
@@ -148,8 +149,11 @@ Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::mil
             break;
         }
     }
+    if (pidFd >= 0)
+        close(pidFd);
     close(fds[0]);
     result.exitCode = decodeWaitStatus(waitStatus);
+    result.signalled = WIFSIGNALED(waitStatus);
     return result;
 }
 
@@ -165,6 +169,18 @@ Result<pid_t> startProcess(const ProcessRequest& request, const std::string& log
     if (fd >= 0)
         close(fd);
     return started;
+}
+
+Status startDetached(const ProcessRequest& request)
+{
+    auto started = spawn(request, -1, -1);
+    if (!started)
+        return started.status();
+    std::thread([pid = started.value()] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return Status::ok();
 }
 
 Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout)

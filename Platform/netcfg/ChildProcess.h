@@ -1,5 +1,5 @@
 #pragma once
-// Starting helper programs (ip, udhcpc, udhcpd): always an argument vector through posix_spawn,
+// Starting helper programs (ip, udhcpc, udhcpd, regsvr32, xdg-open): always an argument vector through posix_spawn,
 // never a shell, so no name or address can change what runs.
 
 #include "Status.h"
@@ -14,6 +14,8 @@ namespace routelynx::netcfg {
 struct ProcessOutput {
     // Exit code of the program, or 128 + signal number when a signal ended it.
     int exitCode = -1;
+    // A signal ended the program (exitCode is then 128 + its number).
+    bool signalled = false;
     bool timedOut = false;
     // Standard output and standard error, in the order written.
     std::string output;
@@ -33,6 +35,10 @@ Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::mil
 // Starts the program and returns its pid without waiting. Its output goes to /dev/null unless
 // a log file path is given (appended). The caller reaps it (waitForProcess / stopProcess).
 Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile = {});
+
+// Starts the program and lets it run on its own (a browser opener, say); a background thread
+// reaps it when it ends, so it never lingers as a zombie.
+Status startDetached(const ProcessRequest& request);
 
 // Waits at most the time-out for a child started by startProcess; returns its exit code
 // (128 + signal), or a failure with ETIMEDOUT while it still runs.

@@ -15,6 +15,12 @@ namespace platform {
 // (ours, and locked by no live writer) are removed first.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
+// The writer for files that hold secrets (passwords, keys, pages showing them): atomic, and
+// readable by the owner only.
+inline void WritePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
+  WriteFileAtomically(path, bytes, 0600);
+}
+
 // The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

@@ -116,6 +116,8 @@ class RegistryStore {
     try {
       if (!change(root)) return;
       std::string text = FormatRegistryText(hive, {}, root, "\n");
+      // Values written again as they stand leave the file alone: no rewrite, no sync.
+      if (state.text && *state.text == text) return;
       WriteFileAtomically(HivePath(hive), text, kHiveMode);
       state.text = std::move(text);
     } catch (...) {
@@ -468,7 +470,10 @@ void Registry::ImportFile(const std::filesystem::path& file) {
 }
 
 void Registry::ImportText(std::string_view text, std::string_view origin) {
-  const auto changes = ParseRegistryText(text, origin);
+  ApplyChanges(ParseRegistryText(text, origin), origin);
+}
+
+void Registry::ApplyChanges(const std::vector<RegistryChange>& changes, std::string_view origin) {
   for (const auto& [hive, name] : kHiveNames) {
     const bool touched = std::any_of(changes.begin(), changes.end(),
                                      [hive = hive](const RegistryChange& c) { return c.hive == hive; });

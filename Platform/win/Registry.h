@@ -83,6 +83,8 @@ class RegistryKey {
   bool writable_;
 };
 
+struct RegistryChange;  // RegistryText.h
+
 class Registry {
  public:
   // Hive files live in `folder`; it is created (mode 0700) at the first write.
@@ -115,6 +117,9 @@ class Registry {
   // checked whole before anything is applied; RegistryError names the file and line.
   void ImportFile(const std::filesystem::path& file);
   void ImportText(std::string_view text, std::string_view origin);
+  // Applies changes as one import does: each hive they touch is written once, all of them or
+  // none. `origin` names them in errors.
+  void ApplyChanges(const std::vector<RegistryChange>& changes, std::string_view origin);
 
  private:
   std::shared_ptr<RegistryStore> store_;

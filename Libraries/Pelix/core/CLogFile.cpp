@@ -1,11 +1,11 @@
 #include "CLogFile.h"
 
 #include "HostDirectory.h"
+#include "Platform/win/LogAppender.h"
 
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
+#include <system_error>
 
 namespace pelix {
 
@@ -52,17 +52,11 @@ void CLogFile::Write(const std::string& prefix, bool withTime, const std::string
   appendWithCrLf(entry, value);
 
   std::lock_guard lock(logMutex());
-  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const char* p = entry.data();
-  size_t left = entry.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<size_t>(n);
+  try {
+    platform::AppendLogEntry(path_, entry);
+  } catch (const std::system_error&) {
+    // A log that cannot be written must not stop the work it records.
   }
-  close(fd);
 }
 
 }  // namespace pelix

@@ -95,6 +95,9 @@ TEST(PcUtilities, RunAndWaitAndShellStart) {
   EXPECT_EQ(RunAndWait(std::vector<std::string>{"true"}), 0);
   EXPECT_EQ(RunAndWait(std::vector<std::string>{"/nonexistent/program"}), -1);
   EXPECT_EQ(RunAndWait("sh -c \"exit 3\""), 0) << "the exit code is not read";
+  EXPECT_EQ(RunForExitCode({"sh", "-c", "exit 3"}), 3);
+  EXPECT_EQ(RunForExitCode({"sh", "-c", "kill -9 $$"}), -1) << "ended by a signal";
+  EXPECT_EQ(RunForExitCode({"/nonexistent/program"}), -1);
   EXPECT_EQ(SplitCommandLine("a \"b c\" d"), (std::vector<std::string>{"a", "b c", "d"}));
   // Anything but a web address is refused before a program starts.
   for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/", "http://", "& rm -rf /",

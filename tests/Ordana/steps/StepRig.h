@@ -93,6 +93,8 @@ class StepRig {
   StepServices& Services() { return services_; }
   StepFactory& Factory() { return *factory_; }
   FakeMainView& View() { return view_; }
+  // The scenario Run adds its steps to; a chain of steps can be laid out here by hand.
+  FakeScenario& Scenario() { return scenario_; }
   RigPageHost& Pages() { return *pages_; }
   RecordingWaits& Waits() { return waits_; }
   const std::vector<std::string>& Log() const { return log_; }

@@ -128,6 +128,20 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTree) {
   EXPECT_THROW(registry.DeleteKey(Hive::ClassesRoot, ""), RegistryError);
 }
 
+TEST_F(RegistryTest, WritingAValueAsItStandsLeavesTheFileAlone) {
+  registry.Open(Hive::LocalMachine, "Software\\Orvek", true)->WriteString("Path", "/opt");
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(HiveFile().c_str(), &before), 0);
+  registry.Open(Hive::LocalMachine, "software\\orvek", true)->WriteString("Path", "/opt");
+  registry.Open(Hive::LocalMachine, "Software\\Orvek", true);
+  ASSERT_EQ(::stat(HiveFile().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  registry.Open(Hive::LocalMachine, "Software\\Orvek", true)->WriteString("Path", "/usr");
+  ASSERT_EQ(::stat(HiveFile().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(registry.OpenReadOnly(Hive::LocalMachine, "Software\\Orvek")->ReadString("Path"), "/usr");
+}
+
 TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeenAtOnce) {
   auto key = registry.Open(Hive::LocalMachine, "Shared", true);
   key->WriteString("a", "1");
