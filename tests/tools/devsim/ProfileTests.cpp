@@ -73,6 +73,17 @@ TEST(DevsimProfile, FaultsNameTheirLine)
         {"[modem]\n", 1, "unknown section"},
         {"[device\n", 1, "ends with ]"},
         {"[device]\njust words\n", 2, "key = value"},
+        {"[command x]\nwhen = ready\n", 2, "when is"},
+        {"[command x]\ncapture = v\n", 2, "prefix"},
+        {"[command x]\nreply-0 = a\n", 2, "whole number"},
+        {"[command x]\nset = =1\n", 2, "NAME VALUE"},
+        {"[command x]\nwhen = a=1\n[command x]\n[command x]\n", 4, "given twice"},
+        {"[vars]\nbad name = 1\n", 2, "variable name"},
+        {"[http]\n[http]\n", 2, "given twice"},
+        {"[route GET nopath]\n", 1, "route"},
+        {"[route GET /a]\nstatus = 99\n", 2, "whole number"},
+        {"[ftp]\nopen = later\n", 2, "open is"},
+        {"[ftp]\nfile ../x = y\n", 2, "without a folder"},
     };
     for (const auto& c : cases) {
         try {
