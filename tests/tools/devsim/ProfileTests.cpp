@@ -113,3 +113,27 @@ TEST(DevsimTextEscape, RoundTripsEveryByte)
     EXPECT_EQ(unescapeBytes("\\x4"), std::nullopt);
     EXPECT_EQ(unescapeBytes("end\\"), std::nullopt);
 }
+
+// The generated model profiles carry the firmware as a variable and an FTP side on the model's port.
+TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort)
+{
+    const struct {
+        const char* model;
+        int ftpPort;
+    } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
+    for (const auto& c : cases) {
+        const auto profile = DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
+        EXPECT_TRUE(profile.ftp.enabled) << c.model;
+        EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
+        ASSERT_FALSE(profile.variables.empty()) << c.model;
+        EXPECT_EQ(profile.variables.front().name, "firmware");
+        EXPECT_FALSE(profile.variables.front().value.empty());
+        const auto* atsh = profile.findCommand("sys atsh");
+        ASSERT_NE(atsh, nullptr) << c.model;
+        EXPECT_NE(atsh->reply.find("%firmware%"), std::string::npos) << c.model;
+        std::vector<std::string> files;
+        for (const auto& [name, content] : profile.ftp.files)
+            files.push_back(name);
+        EXPECT_EQ(files, (std::vector<std::string>{"rom-t", "rom-0", "config.gz"})) << c.model;
+    }
+}
