@@ -62,6 +62,8 @@ FtpServer::~FtpServer()
 
 void FtpServer::refreshCredentials()
 {
+    // Sessions and the upload reader change variables at the same time; one writer at a time.
+    std::lock_guard lock(filesMutex_);
     if (base_.empty())
         return;
     const auto& ftp = device_.profile().ftp;
@@ -71,14 +73,17 @@ void FtpServer::refreshCredentials()
 void FtpServer::start(const std::string& address, std::uint16_t port)
 {
     stop();
-    if (base_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "devsim-ftp.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make the FTP folder: " + std::string(std::strerror(errno)));
-        base_ = pattern;
-        std::filesystem::create_directory(base_ / "root");
-        for (const auto& [name, content] : device_.profile().ftp.files)
-            WritePrivateFile(base_ / "root" / name, device_.expand(content));
+    {
+        std::lock_guard lock(filesMutex_);
+        if (base_.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "devsim-ftp.XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot make the FTP folder: " + std::string(std::strerror(errno)));
+            base_ = pattern;
+            std::filesystem::create_directory(base_ / "root");
+            for (const auto& [name, content] : device_.profile().ftp.files)
+                WritePrivateFile(base_ / "root" / name, device_.expand(content));
+        }
     }
     refreshCredentials();
 

@@ -45,6 +45,7 @@ private:
     std::thread reader_;
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
+    std::mutex filesMutex_; // base_ and the credentials file
     std::vector<std::string> uploads_;
 };
 
