@@ -20,6 +20,7 @@ namespace devsim {
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
+constexpr int kStopTimeoutMs = 3000;
 constexpr std::size_t kMaxImageLine = 64;
 
 void WritePrivateFile(const std::filesystem::path& path, const std::string& text)
@@ -97,11 +98,25 @@ void FtpServer::start(const std::string& address, std::uint16_t port)
     const std::string portText = std::to_string(port);
     const std::string root = (base_ / "root").string();
     const std::string credentials = (base_ / "credentials").string();
+    const std::string parent = std::to_string(::getpid());
     std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
         const_cast<char*>(address.c_str()), const_cast<char*>(portText.c_str()), const_cast<char*>(root.c_str()),
-        const_cast<char*>(credentials.c_str()), nullptr};
+        const_cast<char*>(credentials.c_str()), const_cast<char*>(parent.c_str()), nullptr};
+    // The program's threads block the signals its main thread waits for; the server must not.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGTERM, SIGINT, SIGPIPE})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned != 0) {
@@ -135,8 +150,12 @@ void FtpServer::stop()
     if (child_ <= 0)
         return;
     ::kill(child_, SIGTERM);
+    // A server that does not end within a while is killed.
     int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; waited += 10) {
+        if (waited == kStopTimeoutMs)
+            ::kill(child_, SIGKILL);
+        ::usleep(10000);
     }
     child_ = -1;
     if (reader_.joinable())
