@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -295,6 +296,46 @@ void NetRig::addLinkPair(const std::string& pcName, const std::string& deviceNam
     if (up) {
         ipInDevice({"link", "set", deviceName, "up"});
         ipInPc({"link", "set", pcName, "up"});
+    }
+}
+
+void NetRig::addDevice(const std::string& link, const std::string& mac, const std::string& address)
+{
+    if (addedDevices_.empty()) {
+        // Each address answers ARP only on its own interface and announces itself from it.
+        for (const char* setting : {"net.ipv4.conf.all.arp_ignore=1", "net.ipv4.conf.all.arp_announce=2"}) {
+            const auto out = runInDevice({"sysctl", "-q", "-w", setting}, std::chrono::seconds(30));
+            if (out.exitCode != 0)
+                throw RigError(std::string("sysctl ") + setting + " failed: " + describe(out));
+        }
+    }
+    ipInDevice({"link", "add", "link", deviceLink, "name", link, "address", mac, "type", "macvlan", "mode", "bridge"});
+    addedDevices_.push_back(link);
+    ipInDevice({"link", "set", link, "up"});
+    moveDeviceAddress(link, address);
+}
+
+void NetRig::moveDeviceAddress(const std::string& link, const std::string& address)
+{
+    ipInDevice({"address", "flush", "dev", link});
+    const auto added = std::find(addedDevices_.begin(), addedDevices_.end(), link);
+    const std::string table
+        = added == addedDevices_.end() ? std::string() : std::to_string(1001 + (added - addedDevices_.begin()));
+    // Replies from an added device's address leave through its own interface (and MAC), not
+    // through dev0, which holds a route to the same network.
+    if (!table.empty()) {
+        while (ipInDevice({"rule", "show", "table", table}).find("lookup") != std::string::npos)
+            ipInDevice({"rule", "del", "table", table});
+        if (ipInDevice({"route", "show", "table", "all"}).find(" table " + table) != std::string::npos)
+            ipInDevice({"route", "del", "default", "table", table});
+    }
+    if (address.empty())
+        return;
+    ipInDevice({"address", "add", address, "dev", link});
+    if (!table.empty()) {
+        const std::string host = address.substr(0, address.find('/'));
+        ipInDevice({"rule", "add", "from", host, "table", table});
+        ipInDevice({"route", "add", "default", "dev", link, "src", host, "table", table});
     }
 }
 

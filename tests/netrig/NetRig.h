@@ -100,6 +100,15 @@ public:
     // stay down unless `up` is set.
     void addLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
 
+    // Another device on the PC's link: a macvlan interface `link` of dev0 in the device
+    // namespace with its own MAC and address (with prefix), so that it answers ARP and sends
+    // its replies under its own MAC. Programs listen on its address (devsim --listen ADDR:23).
+    void addDevice(const std::string& link, const std::string& mac, const std::string& address);
+    // Moves a device (dev0 or one added) to another address with prefix; empty leaves it
+    // without one, as a device switched to bridge mode. Programs bound to the old address must
+    // be started again on the new one.
+    void moveDeviceAddress(const std::string& link, const std::string& address);
+
     // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
     // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
     ProcessOutput runInPc(const std::vector<std::string>& argv,
@@ -141,6 +150,7 @@ private:
     std::string deviceNamespace_;
     std::string workDirectory_;
     std::vector<pid_t> helpers_;
+    std::vector<std::string> addedDevices_; // index + 1001 is the device's routing table
     int slot_ = -1;
 };
 

@@ -111,6 +111,38 @@ TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem)
     EXPECT_NE(access(work.c_str(), F_OK), 0);
 }
 
+// Several devices on the PC's link, each with its own MAC, and one that moves to another address
+// and then to none (bridge mode).
+TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves)
+{
+    NETRIG_REQUIRE_RIG();
+    NetRig rig;
+    rig.addDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+    rig.addDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
+    for (const char* address : {"192.168.1.1", "192.168.1.5", "192.168.1.6"}) {
+        const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
+        EXPECT_EQ(ping.exitCode, 0) << address << ping.output;
+    }
+    const auto neighbours = rig.ipInPc({"neigh", "show", "dev", "pc0"});
+    EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos) << neighbours;
+    EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos) << neighbours;
+    EXPECT_NE(neighbours.find("192.168.1.6 lladdr 02:52:4c:00:00:22"), std::string::npos) << neighbours;
+    // Replies leave through the device's own interface.
+    EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
+              std::string::npos);
+
+    rig.moveDeviceAddress("dev1", "192.168.1.7/24");
+    EXPECT_EQ(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
+    EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
+    EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
+              std::string::npos);
+    rig.moveDeviceAddress("dev1", "");
+    EXPECT_EQ(rig.ipInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "), std::string::npos);
+    EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
+    rig.moveDeviceAddress("dev0", "10.0.0.1/24");
+    EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"), std::string::npos);
+}
+
 TEST(NetRig, PcWithoutAddressAndLinkDown)
 {
     NETRIG_REQUIRE_RIG();

@@ -41,13 +41,34 @@ std::string peerName(const sockaddr_in& peer)
 } // namespace
 
 ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
-    : device_(std::make_unique<DeviceState>(std::move(profile))), maxSessions_(maxSessions == 0 ? 1 : maxSessions)
+    : device_(std::make_unique<DeviceState>(std::move(profile)))
+    , maxSessions_(maxSessions == 0 ? 1 : maxSessions)
+    , web_(*device_)
+    , ftp_(*device_)
 {
+    auto signal = [](const int& event) {
+        return [&event] {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write(event, &one, sizeof one);
+        };
+    };
+    device_->onReboot(signal(rebootEvent_));
+    device_->onFtp(signal(ftpEvent_));
+    device_->onChange([this] {
+        try {
+            ftp_.refreshCredentials();
+        } catch (const std::exception&) {
+            // The FTP side keeps the credentials it had; its folder is gone only at destruction.
+        }
+    });
 }
 
 ConsoleServer::~ConsoleServer()
 {
     stop();
+    device_->onReboot({});
+    device_->onFtp({});
+    device_->onChange({});
 }
 
 std::string ConsoleServer::password() const
@@ -55,10 +76,13 @@ std::string ConsoleServer::password() const
     return device_->password();
 }
 
-void ConsoleServer::start(const std::string& address, std::uint16_t port)
+std::string ConsoleServer::variable(const std::string& name) const
 {
-    if (running())
-        throw std::runtime_error("the console already listens on " + address_ + ":" + std::to_string(port_));
+    return device_->variable(name);
+}
+
+int ConsoleServer::openListener(const std::string& address, std::uint16_t& port)
+{
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
@@ -77,17 +101,60 @@ void ConsoleServer::start(const std::string& address, std::uint16_t port)
     }
     socklen_t length = sizeof local;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
-    const int stopEvent = ::eventfd(0, EFD_CLOEXEC);
-    if (stopEvent < 0) {
-        const auto error = systemError("eventfd");
-        ::close(listener);
-        throw error;
+    port = ntohs(local.sin_port);
+    return listener;
+}
+
+void ConsoleServer::start(const std::string& address, std::uint16_t port)
+{
+    if (running())
+        throw std::runtime_error("the console already listens on " + address_ + ":" + std::to_string(port_));
+    // A console on a free port (tests) takes free ports for its other sides too, unless told.
+    if (port == 0) {
+        webPort_ = webPort_ < 0 ? 0 : webPort_;
+        ftpPort_ = ftpPort_ < 0 ? 0 : ftpPort_;
+    }
+    const int listener = openListener(address, port);
+    int events[4];
+    for (int& event : events) {
+        event = ::eventfd(0, EFD_CLOEXEC);
+        if (event < 0) {
+            const auto error = systemError("eventfd");
+            for (int* other = events; other != &event; ++other)
+                ::close(*other);
+            ::close(listener);
+            throw error;
+        }
     }
     listener_ = listener;
-    stopEvent_ = stopEvent;
-    port_ = ntohs(local.sin_port);
+    stopEvent_ = events[0];
+    sessionStop_ = events[1];
+    rebootEvent_ = events[2];
+    ftpEvent_ = events[3];
+    port_ = port;
     address_ = address;
+    const auto& profile = device_->profile();
+    try {
+        if (profile.http.enabled) {
+            web_.start(address, static_cast<std::uint16_t>(webPort_ >= 0 ? webPort_ : profile.http.port));
+            webPort_ = web_.port();
+        }
+        if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart)
+            startFtp();
+    } catch (...) {
+        acceptor_ = std::thread([] {});
+        stop();
+        throw;
+    }
     acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+void ConsoleServer::startFtp()
+{
+    if (ftp_.running())
+        return;
+    ftp_.start(address_, static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->profile().ftp.port));
+    ftpPort_ = ftp_.port();
 }
 
 void ConsoleServer::stop()
@@ -97,25 +164,88 @@ void ConsoleServer::stop()
     // The event is never read back, so it stays readable for every wait that polls it.
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(stopEvent_, &one, sizeof one);
+    [[maybe_unused]] const auto alsoWritten = ::write(sessionStop_, &one, sizeof one);
     acceptor_.join();
-    ::close(listener_);
-    ::close(stopEvent_);
+    web_.stop();
+    ftp_.stop();
+    if (listener_ >= 0)
+        ::close(listener_);
+    for (int* event : {&stopEvent_, &sessionStop_, &rebootEvent_, &ftpEvent_}) {
+        ::close(*event);
+        *event = -1;
+    }
     listener_ = -1;
-    stopEvent_ = -1;
+}
+
+// The device goes down: every side stops, connections are refused for the reboot time, then it
+// comes back on the same ports with the values the reboot applies. False when stopped meanwhile.
+bool ConsoleServer::reboot()
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto drained = ::read(rebootEvent_, &count, sizeof count);
+    ::close(listener_);
+    listener_ = -1;
+    web_.stop();
+    ftp_.stop();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(sessionStop_, &one, sizeof one);
+    reapFinished(true);
+    [[maybe_unused]] const auto reset = ::read(sessionStop_, &count, sizeof count);
+    device_->applyReboot();
+
+    pollfd stop{stopEvent_, POLLIN, 0};
+    if (::poll(&stop, 1, device_->profile().rebootTimeMs) != 0)
+        return false;
+    while (listener_ < 0) {
+        try {
+            std::uint16_t port = port_;
+            listener_ = openListener(address_, port);
+        } catch (const std::runtime_error&) {
+            if (::poll(&stop, 1, kAcceptRetryMs) != 0)
+                return false;
+        }
+    }
+    const auto& profile = device_->profile();
+    try {
+        if (profile.http.enabled)
+            web_.start(address_, static_cast<std::uint16_t>(webPort_));
+        if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart)
+            startFtp();
+    } catch (const std::exception& error) {
+        journal_.recordClose(0, std::string("after the reboot: ") + error.what());
+    }
+    ++bootCount_;
+    return true;
 }
 
 void ConsoleServer::acceptLoop()
 {
     for (;;) {
-        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {listener_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        pollfd fds[4] = {{stopEvent_, POLLIN, 0}, {rebootEvent_, POLLIN, 0}, {ftpEvent_, POLLIN, 0},
+            {listener_, POLLIN, 0}};
+        if (::poll(fds, 4, -1) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
         if (fds[0].revents)
             break;
-        if (!fds[1].revents)
+        if (fds[1].revents) {
+            if (!reboot())
+                break;
+            continue;
+        }
+        if (fds[2].revents) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto drained = ::read(ftpEvent_, &count, sizeof count);
+            try {
+                startFtp();
+            } catch (const std::exception& error) {
+                journal_.recordClose(0, std::string("the FTP side: ") + error.what());
+            }
+            continue;
+        }
+        if (!fds[3].revents)
             continue;
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
@@ -145,7 +275,7 @@ void ConsoleServer::acceptLoop()
         Running running;
         try {
             running.thread = std::thread([this, client, id, done = running.done] {
-                ConsoleSession(client, stopEvent_, id, *device_, journal_).run();
+                ConsoleSession(client, sessionStop_, id, *device_, journal_).run();
                 *done = true;
             });
         } catch (const std::system_error&) {

@@ -23,20 +23,6 @@ std::string block(const std::string& text)
 
 } // namespace
 
-DeviceState::DeviceState(DeviceProfile profile) : profile_(std::move(profile)), password_(profile_.password) {}
-
-std::string DeviceState::password() const
-{
-    std::lock_guard lock(mutex_);
-    return password_;
-}
-
-void DeviceState::setPassword(std::string password)
-{
-    std::lock_guard lock(mutex_);
-    password_ = std::move(password);
-}
-
 ConsoleSession::ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal)
     : socket_(socket), stopEvent_(stopEvent), id_(id), device_(device), profile_(device.profile()), journal_(journal)
 {
@@ -152,29 +138,67 @@ ConsoleSession::Outcome ConsoleSession::command(const LineReader::Line& line)
         return reply(echo, p.unknownReply, p.promptMode) ? Outcome::Continue : Outcome::End;
     if (text.empty())
         return reply(echo, {}, p.promptMode) ? Outcome::Continue : Outcome::End;
-    const CommandRule* rule = p.findCommand(text);
+    const int lineNumber = device_.noteLine(std::string(text));
+    if (lineNumber == p.dropOnLine) {
+        end("dropped on line " + std::to_string(lineNumber));
+        return Outcome::End;
+    }
+    const CommandRule* rule = nullptr;
+    for (const CommandRule* candidate : p.findCommands(text))
+        if (device_.holds(candidate->guards)) {
+            rule = candidate;
+            break;
+        }
     if (!rule)
         return reply(echo, p.unknownReply, p.promptMode) ? Outcome::Continue : Outcome::End;
 
     const bool firstRun = runs_[rule]++ == 0;
+    const int call = device_.countCall(rule);
+    if (call == rule->dropOnCall) {
+        end("dropped on call " + std::to_string(call));
+        return Outcome::End;
+    }
     if (rule->delayMs > 0 && !pause(rule->delayMs))
         return Outcome::End;
-    const std::string& body = firstRun && rule->firstReply ? *rule->firstReply : rule->reply;
+
+    // Values first, so that the reply can show what the line just set.
+    const std::string rest(trimBlanks(text.substr(std::min(rule->command.size(), text.size()))));
+    if (rule->action == CommandAction::SetPassword)
+        device_.setPassword(rest);
+    if (!rule->capture.empty())
+        device_.set(rule->capture, rest);
+    for (const auto& [name, value] : rule->sets)
+        device_.set(name, device_.expand(value));
+    for (const auto& [name, value] : rule->rebootSets)
+        device_.setOnReboot(name, device_.expand(value));
+
+    const std::string* template_ = firstRun && rule->firstReply ? &*rule->firstReply : &rule->reply;
+    for (const auto& [number, numbered] : rule->numberedReplies)
+        if (number == call)
+            template_ = &numbered;
+    const std::string body = device_.expand(*template_);
     switch (rule->action) {
     case CommandAction::Drop:
         end("dropped on command");
         return Outcome::End;
     case CommandAction::Close:
+    case CommandAction::Reboot:
         if ((echo.empty() && body.empty()) || send(echo + block(body))) {
             // Close gently: the client reads the farewell before it sees the end of the stream.
             ::shutdown(socket_, SHUT_WR);
             readFor(1000, true);
         }
-        end("closed on command");
+        if (rule->action == CommandAction::Reboot) {
+            end("rebooting");
+            device_.requestReboot();
+        } else {
+            end("closed on command");
+        }
         return Outcome::End;
-    case CommandAction::SetPassword:
-        device_.setPassword(std::string(trimBlanks(text.substr(rule->command.size()))));
+    case CommandAction::OpenFtp:
+        device_.requestFtp();
         break;
+    case CommandAction::SetPassword:
     case CommandAction::Reply:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceProfile.h"
+#include "DeviceState.h"
 #include "Journal.h"
 #include "LineReader.h"
 
@@ -10,22 +11,6 @@
 #include <string_view>
 
 namespace devsim {
-
-// What all connections to one device share: its profile and the password, which a command can
-// change for later logins.
-class DeviceState {
-public:
-    explicit DeviceState(DeviceProfile profile);
-
-    const DeviceProfile& profile() const { return profile_; }
-    std::string password() const;
-    void setPassword(std::string password);
-
-private:
-    const DeviceProfile profile_;
-    mutable std::mutex mutex_;
-    std::string password_;
-};
 
 // One client's dialogue with the console, run on the thread that serves the connection: login in
 // the profile's style, then commands until the client leaves, a command ends the connection or

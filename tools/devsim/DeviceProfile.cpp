@@ -2,6 +2,8 @@
 
 #include "ConsoleText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <set>
@@ -38,6 +40,7 @@ public:
             handleLine(trimBlanks(line));
             start = end + 1;
         }
+        checkRepeatedCommands();
         return std::move(profile_);
     }
 
@@ -102,23 +105,115 @@ private:
         const std::string text = value(trimBlanks(line.substr(equals + 1)));
         if (section_ == Section::None)
             fail("key \"" + key + "\" before any section");
-        if (section_ == Section::Device)
-            deviceKey(key, text);
-        else
-            commandKey(key, text);
+        switch (section_) {
+        case Section::Device:
+            return deviceKey(key, text);
+        case Section::Command:
+            return commandKey(key, text);
+        case Section::Variables:
+            if (!validName(key))
+                fail("a variable name is letters, digits, - and _, not \"" + key + "\"");
+            firstUse(key, false);
+            profile_.variables.push_back({key, text});
+            return;
+        case Section::Http:
+            return httpKey(key, text);
+        case Section::Route:
+            return routeKey(key, text);
+        case Section::Ftp:
+            return ftpKey(key, text);
+        case Section::None:
+            break;
+        }
+    }
+
+    static bool validName(std::string_view name)
+    {
+        if (name.empty())
+            return false;
+        for (const char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                return false;
+        return true;
+    }
+
+    // "NAME VALUE" (the value may be empty).
+    Assignment assignment(const std::string& text) const
+    {
+        const auto blank = text.find_first_of(" \t");
+        Assignment result{text.substr(0, blank), blank == std::string::npos ? std::string() : std::string(trimBlanks(std::string_view(text).substr(blank)))};
+        if (!validName(result.name))
+            fail("expected NAME VALUE with a variable name of letters, digits, - and _");
+        return result;
+    }
+
+    Guard guard(const std::string& text) const
+    {
+        Guard result;
+        auto equals = text.find("!=");
+        if (equals != std::string::npos) {
+            result.kind = Guard::Kind::NotEquals;
+            result.value = std::string(trimBlanks(std::string_view(text).substr(equals + 2)));
+        } else if ((equals = text.find('=')) != std::string::npos) {
+            result.value = std::string(trimBlanks(std::string_view(text).substr(equals + 1)));
+        } else {
+            fail("when is NAME=VALUE or NAME!=VALUE");
+        }
+        result.name = std::string(trimBlanks(std::string_view(text).substr(0, equals)));
+        if (!validName(result.name))
+            fail("when names a variable of letters, digits, - and _");
+        return result;
+    }
+
+    // Exact repeats of a command are alternatives by guard: each but the last needs one.
+    void checkRepeatedCommands() const
+    {
+        const auto& commands = profile_.commands;
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            for (std::size_t j = i + 1; j < commands.size(); ++j)
+                if (commands[i].prefix == commands[j].prefix && commands[i].command == commands[j].command
+                    && commands[i].guards.empty())
+                    throw ProfileError(source_, commandLines_[j],
+                        "command \"" + commands[i].command + "\" is given twice; all but its last rule need a when or after guard");
     }
 
     void openSection(std::string_view header)
     {
         seenKeys_.clear();
-        if (header == "device") {
-            section_ = Section::Device;
+        if (header == "device" || header == "vars" || header == "http" || header == "ftp") {
+            section_ = header == "device" ? Section::Device
+                : header == "vars"        ? Section::Variables
+                : header == "http"        ? Section::Http
+                                          : Section::Ftp;
+            if ((section_ == Section::Http || section_ == Section::Ftp) && !sectionNames_.insert(std::string(header)).second)
+                fail("section [" + std::string(header) + "] is given twice");
+            if (section_ == Section::Http)
+                profile_.http.enabled = true;
+            if (section_ == Section::Ftp)
+                profile_.ftp.enabled = true;
+            return;
+        }
+        constexpr std::string_view routeWord = "route ";
+        if (header.substr(0, routeWord.size()) == routeWord) {
+            const auto rest = trimBlanks(header.substr(routeWord.size()));
+            const auto blank = rest.find(' ');
+            HttpRoute route;
+            route.method = std::string(rest.substr(0, blank));
+            route.path = blank == std::string_view::npos ? std::string() : std::string(trimBlanks(rest.substr(blank)));
+            if (route.method.empty() || route.path.empty() || route.path.front() != '/')
+                fail("a route section is [route METHOD /path]");
+            if (!sectionNames_.insert("route " + route.method + " " + route.path).second)
+                fail("route " + route.method + " " + route.path + " is given twice");
+            profile_.http.enabled = true;
+            profile_.http.routes.push_back(std::move(route));
+            section_ = Section::Route;
             return;
         }
         constexpr std::string_view commandWord = "command";
         if (header.substr(0, commandWord.size()) != commandWord || header.size() <= commandWord.size()
             || (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
-            fail("unknown section [" + std::string(header) + "]; sections are [device] and [command TEXT]");
+            fail("unknown section [" + std::string(header)
+                + "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path] and [ftp]");
         CommandRule rule;
         std::string name = value(trimBlanks(header.substr(commandWord.size())));
         if (!name.empty() && name.back() == '*') {
@@ -128,9 +223,8 @@ private:
         if (name.empty() && !rule.prefix)
             fail("a command section needs its command text");
         rule.command = name;
-        if (!commandNames_.insert((rule.prefix ? "*" : "=") + name).second)
-            fail("command \"" + name + "\" is given twice");
         profile_.commands.push_back(std::move(rule));
+        commandLines_.push_back(lineNumber_);
         section_ = Section::Command;
     }
 
@@ -180,6 +274,12 @@ private:
             p.promptMode = promptMode(text);
         } else if (key == "split-delay") {
             p.splitDelayMs = number(text, 0, maxDelayMs);
+        } else if (key == "factory-password") {
+            p.factoryPassword = text;
+        } else if (key == "reboot-time") {
+            p.rebootTimeMs = number(text, 0, maxDelayMs);
+        } else if (key == "drop-on-line") {
+            p.dropOnLine = number(text, 1, 1000000);
         } else if (key == "greeting") {
             appendLine(p.greeting, text, first);
         } else if (key == "welcome") {
@@ -204,8 +304,38 @@ private:
     void commandKey(const std::string& key, const std::string& text)
     {
         auto& rule = profile_.commands.back();
-        const bool first = firstUse(key, key == "reply" || key == "first-reply");
-        if (key == "reply") {
+        const bool numbered = key.rfind("reply-", 0) == 0;
+        const bool first = firstUse(key,
+            key == "reply" || key == "first-reply" || numbered || key == "when" || key == "after" || key == "set"
+                || key == "set-on-reboot");
+        if (numbered) {
+            const int call = number(key.substr(6), 1, 1000000);
+            if (first)
+                rule.numberedReplies.emplace_back(call, std::string());
+            else
+                for (auto& [n, body] : rule.numberedReplies)
+                    if (n == call)
+                        body += "\r\n";
+            for (auto& [n, body] : rule.numberedReplies)
+                if (n == call)
+                    body += text;
+        } else if (key == "when") {
+            rule.guards.push_back(guard(text));
+        } else if (key == "after") {
+            rule.guards.push_back({Guard::Kind::After, text, {}});
+        } else if (key == "capture") {
+            if (!validName(text))
+                fail("capture names a variable of letters, digits, - and _");
+            if (!rule.prefix)
+                fail("capture needs a prefix command such as [command wan node ppp user *]");
+            rule.capture = text;
+        } else if (key == "set") {
+            rule.sets.push_back(assignment(text));
+        } else if (key == "set-on-reboot") {
+            rule.rebootSets.push_back(assignment(text));
+        } else if (key == "drop-on-call") {
+            rule.dropOnCall = number(text, 1, 1000000);
+        } else if (key == "reply") {
             appendLine(rule.reply, text, first);
         } else if (key == "first-reply") {
             if (first)
@@ -224,8 +354,12 @@ private:
                 rule.action = CommandAction::Close;
             else if (text == "set-password")
                 rule.action = CommandAction::SetPassword;
+            else if (text == "reboot")
+                rule.action = CommandAction::Reboot;
+            else if (text == "open-ftp")
+                rule.action = CommandAction::OpenFtp;
             else
-                fail("action is reply, drop, close or set-password, not \"" + text + "\"");
+                fail("action is reply, drop, close, set-password, reboot or open-ftp, not \"" + text + "\"");
             if (rule.action == CommandAction::SetPassword && !rule.prefix)
                 fail("set-password needs a prefix command such as [command sys password *]");
         } else {
@@ -233,14 +367,80 @@ private:
         }
     }
 
-    enum class Section { None, Device, Command };
+    void httpKey(const std::string& key, const std::string& text)
+    {
+        firstUse(key, false);
+        if (key == "port")
+            profile_.http.port = number(text, 0, 65535);
+        else if (key == "realm")
+            profile_.http.realm = text;
+        else
+            fail("unknown key \"" + key + "\" in [http]");
+    }
+
+    void routeKey(const std::string& key, const std::string& text)
+    {
+        auto& route = profile_.http.routes.back();
+        const bool first = firstUse(key, key == "reply" || key == "set");
+        if (key == "user")
+            route.user = text;
+        else if (key == "password")
+            route.password = text;
+        else if (key == "status")
+            route.status = number(text, 100, 599);
+        else if (key == "content-type")
+            route.contentType = text;
+        else if (key == "reply")
+            appendLine(route.reply, text, first);
+        else if (key == "set")
+            route.sets.push_back(assignment(text));
+        else
+            fail("unknown key \"" + key + "\" in [route]");
+    }
+
+    void ftpKey(const std::string& key, const std::string& text)
+    {
+        auto& ftp = profile_.ftp;
+        if (key.rfind("file ", 0) == 0) {
+            const std::string name(trimBlanks(std::string_view(key).substr(5)));
+            if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+                fail("a served file is named without a folder: file NAME = content");
+            firstUse(key, false);
+            ftp.files.emplace_back(name, text);
+            return;
+        }
+        firstUse(key, false);
+        if (key == "port") {
+            ftp.port = number(text, 0, 65535);
+        } else if (key == "open") {
+            if (text == "at-start")
+                ftp.open = FtpOpen::AtStart;
+            else if (text == "on-command")
+                ftp.open = FtpOpen::OnCommand;
+            else
+                fail("open is at-start or on-command, not \"" + text + "\"");
+        } else if (key == "user") {
+            ftp.user = text;
+        } else if (key == "password") {
+            ftp.password = text;
+        } else if (key == "image-variable") {
+            if (!validName(text))
+                fail("image-variable names a variable of letters, digits, - and _");
+            ftp.imageVariable = text;
+        } else {
+            fail("unknown key \"" + key + "\" in [ftp]");
+        }
+    }
+
+    enum class Section { None, Device, Command, Variables, Http, Route, Ftp };
 
     std::string_view text_;
     std::string source_;
     int lineNumber_ = 0;
     Section section_ = Section::None;
     std::set<std::string> seenKeys_;
-    std::set<std::string> commandNames_;
+    std::set<std::string> sectionNames_;
+    std::vector<int> commandLines_;
     DeviceProfile profile_;
 };
 
@@ -252,19 +452,28 @@ ProfileError::ProfileError(const std::string& source, int line, const std::strin
 {
 }
 
-const CommandRule* DeviceProfile::findCommand(std::string_view line) const
+std::vector<const CommandRule*> DeviceProfile::findCommands(std::string_view line) const
 {
-    const CommandRule* best = nullptr;
+    std::vector<const CommandRule*> exact;
+    std::vector<const CommandRule*> prefixes;
     for (const auto& rule : commands) {
         if (!rule.prefix) {
             if (line == rule.command)
-                return &rule;
-        } else if (line.substr(0, rule.command.size()) == rule.command
-                   && (!best || rule.command.size() > best->command.size())) {
-            best = &rule;
+                exact.push_back(&rule);
+        } else if (line.substr(0, rule.command.size()) == rule.command) {
+            prefixes.push_back(&rule);
         }
     }
-    return best;
+    std::stable_sort(prefixes.begin(), prefixes.end(),
+        [](const CommandRule* a, const CommandRule* b) { return a->command.size() > b->command.size(); });
+    exact.insert(exact.end(), prefixes.begin(), prefixes.end());
+    return exact;
+}
+
+const CommandRule* DeviceProfile::findCommand(std::string_view line) const
+{
+    const auto rules = findCommands(line);
+    return rules.empty() ? nullptr : rules.front();
 }
 
 std::string DeviceProfile::refusalText() const

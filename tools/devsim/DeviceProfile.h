@@ -31,6 +31,24 @@ enum class CommandAction {
     Drop,        // close the connection at once, without a reply
     Close,       // reply (no prompt), then close: the console's exit commands
     SetPassword, // the rest of the line after the command's prefix becomes the login password
+    Reboot,      // reply (no prompt), then the device reboots: every session ends, connections are
+                 // refused for reboot-time, then the pending values (set-on-reboot) take effect
+    OpenFtp,     // reply and prompt; the FTP side starts listening if it does not yet
+};
+
+// A condition on the device's state: a variable equal (or not) to a value, or a line the device
+// received earlier (from any connection since it started).
+struct Guard {
+    enum class Kind { Equals, NotEquals, After };
+    Kind kind = Kind::Equals;
+    std::string name;  // the variable; the line for After
+    std::string value; // a template
+};
+
+// One assignment: NAME to a template value.
+struct Assignment {
+    std::string name;
+    std::string value;
 };
 
 struct CommandRule {
@@ -41,6 +59,47 @@ struct CommandRule {
     int delayMs = 0;
     std::optional<PromptMode> promptMode; // the device's mode when unset
     CommandAction action = CommandAction::Reply;
+    std::vector<std::pair<int, std::string>> numberedReplies; // (call number, body): device-wide calls
+    std::vector<Guard> guards;          // all must hold for the rule to answer
+    std::string capture;                // the variable that gets the rest of the line after the prefix
+    std::vector<Assignment> sets;       // assigned after the reply
+    std::vector<Assignment> rebootSets; // assigned when the device next reboots
+    int dropOnCall = 0;                 // this device-wide call hangs up instead of replying (0: none)
+};
+
+// One route of the web side.
+struct HttpRoute {
+    std::string method; // GET, POST, ...
+    std::string path;
+    std::string user;     // required Basic credentials (templates); no check when user is empty
+    std::string password;
+    int status = 200;
+    std::string contentType = "text/html";
+    std::string reply; // the body (template)
+    std::vector<Assignment> sets;
+};
+
+struct HttpSide {
+    bool enabled = false;
+    int port = 80;
+    std::string realm = "Device";
+    std::vector<HttpRoute> routes;
+};
+
+// When the FTP side listens.
+enum class FtpOpen {
+    AtStart,   // with the console
+    OnCommand, // after a command with action open-ftp
+};
+
+struct FtpSide {
+    bool enabled = false;
+    int port = 21;
+    FtpOpen open = FtpOpen::AtStart;
+    std::string user = "%login%";         // templates, read at every FTP login
+    std::string password = "%password%";
+    std::string imageVariable = "firmware"; // an uploaded image's first line becomes this, after the reboot
+    std::vector<std::pair<std::string, std::string>> files; // served files: name, content (template)
 };
 
 class ProfileError : public std::runtime_error {
@@ -71,15 +130,25 @@ struct DeviceProfile {
     bool echo = false;                     // echo command lines and the login name, never passwords
     PromptMode promptMode = PromptMode::Same;
     int splitDelayMs = 50;
+    std::string factoryPassword;           // the password after a ROM-0 upload; `password` when empty
+    int rebootTimeMs = 3000;               // connections refused while the device reboots
+    int dropOnLine = 0;                    // the device-wide k-th command line hangs up (0: none)
+    std::vector<Assignment> variables;     // initial values, in file order
     std::vector<CommandRule> commands;
+    HttpSide http;
+    FtpSide ftp;
 
-    // The rule for a received line: an exact rule first, else the longest matching prefix rule.
+    // The rules for a received line, best first: exact rules in file order, then the prefix rules
+    // longest first. The first whose guards hold answers.
+    std::vector<const CommandRule*> findCommands(std::string_view line) const;
+    // The first candidate, regardless of guards.
     const CommandRule* findCommand(std::string_view line) const;
 
     // The text sent after bad credentials.
     std::string refusalText() const;
     std::string menuText() const;
     std::string maintenanceMenuText() const;
+    std::string factoryPasswordText() const { return factoryPassword.empty() ? password : factoryPassword; }
 
     // Throw ProfileError naming the source and line of the first fault.
     static DeviceProfile parse(std::string_view text, const std::string& sourceName = "profile");

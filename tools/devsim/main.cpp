@@ -23,10 +23,13 @@ namespace {
 
 constexpr const char* usage =
     "usage: devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]\n"
+    "              [--web-port N] [--ftp-port N]\n"
     "  --listen        dotted IPv4 address and port to listen on (default 127.0.0.1:0, a free port)\n"
     "  --profile       the device's console profile (default: built-in defaults, no commands)\n"
     "  --journal       file that receives every byte the device reads, one line per read\n"
-    "  --max-sessions  connections served at once (default 8)\n";
+    "  --max-sessions  connections served at once (default 8)\n"
+    "  --web-port      port of the web side (default: the profile's; a free one with port 0)\n"
+    "  --ftp-port      port of the FTP side (default: the profile's; a free one with port 0)\n";
 
 struct Options {
     std::string address = "127.0.0.1";
@@ -34,6 +37,8 @@ struct Options {
     std::string profile;
     std::string journal;
     unsigned maxSessions = 8;
+    int webPort = -1;
+    int ftpPort = -1;
 };
 
 template <typename Number>
@@ -78,6 +83,12 @@ std::optional<Options> parseArguments(int argc, char** argv)
                 std::cerr << "devsim: --max-sessions wants a number from 1 to 1000\n";
                 return std::nullopt;
             }
+        } else if (name == "--web-port" || name == "--ftp-port") {
+            int& port = name == "--web-port" ? options.webPort : options.ftpPort;
+            if (!parseNumber<int>(value, port, 0, 65535)) {
+                std::cerr << "devsim: " << name << " wants a port from 0 to 65535\n";
+                return std::nullopt;
+            }
         } else {
             std::cerr << "devsim: unknown option " << name << "\n" << usage;
             return std::nullopt;
@@ -110,7 +121,13 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    const bool web = profile.http.enabled;
+    const bool ftp = profile.ftp.enabled && profile.ftp.open == devsim::FtpOpen::AtStart;
     devsim::ConsoleServer server(std::move(profile), options->maxSessions);
+    if (options->webPort >= 0)
+        server.setWebPort(static_cast<std::uint16_t>(options->webPort));
+    if (options->ftpPort >= 0)
+        server.setFtpPort(static_cast<std::uint16_t>(options->ftpPort));
     try {
         if (!options->journal.empty())
             server.journal().openFile(options->journal);
@@ -120,6 +137,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "devsim: listening on " << server.address() << ":" << server.port() << std::endl;
+    if (web)
+        std::cout << "devsim: web on " << server.address() << ":" << server.webPort() << std::endl;
+    if (ftp)
+        std::cout << "devsim: ftp on " << server.address() << ":" << server.ftpPort() << std::endl;
 
     int signal = 0;
     sigwait(&signals, &signal);

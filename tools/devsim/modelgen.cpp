@@ -9,7 +9,9 @@
 // profile text in which {MODEL}, {FIRMWARE} (the newest) and {SECTION/KEY} (a text of the newest
 // firmware) are filled in. Every other console command of the newest firmware is added as a
 // command that answers "OK" (a prefix command up to its first placeholder); the EXIT command
-// closes the session.
+// closes the session. {FIRMWARE} becomes the device variable firmware, which starts as the newest
+// version and follows an uploaded image after a reboot. A console without an [ftp] section gets
+// the device's usual one: port 21 serving rom-t, rom-0 and config.gz.
 
 #include "Platform/xml/XmlDocument.h"
 
@@ -111,7 +113,7 @@ std::string Fill(const std::string& text, const std::string& model, const Firmwa
         if (token == "MODEL") {
             value = model;
         } else if (token == "FIRMWARE") {
-            value = firmware.version;
+            value = "%firmware%";
         } else {
             const auto slash = token.find('/');
             bool found = false;
@@ -124,6 +126,13 @@ std::string Fill(const std::string& text, const std::string& model, const Firmwa
                         }
             if (!found)
                 throw std::runtime_error(path + ": {" + token + "} names no text of the newest firmware");
+        }
+        // Data texts are literal in the profile: a % there is no variable.
+        if (token != "FIRMWARE") {
+            std::string literal;
+            for (const char c : value)
+                literal += c == '%' ? std::string("%%") : std::string(1, c);
+            value = literal;
         }
         out += text.substr(pos, open - pos) + value;
         pos = close + 1;
@@ -142,7 +151,11 @@ std::string Profile(const std::string& path)
     const Firmware firmware = Newest(model, path);
     const auto console = model.FindChild("console");
     std::string text = "# Generated from " + path.substr(path.rfind('/') + 1)
-        + " by devsim-modelgen; edit the source.\n" + Fill(console.Text(), name, firmware, path);
+        + " by devsim-modelgen; edit the source.\n[vars]\nfirmware = " + firmware.version + "\n\n"
+        + Fill(console.Text(), name, firmware, path);
+    if (text.find("\n[ftp]") == std::string::npos)
+        text += "\n[ftp]\nport = 21\nfile rom-t = \"rom-t of " + name + " %firmware%\\r\\n\"\nfile rom-0 = \"rom-0 of "
+            + name + "\\r\\n\"\nfile config.gz = \"config of " + name + "\\r\\n\"\n";
 
     std::set<std::string> known; // "=" + exact command or "*" + prefix, as the profile reader keys them
     std::istringstream lines(text);

@@ -84,8 +84,12 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
     ASSERT_NE(atsh, nullptr);
     EXPECT_NE(atsh->reply.find("Product Model          : " + model.Name + "\r\n"),
               std::string::npos);
-    EXPECT_NE(atsh->reply.find(ReplyLabels.RasVersion + " " + newest.Version + "\r\n"),
-              std::string::npos);
+    // The version is the device variable "firmware", which an uploaded image changes.
+    EXPECT_NE(atsh->reply.find(ReplyLabels.RasVersion + " %firmware%\r\n"), std::string::npos);
+    std::string firmware;
+    for (const auto& variable : profile.variables)
+      if (variable.name == "firmware") firmware = variable.value;
+    EXPECT_EQ(firmware, newest.Version);
   }
 }
 

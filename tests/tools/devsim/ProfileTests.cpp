@@ -73,6 +73,17 @@ TEST(DevsimProfile, FaultsNameTheirLine)
         {"[modem]\n", 1, "unknown section"},
         {"[device\n", 1, "ends with ]"},
         {"[device]\njust words\n", 2, "key = value"},
+        {"[command x]\nwhen = ready\n", 2, "when is"},
+        {"[command x]\ncapture = v\n", 2, "prefix"},
+        {"[command x]\nreply-0 = a\n", 2, "whole number"},
+        {"[command x]\nset = =1\n", 2, "NAME VALUE"},
+        {"[command x]\nwhen = a=1\n[command x]\n[command x]\n", 4, "given twice"},
+        {"[vars]\nbad name = 1\n", 2, "variable name"},
+        {"[http]\n[http]\n", 2, "given twice"},
+        {"[route GET nopath]\n", 1, "route"},
+        {"[route GET /a]\nstatus = 99\n", 2, "whole number"},
+        {"[ftp]\nopen = later\n", 2, "open is"},
+        {"[ftp]\nfile ../x = y\n", 2, "without a folder"},
     };
     for (const auto& c : cases) {
         try {
@@ -101,4 +112,28 @@ TEST(DevsimTextEscape, RoundTripsEveryByte)
     EXPECT_EQ(unescapeBytes(escaped), all);
     EXPECT_EQ(unescapeBytes("\\x4"), std::nullopt);
     EXPECT_EQ(unescapeBytes("end\\"), std::nullopt);
+}
+
+// The generated model profiles carry the firmware as a variable and an FTP side on the model's port.
+TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort)
+{
+    const struct {
+        const char* model;
+        int ftpPort;
+    } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
+    for (const auto& c : cases) {
+        const auto profile = DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
+        EXPECT_TRUE(profile.ftp.enabled) << c.model;
+        EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
+        ASSERT_FALSE(profile.variables.empty()) << c.model;
+        EXPECT_EQ(profile.variables.front().name, "firmware");
+        EXPECT_FALSE(profile.variables.front().value.empty());
+        const auto* atsh = profile.findCommand("sys atsh");
+        ASSERT_NE(atsh, nullptr) << c.model;
+        EXPECT_NE(atsh->reply.find("%firmware%"), std::string::npos) << c.model;
+        std::vector<std::string> files;
+        for (const auto& [name, content] : profile.ftp.files)
+            files.push_back(name);
+        EXPECT_EQ(files, (std::vector<std::string>{"rom-t", "rom-0", "config.gz"})) << c.model;
+    }
 }

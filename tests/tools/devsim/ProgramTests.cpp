@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +125,7 @@ TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo)
         {{"--listen", "127.0.0.1:70000"}, "ADDRESS:PORT"},
         {{"--colour"}, "needs a value"},
         {{"--colour", "red"}, "unknown option"},
+        {{"--web-port", "80x"}, "port from 0 to 65535"},
         {{"--profile", profile.string()}, ":2: a quoted value needs its closing quote"},
     };
     for (const auto& c : cases) {
@@ -140,4 +142,33 @@ TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne)
     Program program({"--listen", "192.0.2.1:0"});
     EXPECT_NE(program.readLine().find("192.0.2.1"), std::string::npos);
     EXPECT_EQ(program.wait(), 1);
+}
+
+// The web and FTP sides of the program take free ports next to a console on a free port, and the
+// FTP server it started ends with it, even when it is killed.
+TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt)
+{
+    const auto profile = std::filesystem::temp_directory_path() / ("devsim-sides-" + std::to_string(::getpid()) + ".profile");
+    std::ofstream(profile) << "[device]\nlogin-style = none\n[route GET /]\nreply = up\n[ftp]\nfile rom-0 = x\n";
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()});
+        EXPECT_TRUE(program.readLine().starts_with("devsim: listening on 127.0.0.1:"));
+        const std::string web = program.readLine();
+        const std::string ftp = program.readLine();
+        ASSERT_TRUE(web.starts_with("devsim: web on 127.0.0.1:")) << web;
+        ASSERT_TRUE(ftp.starts_with("devsim: ftp on 127.0.0.1:")) << ftp;
+        const auto ftpPort = static_cast<std::uint16_t>(std::stoi(ftp.substr(ftp.rfind(':') + 1)));
+        RawClient ftpClient(ftpPort);
+        EXPECT_TRUE(ftpClient.readUntil("220").starts_with("220")) << signal;
+        program.signalAndWait(signal);
+        EXPECT_TRUE(ftpClient.waitClosed()) << signal;
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            RawClient probe(ftpPort);
+            gone = !probe.connected();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(gone) << signal;
+    }
+    std::filesystem::remove(profile);
 }
