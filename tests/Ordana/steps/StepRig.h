@@ -95,6 +95,8 @@ class StepRig {
   FakeMainView& View() { return view_; }
   RigPageHost& Pages() { return *pages_; }
   RecordingWaits& Waits() { return waits_; }
+  // The scenario in memory, for steps whose transitions are menu lines or radio buttons.
+  FakeScenario& Scenario() { return scenario_; }
   const std::vector<std::string>& Log() const { return log_; }
   const std::vector<QString>& Messages() const { return messages_.shown; }
 
