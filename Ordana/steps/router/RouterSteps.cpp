@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/StepFamily.h"
 #include "TSALoadChannels.h"
+#include "TSPVC.h"
 #include "TStepProvider.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
+    STEP_ROW(TSPVC),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 
