@@ -17,7 +17,6 @@ class TfmDMes : public QWidget {  // one edit; nothing in the wizard shows it
     Name() { setObjectName(#Name); } \
   };
 
-ROUTELYNX_LATER_FORM(TfmTrans)
 ROUTELYNX_LATER_FORM(TfmRule)
 ROUTELYNX_LATER_FORM(TfmPlayDialRules)
 ROUTELYNX_LATER_FORM(TfmHQL_PW2_MAIN_FORM)

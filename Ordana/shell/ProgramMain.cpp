@@ -27,6 +27,7 @@
 #include "TStepWeb.h"
 #include "TXMLLang.h"
 #include "TfmProviders.h"
+#include "TfmTrans.h"
 #include "TXMLStep.h"
 #include "IMessageBox.h"
 #include "TfmAbout.h"
@@ -264,7 +265,8 @@ int ProgramMain(int argc, char** argv) {
   TfmWEB::Instance();
   TfmAbout::Instance(programDir, mainWindow.size());
   TfmDMes fmDMes;
-  TfmTrans fmTrans;
+  TfmTrans fmTrans(programDir, services);
+  mainWindow.SetTransitionsWindow(&fmTrans);
   TfmStrVal::Instance();
   std::unique_ptr<TfmFirst> splash;
   try {

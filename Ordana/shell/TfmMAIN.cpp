@@ -25,6 +25,8 @@
 #include "TStep.h"
 #include "TfmAbout.h"
 #include "TfmFirst.h"
+#include "TfmTrans.h"
+#include "TXMLDevice.h"
 #include "TfmWEB.h"
 #include "WizardLook.h"
 #include "WizardVersion.h"
@@ -511,8 +513,10 @@ void TfmMAIN::ResetBrowser() {
   if (Browser_) Browser_->setSource(QUrl::fromLocalFile(programDir_ + "html/blank.htm"));
 }
 
-void TfmMAIN::ShowTransitions(TStep&) {
-  // The service-mode transitions window is not part of this build yet.
+void TfmMAIN::SetTransitionsWindow(TfmTrans* window) { trans_ = window; }
+
+void TfmMAIN::ShowTransitions(TStep& step) {
+  if (trans_ && svc_.serviceMode()) trans_->ShowStep(step);
 }
 
 void TfmMAIN::ShowProviderLogo(const QString& fileName) { ShowProviderLogoOn(*imProvider, programDir_, fileName); }
@@ -547,6 +551,10 @@ void TfmMAIN::FormActivate() {
     hooks_.setServiceMode(serviceMode);
     hooks_.registerComponentServers();
     hooks_.createDeviceAccess();
+    if (serviceMode && trans_ && XMLDevice) {
+      XMLDevice->LoadModelList();
+      trans_->FillModels(XMLDevice->ModelList);
+    }
     CreateWebPanel();
     CreateTextPanel();
     hooks_.setLanguage("RUSSIAN");
