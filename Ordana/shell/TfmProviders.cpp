@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <stdexcept>
 
 #include "IMainView.h"
 #include "IPageHost.h"
@@ -111,6 +112,7 @@ bool TfmProviders::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfmProviders::ShowForm(StepServices& services, const QString& locationCountry) {
+  if (!XMLProvider) throw std::logic_error("provider page without the provider database");
   svc_ = &services;
   locationCountry_ = locationCountry;
   TSetup& state = State(svc_);
