@@ -23,13 +23,6 @@
 
 namespace {
 
-void Screenshot(QWidget& w, const QString& name) {
-  const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
-  QDir().mkpath(folder);
-  QApplication::processEvents();
-  w.grab().save(folder + "/" + name + ".png");
-}
-
 ClickLabel* MenuLine(const QString& text) {
   for (const MenuItem& item : TStepMenu::MenuItems())
     if (item.Label && item.Label->text() == text) return item.Label;
