@@ -106,3 +106,29 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// The transitions window follows the pages only when the wizard was started with the service
+// code; the first activation gives it the model list.
+TEST(TransitionsWindow, ShownOnlyInServiceMode) {
+  for (const bool service : {false, true}) {
+    ShellFixture f;
+    const auto stores = CreateDeviceStores(*f.setup, nullptr);
+    MainWindowHooks hooks = f.Hooks();
+    hooks.serviceModeCode = "/code";
+    TfmTrans trans(f.programDir, f.services);
+    f.main = std::make_unique<TfmMAIN>(f.programDir,
+                                       service ? QStringList{"Ordana", "/code"} : QStringList{"Ordana"}, f.services,
+                                       hooks);
+    f.main->SetTransitionsWindow(&trans);
+    f.main->show();
+    f.main->FormActivate();
+    EXPECT_EQ(trans.isVisible(), service);
+    EXPECT_EQ(trans.cbDevice->count() > 0, service);
+    if (service) EXPECT_EQ(trans.windowTitle(), "Start");
+    f.main->close();
+  }
+}
+
+}  // namespace
