@@ -101,6 +101,7 @@ TEST(MenuPage, ClickOnALineThatReplacesTheMenu) {
   EXPECT_EQ(rig.Factory().CurrentStep()->StepId, kMenuB);
   ASSERT_EQ(TStepMenu::MenuItems().size(), 2u);
   EXPECT_EQ(TStepMenu::MenuItems()[0].Label->text(), "Назад");
+  EXPECT_TRUE(clicked) << "freed while its click was still being handled";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(clicked);
   // and the new menu's own line leads back
