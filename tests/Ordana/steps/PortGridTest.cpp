@@ -10,11 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
 #include "Ordana/steps/router/TSPVC.h"
-#include "StepRig.h"
+#include "SampleStoresRig.h"
 
 namespace {
 
@@ -97,35 +94,14 @@ TEST(PortGrid, PicturesLoadFromTheProgramFolder) {
   for (int p = 0; p < 5; ++p) EXPECT_FALSE(delegate.Picture(p).isNull()) << p;
 }
 
-struct GridRig : StepRig {
-  TDev device;
-  std::unique_ptr<TXMLDevice> devices;
-  std::unique_ptr<TXMLProvider> providers;
-  explicit GridRig(const QString& tariff) {
-    for (const char* file : {"device.xml", "provider.xml"})
-      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, ProgramDir() + file);
+struct GridRig : SampleStoresRig {
+  explicit GridRig(const QString& tariff) : SampleStoresRig("R-5300") {
     QDir().mkpath(ProgramDir() + "images");
     for (const char* name : {"checkbox", "checkbox_", "checkbox_d", "white", "checkbox_dch"})
       QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/" + name + ".bmp",
                   ProgramDir() + "images/" + name + ".bmp");
-    devices = std::make_unique<TXMLDevice>(Setup());
-    providers = std::make_unique<TXMLProvider>(Setup(), *devices);
-    XMLDevice = devices.get();
-    XMLProvider = providers.get();
-    device.Model = "R-5300";
-    device.Status = 0;
-    devices->GetDevice("R-5300", device.Device);
-    Setup().CurrentDevice = &device;
-    Services().languageText = [](const QString& key) { return "<" + key + ">"; };
-    Setup().Country = "Россия";
-    Setup().Town = "Москва";
-    Setup().Provider = "Example ISP";
-    Setup().Tariff = tariff;
+    ChooseTariff(tariff);
     EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome.value_or(""), "AlgorithmIsNeedPVC");
-  }
-  ~GridRig() {
-    XMLProvider = nullptr;
-    XMLDevice = nullptr;
   }
   TSPVC* Page() { return dynamic_cast<TSPVC*>(Run("pvc", {"PRIOR", "NEXT"}).step); }
   TGroupPVC* Group(int number) {

@@ -8,11 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
 #include "Ordana/shell/TfmProviders.h"
-#include "StepRig.h"
+#include "SampleStoresRig.h"
 
 namespace {
 
@@ -22,30 +19,8 @@ QStringList Items(const QComboBox* combo) {
   return items;
 }
 
-// A rig with the sample device and provider databases and an identified device of a model.
-struct ProviderRig : StepRig {
-  TDev device;
-  std::unique_ptr<TXMLDevice> devices;
-  std::unique_ptr<TXMLProvider> providers;
-
-  explicit ProviderRig(const std::string& model) {
-    for (const char* file : {"device.xml", "provider.xml"})
-      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, ProgramDir() + file);
-    devices = std::make_unique<TXMLDevice>(Setup());
-    providers = std::make_unique<TXMLProvider>(Setup(), *devices);
-    XMLDevice = devices.get();
-    XMLProvider = providers.get();
-    device.IP = "127.0.0.1";
-    device.Model = model;
-    device.Status = 0;
-    devices->GetDevice(model, device.Device);
-    Setup().CurrentDevice = &device;
-    Services().languageText = [](const QString& key) { return "<" + key + ">"; };
-  }
-  ~ProviderRig() {
-    XMLProvider = nullptr;
-    XMLDevice = nullptr;
-  }
+struct ProviderRig : SampleStoresRig {
+  using SampleStoresRig::SampleStoresRig;
   TfmProviders& Page() {
     const StepRun run = Run("provider", {"PRIOR", "NEXT"});
     EXPECT_EQ(run.error, "");
@@ -158,12 +133,7 @@ TEST_P(LoadChannels, BranchesByTheTariffOrTheDevice) {
   TSetup& s = rig.Setup();
   s.ManualMode = c.manual;
   s.WifiUplinkMode = c.wifiUplink;
-  if (!c.tariff.isEmpty()) {
-    s.Country = "Россия";
-    s.Town = "Москва";
-    s.Provider = "Example ISP";
-    s.Tariff = c.tariff;
-  }
+  if (!c.tariff.isEmpty()) rig.ChooseTariff(c.tariff);
   const StepRun run = rig.Run("algoritm_load_channels", kLoadOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome.value_or(""), c.outcome);
@@ -201,10 +171,7 @@ TEST(LoadChannelsDefault, ManualAdslWithoutSavedChannelsGetsTheDefaultChannel) {
 TEST(LoadChannelsAgain, UnchangedChoiceKeepsTheLoadedChannels) {
   ProviderRig rig("R-5300");
   TSetup& s = rig.Setup();
-  s.Country = "Россия";
-  s.Town = "Москва";
-  s.Provider = "Example ISP";
-  s.Tariff = "Базовый + ТВ";
+  rig.ChooseTariff("Базовый + ТВ");
   rig.Run("algoritm_load_channels", kLoadOutcomes);
   EXPECT_FALSE(s.ReloadChannels);
   EXPECT_TRUE(s.RebuildPortGrid);
