@@ -174,6 +174,7 @@ class TSetup {
   int32_t PresetCountryId = 0, PresetTownId = 0, PresetProviderId = 0;
 
   // ADSL channel, PC and LAN settings
+  int32_t CurrentChannelIndex = 0;  // the channel that the channel steps work on
   std::string SipPhone;
   std::string ChannelLogin;
   std::string ChannelPassword;

@@ -13,6 +13,7 @@
 #include "LaterForms.h"
 #include "ComponentRegistration.h"
 #include "DeviceStores.h"
+#include "TXMLProvider.h"
 #include "TXMLProviderSIP.h"
 #include "ReplyLabels.h"
 #include "PcUtilities.h"
@@ -25,6 +26,8 @@
 #include "TSetup.h"
 #include "TStepWeb.h"
 #include "TXMLLang.h"
+#include "TfmProviders.h"
+#include "TfmTrans.h"
 #include "TXMLStep.h"
 #include "IMessageBox.h"
 #include "TfmAbout.h"
@@ -194,6 +197,7 @@ int ProgramMain(int argc, char** argv) {
       if (p->NUM_PP == number) return SipProviderContact{p->SIP_WWW, p->SIP_EMAIL, p->SIP_PHONE_1, p->SIP_PHONE_2};
     return std::nullopt;
   };
+  templateSources.runUtilParams = [] { return XMLProvider ? XMLProvider->RunUtilParams : std::string(); };
   TStepWeb::SetTemplateFill([&templateSources](const QString& key) { return FillTemplate(*Setup, key, templateSources); });
 
   MainWindowHooks hooks;
@@ -261,7 +265,8 @@ int ProgramMain(int argc, char** argv) {
   TfmWEB::Instance();
   TfmAbout::Instance(programDir, mainWindow.size());
   TfmDMes fmDMes;
-  TfmTrans fmTrans;
+  TfmTrans fmTrans(programDir, services);
+  mainWindow.SetTransitionsWindow(&fmTrans);
   TfmStrVal::Instance();
   std::unique_ptr<TfmFirst> splash;
   try {
@@ -275,7 +280,7 @@ int ProgramMain(int argc, char** argv) {
   TfmHQL_PW2_MAIN_FORM fmHQL_PW2_MAIN_FORM;
   TfmAsk::Instance();
   TfmHQL_PW2_DAK_ADD fmHQL_PW2_DAK_ADD;
-  TfmProviders fmProviders;
+  TfmProviders::Instance();
   TfmHQL_PW3_SELECT_MODE fmHQL_PW3_SELECT_MODE;
   TfmHQL_PW3_DAK_LIST fmHQL_PW3_DAK_LIST;
   TfmMAC fmMAC;

@@ -138,6 +138,30 @@ QImage Attention() {
   return img;
 }
 
+// The cells of the port grid: a 13 x 13 box, ticked or not, grey when it cannot be changed.
+bool SaveCheckBox(const QString& folder, const char* name, bool ticked, bool disabled, bool blank) {
+  QImage img(13, 13, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  if (!blank) {
+    QPainter p(&img);
+    const QColor ink = disabled ? QColor(160, 160, 160) : QColor(51, 51, 51);
+    if (disabled) p.fillRect(1, 1, 11, 11, QColor(225, 225, 225));
+    p.setPen(ink);
+    p.drawRect(0, 0, 12, 12);
+    if (ticked) {
+      p.setPen(QPen(ink, 2));
+      p.drawLine(3, 6, 5, 9);
+      p.drawLine(5, 9, 10, 3);
+    }
+  }
+  const QString path = folder + "/" + name + ".bmp";
+  if (!img.save(path, "BMP")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +175,8 @@ int main(int argc, char** argv) {
   bool ok = Save(TitleBar(), folder, "top") && Save(Field(), folder, "field") && Save(Splash(), folder, "field1") &&
             Save(Icon('?'), folder, "helpico") && Save(Icon('x'), folder, "closeico") &&
             Save(Icon('d'), folder, "dogico") && Save(Animation(), folder, "dogani") &&
-            Save(Attention(), folder, "Attention");
+            Save(Attention(), folder, "Attention") && SaveCheckBox(folder, "checkbox", true, false, false) &&
+            SaveCheckBox(folder, "checkbox_", false, false, false) && SaveCheckBox(folder, "checkbox_d", false, true, false) &&
+            SaveCheckBox(folder, "white", false, false, true) && SaveCheckBox(folder, "checkbox_dch", true, true, false);
   return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "TfmMAIN.h"
 
+#include "ProviderLogo.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -23,6 +25,8 @@
 #include "TStep.h"
 #include "TfmAbout.h"
 #include "TfmFirst.h"
+#include "TfmTrans.h"
+#include "TXMLDevice.h"
 #include "TfmWEB.h"
 #include "WizardLook.h"
 #include "WizardVersion.h"
@@ -509,29 +513,15 @@ void TfmMAIN::ResetBrowser() {
   if (Browser_) Browser_->setSource(QUrl::fromLocalFile(programDir_ + "html/blank.htm"));
 }
 
-void TfmMAIN::ShowTransitions(TStep&) {
-  // The service-mode transitions window is not part of this build yet.
+void TfmMAIN::SetTransitionsWindow(TfmTrans* window) { trans_ = window; }
+
+void TfmMAIN::ShowTransitions(TStep& step) {
+  if (trans_ && svc_.serviceMode()) trans_->ShowStep(step);
 }
 
-void TfmMAIN::ShowProviderLogo(const QString& fileName) {
-  imProvider->hide();
-  if (fileName.isEmpty()) return;
-  QPixmap logo;
-  const QString path = programDir_ + "images/providers/" + fileName;
-  if (!QFileInfo::exists(path) || !logo.load(path) || logo.width() == 0) return;
-  imProvider->setScaledContents(true);
-  imProvider->setPixmap(logo);
-  imProvider->setGeometry(11, 159, 118, static_cast<int>(std::nearbyint(logo.height() * 118.0 / logo.width())));
-  imProvider->show();
-}
+void TfmMAIN::ShowProviderLogo(const QString& fileName) { ShowProviderLogoOn(*imProvider, programDir_, fileName); }
 
-QString TfmMAIN::FindProviderPresetFile() const {
-  // Sorted, so the choice does not depend on the order of the folder listing.
-  const QStringList names = QDir(programDir_).entryList(QDir::Files, QDir::Name);
-  for (const QString& name : names)
-    if (name.toUpper().endsWith(".PVD")) return name;
-  return QString();
-}
+QString TfmMAIN::FindProviderPresetFile() const { return ::FindProviderPresetFile(programDir_); }
 
 void TfmMAIN::RegisterTemporaryFile(const QString& path) {
   if (std::find(temporaryFiles_.begin(), temporaryFiles_.end(), path) == temporaryFiles_.end())
@@ -561,6 +551,10 @@ void TfmMAIN::FormActivate() {
     hooks_.setServiceMode(serviceMode);
     hooks_.registerComponentServers();
     hooks_.createDeviceAccess();
+    if (serviceMode && trans_ && XMLDevice) {
+      XMLDevice->LoadModelList();
+      trans_->FillModels(XMLDevice->ModelList);
+    }
     CreateWebPanel();
     CreateTextPanel();
     hooks_.setLanguage("RUSSIAN");

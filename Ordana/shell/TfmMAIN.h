@@ -22,6 +22,7 @@
 #include "TTransList.h"
 
 class Gauge;
+class TfmTrans;
 class QTableWidget;
 class QTextBrowser;
 class QTextEdit;
@@ -89,6 +90,8 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   // False when the start-up check refused this system: the wizard must end.
   bool StartAllowed() const { return startAllowed_; }
   void SetSplash(TfmFirst* splash) { splash_ = splash; }
+  // The service-mode transitions window; shown only in service mode.
+  void SetTransitionsWindow(TfmTrans* window);
   void SetProviderPresetLoader(std::function<void()> load) { hooks_.loadProviderPreset = std::move(load); }
 
   // IMainView
@@ -187,6 +190,7 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   bool FirstActivation = true;
   bool shutdownDone_ = false;
   QPointer<TfmFirst> splash_;
+  QPointer<TfmTrans> trans_;
 
   QLabel *imTop = nullptr, *imField = nullptr, *imClose = nullptr, *imHelp = nullptr, *imDog = nullptr,
          *imProvider = nullptr, *imDogA = nullptr;

@@ -1,9 +1,12 @@
-// The step classes of the wizard's shell: the HTML and text pages and the exit action.
+// The step classes of the wizard's shell: the HTML and text pages, the menu and language pages and the exit
+// action.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/engine/TStepAlgoritmExit.h"
 #include "Ordana/shell/TStepText.h"
 #include "Ordana/shell/TStepWeb.h"
+#include "TStepLang.h"
+#include "TStepMenu.h"
 
 namespace {
 
@@ -11,6 +14,9 @@ const StepFamily kShellSteps{"shell", {
     STEP_ROW(TStepWeb),
     STEP_ROW(TStepText),
     STEP_ROW(TStepAlgoritmExit),
+    STEP_ROW(TStepMenu),
+    STEP_ROW(TStepMenuMain),
+    STEP_ROW(TStepLang),
 }};
 const StepFamilyRegistration kRegistered(kShellSteps);
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-void Screenshot(QWidget& w, const QString& name) {
-  const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
-  QDir().mkpath(folder);
-  QApplication::processEvents();
-  w.grab().save(folder + "/" + name + ".png");
-}
-
 TEST(MainWindow, WalksTheSampleScenario) {
   ShellFixture f;
   TfmMAIN& main = f.Start();

@@ -43,6 +43,14 @@ inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX
   }
 }
 
+// Saves the widget as build/screenshots/<name>.png, for review.
+inline void Screenshot(QWidget& w, const QString& name) {
+  const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  w.grab().save(folder + "/" + name + ".png");
+}
+
 struct ShellFixture {
   QTemporaryDir dir;
   QString programDir;

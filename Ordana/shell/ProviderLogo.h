@@ -1,0 +1,14 @@
+#pragma once
+// The provider's logo left of the page, and the provider preset file of the program folder.
+
+#include <QString>
+
+class IPageHost;
+class QLabel;
+
+// Shows images/providers/<fileName> of the program folder in the logo label; an empty or
+// unreadable picture hides it.
+void ShowProviderLogoOn(QLabel& logo, const QString& programDir, const QString& fileName);
+void ShowProviderLogo(IPageHost& host, const QString& fileName);
+// The first "*.pvd" file of the program folder by name; empty when none.
+QString FindProviderPresetFile(const QString& programDir);

@@ -1,0 +1,40 @@
+#include "TStepProvider.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/shell/TfmProviders.h"
+
+QString TStepProvider::LocationCountry(int geoId) {
+  switch (geoId) {
+    case 29: return QStringLiteral("Беларусь");
+    case 137: return QStringLiteral("Казахстан");
+    case 203: return QStringLiteral("Россия");
+    case 241: return QStringLiteral("Украина");
+    default: return QString();
+  }
+}
+
+void TStepProvider::Execute() {
+  TStepPage::Execute();
+  LocationName = Services().registry ? LocationCountry(GetGeoNation(*Services().registry)) : QString();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  TfmProviders& form = TfmProviders::Instance();
+  form.setParent(inner);
+  form.setGeometry(1, 1, inner->width() - 2, inner->height() - 2);
+  form.ShowForm(Services(), LocationName);
+}
+
+void TStepProvider::UpdateNextButton() { TfmProviders::Instance().UpdateNextButton(); }
+
+void TStepProvider::Apply(QObject* sender, bool&) {
+  TfmProviders& form = TfmProviders::Instance();
+  if (!form.cbMANUAL->isChecked())
+    Services().writeLog(("Provider: " + form.cbCOUNTRY->currentText() + "/" + form.cbTOWN->currentText() + "/" +
+                         form.cbPROVIDER->currentText() + "/" + form.cbTARIF->currentText())
+                            .toStdString());
+  if (sender && sender->objectName().toUpper() == "PRIOR") ShowProviderLogo(Host(), QString());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The provider page: hosts the provider form on the page.
+
+#include <QString>
+
+#include "Ordana/shell/TStepPage.h"
+
+class TStepProvider : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  void UpdateNextButton() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  // The country of a Windows geographic location id; empty for others.
+  static QString LocationCountry(int geoId);
+
+  QString LocationName;
+};

@@ -1,0 +1,29 @@
+#include "MenuWidgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void ClickLabel::enterEvent(QEnterEvent* event) {
+  QLabel::enterEvent(event);
+  emit entered();
+}
+
+void ClickLabel::leaveEvent(QEvent* event) {
+  QLabel::leaveEvent(event);
+  emit left();
+}
+
+void Shape::SetColour(const QColor& colour) {
+  colour_ = colour;
+  update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), colour_);
+}

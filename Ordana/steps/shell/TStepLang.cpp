@@ -1,0 +1,57 @@
+#include "TStepLang.h"
+
+#include <QLabel>
+#include <stdexcept>
+
+#include "MenuWidgets.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/WizardLook.h"
+
+namespace {
+const QColor kSquareRest(42, 165, 225);
+const QColor kSquareHover(6, 19, 146);
+}  // namespace
+
+void TStepLang::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  if (!Lang) throw std::logic_error("language page without the language texts");
+  QStringList titles;
+  Lang->LoadLanguages(titles);
+  titles.sort();
+  for (int i = 0; i < titles.size(); ++i) {
+    auto* label = new ClickLabel(titles[i], inner);
+    label->setObjectName("language" + QString::number(i));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(WizardFont(23));
+    SetTextColour(label, kTextColour);
+    label->move(35, 25 + 30 * i);
+    label->adjustSize();
+    label->show();
+    auto* square = new Shape(inner, kSquareRest);
+    square->setGeometry(13, 30 + 30 * i, 16, 16);
+    square->show();
+    LanguageLabels.push_back({label, square});
+    const QString title = titles[i];
+    QObject::connect(label, &ClickLabel::clicked, label, [this, title] { LabelClick(title); });
+    QObject::connect(label, &ClickLabel::entered, label, [label, square] {
+      label->setCursor(Qt::PointingHandCursor);
+      square->SetColour(kSquareHover);
+    });
+    QObject::connect(label, &ClickLabel::left, label, [label, square] {
+      label->unsetCursor();
+      square->SetColour(kSquareRest);
+    });
+  }
+}
+
+void TStepLang::LabelClick(const QString& title) {
+  const int index = Lang->LanguageTitles.indexOf(title);
+  if (index < 0 || index >= Lang->LanguageCodes.size()) return;
+  CurrentLanguage = Lang->LanguageCodes[index].toStdString();
+  QWidget& window = Host().HostWindow();
+  for (const char* name : {"laORVK1", "laORVK2", "laORVK3"})
+    if (auto* label = window.findChild<QLabel*>(name)) Services().translateControl(*label);
+  RunStep(FindTransition("MainMenu"));
+}

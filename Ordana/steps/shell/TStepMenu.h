@@ -1,0 +1,79 @@
+#pragma once
+// The menu pages: the step's menu-item transitions as clickable lines (a bullet, a grey band, an
+// optional status warning), its radio-button transitions as up to two radio buttons; the main
+// menu adds the note of supported devices.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "Ordana/shell/TStepPage.h"
+
+class ClickLabel;
+class QLabel;
+class QRadioButton;
+class Shape;
+class TSetup;
+
+// The placeholders of a menu caption or note, without the page.
+struct MenuTextContext {
+  const TSetup* setup = nullptr;
+  std::function<QString(const QString& key)> languageText = [](const QString&) { return QString(); };
+  std::function<void(const std::string&)> writeLog = [](const std::string&) {};
+};
+
+// "xx:xx:xx:xx:xx:xx" from the first 12 characters left after removing "-", ":" and blanks;
+// false when fewer than 12 are left.
+bool FormatMacText(const QString& mac, QString& text);
+// The caption's text before the first placeholder, followed by replacement.
+QString TextBefore(const QString& caption, const QString& placeholder, const QString& replacement);
+// The current device's line: its model's official name, or its address and why it has none.
+QString DeviceStatusText(const MenuTextContext& context);
+// Expands a caption or note. A status key without its end, or a MAC too short to show, leaves
+// the caption as written and is logged.
+QString ExpandConditionals(const QString& caption, const MenuTextContext& context);
+
+// One line of the current menu page.
+struct MenuItem {
+  QPointer<ClickLabel> Label;
+  QPointer<Shape> Bullet, Band;
+  QString Note;
+  TTransList Trans;
+  QPointer<QLabel> StatusImage, StatusLabel;
+};
+
+class TStepMenu : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  // The lines of the menu page built last; the next menu page frees their controls.
+  static std::vector<MenuItem>& MenuItems();
+  // Row height of the lines: 23 for fewer than 6 menu items and radio buttons, else 20.
+  int RowHeight() const;
+
+  QPointer<QRadioButton> RadioButton1, RadioButton2;
+
+ protected:
+  MenuTextContext TextContext() const;
+
+ private:
+  void BuildMenu();
+  void AddStatus(MenuItem& item, const QString& key, int y);
+  void ItemClick(const ClickLabel* label);
+  void ItemMouseEnter(const ClickLabel* label);
+  void ItemMouseLeave(const ClickLabel* label);
+  void ResetItemColors();
+  bool FactoryPassword() const;
+
+  QWidget* inner_ = nullptr;
+};
+
+class TStepMenuMain : public TStepMenu {
+ public:
+  using TStepMenu::TStepMenu;
+  void Execute() override;
+};

@@ -1,0 +1,134 @@
+// The sample scenario's menu chain on the real main window, with a sample router identified:
+// main menu, language page, provider page, port grid and the service-mode transitions window,
+// each saved as a screenshot for review.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "DeviceStores.h"
+#include "ShellFixture.h"
+#include "TDev.h"
+#include "TXMLDevice.h"
+#include "TXMLLang.h"
+#include "TfmProviders.h"
+#include "TfmTrans.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/steps/shell/TStepMenu.h"
+
+namespace {
+
+ClickLabel* MenuLine(const QString& text) {
+  for (const MenuItem& item : TStepMenu::MenuItems())
+    if (item.Label && item.Label->text() == text) return item.Label;
+  return nullptr;
+}
+
+TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
+  ShellFixture f;
+  CurrentLanguage = "RUSSIAN";
+  TXMLLang lang((f.programDir + "steps.xml").toStdString());
+  Lang = &lang;
+  f.scenario = std::make_unique<TXMLStep>(f.programDir + "steps.xml",
+                                          [] { return QString::fromStdString(CurrentLanguage); });
+  f.services.scenario = f.scenario.get();
+  f.services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+  f.services.translateControl = [](QObject& control) {
+    const QString text = Lang->GetText(control.objectName().toStdString());
+    if (auto* label = qobject_cast<QLabel*>(&control); label && !text.isEmpty()) label->setText(text);
+  };
+  const auto stores = CreateDeviceStores(*f.setup, nullptr);
+  TDev device;
+  device.IP = "192.168.1.1";
+  device.Model = "R-5300";
+  device.Status = 0;
+  XMLDevice->GetDevice("R-5300", device.Device);
+  f.setup->CurrentDevice = &device;
+
+  TfmMAIN& main = f.Start();
+  for (const char* step : {"NEXT", "NEXT", "NEXT"}) QTest::mouseClick(f.Button(step), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Finish");
+  QTest::mouseClick(f.Button("MENU"), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Main_Menu");
+  ASSERT_NE(MenuLine(QString::fromStdString(device.Device.OfficialName)), nullptr) << "the device line";
+  ASSERT_NE(MenuLine("Пароль устройства"), nullptr);
+  Screenshot(main, "06-main-menu");
+
+  QTest::mouseClick(MenuLine("Язык / Language"), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Lang");
+  Screenshot(main, "07-language");
+  QLabel* english = nullptr;
+  for (QLabel* label : main.findChildren<QLabel*>())
+    if (label->text() == "English" && label->isVisible()) english = label;
+  ASSERT_NE(english, nullptr);
+  QTest::mouseClick(english, Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Main_Menu");
+  EXPECT_EQ(f.SubTitle(), "Main menu");
+  EXPECT_NE(MenuLine("Internet connection"), nullptr);
+  Screenshot(main, "08-main-menu-english");
+  CurrentLanguage = "RUSSIAN";
+
+  QTest::mouseClick(MenuLine("Internet connection"), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Provider");
+  TfmProviders& form = TfmProviders::Instance();
+  form.cbCOUNTRY->setCurrentText("Россия");
+  emit form.cbCOUNTRY->activated(form.cbCOUNTRY->currentIndex());
+  form.cbTARIF->setCurrentText("Базовый + ТВ");
+  emit form.cbTARIF->activated(form.cbTARIF->currentIndex());
+  EXPECT_TRUE(f.Button("NEXT")->isEnabled());
+  Screenshot(main, "09-provider");
+
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_TRUE(f.messages.empty());
+  EXPECT_EQ(f.SubTitle(), "Порты");  // the action led on to the port grid
+  auto* grid = main.findChild<QTableView*>("sgPVC");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->columnCount(), 5);
+  Screenshot(main, "10-port-grid");
+
+  TfmTrans trans(f.programDir, f.services);
+  XMLDevice->LoadModelList();
+  trans.FillModels(XMLDevice->ModelList);
+  TStep pvc(f.services, 1104);  // the port grid page, as service mode shows it
+  f.scenario->LoadStep(pvc);
+  trans.ShowStep(pvc);
+  EXPECT_EQ(trans.lvTrans->topLevelItemCount(), 3);
+  Screenshot(trans, "11-transitions");
+  trans.close();
+
+  f.setup->CurrentDevice = nullptr;
+  Lang = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The transitions window follows the pages only when the wizard was started with the service
+// code; the first activation gives it the model list.
+TEST(TransitionsWindow, ShownOnlyInServiceMode) {
+  for (const bool service : {false, true}) {
+    ShellFixture f;
+    const auto stores = CreateDeviceStores(*f.setup, nullptr);
+    MainWindowHooks hooks = f.Hooks();
+    hooks.serviceModeCode = "/code";
+    TfmTrans trans(f.programDir, f.services);
+    f.main = std::make_unique<TfmMAIN>(f.programDir,
+                                       service ? QStringList{"Ordana", "/code"} : QStringList{"Ordana"}, f.services,
+                                       hooks);
+    f.main->SetTransitionsWindow(&trans);
+    f.main->show();
+    f.main->FormActivate();
+    EXPECT_EQ(trans.isVisible(), service);
+    EXPECT_EQ(trans.cbDevice->count() > 0, service);
+    if (service) EXPECT_EQ(trans.windowTitle(), "Start");
+    f.main->close();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A step rig with the sample device and provider databases installed and an identified device
+// of a sample model as the current device; language texts answer "<KEY>".
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+#include <string>
+
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "StepRig.h"
+
+struct SampleStoresRig : StepRig {
+  TDev device;
+  std::unique_ptr<TXMLDevice> devices;
+  std::unique_ptr<TXMLProvider> providers;
+
+  explicit SampleStoresRig(const std::string& model) {
+    for (const char* file : {"device.xml", "provider.xml"})
+      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, ProgramDir() + file);
+    devices = std::make_unique<TXMLDevice>(Setup());
+    providers = std::make_unique<TXMLProvider>(Setup(), *devices);
+    XMLDevice = devices.get();
+    XMLProvider = providers.get();
+    device.IP = "127.0.0.1";
+    device.Model = model;
+    device.Status = 0;
+    devices->GetDevice(model, device.Device);
+    Setup().CurrentDevice = &device;
+    Services().languageText = [](const QString& key) { return "<" + key + ">"; };
+  }
+  ~SampleStoresRig() {
+    XMLProvider = nullptr;
+    XMLDevice = nullptr;
+  }
+  void ChooseTariff(const QString& tariff) {
+    Setup().Country = "Россия";
+    Setup().Town = "Москва";
+    Setup().Provider = "Example ISP";
+    Setup().Tariff = tariff;
+  }
+};
