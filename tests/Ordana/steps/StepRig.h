@@ -97,8 +97,6 @@ class StepRig {
   FakeScenario& Scenario() { return scenario_; }
   RigPageHost& Pages() { return *pages_; }
   RecordingWaits& Waits() { return waits_; }
-  // The scenario in memory, for steps whose transitions are menu lines or radio buttons.
-  FakeScenario& Scenario() { return scenario_; }
   const std::vector<std::string>& Log() const { return log_; }
   const std::vector<QString>& Messages() const { return messages_.shown; }
 
