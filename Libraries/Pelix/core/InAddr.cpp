@@ -1,32 +1,17 @@
 #include "InAddr.h"
 
-#include "Platform/netcfg/Ipv4.h"
-
-#include <arpa/inet.h>
-#include <cstdlib>
+#include "Platform/net/Ipv4Address.h"
 
 namespace pelix {
 
-InAddr InAddrFromText(const std::string& text) {
-  uint8_t bytes[4] = {0, 0, 0, 0};
-  size_t start = 0;
-  for (int i = 0; i < 4; ++i) {
-    size_t dot = text.find('.', start);
-    std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    bytes[i] = static_cast<uint8_t>(std::atoi(part.c_str()));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  InAddr address;
-  static_assert(sizeof address == sizeof bytes);
-  __builtin_memcpy(&address, bytes, 4);
-  return address;
-}
+using platform::net::Ipv4Address;
 
-std::string InAddrToText(InAddr address) { return routelynx::netcfg::formatIpv4(ntohl(address)); }
+InAddr InAddrFromText(const std::string& text) { return Ipv4Address::ParseLenient(text).NetworkOrder(); }
 
-uint32_t InAddrToHostOrder(InAddr address) { return ntohl(address); }
+std::string InAddrToText(InAddr address) { return Ipv4Address::FromNetworkOrder(address).ToString(); }
 
-InAddr InAddrFromHostOrder(uint32_t value) { return htonl(value); }
+uint32_t InAddrToHostOrder(InAddr address) { return Ipv4Address::FromNetworkOrder(address).HostOrder(); }
+
+InAddr InAddrFromHostOrder(uint32_t value) { return Ipv4Address::FromHostOrder(value).NetworkOrder(); }
 
 }  // namespace pelix

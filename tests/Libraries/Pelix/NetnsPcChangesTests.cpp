@@ -302,7 +302,7 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
       routelynx::netcfg::PcNetworkSettings settings;
       settings.registry = &platform::DefaultRegistry();
       routelynx::netcfg::PcNetwork layer(settings);
-      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
     }
     CRollback journal(net);
     ASSERT_TRUE(journal.RecordInterfaceParams(guid));
