@@ -23,12 +23,12 @@ int ErrorCode(const platform::inet::PingResult& result) {
 
 }  // namespace
 
-bool PingHost(const std::string& host, InAddr& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
+bool PingHost(const std::string& host, Ipv4Address& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
               unsigned dataLength, int& error) {
   const auto result = platform::inet::Ping(host, timeoutMs, dataLength);
   error = ErrorCode(result);
   if (!result.Replied()) return false;
-  replyFrom = result.replyFrom.NetworkOrder();
+  replyFrom = result.replyFrom;
   roundTripMs = result.roundTripMs;
   return true;
 }

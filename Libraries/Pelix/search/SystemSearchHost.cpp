@@ -24,17 +24,9 @@
 namespace pelix::search {
 namespace {
 
-Ipv4 FromCore(InAddr value) {
-  Ipv4 bytes{};
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
+Ipv4 FromCore(Ipv4Address value) { return value.Bytes(); }
 
-InAddr ToCore(const Ipv4& bytes) {
-  InAddr value = 0;
-  std::memcpy(&value, bytes.data(), 4);
-  return value;
-}
+Ipv4Address ToCore(const Ipv4& bytes) { return Ipv4Address::FromBytes(bytes); }
 
 IfaceRecord FromCore(const PcInterface& info) {
   IfaceRecord r;
@@ -117,7 +109,7 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
   options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
   options.senderAddress = [core = ToCore(*request.iface)](const Ipv4& target) {
-    std::pair<InAddr, InAddr> own{};
+    std::pair<Ipv4Address, Ipv4Address> own{};
     try {
       CNetIface(core).FindAddressInNetwork(Net(), ToCore(target), own);
     } catch (...) {

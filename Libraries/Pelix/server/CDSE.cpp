@@ -102,7 +102,7 @@ void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
   engine.timeOutSnifferArp = timeOutSnifferArp_;
   engine.timeOutSnifferDhcpDiscover = timeOutSnifferDhcpDiscover_;
   engine.sleepAfterScanBeforeFilter = sleepAfterScanBeforeFilter_;
-  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(InAddrToText(ip), InAddrToText(mask));
+  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(ip.ToString(), mask.ToString());
   engine.progress = [this] { TriggerProgress(); };
 }
 
@@ -211,7 +211,7 @@ HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
       CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
       return;
     }
-    fixedAddresses_.emplace_back(InAddrFromText(*ipText), InAddrFromText(*maskText));
+    fixedAddresses_.emplace_back(Ipv4Address::ParseLenient(*ipText), Ipv4Address::ParseLenient(*maskText));
   });
 }
 
@@ -232,7 +232,7 @@ HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result
   PutFlag(ping_result, false);
   return Guarded([&] {
     auto host = InputText(address, kAddressTextLimit);
-    InAddr from = 0;
+    Ipv4Address from;
     uint32_t roundTrip = 0;
     int error = 0;
     PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));

@@ -98,7 +98,7 @@ TEST(PortCheck, LateWorkerOutcomeIsDroppedAfterTheListWasEmptied) {
 // Nothing is sent here: the data length is refused before any socket is opened. (Names and
 // answers are tested inside the network rig.)
 TEST(Ping, ShortDataFailsAtOnce) {
-  InAddr from = 0;
+  Ipv4Address from;
   uint32_t rtt = 0;
   int error = 0;
   EXPECT_FALSE(PingHost("127.0.0.1", from, rtt, 1000, 7, error));

@@ -82,7 +82,7 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
         auto dns = SystemPcNetwork().DnsServers(i.index);
         facts += "dns " + i.name;
         if (dns)
-          for (auto d : *dns) facts += " " + InAddrToText(d);
+          for (auto d : *dns) facts += " " + d.ToString();
         facts += "\n";
       }
     routelynx::netcfg::DhcpClientSettings dhcp;
