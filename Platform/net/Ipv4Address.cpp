@@ -1,7 +1,6 @@
 #include "Platform/net/Ipv4Address.h"
 
 #include <arpa/inet.h>
-#include <cstdlib>
 
 namespace platform::net {
 
@@ -20,14 +19,22 @@ std::optional<Ipv4Address> Ipv4Address::Parse(std::string_view text) {
 
 Ipv4Address Ipv4Address::ParseLenient(std::string_view text) {
   std::array<std::uint8_t, 4> bytes{};
-  std::size_t start = 0;
-  for (auto& byte : bytes) {
-    const std::size_t dot = text.find('.', start);
-    const std::string part(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    // The low byte of the number, as the server's C conversion has always given it.
-    byte = static_cast<std::uint8_t>(std::strtol(part.c_str(), nullptr, 10));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
+  std::size_t pos = 0;
+  for (std::size_t part = 0; part < 4 && pos <= text.size(); ++part) {
+    // Like atoi: optional blanks and sign, then digits up to the first non-digit; the number is
+    // taken modulo 256 whatever its size.
+    std::size_t end = text.find('.', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view piece = text.substr(pos, end - pos);
+    std::size_t i = 0;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    unsigned value = 0;
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i)
+      value = value * 10 + unsigned(piece[i] - '0');
+    bytes[part] = static_cast<std::uint8_t>(negative ? 0u - value : value);
+    pos = end + 1;
   }
   return FromBytes(bytes);
 }

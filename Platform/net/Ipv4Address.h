@@ -38,8 +38,8 @@ class Ipv4Address {
   // A dotted quad exactly as inet_pton reads it ("192.168.1.1"; no leading zeros, no spaces).
   static std::optional<Ipv4Address> Parse(std::string_view text);
   // The search server's reading, which never fails: split at the dots, each part converted by a
-  // decimal conversion that stops at the first non-digit, a part above 255 keeping its low byte,
-  // missing parts 0, parts after the fourth ignored.
+  // decimal conversion that skips blanks and stops at the first non-digit, a part above 255
+  // keeping its low byte, missing parts 0, parts after the fourth ignored.
   static Ipv4Address ParseLenient(std::string_view text);
 
   constexpr std::uint32_t HostOrder() const { return value_; }

@@ -11,6 +11,8 @@
 #include "PcNetwork.h"
 #include "Sniffers.h"
 
+#include "Platform/inet/PortCheck.h"
+
 #if __has_include("Platform/netcfg/NetlinkRoute.h")
 #include "Platform/netcfg/NetlinkRoute.h"
 #define PELIX_SEARCH_HAS_NETLINK 1
@@ -233,7 +235,7 @@ bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const
 }
 
 bool SystemSearchHost::CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) {
-  return pelix::CheckTcpPort(FormatIpv4(address), port, timeoutMs ? timeoutMs : kConnectBoundMs);
+  return platform::inet::CheckTcpPort(ToCore(address), port, timeoutMs ? timeoutMs : kConnectBoundMs);
 }
 
 void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {

@@ -22,7 +22,8 @@ TEST(Ipv4Address, LenientPartsAsTheSearchServerReadsThem) {
     const char* text;
     const char* read;
   } cases[] = {{"192.168.1.1", "192.168.1.1"}, {"1.2.3.300", "1.2.3.44"}, {"10.1x.2", "10.1.2.0"},
-               {"", "0.0.0.0"},                {"1.2.3.4.5", "1.2.3.4"}, {"-1.2.3.4", "255.2.3.4"}};
+               {"", "0.0.0.0"},                {"1.2.3.4.5", "1.2.3.4"}, {"-1.2.3.4", "255.2.3.4"},
+               {" 1.\t2.+3.4", "1.2.3.4"},     {"1.2.3.4294967297", "1.2.3.1"}};
   for (const auto& c : cases) EXPECT_EQ(Ipv4Address::ParseLenient(c.text).ToString(), c.read) << c.text;
 }
 
