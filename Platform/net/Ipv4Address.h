@@ -48,6 +48,8 @@ class Ipv4Address {
     return {static_cast<std::uint8_t>(value_ >> 24), static_cast<std::uint8_t>(value_ >> 16),
             static_cast<std::uint8_t>(value_ >> 8), static_cast<std::uint8_t>(value_)};
   }
+  // The i-th byte (0 to 3) in wire order, as frames carry it.
+  constexpr std::uint8_t operator[](std::size_t i) const { return Bytes()[i]; }
   constexpr bool IsZero() const { return value_ == 0; }
   explicit constexpr operator bool() const { return value_ != 0; }
   // 255.255.255.0 -> 24; nothing for a mask whose ones are not contiguous.

@@ -16,6 +16,10 @@ void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Bytes&
   std::copy(std::begin(bytes), std::end(bytes), frame.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Ipv4& address) {
+  PutBytes(frame, offset, address.Bytes());
+}
+
 std::uint32_t AddWords(std::uint32_t sum, std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) sum += static_cast<std::uint32_t>(bytes[i] << 8 | bytes[i + 1]);

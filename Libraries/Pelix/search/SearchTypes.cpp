@@ -6,7 +6,7 @@ namespace pelix::search {
 
 Ipv4 ParseIpv4(std::string_view text) {
   if (text.size() > kMaxAddressText) return {};
-  return platform::net::Ipv4Address::ParseLenient(text).Bytes();
+  return Ipv4::ParseLenient(text);
 }
 
 std::optional<MacAddress> ParseMac(std::string_view text) {

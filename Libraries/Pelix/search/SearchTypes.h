@@ -22,7 +22,6 @@ using pelix::IsZero;
 using pelix::kClassCMask;
 using pelix::MacAddress;
 using pelix::SameNetwork;
-using pelix::operator&;
 
 // Longest address or MAC text a caller may hand in; longer texts are refused, never cut.
 inline constexpr std::size_t kMaxAddressText = 19;

@@ -12,14 +12,13 @@
 
 namespace pelix {
 
-// IPv4 address or mask, 4 bytes in network order.
-using Ipv4 = std::array<std::uint8_t, 4>;
+using Ipv4 = platform::net::Ipv4Address;
 using platform::net::FormatMac;
 using platform::net::IsZero;
 using platform::net::kBroadcastMac;
 using platform::net::MacAddress;
 
-inline constexpr Ipv4 kBroadcastIpv4 = platform::net::kBroadcastIpv4.Bytes();
+using platform::net::kBroadcastIpv4;
 inline constexpr Ipv4 kClassCMask{255, 255, 255, 0};
 
 struct AddressWithMask {
@@ -28,12 +27,8 @@ struct AddressWithMask {
   bool operator==(const AddressWithMask&) const = default;
 };
 
-Ipv4 operator&(const Ipv4& a, const Ipv4& b);
-bool IsZero(const Ipv4& address);
-// True when both addresses lie in one network under the mask.
-bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask);
-
-// "192.168.1.1"
-std::string FormatIpv4(const Ipv4& address);
+using platform::net::SameNetwork;
+inline bool IsZero(const Ipv4& address) { return address.IsZero(); }
+inline std::string FormatIpv4(const Ipv4& address) { return address.ToString(); }
 
 }  // namespace pelix

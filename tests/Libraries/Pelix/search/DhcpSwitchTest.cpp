@@ -23,7 +23,8 @@ std::vector<std::uint8_t> ArpFrom(const MacAddress& mac, const Ipv4& sender) {
   frame[12] = 0x08;
   frame[13] = 0x06;
   std::copy(mac.begin(), mac.end(), frame.begin() + 22);
-  std::copy(sender.begin(), sender.end(), frame.begin() + 28);
+  const auto senderBytes = sender.Bytes();
+  std::copy(senderBytes.begin(), senderBytes.end(), frame.begin() + 28);
   return frame;
 }
 
