@@ -4,9 +4,9 @@
 
 namespace pelix::search {
 
-Ipv4 ParseIpv4(std::string_view text) {
+Ipv4Address ParseIpv4(std::string_view text) {
   if (text.size() > kMaxAddressText) return {};
-  return Ipv4::ParseLenient(text);
+  return Ipv4Address::ParseLenient(text);
 }
 
 std::optional<MacAddress> ParseMac(std::string_view text) {

@@ -106,12 +106,12 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
   for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
   options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
-  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4& target) {
+  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4Address& target) {
     std::pair<Ipv4Address, Ipv4Address> own{};
     try {
       CNetIface(core).FindAddressInNetwork(Net(), target, own);
     } catch (...) {
-      return Ipv4{target[0], target[1], target[2], 0};  // as for no address in the network
+      return Ipv4Address{target[0], target[1], target[2], 0};  // as for no address in the network
     }
     return own.first;
   };
@@ -185,8 +185,8 @@ std::optional<std::vector<AddressRow>> SystemSearchHost::AddressTable() {
   return rows;
 }
 
-std::vector<Ipv4> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
-  return Net().DnsServers(ifIndex).value_or(std::vector<Ipv4>{});
+std::vector<Ipv4Address> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
+  return Net().DnsServers(ifIndex).value_or(std::vector<Ipv4Address>{});
 }
 
 std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes() {
@@ -219,7 +219,7 @@ void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
   CNetsh::SetDnsDhcp(Net(), iface.name);
 }
 
-bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) {
+bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) {
   CNetIface core(ToCore(iface));
   CRollback journal(Net());
   if (!core.AddAddress(Net(), journal, address, mask)) return false;
@@ -227,15 +227,15 @@ bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const
   return true;
 }
 
-bool SystemSearchHost::CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) {
+bool SystemSearchHost::CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) {
   return platform::inet::CheckTcpPort(address, port, timeoutMs ? timeoutMs : kConnectBoundMs);
 }
 
 void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
   std::vector<std::string> addresses;
-  for (const auto& node : nodes) addresses.push_back(FormatIpv4(node.ip));
+  for (const auto& node : nodes) addresses.push_back(node.ip.ToString());
   pelix::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
-    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return FormatIpv4(n.ip) == address; });
+    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.ip.ToString() == address; });
     if (found != nodes.end()) nodes.erase(found);
   });
 }

@@ -109,7 +109,7 @@ void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
 static std::vector<CNetNode> CursorNodes(const std::vector<search::CNetNode>& found) {
   std::vector<CNetNode> nodes;
   for (const auto& n : found)
-    nodes.push_back({search::FormatIpv4(n.ip), search::FormatMac(n.mac), n.iface.guid, n.comment});
+    nodes.push_back({n.ip.ToString(), search::FormatMac(n.mac), n.iface.guid, n.comment});
   return nodes;
 }
 

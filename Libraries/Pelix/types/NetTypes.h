@@ -12,23 +12,22 @@
 
 namespace pelix {
 
-using Ipv4 = platform::net::Ipv4Address;
+using platform::net::Ipv4Address;
 using platform::net::FormatMac;
 using platform::net::IsZero;
 using platform::net::kBroadcastMac;
 using platform::net::MacAddress;
 
 using platform::net::kBroadcastIpv4;
-inline constexpr Ipv4 kClassCMask{255, 255, 255, 0};
+inline constexpr Ipv4Address kClassCMask{255, 255, 255, 0};
 
 struct AddressWithMask {
-  Ipv4 address{};
-  Ipv4 mask{};
+  Ipv4Address address{};
+  Ipv4Address mask{};
   bool operator==(const AddressWithMask&) const = default;
 };
 
 using platform::net::SameNetwork;
-inline bool IsZero(const Ipv4& address) { return address.IsZero(); }
-inline std::string FormatIpv4(const Ipv4& address) { return address.ToString(); }
+inline bool IsZero(const Ipv4Address& address) { return address.IsZero(); }
 
 }  // namespace pelix

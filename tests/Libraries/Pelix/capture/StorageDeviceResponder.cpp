@@ -42,9 +42,9 @@ int main(int argc, char** argv) try {
     return 2;
   }
   const std::string iface = argv[1];
-  const auto parsed = Ipv4::Parse(argv[2]);
+  const auto parsed = Ipv4Address::Parse(argv[2]);
   if (!parsed) throw std::runtime_error("bad address");
-  const Ipv4 ip = *parsed;
+  const Ipv4Address ip = *parsed;
   const std::string model = argv[3];
 
   std::string error;
