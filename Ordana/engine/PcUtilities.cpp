@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <QDir>
+#include "Platform/net/Ipv4Address.h"
 #include "Platform/netcfg/ChildProcess.h"
 #include "Platform/win/Registry.h"
 #include "TSetup.h"
@@ -110,13 +111,9 @@ bool FirmwareFoldersPresent(const QString& programDir) {
 }
 
 bool IsValidNetmask(const std::string& mask) {
-  for (int bits = 1; bits <= 32; ++bits) {
-    const uint32_t m = bits == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> bits);
-    const std::string text = std::to_string(m >> 24) + "." + std::to_string((m >> 16) & 255) + "." +
-                             std::to_string((m >> 8) & 255) + "." + std::to_string(m & 255);
-    if (mask == text) return true;
-  }
-  return false;
+  // The strict reading admits only the canonical text, so no other spelling of a mask passes.
+  const auto parsed = platform::net::Ipv4Address::Parse(mask);
+  return parsed && parsed->PrefixOfMask().value_or(0) > 0;
 }
 
 std::string IntToBinText(uint32_t value) {

@@ -1,5 +1,7 @@
 #include "UIPAddrUtils.h"
 
+#include "Platform/net/Ipv4Address.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -62,7 +64,6 @@ void ValidateIp(const std::string& text) {
 int GetOctet(const std::string& text, int index) {
   ValidateIp(text);
   if (index < 1 || index > 4) return 0;
-  std::string piece;
-  ExtractPart(text, index, '.', piece);
-  return std::stoi(piece);
+  // A text ValidateIp accepts is a dotted quad inet_pton reads too.
+  return platform::net::Ipv4Address::Parse(text)->Bytes()[static_cast<std::size_t>(index - 1)];
 }

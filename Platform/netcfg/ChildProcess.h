@@ -2,7 +2,7 @@
 // Starting helper programs (ip, udhcpc, udhcpd, regsvr32, xdg-open): always an argument vector through posix_spawn,
 // never a shell, so no name or address can change what runs.
 
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <chrono>
 #include <string>
@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace routelynx::netcfg {
+
+using platform::net::Result;
+using platform::net::Status;
 
 struct ProcessOutput {
     // Exit code of the program, or 128 + signal number when a signal ended it.

@@ -64,10 +64,10 @@ bool isValidInterfaceName(const std::string& name)
 std::string formatLease(const DhcpLease& lease)
 {
     std::string dns;
-    for (Ipv4 d : lease.dnsServers)
-        dns += (dns.empty() ? "" : " ") + formatIpv4(d);
-    return "ip=" + formatIpv4(lease.address) + "\nmask=" + formatIpv4(lease.mask) +
-           "\nrouter=" + formatIpv4(lease.router) + "\nserverid=" + formatIpv4(lease.server) + "\ndns=" + dns +
+    for (Ipv4Address d : lease.dnsServers)
+        dns += (dns.empty() ? "" : " ") + d.ToString();
+    return "ip=" + lease.address.ToString() + "\nmask=" + lease.mask.ToString() +
+           "\nrouter=" + lease.router.ToString() + "\nserverid=" + lease.server.ToString() + "\ndns=" + dns +
            "\nlease=" + std::to_string(lease.leaseSeconds) + "\n";
 }
 
@@ -85,7 +85,7 @@ std::optional<DhcpLease> parseLease(const std::string& text)
         if (name == "dns") {
             std::istringstream items(value);
             for (std::string item; items >> item;) {
-                const auto a = parseIpv4(item);
+                const auto a = Ipv4Address::Parse(item);
                 if (!a)
                     return std::nullopt;
                 lease.dnsServers.push_back(*a);
@@ -93,7 +93,7 @@ std::optional<DhcpLease> parseLease(const std::string& text)
         } else if (name == "lease") {
             lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         } else {
-            const auto a = parseIpv4(value);
+            const auto a = Ipv4Address::Parse(value);
             if (!a)
                 return std::nullopt;
             if (name == "ip") {

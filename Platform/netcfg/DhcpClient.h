@@ -6,7 +6,7 @@
 // lease() reads it.
 
 #include "Ipv4.h"
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <chrono>
 #include <optional>
@@ -32,11 +32,11 @@ struct DhcpClientSettings {
 };
 
 struct DhcpLease {
-    Ipv4 address = 0;
-    Ipv4 mask = 0;
-    Ipv4 router = 0;
-    Ipv4 server = 0;
-    std::vector<Ipv4> dnsServers;
+    Ipv4Address address;
+    Ipv4Address mask;
+    Ipv4Address router;
+    Ipv4Address server;
+    std::vector<Ipv4Address> dnsServers;
     std::uint32_t leaseSeconds = 0;
 };
 

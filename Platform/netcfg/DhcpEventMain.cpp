@@ -34,7 +34,7 @@ int fail(const std::string& message)
 // Removes the link's leased IPv4 addresses (those with a lifetime), except `keep`. Permanent
 // addresses are not the client's: the device search adds such temporary addresses to an
 // interface on DHCP, and a renewal must not take them away.
-void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4 keep)
+void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4Address keep)
 {
     auto table = netlink.addresses(index);
     if (!table)
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return fail(netlink.openStatus().message());
 
     if (event == "deconfig") {
-        removeLeasedAddresses(netlink, index, 0);
+        removeLeasedAddresses(netlink, index, Ipv4Address());
         std::filesystem::remove(leasePath);
         return 0;
     }
@@ -89,27 +89,27 @@ int main(int argc, char** argv)
         return 0; // leasefail, nak: nothing to change
 
     DhcpLease lease;
-    const auto address = parseIpv4(environment("ip"));
-    const auto mask = parseIpv4(environment("subnet"));
-    if (!address || !mask || !prefixFromMask(*mask))
+    const auto address = Ipv4Address::Parse(environment("ip"));
+    const auto mask = Ipv4Address::Parse(environment("subnet"));
+    if (!address || !mask || !mask->PrefixOfMask())
         return fail("the lease holds no usable address");
     lease.address = *address;
     lease.mask = *mask;
     std::istringstream routers(environment("router"));
     std::string first;
-    if (routers >> first && parseIpv4(first))
-        lease.router = *parseIpv4(first);
-    lease.server = parseIpv4(environment("serverid")).value_or(0);
+    if (routers >> first && Ipv4Address::Parse(first))
+        lease.router = *Ipv4Address::Parse(first);
+    lease.server = Ipv4Address::Parse(environment("serverid")).value_or(Ipv4Address());
     std::istringstream dns(environment("dns"));
     for (std::string item; dns >> item;) {
-        if (const auto a = parseIpv4(item))
+        if (const auto a = Ipv4Address::Parse(item))
             lease.dnsServers.push_back(*a);
     }
     lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(environment("lease").c_str(), nullptr, 10));
     if (lease.leaseSeconds == 0)
         lease.leaseSeconds = 3600;
 
-    const unsigned prefix = *prefixFromMask(lease.mask);
+    const unsigned prefix = *lease.mask.PrefixOfMask();
     removeLeasedAddresses(netlink, index, lease.address);
     // On renewal the address is there already: replacing it updates its lifetime.
     if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)

@@ -46,15 +46,15 @@ std::vector<std::string> splitList(std::string_view text, std::string_view separ
 // Values as the registry holds them, before they are checked: name (lower case) -> strings.
 using RawValues = std::map<std::string, std::vector<std::string>>;
 
-Result<std::vector<Ipv4>> addressList(const RawValues& raw, const std::string& name)
+Result<std::vector<Ipv4Address>> addressList(const RawValues& raw, const std::string& name)
 {
-    std::vector<Ipv4> list;
+    std::vector<Ipv4Address> list;
     const auto it = raw.find(lower(name));
     if (it == raw.end())
         return list;
     for (const auto& text : it->second) {
         for (const auto& item : splitList(text)) {
-            const auto a = parseIpv4(item);
+            const auto a = Ipv4Address::Parse(item);
             if (!a)
                 return Status::failure(EINVAL, name + " holds \"" + item + "\", which is not an IPv4 address");
             list.push_back(*a);
@@ -100,8 +100,8 @@ std::optional<StoredRoute> parseRoute(std::string_view text)
     if (!prefix)
         return std::nullopt;
     if (r.family == AF_INET) {
-        const Ipv4 network = *parseIpv4(destination->second);
-        if (*prefix > 0 ? (network & ~maskFromPrefix(*prefix)) != 0 : network != 0)
+        const Ipv4Address network = *Ipv4Address::Parse(destination->second);
+        if (*prefix > 0 ? !(network & ~Ipv4Address::MaskFromPrefix(*prefix)).IsZero() : !network.IsZero())
             return std::nullopt;
     } else {
         in6_addr network{};
@@ -202,18 +202,18 @@ Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
     if (addresses.value().size() != masks.value().size())
         return Status::failure(EINVAL, "IPAddress and SubnetMask do not pair up");
     for (size_t i = 0; i < addresses.value().size(); ++i) {
-        if (addresses.value()[i] == 0 && masks.value()[i] == 0)
+        if (addresses.value()[i].IsZero() && masks.value()[i].IsZero())
             continue; // Windows writes 0.0.0.0/0.0.0.0 for "no static address"
-        if (addresses.value()[i] == 0 || !prefixFromMask(masks.value()[i]))
-            return Status::failure(EINVAL, "not a usable address and mask: " + formatIpv4(addresses.value()[i]) +
-                                               " " + formatIpv4(masks.value()[i]));
+        if (addresses.value()[i].IsZero() || !masks.value()[i].PrefixOfMask())
+            return Status::failure(EINVAL, "not a usable address and mask: " + addresses.value()[i].ToString() +
+                                               " " + masks.value()[i].ToString());
         s.addresses.emplace_back(addresses.value()[i], masks.value()[i]);
     }
     s.gateways = gateways.value();
     s.nameServers = servers.value();
     if (dhcp.value().size() > 1)
         return Status::failure(EINVAL, "DhcpServer holds more than one address");
-    s.dhcpServer = dhcp.value().empty() ? 0 : dhcp.value().front();
+    s.dhcpServer = dhcp.value().empty() ? Ipv4Address() : dhcp.value().front();
     if (auto read = parseEach(raw, "Routes", parseRoute, "a route", s.routes); !read)
         return read;
     if (auto read = parseEach(raw, "Neighbours", parseNeighbour, "\"address link-address\"", s.neighbours); !read)
@@ -224,11 +224,11 @@ Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp)
     return s;
 }
 
-std::vector<std::string> texts(const std::vector<Ipv4>& list)
+std::vector<std::string> texts(const std::vector<Ipv4Address>& list)
 {
     std::vector<std::string> out;
-    for (Ipv4 a : list)
-        out.push_back(formatIpv4(a));
+    for (Ipv4Address a : list)
+        out.push_back(a.ToString());
     return out;
 }
 
@@ -282,14 +282,14 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
         auto key = registry_.Open(platform::Hive::LocalMachine, keyPath(guid), true);
         if (!key)
             return Status::failure(EACCES, "cannot write the settings of " + std::string(guid));
-        std::vector<Ipv4> addresses, masks;
+        std::vector<Ipv4Address> addresses, masks;
         for (const auto& [a, m] : s.addresses) {
             addresses.push_back(a);
             masks.push_back(m);
         }
         if (addresses.empty()) {
-            addresses.push_back(0);
-            masks.push_back(0);
+            addresses.emplace_back();
+            masks.emplace_back();
         }
         key->WriteInt("EnableDHCP", s.enableDhcp ? 1 : 0);
         key->WriteMultiString("IPAddress", texts(addresses));
@@ -299,7 +299,7 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
         for (const auto& t : texts(s.nameServers))
             servers += (servers.empty() ? "" : ",") + t;
         key->WriteString("NameServer", servers);
-        key->WriteString("DhcpServer", s.dhcpServer ? formatIpv4(s.dhcpServer) : std::string());
+        key->WriteString("DhcpServer", s.dhcpServer ? s.dhcpServer.ToString() : std::string());
         std::vector<std::string> routes;
         for (const auto& r : s.routes)
             routes.push_back(formatRoute(r));

@@ -16,7 +16,7 @@
 
 #include "Ipv4.h"
 #include "NetworkTypes.h"
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <filesystem>
 #include <optional>
@@ -36,10 +36,10 @@ using StoredRoute = LinkRoute;
 
 struct InterfaceSettings {
     bool enableDhcp = false;
-    std::vector<std::pair<Ipv4, Ipv4>> addresses; // (address, mask), static mode only
-    std::vector<Ipv4> gateways;
-    std::vector<Ipv4> nameServers; // static DNS; empty: follow DHCP
-    Ipv4 dhcpServer = 0;
+    std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses; // (address, mask), static mode only
+    std::vector<Ipv4Address> gateways;
+    std::vector<Ipv4Address> nameServers; // static DNS; empty: follow DHCP
+    Ipv4Address dhcpServer;
     std::vector<StoredRoute> routes;
     std::vector<std::string> ipv6Addresses; // canonical "address/prefix"
     std::vector<LinkNeighbour> neighbours; // permanent entries

@@ -79,22 +79,22 @@ using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, putRtAddr>>;
 using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, putRoute>>;
 using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, putNeigh>>;
 
-AddrPtr makeAddress(Ipv4 address, unsigned prefixLength)
+AddrPtr makeAddress(Ipv4Address address, unsigned prefixLength)
 {
-    const uint32_t networkOrder = htonl(address);
+    const uint32_t networkOrder = address.NetworkOrder();
     AddrPtr a(nl_addr_build(AF_INET, &networkOrder, sizeof networkOrder));
     if (a)
         nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
     return a;
 }
 
-Ipv4 ipv4Of(nl_addr* a)
+Ipv4Address ipv4Of(nl_addr* a)
 {
     if (!a || nl_addr_get_family(a) != AF_INET || nl_addr_get_len(a) != 4)
-        return 0;
+        return {};
     uint32_t networkOrder;
     std::memcpy(&networkOrder, nl_addr_get_binary_addr(a), 4);
-    return ntohl(networkOrder);
+    return Ipv4Address::FromNetworkOrder(networkOrder);
 }
 
 Status readAddressTable(nl_sock* socket, CachePtr& cache)
@@ -140,7 +140,7 @@ Status eachObject(Read read, Fn fn)
 }
 
 // The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
-RtAddrPtr makeRouteAddress(int index, Ipv4 address, unsigned prefixLength)
+RtAddrPtr makeRouteAddress(int index, Ipv4Address address, unsigned prefixLength)
 {
     RtAddrPtr a(rtnl_addr_alloc());
     AddrPtr local = makeAddress(address, prefixLength);
@@ -367,19 +367,19 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
     return result;
 }
 
-Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime,
+Status NetlinkRoute::addAddress(int index, Ipv4Address address, unsigned prefixLength, std::uint32_t validLifetime,
                                bool replace, const std::string& label)
 {
     if (!socket_)
         return check();
-    if (address == 0 || prefixLength > 32)
-        return Status::failure(EINVAL, "not an address to add: " + formatIpv4(address) + "/" +
+    if (address.IsZero() || prefixLength > 32)
+        return Status::failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
                                            std::to_string(prefixLength));
     RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
     if (!a)
         return Status::failure(ENOMEM, "out of memory");
     if (prefixLength < 31) {
-        AddrPtr broadcast = makeAddress(address | ~maskFromPrefix(prefixLength), 32);
+        AddrPtr broadcast = makeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
         if (broadcast)
             rtnl_addr_set_broadcast(a.get(), broadcast.get());
     }
@@ -391,11 +391,11 @@ Status NetlinkRoute::addAddress(int index, Ipv4 address, unsigned prefixLength, 
     }
     const int err = rtnl_addr_add(socket_, a.get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
     if (err < 0)
-        return nlFailure(err, "cannot add " + formatIpv4(address) + "/" + std::to_string(prefixLength));
+        return nlFailure(err, "cannot add " + address.ToString() + "/" + std::to_string(prefixLength));
     return Status::ok();
 }
 
-Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLength, const std::string& label)
+Status NetlinkRoute::deleteAddress(int index, Ipv4Address address, unsigned prefixLength, const std::string& label)
 {
     if (!socket_)
         return check();
@@ -406,7 +406,7 @@ Status NetlinkRoute::deleteAddress(int index, Ipv4 address, unsigned prefixLengt
         return Status::failure(EINVAL, "not an address label: " + label);
     const int err = rtnl_addr_delete(socket_, a.get(), 0);
     if (err < 0)
-        return nlFailure(err, "cannot delete " + formatIpv4(address) + "/" + std::to_string(prefixLength));
+        return nlFailure(err, "cannot delete " + address.ToString() + "/" + std::to_string(prefixLength));
     return Status::ok();
 }
 
@@ -481,7 +481,7 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes()
 static Result<RoutePtr> buildRoute(const RouteInfo& route)
 {
     RoutePtr r(rtnl_route_alloc());
-    AddrPtr dst = makeAddress(route.destination & maskFromPrefix(route.prefixLength), route.prefixLength);
+    AddrPtr dst = makeAddress(route.destination & Ipv4Address::MaskFromPrefix(route.prefixLength), route.prefixLength);
     rtnl_nexthop* nh = rtnl_route_nh_alloc();
     if (!r || !dst || !nh) {
         if (nh)
@@ -494,7 +494,7 @@ static Result<RoutePtr> buildRoute(const RouteInfo& route)
     rtnl_route_set_priority(r.get(), route.metric);
     rtnl_route_set_type(r.get(), RTN_UNICAST);
     rtnl_route_nh_set_ifindex(nh, route.outIndex);
-    if (route.gateway != 0) {
+    if (!route.gateway.IsZero()) {
         AddrPtr gw = makeAddress(route.gateway, 32);
         rtnl_route_nh_set_gateway(nh, gw.get());
     }
@@ -512,7 +512,7 @@ Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace)
     rtnl_route_set_protocol(r.value().get(), route.protocol ? route.protocol : RTPROT_STATIC);
     const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
     if (err < 0)
-        return nlFailure(err, "cannot add the route to " + formatIpv4(route.destination) + "/" +
+        return nlFailure(err, "cannot add the route to " + route.destination.ToString() + "/" +
                                   std::to_string(route.prefixLength));
     return Status::ok();
 }
@@ -526,7 +526,7 @@ Status NetlinkRoute::deleteRoute(const RouteInfo& route)
         return r.status();
     const int err = rtnl_route_delete(socket_, r.value().get(), 0);
     if (err < 0)
-        return nlFailure(err, "cannot delete the route to " + formatIpv4(route.destination) + "/" +
+        return nlFailure(err, "cannot delete the route to " + route.destination.ToString() + "/" +
                                   std::to_string(route.prefixLength));
     return Status::ok();
 }

@@ -4,7 +4,7 @@
 // use it from one thread at a time.
 
 #include "NetworkTypes.h"
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <memory>
 #include <vector>
@@ -32,10 +32,10 @@ public:
     // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
     // has it, unless replace is set (which updates its lifetime). validLifetime 0xFFFFFFFF:
     // permanent. A label (at most 15 bytes) marks the address.
-    Status addAddress(int index, Ipv4 address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu,
+    Status addAddress(int index, Ipv4Address address, unsigned prefixLength, std::uint32_t validLifetime = 0xffffffffu,
                       bool replace = false, const std::string& label = {});
     // With a label, only an address carrying that label is deleted (the kernel compares it).
-    Status deleteAddress(int index, Ipv4 address, unsigned prefixLength, const std::string& label = {});
+    Status deleteAddress(int index, Ipv4Address address, unsigned prefixLength, const std::string& label = {});
 
     // The link's global IPv6 addresses that were set by hand (permanent, neither link-local
     // nor autoconfigured), as canonical "address/prefix" texts.

@@ -45,21 +45,21 @@ struct LinkInfo {
 
 struct AddressInfo {
     int index = 0;
-    Ipv4 address = 0;
+    Ipv4Address address;
     unsigned prefixLength = 0;
     // Seconds; 0xFFFFFFFF for an address that does not expire (a static one).
     std::uint32_t validLifetime = 0xffffffffu;
     bool secondary = false;
     std::string label;
 
-    Ipv4 mask() const { return maskFromPrefix(prefixLength); }
+    Ipv4Address mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
     bool expires() const { return validLifetime != 0xffffffffu; }
 };
 
 struct RouteInfo {
-    Ipv4 destination = 0;
+    Ipv4Address destination;
     unsigned prefixLength = 0;
-    Ipv4 gateway = 0; // 0: on-link
+    Ipv4Address gateway; // 0: on-link
     int outIndex = 0;
     unsigned metric = 0;
     unsigned table = 254; // RT_TABLE_MAIN

@@ -10,7 +10,7 @@ namespace {
 
 constexpr unsigned kArpHardwarePpp = 512;
 
-bool sameAddress(const AddressInfo& a, Ipv4 address, Ipv4 mask)
+bool sameAddress(const AddressInfo& a, Ipv4Address address, Ipv4Address mask)
 {
     return a.address == address && a.mask() == mask;
 }
@@ -143,9 +143,9 @@ Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
             expiringAddress = expiringAddress || a.expires();
         }
         if (entry.addresses.empty())
-            entry.addresses.emplace_back(0, 0);
+            entry.addresses.emplace_back();
         for (const auto& r : routeTable.value()) {
-            if (r.isDefault() && r.outIndex == l.index && r.gateway != 0) {
+            if (r.isDefault() && r.outIndex == l.index && !r.gateway.IsZero()) {
                 entry.gateway = r.gateway;
                 break;
             }
@@ -160,7 +160,7 @@ Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
         const auto lease = dhcp_.lease(l.name);
         entry.dhcpEnabled = stored ? stored->enableDhcp : (dhcp_.runningClient(l.name) || expiringAddress);
         if (entry.dhcpEnabled)
-            entry.dhcpServer = lease && lease->server ? lease->server : (stored ? stored->dhcpServer : 0);
+            entry.dhcpServer = lease && lease->server ? lease->server : (stored ? stored->dhcpServer : Ipv4Address());
         result.push_back(std::move(entry));
     }
     return result;
@@ -171,11 +171,11 @@ Result<std::vector<AddressInfo>> PcNetwork::addressTable()
     return netlink_.addresses();
 }
 
-Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4 address, Ipv4 mask)
+Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4Address address, Ipv4Address mask)
 {
-    const auto prefix = prefixFromMask(mask);
+    const auto prefix = mask.PrefixOfMask();
     if (!prefix)
-        return Status::failure(EINVAL, "not a network mask: " + formatIpv4(mask));
+        return Status::failure(EINVAL, "not a network mask: " + mask.ToString());
     std::string label;
     if (auto all = netlink_.links()) {
         for (const auto& l : all.value()) {
@@ -185,7 +185,7 @@ Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4 address, Ipv4 mask)
     }
     if (auto s = netlink_.addAddress(index, address, *prefix, 0xffffffffu, false, label); !s)
         return s;
-    return std::uint32_t{address};
+    return address.HostOrder();
 }
 
 Status PcNetwork::deleteAddress(std::uint32_t context)
@@ -201,14 +201,14 @@ Status PcNetwork::deleteAddress(std::uint32_t context)
     // Only the address this layer added: an equal one of the user's or of a DHCP lease carries
     // no such label and stays.
     for (const auto& a : table.value()) {
-        if (a.address != context)
+        if (a.address.HostOrder() != context)
             continue;
         for (const auto& l : all.value()) {
             if (l.index == a.index && isTemporary(a, l.name))
                 return netlink_.deleteAddress(a.index, a.address, a.prefixLength, a.label);
         }
     }
-    return Status::failure(ENOENT, "no address " + formatIpv4(context) + " added by the device search on this PC");
+    return Status::failure(ENOENT, "no address " + Ipv4Address::FromHostOrder(context).ToString() + " added by the device search on this PC");
 }
 
 Result<std::vector<RouteInfo>> PcNetwork::routes()
@@ -216,16 +216,16 @@ Result<std::vector<RouteInfo>> PcNetwork::routes()
     return netlink_.routes();
 }
 
-Ipv4 PcNetwork::defaultGateway(int index)
+Ipv4Address PcNetwork::defaultGateway(int index)
 {
     auto table = netlink_.routes();
     if (!table)
-        return 0;
+        return {};
     for (const auto& r : table.value()) {
-        if (r.isDefault() && r.outIndex == index && r.gateway != 0)
+        if (r.isDefault() && r.outIndex == index && !r.gateway.IsZero())
             return r.gateway;
     }
-    return 0;
+    return {};
 }
 
 Status PcNetwork::addRoute(const RouteInfo& route)
@@ -259,7 +259,7 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
     s.enableDhcp = dhcp_.runningClient(link.name).has_value() || expiring;
     if (s.enableDhcp)
         s.addresses.clear();
-    if (const Ipv4 gateway = defaultGateway(link.index); gateway && !s.enableDhcp)
+    if (const Ipv4Address gateway = defaultGateway(link.index); gateway && !s.enableDhcp)
         s.gateways.push_back(gateway);
     if (const auto lease = dhcp_.lease(link.name); lease && s.enableDhcp)
         s.dhcpServer = lease->server;
@@ -327,7 +327,7 @@ Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
     InterfaceSettings s = live.value();
     if (loaded.value()) {
         s.nameServers = loaded.value()->nameServers;
-        if (s.enableDhcp && s.dhcpServer == 0)
+        if (s.enableDhcp && s.dhcpServer.IsZero())
             s.dhcpServer = loaded.value()->dhcpServer;
     }
     if (auto saved = store.save(guid, s); !saved)
@@ -438,7 +438,7 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
         const bool present = std::any_of(table.value().begin(), table.value().end(),
                                          [&](const AddressInfo& a) { return sameAddress(a, address, mask); });
         if (!present) {
-            if (auto added = netlink_.addAddress(index, address, *prefixFromMask(mask)); !added && result)
+            if (auto added = netlink_.addAddress(index, address, *mask.PrefixOfMask()); !added && result)
                 result = added;
         }
     }
@@ -446,7 +446,7 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
     // kept route of that gateway has it when there is one.
     const auto isStoredDefault = [&](const StoredRoute& r) {
         return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0" && !s.gateways.empty() &&
-               r.gateway == formatIpv4(s.gateways.front());
+               r.gateway == s.gateways.front().ToString();
     };
     if (auto routeTable = netlink_.routes()) {
         for (const auto& r : routeTable.value()) {
@@ -549,7 +549,7 @@ Status PcNetwork::setDnsDhcp(const std::string& name)
     return setDnsServers(name, {});
 }
 
-Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4>& servers)
+Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers)
 {
     auto stored = refreshedSettings(name);
     if (!stored)
@@ -561,7 +561,7 @@ Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4>
     return applyDnsToResolver(s, name);
 }
 
-Result<std::vector<Ipv4>> PcNetwork::dnsServers(int index)
+Result<std::vector<Ipv4Address>> PcNetwork::dnsServers(int index)
 {
     auto all = netlink_.links();
     if (!all)
@@ -581,7 +581,7 @@ Result<std::vector<Ipv4>> PcNetwork::dnsServers(int index)
     }
     if (const auto lease = dhcp_.lease(link->name))
         return lease->dnsServers;
-    return std::vector<Ipv4>{};
+    return std::vector<Ipv4Address>{};
 }
 
 Status PcNetwork::releaseDhcp(const std::string& name)

@@ -14,7 +14,7 @@
 #include "NetlinkRoute.h"
 #include "NetworkTypes.h"
 #include "ResolverFile.h"
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <filesystem>
 #include <map>
@@ -47,11 +47,11 @@ struct PcNetworkSettings {
 struct NetworkInterface {
     LinkInfo link;
     // (address, mask) in the kernel's order, primary first; one 0.0.0.0/0.0.0.0 when none.
-    std::vector<std::pair<Ipv4, Ipv4>> addresses;
+    std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;
     // The first default route of the main table through this link; 0 when none.
-    Ipv4 gateway = 0;
+    Ipv4Address gateway;
     bool dhcpEnabled = false;
-    Ipv4 dhcpServer = 0;
+    Ipv4Address dhcpServer;
 };
 
 // An entry of the adapter list: every adapter (LinkInfo::isAdapter), on or off.
@@ -90,13 +90,13 @@ public:
     // (the address as a host-order number, never 0). It stays valid after a restart of the
     // program: deleting looks the address up in the table. Such an address is temporary: its
     // label marks it, and the settings kept for the link never hold it.
-    Result<std::uint32_t> addAddress(int index, Ipv4 address, Ipv4 mask);
+    Result<std::uint32_t> addAddress(int index, Ipv4Address address, Ipv4Address mask);
     // Deletes only an address that carries that label, with the prefix it has; an equal address
     // without it (the user's own, a lease's) is left alone (ENOENT).
     Status deleteAddress(std::uint32_t context);
 
     Result<std::vector<RouteInfo>> routes();
-    Ipv4 defaultGateway(int index);
+    Ipv4Address defaultGateway(int index);
     Status addRoute(const RouteInfo& route);
     Status deleteRoute(const RouteInfo& route);
 
@@ -120,10 +120,10 @@ public:
     Status setAddressDhcp(const std::string& name);
     // DNS servers follow the lease again.
     Status setDnsDhcp(const std::string& name);
-    Status setDnsServers(const std::string& name, const std::vector<Ipv4>& servers);
+    Status setDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers);
     // The stored servers; for an interface on DHCP with none stored, the lease's. Empty when
     // there are none (a static interface never reports a leftover lease's servers).
-    Result<std::vector<Ipv4>> dnsServers(int index);
+    Result<std::vector<Ipv4Address>> dnsServers(int index);
     // The resolver target in use, and what it holds for the link now; restoring puts that back.
     const ResolverTarget& resolverTarget() const { return resolver_; }
     Result<ResolverState> resolverState(const std::string& name);

@@ -141,19 +141,19 @@ ResolverTarget systemResolverTarget(const std::string& file)
     return {ResolverTarget::Kind::File, file};
 }
 
-Status writeResolverFile(const std::string& path, const std::vector<Ipv4>& servers)
+Status writeResolverFile(const std::string& path, const std::vector<Ipv4Address>& servers)
 {
     if (path.empty())
         return Status::failure(EINVAL, "no resolver file given");
     if (auto guard = guardMachineFile(path); !guard)
         return guard;
     std::string text = "# Written by Routelynx\n";
-    for (Ipv4 s : servers)
-        text += "nameserver " + formatIpv4(s) + "\n";
+    for (Ipv4Address s : servers)
+        text += "nameserver " + s.ToString() + "\n";
     return replaceFile(path, text);
 }
 
-Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4>& servers)
+Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4Address>& servers)
 {
     switch (target.kind) {
     case ResolverTarget::Kind::None:
@@ -164,8 +164,8 @@ Status setResolverServers(const ResolverTarget& target, const std::string& link,
         break;
     }
     std::vector<std::string> texts;
-    for (Ipv4 s : servers)
-        texts.push_back(formatIpv4(s));
+    for (Ipv4Address s : servers)
+        texts.push_back(s.ToString());
     return setResolvedServers(link, texts);
 }
 

@@ -6,7 +6,7 @@
 // under `ip netns exec` with a copy in /etc/netns/NAME (mounted over it).
 
 #include "Ipv4.h"
-#include "Status.h"
+#include "Platform/net/Result.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +26,10 @@ ResolverTarget systemResolverTarget(const std::string& file = "/etc/resolv.conf"
 // Replaces the file atomically (temporary file, fsync, rename; through a symbolic link, the file
 // it names) with one "nameserver" line per server, in order. A file that is a mount point (the
 // namespace copy `ip netns exec` mounts over /etc/resolv.conf) is rewritten in place.
-Status writeResolverFile(const std::string& path, const std::vector<Ipv4>& servers);
+Status writeResolverFile(const std::string& path, const std::vector<Ipv4Address>& servers);
 
 // The link's DNS servers: written to the file, or set for the link in systemd-resolved.
-Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4>& servers);
+Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4Address>& servers);
 
 // What a target holds before a change, so that it can be put back exactly.
 struct ResolverState {

@@ -33,7 +33,7 @@ constexpr std::string_view kModelMark = "MOD_ID";
 
 std::optional<ArpFrame> ParseArpFrame(std::span<const std::uint8_t> frame) {
   if (frame.size() < kArpFrameLength || TakeU16(frame, 12) != 0x0806) return std::nullopt;
-  return ArpFrame{Take<6>(frame, 22), Take<4>(frame, 28), Take<6>(frame, 32), Take<4>(frame, 38)};
+  return ArpFrame{Take<6>(frame, 22), Ipv4Address::FromBytes(Take<4>(frame, 28)), Take<6>(frame, 32), Ipv4Address::FromBytes(Take<4>(frame, 38))};
 }
 
 std::optional<UdpFrame> ParseUdpFrame(std::span<const std::uint8_t> frame) {
@@ -44,7 +44,7 @@ std::optional<UdpFrame> ParseUdpFrame(std::span<const std::uint8_t> frame) {
   const std::size_t udp = ip + ipHeaderLength;
   if (ipHeaderLength < kMinimumIpHeaderLength || frame.size() < udp + kUdpHeaderLength) return std::nullopt;
 
-  UdpFrame parsed{Take<6>(frame, 0),     Take<6>(frame, 6),       Take<4>(frame, ip + 12), Take<4>(frame, ip + 16),
+  UdpFrame parsed{Take<6>(frame, 0),     Take<6>(frame, 6),       Ipv4Address::FromBytes(Take<4>(frame, ip + 12)), Ipv4Address::FromBytes(Take<4>(frame, ip + 16)),
                   TakeU16(frame, udp), TakeU16(frame, udp + 2), {}};
   // The UDP length comes from the wire: a value below the header length leaves no payload, and
   // the payload never reaches past the captured bytes.
@@ -77,8 +77,8 @@ std::string FormatUdpLogLine(const UdpFrame& udp) {
   return line;
 }
 
-Ipv4 OfferedMask(std::span<const std::uint8_t> payload) {
-  Ipv4 mask = kClassCMask;
+Ipv4Address OfferedMask(std::span<const std::uint8_t> payload) {
+  Ipv4Address mask = kClassCMask;
   std::size_t i = 0;
   while (i < payload.size()) {
     if (payload[i] != 0x01 || i + 1 >= payload.size()) {
@@ -86,7 +86,7 @@ Ipv4 OfferedMask(std::span<const std::uint8_t> payload) {
       continue;
     }
     // A mark whose four bytes would run past the payload is not a mask.
-    if (payload[i + 1] == 0x04 && i + 6 <= payload.size()) mask = Take<4>(payload, i + 2);
+    if (payload[i + 1] == 0x04 && i + 6 <= payload.size()) mask = Ipv4Address::FromBytes(Take<4>(payload, i + 2));
     i += 2;
   }
   return mask;

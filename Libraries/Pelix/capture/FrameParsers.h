@@ -18,9 +18,9 @@ namespace pelix {
 // The fields of an Ethernet ARP frame at their fixed offsets.
 struct ArpFrame {
   MacAddress senderMac{};  // 22..27
-  Ipv4 senderIp{};         // 28..31
+  Ipv4Address senderIp{};         // 28..31
   MacAddress targetMac{};  // 32..37
-  Ipv4 targetIp{};         // 38..41
+  Ipv4Address targetIp{};         // 38..41
 };
 
 // An IPv4/UDP frame. `payload` views the captured bytes after the UDP header, cut to the UDP
@@ -28,8 +28,8 @@ struct ArpFrame {
 struct UdpFrame {
   MacAddress destinationMac{};
   MacAddress sourceMac{};
-  Ipv4 sourceIp{};
-  Ipv4 destinationIp{};
+  Ipv4Address sourceIp{};
+  Ipv4Address destinationIp{};
   std::uint16_t sourcePort = 0;
   std::uint16_t destinationPort = 0;
   std::span<const std::uint8_t> payload;
@@ -49,7 +49,7 @@ std::string FormatUdpLogLine(const UdpFrame& udp);
 
 // The subnet mask a DHCP answer offers, found by scanning its UDP payload for the byte pair 01 04
 // (the last such mark whose four mask bytes lie within the payload wins); 255.255.255.0 when none.
-Ipv4 OfferedMask(std::span<const std::uint8_t> udpPayload);
+Ipv4Address OfferedMask(std::span<const std::uint8_t> udpPayload);
 
 // The model text of a storage-device answer: after the last "MOD_ID" that lies within the first
 // 250 bytes of the frame, skipping one byte, up to the next TAB or the end of the frame. Null when
@@ -58,9 +58,9 @@ std::optional<std::string> FindModelText(std::span<const std::uint8_t> frame);
 
 // A network node learnt from a captured answer.
 struct SniffedNode {
-  Ipv4 ip{};
+  Ipv4Address ip{};
   MacAddress mac{};
-  Ipv4 mask{};           // offered by a DHCP server; zero for other nodes
+  Ipv4Address mask{};           // offered by a DHCP server; zero for other nodes
   std::string comment;   // model text of a storage device
   std::string interfaceName;  // the capture device the answer came in on
   bool operator==(const SniffedNode&) const = default;

@@ -16,6 +16,10 @@ void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Bytes&
   std::copy(std::begin(bytes), std::end(bytes), frame.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Ipv4Address& address) {
+  PutBytes(frame, offset, address.Bytes());
+}
+
 std::uint32_t AddWords(std::uint32_t sum, std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) sum += static_cast<std::uint32_t>(bytes[i] << 8 | bytes[i + 1]);
@@ -37,7 +41,7 @@ constexpr std::size_t kUdpHeaderLength = 8;
 
 std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) { return FoldAndComplement(AddWords(0, bytes)); }
 
-std::uint16_t UdpChecksum(const Ipv4& source, const Ipv4& destination, std::span<const std::uint8_t> datagram) {
+std::uint16_t UdpChecksum(const Ipv4Address& source, const Ipv4Address& destination, std::span<const std::uint8_t> datagram) {
   const auto length = static_cast<std::uint16_t>(datagram.size());
   const std::uint8_t pseudo[12] = {source[0],      source[1],      source[2],      source[3],
                                    destination[0], destination[1], destination[2], destination[3],
@@ -46,7 +50,7 @@ std::uint16_t UdpChecksum(const Ipv4& source, const Ipv4& destination, std::span
   return FoldAndComplement(AddWords(AddWords(0, pseudo), datagram));
 }
 
-std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4& sender, const Ipv4& target) {
+std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4Address& sender, const Ipv4Address& target) {
   std::vector<std::uint8_t> frame(kArpRequestLength);
   PutBytes(frame, 0, kBroadcastMac);
   PutBytes(frame, 6, mac);
@@ -64,7 +68,7 @@ std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4& sen
   return frame;
 }
 
-std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4& source, std::uint16_t sourcePort,
+std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4Address& source, std::uint16_t sourcePort,
                                         std::uint16_t destinationPort, std::span<const std::uint8_t> payload,
                                         std::size_t frameLength) {
   const std::size_t udpLength = kUdpHeaderLength + payload.size();
@@ -92,7 +96,7 @@ std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4& sourc
   return frame;
 }
 
-std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const Ipv4& address) {
+std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const Ipv4Address& address) {
   std::vector<std::uint8_t> message(kDhcpDiscoverPayloadLength);
   message[0] = 1;  // request
   message[1] = 1;  // Ethernet
@@ -114,12 +118,12 @@ std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const 
   return message;
 }
 
-std::vector<std::uint8_t> BuildDhcpDiscover(const MacAddress& mac, const Ipv4& address) {
+std::vector<std::uint8_t> BuildDhcpDiscover(const MacAddress& mac, const Ipv4Address& address) {
   return BuildUdpFrame(mac, address, kDhcpClientPort, kDhcpServerPort, BuildDhcpDiscoverPayload(mac, address),
                        kDhcpDiscoverFrameLength);
 }
 
-std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const Ipv4& address, const Ipv4& mask) {
+std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const Ipv4Address& address, const Ipv4Address& mask) {
   std::vector<std::uint8_t> payload(kNasDiscoverPayloadLength);
   static constexpr std::uint8_t kHead[] = {0x00, 0x42, 0x01, 0x01};
   PutBytes(payload, 0, kHead);
@@ -130,7 +134,7 @@ std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const I
   return payload;
 }
 
-std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4& address, const Ipv4& mask) {
+std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4Address& address, const Ipv4Address& mask) {
   return BuildUdpFrame(mac, address, kNasDiscoveryPort, kNasDiscoveryPort,
                        BuildNasDiscoverPayload(mac, address, mask), kNasDiscoverFrameLength);
 }

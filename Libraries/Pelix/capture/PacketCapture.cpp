@@ -12,13 +12,11 @@ namespace {
 
 constexpr int kSnapshotLength = 65536;
 
-Ipv4 FirstIpv4Netmask(const pcap_if_t* device) {
+Ipv4Address FirstIpv4Netmask(const pcap_if_t* device) {
   for (const pcap_addr_t* a = device->addresses; a; a = a->next) {
     if (a->addr && a->addr->sa_family == AF_INET && a->netmask && a->netmask->sa_family == AF_INET) {
       const auto* mask = reinterpret_cast<const sockaddr_in*>(a->netmask);
-      Ipv4 result;
-      std::memcpy(result.data(), &mask->sin_addr, 4);
-      return result;
+      return Ipv4Address::FromNetworkOrder(mask->sin_addr.s_addr);
     }
   }
   return kClassCMask;
@@ -96,10 +94,9 @@ PacketCapture::~PacketCapture() {
 
 bool PacketCapture::IsEthernet() const { return pcap_datalink(handle_) == DLT_EN10MB; }
 
-PacketCapture::FilterStatus PacketCapture::SetFilter(const std::string& filter, const Ipv4& netmask) {
+PacketCapture::FilterStatus PacketCapture::SetFilter(const std::string& filter, const Ipv4Address& netmask) {
   bpf_program program{};
-  bpf_u_int32 mask;
-  std::memcpy(&mask, netmask.data(), 4);
+  const bpf_u_int32 mask = netmask.NetworkOrder();
   if (pcap_compile(handle_, &program, filter.c_str(), 1, mask) != 0) return FilterStatus::CompileFailed;
   const bool set = pcap_setfilter(handle_, &program) == 0;
   pcap_freecode(&program);

@@ -18,7 +18,7 @@ namespace pelix {
 struct CaptureDevice {
   std::string name;
   std::string description;  // the device name when libpcap has no description
-  Ipv4 netmask = kClassCMask;  // of the device's first IPv4 address; 255.255.255.0 when it has none
+  Ipv4Address netmask = kClassCMask;  // of the device's first IPv4 address; 255.255.255.0 when it has none
 };
 
 // The capture devices of this host (network namespace). Null with `error` set on failure.
@@ -46,7 +46,7 @@ class PacketCapture {
 
   bool IsEthernet() const;
   enum class FilterStatus { Set, CompileFailed, SetFailed };
-  FilterStatus SetFilter(const std::string& filter, const Ipv4& netmask);
+  FilterStatus SetFilter(const std::string& filter, const Ipv4Address& netmask);
 
   // Waits up to `waitMs` for the next packet that passes the filter.
   ReadResult Next(unsigned waitMs);

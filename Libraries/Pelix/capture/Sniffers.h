@@ -29,7 +29,7 @@ using LogSink = std::function<void(const std::string&)>;
 // Puts one frame on the wire.
 using FrameSender = std::function<void(std::span<const std::uint8_t>)>;
 // The PC's address to ask from for a target address, as the live address table has it now.
-using SenderAddressLookup = std::function<Ipv4(const Ipv4& target)>;
+using SenderAddressLookup = std::function<Ipv4Address(const Ipv4Address& target)>;
 
 struct SnifferOptions {
   MakerPrefixTest makerPrefix;                 // empty: the maker filter is off
@@ -68,7 +68,7 @@ bool IsInMakerNetwork(const CaptureInterface& iface, std::span<const AddressWith
 
 // The interface's address in the network of `address` (each address compared under its own
 // mask); when it has none, `address` with its last byte set to 0.
-Ipv4 FindAddressInNetwork(const CaptureInterface& iface, const Ipv4& address);
+Ipv4Address FindAddressInNetwork(const CaptureInterface& iface, const Ipv4Address& address);
 
 // Senders, run on the sender thread of a listen.
 // For each network: ARP requests from the interface's address in it to hosts

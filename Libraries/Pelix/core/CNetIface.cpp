@@ -5,34 +5,34 @@
 
 namespace pelix {
 
-bool CNetIface::FindAddressInNetwork(PcNetwork& network, InAddr address, std::pair<InAddr, InAddr>& found) const {
+bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4Address address, std::pair<Ipv4Address, Ipv4Address>& found) const {
   if (auto table = network.AddressTable()) {
     for (const auto& row : *table) {
-      if (row.address == 0 || row.ifIndex != info_.index) continue;
+      if (row.address.IsZero() || row.ifIndex != info_.index) continue;
       if (SameNetwork(row.address, address, row.mask)) {
         found = {row.address, row.mask};
         return true;
       }
     }
   }
-  found.first = address & InAddrFromText("255.255.255.0");  // the mask is left as it was
+  found.first = address & Ipv4Address(255, 255, 255, 0);  // the mask is left as it was
   return false;
 }
 
-bool CNetIface::HasAddressInNetwork(PcNetwork& network, InAddr address) const {
-  std::pair<InAddr, InAddr> ignored;
+bool CNetIface::HasAddressInNetwork(PcNetwork& network, Ipv4Address address) const {
+  std::pair<Ipv4Address, Ipv4Address> ignored;
   return FindAddressInNetwork(network, address, ignored);
 }
 
-bool CNetIface::IsLocalAddress(PcNetwork& network, InAddr address) {
+bool CNetIface::IsLocalAddress(PcNetwork& network, Ipv4Address address) {
   auto table = network.AddressTable();
   if (!table) return false;
   for (const auto& row : *table)
-    if (row.address != 0 && row.address == address) return true;
+    if (!row.address.IsZero() && row.address == address) return true;
   return false;
 }
 
-bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, InAddr address, InAddr mask) {
+bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4Address address, Ipv4Address mask) {
   auto table = network.AddressTable();
   if (!table) return false;
   for (const auto& row : *table)

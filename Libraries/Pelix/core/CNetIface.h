@@ -1,5 +1,5 @@
 #pragma once
-#include "InAddr.h"
+#include "Platform/net/Ipv4Address.h"
 #include "PcNetwork.h"
 
 #include <string>
@@ -19,19 +19,19 @@ class CNetIface {
 
   const PcInterface& Info() const { return info_; }
   PcInterface& Info() { return info_; }
-  const std::vector<InAddr>& DnsServers() const { return dns_; }
+  const std::vector<Ipv4Address>& DnsServers() const { return dns_; }
 
   // The interface's own address in the network of `address`; when there is none, false and the
   // given address with its last byte 0 (the mask is left as it was).
-  bool FindAddressInNetwork(PcNetwork& network, InAddr address, std::pair<InAddr, InAddr>& found) const;
-  bool HasAddressInNetwork(PcNetwork& network, InAddr address) const;
+  bool FindAddressInNetwork(PcNetwork& network, Ipv4Address address, std::pair<Ipv4Address, Ipv4Address>& found) const;
+  bool HasAddressInNetwork(PcNetwork& network, Ipv4Address address) const;
   // True when some interface of the PC holds exactly this address.
-  static bool IsLocalAddress(PcNetwork& network, InAddr address);
+  static bool IsLocalAddress(PcNetwork& network, Ipv4Address address);
 
   // Adds an address unless some interface of the PC already has one in that network. The journal
   // names the address before it is added; on success the network (address AND mask) joins this
   // record's address list. Returns true when the address was added.
-  bool AddAddress(PcNetwork& network, CRollback& journal, InAddr address, InAddr mask);
+  bool AddAddress(PcNetwork& network, CRollback& journal, Ipv4Address address, Ipv4Address mask);
 
   // Switches this interface's connection on or off by its plug-and-play id.
   bool SetEnabled(PcNetwork& network, bool enable) const;
@@ -40,7 +40,7 @@ class CNetIface {
 
  private:
   PcInterface info_;
-  std::vector<InAddr> dns_;
+  std::vector<Ipv4Address> dns_;
 };
 
 // The DHCP switches of one connection.

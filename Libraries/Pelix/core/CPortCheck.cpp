@@ -1,45 +1,16 @@
 #include "CPortCheck.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
+#include "Platform/inet/PortCheck.h"
+
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
-
-#include "InAddr.h"
 
 namespace pelix {
 
 bool CheckTcpPort(const std::string& address, unsigned port, unsigned boundMs) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(port));
-  to.sin_addr.s_addr = InAddrFromText(address);
-  bool open = false;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-    open = true;
-  } else if (errno == EINPROGRESS) {
-    pollfd pfd{fd, POLLOUT, 0};
-    int ready;
-    do {
-      ready = poll(&pfd, 1, static_cast<int>(boundMs));
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0) {
-      int soError = 0;
-      socklen_t len = sizeof soError;
-      open = getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0;
-    }
-  }
-  close(fd);
-  return open;
+  return platform::inet::CheckTcpPort(platform::net::Ipv4Address::ParseLenient(address), port, boundMs);
 }
 
 struct PortCheckList::Shared {

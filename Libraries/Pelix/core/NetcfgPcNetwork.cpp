@@ -90,10 +90,10 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
     i.description = link.description();
     i.mac = link.mac;
     i.operStatus = link.operStatus;
-    for (const auto& [address, mask] : entry.addresses) i.addresses.emplace_back(InAddrFromHostOrder(address), InAddrFromHostOrder(mask));
-    i.gateway = InAddrFromHostOrder(entry.gateway);
+    i.addresses = entry.addresses;
+    i.gateway = entry.gateway;
     i.dhcpEnabled = entry.dhcpEnabled;
-    i.dhcpServer = InAddrFromHostOrder(entry.dhcpServer);
+    i.dhcpServer = entry.dhcpServer;
     out.push_back(std::move(i));
   }
   return out;
@@ -156,13 +156,13 @@ std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
   if (!addresses) return std::nullopt;
   std::vector<PcAddressRow> out;
   for (const auto& a : addresses.value())
-    out.push_back({InAddrFromHostOrder(a.address), InAddrFromHostOrder(a.mask()), static_cast<uint32_t>(a.index)});
+    out.push_back({a.address, a.mask(), static_cast<uint32_t>(a.index)});
   return out;
 }
 
-bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) {
+bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, Ipv4Address address, Ipv4Address mask) {
   Layer network;
-  return network->addAddress(static_cast<int>(ifIndex), InAddrToHostOrder(address), InAddrToHostOrder(mask)).isOk();
+  return network->addAddress(static_cast<int>(ifIndex), address, mask).isOk();
 }
 
 bool NetcfgPcNetwork::DeleteAddress(uint32_t context) {
@@ -180,13 +180,11 @@ bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
   return logged(network->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
 }
 
-std::optional<std::vector<InAddr>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
+std::optional<std::vector<Ipv4Address>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
   Layer network;
   auto servers = network->dnsServers(static_cast<int>(ifIndex));
   if (!servers) return std::nullopt;
-  std::vector<InAddr> out;
-  for (auto s : servers.value()) out.push_back(InAddrFromHostOrder(s));
-  return out;
+  return servers.value();
 }
 
 bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string& guid, const std::string& file) {

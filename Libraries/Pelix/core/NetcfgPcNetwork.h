@@ -21,11 +21,11 @@ class NetcfgPcNetwork final : public PcNetwork {
   std::optional<std::string> PnpInstanceIdOfGuid(const std::string& guid) override;
   int32_t SetConnectionEnabled(const std::string& name, bool enable) override;
   std::optional<std::vector<PcAddressRow>> AddressTable() override;
-  bool AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) override;
+  bool AddAddress(uint32_t ifIndex, Ipv4Address address, Ipv4Address mask) override;
   bool DeleteAddress(uint32_t context) override;
   bool SetAddressDhcp(const std::string& connectionName) override;
   bool SetDnsDhcp(const std::string& connectionName) override;
-  std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) override;
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t ifIndex) override;
   bool ExportInterfaceSettings(const std::string& guid, const std::string& file) override;
   bool ImportInterfaceSettings(const std::string& guid, const std::string& file) override;
   std::optional<std::string> ResolverState(const std::string& guid) override;

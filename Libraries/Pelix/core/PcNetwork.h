@@ -1,5 +1,5 @@
 #pragma once
-#include "InAddr.h"
+#include "Platform/net/Ipv4Address.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace pelix {
+
+using platform::net::Ipv4Address;
 
 // Status codes of a connection switch, as the callers have always compared them.
 constexpr int32_t kStatusOk = 0;
@@ -25,10 +27,10 @@ struct PcInterface {
   uint32_t mediaSubType = 0;   // 1 wired, 2 wireless, 0 other
   std::string description;
   std::array<uint8_t, 6> mac{};
-  std::vector<std::pair<InAddr, InAddr>> addresses;  // (address, mask) in the platform's order
-  InAddr gateway = 0;
+  std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;  // (address, mask)
+  Ipv4Address gateway;
   bool dhcpEnabled = false;
-  InAddr dhcpServer = 0;
+  Ipv4Address dhcpServer;
   uint32_t operStatus = 0;     // 0..5, 5 operational
 };
 
@@ -48,8 +50,8 @@ struct PcConnection {
 };
 
 struct PcAddressRow {
-  InAddr address = 0;
-  InAddr mask = 0;
+  Ipv4Address address;
+  Ipv4Address mask;
   uint32_t ifIndex = 0;
 };
 
@@ -75,13 +77,13 @@ class PcNetwork {
   virtual std::optional<std::vector<PcAddressRow>> AddressTable() = 0;
   // The context number the platform gives an address once it is added; known beforehand so the
   // journal can hold it before the change is made.
-  virtual uint32_t ContextOfAddress(InAddr address) { return InAddrToHostOrder(address); }
-  virtual bool AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) = 0;
+  virtual uint32_t ContextOfAddress(Ipv4Address address) { return address.HostOrder(); }
+  virtual bool AddAddress(uint32_t ifIndex, Ipv4Address address, Ipv4Address mask) = 0;
   virtual bool DeleteAddress(uint32_t context) = 0;
 
   virtual bool SetAddressDhcp(const std::string& connectionName) = 0;
   virtual bool SetDnsDhcp(const std::string& connectionName) = 0;
-  virtual std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) = 0;
+  virtual std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t ifIndex) = 0;
 
   // The saved TCP/IP settings of one interface (by braced GUID) to and from a file.
   virtual bool ExportInterfaceSettings(const std::string& guid, const std::string& file) = 0;

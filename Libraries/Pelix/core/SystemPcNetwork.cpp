@@ -19,11 +19,11 @@ class UnavailablePcNetwork final : public PcNetwork {
   std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override { return std::nullopt; }
   int32_t SetConnectionEnabled(const std::string&, bool) override { return kStatusFailed; }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { return std::nullopt; }
-  bool AddAddress(uint32_t, InAddr, InAddr) override { return false; }
+  bool AddAddress(uint32_t, Ipv4Address, Ipv4Address) override { return false; }
   bool DeleteAddress(uint32_t) override { return false; }
   bool SetAddressDhcp(const std::string&) override { return false; }
   bool SetDnsDhcp(const std::string&) override { return false; }
-  std::optional<std::vector<InAddr>> DnsServers(uint32_t) override { return std::nullopt; }
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t) override { return std::nullopt; }
   bool ExportInterfaceSettings(const std::string&, const std::string&) override { return false; }
   bool ImportInterfaceSettings(const std::string&, const std::string&) override { return false; }
   std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override {

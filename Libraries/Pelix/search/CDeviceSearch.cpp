@@ -205,7 +205,7 @@ void CDeviceSearch::WriteResultNodes() {
       file.WriteString("IFACE_" + number, "GUID", node.iface.guid);
       file.WriteString("IFACE_" + number, "PNPID", node.iface.pnpInstanceId);
       file.WriteString("PARAMS", "IFACE_" + number, node.iface.guid);
-      file.WriteString("PARAMS", "IP_" + number, FormatIpv4(node.ip));
+      file.WriteString("PARAMS", "IP_" + number, node.ip.ToString());
       file.WriteString("PARAMS", "MAC_" + number, FormatMac(node.mac));
     }
   } catch (const std::exception&) {

@@ -59,7 +59,7 @@ bool CIfaceInventory::CheckPort(const std::string& ip, unsigned port, unsigned t
 std::string CIfaceInventory::GetUnusedIP(const std::string& subnet, unsigned startLastOctet) {
   const CScanSettings timings{2000, 1000, 1000, 1000, 1000};
   const auto found = search::GetUnusedIP(host_, Current(), ParseIpv4(subnet) & kClassCMask, startLastOctet, false, timings);
-  return FormatIpv4(found.value_or(Ipv4{}));
+  return found.value_or(Ipv4Address{}).ToString();
 }
 
 bool CIfaceInventory::CheckServerDHCP() {
@@ -68,7 +68,7 @@ bool CIfaceInventory::CheckServerDHCP() {
 }
 
 void CIfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
-  const Ipv4 address = ParseIpv4(ip);
+  const Ipv4Address address = ParseIpv4(ip);
   auto& current = ifaceCursor_.Current();
   for (const auto& own : current.addresses)
     if (!IsZero(own.address) && SameNetwork(own.address, address, own.mask)) return;
@@ -77,7 +77,7 @@ void CIfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
 
 bool CIfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::string& ip, const std::string& login,
                                         const std::string& password, unsigned timeoutSeconds, std::string& newIp) {
-  Ipv4 learnt{};
+  Ipv4Address learnt{};
   DhcpSwitchRequest request;
   request.iface = Current();
   request.deviceMac = ParseMac(mac).value_or(MacAddress{});
@@ -86,7 +86,7 @@ bool CIfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::strin
   request.password = password;
   request.timeoutSeconds = timeoutSeconds;
   const bool ok = !IsZero(request.deviceMac) && R5300TMV_SetDHCPOn_GetNewIP(host_, telnet_, request, learnt);
-  newIp = FormatIpv4(learnt);
+  newIp = learnt.ToString();
   return ok;
 }
 

@@ -53,7 +53,7 @@ class CIfaceInventory {
   void DnsFirst();
   void DnsNext() { dnsCursor_.Next(dns_); }
   bool DnsEof() const { return dnsCursor_.Eof(dns_); }
-  const Ipv4& CurrentDns() const { return dnsCursor_.Current(); }
+  const Ipv4Address& CurrentDns() const { return dnsCursor_.Current(); }
 
   // The scan of one interface.
   void NetInit();
@@ -90,8 +90,8 @@ class CIfaceInventory {
   std::vector<IfaceRecord> interfaces_;
   KeepLastCursor<IfaceRecord> ifaceCursor_;
   KeepLastCursor<AddressWithMask> addressCursor_;
-  std::vector<Ipv4> dns_;
-  KeepLastCursor<Ipv4> dnsCursor_;
+  std::vector<Ipv4Address> dns_;
+  KeepLastCursor<Ipv4Address> dnsCursor_;
   CScanContext scan_;
   bool checkTelnetPort_ = false;
   KeepLastCursor<CScanNetwork> networkCursor_;

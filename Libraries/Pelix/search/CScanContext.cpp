@@ -20,12 +20,12 @@ void LogAdapter(SearchHost& host, const IfaceRecord& i) {
   const AddressWithMask first = i.addresses.empty() ? AddressWithMask{} : i.addresses.front();
   host.Log("Adapter Name: ", i.name);
   host.Log("Adapter Desc: ", i.description);
-  host.Log("IP Address: ", FormatIpv4(first.address));
-  host.Log("IP Mask: ", FormatIpv4(first.mask));
-  host.Log("Gateway: ", FormatIpv4(i.gateway));
+  host.Log("IP Address: ", first.address.ToString());
+  host.Log("IP Mask: ", first.mask.ToString());
+  host.Log("Gateway: ", i.gateway.ToString());
   if (i.dhcpEnabled) {
     host.Log("DHCP Enabled: Yes");
-    host.Log("DHCP Server: ", FormatIpv4(i.dhcpServer));
+    host.Log("DHCP Server: ", i.dhcpServer.ToString());
   } else {
     host.Log("DHCP Enabled: No");
   }
@@ -53,7 +53,7 @@ std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host) {
   return list;
 }
 
-std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address) {
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& address) {
   if (auto table = host.AddressTable())
     for (const auto& row : *table)
       if (row.ifIndex == iface.index && !IsZero(row.address) && SameNetwork(row.address, address, row.mask))
@@ -61,7 +61,7 @@ std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const Ifac
   return std::nullopt;
 }
 
-bool IsLocalAddress(SearchHost& host, const Ipv4& address) {
+bool IsLocalAddress(SearchHost& host, const Ipv4Address& address) {
   if (auto table = host.AddressTable())
     for (const auto& row : *table)
       if (!IsZero(row.address) && row.address == address) return true;
@@ -75,13 +75,13 @@ bool CheckServersDHCP(SearchHost& host, const IfaceRecord& iface, const CScanSet
   return !servers.empty();
 }
 
-std::optional<Ipv4> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4& network, unsigned startHost,
+std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& network, unsigned startHost,
                                 bool reuse, const CScanSettings& timings) {
   if (reuse)
     if (auto own = FindAddressInNetwork(host, iface, network)) return own->address;
   if (startHost >= 255) return std::nullopt;
   for (unsigned h = startHost; h < startHost + 6 && h <= 254; ++h) {
-    const Ipv4 candidate{network[0], network[1], network[2], static_cast<std::uint8_t>(h)};
+    const Ipv4Address candidate{network[0], network[1], network[2], static_cast<std::uint8_t>(h)};
     if (IsLocalAddress(host, candidate)) continue;
     std::vector<CNetNode> answers;
     host.SnifferARP(iface, {{candidate, kClassCMask}}, ArpSender::ProbeEachAddress, false, timings, answers);
@@ -91,7 +91,7 @@ std::optional<Ipv4> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, cons
   return std::nullopt;
 }
 
-void CScanContext::AddNetwork(const Ipv4& address, const Ipv4& mask, NetworkOrigin origin) {
+void CScanContext::AddNetwork(const Ipv4Address& address, const Ipv4Address& mask, NetworkOrigin origin) {
   networks.push_back({address & mask, mask, origin});
 }
 

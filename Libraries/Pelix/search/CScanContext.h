@@ -15,9 +15,9 @@ namespace pelix::search {
 std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host);
 
 // The interface's address whose network (under the address's own mask) holds `address`.
-std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4& address);
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& address);
 // True when some interface of the PC holds exactly this address.
-bool IsLocalAddress(SearchHost& host, const Ipv4& address);
+bool IsLocalAddress(SearchHost& host, const Ipv4Address& address);
 
 // A DHCP listen on the interface, maker filter off: true when any server offered.
 bool CheckServersDHCP(SearchHost& host, const IfaceRecord& iface, const CScanSettings& timings);
@@ -25,7 +25,7 @@ bool CheckServersDHCP(SearchHost& host, const IfaceRecord& iface, const CScanSet
 // A free address in the /24 network of `network`, from host number `startHost` on: up to six
 // candidates, skipping the PC's own addresses, each probed by one ARP request. With `reuse` the
 // interface's own address in the network is taken when it has one.
-std::optional<Ipv4> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4& network, unsigned startHost,
+std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& network, unsigned startHost,
                                 bool reuse, const CScanSettings& timings);
 
 class CScanContext {
@@ -37,7 +37,7 @@ class CScanContext {
   bool makerFilter = false;
 
   // Appends (address AND mask, mask, origin).
-  void AddNetwork(const Ipv4& address, const Ipv4& mask, NetworkOrigin origin);
+  void AddNetwork(const Ipv4Address& address, const Ipv4Address& mask, NetworkOrigin origin);
   // The network of every address of the interface.
   void AddInterfaceNetworks();
   // The network of every DHCP server that answers a DISCOVER on the interface.

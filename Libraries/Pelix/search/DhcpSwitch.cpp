@@ -70,7 +70,7 @@ long WholeSeconds() {
 }  // namespace
 
 bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
-                                 Ipv4& newIp) {
+                                 Ipv4Address& newIp) {
   newIp = {};
   std::string error;
   auto watch = host.OpenArpWatch(request.iface, request.timeoutSeconds * 1000, error);
@@ -80,7 +80,7 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
   }
 
   auto state = std::make_shared<WorkerState>();
-  std::thread worker(DhcpOnTelnetThread, telnet, FormatIpv4(request.deviceIp), request.login, request.password, state);
+  std::thread worker(DhcpOnTelnetThread, telnet, request.deviceIp.ToString(), request.login, request.password, state);
   const unsigned waitMs = request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
   bool finishedInTime = false;
   {
@@ -115,7 +115,7 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     return false;
   }
 
-  constexpr Ipv4 kDeviceOldDefault{192, 168, 1, 10};
+  constexpr Ipv4Address kDeviceOldDefault{192, 168, 1, 10};
   const long deadline = WholeSeconds() + static_cast<long>(request.timeoutSeconds);
   for (;;) {
     const auto read = watch->Next(request.timeoutSeconds * 1000);
@@ -124,7 +124,7 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     const auto& frame = read.frame;
     if (frame.size() < 42) continue;
     if (!std::equal(request.deviceMac.begin(), request.deviceMac.end(), frame.begin() + 6)) continue;
-    const Ipv4 sender{frame[28], frame[29], frame[30], frame[31]};
+    const Ipv4Address sender{frame[28], frame[29], frame[30], frame[31]};
     // The device still answering from the address it had (the PC asked for it to log in) is no
     // new address.
     if (IsZero(sender) || sender == kDeviceOldDefault || sender == request.deviceIp) continue;

@@ -32,7 +32,7 @@ using TelnetFactory = std::function<std::unique_ptr<TelnetSession>()>;
 struct DhcpSwitchRequest {
   IfaceRecord iface;       // the PC interface the device is on
   MacAddress deviceMac{};
-  Ipv4 deviceIp{};
+  Ipv4Address deviceIp{};
   std::string login;     // UTF-8
   std::string password;  // UTF-8
   unsigned timeoutSeconds = 0;
@@ -51,6 +51,6 @@ struct DhcpSwitchRequest {
 // before the time-out. A login or password the session object refuses ends the switch before any
 // connection: the object would otherwise log in with its own default credentials.
 bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
-                                 Ipv4& newIp);
+                                 Ipv4Address& newIp);
 
 }  // namespace pelix::search

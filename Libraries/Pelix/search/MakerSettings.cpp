@@ -35,7 +35,7 @@ std::vector<AddressWithMask> ParseNetworks(const std::string& text) {
   for (const auto& item : SplitList(text)) {
     const auto slash = item.find('/');
     if (slash == std::string::npos) continue;
-    const Ipv4 mask = ParseIpv4(item.substr(slash + 1));
+    const Ipv4Address mask = ParseIpv4(item.substr(slash + 1));
     networks.push_back({ParseIpv4(item.substr(0, slash)) & mask, mask});
   }
   return networks;

@@ -47,7 +47,7 @@ class SearchHost {
   virtual std::optional<std::vector<IfaceRecord>> ReadInterfaces() = 0;
   virtual void FlushArpCache(std::uint32_t ifIndex) = 0;
   virtual std::optional<std::vector<AddressRow>> AddressTable() = 0;
-  virtual std::vector<Ipv4> DnsServers(std::uint32_t ifIndex) = 0;
+  virtual std::vector<Ipv4Address> DnsServers(std::uint32_t ifIndex) = 0;
   // Media subtypes of the installed adapters, switched on or not; null when they cannot be read.
   virtual std::optional<std::vector<std::uint32_t>> AdapterMediaSubTypes() = 0;
 
@@ -58,10 +58,10 @@ class SearchHost {
   virtual void SwitchInterfaceToDhcp(const IfaceRecord& iface) = 0;
   // Adds the address unless some PC interface already has one in its network; on success the
   // network (address AND mask, mask) joins the record's address list.
-  virtual bool AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) = 0;
+  virtual bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) = 0;
 
   // TCP connect test, bounded by `timeoutMs`.
-  virtual bool CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) = 0;
+  virtual bool CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) = 0;
   // Checks every node at once and keeps those whose port opened within `timeoutMs`.
   virtual void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) = 0;
 

@@ -4,25 +4,9 @@
 
 namespace pelix::search {
 
-Ipv4 ParseIpv4(std::string_view text) {
-  Ipv4 result{};
-  if (text.size() > kMaxAddressText) return result;
-  std::size_t pos = 0;
-  for (int part = 0; part < 4 && pos <= text.size(); ++part) {
-    // Like atoi: optional blanks and sign, then digits up to the first non-digit.
-    std::size_t end = text.find('.', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(pos, end - pos);
-    std::size_t i = 0;
-    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
-    unsigned value = 0;
-    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) value = value * 10 + unsigned(piece[i] - '0');
-    result[part] = static_cast<std::uint8_t>(negative ? 0u - value : value);
-    pos = end + 1;
-  }
-  return result;
+Ipv4Address ParseIpv4(std::string_view text) {
+  if (text.size() > kMaxAddressText) return {};
+  return Ipv4Address::ParseLenient(text);
 }
 
 std::optional<MacAddress> ParseMac(std::string_view text) {

@@ -15,14 +15,12 @@ namespace pelix::search {
 
 // The address types and helpers of the packet side, under the search's own namespace.
 using pelix::AddressWithMask;
-using pelix::FormatIpv4;
 using pelix::FormatMac;
-using pelix::Ipv4;
+using pelix::Ipv4Address;
 using pelix::IsZero;
 using pelix::kClassCMask;
 using pelix::MacAddress;
 using pelix::SameNetwork;
-using pelix::operator&;
 
 // Longest address or MAC text a caller may hand in; longer texts are refused, never cut.
 inline constexpr std::size_t kMaxAddressText = 19;
@@ -30,7 +28,7 @@ inline constexpr std::size_t kMaxAddressText = 19;
 // Splits at the dots and converts each of the four parts with a decimal conversion that stops at
 // the first non-digit; a part above 255 keeps its low byte, a missing part is 0. A text longer
 // than kMaxAddressText gives 0.0.0.0.
-Ipv4 ParseIpv4(std::string_view text);
+Ipv4Address ParseIpv4(std::string_view text);
 // Six two-digit hexadecimal groups at positions 0, 3, 6, 9, 12 and 15 (separators are not looked
 // at). Null for a text shorter than 17 or longer than kMaxAddressText characters, or with a group
 // that is not hexadecimal.
@@ -42,13 +40,13 @@ struct IfaceRecord {
   std::vector<AddressWithMask> addresses;   // platform order; one 0.0.0.0/0.0.0.0 pair when none
   std::string description;
   MacAddress mac{};
-  Ipv4 gateway{};
-  Ipv4 mask{};                          // of the first address
-  std::vector<Ipv4> dnsServers;         // filled only on request
+  Ipv4Address gateway{};
+  Ipv4Address mask{};                          // of the first address
+  std::vector<Ipv4Address> dnsServers;         // filled only on request
   std::uint32_t index = 0;
   std::uint32_t operStatus = 0;         // 0..5, 5 operational
   bool dhcpEnabled = false;
-  Ipv4 dhcpServer{};
+  Ipv4Address dhcpServer{};
   std::string pnpInstanceId;
   std::uint32_t mediaSubType = 0;       // 1 wired, 2 wireless, 0 other
   std::string name;                     // connection name, also the capture device's name
@@ -60,10 +58,10 @@ inline constexpr std::uint32_t kMediaWireless = 2;
 
 // A network node that answered.
 struct CNetNode {
-  Ipv4 ip{};
+  Ipv4Address ip{};
   MacAddress mac{};
   IfaceRecord iface;   // the PC interface it answered on
-  Ipv4 mask{};         // offered by a DHCP server
+  Ipv4Address mask{};         // offered by a DHCP server
   std::string comment; // model text of a storage device
 };
 
@@ -71,8 +69,8 @@ struct CNetNode {
 enum class NetworkOrigin : std::uint32_t { Fixed = 1, OwnAddress = 2, DhcpServer = 3 };
 
 struct CScanNetwork {
-  Ipv4 network{};  // address AND mask
-  Ipv4 mask{};
+  Ipv4Address network{};  // address AND mask
+  Ipv4Address mask{};
   NetworkOrigin origin = NetworkOrigin::Fixed;
 };
 
@@ -87,8 +85,8 @@ struct CScanSettings {
 
 // One row of the PC's address table.
 struct AddressRow {
-  Ipv4 address{};
-  Ipv4 mask{};
+  Ipv4Address address{};
+  Ipv4Address mask{};
   std::uint32_t ifIndex = 0;
 };
 

@@ -11,6 +11,8 @@
 #include "PcNetwork.h"
 #include "Sniffers.h"
 
+#include "Platform/inet/PortCheck.h"
+
 #if __has_include("Platform/netcfg/NetlinkRoute.h")
 #include "Platform/netcfg/NetlinkRoute.h"
 #define PELIX_SEARCH_HAS_NETLINK 1
@@ -24,18 +26,6 @@
 namespace pelix::search {
 namespace {
 
-Ipv4 FromCore(InAddr value) {
-  Ipv4 bytes{};
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
-
-InAddr ToCore(const Ipv4& bytes) {
-  InAddr value = 0;
-  std::memcpy(&value, bytes.data(), 4);
-  return value;
-}
-
 IfaceRecord FromCore(const PcInterface& info) {
   IfaceRecord r;
   r.guid = info.guid;
@@ -45,11 +35,11 @@ IfaceRecord FromCore(const PcInterface& info) {
   r.mediaSubType = info.mediaSubType;
   r.description = info.description;
   std::copy(info.mac.begin(), info.mac.end(), r.mac.begin());
-  for (const auto& [address, mask] : info.addresses) r.addresses.push_back({FromCore(address), FromCore(mask)});
+  for (const auto& [address, mask] : info.addresses) r.addresses.push_back({address, mask});
   if (!r.addresses.empty()) r.mask = r.addresses.front().mask;
-  r.gateway = FromCore(info.gateway);
+  r.gateway = info.gateway;
   r.dhcpEnabled = info.dhcpEnabled;
-  if (info.dhcpEnabled) r.dhcpServer = FromCore(info.dhcpServer);
+  if (info.dhcpEnabled) r.dhcpServer = info.dhcpServer;
   r.operStatus = info.operStatus;
   return r;
 }
@@ -63,10 +53,10 @@ PcInterface ToCore(const IfaceRecord& r) {
   info.mediaSubType = r.mediaSubType;
   info.description = r.description;
   std::copy(r.mac.begin(), r.mac.end(), info.mac.begin());
-  for (const auto& a : r.addresses) info.addresses.emplace_back(ToCore(a.address), ToCore(a.mask));
-  info.gateway = ToCore(r.gateway);
+  for (const auto& a : r.addresses) info.addresses.emplace_back(a.address, a.mask);
+  info.gateway = r.gateway;
   info.dhcpEnabled = r.dhcpEnabled;
-  info.dhcpServer = ToCore(r.dhcpServer);
+  info.dhcpServer = r.dhcpServer;
   info.operStatus = r.operStatus;
   return info;
 }
@@ -116,14 +106,14 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
   for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
   options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
-  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4& target) {
-    std::pair<InAddr, InAddr> own{};
+  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4Address& target) {
+    std::pair<Ipv4Address, Ipv4Address> own{};
     try {
-      CNetIface(core).FindAddressInNetwork(Net(), ToCore(target), own);
+      CNetIface(core).FindAddressInNetwork(Net(), target, own);
     } catch (...) {
-      return Ipv4{target[0], target[1], target[2], 0};  // as for no address in the network
+      return Ipv4Address{target[0], target[1], target[2], 0};  // as for no address in the network
     }
-    return FromCore(own.first);
+    return own.first;
   };
 
   const CaptureInterface capture = ToCapture(*request.iface);
@@ -191,15 +181,12 @@ std::optional<std::vector<AddressRow>> SystemSearchHost::AddressTable() {
   auto table = Net().AddressTable();
   if (!table) return std::nullopt;
   std::vector<AddressRow> rows;
-  for (const auto& row : *table) rows.push_back({FromCore(row.address), FromCore(row.mask), row.ifIndex});
+  for (const auto& row : *table) rows.push_back({row.address, row.mask, row.ifIndex});
   return rows;
 }
 
-std::vector<Ipv4> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
-  std::vector<Ipv4> servers;
-  if (auto list = Net().DnsServers(ifIndex))
-    for (auto server : *list) servers.push_back(FromCore(server));
-  return servers;
+std::vector<Ipv4Address> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
+  return Net().DnsServers(ifIndex).value_or(std::vector<Ipv4Address>{});
 }
 
 std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes() {
@@ -232,23 +219,23 @@ void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
   CNetsh::SetDnsDhcp(Net(), iface.name);
 }
 
-bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) {
+bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) {
   CNetIface core(ToCore(iface));
   CRollback journal(Net());
-  if (!core.AddAddress(Net(), journal, ToCore(address), ToCore(mask))) return false;
+  if (!core.AddAddress(Net(), journal, address, mask)) return false;
   iface.addresses.push_back({address & mask, mask});
   return true;
 }
 
-bool SystemSearchHost::CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) {
-  return pelix::CheckTcpPort(FormatIpv4(address), port, timeoutMs ? timeoutMs : kConnectBoundMs);
+bool SystemSearchHost::CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) {
+  return platform::inet::CheckTcpPort(address, port, timeoutMs ? timeoutMs : kConnectBoundMs);
 }
 
 void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
   std::vector<std::string> addresses;
-  for (const auto& node : nodes) addresses.push_back(FormatIpv4(node.ip));
+  for (const auto& node : nodes) addresses.push_back(node.ip.ToString());
   pelix::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
-    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return FormatIpv4(n.ip) == address; });
+    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.ip.ToString() == address; });
     if (found != nodes.end()) nodes.erase(found);
   });
 }

@@ -17,14 +17,14 @@ class SystemSearchHost final : public SearchHost {
   std::optional<std::vector<IfaceRecord>> ReadInterfaces() override;
   void FlushArpCache(std::uint32_t ifIndex) override;
   std::optional<std::vector<AddressRow>> AddressTable() override;
-  std::vector<Ipv4> DnsServers(std::uint32_t ifIndex) override;
+  std::vector<Ipv4Address> DnsServers(std::uint32_t ifIndex) override;
   std::optional<std::vector<std::uint32_t>> AdapterMediaSubTypes() override;
   void EnableAllWiredAdapters() override;
   void RecordActiveInterface(const IfaceRecord& iface) override;
   void SwitchInterfaceOff(const IfaceRecord& iface) override;
   void SwitchInterfaceToDhcp(const IfaceRecord& iface) override;
-  bool AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) override;
-  bool CheckTcpPort(const Ipv4& address, unsigned port, unsigned timeoutMs) override;
+  bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) override;
+  bool CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) override;
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override;
   bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender,
                   bool makerFilter, const CScanSettings& timings, std::vector<CNetNode>& nodes) override;

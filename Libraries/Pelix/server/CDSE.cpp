@@ -102,14 +102,14 @@ void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
   engine.timeOutSnifferArp = timeOutSnifferArp_;
   engine.timeOutSnifferDhcpDiscover = timeOutSnifferDhcpDiscover_;
   engine.sleepAfterScanBeforeFilter = sleepAfterScanBeforeFilter_;
-  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(InAddrToText(ip), InAddrToText(mask));
+  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(ip.ToString(), mask.ToString());
   engine.progress = [this] { TriggerProgress(); };
 }
 
 static std::vector<CNetNode> CursorNodes(const std::vector<search::CNetNode>& found) {
   std::vector<CNetNode> nodes;
   for (const auto& n : found)
-    nodes.push_back({search::FormatIpv4(n.ip), search::FormatMac(n.mac), n.iface.guid, n.comment});
+    nodes.push_back({n.ip.ToString(), search::FormatMac(n.mac), n.iface.guid, n.comment});
   return nodes;
 }
 
@@ -211,7 +211,7 @@ HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
       CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
       return;
     }
-    fixedAddresses_.emplace_back(InAddrFromText(*ipText), InAddrFromText(*maskText));
+    fixedAddresses_.emplace_back(Ipv4Address::ParseLenient(*ipText), Ipv4Address::ParseLenient(*maskText));
   });
 }
 
@@ -232,7 +232,7 @@ HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result
   PutFlag(ping_result, false);
   return Guarded([&] {
     auto host = InputText(address, kAddressTextLimit);
-    InAddr from = 0;
+    Ipv4Address from;
     uint32_t roundTrip = 0;
     int error = 0;
     PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));

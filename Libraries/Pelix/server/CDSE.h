@@ -1,5 +1,5 @@
 #pragma once
-#include "InAddr.h"
+#include "Platform/net/Ipv4Address.h"
 #include "PelixInterfaces.h"
 
 #include "Platform/com/ComObject.h"
@@ -80,7 +80,7 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
   HRESULT LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept override;
   HRESULT LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept override;
 
-  const std::vector<std::pair<InAddr, InAddr>>& FixedAddresses() const { return fixedAddresses_; }
+  const std::vector<std::pair<platform::net::Ipv4Address, platform::net::Ipv4Address>>& FixedAddresses() const { return fixedAddresses_; }
 
  private:
   // A node cursor: First on an empty list stands at the end at once; Next copies nothing once it
@@ -106,7 +106,7 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
   uint32_t timeOutSnifferArp_ = 1000;
   uint32_t timeOutSnifferDhcpDiscover_ = 1000;
   uint32_t sleepAfterScanBeforeFilter_ = 1000;
-  std::vector<std::pair<InAddr, InAddr>> fixedAddresses_;
+  std::vector<std::pair<platform::net::Ipv4Address, platform::net::Ipv4Address>> fixedAddresses_;
   NodeCursor nodes_;
   NodeCursor storageNodes_;
 };

@@ -88,7 +88,7 @@ HRESULT CIface::get_IFACE_Description(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->Current().description); });
 }
 HRESULT CIface::get_IFACE_DHCP_Server(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->Current().dhcpServer)); });
+  return Guarded([&] { PutText(pVal, inventory_->Current().dhcpServer.ToString()); });
 }
 HRESULT CIface::get_IFACE_OperStatus(uint32_t* pVal) noexcept {
   return Guarded([&] { PutValue(pVal, inventory_->Current().operStatus); });
@@ -107,10 +107,10 @@ HRESULT CIface::get_IFACE_PnPDeviceID(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->Current().pnpInstanceId); });
 }
 HRESULT CIface::get_IFACE_GATE(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->Current().gateway)); });
+  return Guarded([&] { PutText(pVal, inventory_->Current().gateway.ToString()); });
 }
 HRESULT CIface::get_IFACE_MASK(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->Current().mask)); });
+  return Guarded([&] { PutText(pVal, inventory_->Current().mask.ToString()); });
 }
 
 HRESULT CIface::ADDRESS_First() noexcept { return Guarded([&] { inventory_->AddressFirst(); }); }
@@ -119,10 +119,10 @@ HRESULT CIface::get_ADDRESS_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->AddressEof()); });
 }
 HRESULT CIface::get_ADDRESS_IP(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentAddress().address)); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentAddress().address.ToString()); });
 }
 HRESULT CIface::get_ADDRESS_Mask(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentAddress().mask)); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentAddress().mask.ToString()); });
 }
 
 HRESULT CIface::NET_Init() noexcept { return Guarded([&] { inventory_->NetInit(); }); }
@@ -159,10 +159,10 @@ HRESULT CIface::NET_First() noexcept { return Guarded([&] { inventory_->NetFirst
 HRESULT CIface::NET_Next() noexcept { return Guarded([&] { inventory_->NetNext(); }); }
 HRESULT CIface::get_NET_EOF(VARIANT_BOOL* pVal) noexcept { return Guarded([&] { PutFlag(pVal, inventory_->NetEof()); }); }
 HRESULT CIface::get_NET_IP(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentNetwork().network)); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentNetwork().network.ToString()); });
 }
 HRESULT CIface::get_NET_MASK(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentNetwork().mask)); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentNetwork().mask.ToString()); });
 }
 HRESULT CIface::get_NET_TYPE(uint32_t* pVal) noexcept {
   return Guarded([&] { PutValue(pVal, static_cast<uint32_t>(inventory_->CurrentNetwork().origin)); });
@@ -173,7 +173,7 @@ HRESULT CIface::get_NET_NODE_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->NetNodeEof()); });
 }
 HRESULT CIface::get_NET_NODE_IP(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentNode().ip)); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentNode().ip.ToString()); });
 }
 HRESULT CIface::get_NET_NODE_MAC(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, search::FormatMac(inventory_->CurrentNode().mac)); });
@@ -209,7 +209,7 @@ HRESULT CIface::get_IFACE_DNS_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->DnsEof()); });
 }
 HRESULT CIface::get_IFACE_DNS(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, search::FormatIpv4(inventory_->CurrentDns())); });
+  return Guarded([&] { PutText(pVal, inventory_->CurrentDns().ToString()); });
 }
 
 HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login, BSTR password, uint32_t time_out,

@@ -1,4 +1,10 @@
 #pragma once
+// The packet side's view of the shared address types: frames carry IPv4 addresses as four bytes
+// in wire order, so the capture and the search keep them as byte arrays and convert through
+// platform::net::Ipv4Address for text and network tests.
+
+#include "Platform/net/Ipv4Address.h"
+#include "Platform/net/MacAddress.h"
 
 #include <array>
 #include <cstdint>
@@ -6,30 +12,22 @@
 
 namespace pelix {
 
-// IPv4 address or mask, 4 bytes in network order.
-using Ipv4 = std::array<std::uint8_t, 4>;
-// Ethernet MAC address.
-using MacAddress = std::array<std::uint8_t, 6>;
+using platform::net::Ipv4Address;
+using platform::net::FormatMac;
+using platform::net::IsZero;
+using platform::net::kBroadcastMac;
+using platform::net::MacAddress;
 
-inline constexpr MacAddress kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-inline constexpr Ipv4 kBroadcastIpv4{0xFF, 0xFF, 0xFF, 0xFF};
-inline constexpr Ipv4 kClassCMask{255, 255, 255, 0};
+using platform::net::kBroadcastIpv4;
+inline constexpr Ipv4Address kClassCMask{255, 255, 255, 0};
 
 struct AddressWithMask {
-  Ipv4 address{};
-  Ipv4 mask{};
+  Ipv4Address address{};
+  Ipv4Address mask{};
   bool operator==(const AddressWithMask&) const = default;
 };
 
-Ipv4 operator&(const Ipv4& a, const Ipv4& b);
-bool IsZero(const Ipv4& address);
-bool IsZero(const MacAddress& mac);
-// True when both addresses lie in one network under the mask.
-bool SameNetwork(const Ipv4& a, const Ipv4& b, const Ipv4& mask);
-
-// "%d.%d.%d.%d"
-std::string FormatIpv4(const Ipv4& address);
-// "%02X:%02X:%02X:%02X:%02X:%02X"
-std::string FormatMac(const MacAddress& mac);
+using platform::net::SameNetwork;
+inline bool IsZero(const Ipv4Address& address) { return address.IsZero(); }
 
 }  // namespace pelix

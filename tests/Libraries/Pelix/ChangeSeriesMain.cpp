@@ -30,16 +30,16 @@ class KillingPcNetwork final : public PcNetwork {
   std::optional<std::vector<PcConnection>> Connections() override { return inner_.Connections(); }
   std::optional<std::string> PnpInstanceIdOfGuid(const std::string& g) override { return inner_.PnpInstanceIdOfGuid(g); }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { return inner_.AddressTable(); }
-  uint32_t ContextOfAddress(InAddr a) override { return inner_.ContextOfAddress(a); }
-  std::optional<std::vector<InAddr>> DnsServers(uint32_t i) override { return inner_.DnsServers(i); }
+  uint32_t ContextOfAddress(Ipv4Address a) override { return inner_.ContextOfAddress(a); }
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t i) override { return inner_.DnsServers(i); }
   std::optional<std::vector<DialupConnection>> DialupConnections(int& e) override { return inner_.DialupConnections(e); }
 
   int32_t SetConnectionEnabled(const std::string& n, bool on) override {
     change("switch " + n);
     return inner_.SetConnectionEnabled(n, on);
   }
-  bool AddAddress(uint32_t i, InAddr a, InAddr m) override {
-    change("add address " + InAddrToText(a));
+  bool AddAddress(uint32_t i, Ipv4Address a, Ipv4Address m) override {
+    change("add address " + a.ToString());
     return inner_.AddAddress(i, a, m);
   }
   bool DeleteAddress(uint32_t c) override {
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   interfaces.RefreshInterfaces(network);
   for (auto& iface : interfaces.Items())
     if (iface.Info().name == "pc0")
-      iface.AddAddress(network, journal, InAddrFromText("10.20.30.40"), InAddrFromText("255.255.255.0"));
+      iface.AddAddress(network, journal, Ipv4Address::ParseLenient("10.20.30.40"), Ipv4Address::ParseLenient("255.255.255.0"));
   std::printf("done\n");
   return 0;
 }

@@ -73,35 +73,28 @@ TEST(AdapterList, PrefixFilterAndCursorKeepingTheLastEntry) {
 TEST(PcAddresses, FindLocalAndDns) {
   FakePcNetwork net;
   auto& pc0 = net.Add("pc0", 2, "192.168.1.5");
-  pc0.dns = {InAddrFromText("192.168.1.1"), InAddrFromText("8.8.8.8")};
+  pc0.dns = {Ipv4Address::ParseLenient("192.168.1.1"), Ipv4Address::ParseLenient("8.8.8.8")};
   net.Add("pc1", 3, "10.0.0.4");
   CNetIfaceList list;
   list.RefreshInterfaces(net);
   CNetIface& iface = list.Items().at(0);
 
-  std::pair<InAddr, InAddr> found{0, InAddrFromText("255.255.0.0")};
-  EXPECT_FALSE(iface.FindAddressInNetwork(net, InAddrFromText("10.0.0.7"), found));
-  EXPECT_EQ(InAddrToText(found.first), "10.0.0.0");
-  EXPECT_EQ(InAddrToText(found.second), "255.255.0.0");
-  EXPECT_TRUE(iface.FindAddressInNetwork(net, InAddrFromText("192.168.1.200"), found));
-  EXPECT_EQ(InAddrToText(found.first), "192.168.1.5");
-  EXPECT_EQ(InAddrToText(found.second), "255.255.255.0");
+  std::pair<Ipv4Address, Ipv4Address> found{Ipv4Address(), Ipv4Address(255, 255, 0, 0)};
+  EXPECT_FALSE(iface.FindAddressInNetwork(net, Ipv4Address::ParseLenient("10.0.0.7"), found));
+  EXPECT_EQ(found.first.ToString(), "10.0.0.0");
+  EXPECT_EQ(found.second.ToString(), "255.255.0.0");
+  EXPECT_TRUE(iface.FindAddressInNetwork(net, Ipv4Address::ParseLenient("192.168.1.200"), found));
+  EXPECT_EQ(found.first.ToString(), "192.168.1.5");
+  EXPECT_EQ(found.second.ToString(), "255.255.255.0");
 
-  EXPECT_TRUE(CNetIface::IsLocalAddress(net, InAddrFromText("10.0.0.4")));
-  EXPECT_FALSE(CNetIface::IsLocalAddress(net, InAddrFromText("10.0.0.5")));
+  EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.0.0.4")));
+  EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.0.0.5")));
 
   iface.LoadDnsServers(net);
   ASSERT_EQ(iface.DnsServers().size(), 2u);
-  EXPECT_EQ(InAddrToText(iface.DnsServers()[1]), "8.8.8.8");
+  EXPECT_EQ(iface.DnsServers()[1].ToString(), "8.8.8.8");
   list.Items().at(1).LoadDnsServers(net);
   EXPECT_TRUE(list.Items().at(1).DnsServers().empty());
-}
-
-TEST(Ipv4Text, LenientPartsAsTheSearchServerReadsThem) {
-  EXPECT_EQ(InAddrToText(InAddrFromText("192.168.1.1")), "192.168.1.1");
-  EXPECT_EQ(InAddrToText(InAddrFromText("1.2.3.300")), "1.2.3.44");
-  EXPECT_EQ(InAddrToText(InAddrFromText("10.1x.2")), "10.1.2.0");
-  EXPECT_EQ(InAddrToHostOrder(InAddrFromText("192.168.1.61")), 3232235837u);
 }
 
 TEST(PppCheck, FirstVpnOrPppoeConnectionDecides) {

@@ -95,25 +95,10 @@ TEST(PortCheck, LateWorkerOutcomeIsDroppedAfterTheListWasEmptied) {
   // The worker is still connecting; closing the listener lets it finish into the emptied list.
 }
 
-TEST(EchoRequest, LayoutAndChecksum) {
-  auto m = BuildEchoRequest(0x1234, 0xAABBCCDD, 32);
-  ASSERT_EQ(m.size(), 44u);
-  EXPECT_EQ(m[0], 8);
-  EXPECT_EQ(m[1], 0);
-  EXPECT_EQ(m[4], 0x34);
-  EXPECT_EQ(m[5], 0x12);
-  EXPECT_EQ(m[6] | m[7], 0);
-  EXPECT_EQ(m[8], 0xDD);
-  EXPECT_EQ(m[11], 0xAA);
-  for (size_t i = 12; i < m.size(); ++i) EXPECT_EQ(m[i], 0x45);
-  // A message carrying its checksum sums to zero.
-  EXPECT_EQ(InternetChecksum(m.data(), m.size()), 0);
-}
-
 // Nothing is sent here: the data length is refused before any socket is opened. (Names and
 // answers are tested inside the network rig.)
 TEST(Ping, ShortDataFailsAtOnce) {
-  InAddr from = 0;
+  Ipv4Address from;
   uint32_t rtt = 0;
   int error = 0;
   EXPECT_FALSE(PingHost("127.0.0.1", from, rtt, 1000, 7, error));

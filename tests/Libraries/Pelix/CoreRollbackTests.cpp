@@ -124,15 +124,15 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   CRollback journal(net);
   CNetIface pc1 = ifaceOf(net, "pc1");
   // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
-  EXPECT_FALSE(pc1.AddAddress(net, journal, InAddrFromText("192.168.1.60"), InAddrFromText("255.255.255.0")));
+  EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
   EXPECT_FALSE(platform::IniFile(CRollback::JournalPath()).ValueExists("NTEContext", "COUNT"));
 
-  ASSERT_TRUE(pc1.AddAddress(net, journal, InAddrFromText("10.1.2.3"), InAddrFromText("255.255.255.0")));
+  ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("10.1.2.3"), Ipv4Address::ParseLenient("255.255.255.0")));
   platform::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
-  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(InAddrToHostOrder(InAddrFromText("10.1.2.3"))));
+  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.1.2.3").HostOrder()));
   // The record holds the network, not the address.
-  EXPECT_EQ(InAddrToText(pc1.Info().addresses.back().first), "10.1.2.0");
+  EXPECT_EQ(pc1.Info().addresses.back().first.ToString(), "10.1.2.0");
 
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_EQ(net.Find("pc1")->addresses.size(), 0u);
@@ -144,7 +144,7 @@ TEST(RollbackJournal, FailedAdditionLeavesNothingForTheRollbackToRemove) {
   net.Add("pc0", 2, "192.168.1.33");
   CRollback journal(net);
   CNetIface ghost;  // index 0: the platform refuses it
-  EXPECT_FALSE(ghost.AddAddress(net, journal, InAddrFromText("10.9.9.9"), InAddrFromText("255.0.0.0")));
+  EXPECT_FALSE(ghost.AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.9.9"), Ipv4Address::ParseLenient("255.0.0.0")));
   EXPECT_EQ(journal.ReadNteContext(1), 0u);
   net.calls.clear();
   CRollback(net).Run(false);
@@ -155,7 +155,7 @@ TEST(RollbackJournal, InterfaceSwitchedToDhcpGetsItsSettingsBackAndFoundInterfac
   TempHostDir host;
   FakePcNetwork net;
   auto& pc0 = net.Add("pc0", 2, "192.168.1.33");
-  pc0.dns = {InAddrFromText("8.8.4.4")};
+  pc0.dns = {Ipv4Address::ParseLenient("8.8.4.4")};
   net.Add("pc1", 3, "10.0.5.2");
   {
     CRollback journal(net);
@@ -179,8 +179,8 @@ TEST(RollbackJournal, InterfaceSwitchedToDhcpGetsItsSettingsBackAndFoundInterfac
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_EQ(net.calls, (std::vector<std::string>{"import " + FakePcNetwork::GuidOf("pc0"), "down pc0", "up pc0"}));
   EXPECT_FALSE(net.Find("pc0")->dhcp);
-  EXPECT_EQ(InAddrToText(net.Find("pc0")->addresses.at(0).first), "192.168.1.33");
-  EXPECT_EQ(InAddrToText(net.Find("pc0")->dns.at(0)), "8.8.4.4");
+  EXPECT_EQ(net.Find("pc0")->addresses.at(0).first.ToString(), "192.168.1.33");
+  EXPECT_EQ(net.Find("pc0")->dns.at(0).ToString(), "8.8.4.4");
   EXPECT_TRUE(net.Find("pc1")->dhcp);
 }
 
@@ -239,7 +239,7 @@ TEST(RollbackJournal, ReplayTwiceThenDeleteJournal) {
   TempHostDir host;
   FakePcNetwork net;
   net.Add("pc0", 2, "192.168.1.33");
-  CRollback(net).RecordNteContext(InAddrToHostOrder(InAddrFromText("10.0.0.9")));
+  CRollback(net).RecordNteContext(Ipv4Address::ParseLenient("10.0.0.9").HostOrder());
   CRollback(net).Run(false);
   CRollback(net).Run(false);
   EXPECT_EQ(net.calls, (std::vector<std::string>{"delete 10.0.0.9", "delete 10.0.0.9"}));
@@ -326,5 +326,5 @@ TEST(RollbackJournal, InterfaceWithSavedSettingsComesBackOnWithoutAnEarlierEntry
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_TRUE(net.Find("pc0")->up);
   EXPECT_FALSE(net.Find("pc0")->dhcp);
-  EXPECT_EQ(InAddrToText(net.Find("pc0")->addresses.at(0).first), "192.168.1.33");
+  EXPECT_EQ(net.Find("pc0")->addresses.at(0).first.ToString(), "192.168.1.33");
 }

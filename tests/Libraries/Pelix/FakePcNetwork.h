@@ -17,9 +17,9 @@ struct FakeLink {
   uint32_t media = 1;
   bool up = true;
   bool loopback = false;
-  std::vector<std::pair<InAddr, InAddr>> addresses;
+  std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;
   bool dhcp = false;
-  std::vector<InAddr> dns;
+  std::vector<Ipv4Address> dns;
 };
 
 class FakePcNetwork : public PcNetwork {
@@ -36,7 +36,7 @@ class FakePcNetwork : public PcNetwork {
     l.guid = GuidOf(name);
     l.pnp = "ROOT\\IF_" + name + "&\\0";
     l.media = media;
-    if (!address.empty()) l.addresses.emplace_back(InAddrFromText(address), InAddrFromText("255.255.255.0"));
+    if (!address.empty()) l.addresses.emplace_back(Ipv4Address::ParseLenient(address), Ipv4Address::ParseLenient("255.255.255.0"));
     links.push_back(l);
     return links.back();
   }
@@ -99,8 +99,8 @@ class FakePcNetwork : public PcNetwork {
       for (const auto& [a, m] : l.addresses) out.push_back({a, m, l.index});
     return out;
   }
-  bool AddAddress(uint32_t ifIndex, InAddr address, InAddr mask) override {
-    calls.push_back("add " + InAddrToText(address));
+  bool AddAddress(uint32_t ifIndex, Ipv4Address address, Ipv4Address mask) override {
+    calls.push_back("add " + address.ToString());
     for (auto& l : links)
       if (l.index == ifIndex) {
         l.addresses.emplace_back(address, mask);
@@ -109,10 +109,10 @@ class FakePcNetwork : public PcNetwork {
     return false;
   }
   bool DeleteAddress(uint32_t context) override {
-    calls.push_back("delete " + InAddrToText(InAddrFromHostOrder(context)));
+    calls.push_back("delete " + Ipv4Address::FromHostOrder(context).ToString());
     for (auto& l : links)
       for (auto it = l.addresses.begin(); it != l.addresses.end(); ++it)
-        if (InAddrToHostOrder(it->first) == context) {
+        if (it->first.HostOrder() == context) {
           l.addresses.erase(it);
           return true;
         }
@@ -124,17 +124,17 @@ class FakePcNetwork : public PcNetwork {
     if (!l) return false;
     store_[l->guid] = {false, l->addresses, l->dns};
     l->dhcp = true;
-    l->addresses = {{InAddrFromText("192.168.1.100"), InAddrFromText("255.255.255.0")}};
+    l->addresses = {{Ipv4Address::ParseLenient("192.168.1.100"), Ipv4Address::ParseLenient("255.255.255.0")}};
     return true;
   }
   bool SetDnsDhcp(const std::string& name) override {
     calls.push_back("dnsdhcp " + name);
     FakeLink* l = Find(name);
     if (!l) return false;
-    l->dns = {InAddrFromText("192.168.1.1")};
+    l->dns = {Ipv4Address::ParseLenient("192.168.1.1")};
     return true;
   }
-  std::optional<std::vector<InAddr>> DnsServers(uint32_t ifIndex) override {
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t ifIndex) override {
     for (const auto& l : links)
       if (l.index == ifIndex) return l.dns;
     return std::nullopt;
@@ -144,9 +144,9 @@ class FakePcNetwork : public PcNetwork {
       if (l.guid == guid) {
         std::ofstream out(file);
         out << l.guid << "\n" << (l.dhcp ? 1 : 0) << "\n";
-        for (const auto& [a, m] : l.addresses) out << InAddrToText(a) << " " << InAddrToText(m) << "\n";
+        for (const auto& [a, m] : l.addresses) out << a.ToString() << " " << m.ToString() << "\n";
         out << "dns";
-        for (auto d : l.dns) out << " " << InAddrToText(d);
+        for (auto d : l.dns) out << " " << d.ToString();
         out << "\n";
         return true;
       }
@@ -164,9 +164,9 @@ class FakePcNetwork : public PcNetwork {
     while (in >> word && word != "dns") {
       std::string mask;
       in >> mask;
-      saved.addresses.emplace_back(InAddrFromText(word), InAddrFromText(mask));
+      saved.addresses.emplace_back(Ipv4Address::ParseLenient(word), Ipv4Address::ParseLenient(mask));
     }
-    while (in >> word) saved.dns.push_back(InAddrFromText(word));
+    while (in >> word) saved.dns.push_back(Ipv4Address::ParseLenient(word));
     store_[guid] = saved;
     return true;
   }
@@ -181,8 +181,8 @@ class FakePcNetwork : public PcNetwork {
  private:
   struct Saved {
     bool dhcp;
-    std::vector<std::pair<InAddr, InAddr>> addresses;
-    std::vector<InAddr> dns;
+    std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;
+    std::vector<Ipv4Address> dns;
   };
   // Switching a connection on applies its saved settings, as the real layer does.
   void applyStore(FakeLink& l) {

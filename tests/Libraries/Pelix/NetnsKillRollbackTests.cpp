@@ -82,7 +82,7 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
         auto dns = SystemPcNetwork().DnsServers(i.index);
         facts += "dns " + i.name;
         if (dns)
-          for (auto d : *dns) facts += " " + InAddrToText(d);
+          for (auto d : *dns) facts += " " + d.ToString();
         facts += "\n";
       }
     routelynx::netcfg::DhcpClientSettings dhcp;
@@ -130,7 +130,7 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
     settings.registry = &platform::DefaultRegistry();
     settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     routelynx::netcfg::PcNetwork network(settings);
-    ASSERT_TRUE(network.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+    ASSERT_TRUE(network.setDnsServers("pc0", {*routelynx::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
   }));
   writeChildFacts(rig, host);
   const std::string before = snapshot(rig, host);

@@ -47,16 +47,16 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
     EXPECT_EQ(pc0->Info().guid, "{70633000-0000-0000-0000-000000000000}");
     CRollback journal(net);
     // pc0 already has 192.168.1.2/24: nothing is added in that network.
-    EXPECT_FALSE(pc0->AddAddress(net, journal, InAddrFromText("192.168.1.60"), InAddrFromText("255.255.255.0")));
-    ASSERT_TRUE(pc0->AddAddress(net, journal, InAddrFromText("10.20.30.40"), InAddrFromText("255.255.255.0")));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(net, InAddrFromText("10.20.30.40")));
+    EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
+    ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("10.20.30.40"), Ipv4Address::ParseLenient("255.255.255.0")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.20.30.40")));
     platform::IniFile file(CRollback::JournalPath());
     EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
-    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(InAddrToHostOrder(InAddrFromText("10.20.30.40"))));
+    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.20.30.40").HostOrder()));
 
     EXPECT_TRUE(CRollback(net).Run(false));
-    EXPECT_FALSE(CNetIface::IsLocalAddress(net, InAddrFromText("10.20.30.40")));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(net, InAddrFromText("192.168.1.2")));
+    EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.20.30.40")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("192.168.1.2")));
   }));
 }
 
@@ -225,12 +225,12 @@ TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
   NETRIG_EXPECT_OK(rig.inPc([&] {
     auto& net = SystemPcNetwork();
     CRollback journal(net);
-    const InAddr address = InAddrFromText("10.20.30.40");
+    const Ipv4Address address = Ipv4Address::ParseLenient("10.20.30.40");
     ASSERT_NE(journal.RecordNteContext(net.ContextOfAddress(address)), 0u);
     if (!c.addedOn.empty()) {
       auto link = interfaceNamed(c.addedOn);
       ASSERT_TRUE(link);
-      ASSERT_TRUE(net.AddAddress(link->Info().index, address, InAddrFromText(c.addedMask.c_str())));
+      ASSERT_TRUE(net.AddAddress(link->Info().index, address, Ipv4Address::ParseLenient(c.addedMask.c_str())));
     }
     CRollback(net).Run(false);
   }));
@@ -302,19 +302,19 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
       routelynx::netcfg::PcNetworkSettings settings;
       settings.registry = &platform::DefaultRegistry();
       routelynx::netcfg::PcNetwork layer(settings);
-      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::parseIpv4("192.168.1.53")}).isOk());
+      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
     }
     CRollback journal(net);
     ASSERT_TRUE(journal.RecordInterfaceParams(guid));
     EXPECT_TRUE(CNetsh::SetAddressDhcp(net, "pc0"));
     EXPECT_TRUE(CNetsh::SetDnsDhcp(net, "pc0"));
     EXPECT_EQ(readFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
-    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.99")});
+    EXPECT_EQ(net.DnsServers(index), std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.99")});
 
     EXPECT_TRUE(CRollback(net).Run(false)) << readFile(CRollback::JournalPath());
     EXPECT_EQ(access(file.c_str(), F_OK) == 0, hadFile);
     EXPECT_EQ(readFile(file), hadFile ? previous : "");
-    EXPECT_EQ(net.DnsServers(index), std::vector<InAddr>{InAddrFromText("192.168.1.53")});
+    EXPECT_EQ(net.DnsServers(index), std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.53")});
   }));
   EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
   rig.inPc([] {

@@ -13,7 +13,7 @@ using routelynx::netrig::NetRig;
 namespace {
 
 bool ping(const std::string& host, uint32_t timeoutMs) {
-  InAddr from = 0;
+  Ipv4Address from;
   uint32_t rtt = 0;
   int error = 0;
   return PingHost(host, from, rtt, timeoutMs, 32, error);
@@ -45,7 +45,7 @@ TEST(PelixNetns, PingWithoutRawSocketRightsFails) {
   NetRig rig;
   EXPECT_TRUE(rig.inPc([] {
     ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
-    InAddr from = 0;
+    Ipv4Address from;
     uint32_t rtt = 0;
     int error = 0;
     EXPECT_FALSE(PingHost("192.168.1.1", from, rtt, 1000, 32, error));

@@ -37,7 +37,7 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
     host.SnifferARP(snapshot, {{ParseIpv4("192.168.1.1"), kClassCMask}}, ArpSender::ProbeEachAddress, false, timings,
                     answers);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(FormatIpv4(answers.front().ip), "192.168.1.1");
+    EXPECT_EQ(answers.front().ip.ToString(), "192.168.1.1");
   }));
   const std::string learnt = rig.ipInDevice({"neigh", "show", "dev", "dev0"});
   EXPECT_NE(learnt.find("192.168.1.9 "), std::string::npos) << learnt;

@@ -209,10 +209,10 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
       list.RefreshInterfaces(net);
       ASSERT_EQ(list.Items().size(), 1u);
       CRollback journal(net);
-      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, InAddrFromText("10.9.8.7"), InAddrFromText("255.255.255.0")));
+      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.8.7"), Ipv4Address::ParseLenient("255.255.255.0")));
 
       dse->ADS_Rollback(com::VARIANT_FALSE);
-      EXPECT_FALSE(CNetIface::IsLocalAddress(net, InAddrFromText("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
+      EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
       EXPECT_TRUE(std::filesystem::exists(env.host.File("rback.ini")));
       VARIANT_BOOL result = 0;
       dse->ADS_RollbackRes(com::VARIANT_FALSE, &result);
@@ -267,6 +267,6 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
     com::CoUninitialize();
     EXPECT_TRUE(LinkUp("pc0")) << env.host.Read("logads.txt");
     EXPECT_FALSE(LinkUp("pc1"));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(SystemPcNetwork(), InAddrFromText("192.168.1.2")));
+    EXPECT_TRUE(CNetIface::IsLocalAddress(SystemPcNetwork(), Ipv4Address::ParseLenient("192.168.1.2")));
   }));
 }

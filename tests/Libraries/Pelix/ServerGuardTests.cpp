@@ -45,11 +45,11 @@ class ThrowingPcNetwork final : public PcNetwork {
   std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override { throw std::bad_alloc(); }
   int32_t SetConnectionEnabled(const std::string&, bool) override { throw std::bad_alloc(); }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { throw std::bad_alloc(); }
-  bool AddAddress(uint32_t, InAddr, InAddr) override { throw std::bad_alloc(); }
+  bool AddAddress(uint32_t, Ipv4Address, Ipv4Address) override { throw std::bad_alloc(); }
   bool DeleteAddress(uint32_t) override { throw std::bad_alloc(); }
   bool SetAddressDhcp(const std::string&) override { throw std::bad_alloc(); }
   bool SetDnsDhcp(const std::string&) override { throw std::bad_alloc(); }
-  std::optional<std::vector<InAddr>> DnsServers(uint32_t) override { throw std::bad_alloc(); }
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t) override { throw std::bad_alloc(); }
   bool ExportInterfaceSettings(const std::string&, const std::string&) override { throw std::bad_alloc(); }
   bool ImportInterfaceSettings(const std::string&, const std::string&) override { throw std::bad_alloc(); }
   std::optional<std::vector<DialupConnection>> DialupConnections(int&) override { throw std::bad_alloc(); }

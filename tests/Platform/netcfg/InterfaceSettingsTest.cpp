@@ -30,10 +30,10 @@ protected:
     static InterfaceSettings staticSettings()
     {
         InterfaceSettings s;
-        s.addresses = {{*parseIpv4("192.168.1.33"), *parseIpv4("255.255.255.0")},
-                       {*parseIpv4("10.0.0.2"), *parseIpv4("255.0.0.0")}};
-        s.gateways = {*parseIpv4("192.168.1.1")};
-        s.nameServers = {*parseIpv4("192.168.1.1"), *parseIpv4("8.8.8.8")};
+        s.addresses = {{*Ipv4Address::Parse("192.168.1.33"), *Ipv4Address::Parse("255.255.255.0")},
+                       {*Ipv4Address::Parse("10.0.0.2"), *Ipv4Address::Parse("255.0.0.0")}};
+        s.gateways = {*Ipv4Address::Parse("192.168.1.1")};
+        s.nameServers = {*Ipv4Address::Parse("192.168.1.1"), *Ipv4Address::Parse("8.8.8.8")};
         StoredRoute viaGateway;
         viaGateway.destination = "10.9.0.0/16";
         viaGateway.gateway = "192.168.1.1";
@@ -83,7 +83,7 @@ TEST_F(SettingsStoreTest, SavesLoadsAndRoundTripsThroughAnExport)
     ASSERT_TRUE(store.exportTo(guid_, folder_ / guid_).isOk());
     InterfaceSettings dhcp;
     dhcp.enableDhcp = true;
-    dhcp.dhcpServer = *parseIpv4("192.168.1.1");
+    dhcp.dhcpServer = *Ipv4Address::Parse("192.168.1.1");
     ASSERT_TRUE(store.save(guid_, dhcp).isOk());
     EXPECT_EQ(store.load(guid_).value(), dhcp);
 
@@ -109,8 +109,8 @@ TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem)
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->enableDhcp);
     ASSERT_EQ(loaded->addresses.size(), 1u);
-    EXPECT_EQ(formatIpv4(loaded->addresses[0].first), "192.168.1.33");
-    EXPECT_EQ(loaded->nameServers, (std::vector<Ipv4>{*parseIpv4("192.168.1.1"), *parseIpv4("8.8.4.4")}));
+    EXPECT_EQ(loaded->addresses[0].first.ToString(), "192.168.1.33");
+    EXPECT_EQ(loaded->nameServers, (std::vector<Ipv4Address>{*Ipv4Address::Parse("192.168.1.1"), *Ipv4Address::Parse("8.8.4.4")}));
     StoredRoute route; // "10.9.0.0/16 192.168.1.1 5"
     route.destination = "10.9.0.0/16";
     route.gateway = "192.168.1.1";

@@ -37,7 +37,7 @@ bool hasAddress(NetlinkRoute& netlink, int index, const char* address, unsigned 
 {
     auto table = netlink.addresses(index);
     EXPECT_TRUE(table.isOk()) << table.status().message();
-    const auto wanted = *parseIpv4(address);
+    const auto wanted = *Ipv4Address::Parse(address);
     return table && std::any_of(table.value().begin(), table.value().end(), [&](const AddressInfo& a) {
                return a.address == wanted && a.prefixLength == prefix;
            });
@@ -65,7 +65,7 @@ TEST(NetlinkRoute, ListsTheLinksOfThePcNamespace)
         EXPECT_EQ(pc.index, static_cast<int>(if_nametoindex("pc0")));
         EXPECT_TRUE(pc.isEthernet());
         EXPECT_TRUE(pc.hasMac);
-        EXPECT_EQ(formatMac(pc.mac), "02:52:4C:00:00:02");
+        EXPECT_EQ(platform::net::FormatMac(pc.mac), "02:52:4C:00:00:02");
         EXPECT_EQ(pc.mtu, 1500u);
         EXPECT_TRUE(pc.adminUp);
         EXPECT_EQ(pc.operStatus, 5u);
@@ -114,7 +114,7 @@ TEST(NetlinkRoute, AddsAndDeletesAddresses)
         const int pc0 = static_cast<int>(if_nametoindex("pc0"));
         EXPECT_TRUE(hasAddress(netlink, pc0, "192.168.1.2", 24));
 
-        const Ipv4 added = *parseIpv4("10.0.0.5");
+        const Ipv4Address added = *Ipv4Address::Parse("10.0.0.5");
         ASSERT_TRUE(netlink.addAddress(pc0, added, 8).isOk());
         EXPECT_TRUE(hasAddress(netlink, pc0, "10.0.0.5", 8));
         const Status again = netlink.addAddress(pc0, added, 8);
@@ -124,15 +124,15 @@ TEST(NetlinkRoute, AddsAndDeletesAddresses)
         auto table = netlink.addresses(pc0);
         ASSERT_TRUE(table.isOk());
         ASSERT_EQ(table.value().size(), 2u);
-        EXPECT_EQ(formatIpv4(table.value()[0].address), "192.168.1.2");
+        EXPECT_EQ(table.value()[0].address.ToString(), "192.168.1.2");
         EXPECT_FALSE(table.value()[0].expires());
 
         ASSERT_TRUE(netlink.deleteAddress(pc0, added, 8).isOk());
         EXPECT_FALSE(hasAddress(netlink, pc0, "10.0.0.5", 8));
         EXPECT_FALSE(netlink.deleteAddress(pc0, added, 8).isOk());
-        EXPECT_FALSE(netlink.addAddress(pc0, 0, 24).isOk());
+        EXPECT_FALSE(netlink.addAddress(pc0, Ipv4Address(), 24).isOk());
 
-        ASSERT_TRUE(netlink.addAddress(pc0, *parseIpv4("10.1.0.5"), 16, 300).isOk());
+        ASSERT_TRUE(netlink.addAddress(pc0, *Ipv4Address::Parse("10.1.0.5"), 16, 300).isOk());
         table = netlink.addresses(pc0);
         ASSERT_TRUE(table.isOk());
         EXPECT_TRUE(std::any_of(table.value().begin(), table.value().end(),
@@ -148,7 +148,7 @@ TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute)
         NetlinkRoute netlink;
         const int pc0 = static_cast<int>(if_nametoindex("pc0"));
         RouteInfo route;
-        route.gateway = *parseIpv4("192.168.1.1");
+        route.gateway = *Ipv4Address::Parse("192.168.1.1");
         route.outIndex = pc0;
         ASSERT_TRUE(netlink.addRoute(route).isOk());
         auto routes = netlink.routes();
@@ -159,7 +159,7 @@ TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute)
         EXPECT_TRUE(std::any_of(routes.value().begin(), routes.value().end(), isDefault));
         // The connected route of 192.168.1.2/24 is listed too.
         EXPECT_TRUE(std::any_of(routes.value().begin(), routes.value().end(), [](const RouteInfo& r) {
-            return r.prefixLength == 24 && formatIpv4(r.destination) == "192.168.1.0" && r.gateway == 0;
+            return r.prefixLength == 24 && r.destination.ToString() == "192.168.1.0" && r.gateway.IsZero();
         }));
         EXPECT_EQ(netlink.addRoute(route).errorNumber(), EEXIST);
         EXPECT_TRUE(netlink.addRoute(route, true).isOk());
@@ -168,7 +168,7 @@ TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute)
         routes = netlink.routes();
         EXPECT_FALSE(std::any_of(routes.value().begin(), routes.value().end(), isDefault));
         // A gateway outside every connected network is refused by the kernel.
-        route.gateway = *parseIpv4("10.9.9.9");
+        route.gateway = *Ipv4Address::Parse("10.9.9.9");
         EXPECT_FALSE(netlink.addRoute(route).isOk());
     }));
 }

@@ -41,9 +41,9 @@ struct Layer {
     PcNetwork network;
 };
 
-Ipv4 ip(const char* text)
+Ipv4Address ip(const char* text)
 {
-    return *parseIpv4(text);
+    return *Ipv4Address::Parse(text);
 }
 
 std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::string& name)
@@ -59,10 +59,10 @@ std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::st
     return std::nullopt;
 }
 
-std::vector<std::pair<Ipv4, Ipv4>> addressesOf(PcNetwork& network, const std::string& name)
+std::vector<std::pair<Ipv4Address, Ipv4Address>> addressesOf(PcNetwork& network, const std::string& name)
 {
     const auto entry = interfaceNamed(network, name);
-    return entry ? entry->addresses : std::vector<std::pair<Ipv4, Ipv4>>{};
+    return entry ? entry->addresses : std::vector<std::pair<Ipv4Address, Ipv4Address>>{};
 }
 
 std::string readText(const std::string& path)
@@ -99,7 +99,7 @@ TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
         ASSERT_EQ(interfaces.value().size(), 1u); // pc1 is down, lo never listed
         const NetworkInterface& pc = interfaces.value()[0];
         EXPECT_EQ(pc.link.name, "pc0");
-        EXPECT_EQ(pc.addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")},
+        EXPECT_EQ(pc.addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")},
                                                                     {ip("10.0.0.2"), ip("255.0.0.0")}}));
         EXPECT_EQ(pc.gateway, ip("192.168.1.1"));
         EXPECT_FALSE(pc.dhcpEnabled);
@@ -161,8 +161,8 @@ TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)
     NetRig rig(options);
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        EXPECT_EQ(addressesOf(layer.network, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{0, 0}}));
-        EXPECT_EQ(interfaceNamed(layer.network, "pc0")->gateway, 0u);
+        EXPECT_EQ(addressesOf(layer.network, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{Ipv4Address(), Ipv4Address()}}));
+        EXPECT_EQ(interfaceNamed(layer.network, "pc0")->gateway, Ipv4Address());
     }));
 }
 
@@ -176,10 +176,10 @@ TEST(PcNetwork, AddressContextDeletesTheAddressFromAnotherProcess)
         auto added = layer.network.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("172.16.5.9"),
                                               ip("255.255.0.0"));
         ASSERT_TRUE(added.isOk()) << added.status().message();
-        EXPECT_EQ(added.value(), ip("172.16.5.9"));
+        EXPECT_EQ(added.value(), ip("172.16.5.9").HostOrder());
         EXPECT_FALSE(layer.network.addAddress(1, ip("172.16.5.10"), ip("255.0.255.0")).isOk());
     }));
-    context = ip("172.16.5.9");
+    context = ip("172.16.5.9").HostOrder();
     ASSERT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"), std::string::npos);
     // A second process (as after a crash) deletes it by its context alone.
     NETRIG_EXPECT_OK(rig.inPc([&] {
@@ -209,7 +209,7 @@ TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
         EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
         const auto pc = interfaceNamed(net, "pc0");
         ASSERT_TRUE(pc);
-        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
         EXPECT_EQ(pc->gateway, ip("192.168.1.1")); // the kernel dropped it with the link; the store brought it back
         EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Unchanged);
     }));
@@ -225,7 +225,7 @@ TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
     rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
     const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
     const auto onlyAddress = [](const char* text) {
-        return std::vector<std::pair<Ipv4, Ipv4>>{{ip(text), ip("255.255.255.0")}};
+        return std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip(text), ip("255.255.255.0")}};
     };
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
@@ -339,7 +339,7 @@ TEST(PcNetwork, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
         net.deleteAddress(added.value());
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
-        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
     }));
 }
 
@@ -388,13 +388,13 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         EXPECT_TRUE(net.dhcpClient().runningClient("pc0"));
         auto dns = net.dnsServers(pc->link.index);
         ASSERT_TRUE(dns.isOk());
-        EXPECT_EQ(dns.value(), (std::vector<Ipv4>{ip("192.168.1.1"), ip("192.168.1.53")}));
+        EXPECT_EQ(dns.value(), (std::vector<Ipv4Address>{ip("192.168.1.1"), ip("192.168.1.53")}));
 
         // A temporary address added while on DHCP is not the client's: release and renewal
         // leave it alone.
         ASSERT_TRUE(net.addAddress(pc->link.index, ip("10.5.5.5"), ip("255.0.0.0")).isOk());
         ASSERT_TRUE(net.releaseDhcp("pc0").isOk());
-        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4, Ipv4>>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
         ASSERT_TRUE(net.renewDhcp("pc0").isOk());
         const auto renewed = addressesOf(net, "pc0");
         ASSERT_EQ(renewed.size(), 2u);
@@ -410,14 +410,14 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
         pc = interfaceNamed(net, "pc0");
         ASSERT_TRUE(pc);
-        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4, Ipv4>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
         EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
         EXPECT_FALSE(pc->dhcpEnabled);
         EXPECT_FALSE(net.dhcpClient().runningClient("pc0"));
         // Static again with no DNS stored: the servers of the old lease are not its servers.
         dns = net.dnsServers(pc->link.index);
         ASSERT_TRUE(dns.isOk());
-        EXPECT_TRUE(dns.value().empty()) << formatIpv4(dns.value().front());
+        EXPECT_TRUE(dns.value().empty()) << dns.value().front().ToString();
     }));
 }
 
@@ -445,7 +445,7 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
             Layer layer(rig);
             EXPECT_TRUE(layer.network.dnsServers(pc0).value().empty());
             ASSERT_TRUE(layer.network.setDnsServers("pc0", {ip("192.168.1.1"), ip("8.8.8.8")}).isOk());
-            EXPECT_EQ(layer.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1"), ip("8.8.8.8")}));
+            EXPECT_EQ(layer.network.dnsServers(pc0).value(), (std::vector<Ipv4Address>{ip("192.168.1.1"), ip("8.8.8.8")}));
         }
         EXPECT_EQ(access((rig.workDirectory() + "/resolv.conf").c_str(), F_OK), -1);
 
@@ -459,7 +459,7 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
 
         // The lease's servers follow, into the resolver file as well.
         ASSERT_TRUE(withResolver.network.setAddressDhcp("pc0").isOk());
-        EXPECT_EQ(withResolver.network.dnsServers(pc0).value(), (std::vector<Ipv4>{ip("192.168.1.1")}));
+        EXPECT_EQ(withResolver.network.dnsServers(pc0).value(), (std::vector<Ipv4Address>{ip("192.168.1.1")}));
         EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"), "# Written by Routelynx\nnameserver 192.168.1.1\n");
 
         // Entered by setns, this process sees the machine's own resolver file: it is left alone,

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FakeResolvectl, SetsReadsAndRestoresTheServersOfOneLink)
 {
-    EXPECT_TRUE(setResolverServers(resolved_, "pc0", {*parseIpv4("192.168.1.99"), *parseIpv4("10.0.0.53")}).isOk());
+    EXPECT_TRUE(setResolverServers(resolved_, "pc0", {*Ipv4Address::Parse("192.168.1.99"), *Ipv4Address::Parse("10.0.0.53")}).isOk());
     EXPECT_TRUE(setResolverServers(resolved_, "pc0", {}).isOk());
     auto state = readResolverState(resolved_, "pc0");
     ASSERT_TRUE(state.isOk()) << state.status().message();

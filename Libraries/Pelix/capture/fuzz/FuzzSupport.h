@@ -20,9 +20,9 @@ inline std::span<const std::uint8_t> Frame(const std::uint8_t* data, std::size_t
 inline std::size_t Consume(const SniffedNode& node) {
   std::size_t sum = node.comment.size();
   for (auto b : node.comment) sum += static_cast<unsigned char>(b);
-  for (auto b : node.ip) sum += b;
+  for (auto b : node.ip.Bytes()) sum += b;
   for (auto b : node.mac) sum += b;
-  for (auto b : node.mask) sum += b;
+  for (auto b : node.mask.Bytes()) sum += b;
   return sum;
 }
 

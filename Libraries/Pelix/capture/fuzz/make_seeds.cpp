@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argc > 1 ? argv[1] : "seeds";
   const MacAddress own{0x02, 0x00, 0x00, 0x00, 0x00, 0x33};
   const MacAddress device{0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};
-  const Ipv4 deviceIp{192, 168, 1, 1};
+  const Ipv4Address deviceIp{192, 168, 1, 1};
 
   Bytes reply = BuildArpRequest(device, deviceIp, {192, 168, 1, 33});
   std::copy(own.begin(), own.end(), reply.begin());

@@ -20,7 +20,7 @@ using routelynx::netrig::RigOptions;
 
 const MacAddress kPcMac{0x02, 0x00, 0x00, 0x00, 0x00, 0x33};
 const MacAddress kDeviceMac{0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};
-const Ipv4 kDeviceIp{192, 168, 1, 1};
+const Ipv4Address kDeviceIp{192, 168, 1, 1};
 const AddressWithMask kPcAddress{{192, 168, 1, 33}, {255, 255, 255, 0}};
 const AddressWithMask kNetwork{{192, 168, 1, 0}, {255, 255, 255, 0}};
 

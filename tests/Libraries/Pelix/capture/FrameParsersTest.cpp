@@ -12,9 +12,9 @@ using test::kDeviceMac;
 using test::kOtherMac;
 using test::kOwnMac;
 
-const Ipv4 kDeviceIp{192, 168, 1, 1};
-const Ipv4 kPcIp{192, 168, 1, 33};
-const Ipv4 kZeroIp{};
+const Ipv4Address kDeviceIp{192, 168, 1, 1};
+const Ipv4Address kPcIp{192, 168, 1, 33};
+const Ipv4Address kZeroIp{};
 
 // The test build's maker prefix.
 const MakerPrefixTest kMakerFilter = [](const MacAddress& mac) {
@@ -41,7 +41,7 @@ struct ArpCase {
   const char* name;
   Bytes frame;
   bool makerFilter;
-  std::optional<Ipv4> expectedIp;  // null: no node
+  std::optional<Ipv4Address> expectedIp;  // null: no node
 };
 
 void PrintTo(const ArpCase& c, std::ostream* os) { *os << c.name; }
@@ -104,7 +104,7 @@ Bytes BootpReply(const Bytes& options) {
 }
 
 Bytes Offer(const Bytes& options, const MacAddress& to = kBroadcastMac, const MacAddress& from = kDeviceMac,
-            const Ipv4& fromIp = kDeviceIp) {
+            const Ipv4Address& fromIp = kDeviceIp) {
   return test::UdpFrameTo(to, from, fromIp, 67, 68, BootpReply(options));
 }
 
@@ -114,7 +114,7 @@ const Bytes kMask16{0x01, 0x04, 0xFF, 0xFF, 0x00, 0x00};
 struct DhcpCase {
   const char* name;
   Bytes frame;
-  std::optional<Ipv4> expectedMask;  // null: no node
+  std::optional<Ipv4Address> expectedMask;  // null: no node
 };
 
 void PrintTo(const DhcpCase& c, std::ostream* os) { *os << c.name; }
@@ -150,23 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, DhcpOfferTest,
     testing::Values(
         DhcpCase{"BroadcastWithoutMaskOption", Offer(kMessageTypeOffer), kClassCMask},
-        DhcpCase{"ToUsWithMask16", Offer(test::Concat({kMessageTypeOffer, kMask16}), kOwnMac), Ipv4{255, 255, 0, 0}},
+        DhcpCase{"ToUsWithMask16", Offer(test::Concat({kMessageTypeOffer, kMask16}), kOwnMac), Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"TwoMarksTheLastWins",
                  Offer(test::Concat({kMask16, kMessageTypeOffer, {0x01, 0x04, 0xFF, 0x00, 0x00, 0x00}})),
-                 Ipv4{255, 0, 0, 0}},
+                 Ipv4Address{255, 0, 0, 0}},
         // The scan looks at the bytes, not at the options: an address ending in 1.4 inside the
         // router option marks the four bytes after it.
         DhcpCase{"MarkInsideAnotherOption",
                  Offer(test::Concat({kMask16, {0x03, 0x04, 0x0A, 0x00, 0x01, 0x04, 0x06, 0x04, 0x08, 0x08, 0x08, 0x08}})),
-                 Ipv4{0x06, 0x04, 0x08, 0x08}},
-        DhcpCase{"IpHeaderWithOptions", WithIpOption(kOffer16), Ipv4{255, 255, 0, 0}},
+                 Ipv4Address{0x06, 0x04, 0x08, 0x08}},
+        DhcpCase{"IpHeaderWithOptions", WithIpOption(kOffer16), Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"ToAnotherMac", Offer(kMask16, kOtherMac), std::nullopt},
         DhcpCase{"FromAddressZero", Offer(kMask16, kBroadcastMac, kDeviceMac, kZeroIp), std::nullopt},
         DhcpCase{"OurOwnDiscover", BuildDhcpDiscover(kOwnMac, kPcIp), std::nullopt},
         DhcpCase{"WrongPorts", test::UdpFrameTo(kBroadcastMac, kDeviceMac, kDeviceIp, 67, 67, BootpReply(kMask16)),
                  std::nullopt},
         // Lengths that lie.
-        DhcpCase{"UdpLengthBeyondCapture", WithU16(kOffer16, kUdpLengthOffset, 0xFFFF), Ipv4{255, 255, 0, 0}},
+        DhcpCase{"UdpLengthBeyondCapture", WithU16(kOffer16, kUdpLengthOffset, 0xFFFF), Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"MaskCutByTheCapture", Truncated(kOffer16, kOffer16.size() - 3), kClassCMask},
         DhcpCase{"MaskCutByTheUdpLength",
                  WithU16(kOffer16, kUdpLengthOffset, static_cast<std::uint16_t>(kOffer16UdpLength - 3)), kClassCMask},
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OfferedMask, PassesOverTheByteAfterEveryOne) {
   // 01 01 is passed over as a pair, so the 01 04 that starts at its second byte is no mark.
   EXPECT_EQ(OfferedMask(Bytes{0x01, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x00}), kClassCMask);
-  EXPECT_EQ(OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}), (Ipv4{255, 255, 255, 128}));
+  EXPECT_EQ(OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}), (Ipv4Address{255, 255, 255, 128}));
   EXPECT_EQ(OfferedMask(Bytes{0x01}), kClassCMask);
   EXPECT_EQ(OfferedMask(Bytes{0x01, 0x04}), kClassCMask);
   EXPECT_EQ(OfferedMask(Bytes{}), kClassCMask);
@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoveDuplicateMacs, KeepsTheFirstNodeOfEachMac) {
   std::vector<SniffedNode> nodes{{kDeviceIp, kDeviceMac, {}, {}, "pc0"},
-                                 {Ipv4{192, 168, 1, 2}, kOtherMac, {}, {}, "pc0"},
-                                 {Ipv4{192, 168, 1, 3}, kDeviceMac, {}, {}, "pc0"}};
+                                 {Ipv4Address{192, 168, 1, 2}, kOtherMac, {}, {}, "pc0"},
+                                 {Ipv4Address{192, 168, 1, 3}, kDeviceMac, {}, {}, "pc0"}};
   RemoveDuplicateMacs(nodes);
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0].ip, kDeviceIp);

@@ -26,7 +26,7 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // A UDP frame from `sourceMac`/`sourceIp` to `destinationMac`, sized exactly to its datagram.
-inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sourceMac, const Ipv4& sourceIp,
+inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sourceMac, const Ipv4Address& sourceIp,
                         std::uint16_t sourcePort, std::uint16_t destinationPort, const Bytes& payload) {
   Bytes frame = BuildUdpFrame(sourceMac, sourceIp, sourcePort, destinationPort, payload, 0);
   std::copy(destinationMac.begin(), destinationMac.end(), frame.begin());
@@ -34,8 +34,8 @@ inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sour
 }
 
 // An ARP reply frame (operation 2) with the given addresses.
-inline Bytes ArpReply(const MacAddress& senderMac, const Ipv4& senderIp, const MacAddress& targetMac,
-                      const Ipv4& targetIp) {
+inline Bytes ArpReply(const MacAddress& senderMac, const Ipv4Address& senderIp, const MacAddress& targetMac,
+                      const Ipv4Address& targetIp) {
   Bytes frame = BuildArpRequest(senderMac, senderIp, targetIp);
   std::copy(targetMac.begin(), targetMac.end(), frame.begin());
   std::copy(targetMac.begin(), targetMac.end(), frame.begin() + 32);

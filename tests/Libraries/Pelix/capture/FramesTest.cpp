@@ -10,7 +10,7 @@ namespace {
 using test::Bytes;
 using test::kOwnMac;
 
-const Ipv4 kPcAddress{192, 168, 1, 33};
+const Ipv4Address kPcAddress{192, 168, 1, 33};
 
 Bytes Slice(const Bytes& frame, std::size_t offset, std::size_t size) {
   return Bytes(frame.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -48,7 +48,7 @@ TEST(InternetChecksum, MatchesTheWorkedExampleOfRfc1071) {
 }
 
 TEST(BuildArpRequest, LaysOutEveryByte) {
-  const Bytes frame = BuildArpRequest(kOwnMac, kPcAddress, Ipv4{192, 168, 1, 1});
+  const Bytes frame = BuildArpRequest(kOwnMac, kPcAddress, Ipv4Address{192, 168, 1, 1});
   Bytes expected = test::Concat({Bytes(6, 0xFF), MacBytes(), {0x08, 0x06, 0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01},
                                  MacBytes(), {192, 168, 1, 33}, Bytes(6, 0), {192, 168, 1, 1}});
   for (unsigned offset = 42; offset < 100; ++offset) expected.push_back(static_cast<std::uint8_t>(offset));
@@ -81,7 +81,7 @@ TEST(BuildDhcpDiscover, LaysOutTheFrameAndTheBootpMessage) {
 }
 
 TEST(BuildNasDiscover, LaysOutTheFrameAndTheDatagram) {
-  const Ipv4 mask{255, 255, 0, 0};
+  const Ipv4Address mask{255, 255, 0, 0};
   const Bytes frame = BuildNasDiscover(kOwnMac, kPcAddress, mask);
   ASSERT_EQ(frame.size(), 64u);
   EXPECT_EQ(Slice(frame, 16, 2), (Bytes{0x00, 48}));  // total length L + 20

@@ -32,7 +32,7 @@ struct SweepCase {
   const char* name;
   AddressWithMask own;
   AddressWithMask network;
-  Ipv4 firstTarget;
+  Ipv4Address firstTarget;
 };
 
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
@@ -47,7 +47,7 @@ TEST_P(SubnetSweepTest, SweepsOnlyTheLastByteUpTo254) {
   const auto requests = recorder.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front().targetIp, c.firstTarget);
-  EXPECT_EQ(requests.back().targetIp, (Ipv4{c.firstTarget[0], c.firstTarget[1], c.firstTarget[2], 254}));
+  EXPECT_EQ(requests.back().targetIp, (Ipv4Address{c.firstTarget[0], c.firstTarget[1], c.firstTarget[2], 254}));
   EXPECT_EQ(requests.size(), 254u - c.firstTarget[3] + 1);
   for (const auto& r : requests) {
     EXPECT_EQ(r.senderIp, c.own.address);
@@ -84,10 +84,10 @@ TEST(SendArpSweep, AsksEachAddressFromOurAddressInItsNetwork) {
   SendArpSweep(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), entries);
   const auto requests = recorder.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].targetIp, (Ipv4{192, 168, 1, 60}));
-  EXPECT_EQ(requests[0].senderIp, (Ipv4{192, 168, 1, 33}));
-  EXPECT_EQ(requests[1].targetIp, (Ipv4{10, 0, 0, 7}));
-  EXPECT_EQ(requests[1].senderIp, (Ipv4{10, 0, 0, 0}));
+  EXPECT_EQ(requests[0].targetIp, (Ipv4Address{192, 168, 1, 60}));
+  EXPECT_EQ(requests[0].senderIp, (Ipv4Address{192, 168, 1, 33}));
+  EXPECT_EQ(requests[1].targetIp, (Ipv4Address{10, 0, 0, 7}));
+  EXPECT_EQ(requests[1].senderIp, (Ipv4Address{10, 0, 0, 0}));
 }
 
 TEST(SendArpSweep, SendsNothingWithoutAFirstAddress) {
@@ -126,8 +126,8 @@ TEST(IsInMakerNetwork, ComparesUnderTheInterfaceAddressMask) {
 
 TEST(FindAddressInNetwork, GivesOurAddressOrTheNetworkWithLastByteZero) {
   const auto iface = Iface({{{0, 0, 0, 0}, {0, 0, 0, 0}}, {{192, 168, 1, 5}, {255, 255, 255, 0}}});
-  EXPECT_EQ(FindAddressInNetwork(iface, {192, 168, 1, 77}), (Ipv4{192, 168, 1, 5}));
-  EXPECT_EQ(FindAddressInNetwork(iface, {10, 0, 0, 7}), (Ipv4{10, 0, 0, 0}));
+  EXPECT_EQ(FindAddressInNetwork(iface, {192, 168, 1, 77}), (Ipv4Address{192, 168, 1, 5}));
+  EXPECT_EQ(FindAddressInNetwork(iface, {10, 0, 0, 7}), (Ipv4Address{10, 0, 0, 0}));
 }
 
 TEST(FilterList, LogsAroundTheRemoval) {

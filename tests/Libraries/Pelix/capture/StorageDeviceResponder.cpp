@@ -42,8 +42,9 @@ int main(int argc, char** argv) try {
     return 2;
   }
   const std::string iface = argv[1];
-  Ipv4 ip{};
-  if (inet_pton(AF_INET, argv[2], ip.data()) != 1) throw std::runtime_error("bad address");
+  const auto parsed = Ipv4Address::Parse(argv[2]);
+  if (!parsed) throw std::runtime_error("bad address");
+  const Ipv4Address ip = *parsed;
   const std::string model = argv[3];
 
   std::string error;

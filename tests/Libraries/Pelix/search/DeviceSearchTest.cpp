@@ -15,7 +15,7 @@ using testing::Ip;
 using testing::Mac;
 using testing::WiredIface;
 
-const Ipv4 kMask24 = kClassCMask;
+const Ipv4Address kMask24 = kClassCMask;
 
 class DeviceSearchTest : public ::testing::Test {
  protected:
@@ -55,7 +55,7 @@ TEST_F(DeviceSearchTest, DeviceInTheInterfacesNetworkIsFoundWithoutTemporaryAddr
   EXPECT_TRUE(host.added.empty());
   const CNetNode* node = search.FirstNode();
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(FormatIpv4(node->ip), "192.168.1.1");
+  EXPECT_EQ(node->ip.ToString(), "192.168.1.1");
   EXPECT_EQ(node->iface.guid, "{GUID-pc0}");
   EXPECT_FALSE(search.EofNode());
   EXPECT_EQ(search.NextNode(), nullptr);
@@ -85,8 +85,8 @@ TEST_F(DeviceSearchTest, RepeatedFixedAddressIsScannedOnce) {
   host.interfaces = {WiredIface("pc0", 2, {{Ip("10.9.9.2"), kMask24}})};
   EXPECT_EQ(search.Execute2(), kAdsNotPresent);
   ASSERT_EQ(search.LastNetworks().size(), 2u);
-  EXPECT_EQ(FormatIpv4(search.LastNetworks()[0].network), "192.168.1.0");
-  EXPECT_EQ(FormatIpv4(search.LastNetworks()[1].network), "10.9.9.0");
+  EXPECT_EQ(search.LastNetworks()[0].network.ToString(), "192.168.1.0");
+  EXPECT_EQ(search.LastNetworks()[1].network.ToString(), "10.9.9.0");
 }
 
 TEST_F(DeviceSearchTest, DhcpServersAddTheirNetworks) {
@@ -96,7 +96,7 @@ TEST_F(DeviceSearchTest, DhcpServersAddTheirNetworks) {
   EXPECT_EQ(search.Execute2(), kAdsOk);
   ASSERT_EQ(search.LastNetworks().size(), 2u);
   EXPECT_EQ(search.LastNetworks()[1].origin, NetworkOrigin::DhcpServer);
-  EXPECT_EQ(FormatIpv4(search.LastNetworks()[1].network), "172.16.0.0");
+  EXPECT_EQ(search.LastNetworks()[1].network.ToString(), "172.16.0.0");
 }
 
 TEST_F(DeviceSearchTest, ResultCodesOfTheFailurePaths) {

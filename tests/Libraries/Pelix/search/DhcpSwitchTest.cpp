@@ -17,13 +17,14 @@ using testing::FakeSearchHost;
 using testing::Ip;
 using testing::Mac;
 
-std::vector<std::uint8_t> ArpFrom(const MacAddress& mac, const Ipv4& sender) {
+std::vector<std::uint8_t> ArpFrom(const MacAddress& mac, const Ipv4Address& sender) {
   std::vector<std::uint8_t> frame(60, 0);
   std::copy(mac.begin(), mac.end(), frame.begin() + 6);
   frame[12] = 0x08;
   frame[13] = 0x06;
   std::copy(mac.begin(), mac.end(), frame.begin() + 22);
-  std::copy(sender.begin(), sender.end(), frame.begin() + 28);
+  const auto senderBytes = sender.Bytes();
+  std::copy(senderBytes.begin(), senderBytes.end(), frame.begin() + 28);
   return frame;
 }
 
@@ -112,7 +113,7 @@ class DhcpSwitchTest : public ::testing::Test {
   std::shared_ptr<Console> console = std::make_shared<Console>();
   TelnetFactory telnet;
   DhcpSwitchRequest request;
-  Ipv4 newIp{};
+  Ipv4Address newIp{};
 };
 
 TEST_F(DhcpSwitchTest, NewSenderAddressOfTheDeviceIsTaken) {
@@ -123,7 +124,7 @@ TEST_F(DhcpSwitchTest, NewSenderAddressOfTheDeviceIsTaken) {
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120")),
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.121"))});
   EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
-  EXPECT_EQ(FormatIpv4(newIp), "192.168.1.120");
+  EXPECT_EQ(newIp.ToString(), "192.168.1.120");
   EXPECT_EQ(console->calls, (std::vector<std::string>{
                                 "AddReplyLogin ogin:", "AddReplyPassword assword", "AddReplyPrompt >",
                                 "AddReplyPrompt #", "HostIP 192.168.1.1", "login admin", "password 6381",
@@ -143,7 +144,7 @@ TEST_F(DhcpSwitchTest, RefusedLoginEndsAtOnceWithoutCommand) {
   console->connectResults = {8};
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
   EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
-  EXPECT_EQ(FormatIpv4(newIp), "0.0.0.0");
+  EXPECT_EQ(newIp.ToString(), "0.0.0.0");
   EXPECT_EQ(std::count(console->calls.begin(), console->calls.end(), "ConnectX"), 2);
   EXPECT_TRUE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - login failed"));
 }
@@ -195,7 +196,7 @@ TEST_F(DhcpSwitchTest, CallerOutOfTimeOnceTheCommandIsSentWaitsForIt) {
   console->duringCommand = [&] { commandOnItsWay.Open(); };
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
   EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
-  EXPECT_EQ(FormatIpv4(newIp), "192.168.1.120");
+  EXPECT_EQ(newIp.ToString(), "192.168.1.120");
   EXPECT_FALSE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - telnet worker did not finish"));
 }
 
@@ -217,7 +218,7 @@ TEST_F(DhcpSwitchTest, ObjectThatCannotBeCreatedFails) {
 TEST_F(DhcpSwitchTest, NoAnswerWithinTheTimeOut) {
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10"))});
   EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
-  EXPECT_EQ(FormatIpv4(newIp), "0.0.0.0");
+  EXPECT_EQ(newIp.ToString(), "0.0.0.0");
 }
 
 }  // namespace

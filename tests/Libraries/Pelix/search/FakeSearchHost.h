@@ -14,7 +14,7 @@
 
 namespace pelix::search::testing {
 
-inline Ipv4 Ip(const char* text) { return ParseIpv4(text); }
+inline Ipv4Address Ip(const char* text) { return ParseIpv4(text); }
 inline MacAddress Mac(const char* text) { return *ParseMac(text); }
 
 inline IfaceRecord WiredIface(const char* name, std::uint32_t index, std::vector<AddressWithMask> addresses,
@@ -54,7 +54,7 @@ class FakeSearchHost : public SearchHost {
   std::vector<IfaceRecord> interfaces;
   std::optional<std::vector<std::uint32_t>> adapterMedia = std::vector<std::uint32_t>{kMediaWired};
   std::vector<std::string> openPorts;  // addresses whose port 23 opens
-  std::map<std::uint32_t, std::vector<Ipv4>> dns;
+  std::map<std::uint32_t, std::vector<Ipv4Address>> dns;
   std::function<std::unique_ptr<ArpWatch>(std::string&)> arpWatch;
 
   // What the engine did.
@@ -79,21 +79,21 @@ class FakeSearchHost : public SearchHost {
         if (!IsZero(a.address)) rows.push_back({a.address, a.mask, i.index});
     return rows;
   }
-  std::vector<Ipv4> DnsServers(std::uint32_t index) override { return dns[index]; }
+  std::vector<Ipv4Address> DnsServers(std::uint32_t index) override { return dns[index]; }
   std::optional<std::vector<std::uint32_t>> AdapterMediaSubTypes() override { return adapterMedia; }
   void EnableAllWiredAdapters() override { log.push_back("fake: all wired on"); }
   void RecordActiveInterface(const IfaceRecord& i) override { recordedOn.push_back(i.name); }
   void SwitchInterfaceOff(const IfaceRecord& i) override { switchedOff.push_back(i.name); }
   void SwitchInterfaceToDhcp(const IfaceRecord& i) override { switchedToDhcp.push_back(i.name); }
-  bool AddAddress(IfaceRecord& iface, const Ipv4& address, const Ipv4& mask) override {
-    added.push_back(iface.name + " " + FormatIpv4(address) + "/" + FormatIpv4(mask));
+  bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) override {
+    added.push_back(iface.name + " " + address.ToString() + "/" + mask.ToString());
     for (auto& i : interfaces)
       if (i.index == iface.index) i.addresses.push_back({address, mask});
     iface.addresses.push_back({address & mask, mask});
     return true;
   }
-  bool CheckTcpPort(const Ipv4& address, unsigned, unsigned) override {
-    return std::count(openPorts.begin(), openPorts.end(), FormatIpv4(address)) > 0;
+  bool CheckTcpPort(const Ipv4Address& address, unsigned, unsigned) override {
+    return std::count(openPorts.begin(), openPorts.end(), address.ToString()) > 0;
   }
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override {
     std::erase_if(nodes, [&](const CNetNode& n) { return !CheckTcpPort(n.ip, port, timeoutMs); });
@@ -102,7 +102,7 @@ class FakeSearchHost : public SearchHost {
                   const CScanSettings&, std::vector<CNetNode>& nodes) override {
     arpListens.push_back(networks);
     for (const auto& [text, mac] : arpAnswers) {
-      const Ipv4 ip = ParseIpv4(text);
+      const Ipv4Address ip = ParseIpv4(text);
       for (const auto& n : networks) {
         const bool hit = sender == ArpSender::SubnetSweep ? SameNetwork(ip, n.address, n.mask) : ip == n.address;
         if (!hit || (makerFilter && !IsMakerMac(mac))) continue;

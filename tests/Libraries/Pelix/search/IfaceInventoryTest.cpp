@@ -51,17 +51,17 @@ TEST_F(IfaceInventoryTest, AddressAndDnsCursors) {
   host.dns[2] = {Ip("192.168.1.1"), Ip("8.8.8.8")};
   inventory.IfaceFirst();
   inventory.AddressFirst();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentAddress().address), "192.168.1.33");
+  EXPECT_EQ(inventory.CurrentAddress().address.ToString(), "192.168.1.33");
   inventory.AddressNext();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentAddress().address), "10.9.9.2");
+  EXPECT_EQ(inventory.CurrentAddress().address.ToString(), "10.9.9.2");
   inventory.AddressNext();
   EXPECT_TRUE(inventory.AddressEof());
-  EXPECT_EQ(FormatIpv4(inventory.CurrentAddress().address), "10.9.9.2");
+  EXPECT_EQ(inventory.CurrentAddress().address.ToString(), "10.9.9.2");
 
   inventory.DnsFirst();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentDns()), "192.168.1.1");
+  EXPECT_EQ(inventory.CurrentDns().ToString(), "192.168.1.1");
   inventory.DnsNext();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentDns()), "8.8.8.8");
+  EXPECT_EQ(inventory.CurrentDns().ToString(), "8.8.8.8");
   inventory.DnsNext();
   EXPECT_TRUE(inventory.DnsEof());
 }
@@ -77,20 +77,20 @@ TEST_F(IfaceInventoryTest, ScanOfOneInterfaceByNetwork) {
   inventory.NetScan();
 
   inventory.NetFirst();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentNetwork().network), "192.168.1.0");
+  EXPECT_EQ(inventory.CurrentNetwork().network.ToString(), "192.168.1.0");
   EXPECT_EQ(inventory.CurrentNetwork().origin, NetworkOrigin::Fixed);
   inventory.NetNodeFirst();
   ASSERT_FALSE(inventory.NetNodeEof());
-  EXPECT_EQ(FormatIpv4(inventory.CurrentNode().ip), "192.168.1.1");
+  EXPECT_EQ(inventory.CurrentNode().ip.ToString(), "192.168.1.1");
   EXPECT_EQ(inventory.NetNodeVendor(), "Orvek");
   inventory.NetNodeNext();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentNode().ip), "192.168.1.7");
+  EXPECT_EQ(inventory.CurrentNode().ip.ToString(), "192.168.1.7");
   EXPECT_EQ(inventory.NetNodeVendor(), "Unknown");
   inventory.NetNodeNext();
   EXPECT_TRUE(inventory.NetNodeEof());
 
   inventory.NetNext();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentNetwork().network), "10.9.9.0");
+  EXPECT_EQ(inventory.CurrentNetwork().network.ToString(), "10.9.9.0");
   EXPECT_EQ(inventory.CurrentNetwork().origin, NetworkOrigin::OwnAddress);
   inventory.NetNodeFirst();
   EXPECT_TRUE(inventory.NetNodeEof());  // nobody in this network
@@ -110,7 +110,7 @@ TEST_F(IfaceInventoryTest, TelnetPortFlagFiltersTheScan) {
   inventory.NetScan();
   inventory.NetFirst();
   inventory.NetNodeFirst();
-  EXPECT_EQ(FormatIpv4(inventory.CurrentNode().ip), "192.168.1.7");
+  EXPECT_EQ(inventory.CurrentNode().ip.ToString(), "192.168.1.7");
   inventory.NetNodeNext();
   EXPECT_TRUE(inventory.NetNodeEof());
 }

@@ -22,7 +22,7 @@ TEST(SearchTypes, AddressTextsReadPartByPart) {
       {"", "0.0.0.0"},
       {"192.168.100.100.100.1", "0.0.0.0"},  // longer than an address field holds: refused
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatIpv4(ParseIpv4(c.text)), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ParseIpv4(c.text).ToString(), c.expected) << c.text;
 }
 
 TEST(SearchTypes, MacTextsNeedSixHexGroups) {
@@ -50,7 +50,7 @@ TEST(MakerSettings, SettingsFileAddsOrReplacesPrefixesAndNetworks) {
   EXPECT_TRUE(settings.IsMakerMac(*ParseMac("02:52:4C:00:00:01")));
   EXPECT_TRUE(settings.IsMakerMac(*ParseMac("02:52:4D:00:00:01")));
   ASSERT_EQ(settings.ownNetworks.size(), 1u);
-  EXPECT_EQ(FormatIpv4(settings.ownNetworks[0].address), "10.20.0.0");
+  EXPECT_EQ(settings.ownNetworks[0].address.ToString(), "10.20.0.0");
 
   std::ofstream(file) << "[Maker]\nMacPrefixes=02:52:4C\n";
   settings = MakerSettings::Load(file);
