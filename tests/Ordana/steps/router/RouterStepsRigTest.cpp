@@ -88,10 +88,7 @@ TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACl
   }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
-// Open fault: a console session that follows a search in the same process is answered at once
-// (Kestrum sends the login and the next command without waiting for the prompts), so the device
-// comes out as login refused (8). Identification alone passes (device_rig_tests).
-TEST_F(RouterStepsInRig, DISABLED_TheFoundDeviceIsIdentifiedAndMadeCurrent) {
+TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
   NetRig rig;
   StartConsole(rig);
   EXPECT_TRUE(rig.inPc([] {
