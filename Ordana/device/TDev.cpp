@@ -1,9 +1,14 @@
 #include "TDev.h"
 
+#include "CancellableSleep.h"
 #include "DeviceText.h"
+#include "RegistryStore.h"
+#include "TOvTel.h"
 #include "TSetup.h"
 #include "TXMLLang.h"
 #include "WriteLog.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -14,7 +19,136 @@ int LastOctet(const std::string& ip) {
   return devicetext::TryParseInt(dot == std::string::npos ? ip : ip.substr(dot + 1)).value_or(0);
 }
 
+void LogReply(const std::string& reply) { WriteLog(QString::fromStdString(reply)); }
+
+// The model remembered for the MAC, when the database still knows it.
+std::string RememberedModel(const std::string& mac, TXMLDevice& database, TDevice& record) {
+  std::string model;
+  RegReadDeviceListEntry(mac, model);
+  if (!TDev::AcceptableModelName(model) || !database.FindModel(model)) return {};
+  database.GetDevice(model, record);
+  return model;
+}
+
 }  // namespace
+
+bool TDev::AcceptableModelName(const std::string& model) {
+  if (model.empty() || model.size() > 64) return false;
+  for (const unsigned char c : model)
+    if (c < 0x20 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+bool TDev::ExtractValue(const std::string& text, const std::string& label, std::string& value,
+                        char terminator) {
+  value.clear();
+  const auto at = text.find(label);
+  if (at == std::string::npos) return false;
+  const std::string rest = text.substr(at + label.size());
+  auto end = rest.find(terminator);
+  if (end == std::string::npos) end = rest.find('#');
+  if (end == std::string::npos) return false;
+  value = devicetext::Trim(rest.substr(0, end));
+  return !value.empty();
+}
+
+bool TDev::ParseAtsh(const std::string& text, std::string& model, std::string& firmware) {
+  static const std::pair<const char*, const char*> kLabels[] = {
+      {"Product Model          :", "RAS version            :"},
+      {"Product Model :", "F/W version :"},
+      {"Product Model :", "OvNOS version :"},
+  };
+  for (const auto& [modelLabel, firmwareLabel] : kLabels)
+    if (ExtractValue(text, modelLabel, model) && ExtractValue(text, firmwareLabel, firmware)) return true;
+  return false;
+}
+
+bool TDev::ParseShowVersion(const std::string& text, std::string& model, std::string& firmware) {
+  return ExtractValue(text, "Product model :", model) &&
+         ExtractValue(text, "Firmware version :", firmware);
+}
+
+int32_t TDev::Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std::string& reply) {
+  Status = 9;
+  reply.clear();
+  session.SetOnProgress([](TOvTel&) { QCoreApplication::processEvents(); });
+  session.SetHost(IP);
+  session.SetPassword(Password);
+  const int connected = session.Connect(2, "sys quit");
+  Model = RememberedModel(MAC, database, Device);
+  if (connected != 0) {
+    Status = connected;
+    session.DisconnectWith("");
+    return Status;
+  }
+  CancellableSleep(700);
+  std::string answer;
+  const int sent = session.SendCommandReply("sys atsh", 4000, answer);
+  LogReply(answer);
+  if (sent != 0) {
+    Status = sent;
+    session.DisconnectWith("");
+    return Status;
+  }
+  // A device-supplied model that could become a key name or a path is taken as no answer.
+  const auto parsed = [](bool ok, const std::string& model) {
+    if (ok && !AcceptableModelName(model)) {
+      WriteLog("Model name refused: not printable, too long or holds a separator");
+      return false;
+    }
+    return ok;
+  };
+  if (!parsed(ParseAtsh(answer, Model, Firmware), Model)) {
+    session.SendCommandReply("sys atsh", 5000, answer);
+    LogReply(answer);
+  }
+  const auto identified = [&]() {
+    session.FilterBuffer(answer);
+    reply = answer;
+    state.Model = Model;
+    if (!database.FindModel(Model)) return false;
+    database.GetDevice(Model, Device);
+    return true;
+  };
+  const auto finish = [&]() {
+    RegWriteDeviceListEntry(MAC, Model);
+    Status = 0;
+    std::string exit;
+    GetExitCommand(state, database, exit);
+    session.DisconnectWith(exit);
+    return Status;
+  };
+  if (parsed(ParseAtsh(answer, Model, Firmware), Model) && identified()) {
+    if (state.Model == "R-720W") {
+      std::string dhcp;
+      session.SendCommandReply("ip dhcp ?", 5000, dhcp);
+      WirelessMode = 0;
+      if (dhcp.find("Now: LAN dhcp off") != std::string::npos) {
+        std::string mode;
+        session.SendCommandReply("wlan mode ?", 5000, mode);
+        if (mode.find("Now: AP") != std::string::npos)
+          WirelessMode = 1;
+        else if (mode.find("Now: Client") != std::string::npos)
+          WirelessMode = 2;
+      }
+    }
+    return finish();
+  }
+  const int shown = session.SendCommandReply("show version", 5000, answer);
+  LogReply(answer);
+  if (shown != 0) {
+    Status = shown;
+    session.Disconnect();
+    return Status;
+  }
+  if (parsed(ParseShowVersion(answer, Model, Firmware), Model) && identified()) return finish();
+  session.FilterBuffer(answer);
+  reply = answer;
+  session.DisconnectWith("quit");
+  Status = 50;
+  return Status;
+}
 
 void TDev::GetTelnetParams(TTelnetParams& params) const {
   params.Host = IP;

@@ -1,13 +1,15 @@
 #pragma once
-// A device that the search found, the list of them, and what the blocking console sessions need
-// to log in. The identification dialogue over the console session lives with that session.
+// A device that the search found, the list of them, what the blocking console sessions need to
+// log in, and the identification dialogue over the wizard's console session.
 
+#include "FactoryPassword.h"
 #include "TXMLDevice.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class TOvTel;
 class TSetup;
 
 struct TTelnetParams {
@@ -24,7 +26,7 @@ class TDev {
   std::string SearchFirmware;
   std::string Login = "admin";
   // The devices' factory password.
-  std::string Password = "6381";
+  std::string Password = kDefaultFactoryPassword;
   std::string LabelText;
   // 50 not identified, 9 running, 0 identified, 8 login refused, else the session's code.
   int32_t Status = 50;
@@ -33,6 +35,16 @@ class TDev {
   uint8_t WirelessMode = 0;  // 0 unknown, 1 access point, 2 client
 
   void GetTelnetParams(TTelnetParams& params) const;
+  // Logs in over the session, asks the device for its model and firmware and matches them against
+  // the database: 0 identified, 8 login refused, 50 model unknown, else the session's code.
+  int32_t Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std::string& reply);
+  static bool ExtractValue(const std::string& text, const std::string& label, std::string& value,
+                           char terminator = '\r');
+  static bool ParseAtsh(const std::string& text, std::string& model, std::string& firmware);
+  static bool ParseShowVersion(const std::string& text, std::string& model, std::string& firmware);
+  // A model text from a device becomes the wizard's model and a registry key name: printable,
+  // at most 64 characters, no path or key separators.
+  static bool AcceptableModelName(const std::string& model);
   // 0 update needed, 1 current, 2 firmware unknown, 3 model unknown.
   int32_t CheckFirmware(TSetup& state, TXMLDevice& database) const;
   bool GetNewestFirmware(TXMLDevice& database, std::string& firmware) const;

@@ -80,6 +80,7 @@ void TSetup::ReadIni() {
   DeviceFile = ini.ReadString("XML", "DeviceFile", "device.xml");
   RasPrompt = ini.ReadString("TELNET", "CI_RAS_CHAR", "ras>");
   SysAtshCommand = ini.ReadString("TELNET", "CI_SYS_ATSH", "sys atsh");
+  FactoryPassword = ini.ReadString("TELNET", "FACTORY_PASSWORD", kDefaultFactoryPassword);
   WanAdslStatusCommand = ini.ReadString("TELNET", "F_CI_WAN_ADSL_ST", "wan hwsar disp");
   DefaultNmk = ini.ReadString("DEFAULT_SETTINGS", "DEFAULT_NMK", kHomePlugAvDefaultNmk);
   R5300TmvIp.clear();
@@ -115,6 +116,7 @@ std::vector<std::string> TSetup::Secrets() const {
   for (const auto& dak : DakList) secrets.push_back(dak->Key);
   secrets.insert(secrets.end(), DakErrors.begin(), DakErrors.end());  // device keys that could not be added
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
+  secrets.push_back(FactoryPassword);
   for (const auto* list : {&WlanNetworks, &WlanScanResult})
     if (*list)
       for (const auto& network : **list) secrets.push_back(network.Key);

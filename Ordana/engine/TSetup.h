@@ -5,6 +5,7 @@
 //
 // Texts are UTF-8 std::string, wide texts QString.
 
+#include "FactoryPassword.h"
 #include "Platform/xml/XmlDocument.h"
 #include "RegistryStore.h"
 
@@ -161,6 +162,8 @@ class TSetup {
   // Identified device and its firmware
   std::string Model;
   std::string TargetFirmware;
+  // The version before the newest of the current model (the firmware check picks it).
+  std::string PreviousFirmware;
   std::string BootbaseVersion;
   std::string RomFileVersion;
   std::string RomFileChecksum;
@@ -192,6 +195,8 @@ class TSetup {
   bool ManualMode = false;
   std::string RasPrompt = "ras>";
   std::string SysAtshCommand = "sys atsh";
+  // Every console and FTP login of a device in its factory state uses it; a secret of the log.
+  std::string FactoryPassword = kDefaultFactoryPassword;
   std::string WanAdslStatusCommand = "wan hwsar disp";
   std::string R5300TmvIp, R5300TmvMac;
   double R5300TmvTime = 0;

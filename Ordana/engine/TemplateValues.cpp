@@ -102,8 +102,7 @@ QString PowerlineSummary(const TSetup& s) {
 // An example number for the dial-rule messages.
 const char* const kExampleNumber = "2345678";
 
-// The keys about the found device and its model record. The device layer answers them; until it
-// is built in they show "-", the only keys that do for want of a source.
+// The keys about the found device and its model record; the device layer answers them.
 const char* const kDeviceLayerKeys[] = {
     "SETUP_WLAN",         "SETUP_HPAV",         "FIRMWARE_UPDATE1",        "RAS_VERSION_NEW",
     "PRODUCT_MODEL",      "RAS_VERSION",        "PRODUCT_MODEL_SECOND",    "RAS_VERSION_SECOND",

@@ -9,12 +9,15 @@
 #include <memory>
 
 #include "CancellableSleep.h"
-#include "ExitMark.h"
 #include "LaterForms.h"
 #include "ComponentRegistration.h"
 #include "DeviceStores.h"
 #include "TXMLProvider.h"
+#include "TADS4.h"
+#include "TXMLDevice.h"
+#include "DeviceTemplateValues.h"
 #include "TXMLProviderSIP.h"
+#include "TOvTel.h"
 #include "ReplyLabels.h"
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
@@ -123,9 +126,16 @@ void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
 // failure ignored; the web form post comes with the device layer.
 void SetR720WebSessionTimeoutAtExit() {}
 
-// The device-search binding (TADS4) and the telnet session over Kestrum (TOvTel) come with
-// the device layer; an error here ends the first activation before any step runs.
-void CreateDeviceAccess() {}
+// The search binding and the telnet session over Kestrum live until the program ends; an error
+// here names the component and ends the first activation before any step runs.
+std::unique_ptr<TADS4> searchBinding;
+std::unique_ptr<TOvTel> ovTelSession;
+void CreateDeviceAccess() {
+  searchBinding = std::make_unique<TADS4>(*Setup, *XMLDevice);
+  ADS4 = searchBinding.get();
+  ovTelSession = std::make_unique<TOvTel>(Setup->FactoryPassword);
+  OvTel = ovTelSession.get();
+}
 
 }  // namespace
 
@@ -191,6 +201,10 @@ int ProgramMain(int argc, char** argv) {
 
   TemplateSources templateSources;
   templateSources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  templateSources.deviceValue = [](const QString& key) -> std::optional<QString> {
+    if (!Setup || !XMLDevice) return std::nullopt;
+    return DeviceTemplateValue(*Setup, *XMLDevice, key);
+  };
   templateSources.sipProvider = [](int number) -> std::optional<SipProviderContact> {
     if (!XMLProviderSIP) return std::nullopt;
     for (const auto& p : XMLProviderSIP->Providers)
@@ -205,7 +219,7 @@ int ProgramMain(int argc, char** argv) {
   hooks.setLanguage = [](const QString& language) { CurrentLanguage = language.toStdString(); };
   hooks.isAdmin = [] { return IsAdmin(); };
   hooks.kernelSupported = [] { return KernelSupported(GetKernelVersion()); };
-  hooks.lastExitClean = [programDir] { return ReadExitMark(programDir); };
+  hooks.lastExitClean = [programDir] { return TADS4::ReadExitMark(programDir.toStdString()); };
   hooks.exitSummaryInput = [] {
     ExitSummaryInput in;
     in.internetOk = Setup->InternetOk;
@@ -226,7 +240,10 @@ int ProgramMain(int argc, char** argv) {
   hooks.openUrl = [](const QString& url) { ShellStart(url); };
   hooks.setDeviceWebSessionTimeout = SetR720WebSessionTimeoutAtExit;
   // Rolling back the PC changes at exit comes with the device-search binding.
-  hooks.rollbackPcChanges = [] {};
+  hooks.rollbackPcChanges = [] {
+    if (ADS4) ADS4->Rollback();
+  };
+  hooks.deviceCallRunning = [] { return OvTel && OvTel->Busy(); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
   hooks.registerComponentServers = [programDir, &services] {

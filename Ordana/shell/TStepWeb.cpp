@@ -9,7 +9,7 @@
 
 #include "Platform/win/AtomicFile.h"
 
-#include "ExitMark.h"
+#include "TADS4.h"
 #include "PageTemplate.h"
 #include "IMainView.h"
 #include "TfmWEB.h"
@@ -56,7 +56,7 @@ void TStepWeb::Execute() {
   TStep::Execute();
   if (Services().view && Services().view->TitleLineText(TitleLine::StepName).contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
     host.ProviderLogo()->hide();
-  if (StepId == 401) WriteExitMark(host.ProgramDir(), true);
+  if (StepId == 401) TADS4::WriteExitMark(host.ProgramDir().toStdString(), true);
   TfmWEB::Instance().hide();
   ShowPage(host.ProgramDir() + QString::fromStdString(FileName).replace('\\', '/'));
   host.WebPanel()->show();

@@ -309,6 +309,8 @@ void TfmMAIN::SetNextButtonsEnabled(bool enabled) {
 }
 
 void TfmMAIN::NavButtonClick(QPushButton* sender) {
+  // A step started from inside a running device call would share its session.
+  if (hooks_.deviceCallRunning()) return;
   Guarded([&] {
     bool proceed = true;
     if (Gauge_) Gauge_->SetProgress(2);
@@ -617,6 +619,22 @@ void TfmMAIN::imHelpClick() {
 void TfmMAIN::closeEvent(QCloseEvent* event) {
   if (shutdownDone_) {
     event->accept();
+    return;
+  }
+  // The shutdown rolls back and frees what the running call still uses: it runs once it returns.
+  if (hooks_.deviceCallRunning()) {
+    event->ignore();
+    if (!closeQueued_) {
+      closeQueued_ = true;
+      auto* retry = new QTimer(this);
+      connect(retry, &QTimer::timeout, this, [this, retry] {
+        if (hooks_.deviceCallRunning()) return;
+        retry->deleteLater();
+        closeQueued_ = false;
+        close();
+      });
+      retry->start(100);
+    }
     return;
   }
   shutdownDone_ = true;

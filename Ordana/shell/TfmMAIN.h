@@ -64,6 +64,9 @@ struct MainWindowHooks {
   std::function<void()> setDeviceWebSessionTimeout = [] {};
   // Run after the exit flag is set: rolls back the PC changes and marks the exit clean.
   std::function<void()> rollbackPcChanges = [] {};
+  // True while a blocking device call runs (its progress handler pumps the events meanwhile):
+  // navigation is ignored and a close waits until the call has returned.
+  std::function<bool()> deviceCallRunning = [] { return false; };
   // Opens the provider's start page unless the scenario said otherwise.
   std::function<void()> openStartPage = [] {};
   // The wizard state's FinalMenu: shows the MENU button of some VoIP menus.
@@ -189,6 +192,7 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   bool startAllowed_ = true;
   bool FirstActivation = true;
   bool shutdownDone_ = false;
+  bool closeQueued_ = false;
   QPointer<TfmFirst> splash_;
   QPointer<TfmTrans> trans_;
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "ExitMark.h"
 #include "ExitSummary.h"
 #include "PageTemplate.h"
 #include "PcUtilities.h"
@@ -165,22 +164,6 @@ TEST(ExitSummary, ListsWhatIsNotConfigured) {
   EXPECT_FALSE(IsFinalMenuForExit("9108_Menu"));
 }
 
-TEST(ExitMark, ReadsAndWritesKeepingOtherSections) {
-  QTemporaryDir dir;
-  EXPECT_TRUE(ReadExitMark(dir.path())) << "absent means clean";
-  QFile f(dir.path() + "/rbacktmp.ini");
-  f.open(QIODevice::WriteOnly);
-  f.write("[Other]\r\nKey=1\r\n[exit]\r\nisok = 0\r\n");
-  f.close();
-  EXPECT_FALSE(ReadExitMark(dir.path()));
-  WriteExitMark(dir.path(), true);
-  EXPECT_TRUE(ReadExitMark(dir.path()));
-  f.open(QIODevice::ReadOnly);
-  const QString text = QString::fromUtf8(f.readAll());
-  EXPECT_TRUE(text.contains("[Other]\r\nKey=1")) << text.toStdString();
-  WriteExitMark(dir.path(), false);
-  EXPECT_FALSE(ReadExitMark(dir.path()));
-}
 
 }  // namespace
 

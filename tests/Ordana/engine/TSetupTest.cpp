@@ -215,10 +215,11 @@ TEST(TSetup, SecretsCoverEveryPasswordAndKey) {
   LogSecrets::Entry otherLayer;
   otherLayer.Set({"p17"});
   s.DakErrors.push_back("p18");
+  s.FactoryPassword = "p19";
   const auto secrets = s.Secrets();
   EXPECT_EQ(secrets.front(), "p1");
   EXPECT_EQ(secrets[1], "devpass");
-  for (int i = 2; i <= 18; ++i)
+  for (int i = 2; i <= 19; ++i)
     EXPECT_NE(std::find(secrets.begin(), secrets.end(), "p" + std::to_string(i)), secrets.end()) << i;
 }
 

@@ -439,6 +439,8 @@ namespace {
 
 TEST(SingleInstance, SecondWizardEndsAndTheFirstKeepsRunning) {
   ShellFixture f;  // a private program folder
+  // The wizard needs its component servers to get past its first activation.
+  CopyComponentServers(f.programDir);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("XDG_RUNTIME_DIR", f.dir.path());

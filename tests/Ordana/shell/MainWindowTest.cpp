@@ -10,7 +10,12 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "ExitMark.h"
+#include "DeviceTemplateValues.h"
+#include "TADS4.h"
+#include "TDev.h"
+#include "TStepWeb.h"
+#include "TXMLDevice.h"
+#include "TemplateValues.h"
 #include "ShellFixture.h"
 #include "Gauge.h"
 #include "TStepAlgoritm.h"
@@ -31,7 +36,7 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
   EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
   EXPECT_EQ(f.Button("NEXT")->text(), "Далее");
-  EXPECT_TRUE(ReadExitMark(f.programDir)) << "step 401 marks the last run clean";
+  EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString())) << "step 401 marks the last run clean";
   EXPECT_FALSE(QFile::exists(f.programDir + "html/tmp.htm")) << "step 401 is shown as it is";
   Screenshot(main, "01-start");
 
@@ -54,12 +59,39 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_TRUE(main.TextView()->toPlainText().contains("Что понадобится"));
   Screenshot(main, "03-text-page");
 
+  // No device layer here: the search fails and says so.
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.Step() == "DeviceNotFound"; }, 5000)) << f.Step();
+  Screenshot(main, "03a-device-not-found");
+  QTest::mouseClick(f.Button("BACK"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Notes");
+
+  // The page after an identification, as the search leaves the current device.
+  TXMLDevice database(*f.setup);
+  TDev device;
+  device.IP = "192.168.1.1";
+  device.Model = "R-5300";
+  device.Firmware = "V2.0(AB.1) | 01/06/2009";
+  device.Status = 0;
+  database.GetDevice(device.Model, device.Device);
+  f.setup->CurrentDevice = &device;
+  TemplateSources sources;
+  sources.deviceValue = [&](const QString& key) { return DeviceTemplateValue(*f.setup, database, key); };
+  TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(*f.setup, key, sources); });
+  f.factory->RunStep(1002);
+  EXPECT_EQ(f.Step(), "DeviceFound");
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("Орвек R-5300")) << main.Browser()->toPlainText().toStdString();
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("V2.0(AB.1) | 01/06/2009"));
+  Screenshot(main, "03b-device-found");
+
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   EXPECT_EQ(f.Step(), "Finish");
   EXPECT_EQ(main.TitleLineText(TitleLine::StepName), "Добро пожаловать в Интернет!");
   Screenshot(main, "04-finish");
   QTest::mouseClick(f.Button("BACK"), Qt::LeftButton);
-  EXPECT_EQ(f.Step(), "Notes");
+  EXPECT_EQ(f.Step(), "DeviceFound");
+  TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
+  f.setup->CurrentDevice = nullptr;
 
   QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton);
   EXPECT_FALSE(main.isVisible());
@@ -98,15 +130,15 @@ TEST(ProgramFolder, IsMadeFromThePristineSampleOnly) {
 
 TEST(MainWindow, UncleanExitStartsTheRecoveryStep) {
   ShellFixture f;
-  WriteExitMark(f.programDir, false);
+  TADS4::WriteExitMark(f.programDir.toStdString(), false);
   MainWindowHooks hooks = f.Hooks();
-  hooks.lastExitClean = [&f] { return ReadExitMark(f.programDir); };
+  hooks.lastExitClean = [&f] { return TADS4::ReadExitMark(f.programDir.toStdString()); };
   f.Start(hooks);
   EXPECT_EQ(f.Step(), "Recovery");
   EXPECT_EQ(f.SubTitle(), "Восстановление");
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   EXPECT_EQ(f.Step(), "Start");
-  EXPECT_TRUE(ReadExitMark(f.programDir));
+  EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString()));
 }
 
 TEST(MainWindow, FirstActivationRunsOnceAndWarnsNonAdministrators) {
@@ -395,6 +427,27 @@ TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
 }  // namespace
 
 namespace {
+
+TEST(MainWindow, ARunningDeviceCallHoldsNavigationAndQueuesTheClose) {
+  ShellFixture f;
+  MainWindowHooks hooks = f.Hooks();
+  bool busy = false;
+  int rollbacks = 0;
+  hooks.deviceCallRunning = [&busy] { return busy; };
+  hooks.rollbackPcChanges = [&rollbacks] { ++rollbacks; };
+  TfmMAIN& main = f.Start(hooks);
+  ASSERT_EQ(f.Step(), "Start");
+  busy = true;  // as inside a console call whose progress handler pumps the events
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.Step(), "Start");
+  main.close();
+  QApplication::processEvents();
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(rollbacks, 0);
+  busy = false;
+  EXPECT_TRUE(QTest::qWaitFor([&main] { return !main.isVisible(); }, 5000));
+  EXPECT_EQ(rollbacks, 1);
+}
 
 TEST(MainWindow, FailedDeviceAccessEndsTheActivationBeforeAnyStep) {
   ShellFixture f;

@@ -51,7 +51,9 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   f.setup->CurrentDevice = &device;
 
   TfmMAIN& main = f.Start();
-  for (const char* step : {"NEXT", "NEXT", "NEXT"}) QTest::mouseClick(f.Button(step), Qt::LeftButton);
+  // The walk starts on the last page, which the device search leads to; the search itself has
+  // its tests in the network rig.
+  f.factory->RunStep(12);
   ASSERT_EQ(f.Step(), "Finish");
   QTest::mouseClick(f.Button("MENU"), Qt::LeftButton);
   ASSERT_EQ(f.Step(), "Main_Menu");

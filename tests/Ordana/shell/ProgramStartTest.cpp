@@ -161,6 +161,19 @@ TEST_P(StartAfterARunAsRoot, TheWizardStarts) {
       .Open(platform::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5301VL", true)
       ->WriteString("ip", "192.168.1.5");
   MakeProgramFolder(program);
+  CopyComponentServers(program);
+  // The run as root registered the component servers; their class keys are for every user to read.
+  for (const char* server : {"/Pelix.so", "/Kestrum.so"}) {
+    QProcess regsvr32;
+    QProcessEnvironment rootEnv = QProcessEnvironment::systemEnvironment();
+    rootEnv.insert("ROUTELYNX_REGISTRY", registry);
+    regsvr32.setProcessEnvironment(rootEnv);
+    regsvr32.start(program + "/regsvr32", {"/s", program + server});
+    ASSERT_TRUE(regsvr32.waitForFinished(30000));
+    ASSERT_EQ(regsvr32.exitCode(), 0) << server;
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(registry + "/HKEY_CLASSES_ROOT.reg").constData(), 0644), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(registry).constData(), 0711), 0);
   GiveTo(program, kNobody);
   ASSERT_TRUE(QDir().mkdir(runtime));
   ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);

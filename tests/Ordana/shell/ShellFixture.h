@@ -51,6 +51,12 @@ inline void Screenshot(QWidget& w, const QString& name) {
   w.grab().save(folder + "/" + name + ".png");
 }
 
+// The component servers and their registration tool, which the wizard's first activation needs.
+inline void CopyComponentServers(const QString& to, const QString& from = ROUTELYNX_PROGRAM_DIR) {
+  for (const char* file : {"Kestrum.so", "Pelix.so", "regsvr32"})
+    QFile::copy(from + "/" + file, to + "/" + file);
+}
+
 struct ShellFixture {
   QTemporaryDir dir;
   QString programDir;

@@ -70,6 +70,25 @@ com::ComPtr<I> CreateByProgId(const char16_t* progId) {
   return object;
 }
 
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every byte the simulated console received, in order, as its journal file escapes them.
+inline std::string JournalBytes(const std::string& path) {
+  std::istringstream lines(ReadFile(path));
+  std::string line, bytes;
+  while (std::getline(lines, line)) {
+    const auto first = line.find('"');
+    if (first != std::string::npos && line.size() > first + 1 && line.back() == '"')
+      bytes += line.substr(first + 1, line.size() - first - 2);
+  }
+  return bytes;
+}
+
 inline std::string Text(const com::Bstr& text) { return com::narrowLatin1(text.get(), 4096).value_or("?"); }
 
 }  // namespace pelix::search::testing

@@ -16,6 +16,8 @@
 
 using namespace pelix;
 using pelix::search::testing::CreateByProgId;
+using pelix::search::testing::JournalBytes;
+using pelix::search::testing::ReadFile;
 using pelix::search::testing::RegisteredServers;
 using pelix::search::testing::Text;
 using routelynx::netrig::NetRig;
@@ -25,13 +27,6 @@ namespace {
 
 constexpr const char* kPc0Guid = "{70633000-0000-0000-0000-000000000000}";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool WaitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
@@ -39,18 +34,6 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
-}
-
-// Every byte the console received, in order, as the journal escapes them.
-std::string JournalBytes(const std::string& path) {
-  std::istringstream lines(ReadFile(path));
-  std::string line, bytes;
-  while (std::getline(lines, line)) {
-    const auto first = line.find('"');
-    if (first != std::string::npos && line.size() > first + 1 && line.back() == '"')
-      bytes += line.substr(first + 1, line.size() - first - 2);
-  }
-  return bytes;
 }
 
 // The sample router's console with the command that switches it to DHCP.

@@ -1,0 +1,24 @@
+#pragma once
+// The device search action: after a short timer, roll back the PC changes of earlier searches,
+// search, and name the outcome by what was found; a search that finds nothing usable probes the
+// factory addresses once more.
+
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class TDevList;
+
+class TNEW_A_ADS_COM : public TStepAlgoritm {
+ public:
+  TNEW_A_ADS_COM(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId) {}
+
+  // Two devices answer at one address with different MACs.
+  static bool HasDuplicateAddress(const TDevList& devices);
+
+ protected:
+  StepResult Work() override;
+  // A failed call of the search server ends the search as if nothing was found.
+  std::string FailureOutcome() const override { return "NotPresent"; }
+
+ private:
+  void OnSearchTimer();
+};

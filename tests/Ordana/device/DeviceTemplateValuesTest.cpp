@@ -1,0 +1,56 @@
+// The page keys about the current device, against the sample model database.
+
+#include "DeviceTestSupport.h"
+#include "DeviceTemplateValues.h"
+#include "TDev.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CurrentDeviceKeys : public ::testing::Test, public DeviceFixture {
+ protected:
+  void SetUp() override {
+    CopySample("device.xml");
+    CopySample("PROSHIVKA.INI");
+    db = std::make_unique<TXMLDevice>(*state);
+    device.IP = "192.168.1.1";
+    device.Model = "R-5300";
+    device.Firmware = "V2.0(AB.1) | 01/06/2009";
+    device.Status = 0;
+    db->GetDevice(device.Model, device.Device);
+  }
+  std::optional<QString> Value(const char* key) { return DeviceTemplateValue(*state, *db, key); }
+  std::unique_ptr<TXMLDevice> db;
+  TDev device;
+};
+
+TEST_F(CurrentDeviceKeys, NothingWithoutACurrentDevice) {
+  EXPECT_EQ(Value("PRODUCT_MODEL"), std::nullopt);
+  EXPECT_EQ(Value("MODEM_IP"), std::nullopt);
+}
+
+TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
+  state->CurrentDevice = &device;
+  EXPECT_EQ(Value("PRODUCT_MODEL"), QString("Орвек R-5300"));
+  EXPECT_EQ(Value("PRODUCT_MODEL_SECOND"), QString("Орвек R-5300"));
+  EXPECT_EQ(Value("RAS_VERSION"), QString("V2.0(AB.1) | 01/06/2009"));
+  EXPECT_EQ(Value("RAS_VERSION_SECOND"), QString("V2.0(AB.1) | 01/06/2009"));
+  EXPECT_EQ(Value("CURRENT_IP_ADDRESS"), QString("192.168.1.1"));
+  EXPECT_EQ(Value("DEVICE_FULL_NAME"), QString("Интернет-центр ADSL2+ R-5300"));
+  // No Wi-Fi: the key matches nothing and shows "-".
+  EXPECT_EQ(Value("SETUP_WLAN"), std::nullopt);
+  EXPECT_EQ(Value("UNKNOWN_KEY"), std::nullopt);
+}
+
+TEST_F(CurrentDeviceKeys, AModelUnknownToTheDatabaseShowsTheDevicesOwnText) {
+  device.Model = "X-9";
+  device.Device = TDevice{};
+  state->CurrentDevice = &device;
+  EXPECT_EQ(Value("PRODUCT_MODEL"), QString("X-9"));
+  EXPECT_TRUE(Value("DEVICE_FULL_NAME")->startsWith("IP: 192.168.1.1, "));
+  device.Status = 50;
+  EXPECT_TRUE(Value("DEVICE_FULL_NAME")->startsWith("IP: 192.168.1.1, "));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The search binding's own logic: the clean-exit mark, the node ranking and the row rule.
+
+#include "TADS4.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(ExitMark, ReadsAndWritesKeepingOtherSections) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString();
+  EXPECT_TRUE(TADS4::ReadExitMark(path)) << "absent means clean";
+  QFile f(dir.path() + "/rbacktmp.ini");
+  f.open(QIODevice::WriteOnly);
+  f.write("[Other]\r\nKey=1\r\n[exit]\r\nisok = 0\r\n");
+  f.close();
+  EXPECT_FALSE(TADS4::ReadExitMark(path));
+  TADS4::WriteExitMark(path, true);
+  EXPECT_TRUE(TADS4::ReadExitMark(path));
+  f.open(QIODevice::ReadOnly);
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains("[Other]")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Key=1")) << text.toStdString();
+  TADS4::WriteExitMark(path + "/", false);
+  EXPECT_FALSE(TADS4::ReadExitMark(path));
+}
+
+TEST(ExitMark, NoNumberReadsClean) {
+  QTemporaryDir dir;
+  QFile f(dir.path() + "/rbacktmp.ini");
+  f.open(QIODevice::WriteOnly);
+  f.write("[Exit]\r\nIsOK=yes\r\n");
+  f.close();
+  EXPECT_TRUE(TADS4::ReadExitMark(dir.path().toStdString()));
+}
+
+TNetNode Node(const char* ip, bool maker, bool open, int32_t state, int32_t identified,
+              const char* model = "") {
+  TNetNode node;
+  node.IP = ip;
+  node.MakerMac = maker;
+  node.TelnetOpen = open;
+  node.State = state;
+  node.IdentifyResult = identified;
+  node.Model = model;
+  node.Row = -2;
+  return node;
+}
+
+TEST(TNetNodesList, RanksMakerIdentifiedFirstAndKeepsEqualRanksInOrder) {
+  TNetNode foreign = Node("10.0.0.9", false, false, 0, 0);
+  TNetNode unknownMaker = Node("192.168.1.7", true, true, 0, 50);
+  TNetNode identified = Node("192.168.1.1", true, true, 2, 0, "R-5300");
+  TNetNode alsoForeign = Node("10.0.0.8", false, false, 0, 0);
+  TNetNodesList list;
+  list.Clear();
+  for (TNetNode* n : {&foreign, &unknownMaker, &identified, &alsoForeign}) list.Add(n);
+  list.SortByRank();
+  EXPECT_EQ(unknownMaker.Rank, 170);
+  EXPECT_EQ(identified.Rank, 100);
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetNode(0), &identified);
+  EXPECT_EQ(list.GetNode(1), &unknownMaker);
+  EXPECT_EQ(list.GetNode(2), &foreign);
+  EXPECT_EQ(list.GetNode(3), &alsoForeign);
+}
+
+TEST(TNetNodesList, NodesWithoutARowNeverMoveForward) {
+  TNetNode first = Node("10.0.0.9", false, false, 0, 0);
+  TNetNode rowless = Node("192.168.1.1", true, true, 2, 0, "R-5300");
+  rowless.Row = -1;
+  TNetNodesList list;
+  list.Clear();
+  list.Add(&first);
+  list.Add(&rowless);
+  EXPECT_EQ(first.Row, 1);
+  EXPECT_EQ(rowless.Row, -1);
+  list.SortByRank();
+  EXPECT_EQ(list.GetNode(0), &first);
+}
+
+}  // namespace
