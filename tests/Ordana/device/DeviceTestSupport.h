@@ -27,11 +27,24 @@ class DeviceFixture : public EngineFixture {
   void WritePlain(const std::string& name, const std::string& text) {
     std::ofstream(Dir() + name, std::ios::binary) << text;
   }
+  std::string ReadPlain(const std::string& name) const {
+    std::ifstream in(Dir() + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   void CopySample(const std::string& name) {
     std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/" + name, Dir() + name,
                                std::filesystem::copy_options::overwrite_existing);
   }
 };
+
+// The Qt application the sessions' sockets and timers need, made once per test program.
+inline void EnsureQtApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "device_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+}
 
 // A model element with every attribute, for fixtures.
 inline std::string ModelAttributes(const std::string& official = "Sample",

@@ -1,0 +1,226 @@
+#include "TTelnet2.h"
+
+#include "CancellableSleep.h"
+#include "ReplyLabels.h"
+#include "TDev.h"
+#include "TSetup.h"
+#include "WriteLog.h"
+
+using platform::inet::TelnetComponent;
+using platform::inet::TelnetError;
+
+namespace {
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+// Terminals' save-cursor pairs (ESC "7") are noise in the log.
+std::string WithoutSaveCursor(std::string text) {
+  for (auto at = text.find("\x1b" "7"); at != std::string::npos; at = text.find("\x1b" "7", at))
+    text.erase(at, 2);
+  return text;
+}
+
+}  // namespace
+
+bool ExtractValueAfter(const std::string& text, const std::string& label, std::string& value) {
+  const auto at = text.find(label);
+  if (at == std::string::npos) return false;
+  const auto start = std::min(text.size(), at + label.size() + 1);
+  const auto end = text.find('\r', start);
+  value = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return true;
+}
+
+TTelnet2::TTelnet2(TSetup& state, int timeoutMs) : state_(state) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(timeoutMs);
+  connect(&timer_, &QTimer::timeout, this, [this] { TimerFired(); });
+  connect(&telnet_, &TelnetComponent::dataIn, this,
+          [this](const QByteArray& chunk) { DataIn(chunk); });
+  connect(&telnet_, &TelnetComponent::disconnected, this, [this] { DoDisconnected(); });
+  connect(&telnet_, &TelnetComponent::connectedToHost, this, [this] { LoggedIn(); });
+  connect(&telnet_, &TelnetComponent::error, this, [this](int code) { DoError(code); });
+}
+
+TTelnet2::~TTelnet2() {
+  timer_.stop();
+  // The events belong to step actions that may already be gone.
+  OnDisconnected = nullptr;
+  OnError = nullptr;
+  Disconnect();
+}
+
+void TTelnet2::Connect() {
+  received_.clear();
+  if (telnet_.Connected()) return;
+  try {
+    telnet_.SetTimeoutSec(3);
+    const bool reset = state_.FactoryPasswordReset;
+    const std::string password = state_.CurrentDevice ? state_.CurrentDevice->Password : "";
+    loginLines_ = (reset ? state_.FactoryPassword : password) + "\r24\r8\r";
+    if (reset) {
+      loginLines_ += "sys password " + password + "\r";
+      state_.FactoryPasswordReset = false;
+    }
+    busy_ = true;
+    telnet_.ConnectTo(QString::fromStdString(state_.CurrentDevice ? state_.CurrentDevice->IP : ""),
+                      port_);
+  } catch (const TelnetError& e) {
+    DoError(e.Code());
+  }
+}
+
+// The component connects in the background: the blind login goes out as soon as it is up.
+void TTelnet2::LoggedIn() {
+  try {
+    telnet_.Send(QByteArray::fromStdString(loginLines_));
+  } catch (const TelnetError& e) {
+    DoError(e.Code());
+  }
+  loginLines_.clear();
+}
+
+void TTelnet2::Disconnect() {
+  busy_ = false;
+  if (telnet_.Connected()) telnet_.DisconnectFromHost();
+}
+
+void TTelnet2::SendCommand(const std::string& command) { SendCommands({command}); }
+
+bool TTelnet2::SendCommands(std::vector<std::string> lines) {
+  try {
+    CancellableSleep(3000);
+    commandsPending_ = true;
+    masksActive_ = false;
+    queue_.assign(lines.begin(), lines.end());
+    lastLineSent_ = false;
+    ArmTimer();
+    if (telnet_.Connected()) {
+      WriteLogLine("Begin commands sending...");
+      SendNext();
+    } else {
+      Connect();
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TTelnet2::SendWithMasks(const std::string& command, const std::vector<std::string>& labels) {
+  commandsPending_ = true;
+  masksActive_ = true;
+  masks_.clear();
+  for (const auto& label : labels) masks_.push_back({label, "", false});
+  queue_.assign(1, command);
+  lastLineSent_ = false;
+  ArmTimer();
+  if (busy_) {
+    WriteLogLine("Begin commands sending...");
+    SendNext();
+  } else {
+    Connect();
+  }
+}
+
+void TTelnet2::Abort() {
+  timer_.stop();
+  Disconnect();
+  if (OnLoginFailed) OnLoginFailed();
+}
+
+void TTelnet2::SendNext() {
+  received_.clear();
+  CancellableSleep(200);
+  if (queue_.empty()) return;
+  lastLineSent_ = false;
+  const std::string line = queue_.front();
+  queue_.pop_front();
+  telnet_.Send(QByteArray::fromStdString(line + "\r"));
+  lastLineSent_ = queue_.empty();
+}
+
+// Every operation is bounded: a device that never shows the prompt ends in OnTimeout.
+void TTelnet2::ArmTimer() { timer_.start(); }
+
+void TTelnet2::TimerFired() {
+  timer_.stop();
+  if (OnTimeout) OnTimeout();
+}
+
+void TTelnet2::DoError(int code) {
+  timer_.stop();
+  busy_ = false;
+  if (OnError) OnError(code);
+}
+
+void TTelnet2::DoFinish() {
+  // A masked command stays bounded until its values come.
+  if (!masksActive_) timer_.stop();
+  WriteLogLine("Finish commands sending");
+  if (OnFinish) OnFinish();
+}
+
+void TTelnet2::DoValues(bool found) {
+  timer_.stop();
+  if (found)
+    for (const auto& mask : masks_)
+      if (mask.found) ParseReplyLine(state_, mask.label, mask.value);
+  if (OnValues) OnValues(found);
+}
+
+void TTelnet2::DoData() {
+  if (OnData) OnData();
+}
+
+void TTelnet2::DoDisconnected() {
+  received_.clear();
+  if (busy_) DoError(platform::inet::kTelnetDroppedWhileBusy);
+  timer_.stop();
+  if (OnDisconnected) OnDisconnected();
+}
+
+bool TTelnet2::PromptReceived() const {
+  const std::string& opened = ReplyConstant("CIPCP_opened");
+  return (!state_.RasPrompt.empty() && received_.find(state_.RasPrompt) != std::string::npos) ||
+         (!opened.empty() && received_.find(opened) != std::string::npos);
+}
+
+void TTelnet2::DataIn(const QByteArray& bytes) {
+  const std::string chunk = bytes.toStdString();
+  received_ += chunk;
+  WriteLogRaw(QString::fromStdString(WithoutSaveCursor(chunk)));
+  if (CountOf(chunk, "Password:") >= 2) {
+    Abort();
+    return;
+  }
+  if (PromptReceived()) {
+    bool found = false;
+    if (masksActive_)
+      for (auto& mask : masks_)
+        if (ExtractValueAfter(received_, mask.label, mask.value)) {
+          mask.found = true;
+          found = true;
+        }
+    DoData();
+    if (found) DoValues(true);
+    if (!queue_.empty()) {
+      try {
+        SendNext();
+      } catch (const TelnetError& e) {
+        DoError(e.Code());
+      }
+    }
+  }
+  if (queue_.empty()) commandsPending_ = false;
+  // Once per batch: the first chunk after the last line ends it.
+  if (lastLineSent_) {
+    lastLineSent_ = false;
+    DoFinish();
+  }
+}
