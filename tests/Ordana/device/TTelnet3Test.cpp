@@ -1,0 +1,121 @@
+// The blocking sessions against simulated consoles of each login style.
+
+#include "DeviceTestSupport.h"
+#include "ConsoleServer.h"
+#include "DeviceProfile.h"
+#include "TTelnet3.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+
+const char* kCommands = R"(
+[command show version]
+reply = Product model : R-5300
+reply = Password: shown in a listing
+[command sys cmd *]
+reply = OK
+[command sys quit]
+action = close
+)";
+
+devsim::DeviceProfile Profile(const std::string& device) {
+  return devsim::DeviceProfile::parse("[device]\n" + device + kCommands);
+}
+
+class TTelnet3Test : public ::testing::Test, public DeviceFixture {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+  void Start(const std::string& device) {
+    console = std::make_unique<devsim::ConsoleServer>(Profile(device));
+    console->start();
+    session.SetPort(console->port());
+  }
+  std::string Log() const { return ReadPlain("LOG.TXT"); }
+  TTelnetParams params{"127.0.0.1", "admin", "6381", 1500};
+  std::unique_ptr<devsim::ConsoleServer> console;
+  TTelnet3R session;
+};
+
+struct LoginCase {
+  const char* device;
+  const char* password;
+  bool connected;
+  const char* log;
+  const char* prompt;
+};
+
+class TTelnet3Login : public TTelnet3Test, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(TTelnet3Login, ConnectsByEachStyleAndLearnsThePrompt) {
+  const auto& c = GetParam();
+  Start(c.device);
+  params.Password = c.password;
+  EXPECT_EQ(session.Connect(params), c.connected);
+  EXPECT_NE(Log().find(c.log), std::string::npos) << Log();
+  if (!c.connected) return;
+  EXPECT_EQ(session.Prompt(), c.prompt);
+  std::string reply;
+  ASSERT_TRUE(session.SendCommand("show version", reply));
+  EXPECT_NE(reply.find("Product model : R-5300"), std::string::npos);
+  EXPECT_TRUE(session.Connect(params));
+  EXPECT_NE(Log().find("Telnet3_already_connected!"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TTelnet3Login,
+    ::testing::Values(
+        LoginCase{"login-style = login-password\ngreeting = \"Press <Enter> to begin\"\n"
+                  "prompt = \"R-5300> \"\n",
+                  "6381", true, "Telnet3_connected", "R-5300>"},
+        LoginCase{"login-style = menu\n", "6381", true, "Telnet3_connected", "ras>"},
+        LoginCase{"login-style = password-only\nprompt = \"# \"\n", "6381", true,
+                  "Telnet3_connected", "#"},
+        LoginCase{"login-style = login-password\n", "wrong", false, "Telnet3_LoginError", ""},
+        LoginCase{"login-style = silent\n", "6381", false, "Telnet3_time_out", ""}));
+
+TEST_F(TTelnet3Test, ACredentialPromptInACommandsOutputIsNotAnswered) {
+  Start("login-style = none\nprompt-mode = split\n");
+  ASSERT_TRUE(session.Connect(params));
+  std::string reply;
+  // The prompt split over two chunks is never seen whole, so the command runs to its time-out.
+  EXPECT_FALSE(session.SendCommand("show version", reply));
+  EXPECT_EQ(console->journal().received(), "show version\r");
+}
+
+TEST_F(TTelnet3Test, ARefusedConnectIsAConnectError) {
+  Start("login-style = none\n");
+  session.SetPort(1);
+  EXPECT_FALSE(session.Connect(params));
+  EXPECT_NE(Log().find("Telnet3_connect_error"), std::string::npos);
+}
+
+TEST_F(TTelnet3Test, ACommandWithAtGoesOutOneCharacterAtATime) {
+  Start("login-style = none\n");
+  ASSERT_TRUE(session.Connect(params));
+  std::string reply;
+  ASSERT_TRUE(session.SendCommand("sys cmd @x", reply));
+  ASSERT_TRUE(session.SendCommand("sys cmd plain", reply));
+  std::vector<std::string> reads;
+  for (const auto& entry : console->journal().entries()) reads.push_back(entry.bytes);
+  ASSERT_FALSE(reads.empty());
+  // A busy receiver may read two paced characters at once, never the whole line.
+  std::string paced;
+  for (std::size_t i = 0; i + 1 < reads.size(); ++i) paced += reads[i];
+  EXPECT_EQ(paced, "sys cmd @x\r");
+  EXPECT_GE(reads.size(), 7u);
+  EXPECT_EQ(reads.back(), "sys cmd plain\r");
+}
+
+TEST_F(TTelnet3Test, SendCommandRSurvivesADroppedLine) {
+  Start("login-style = login-password\ndrop-on-line = 1\n");
+  ASSERT_TRUE(session.Connect(params));
+  std::string reply;
+  EXPECT_TRUE(session.SendCommandR("show version", reply, 3000));
+  EXPECT_NE(reply.find("Product model : R-5300"), std::string::npos);
+  EXPECT_EQ(console->sessionCount(), 2u);
+}
+
+}  // namespace
