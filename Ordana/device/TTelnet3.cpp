@@ -93,7 +93,7 @@ void TTelnet3::DataIn(const QByteArray& bytes) {
     if (const auto gt = last.find('>'); gt != std::string::npos)
       prompt_ = last.substr(0, gt + 1);
     else if (Has(last, "#"))
-      prompt_ = "#";
+      prompt_.assign(1, '#');
   }
   received_ += chunk;
   if (Has(chunk, prompt_.c_str())) {
@@ -133,6 +133,8 @@ bool TTelnet3::Connect(const TTelnetParams& params) {
     Log("Telnet3_already_connected!");
     return true;
   }
+  // A connection that no longer answers is dropped before a new one starts.
+  if (telnet_.Connected()) telnet_.DisconnectFromHost();
   params_ = params;
   loginPrompts_ = passwordPrompts_ = 0;
   loginFailed_ = false;
