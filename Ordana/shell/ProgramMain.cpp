@@ -18,6 +18,8 @@
 #include "DeviceTemplateValues.h"
 #include "TXMLProviderSIP.h"
 #include "TOvTel.h"
+#include "TDev.h"
+#include "WebForms.h"
 #include "ReplyLabels.h"
 #include "PcUtilities.h"
 #include "ProviderPreset.h"
@@ -122,9 +124,13 @@ void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
   ServicesList = g.servicesList.get();
 }
 
-// At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it), any
-// failure ignored; the web form post comes with the device layer.
-void SetR720WebSessionTimeoutAtExit() {}
+// At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it); a
+// failure is logged by the post and changes nothing here.
+void SetR720WebSessionTimeoutAtExit() {
+  const TDev* device = Setup->CurrentDevice;
+  if (device && device->Model == "R-720W")
+    WebSetSessionTimeout(device->IP, device->Login, device->Password, 5);
+}
 
 // The search binding and the telnet session over Kestrum live until the program ends; an error
 // here names the component and ends the first activation before any step runs.

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -27,10 +28,10 @@ const std::vector<std::string> kSearchOutcomes = {"Present", "2_SAME_IP", "NoAda
 const std::vector<std::string> kCountOutcomes = {"DeviceNotResponse", "Many", "One", "OneNotSupportedFW",
                                                  "OneNotSupportedNewFW", "GetPassword"};
 
-void StartConsole(NetRig& rig) {
-  const std::string log = rig.workDirectory() + "/devsim.log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
-                     "--journal", rig.workDirectory() + "/journal.txt"},
+void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1") {
+  const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
+  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
+                     "--journal", rig.workDirectory() + (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
                     {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -105,6 +106,33 @@ TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
     EXPECT_EQ(steps.Setup().CurrentDevice, &device);
     EXPECT_EQ(steps.Setup().Model, "R-5300");
   }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+}
+
+TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheirOwnMacs) {
+  RigOptions options;
+  options.deviceAddress = "192.168.1.20/24";
+  NetRig rig(options);
+  // Both carry the maker's MAC prefix: the search keeps only those.
+  rig.addDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
+  StartConsole(rig, "192.168.1.20");
+  StartConsole(rig, "192.168.1.1");
+  EXPECT_TRUE(rig.inPc([] {
+    StepRig steps;
+    DeviceLayer layer(steps);
+    EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
+    std::map<std::string, std::string> macByAddress;
+    for (int i = 0; i < layer.search->Devices().Count(); ++i) {
+      const TDev& device = *layer.search->Devices().GetDevice(i);
+      EXPECT_EQ(device.Model, "R-5300") << device.IP;
+      EXPECT_EQ(device.Status, 0) << device.IP;
+      EXPECT_EQ(device.AdapterMask, "255.255.255.0") << device.IP;
+      macByAddress[device.IP] = QString::fromStdString(device.MAC).toLower().toStdString();
+    }
+    EXPECT_EQ(macByAddress, (std::map<std::string, std::string>{{"192.168.1.1", "02:52:4c:00:00:02"},
+                                                                {"192.168.1.20", "02:52:4c:00:00:01"}}));
+    const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
+    EXPECT_EQ(count.outcome, std::optional<std::string>("Many"));
+  }, std::chrono::seconds(180))) << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {

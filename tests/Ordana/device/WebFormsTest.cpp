@@ -1,0 +1,58 @@
+// The web session time-out form as the simulated device's web side receives it.
+#include "WebForms.h"
+
+#include "ConsoleServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kR720WebProfile =
+    "[device]\nlogin-style = none\n"
+    "[http]\nrealm = R-720W\n"
+    "[route POST /goform/formSysTimeoutSetup]\nuser = admin\npassword = 6381\n"
+    "status = 302\nset = web-timeout yes\n";
+
+// An R-720W's web side on loopback, addressed as the wizard addresses a device.
+class WebSessionTimeoutForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device.start("127.0.0.1", 0);
+    address = "127.0.0.1:" + std::to_string(device.webPort());
+  }
+  devsim::ConsoleServer device{devsim::DeviceProfile::parse(kR720WebProfile, "test")};
+  std::string address;
+};
+
+TEST_F(WebSessionTimeoutForm, PostsTheFormWithBasicCredentialsToTheGivenAddress) {
+  EXPECT_TRUE(WebSetSessionTimeout(address, "admin", "6381", 5));
+
+  const auto requests = device.webRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& post = requests[0];
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.path, "/goform/formSysTimeoutSetup");
+  EXPECT_EQ(post.body, "timeoutValue=5&submit-url=%2Fstatus.asp&save=Save");
+  EXPECT_EQ(post.headers.find("Authorization")->second, "Basic YWRtaW46NjM4MQ==");
+  EXPECT_EQ(post.headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
+  EXPECT_EQ(post.headers.find("Referer")->second, "http://" + address + "/systimeout.asp");
+  EXPECT_NE(post.headers.find("User-Agent")->second.find("MSIE 7.0"), std::string::npos);
+  EXPECT_EQ(device.variable("web-timeout"), "yes");
+}
+
+TEST_F(WebSessionTimeoutForm, RefusedCredentialsArePostedTwiceAndReportedAsFailure) {
+  EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "wrong", 1));
+
+  const auto requests = device.webRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].status, 401);
+  EXPECT_EQ(requests[1].body, "timeoutValue=1&submit-url=%2Fstatus.asp&save=Save");
+  EXPECT_EQ(device.variable("web-timeout"), "");
+}
+
+TEST_F(WebSessionTimeoutForm, ADeviceThatDoesNotAnswerIsAFailureNotAnException) {
+  device.stop();
+  EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "6381", 5));
+}
+
+}  // namespace
