@@ -72,6 +72,13 @@ class Ipv4Address {
 
 inline constexpr Ipv4Address kBroadcastIpv4{255, 255, 255, 255};
 
+// An address with the mask of its network, as an interface holds it.
+struct AddressWithMask {
+  Ipv4Address address{};
+  Ipv4Address mask{};
+  bool operator==(const AddressWithMask&) const = default;
+};
+
 // True when both addresses lie in one network under the mask.
 constexpr bool SameNetwork(Ipv4Address a, Ipv4Address b, Ipv4Address mask) {
   return (a & mask) == (b & mask);

@@ -13,11 +13,13 @@ std::string FormatMac(const MacAddress& mac) {
   return text;
 }
 
-std::optional<MacAddress> ParseMac(std::string_view text) {
-  if (text.size() != 17) return std::nullopt;
+namespace {
+
+// The six pairs at every third position; separators are the caller's business.
+std::optional<MacAddress> ReadPairs(std::string_view text) {
+  if (text.size() < 17) return std::nullopt;
   MacAddress mac{};
   for (std::size_t i = 0; i < 6; ++i) {
-    if (i > 0 && text[i * 3 - 1] != ':' && text[i * 3 - 1] != '-') return std::nullopt;
     const int high = platform::HexDigitValue(text[i * 3]);
     const int low = platform::HexDigitValue(text[i * 3 + 1]);
     if (high < 0 || low < 0) return std::nullopt;
@@ -25,5 +27,16 @@ std::optional<MacAddress> ParseMac(std::string_view text) {
   }
   return mac;
 }
+
+}  // namespace
+
+std::optional<MacAddress> ParseMac(std::string_view text) {
+  if (text.size() != 17) return std::nullopt;
+  for (std::size_t i = 1; i < 6; ++i)
+    if (text[i * 3 - 1] != ':' && text[i * 3 - 1] != '-') return std::nullopt;
+  return ReadPairs(text);
+}
+
+std::optional<MacAddress> ParseMacLenient(std::string_view text) { return ReadPairs(text); }
 
 }  // namespace platform::net

@@ -17,6 +17,10 @@ inline constexpr MacAddress kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 std::string FormatMac(const MacAddress& mac);
 // Either case, colons or dashes between the six pairs; nothing for anything else.
 std::optional<MacAddress> ParseMac(std::string_view text);
+// The search server's reading: six hexadecimal pairs at positions 0, 3, 6, 9, 12 and 15,
+// whatever stands between them and after them; nothing for a shorter text or a pair that is not
+// hexadecimal.
+std::optional<MacAddress> ParseMacLenient(std::string_view text);
 inline bool IsZero(const MacAddress& mac) { return mac == MacAddress{}; }
 
 }  // namespace platform::net

@@ -134,16 +134,23 @@ Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
         if (!l.isAdapter() || !l.adminUp)
             continue;
         NetworkInterface entry;
-        entry.link = l;
+        entry.guid = l.guid();
+        entry.name = l.name;
+        entry.index = static_cast<std::uint32_t>(l.index);
+        entry.pnpInstanceId = l.instanceId();
+        entry.mediaSubType = l.mediaSubType;
+        entry.description = l.description();
+        entry.mac = l.mac;
+        entry.operStatus = l.operStatus;
         bool expiringAddress = false;
         for (const auto& a : table.value()) {
             if (a.index != l.index)
                 continue;
-            entry.addresses.emplace_back(a.address, a.mask());
+            entry.addresses.push_back({a.address, a.mask()});
             expiringAddress = expiringAddress || a.expires();
         }
         if (entry.addresses.empty())
-            entry.addresses.emplace_back();
+            entry.addresses.push_back({});
         for (const auto& r : routeTable.value()) {
             if (r.isDefault() && r.outIndex == l.index && !r.gateway.IsZero()) {
                 entry.gateway = r.gateway;

@@ -14,6 +14,7 @@
 #include "NetlinkRoute.h"
 #include "NetworkTypes.h"
 #include "ResolverFile.h"
+#include "Platform/net/InterfaceRecord.h"
 #include "Platform/net/Result.h"
 
 #include <filesystem>
@@ -44,15 +45,7 @@ struct PcNetworkSettings {
 };
 
 // An entry of the interface list: an adapter (LinkInfo::isAdapter) that is switched on.
-struct NetworkInterface {
-    LinkInfo link;
-    // (address, mask) in the kernel's order, primary first; one 0.0.0.0/0.0.0.0 when none.
-    std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;
-    // The first default route of the main table through this link; 0 when none.
-    Ipv4Address gateway;
-    bool dhcpEnabled = false;
-    Ipv4Address dhcpServer;
-};
+using NetworkInterface = platform::net::InterfaceRecord;
 
 // An entry of the adapter list: every adapter (LinkInfo::isAdapter), on or off.
 struct Adapter {

@@ -45,7 +45,7 @@ bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4Address a
     journal.ClearNteContext(number);
     return false;
   }
-  info_.addresses.emplace_back(address & mask, mask);
+  info_.addresses.push_back({address & mask, mask});
   return true;
 }
 

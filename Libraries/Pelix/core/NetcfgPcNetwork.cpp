@@ -78,25 +78,7 @@ std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
   Layer network;
   auto interfaces = network->interfaces();
   if (!interfaces) return std::nullopt;
-  std::vector<PcInterface> out;
-  for (const auto& entry : interfaces.value()) {
-    const nc::LinkInfo& link = entry.link;
-    PcInterface i;
-    i.guid = link.guid();
-    i.name = link.name;
-    i.index = static_cast<uint32_t>(link.index);
-    i.pnpInstanceId = link.instanceId();
-    i.mediaSubType = link.mediaSubType;
-    i.description = link.description();
-    i.mac = link.mac;
-    i.operStatus = link.operStatus;
-    i.addresses = entry.addresses;
-    i.gateway = entry.gateway;
-    i.dhcpEnabled = entry.dhcpEnabled;
-    i.dhcpServer = entry.dhcpServer;
-    out.push_back(std::move(i));
-  }
-  return out;
+  return std::move(interfaces.value());
 }
 
 std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/net/InterfaceRecord.h"
 #include "Platform/net/Ipv4Address.h"
 
 #include <array>
@@ -19,20 +20,7 @@ constexpr int32_t kStatusNotFound = static_cast<int32_t>(0x80070002);     // no 
 constexpr int32_t kStatusCancelled = static_cast<int32_t>(0x800704D5);    // not worth a log line
 
 // One configured interface of the PC: an Ethernet-type link that is switched on (never loopback).
-struct PcInterface {
-  std::string guid;            // braced upper-case text
-  std::string name;            // connection name
-  uint32_t index = 0;
-  std::string pnpInstanceId;
-  uint32_t mediaSubType = 0;   // 1 wired, 2 wireless, 0 other
-  std::string description;
-  std::array<uint8_t, 6> mac{};
-  std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;  // (address, mask)
-  Ipv4Address gateway;
-  bool dhcpEnabled = false;
-  Ipv4Address dhcpServer;
-  uint32_t operStatus = 0;     // 0..5, 5 operational
-};
+using PcInterface = platform::net::InterfaceRecord;
 
 // One installed network adapter, switched on or off.
 struct PcAdapter {

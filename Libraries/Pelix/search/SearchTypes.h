@@ -4,6 +4,8 @@
 
 #include "NetTypes.h"
 
+#include "Platform/net/InterfaceRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,32 +31,15 @@ inline constexpr std::size_t kMaxAddressText = 19;
 // the first non-digit; a part above 255 keeps its low byte, a missing part is 0. A text longer
 // than kMaxAddressText gives 0.0.0.0.
 Ipv4Address ParseIpv4(std::string_view text);
-// Six two-digit hexadecimal groups at positions 0, 3, 6, 9, 12 and 15 (separators are not looked
-// at). Null for a text shorter than 17 or longer than kMaxAddressText characters, or with a group
-// that is not hexadecimal.
+// The lenient MAC reading of platform::net::ParseMacLenient; null for a text longer than
+// kMaxAddressText characters.
 std::optional<MacAddress> ParseMac(std::string_view text);
 
-// One PC interface as the search sees it.
-struct IfaceRecord {
-  std::string guid;                     // braced upper-case text
-  std::vector<AddressWithMask> addresses;   // platform order; one 0.0.0.0/0.0.0.0 pair when none
-  std::string description;
-  MacAddress mac{};
-  Ipv4Address gateway{};
-  Ipv4Address mask{};                          // of the first address
-  std::vector<Ipv4Address> dnsServers;         // filled only on request
-  std::uint32_t index = 0;
-  std::uint32_t operStatus = 0;         // 0..5, 5 operational
-  bool dhcpEnabled = false;
-  Ipv4Address dhcpServer{};
-  std::string pnpInstanceId;
-  std::uint32_t mediaSubType = 0;       // 1 wired, 2 wireless, 0 other
-  std::string name;                     // connection name, also the capture device's name
-};
-
-inline constexpr std::uint32_t kOperStatusOperational = 5;
-inline constexpr std::uint32_t kMediaWired = 1;
-inline constexpr std::uint32_t kMediaWireless = 2;
+// One PC interface as the search sees it: the network layer's record.
+using IfaceRecord = platform::net::InterfaceRecord;
+using platform::net::kMediaWired;
+using platform::net::kMediaWireless;
+using platform::net::kOperStatusOperational;
 
 // A network node that answered.
 struct CNetNode {

@@ -26,41 +26,6 @@
 namespace pelix::search {
 namespace {
 
-IfaceRecord FromCore(const PcInterface& info) {
-  IfaceRecord r;
-  r.guid = info.guid;
-  r.name = info.name;
-  r.index = info.index;
-  r.pnpInstanceId = info.pnpInstanceId;
-  r.mediaSubType = info.mediaSubType;
-  r.description = info.description;
-  std::copy(info.mac.begin(), info.mac.end(), r.mac.begin());
-  for (const auto& [address, mask] : info.addresses) r.addresses.push_back({address, mask});
-  if (!r.addresses.empty()) r.mask = r.addresses.front().mask;
-  r.gateway = info.gateway;
-  r.dhcpEnabled = info.dhcpEnabled;
-  if (info.dhcpEnabled) r.dhcpServer = info.dhcpServer;
-  r.operStatus = info.operStatus;
-  return r;
-}
-
-PcInterface ToCore(const IfaceRecord& r) {
-  PcInterface info;
-  info.guid = r.guid;
-  info.name = r.name;
-  info.index = r.index;
-  info.pnpInstanceId = r.pnpInstanceId;
-  info.mediaSubType = r.mediaSubType;
-  info.description = r.description;
-  std::copy(r.mac.begin(), r.mac.end(), info.mac.begin());
-  for (const auto& a : r.addresses) info.addresses.emplace_back(a.address, a.mask);
-  info.gateway = r.gateway;
-  info.dhcpEnabled = r.dhcpEnabled;
-  info.dhcpServer = r.dhcpServer;
-  info.operStatus = r.operStatus;
-  return info;
-}
-
 PcNetwork& Net() { return SystemPcNetwork(); }
 
 
@@ -106,10 +71,10 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
   for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
   options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
-  options.senderAddress = [core = ToCore(*request.iface)](const Ipv4Address& target) {
+  options.senderAddress = [iface = *request.iface](const Ipv4Address& target) {
     std::pair<Ipv4Address, Ipv4Address> own{};
     try {
-      CNetIface(core).FindAddressInNetwork(Net(), target, own);
+      CNetIface(iface).FindAddressInNetwork(Net(), target, own);
     } catch (...) {
       return Ipv4Address{target[0], target[1], target[2], 0};  // as for no address in the network
     }
@@ -160,10 +125,8 @@ std::string SystemSearchHost::HostDirectory() { return GetHostDirectory(); }
 std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() {
   auto interfaces = Net().Interfaces();
   if (!interfaces) return std::nullopt;
-  std::vector<IfaceRecord> records;
-  for (const auto& info : *interfaces)
-    if (info.name != "lo") records.push_back(FromCore(info));
-  return records;
+  std::erase_if(*interfaces, [](const IfaceRecord& record) { return record.name == "lo"; });
+  return interfaces;
 }
 
 void SystemSearchHost::FlushArpCache(std::uint32_t ifIndex) {
@@ -210,7 +173,7 @@ void SystemSearchHost::RecordActiveInterface(const IfaceRecord& iface) {
 
 void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) {
   // Journalled first: nothing is switched off that the rollback would not switch on again.
-  if (CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) CNetIface(ToCore(iface)).SetEnabled(Net(), false);
+  if (CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) CNetIface(iface).SetEnabled(Net(), false);
 }
 
 void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
@@ -220,7 +183,7 @@ void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
 }
 
 bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) {
-  CNetIface core(ToCore(iface));
+  CNetIface core(iface);
   CRollback journal(Net());
   if (!core.AddAddress(Net(), journal, address, mask)) return false;
   iface.addresses.push_back({address & mask, mask});

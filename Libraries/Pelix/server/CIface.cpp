@@ -110,7 +110,7 @@ HRESULT CIface::get_IFACE_GATE(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->Current().gateway.ToString()); });
 }
 HRESULT CIface::get_IFACE_MASK(BSTR* pVal) noexcept {
-  return Guarded([&] { PutText(pVal, inventory_->Current().mask.ToString()); });
+  return Guarded([&] { PutText(pVal, inventory_->Current().FirstMask().ToString()); });
 }
 
 HRESULT CIface::ADDRESS_First() noexcept { return Guarded([&] { inventory_->AddressFirst(); }); }

@@ -21,11 +21,7 @@ using platform::net::MacAddress;
 using platform::net::kBroadcastIpv4;
 inline constexpr Ipv4Address kClassCMask{255, 255, 255, 0};
 
-struct AddressWithMask {
-  Ipv4Address address{};
-  Ipv4Address mask{};
-  bool operator==(const AddressWithMask&) const = default;
-};
+using platform::net::AddressWithMask;
 
 using platform::net::SameNetwork;
 inline bool IsZero(const Ipv4Address& address) { return address.IsZero(); }

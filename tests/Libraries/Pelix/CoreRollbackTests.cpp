@@ -132,7 +132,7 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
   EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.1.2.3").HostOrder()));
   // The record holds the network, not the address.
-  EXPECT_EQ(pc1.Info().addresses.back().first.ToString(), "10.1.2.0");
+  EXPECT_EQ(pc1.Info().addresses.back().address.ToString(), "10.1.2.0");
 
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_EQ(net.Find("pc1")->addresses.size(), 0u);

@@ -63,7 +63,7 @@ class FakePcNetwork : public PcNetwork {
       i.index = l.index;
       i.pnpInstanceId = l.pnp;
       i.mediaSubType = l.media;
-      i.addresses = l.addresses;
+      for (const auto& [address, mask] : l.addresses) i.addresses.push_back({address, mask});
       i.dhcpEnabled = l.dhcp;
       out.push_back(i);
     }

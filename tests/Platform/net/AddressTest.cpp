@@ -61,3 +61,12 @@ TEST(MacAddress, Text) {
   EXPECT_FALSE(ParseMac("00:1A:2B:3C:4D:5G"));
   EXPECT_FALSE(ParseMac("00;1A:2B:3C:4D:5E"));
 }
+
+TEST(MacAddress, LenientReadingLooksOnlyAtTheSixPairs) {
+  const MacAddress mac{0x02, 0x52, 0x4c, 0x0a, 0x0b, 0xff};
+  for (const char* text : {"02:52:4c:0a:0B:ff", "02-52-4C-0A-0B-FF", "02;52.4C 0A_0B/FF", "02:52:4C:0A:0B:FF:77"})
+    EXPECT_EQ(ParseMacLenient(text), mac) << text;
+  for (const char* bad : {"", "02:52:4C", "02:52:4C:0A:0B:F", "02:52:4C:0A:0B:FG", "0x:52:4C:0A:0B:FF"})
+    EXPECT_FALSE(ParseMacLenient(bad)) << bad;
+  EXPECT_FALSE(ParseMac("02;52.4C 0A_0B/FF"));  // the strict reading wants colons or dashes
+}

@@ -52,17 +52,17 @@ std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::st
     EXPECT_TRUE(list.isOk()) << list.status().message();
     if (list) {
         for (const auto& i : list.value()) {
-            if (i.link.name == name)
+            if (i.name == name)
                 return i;
         }
     }
     return std::nullopt;
 }
 
-std::vector<std::pair<Ipv4Address, Ipv4Address>> addressesOf(PcNetwork& network, const std::string& name)
+std::vector<platform::net::AddressWithMask> addressesOf(PcNetwork& network, const std::string& name)
 {
     const auto entry = interfaceNamed(network, name);
-    return entry ? entry->addresses : std::vector<std::pair<Ipv4Address, Ipv4Address>>{};
+    return entry ? entry->addresses : std::vector<platform::net::AddressWithMask>{};
 }
 
 std::string readText(const std::string& path)
@@ -98,12 +98,12 @@ TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
         ASSERT_TRUE(interfaces.isOk());
         ASSERT_EQ(interfaces.value().size(), 1u); // pc1 is down, lo never listed
         const NetworkInterface& pc = interfaces.value()[0];
-        EXPECT_EQ(pc.link.name, "pc0");
-        EXPECT_EQ(pc.addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")},
-                                                                    {ip("10.0.0.2"), ip("255.0.0.0")}}));
+        EXPECT_EQ(pc.name, "pc0");
+        EXPECT_EQ(pc.addresses, (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")},
+                                                                               {ip("10.0.0.2"), ip("255.0.0.0")}}));
         EXPECT_EQ(pc.gateway, ip("192.168.1.1"));
         EXPECT_FALSE(pc.dhcpEnabled);
-        EXPECT_EQ(pc.link.operStatus, 5u);
+        EXPECT_EQ(pc.operStatus, 5u);
     }));
 }
 
@@ -141,7 +141,7 @@ TEST(PcNetwork, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem)
             ASSERT_TRUE(interfaces.isOk());
             ASSERT_EQ(interfaces.value().size(), c.adapters.size());
             for (size_t i = 0; i < c.adapters.size(); ++i)
-                EXPECT_EQ(interfaces.value()[i].link.name, c.adapters[i].first);
+                EXPECT_EQ(interfaces.value()[i].name, c.adapters[i].first);
             auto links = layer.network.links();
             ASSERT_TRUE(links.isOk());
             for (const auto& l : links.value()) {
@@ -161,7 +161,7 @@ TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)
     NetRig rig(options);
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        EXPECT_EQ(addressesOf(layer.network, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{Ipv4Address(), Ipv4Address()}}));
+        EXPECT_EQ(addressesOf(layer.network, "pc0"), (std::vector<platform::net::AddressWithMask>{{Ipv4Address(), Ipv4Address()}}));
         EXPECT_EQ(interfaceNamed(layer.network, "pc0")->gateway, Ipv4Address());
     }));
 }
@@ -209,7 +209,7 @@ TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
         EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
         const auto pc = interfaceNamed(net, "pc0");
         ASSERT_TRUE(pc);
-        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->addresses, (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
         EXPECT_EQ(pc->gateway, ip("192.168.1.1")); // the kernel dropped it with the link; the store brought it back
         EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Unchanged);
     }));
@@ -225,7 +225,7 @@ TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
     rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
     const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
     const auto onlyAddress = [](const char* text) {
-        return std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip(text), ip("255.255.255.0")}};
+        return std::vector<platform::net::AddressWithMask>{{ip(text), ip("255.255.255.0")}};
     };
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
@@ -339,7 +339,7 @@ TEST(PcNetwork, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
         net.deleteAddress(added.value());
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
-        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
     }));
 }
 
@@ -380,26 +380,26 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         auto pc = interfaceNamed(net, "pc0");
         ASSERT_TRUE(pc);
         ASSERT_EQ(pc->addresses.size(), 1u);
-        EXPECT_GE(pc->addresses[0].first, ip("192.168.1.100"));
-        EXPECT_LE(pc->addresses[0].first, ip("192.168.1.150"));
+        EXPECT_GE(pc->addresses[0].address, ip("192.168.1.100"));
+        EXPECT_LE(pc->addresses[0].address, ip("192.168.1.150"));
         EXPECT_TRUE(pc->dhcpEnabled);
         EXPECT_EQ(pc->dhcpServer, ip("192.168.1.1"));
         EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
         EXPECT_TRUE(net.dhcpClient().runningClient("pc0"));
-        auto dns = net.dnsServers(pc->link.index);
+        auto dns = net.dnsServers(static_cast<int>(pc->index));
         ASSERT_TRUE(dns.isOk());
         EXPECT_EQ(dns.value(), (std::vector<Ipv4Address>{ip("192.168.1.1"), ip("192.168.1.53")}));
 
         // A temporary address added while on DHCP is not the client's: release and renewal
         // leave it alone.
-        ASSERT_TRUE(net.addAddress(pc->link.index, ip("10.5.5.5"), ip("255.0.0.0")).isOk());
+        ASSERT_TRUE(net.addAddress(static_cast<int>(pc->index), ip("10.5.5.5"), ip("255.0.0.0")).isOk());
         ASSERT_TRUE(net.releaseDhcp("pc0").isOk());
-        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
+        EXPECT_EQ(addressesOf(net, "pc0"), (std::vector<platform::net::AddressWithMask>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
         ASSERT_TRUE(net.renewDhcp("pc0").isOk());
         const auto renewed = addressesOf(net, "pc0");
         ASSERT_EQ(renewed.size(), 2u);
         EXPECT_TRUE(std::any_of(renewed.begin(), renewed.end(), [](const auto& a) {
-            return a.first >= ip("192.168.1.100") && a.first <= ip("192.168.1.150");
+            return a.address >= ip("192.168.1.100") && a.address <= ip("192.168.1.150");
         }));
 
         // What the rollback does: import the export, switch off, switch on.
@@ -410,12 +410,12 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
         EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
         pc = interfaceNamed(net, "pc0");
         ASSERT_TRUE(pc);
-        EXPECT_EQ(pc->addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        EXPECT_EQ(pc->addresses, (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
         EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
         EXPECT_FALSE(pc->dhcpEnabled);
         EXPECT_FALSE(net.dhcpClient().runningClient("pc0"));
         // Static again with no DNS stored: the servers of the old lease are not its servers.
-        dns = net.dnsServers(pc->link.index);
+        dns = net.dnsServers(static_cast<int>(pc->index));
         ASSERT_TRUE(dns.isOk());
         EXPECT_TRUE(dns.value().empty()) << dns.value().front().ToString();
     }));
