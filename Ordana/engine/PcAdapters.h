@@ -1,6 +1,7 @@
 #pragma once
-// The PC's network adapters as the device search server's interface listing
-// (Pelix.Iface) reports them, for the adapter table of the HTML pages.
+// The PC's network adapters as the device search server's interface listing reports them, for
+// the adapter table of the HTML pages. The device layer reads them (ReadPcAdapters of
+// Ordana/device/PcAdapterListing.h); the shell hands that reader to the page values.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,3 @@ struct PcAdapter {
   std::string gateway;
   std::vector<std::string> dnsServers;
 };
-
-// Every interface of Pelix.Iface, created through the component runtime. Throws
-// std::runtime_error when the object cannot be created.
-std::vector<PcAdapter> ReadPcAdapters();

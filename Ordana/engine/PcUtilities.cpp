@@ -1,10 +1,9 @@
 #include "PcUtilities.h"
 
-#include <sys/random.h>
-
 #include <QDir>
 #include "Platform/net/Ipv4Address.h"
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
+#include "Platform/win/Random.h"
 #include "Platform/win/Registry.h"
 #include "TSetup.h"
 #include <QFileInfo>
@@ -20,18 +19,7 @@
 
 namespace {
 
-// A uniform random number below bound from the kernel's random source.
-uint32_t SecureRandomBelow(uint32_t bound) {
-  const uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
-  for (;;) {
-    uint32_t v = 0;
-    if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error("no random source");
-    }
-    if (v < limit) return v % bound;
-  }
-}
+using platform::SecureRandomBelow;
 
 QString RandomDigits(int count) {
   QString s;
@@ -45,7 +33,7 @@ constexpr std::chrono::minutes kRunBound{10};
 // The exit code, -1 when the program could not be started, -2 when a signal or the bound ended it.
 // A program that cannot be executed after the start shows as exit code 127, as from a shell.
 int Run(const std::vector<std::string>& argv) {
-  auto result = routelynx::netcfg::runProcess({argv, {}}, kRunBound);
+  auto result = platform::process::runProcess({argv, {}}, kRunBound);
   if (!result || result.value().exitCode == 127) return -1;
   if (result.value().timedOut || result.value().signalled) return -2;
   return result.value().exitCode;
@@ -88,7 +76,7 @@ int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandL
 bool ShellStart(const QString& target) {
   const QUrl url(target, QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return false;
-  return routelynx::netcfg::startDetached({{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}}).isOk();
+  return platform::process::startDetached({{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}}).isOk();
 }
 
 QString RandomDigits3() { return RandomDigits(3); }

@@ -4,8 +4,7 @@
 #include "TSetup.h"
 #include "WriteLog.h"
 
-
-#include <sys/stat.h>
+#include <filesystem>
 
 std::string CurrentLanguage = "RUSSIAN";
 TXMLLang* Lang = nullptr;
@@ -21,8 +20,8 @@ const QString kMissingTextFallback = QString::fromUtf8("Нет текста дл
 
 // The language section of one version of the scenario file.
 struct TXMLLang::Section {
-  off_t size = 0;
-  timespec modified{};
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
   std::vector<Language> languages;
 };
 
@@ -33,15 +32,15 @@ TXMLLang::~TXMLLang() = default;
 
 // The file is parsed again only when its size or modification time changed.
 const TXMLLang::Section& TXMLLang::Load() {
-  struct stat info {};
-  if (::stat(fileName_.c_str(), &info) != 0) throw XmlFileError(fileName_ + ": the file is missing");
-  if (section_ && section_->size == info.st_size && section_->modified.tv_sec == info.st_mtim.tv_sec &&
-      section_->modified.tv_nsec == info.st_mtim.tv_nsec)
-    return *section_;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
+  const auto modified = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(fileName_, error);
+  if (error) throw XmlFileError(fileName_ + ": the file is missing");
+  if (section_ && section_->size == size && section_->modified == modified) return *section_;
 
   auto section = std::make_shared<Section>();
-  section->size = info.st_size;
-  section->modified = info.st_mtim;
+  section->size = size;
+  section->modified = modified;
   const platform::XmlDocument document = platform::XmlDocument::LoadFile(fileName_);
   const auto sections = document.Root().Children();
   if (sections.size() < 2)

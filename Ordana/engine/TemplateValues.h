@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ struct TemplateSources {
   };
   // The utility parameters of the chosen tariff; empty while no tariff is chosen.
   std::function<std::string()> runUtilParams = [] { return std::string(); };
-  // The PC's network adapters.
-  std::function<std::vector<PcAdapter>()> pcAdapters = ReadPcAdapters;
+  // The PC's network adapters, from the device layer's interface listing; throws (shown as "-")
+  // while none is wired.
+  std::function<std::vector<PcAdapter>()> pcAdapters = []() -> std::vector<PcAdapter> {
+    throw std::runtime_error("no interface listing");
+  };
   // The desktop folder of the user.
   std::function<std::string()> desktopFolder = [] { return platform::DesktopFolder().string(); };
 };

@@ -16,6 +16,7 @@
 #include "TADS4.h"
 #include "TXMLDevice.h"
 #include "DeviceTemplateValues.h"
+#include "PcAdapterListing.h"
 #include "TXMLProviderSIP.h"
 #include "TOvTel.h"
 #include "TDev.h"
@@ -218,6 +219,7 @@ int ProgramMain(int argc, char** argv) {
     return std::nullopt;
   };
   templateSources.runUtilParams = [] { return XMLProvider ? XMLProvider->RunUtilParams : std::string(); };
+  templateSources.pcAdapters = ReadPcAdapters;
   TStepWeb::SetTemplateFill([&templateSources](const QString& key) { return FillTemplate(*Setup, key, templateSources); });
 
   MainWindowHooks hooks;

@@ -1,6 +1,6 @@
 #include "DhcpClient.h"
 
-#include "ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,6 +14,11 @@
 #include <unistd.h>
 
 namespace routelynx::netcfg {
+using platform::process::ProcessRequest;
+using platform::process::startProcess;
+using platform::process::stopProcess;
+using platform::process::waitForProcess;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "ResolverFile.h"
 
-#include "ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 namespace routelynx::netcfg {
+using platform::process::ProcessOutput;
+using platform::process::ProcessRequest;
+using platform::process::runProcess;
+
 namespace {
 
 namespace fs = std::filesystem;

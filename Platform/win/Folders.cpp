@@ -41,13 +41,17 @@ std::filesystem::path DesktopFromUserDirs(const std::filesystem::path& home) {
 
 }  // namespace
 
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : executable.parent_path();
+}
+
 std::filesystem::path ProgramFolder() {
   const std::string overridden = Environment("ROUTELYNX_PROGRAM_DIR");
   if (!overridden.empty()) return overridden;
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path();
-  return executable.parent_path();
+  const auto folder = ExecutableFolder();
+  return folder.empty() ? std::filesystem::current_path() : folder;
 }
 
 std::filesystem::path DesktopFolder() {

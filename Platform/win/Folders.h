@@ -4,6 +4,8 @@
 
 namespace platform {
 
+// The folder of the running executable, whatever the environment says; empty when unknown.
+std::filesystem::path ExecutableFolder();
 // The folder of the running executable; $ROUTELYNX_PROGRAM_DIR when set (tests).
 std::filesystem::path ProgramFolder();
 // The user's desktop: $XDG_DESKTOP_DIR, else XDG_DESKTOP_DIR of user-dirs.dirs, else $HOME/Desktop.

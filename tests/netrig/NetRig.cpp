@@ -189,7 +189,7 @@ NetRig::NetRig(RigOptions options) : options_(std::move(options))
 
     try {
         for (const auto& ns : {pcNamespace_, deviceNamespace_}) {
-            const auto out = netcfg::runProcess({{"ip", "netns", "add", ns}, {}}, 30s);
+            const auto out = platform::process::runProcess({{"ip", "netns", "add", ns}, {}}, 30s);
             if (!out || out.value().exitCode != 0)
                 throw RigError("ip netns add " + ns + " failed: " +
                                (out ? describe(out.value()) : out.status().message()));
@@ -244,7 +244,7 @@ NetRig::~NetRig()
 void NetRig::teardown() noexcept
 {
     for (pid_t pid : helpers_)
-        netcfg::stopProcess(pid, 1000ms);
+        platform::process::stopProcess(pid, 1000ms);
     helpers_.clear();
     if (slot_ >= 0) {
         removeRegisteredNamespaces(slot_);
@@ -261,7 +261,7 @@ static std::string ipIn(const std::string& ns, const std::vector<std::string>& a
 {
     std::vector<std::string> argv{"ip", "-n", ns};
     argv.insert(argv.end(), args.begin(), args.end());
-    const auto out = netcfg::runProcess({argv, {}}, 30s);
+    const auto out = platform::process::runProcess({argv, {}}, 30s);
     std::string command;
     for (const auto& a : argv)
         command += a + " ";
@@ -339,10 +339,10 @@ void NetRig::moveDeviceAddress(const std::string& link, const std::string& addre
     }
 }
 
-static netcfg::ProcessRequest execIn(const std::string& ns, const std::vector<std::string>& argv,
+static platform::process::ProcessRequest execIn(const std::string& ns, const std::vector<std::string>& argv,
                                      const std::vector<std::string>& extraEnvironment)
 {
-    netcfg::ProcessRequest request;
+    platform::process::ProcessRequest request;
     request.argv = {"ip", "netns", "exec", ns};
     request.argv.insert(request.argv.end(), argv.begin(), argv.end());
     request.extraEnvironment = extraEnvironment;
@@ -354,7 +354,7 @@ static netcfg::ProcessRequest execIn(const std::string& ns, const std::vector<st
 static ProcessOutput runIn(const std::string& ns, const std::vector<std::string>& argv,
                            std::chrono::milliseconds timeout, const std::vector<std::string>& env)
 {
-    const auto out = netcfg::runProcess(execIn(ns, argv, env), timeout);
+    const auto out = platform::process::runProcess(execIn(ns, argv, env), timeout);
     if (!out)
         throw RigError("cannot run " + (argv.empty() ? std::string("nothing") : argv.front()) + ": " +
                        out.status().message());
@@ -383,7 +383,7 @@ pid_t NetRig::track(pid_t pid)
 static pid_t startIn(const std::string& ns, const std::vector<std::string>& argv,
                      const std::vector<std::string>& env, const std::string& logFile)
 {
-    const auto started = netcfg::startProcess(execIn(ns, argv, env), logFile);
+    const auto started = platform::process::startProcess(execIn(ns, argv, env), logFile);
     if (!started)
         throw RigError(started.status().message());
     return started.value();
@@ -405,7 +405,7 @@ void NetRig::stop(pid_t pid)
 {
     for (auto it = helpers_.begin(); it != helpers_.end(); ++it) {
         if (*it == pid) {
-            netcfg::stopProcess(pid, 1000ms);
+            platform::process::stopProcess(pid, 1000ms);
             forgetHelper(slot_, pid);
             helpers_.erase(it);
             return;
@@ -436,7 +436,7 @@ bool NetRig::runFunction(const std::string& ns, const std::function<void()>& fn,
         }
         finishChild(::testing::Test::HasFailure() ? 1 : 0);
     }
-    const auto waited = netcfg::waitForProcess(pid, timeout);
+    const auto waited = platform::process::waitForProcess(pid, timeout);
     if (!waited) {
         std::fprintf(stderr, "netrig: code in namespace %s did not finish in time\n", ns.c_str());
         kill(pid, SIGKILL);

@@ -8,7 +8,7 @@
 // interrupted (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT) or exits without unwinding; a rig
 // also sweeps namespaces left by test processes that no longer exist.
 
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +19,7 @@
 
 namespace routelynx::netrig {
 
-using netcfg::ProcessOutput;
+using platform::process::ProcessOutput;
 
 class RigError : public std::runtime_error {
 public:

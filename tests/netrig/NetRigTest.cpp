@@ -29,7 +29,7 @@ bool namespaceExists(const std::string& name)
 // rig, prints its namespace names and then ends the way `mode` says.
 std::vector<std::string> namespacesOfChildEndingBy(const std::string& mode)
 {
-    const auto out = routelynx::netcfg::runProcess(
+    const auto out = platform::process::runProcess(
         {{"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=RigChild.DISABLED_BuildAndEnd"},
          {"NETRIG_CHILD_END=" + mode}},
         60s);
@@ -78,7 +78,7 @@ TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig)
     NetRig rig;
     const auto inside = rig.runInPc(report);
     EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
-    const auto outside = routelynx::netcfg::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
+    const auto outside = platform::process::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
     ASSERT_TRUE(outside.isOk());
     EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos) << outside.value().output;
     EXPECT_FALSE(insideRigNamespace());

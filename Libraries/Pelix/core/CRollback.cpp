@@ -7,14 +7,14 @@
 #include "PcNetwork.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
+#include "Platform/win/FileSafety.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pelix {
 
@@ -62,10 +62,7 @@ bool CRollback::IsBracedGuid(const std::string& text) { return routelynx::netcfg
 std::string CRollback::TrustedExportFile(const std::string& guid) {
   if (!IsBracedGuid(guid)) return {};
   std::string path = GetHostDirectory() + upper(guid);
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return {};
-  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return {};
-  return path;
+  return platform::IsOwnUnsharedFile(path) ? path : std::string();
 }
 
 std::optional<std::string> CRollback::value(const std::string& section, const std::string& key) const {
@@ -129,8 +126,9 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   // The export is on disk before the journal names it, and both before the settings change.
   std::string file = GetHostDirectory() + name;
   if (!network_.ExportInterfaceSettings(name, file) || !recordResolverState(name)) return false;
-  chmod(file.c_str(), 0644);
-  SyncFileToDisk(file);
+  std::error_code ignored;
+  std::filesystem::permissions(file, std::filesystem::perms(0644), ignored);
+  platform::SyncFileToDisk(file);
   return appendUnique("PARAMS", name);
 }
 

@@ -1,10 +1,9 @@
 #include "HostDirectory.h"
 
-#include <cerrno>
-#include <climits>
+#include "Platform/win/Folders.h"
+
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace pelix {
 
@@ -14,31 +13,15 @@ std::string GetHostDirectory() {
     if (dir.back() != '/') dir += '/';
     return dir;
   }
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "./";
-  std::string exe(buffer, static_cast<size_t>(n));
-  auto slash = exe.rfind('/');
-  return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+  const std::string folder = platform::ExecutableFolder().string();
+  if (folder.empty()) return "./";
+  return folder.back() == '/' ? folder : folder + '/';
 }
 
 bool DeleteFileQuietly(const std::string& path) {
-  return unlink(path.c_str()) == 0;
-}
-
-bool SyncFileToDisk(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  auto slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ok = fsync(dirFd) == 0 && ok;
-    close(dirFd);
-  }
-  return ok;
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) return false;
+  return std::filesystem::remove(path, error);
 }
 
 }  // namespace pelix

@@ -11,7 +11,4 @@ std::string GetHostDirectory();
 // Deletes a file; any failure (missing, locked) gives false and nothing else.
 bool DeleteFileQuietly(const std::string& path);
 
-// Writes the file's data and its directory entry to disk.
-bool SyncFileToDisk(const std::string& path);
-
 }  // namespace pelix

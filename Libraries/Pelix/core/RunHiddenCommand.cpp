@@ -1,6 +1,6 @@
 #include "RunHiddenCommand.h"
 
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 namespace pelix {
 
@@ -10,10 +10,10 @@ constexpr std::chrono::minutes kCommandBound{5};
 }  // namespace
 
 std::string RunHiddenCommand(const std::string& program, const std::vector<std::string>& arguments) {
-  routelynx::netcfg::ProcessRequest request;
+  platform::process::ProcessRequest request;
   request.argv.push_back(program);
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
-  auto result = routelynx::netcfg::runProcess(request, kCommandBound);
+  auto result = platform::process::runProcess(request, kCommandBound);
   return result ? result.value().output : std::string();
 }
 

@@ -12,7 +12,7 @@
 #include "Platform/com/ComRuntime.h"
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Variant.h"
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -29,10 +29,10 @@ using pelix::test::TempHostDir;
 namespace {
 
 int runRegsvr32(const std::vector<std::string>& args) {
-  routelynx::netcfg::ProcessRequest request;
+  platform::process::ProcessRequest request;
   request.argv = {REGSVR32_PATH};
   request.argv.insert(request.argv.end(), args.begin(), args.end());
-  auto out = routelynx::netcfg::runProcess(request, std::chrono::seconds(30));
+  auto out = platform::process::runProcess(request, std::chrono::seconds(30));
   return out ? out.value().exitCode : -1;
 }
 

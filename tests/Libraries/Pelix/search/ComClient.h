@@ -8,7 +8,7 @@
 #include "Platform/com/Bstr.h"
 #include "Platform/com/ComPtr.h"
 #include "Platform/com/ComRuntime.h"
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +51,9 @@ class RegisteredServers {
 
  private:
   static bool Register(const char* path) {
-    routelynx::netcfg::ProcessRequest request;
+    platform::process::ProcessRequest request;
     request.argv = {REGSVR32_PATH, "/s", path};
-    auto out = routelynx::netcfg::runProcess(request, std::chrono::seconds(30));
+    auto out = platform::process::runProcess(request, std::chrono::seconds(30));
     return out && out.value().exitCode == 0;
   }
   std::string registry_;

@@ -1,6 +1,7 @@
 #pragma once
-// Starting helper programs (ip, udhcpc, udhcpd, regsvr32, xdg-open): always an argument vector through posix_spawn,
-// never a shell, so no name or address can change what runs.
+// Starting helper programs (ip, udhcpc, udhcpd, regsvr32, xdg-open, the wizard's hidden runs):
+// always an argument vector through posix_spawn, never a shell, so no name or address can change
+// what runs; every run is bounded and every child reaped.
 
 #include "Platform/net/Result.h"
 
@@ -9,7 +10,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace routelynx::netcfg {
+namespace platform::process {
 
 using platform::net::Result;
 using platform::net::Status;
@@ -50,4 +51,4 @@ Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout);
 // SIGTERM, a grace period, then SIGKILL; reaps the child.
 void stopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
-} // namespace routelynx::netcfg
+} // namespace platform::process

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace routelynx::netcfg {
+namespace platform::process {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -213,4 +213,4 @@ void stopProcess(pid_t pid, std::chrono::milliseconds grace)
     }
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::process

@@ -3,6 +3,7 @@
 #include "ComClient.h"
 #include "netrig/NetRig.h"
 
+#include "PcAdapterListing.h"
 #include "TSetup.h"
 #include "TemplateValues.h"
 
@@ -20,7 +21,9 @@ TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
   NETRIG_EXPECT_OK(rig.inPc([] {
     QTemporaryDir program;
     const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(), program.path().toStdString());
-    EXPECT_EQ(FillTemplate(setup, "NET_IFACE_PARAMS", TemplateSources()),
+    TemplateSources sources;
+    sources.pcAdapters = ReadPcAdapters;
+    EXPECT_EQ(FillTemplate(setup, "NET_IFACE_PARAMS", sources),
               "<TABLE cellSpacing=5 cellPadding=0 border=0 >"
               "<TR><TD><B>Название адаптера:&nbsp;</B></TD><TD><B>pc0</B></TD></TR>"
               "<TR><TD><B>IP-адрес:&nbsp;</B></TD><TD>192.168.1.2</TD></TR>"
