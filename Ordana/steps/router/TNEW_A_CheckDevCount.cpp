@@ -1,12 +1,15 @@
 #include "TNEW_A_CheckDevCount.h"
 
 #include "DeviceText.h"
+#include "IPageHost.h"
 #include "PcUtilities.h"
+#include "ProviderLogo.h"
 #include "TADS4.h"
 #include "TSetup.h"
 #include "TXMLDevice.h"
 
 #include <QDate>
+#include <QLabel>
 
 #include <algorithm>
 #include <array>
@@ -53,6 +56,8 @@ std::optional<int> TNEW_A_CheckDevCount::ParseFirmwareDate(const std::string& te
 }
 
 StepResult TNEW_A_CheckDevCount::Work() {
+  if (IPageHost* host = Services().pages; host && FindProviderPresetFile(host->ProgramDir()).isEmpty())
+    if (QLabel* logo = host->ProviderLogo()) logo->hide();
   TSetup& state = *Services().setup;
   TDevList& devices = ADS4->Devices();
   if (devices.Count() == 0) return StepResult::Outcome("DeviceNotResponse");

@@ -3,17 +3,20 @@
 #include "ComClient.h"
 #include "netrig/NetRig.h"
 
+#include "ConsoleIdleTime.h"
 #include "RegistryStore.h"
 #include "TDev.h"
 #include "TOvTel.h"
 #include "TSetup.h"
 #include "TXMLDevice.h"
+#include "WaitServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,9 +58,11 @@ class IdentifyInRig : public ::testing::Test {
     rig_ = std::make_unique<NetRig>();
   }
 
-  // Serves `profile` on the device's address for one identification in the PC namespace; the
-  // outcome comes back through a file, since the session runs in a child process.
-  Outcome Identify(const std::string& profileText, const std::string& remembered = {}) {
+  // Serves `profileText` on the device's address and runs `work` in the PC namespace with a wizard
+  // state over a fresh program folder (the sample device.xml); the work runs in a child process, so
+  // what it finds comes back through files.
+  void RunAgainstDevice(const std::string& profileText,
+                        const std::function<void(TSetup&, TXMLDevice&)>& work) {
     const std::string dir = rig_->workDirectory();
     const std::string profile = dir + "/device.profile", log = dir + "/devsim.log";
     journal_ = dir + "/journal" + std::to_string(++runs_) + ".txt";
@@ -67,7 +72,6 @@ class IdentifyInRig : public ::testing::Test {
         {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal_}, {}, log);
     for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string result = dir + "/outcome.txt";
     program_ = dir + "/program" + std::to_string(runs_) + "/";
     std::filesystem::create_directories(program_);
     std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/device.xml", program_ + "device.xml");
@@ -76,6 +80,16 @@ class IdentifyInRig : public ::testing::Test {
       TSetup state("SETUP.INI", program, program);
       ::Setup = &state;
       TXMLDevice database(state);
+      work(state, database);
+      ::Setup = nullptr;
+    }, std::chrono::seconds(90)));
+    rig_->stop(devsim);
+  }
+
+  // One identification of the device serving `profileText`.
+  Outcome Identify(const std::string& profileText, const std::string& remembered = {}) {
+    const std::string result = rig_->workDirectory() + "/outcome.txt";
+    RunAgainstDevice(profileText, [&](TSetup& state, TXMLDevice& database) {
       TOvTel session(state.FactoryPassword);
       TDev device;
       device.IP = "192.168.1.1";
@@ -87,9 +101,7 @@ class IdentifyInRig : public ::testing::Test {
       RegReadDeviceListEntry("02:52:4c:00:00:01", stored);
       std::ofstream(result) << device.Status << "\n" << device.Model << "\n" << device.Firmware << "\n"
                             << state.Model << "\n" << stored << "\n" << int(device.WirelessMode) << "\n";
-      ::Setup = nullptr;
-    }, std::chrono::seconds(90)));
-    rig_->stop(devsim);
+    });
     std::istringstream in(ReadFile(result));
     Outcome out;
     std::string status, mode;
@@ -214,6 +226,98 @@ TEST_F(IdentifyInRig, TheSampleRouterOfScriptsRun) {
   EXPECT_EQ(out.status, 0) << Journal();
   EXPECT_EQ(out.model, "R-5300");
   EXPECT_EQ(out.firmware, "V2.0(AB.1) | 01/06/2009");
+}
+
+}  // namespace
+
+namespace {
+
+// The waits a session asks for, added up, without waiting.
+class SummingClock : public IClock {
+ public:
+  int waitedMs = 0;
+  void Sleep(int milliseconds) override { waitedMs += milliseconds; }
+  QDateTime Now() override { return QDateTime::currentDateTime(); }
+};
+
+struct IdleTimeRun {
+  int waitedMs = -1;
+};
+
+class ConsoleIdleTimeInRig : public IdentifyInRig {
+ protected:
+  // The device answers "sys stdio" with `stdioRule` (reply lines and keys of its rule).
+  // The setting is answered with `settingReply`; the wizard state holds a Wi-Fi and a powerline key.
+  IdleTimeRun SetIdleTime(const std::string& stdioRule, const std::string& settingReply = "OK") {
+    const std::string result = rig_->workDirectory() + "/waited.txt";
+    RunAgainstDevice("[device]\nlogin-style = login-password\nprompt = \"ras> \"\n[command sys stdio]\n" +
+                         stdioRule + "\n[command sys stdio *]\nreply = " + settingReply + "\n",
+                     [&](TSetup& state, TXMLDevice& database) {
+                       state.WlanKey = "WifiK3yValue";
+                       state.Nmk = "PlcNmkK3yValue";
+                       SummingClock clock;
+                       InstallClock(&clock);
+                       TOvTel session(state.FactoryPassword);
+                       TDev device;
+                       device.IP = "192.168.1.1";
+                       state.CurrentDevice = &device;
+                       SetConsoleIdleTimeout(session, state, database);
+                       state.CurrentDevice = nullptr;
+                       InstallClock(nullptr);
+                       std::ofstream(result) << clock.waitedMs;
+                     });
+    IdleTimeRun run;
+    const std::string waited = ReadFile(result);
+    if (!waited.empty()) run.waitedMs = std::stoi(waited);
+    return run;
+  }
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(ConsoleIdleTimeInRig, TheSettingFollowsTheUnitTheDeviceReports) {
+  struct Case {
+    const char* reply;
+    const char* setting;
+    const char* notSent;
+  };
+  for (const Case c : {Case{"Console idle timeout: 300 seconds", "sys stdio 360\\r", "sys stdio 6\\r"},
+                       Case{"Console idle timeout: 5 minutes", "sys stdio 6\\r", "sys stdio 360\\r"}}) {
+    SCOPED_TRACE(c.reply);
+    const IdleTimeRun run = SetIdleTime(std::string("reply = ") + c.reply);
+    EXPECT_EQ(Count(Journal(), "sys stdio\\r"), 1u) << Journal();
+    EXPECT_EQ(Count(Journal(), c.setting), 1u) << Journal();
+    EXPECT_EQ(Journal().find(c.notSent), std::string::npos) << Journal();
+    EXPECT_EQ(run.waitedMs, 0);
+    EXPECT_NE(Log().find("Disconnected"), std::string::npos) << Log();
+  }
+}
+
+TEST_F(ConsoleIdleTimeInRig, AFailedSysStdioGetsOneMoreRoundAfterThreeSeconds) {
+  const IdleTimeRun run = SetIdleTime("reply = 300 seconds\ndrop-on-call = 1");
+  EXPECT_EQ(Count(Journal(), "sys stdio\\r"), 2u) << Journal();
+  EXPECT_EQ(Count(Journal(), "sys stdio 360\\r"), 1u) << Journal();
+  EXPECT_EQ(run.waitedMs, 3000);
+  EXPECT_NE(Log().find("Connected"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("Disconnected"), std::string::npos) << Log();
+}
+
+TEST_F(ConsoleIdleTimeInRig, KeysInTheLoggedReplyAreCut) {
+  SetIdleTime("reply = 300 seconds", "WPA key WifiK3yValue, NMK PlcNmkK3yValue");
+  EXPECT_NE(Log().find("WPA key"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("WifiK3yValue"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("PlcNmkK3yValue"), std::string::npos) << Log();
+}
+
+TEST_F(ConsoleIdleTimeInRig, ASilentDeviceEndsAfterTheSecondRound) {
+  // Every "sys stdio" hangs up: two rounds, then only the disconnect.
+  const IdleTimeRun run = SetIdleTime("action = drop");
+  EXPECT_EQ(Count(Journal(), "sys stdio\\r"), 2u) << Journal();
+  EXPECT_EQ(run.waitedMs, 3000);
+  EXPECT_NE(Log().find("Disconnected"), std::string::npos) << Log();
 }
 
 }  // namespace

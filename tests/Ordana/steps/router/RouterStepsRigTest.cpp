@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 
 #include <fstream>
 #include <map>
@@ -144,8 +145,19 @@ TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
     DeviceLayer layer(steps);
     EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 1);
     EXPECT_EQ(layer.search->Devices().Count(), 0);
+    // Without a provider preset file the provider's logo goes; with one it stays.
+    QLabel& logo = *steps.Pages().ProviderLogo();
+    logo.show();
     const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
     EXPECT_EQ(count.outcome, std::optional<std::string>("DeviceNotResponse"));
+    EXPECT_TRUE(logo.isHidden());
+    QFile preset(steps.ProgramDir() + "provider.pvd");
+    ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
+    preset.close();
+    logo.show();
+    EXPECT_EQ(steps.Run("new_a_check_dev_count", kCountOutcomes).outcome,
+              std::optional<std::string>("DeviceNotResponse"));
+    EXPECT_FALSE(logo.isHidden());
   }, std::chrono::seconds(120)));
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// How long the current device's console may stay idle: six minutes, in the unit the device
+// reports, set over the wizard's console session.
+
+class TOvTel;
+class TSetup;
+class TXMLDevice;
+
+// Connects to the wizard state's current device (its address and password), asks "sys stdio" and
+// sets "sys stdio 360" when the device counts in seconds, else "sys stdio 6". A failed connect or
+// "sys stdio" gets one more round after 3 s. Never raises; the log tells what happened. Nothing
+// happens without a current device.
+void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database);
