@@ -1,6 +1,5 @@
 #include "StatReport.h"
 
-#include <QHostInfo>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "Platform/inet/HttpClient.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/xml/XmlDocument.h"
+#include "Reachability.h"
 #include "TDev.h"
 #include "TXMLProvider.h"
 #include "TXMLProviderSIP.h"
@@ -192,10 +192,8 @@ void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) c
   const std::string host = StatisticsHost();
   if (!ValidHost(host)) return;
   const bool reachable =
-      HomeSiteReachable
-          ? HomeSiteReachable()
-          : QHostInfo::fromName(QString::fromStdString(host.substr(0, host.find(':')))).error() ==
-                QHostInfo::NoError;
+      HomeSiteReachable ? HomeSiteReachable()
+                        : TReachability(ReachabilityTargets::FromSetup(state_), [](int) {}).PingHomeSite();
   if (!reachable) return;
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open the usage report " + fileName);

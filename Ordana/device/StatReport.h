@@ -36,7 +36,8 @@ class StatReport {
   const TXMLProvider* Providers = nullptr;  // its channel list, for a manual ADSL report
   const TXMLProviderSIP* SipProviders = nullptr;
   std::vector<std::string> DotNetVersions;  // none on Linux
-  // Whether the maker's web site answers; by default, whether the statistics host resolves.
+  // Whether the maker's web site answers; by default its name (SETUP.INI [REACH] HOME_SITE)
+  // resolves and it answers a ping.
   std::function<bool()> HomeSiteReachable;
 
   // Writes stat.xml (replacing an earlier one) and gives its full path. Throws when the file

@@ -173,4 +173,18 @@ TEST_F(TTelnet2Test, APasswordEchoedAsTheLoginNameIsCutFromTheLogEvenWhenSplit) 
   EXPECT_EQ(log.find("3tPw"), std::string::npos) << log;
 }
 
+// Wi-Fi and powerline keys typed into the console and echoed back never reach the raw log.
+TEST_F(TTelnet2Test, KeysTypedAndEchoedAreCutFromTheLog) {
+  state->WlanKey = "WifiK3yValue";
+  state->Nmk = "PlcNmkK3yValue";
+  Start("echo = yes\n");
+  ASSERT_TRUE(session->SendCommands({"wlan key WifiK3yValue", "plc nmk PlcNmkK3yValue"}));
+  ASSERT_TRUE(PumpUntilEvent("finish;"));
+  ASSERT_TRUE(PumpUntil([&] { return ReadPlain("LOG.TXT").find("plc nmk") != std::string::npos; }));
+  const std::string log = ReadPlain("LOG.TXT");
+  EXPECT_NE(log.find("wlan key"), std::string::npos) << log;
+  EXPECT_EQ(log.find("WifiK3yValue"), std::string::npos) << log;
+  EXPECT_EQ(log.find("PlcNmkK3yValue"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 
 namespace {
 
@@ -17,6 +19,9 @@ reply = Product model : R-5300
 reply = Password: shown in a listing
 [command sys cmd *]
 reply = OK
+[command slow]
+delay = 400
+reply = done
 [command sys quit]
 action = close
 )";
@@ -107,6 +112,44 @@ TEST_F(TTelnet3Test, ACommandWithAtGoesOutOneCharacterAtATime) {
   EXPECT_EQ(paced, "sys cmd @x\r");
   EXPECT_GE(reads.size(), 7u);
   EXPECT_EQ(reads.back(), "sys cmd plain\r");
+}
+
+// A handler that runs while an operation pumps events cannot start a second one on the session.
+TEST_F(TTelnet3Test, AnOperationStartedFromAHandlerWhileOneRunsIsRefused) {
+  Start("login-style = none\n");
+  ASSERT_TRUE(session.Connect(params));
+  bool nestedCommand = true, nestedConnect = true;
+  std::string nestedReply = "untouched";
+  QTimer::singleShot(150, [&] {
+    nestedCommand = session.SendCommand("sys cmd nested", nestedReply);
+    nestedConnect = session.Connect(params);
+  });
+  std::string reply;
+  ASSERT_TRUE(session.SendCommand("slow", reply));
+  EXPECT_NE(reply.find("done"), std::string::npos) << reply;
+  EXPECT_FALSE(nestedCommand);
+  EXPECT_FALSE(nestedConnect);
+  EXPECT_EQ(nestedReply, "untouched");
+  EXPECT_EQ(console->journal().received(), "slow\r");
+  EXPECT_EQ(console->sessionCount(), 1u);
+  // Once the operation ended the session takes the next one.
+  ASSERT_TRUE(session.SendCommand("sys cmd next", reply));
+  EXPECT_NE(reply.find("OK"), std::string::npos);
+}
+
+// Wi-Fi and powerline keys in the commands and in their echoed replies never reach the log.
+TEST_F(TTelnet3Test, KeysInCommandsAndRepliesAreCutFromTheLog) {
+  state->WlanKey = "WifiK3yValue";
+  state->Nmk = "PlcNmkK3yValue";
+  Start("login-style = none\necho = yes\n");
+  ASSERT_TRUE(session.Connect(params));
+  std::string reply;
+  ASSERT_TRUE(session.SendCommand("sys cmd wlan key WifiK3yValue", reply));
+  EXPECT_NE(reply.find("WifiK3yValue"), std::string::npos) << "the device echoes the line";
+  ASSERT_TRUE(session.SendCommand("sys cmd plc nmk PlcNmkK3yValue", reply));
+  EXPECT_NE(Log().find("Telnet3_command: sys cmd wlan key"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("WifiK3yValue"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("PlcNmkK3yValue"), std::string::npos) << Log();
 }
 
 TEST_F(TTelnet3Test, SendCommandRSurvivesADroppedLine) {
