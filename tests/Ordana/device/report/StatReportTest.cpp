@@ -227,6 +227,14 @@ TEST_F(StatReportPostTest, AnUnreachableSiteOrServerIsSilent) {
   EXPECT_TRUE(std::filesystem::exists(Dir() + "stat.xml"));
 }
 
+TEST_F(StatReportPostTest, ByDefaultAHomeSiteThatDoesNotResolveSendsNothing) {
+  // The statistics host itself resolves; the home site named empty does not.
+  WritePlain("SETUP.INI", "[STAT]\nSEND=1\nHOST=127.0.0.1:" + std::to_string(server.Port()) +
+                              "\n[REACH]\nHOME_SITE=\n");
+  report->PostStatReport(Dir() + "stat.xml", false);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(StatReportPostTest, AMalformedHostSettingSendsNothing) {
   WritePlain("SETUP.INI",
              "[STAT]\nSEND=1\nHOST=127.0.0.1:" + std::to_string(server.Port()) + "/in?x=\n");
