@@ -6,6 +6,8 @@
 #include "TSetup.h"
 #include "WriteLog.h"
 
+TTelnet2* Telnet2 = nullptr;
+
 using platform::inet::TelnetComponent;
 using platform::inet::TelnetError;
 

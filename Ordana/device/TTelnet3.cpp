@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+TTelnet3R* Telnet3R = nullptr;
+
 using platform::inet::TelnetComponent;
 
 namespace {

@@ -61,3 +61,6 @@ class TTelnet3R : public TTelnet3 {
   bool ConnectR(const TTelnetParams& params, int timeOut);
   bool SendCommandR(const std::string& command, std::string& reply, int timeOut);
 };
+
+// The program's blocking session, handed from step to step (made by the main window).
+extern TTelnet3R* Telnet3R;

@@ -14,6 +14,9 @@
 #include "DeviceStores.h"
 #include "TXMLProvider.h"
 #include "TADS4.h"
+#include "TFTP.h"
+#include "TTelnet2.h"
+#include "TTelnet3.h"
 #include "TXMLDevice.h"
 #include "DeviceTemplateValues.h"
 #include "PcAdapterListing.h"
@@ -83,8 +86,14 @@ struct GlobalSingletons {
   std::unique_ptr<THostList> hostList;
   std::unique_ptr<TRulesList> rulesList;
   std::unique_ptr<TServicesList> servicesList;
+  std::unique_ptr<TTelnet2> telnet2;
+  std::unique_ptr<TTelnet3R> telnet3;
+  std::unique_ptr<TFTP> ftp;
 
   ~GlobalSingletons() {
+    Telnet2 = nullptr;
+    Telnet3R = nullptr;
+    FTP = nullptr;
     XmlPw = nullptr;
     XmlSip = nullptr;
     HostList = nullptr;
@@ -108,7 +117,12 @@ std::vector<SipProviderEntry> SipProviderEntries() {
 void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
   static ShellMessageBox storeMessages;
   g.deviceStores = CreateDeviceStores(setup, &storeMessages);
-  // TTelnet2, TTelnet3R, TFTP
+  g.telnet2 = std::make_unique<TTelnet2>(setup);
+  Telnet2 = g.telnet2.get();
+  g.telnet3 = std::make_unique<TTelnet3R>();
+  Telnet3R = g.telnet3.get();
+  g.ftp = std::make_unique<TFTP>(setup, WizardWaits(), &storeMessages);
+  FTP = g.ftp.get();
   g.xmlPw = std::make_unique<TXMLPW>(setup);
   XmlPw = g.xmlPw.get();
   // TXMLProvider, TXMLChannel

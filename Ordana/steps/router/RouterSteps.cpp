@@ -3,7 +3,10 @@
 #include "Ordana/engine/StepFamily.h"
 #include "TNEW_A_ADS_COM.h"
 #include "TNEW_A_CheckDevCount.h"
+#include "TSACheckUpdateMP.h"
+#include "TSAGetParams.h"
 #include "TSALoadChannels.h"
+#include "TSAUpdateMP.h"
 #include "TSPVC.h"
 #include "TStepProvider.h"
 
@@ -15,6 +18,9 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TSACheckUpdateMP),
+    STEP_ROW(TSAUpdateMP),
+    STEP_ROW(TSAGetParams),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 
