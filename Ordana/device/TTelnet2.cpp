@@ -6,6 +6,8 @@
 #include "TSetup.h"
 #include "WriteLog.h"
 
+TTelnet2* Telnet2 = nullptr;
+
 using platform::inet::TelnetComponent;
 using platform::inet::TelnetError;
 
@@ -224,5 +226,3 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
     DoFinish();
   }
 }
-
-TTelnet2* Telnet2 = nullptr;

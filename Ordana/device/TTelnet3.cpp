@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+TTelnet3R* Telnet3R = nullptr;
+
 using platform::inet::TelnetComponent;
 
 namespace {
@@ -197,5 +199,3 @@ bool TTelnet3R::SendCommandR(const std::string& command, std::string& reply, int
   Log("Telnet3R_SendCommandR_timeout");
   return false;
 }
-
-TTelnet3R* Telnet3R = nullptr;

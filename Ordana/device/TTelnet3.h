@@ -64,5 +64,5 @@ class TTelnet3R : public TTelnet3 {
   bool SendCommandR(const std::string& command, std::string& reply, int timeOut);
 };
 
-// The wizard's blocking session, handed from step to step; made with the program's stores.
+// The program's blocking session, handed from step to step (made by the main window).
 extern TTelnet3R* Telnet3R;

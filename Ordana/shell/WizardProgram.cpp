@@ -24,6 +24,7 @@
 #include "TSetup.h"
 #include "TStepPage.h"
 #include "TStepWeb.h"
+#include "TFTP.h"
 #include "TTelnet2.h"
 #include "TTelnet3.h"
 #include "TXMLDevice.h"
@@ -103,6 +104,7 @@ struct WizardProgram::Parts {
   std::unique_ptr<TServicesList> servicesList;
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
+  std::unique_ptr<TFTP> ftp;
   // The search binding and the telnet session over Kestrum, made at the first activation.
   std::unique_ptr<TADS4> searchBinding;
   std::unique_ptr<TOvTel> ovTelSession;
@@ -124,6 +126,7 @@ struct WizardProgram::Parts {
     OvTel = nullptr;
     Telnet3R = nullptr;
     Telnet2 = nullptr;
+    FTP = nullptr;
     XmlPw = nullptr;
     XmlSip = nullptr;
     HostList = nullptr;
@@ -142,9 +145,10 @@ struct WizardProgram::Parts {
     deviceStores = CreateDeviceStores(*setup, &messageBox);
     telnet2 = std::make_unique<TTelnet2>(*setup);
     Telnet2 = telnet2.get();
-    // TFTP
     telnet3 = std::make_unique<TTelnet3R>();
     Telnet3R = telnet3.get();
+    ftp = std::make_unique<TFTP>(*setup, WizardWaits(), &messageBox);
+    FTP = ftp.get();
     xmlPw = std::make_unique<TXMLPW>(*setup);
     XmlPw = xmlPw.get();
     // TXMLProvider, TXMLChannel

@@ -6,12 +6,15 @@
 #include "TSACheckDeviceSetup.h"
 #include "TSACheckInternetConnection.h"
 #include "TSACheckLoginPass.h"
+#include "TSACheckUpdateMP.h"
 #include "TSADeviceSetup.h"
+#include "TSAGetParams.h"
 #include "TSAIsNeedIP.h"
 #include "TSAIsNeedLoginPass.h"
 #include "TSALoadChannels.h"
 #include "TSASaveIP.h"
 #include "TSASetInternetSettings.h"
+#include "TSAUpdateMP.h"
 #include "TSPVC.h"
 #include "TStepAlgoritmDeviceSearch.h"
 #include "TStepIPaddress.h"
@@ -37,6 +40,9 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepAlgoritmDeviceSearch),
     STEP_ROW(TSASetInternetSettings),
     STEP_ROW(TSACheckInternetConnection),
+    STEP_ROW(TSACheckUpdateMP),
+    STEP_ROW(TSAUpdateMP),
+    STEP_ROW(TSAGetParams),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

@@ -29,6 +29,12 @@ StepResult TSADeviceSetup::Work() {
   XMLProvider->PutInternetChannelFirst();
   if (XMLChannel) XMLChannel->Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
+  // The command tables are those of the firmware the device runs now: a firmware update before
+  // this step changed it since the identification.
+  if (state.CurrentDevice) {
+    state.Model = state.CurrentDevice->Model;
+    state.TargetFirmware = state.CurrentDevice->Firmware;
+  }
   ExitCommand = Command("EXIT", "EXIT");
   const std::string outcome = Run();
   return outcome.empty() ? StepResult::None() : StepResult::Outcome(outcome);

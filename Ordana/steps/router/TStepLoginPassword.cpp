@@ -31,7 +31,8 @@ void TStepLoginPassword::Execute() {
   CreatePagePanels(outer, inner);
   PageArea = inner;
   auto* note = new QLabel(inner);
-  note->setGeometry(27, 50, inner->width() - 60, 16);
+  // Above the login caption, which the wizard's font makes taller than the original one.
+  note->setGeometry(27, 34, inner->width() - 60, 16);
   note->setText(Services().languageText("LoginPasswordNote"));
   SetTextColour(note, kTextColour);
   note->show();

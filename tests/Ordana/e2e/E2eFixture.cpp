@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Platform/win/IniFile.h"
 #include "ReplyLabels.h"
 #include "ShellFixture.h"
 #include "MenuWidgets.h"
@@ -111,7 +112,18 @@ std::string E2eDevice::ModelProfile(const std::string& model) {
   return std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + name + ".profile";
 }
 
-std::string E2eDevice::Journal() const { return Slurp(journal_); }
+std::string E2eDevice::Journal() const {
+  // devsim journals each read as it comes: the last lines of a session just closed may still be
+  // on their way, so the file is read once it stopped growing.
+  std::string text = Slurp(journal_);
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::string again = Slurp(journal_);
+    if (again == text) break;
+    text = std::move(again);
+  }
+  return text;
+}
 
 std::vector<std::string> E2eDevice::Lines(unsigned session) const {
   std::map<unsigned, std::string> bytes;
@@ -150,6 +162,10 @@ E2eWizard::~E2eWizard() {
   program_.reset();
   qunsetenv("ROUTELYNX_PELIX_HOST_DIR");
   qunsetenv("ROUTELYNX_REGISTRY");
+}
+
+void E2eWizard::SetSetting(const std::string& section, const std::string& key, const std::string& value) {
+  platform::IniFile((programDir_ + "SETUP.INI").toStdString()).WriteString(section, key, value);
 }
 
 bool E2eWizard::Start(const QStringList& arguments) {

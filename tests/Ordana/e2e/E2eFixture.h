@@ -67,6 +67,9 @@ class E2eWizard {
   E2eWizard();
   ~E2eWizard();
 
+  // Writes a value into the program folder's SETUP.INI (before Start).
+  void SetSetting(const std::string& section, const std::string& key, const std::string& value);
+
   // Builds the wizard and runs its first activation; false when the start failed.
   bool Start(const QStringList& arguments = {"Ordana"});
   TfmMAIN& Main();

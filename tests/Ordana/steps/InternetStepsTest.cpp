@@ -32,8 +32,7 @@ struct SetupRig : SampleStoresRig {
   devsim::ConsoleServer* console = nullptr;
 
   explicit SetupRig(const std::string& extraProfile = {}) : SampleStoresRig("R-5300") {
-    Setup().Model = "R-5300";
-    Setup().TargetFirmware = "V2.0(AB.1) | 01/06/2009";
+    device.Firmware = "V2.0(AB.1) | 01/06/2009";
     ChooseTariff("Базовый");
     EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome,
               std::optional<std::string>("AlgorithmIsNeedPVC"));
@@ -55,6 +54,8 @@ struct SetupRig : SampleStoresRig {
   }
   // Every line the console received, over all sessions.
   std::vector<std::string> Lines() {
+    // The console journals on its own thread: the session's last line may still be on its way.
+    console->journal().waitFor("exit\r", std::chrono::seconds(2));
     std::vector<std::string> all;
     for (unsigned s = 1;; ++s) {
       const std::vector<std::string> lines = ConsoleLines(*console, s);
