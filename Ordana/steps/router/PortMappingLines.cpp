@@ -4,9 +4,12 @@
 
 namespace {
 
-// The position of a group's channel in the channel list, counted from 0, found by its ID (the
-// first channel with that ID); -1 when none has it.
+// The position of a group's channel in the channel list, counted from 0: the channel itself, or
+// else the first with its ID; -1 when none. Channels made by hand may share an ID, and the
+// first match alone would point every one of them at the first channel.
 int ChannelIndex(const PortMappingInput& in, const TPVC* channel) {
+  for (std::size_t i = 0; i < in.channels.size(); ++i)
+    if (in.channels[i] == channel) return static_cast<int>(i);
   for (std::size_t i = 0; i < in.channels.size(); ++i)
     if (in.channels[i]->ID == channel->ID) return static_cast<int>(i);
   return -1;

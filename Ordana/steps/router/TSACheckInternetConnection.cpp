@@ -42,6 +42,13 @@ bool HostName(const std::string& text) {
 
 }  // namespace
 
+std::function<bool(TSACheckInternetConnection&)> TSACheckInternetConnection::CheckFromPc =
+    [](TSACheckInternetConnection& step) {
+      TReachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
+                          [&step](int ms) { step.Services().waits->Wait(ms); });
+      return reach.CheckInternetByName();
+    };
+
 bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
   if (platform::net::Ipv4Address::Parse(text)) return true;
   // A name made only of digits and dots is a malformed address, not a name.
@@ -78,8 +85,7 @@ StepResult TSACheckInternetConnection::Work() {
   if (!Stopped() && Telnet3R && DeviceSideCheck()) return StepResult::Outcome(ReportSuccess());
 
   if (Telnet3R) Telnet3R->Disconnect(ExitCommand);
-  TReachability reach(ReachabilityTargets::FromSetup(state), [this](int ms) { Services().waits->Wait(ms); });
-  if (reach.CheckInternetByName()) return StepResult::Outcome(ReportSuccess());
+  if (CheckFromPc && CheckFromPc(*this)) return StepResult::Outcome(ReportSuccess());
 
   if (XMLProvider)
     for (const auto& c : XMLProvider->ChannelList) {

@@ -4,6 +4,7 @@
 // judges the PC adapter's gateway and DNS servers, posts the usage report and sets the console's
 // idle time; a failed check on a PPP tariff names "PPPOE".
 
+#include <functional>
 #include <string>
 
 #include "Ordana/engine/TStepAlgoritm.h"
@@ -22,6 +23,9 @@ class TSACheckInternetConnection : public TStepAlgoritm {
   // A provider's ping address goes into a console line and later opens the start page: only a
   // host name or a dotted IPv4 address is taken.
   static bool IsHostOrAddress(const std::string& text);
+  // The check from the PC (name resolution and pings); tests put a stand-in here, since the
+  // real one sends to the PC's name servers.
+  static std::function<bool(TSACheckInternetConnection& step)> CheckFromPc;
 
  protected:
   StepResult Work() override;

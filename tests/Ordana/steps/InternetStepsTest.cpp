@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "Ordana/device/TComList.h"
+#include "Ordana/device/TTelnet2.h"
 #include "Ordana/device/TTelnet3.h"
 #include "Ordana/device/TXMLChannel.h"
 #include "Ordana/shell/CEditIPAddr.h"
@@ -157,6 +159,27 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
   EXPECT_TRUE(rig.Lines().empty());
 }
 
+TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
+  SampleStoresRig rig("R-5300");
+  devsim::ConsoleServer& console =
+      rig.AddDevice(devsim::DeviceProfile::parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
+  TTelnet2 session(rig.Setup(), 1500);
+  session.SetPort(console.port());
+  bool finished = false;
+  session.OnFinish = [&finished] { finished = true; };
+  bool disconnectedHandler = false;
+  session.OnDisconnected = [&disconnectedHandler] { disconnectedHandler = true; };
+  ASSERT_TRUE(session.SendCommands({"sys atsh"}));
+  ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 10000));
+  Telnet2 = &session;
+  const StepRun run = rig.Run("algoritm_device_search", {"Next"});
+  Telnet2 = nullptr;
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_TRUE(console.journal().waitFor("sys quit\r", std::chrono::seconds(5)));
+  EXPECT_FALSE(session.Connected());
+  EXPECT_FALSE(disconnectedHandler) << "an earlier step's handler does not run for this close";
+}
+
 // The spec's worked example: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV with
 // LAN4 and channel 2; the command texts are the key names.
 struct MappingCase : ::testing::Test {
@@ -219,10 +242,10 @@ TEST_F(MappingCase, WithoutPortMappingEachVariantSwitchesItOff) {
   EXPECT_TRUE(BuildPortMappingV2(in).empty()) << "a model without the section gets no lines";
 }
 
-TEST_F(MappingCase, GroupChannelsAreNumberedByTheirOwnIds) {
-  // Two channels with the same ID would both map to the first: each manual channel has its own.
-  tv.ID = "1";
-  EXPECT_EQ(BuildPortMappingV2(in)[9], "GROUPSET 2 2 LAN 4 u PVC 1 u");
+TEST_F(MappingCase, ChannelsThatShareAnIdStillMapToThemselves) {
+  tv.ID = "1";  // as channels made by hand get
+  EXPECT_EQ(BuildPortMappingV2(in)[9], "GROUPSET 2 2 LAN 4 u PVC 2 u");
+  EXPECT_EQ(BuildPortMappingV3(in)[13], "PVID_SET p1 2");
 }
 
 TEST_F(MappingCase, V4KeepsCollectingThePvidAndPriorityLines) {
@@ -367,6 +390,94 @@ TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
   EXPECT_EQ(channel.WAN_ENET_ENCAP_GATE, "10.0.0.1") << "a field the page did not show keeps its value";
   channel.ENCAPSULATION = "ENET ENCAP";
   EXPECT_TRUE(TStepIPaddress::FieldsShown(channel)[TStepIPaddress::Gateway]) << "either spelling of ENET_ENCAP";
+}
+
+// The Internet check against a console whose name query answers with an address from the
+// given call on (0: never); the check from the PC is a stand-in that counts its calls.
+struct CheckRig : SetupRig {
+  int pcChecks = 0;
+  bool pcAnswer = false;
+  std::function<bool(TSACheckInternetConnection&)> saved = TSACheckInternetConnection::CheckFromPc;
+  explicit CheckRig(int answerOnCall)
+      : SetupRig(answerOnCall ? "[command ip dns query *]\nreply = DNS query failed\nreply-" + std::to_string(answerOnCall) +
+                                    " = IP address: 203.0.113.7\n"
+                              : "[command ip dns query *]\nreply = DNS query failed\n") {
+    Setup().Model = "R-5300";
+    Setup().TargetFirmware = device.Firmware;
+    TSACheckInternetConnection::CheckFromPc = [this](TSACheckInternetConnection&) {
+      ++pcChecks;
+      return pcAnswer;
+    };
+  }
+  ~CheckRig() { TSACheckInternetConnection::CheckFromPc = saved; }
+  StepRun Check() {
+    return Run("algoritm_check_internet_connection", {"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"});
+  }
+  long Queries(const std::string& host) {
+    const std::vector<std::string> lines = Lines();
+    return std::count(lines.begin(), lines.end(), "ip dns query " + host);
+  }
+};
+
+TEST(InternetCheck, AnAddressOnTheSecondPollSucceedsWithoutTheCheckFromThePc) {
+  CheckRig rig(2);
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(run.waits, (std::vector<int>{15000, 15000}));
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 2);
+  EXPECT_EQ(rig.pcChecks, 0);
+  EXPECT_TRUE(rig.Setup().IpAddressSeen);
+  EXPECT_NE(rig.Setup().InterfaceErrorText.find("шлюз"), std::string::npos)
+      << "the PC adapter's gateway is not the device";
+}
+
+TEST(InternetCheck, AFailedCheckOnAPppTariffNamesPppoeAndPostsNoReport) {
+  CheckRig rig(0);
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("PPPOE"));
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 4) << "four polls";
+  EXPECT_EQ(rig.pcChecks, 1);
+  EXPECT_FALSE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+TEST(InternetCheck, AFailedCheckWithoutPppWritesTheReportAndNamesNotSuccess) {
+  CheckRig rig(0);
+  rig.providers->ChannelList.front()->ENCAPSULATION = "RFC 1483";
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionNotSuccess"));
+  EXPECT_TRUE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+TEST(InternetCheck, TheCheckFromThePcCanStillSucceed) {
+  CheckRig rig(0);
+  rig.pcAnswer = true;
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionSuccess"));
+}
+
+TEST(InternetCheck, OnlyAHostNameOrAddressFromTheProviderDataReachesTheConsole) {
+  CheckRig rig(1);
+  rig.providers->ChannelList.front()->PING_ADDRESS = "isp.example;reboot";
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(rig.Setup().ProviderAddress, "");
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 1);
+  rig.providers->ChannelList.front()->PING_ADDRESS = "isp.example";
+  rig.Check();
+  EXPECT_EQ(rig.Setup().ProviderAddress, "isp.example");
+  EXPECT_GT(rig.Queries("isp.example"), 0);
+}
+
+TEST(InternetSettings, OnlyTheCurrentUsersConnectionSettingsChangeAndTheCheckFollows) {
+  StepRig rig;
+  platform::Registry& registry = *rig.Services().registry;
+  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  registry.Open(platform::Hive::CurrentUser, settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
+  registry.Open(platform::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::Hive::Users, "S-1-5-21-other\\" + settings, true)->WriteInt("EnableAutodial", 1);
+  EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
+            std::optional<std::string>("ACheckInternetConnection"));
+  EXPECT_EQ(registry.OpenReadOnly(platform::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"), 0);
+  EXPECT_EQ(registry.OpenReadOnly(platform::Hive::Users, "S-1-5-21-other\\" + settings)->ReadInt("EnableAutodial"), 1)
+      << "another user's settings are not the wizard's";
 }
 
 TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {
