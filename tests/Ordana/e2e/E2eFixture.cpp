@@ -316,8 +316,10 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
   wizard.Shot("start");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(10));
+  wizard.Shot("preparation");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(11));
+  wizard.Shot("notes");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   wizard.Shot("device-found");
