@@ -7,10 +7,8 @@
 #include <QLineEdit>
 
 #include "Ordana/device/DeviceText.h"
-#include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
