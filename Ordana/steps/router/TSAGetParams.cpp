@@ -41,7 +41,7 @@ bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string
 void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TSetup& state) {
   for (const std::string* label : {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion}) {
     std::string value;
-    if (ExtractLabelValue(reply, *label, value) && !value.empty()) {
+    if (!label->empty() && ExtractLabelValue(reply, *label, value) && !value.empty()) {
       device.Firmware = value;
       break;
     }

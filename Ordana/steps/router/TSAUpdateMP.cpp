@@ -78,8 +78,8 @@ void TSAUpdateMP::RomReset() {
   } progressOff{session};
   session.SetHost(device.IP);
   session.SetPassword(device.Password);
-  exitCommand_ = "sys quit";
-  if (XMLDevice) XMLDevice->GetCommand("EXIT", "EXIT", exitCommand_);
+  if (!XMLDevice) throw std::runtime_error("no model database");
+  device.GetExitCommand(state, *XMLDevice, exitCommand_);
   int result = session.Connect(2, exitCommand_);
   if (result != 0) {
     session.Disconnect();
@@ -89,7 +89,7 @@ void TSAUpdateMP::RomReset() {
   if (result == 0) {
     svc.writeLog("Connected");
     std::string command, reply;
-    if (XMLDevice) XMLDevice->GetCommand("SYS", "ROM_RESET", command);
+    XMLDevice->GetCommand("SYS", "ROM_RESET", command);
     if (!command.empty()) {
       session.SendCommandWait(command, 10000, reply, kRestoreQuestion);
       svc.writeLog(reply);

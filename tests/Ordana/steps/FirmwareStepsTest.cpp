@@ -148,6 +148,17 @@ TEST(LabelValues, TheFirmwareComesFromTheFirstLabelWithAValueAndNothingIsBlanked
   EXPECT_EQ(device.Firmware, "V3.1");
 }
 
+TEST(LabelValues, AnUnsetLabelMatchesNothing) {
+  InitReplyLabels();
+  const ReplyLabelTexts saved = ReplyLabels;
+  ReplyLabels.RasVersion.clear();
+  TDev device;
+  StepRig rig;
+  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", device, rig.Setup());
+  ReplyLabels = saved;
+  EXPECT_EQ(device.Firmware, "V3.1");
+}
+
 TEST_F(FirmwareSteps, TheParametersAreReadAndTheSessionStaysOpenForTheSetUp) {
   devsim::ConsoleServer& device = StartDevice("R-5300.profile");
   dev.Firmware = "from the search";

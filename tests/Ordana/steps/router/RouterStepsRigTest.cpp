@@ -4,13 +4,18 @@
 #include "StepRig.h"
 #include "netrig/NetRig.h"
 
+#include "ReplyLabels.h"
 #include "TADS4.h"
+#include "TFTP.h"
+#include "TSAUpdateMP.h"
+#include "TTelnet3.h"
 #include "TOvTel.h"
 #include "TXMLDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 #include <fstream>
 #include <map>
@@ -28,9 +33,10 @@ const std::vector<std::string> kSearchOutcomes = {"Present", "2_SAME_IP", "NoAda
 const std::vector<std::string> kCountOutcomes = {"DeviceNotResponse", "Many", "One", "OneNotSupportedFW",
                                                  "OneNotSupportedNewFW", "GetPassword"};
 
-void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1") {
+void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
+                  const std::string& profile = DEVSIM_PROFILE_DIR "/r5300.profile") {
   const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
+  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile,
                      "--journal", rig.workDirectory() + (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
                     {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
@@ -174,4 +180,128 @@ TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailu
   }, std::chrono::seconds(120)));
 }
 
+// The sample gateway model after its firmware upload: the configuration reset over the Kestrum
+// session, the PC adapter renewed, and the device reached again with the factory password.
+// asks: whether the device asks before it resets. A "y" typed without the question would reset
+// it all the same (the profile takes "y" after the reset command), so only a device that asked
+// takes the factory password afterwards.
+void RunGatewayUpdate(NetRig& rig, bool asks) {
+  std::ifstream in(DEVSIM_MODEL_PROFILE_DIR "/R-5301VL-Q1.profile");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string profile = text.str();
+  profile.insert(profile.find("[device]\n") + 9, "password = devpass\nreboot-time = 500\n");
+  const std::string question = "reply = \"Do you want to restore default ROM file(y/n)?\"";
+  if (!asks) profile.replace(profile.find(question), question.size(), "reply = OK");
+  const std::string path = rig.workDirectory() + "/gateway.profile";
+  std::ofstream(path) << profile;
+  StartConsole(rig, "192.168.1.1", path);
+  EXPECT_TRUE(rig.inPc([asks] {
+    InitReplyLabels();
+    StepRig steps;
+    DeviceLayer layer(steps);
+    TSetup& state = steps.Setup();
+    const std::string dir = steps.ProgramDir().toStdString();
+    std::filesystem::create_directories(dir + "FWN_1/gw");
+    std::ofstream(dir + "FWN_1/gw/ras.bin") << "V3.80(BFE.2) | 01/01/2012\n";
+    std::ofstream(dir + "PROSHIVKA.INI") << "[R-5301VL-Q1]\nv1=V3.70(BFE.1) | 05/04/2011\n[v1]\nf1=FWN_1\\gw\\ras.bin->ras\n";
+    state.UpdateFirmware = "V3.70(BFE.1) | 05/04/2011";
+    state.FtpDelaySec = 2;
+    state.FtpCheckLimitSec = 1000;
+    TFTP ftp(state, steps.Waits(), nullptr, TFTPTimings{50, 100, 0});
+    FTP = &ftp;
+    TTelnet3R console;
+    Telnet3R = &console;
+    steps.Waits().scale = 0.05;  // the device's reboots take their time
+    TDev device;
+    device.IP = "192.168.1.1";
+    device.Model = "R-5301VL-Q1";
+    device.Firmware = "V3.70(BFE.1) | 05/04/2011";
+    device.Password = "devpass";
+    device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
+    state.CurrentDevice = &device;
+    std::vector<std::string> renewed;
+    TSAUpdateMP::RenewPcAdapter = [&renewed](const std::string& id) {
+      renewed.push_back(id);
+      return true;
+    };
+
+    const std::size_t waitsBefore = steps.Waits().asked.size();
+    StepRun update = steps.Run("algoritm_update_mp", {"AlgorithmGetParams", "FtpUpdateError"});
+    // The console dialogue of the reset takes longer than the rig gives a handler.
+    if (auto* action = dynamic_cast<TStepAlgoritm*>(update.step); action && update.awaiting) {
+      (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, 60000);
+      update.outcome = action->NamedOutcome();
+      update.waits.assign(steps.Waits().asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
+                          steps.Waits().asked.end());
+    }
+    EXPECT_EQ(update.error, "");
+    EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
+    EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
+    EXPECT_EQ(device.IP, "192.168.1.1");
+    EXPECT_EQ(device.Password, state.FactoryPassword);
+    const auto logged = [&](const std::string& line) {
+      return std::find(steps.Log().begin(), steps.Log().end(), line) != steps.Log().end();
+    };
+    EXPECT_TRUE(logged("Connected"));
+    EXPECT_TRUE(logged("Release/Renew"));
+    EXPECT_EQ(logged("The device did not ask to restore its factory settings."), !asks);
+    // The long waits: the restart after the upload, then the one after the reset.
+    std::vector<int> longWaits;
+    std::copy_if(update.waits.begin(), update.waits.end(), std::back_inserter(longWaits),
+                 [](int ms) { return ms >= 1000; });
+    EXPECT_EQ(longWaits, (std::vector<int>{20000, 40000}));
+
+    // Reset, the device takes the factory password; not reset, it keeps its own.
+    const StepRun params = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+    EXPECT_EQ(params.outcome, std::optional<std::string>(asks ? "AlgorithmDeviceSetup" : "GetParamsError"));
+    EXPECT_EQ(device.Firmware, asks ? "V3.80(BFE.2) | 01/01/2012" : "V3.70(BFE.1) | 05/04/2011");
+    console.Disconnect("sys quit");
+    TSAUpdateMP::RenewPcAdapter = nullptr;
+    Telnet3R = nullptr;
+    FTP = nullptr;
+  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+}
+
 }  // namespace
+
+TEST_F(RouterStepsInRig, AGatewayIsResetAfterItsUpdateAndReachedAgainWithTheFactoryPassword) {
+  NetRig rig;
+  RunGatewayUpdate(rig, true);
+}
+
+TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYes) {
+  NetRig rig;
+  RunGatewayUpdate(rig, false);
+}
+
+TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClosedAgain) {
+  NetRig rig;
+  std::ifstream in(DEVSIM_MODEL_PROFILE_DIR "/SALVANTO.profile");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string profile = text.str();
+  profile.insert(profile.find("[command sys atsh]\n") + 19, "reply = F/W version : V3.10(CA.1) | 01/01/2012\n");
+  const std::string path = rig.workDirectory() + "/salvanto.profile";
+  std::ofstream(path) << profile;
+  StartConsole(rig, "192.168.1.1", path);
+  EXPECT_TRUE(rig.inPc([] {
+    InitReplyLabels();
+    StepRig steps;
+    DeviceLayer layer(steps);
+    TDev device;
+    device.IP = "192.168.1.1";
+    device.Model = "SALVANTO";
+    device.Firmware = "V3.00(CA.0) | 20/11/2011";
+    steps.Setup().CurrentDevice = &device;
+    const StepRun params = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+    EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+    EXPECT_EQ(device.Firmware, "V3.10(CA.1) | 01/01/2012");
+    EXPECT_FALSE(layer.session->Connected());
+    device.Password = "wrong";
+    const StepRun refused = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+    EXPECT_EQ(refused.outcome, std::optional<std::string>("GetParamsError"));
+    EXPECT_NE(std::find(steps.Log().begin(), steps.Log().end(),
+                        "[017] Device information not available (device setup)."), steps.Log().end());
+  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+}
