@@ -28,6 +28,8 @@ class TTelnet3 : public QObject {
   bool IsConnected();
 
   const std::string& Prompt() const { return prompt_; }
+  // The parameters of the last connect (empty before the first one).
+  const TTelnetParams& LastParams() const { return params_; }
   int GetTelnetTimeout() const { return params_.TimeOut; }
 
  protected:
