@@ -6,6 +6,15 @@
 #include "TSALoadChannels.h"
 #include "TSPVC.h"
 #include "TStepProvider.h"
+// The manual channel editor.
+#include "TSAAddChannel.h"
+#include "TSACheckVPIVCI.h"
+#include "TSADelChannel.h"
+#include "TSAManualCeckLoginPass.h"
+#include "TSAManualIsNeedConnection.h"
+#include "TSAManualIsNeedIP.h"
+#include "TSAManualIsNeedLoginPass.h"
+#include "TSAManualIsNeedNAT.h"
 
 namespace {
 
@@ -15,6 +24,15 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    // The manual channel editor.
+    STEP_ROW(TSAManualIsNeedNAT),
+    STEP_ROW(TSAManualIsNeedConnection),
+    STEP_ROW(TSADelChannel),
+    STEP_ROW(TSAAddChannel),
+    STEP_ROW(TSAManualCeckLoginPass),
+    STEP_ROW(TSAManualIsNeedLoginPass),
+    STEP_ROW(TSACheckVPIVCI),
+    STEP_ROW(TSAManualIsNeedIP),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 
