@@ -15,6 +15,15 @@
 #include "TSAManualIsNeedIP.h"
 #include "TSAManualIsNeedLoginPass.h"
 #include "TSAManualIsNeedNAT.h"
+#include "TStepMChannelList.h"
+#include "TStepMConnection.h"
+#include "TStepMDNS.h"
+#include "TStepMIPaddresses.h"
+#include "TStepMLANDHCP.h"
+#include "TStepMLANIP.h"
+#include "TStepMModulation.h"
+#include "TStepMNAT.h"
+#include "TStepMRegim.h"
 
 namespace {
 
@@ -25,6 +34,15 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
     // The manual channel editor.
+    STEP_ROW(TStepMRegim),
+    STEP_ROW(TStepMConnection),
+    STEP_ROW(TStepMLANDHCP),
+    STEP_ROW(TStepMLANIP),
+    STEP_ROW(TStepMNAT),
+    STEP_ROW(TStepMIPaddresses),
+    STEP_ROW(TStepMChannelList),
+    STEP_ROW(TStepMDNS),
+    STEP_ROW(TStepMModulation),
     STEP_ROW(TSAManualIsNeedNAT),
     STEP_ROW(TSAManualIsNeedConnection),
     STEP_ROW(TSADelChannel),
