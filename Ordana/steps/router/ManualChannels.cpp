@@ -22,7 +22,8 @@ ChannelList& Channels() {
 TPVC* Current(const TSetup& state) {
   if (!XMLProvider) return nullptr;
   const ChannelList& list = XMLProvider->ChannelList;
-  if (state.CurrentChannelIndex < 0 || static_cast<std::size_t>(state.CurrentChannelIndex) >= list.size())
+  if (state.CurrentChannelIndex < 0 ||
+      static_cast<std::size_t>(state.CurrentChannelIndex) >= list.size())
     return nullptr;
   return list[static_cast<std::size_t>(state.CurrentChannelIndex)].get();
 }
@@ -67,7 +68,8 @@ int CheckVpiVci(const ChannelList& channels, std::size_t index) {
   const std::optional<int> vci = AtmNumber(channel.VCI);
   if (!vci || *vci < kVciMin || *vci > kVciMax) return 2;
   for (std::size_t i = 0; i < channels.size(); ++i)
-    if (i != index && AtmNumber(channels[i]->VPI) == vpi && AtmNumber(channels[i]->VCI) == vci) return 3;
+    if (i != index && AtmNumber(channels[i]->VPI) == vpi && AtmNumber(channels[i]->VCI) == vci)
+      return 3;
   return 0;
 }
 

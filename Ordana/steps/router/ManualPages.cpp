@@ -55,14 +55,17 @@ QComboBox* NewList(QWidget* parent, const QString& name, const QStringList& entr
   return list;
 }
 
-void SelectEntry(QComboBox& list, const QString& text) { list.setCurrentIndex(list.findText(text, Qt::MatchExactly)); }
+void SelectEntry(QComboBox& list, const QString& text) {
+  list.setCurrentIndex(list.findText(text, Qt::MatchExactly));
+}
 
 std::string ChosenOr(const QComboBox& list, const std::string& earlier) {
   return list.currentIndex() < 0 ? earlier : list.currentText().toStdString();
 }
 
 void OnClickOrKey(QObject* button, QObject* context, std::function<void()> work) {
-  if (auto* b = qobject_cast<QAbstractButton*>(button)) QObject::connect(b, &QAbstractButton::clicked, context, work);
+  if (auto* b = qobject_cast<QAbstractButton*>(button))
+    QObject::connect(b, &QAbstractButton::clicked, context, work);
   button->installEventFilter(new KeyWatch(button, std::move(work)));
 }
 

@@ -8,6 +8,7 @@ std::string TSACheckVPIVCI::Decide(TSetup& state) {
   state.ManualChannelMode = 0;
   if (!manualchannel::Current(state)) return "AlgoritmManualIsNeedLoginPass";
   const manualchannel::ChannelList& list = manualchannel::Channels();
-  state.ManualChannelMode = manualchannel::CheckVpiVci(list, static_cast<std::size_t>(state.CurrentChannelIndex));
+  state.ManualChannelMode =
+      manualchannel::CheckVpiVci(list, static_cast<std::size_t>(state.CurrentChannelIndex));
   return state.ManualChannelMode == 0 ? "AlgoritmManualIsNeedLoginPass" : "ManualRegim";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Checks the ATM address of the edited channel; an error goes back to the channel page with its code.
+// Checks the ATM address of the edited channel; an error goes back to the channel page with its
+// code.
 
 #include "ManualDecision.h"
 

@@ -4,5 +4,6 @@
 #include "Ordana/device/TXMLProvider.h"
 
 std::string TSAManualIsNeedIP::Decide(TSetup& state) {
-  return manualchannel::IsBridge(manualchannel::CurrentOrEmpty(state)) ? "Skip" : "ManualIPaddresses";
+  return manualchannel::IsBridge(manualchannel::CurrentOrEmpty(state)) ? "Skip"
+                                                                       : "ManualIPaddresses";
 }

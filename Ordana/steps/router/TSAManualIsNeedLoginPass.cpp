@@ -8,5 +8,5 @@ using manualchannel::Is;
 std::string TSAManualIsNeedLoginPass::Decide(TSetup& state) {
   const TPVC c = manualchannel::CurrentOrEmpty(state);
   return Is(c.ENCAPSULATION, "PPPOA") || Is(c.ENCAPSULATION, "PPPOE") ? "ManualLoginPassword"
-                                                                         : "AlgoritmManualIsNeedNAT";
+                                                                      : "AlgoritmManualIsNeedNAT";
 }

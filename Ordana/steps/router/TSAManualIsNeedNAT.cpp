@@ -4,5 +4,7 @@
 #include "Ordana/device/TXMLProvider.h"
 
 std::string TSAManualIsNeedNAT::Decide(TSetup& state) {
-  return manualchannel::IsRouting(manualchannel::CurrentOrEmpty(state)) ? "ManualNAT" : "AlgoritmIsNeedConnection";
+  return manualchannel::IsRouting(manualchannel::CurrentOrEmpty(state))
+             ? "ManualNAT"
+             : "AlgoritmIsNeedConnection";
 }

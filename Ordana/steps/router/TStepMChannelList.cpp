@@ -18,7 +18,8 @@ void TStepMChannelList::Execute() {
   TStepPage::Execute();
   QWidget *outer = nullptr, *inner = nullptr;
   CreatePagePanels(outer, inner);
-  CreateGrid(inner, sgCHANNEL_LIST, "sgCHANNEL_LIST", 20, 28, inner->width() - 50, inner->height() - 80);
+  CreateGrid(inner, sgCHANNEL_LIST, "sgCHANNEL_LIST", 20, 28, inner->width() - 50,
+             inner->height() - 80);
   sgCHANNEL_LIST->setColumnCount(3);
   sgCHANNEL_LIST->setHorizontalHeaderLabels({Services().languageText("sgCHANNEL_LIST_COL1"),
                                              Services().languageText("sgCHANNEL_LIST_COL2"),
@@ -37,7 +38,8 @@ void TStepMChannelList::Execute() {
     const std::string& name = c.PVC_NAME.empty() ? c.SERVICE_NAME : c.PVC_NAME;
     int column = 0;
     for (const std::string* text : {&name, &c.VPI, &c.VCI})
-      sgCHANNEL_LIST->setItem(static_cast<int>(i), column++, new QTableWidgetItem(QString::fromStdString(*text)));
+      sgCHANNEL_LIST->setItem(static_cast<int>(i), column++,
+                              new QTableWidgetItem(QString::fromStdString(*text)));
   }
   sgCHANNEL_LIST->selectRow(0);
 
@@ -63,4 +65,6 @@ void TStepMChannelList::ButtonClick(int position) {
   RunTransitionLater(kTransitions[position]);
 }
 
-void TStepMChannelList::Apply(QObject*, bool&) { Services().setup->CurrentChannelIndex = SelectedChannel(); }
+void TStepMChannelList::Apply(QObject*, bool&) {
+  Services().setup->CurrentChannelIndex = SelectedChannel();
+}

@@ -28,7 +28,8 @@ void TStepMConnection::Execute() {
   edMAX_IDLE_TIME->setText(QString::fromStdString(channel.MAX_IDLE_TIME));
   PlaceInput(inner, edMAX_IDLE_TIME, laMAX_IDLE_TIME, "laMAX_IDLE_TIME", 95, 27, 100);
   UpdateIdleTime();
-  for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND}) manualpages::OnClickOrKey(b, b, [this] { UpdateIdleTime(); });
+  for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND})
+    manualpages::OnClickOrKey(b, b, [this] { UpdateIdleTime(); });
 }
 
 void TStepMConnection::UpdateIdleTime() {

@@ -32,7 +32,8 @@ void TStepMDNS::Execute() {
 
 void TStepMDNS::UpdateEnabled() {
   const bool typed = !cbMANUAL_DNS->isChecked();
-  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2}) w->setEnabled(typed);
+  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2})
+    w->setEnabled(typed);
 }
 
 void TStepMDNS::Apply(QObject*, bool&) {

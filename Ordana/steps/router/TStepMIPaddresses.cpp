@@ -21,9 +21,8 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
   manualpages::ShowAddress(*edit, value);
   PlaceInputSideCaption(parent, edit, caption, key, CaptionLeft, Top, InputLeft, 110);
   QObject::connect(edit, &CEditIPAddr::OnKey, edit, [this] { HideNote(); });
-  QObject::connect(edit, &CEditIPAddr::OnInvalid, edit, [this](CEditIPAddr*, const QString& message) {
-    ShowNote(message);
-  });
+  QObject::connect(edit, &CEditIPAddr::OnInvalid, edit,
+                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
   QObject::connect(edit, &CEditIPAddr::OnError, edit, [this](CEditIPAddr*, const QString&) {
     ShowNote(Services().languageText("IPEditError"));
   });
@@ -54,8 +53,10 @@ void TStepMIPaddresses::Execute() {
   cbDNS->setChecked(channel.LAN_DHCP_DNS1.empty());
   Top += kRow;
   DnsTop = Top;
-  edDNS1 = AddEdit(inner, laDNS1, "laDNS1", dnsGiven ? channel.LAN_DHCP_DNS1 : std::string(), false);
-  edDNS2 = AddEdit(inner, laDNS2, "laDNS2", dnsGiven ? channel.LAN_DHCP_DNS2 : std::string(), false);
+  edDNS1 =
+      AddEdit(inner, laDNS1, "laDNS1", dnsGiven ? channel.LAN_DHCP_DNS1 : std::string(), false);
+  edDNS2 =
+      AddEdit(inner, laDNS2, "laDNS2", dnsGiven ? channel.LAN_DHCP_DNS2 : std::string(), false);
   CreateNotePanel(inner, 10, 225, 453, 30, kRed);
 
   UpdateEnabled();
@@ -73,7 +74,8 @@ void TStepMIPaddresses::UpdateEnabled() {
     if (w) w->setEnabled(fixed);
   cbDNS->setEnabled(!fixed);
   const bool dns = fixed && !cbDNS->isChecked();
-  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2}) w->setEnabled(dns);
+  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2})
+    w->setEnabled(dns);
 }
 
 void TStepMIPaddresses::Apply(QObject*, bool&) {
@@ -91,8 +93,8 @@ void TStepMIPaddresses::Apply(QObject*, bool&) {
     channel->LAN_DHCP_DNS1 = state.Dns1;
     channel->LAN_DHCP_DNS2 = state.Dns2;
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{edIP, laIP, edMASK, laMASK, edGATE, laGATE, edDNS1, laDNS1, edDNS2,
-                                                    laDNS2, cbDHCP, cbDNS})
+  for (QWidget* w : std::initializer_list<QWidget*>{edIP, laIP, edMASK, laMASK, edGATE, laGATE,
+                                                    edDNS1, laDNS1, edDNS2, laDNS2, cbDHCP, cbDNS})
     if (w) w->hide();
   HideNote();
 }

@@ -16,11 +16,14 @@ class TStepMIPaddresses : public TStepPage {
   void Apply(QObject* sender, bool& proceed) override;
 
   int Top = 0, CaptionLeft = 27, InputLeft = 227, AddressTop = 46, DnsTop = 0;
-  CEditIPAddr *edIP = nullptr, *edMASK = nullptr, *edGATE = nullptr, *edDNS1 = nullptr, *edDNS2 = nullptr;
-  QLabel *laIP = nullptr, *laMASK = nullptr, *laGATE = nullptr, *laDNS1 = nullptr, *laDNS2 = nullptr;
+  CEditIPAddr *edIP = nullptr, *edMASK = nullptr, *edGATE = nullptr, *edDNS1 = nullptr,
+              *edDNS2 = nullptr;
+  QLabel *laIP = nullptr, *laMASK = nullptr, *laGATE = nullptr, *laDNS1 = nullptr,
+         *laDNS2 = nullptr;
   QCheckBox *cbDHCP = nullptr, *cbDNS = nullptr;
 
  private:
-  CEditIPAddr* AddEdit(QWidget* parent, QLabel*& caption, const QString& key, const std::string& value, bool netmask);
+  CEditIPAddr* AddEdit(QWidget* parent, QLabel*& caption, const QString& key,
+                       const std::string& value, bool netmask);
   void UpdateEnabled();
 };

@@ -20,18 +20,21 @@ void TStepMLANDHCP::Execute() {
   const std::string device = state.CurrentDevice ? state.CurrentDevice->IP : std::string();
   std::string start;
   if (SameNet24(device, "192.168.1.1"))
-    start = state.DhcpPoolStart.empty() ? channel.LAN_DHCP_IP_POOL_START_ADDRESS : state.DhcpPoolStart;
+    start =
+        state.DhcpPoolStart.empty() ? channel.LAN_DHCP_IP_POOL_START_ADDRESS : state.DhcpPoolStart;
   else
     NextIP(device, start);
-  edCLIENT_IP_POOL_START_ADDRESS = manualpages::NewAddressEdit(inner, "edCLIENT_IP_POOL_START_ADDRESS");
+  edCLIENT_IP_POOL_START_ADDRESS =
+      manualpages::NewAddressEdit(inner, "edCLIENT_IP_POOL_START_ADDRESS");
   manualpages::ShowAddress(*edCLIENT_IP_POOL_START_ADDRESS, start);
-  PlaceInput(inner, edCLIENT_IP_POOL_START_ADDRESS, laCLIENT_IP_POOL_START_ADDRESS, "laCLIENT_IP_POOL_START_ADDRESS",
-             40, 27, 110);
+  PlaceInput(inner, edCLIENT_IP_POOL_START_ADDRESS, laCLIENT_IP_POOL_START_ADDRESS,
+             "laCLIENT_IP_POOL_START_ADDRESS", 40, 27, 110);
   edSIZE_CLIENT_IP_POOL = new QLineEdit(inner);
   edSIZE_CLIENT_IP_POOL->setObjectName("edSIZE_CLIENT_IP_POOL");
   edSIZE_CLIENT_IP_POOL->setText(QString::fromStdString(
       state.DhcpPoolSize.empty() ? channel.LAN_DHCP_IP_POOL_CLIENT_SIZE : state.DhcpPoolSize));
-  PlaceInput(inner, edSIZE_CLIENT_IP_POOL, laSIZE_CLIENT_IP_POOL, "laSIZE_CLIENT_IP_POOL", 89, 27, 110);
+  PlaceInput(inner, edSIZE_CLIENT_IP_POOL, laSIZE_CLIENT_IP_POOL, "laSIZE_CLIENT_IP_POOL", 89, 27,
+             110);
   edCLIENT_IP_POOL_START_ADDRESS->setFocus();
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 TPVC* FirstChannel() {
-  return XMLProvider && !XMLProvider->ChannelList.empty() ? XMLProvider->ChannelList.front().get() : nullptr;
+  return XMLProvider && !XMLProvider->ChannelList.empty() ? XMLProvider->ChannelList.front().get()
+                                                          : nullptr;
 }
 }  // namespace
 

@@ -32,14 +32,16 @@ void TStepMModulation::Execute() {
   const TSetup& state = *Services().setup;
   cbMODULATION = manualpages::NewList(inner, "cbMODULATION", Modulations());
   manualpages::SelectEntry(*cbMODULATION, QString::fromStdString(state.Modulation));
-  if (cbMODULATION->currentIndex() < 0 && cbMODULATION->count() > 0) cbMODULATION->setCurrentIndex(0);
+  if (cbMODULATION->currentIndex() < 0 && cbMODULATION->count() > 0)
+    cbMODULATION->setCurrentIndex(0);
   PlaceInput(inner, cbMODULATION, laMODULATION, "laMODULATION", 40, 27, 120);
   const TDevice model = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
   if (model.ANNEX_A && model.ANNEX_B) {
     CreateRadioButton(inner, rbAnnexA, "rbAnnexA", 90, 27);
     CreateRadioButton(inner, rbAnnexB, "rbAnnexB", 120, 27);
     (state.AnnexB ? rbAnnexB : rbAnnexA)->setChecked(true);
-    for (QRadioButton* b : {rbAnnexA, rbAnnexB}) manualpages::OnClickOrKey(b, b, [this] { Refill(); });
+    for (QRadioButton* b : {rbAnnexA, rbAnnexB})
+      manualpages::OnClickOrKey(b, b, [this] { Refill(); });
   }
   CreateNotePanel(inner, 10, 160, 453, 55, kTextColour);
   ShowNote(Services().languageText("Modulation"));
@@ -49,7 +51,8 @@ void TStepMModulation::Execute() {
 void TStepMModulation::Refill() {
   QStringList entries = Modulations();
   if (rbAnnexB->isChecked())
-    for (const char* annexM : {"adsl2_annexm", "adsl2p_annexm", "readsl2"}) entries.removeOne(annexM);
+    for (const char* annexM : {"adsl2_annexm", "adsl2p_annexm", "readsl2"})
+      entries.removeOne(annexM);
   cbMODULATION->clear();
   cbMODULATION->addItems(entries);
   manualpages::SelectEntry(*cbMODULATION, QString::fromStdString(Services().setup->Modulation));

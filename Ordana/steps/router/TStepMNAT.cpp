@@ -20,5 +20,6 @@ void TStepMNAT::Execute() {
 }
 
 void TStepMNAT::Apply(QObject*, bool&) {
-  if (TPVC* channel = manualchannel::Current(*Services().setup)) channel->NAT = manualpages::ChosenOr(*cbNAT, channel->NAT);
+  if (TPVC* channel = manualchannel::Current(*Services().setup))
+    channel->NAT = manualpages::ChosenOr(*cbNAT, channel->NAT);
 }

@@ -77,13 +77,17 @@ void TStepMRegim::Execute() {
   edPVC_NAME = NewEdit(inner_, "edPVC_NAME", 15);
   edPVC_NAME->setText(QString::fromStdString(channel.PVC_NAME));
   PlaceInput(inner_, edPVC_NAME, laPVC_NAME_LANG, "laPVC_NAME_LANG", kTop, kLeft, kWidth);
-  const QStringList encapsulations =
-      manualchannel::IsBridge(channel) ? QStringList{"RFC 1483"} : QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"};
+  const QStringList encapsulations = manualchannel::IsBridge(channel)
+                                         ? QStringList{"RFC 1483"}
+                                         : QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"};
   cbENCAPSULATION = manualpages::NewList(inner_, "cbENCAPSULATION", encapsulations);
-  cbENCAPSULATION->setCurrentIndex(manualchannel::EncapsulationEntry(encapsulations, channel.ENCAPSULATION));
-  PlaceInput(inner_, cbENCAPSULATION, laENCAPSULATION, "laENCAPSULATION", kTop + kRow, kLeft, kWidth);
+  cbENCAPSULATION->setCurrentIndex(
+      manualchannel::EncapsulationEntry(encapsulations, channel.ENCAPSULATION));
+  PlaceInput(inner_, cbENCAPSULATION, laENCAPSULATION, "laENCAPSULATION", kTop + kRow, kLeft,
+             kWidth);
   cbPVC_TYPE = manualpages::NewList(
-      inner_, "cbPVC_TYPE", {text("ptInternet"), text("ptVideoOnDemand"), text("ptBroadcastingTV"), text("ptVoIP")});
+      inner_, "cbPVC_TYPE",
+      {text("ptInternet"), text("ptVideoOnDemand"), text("ptBroadcastingTV"), text("ptVoIP")});
   cbPVC_TYPE->setCurrentIndex(channel.PVC_TYPE < 4 ? channel.PVC_TYPE : -1);
   PlaceInput(inner_, cbPVC_TYPE, laPVC_TYPE, "laPVC_TYPE", kTop + 2 * kRow, kLeft, kWidth);
   // Shown beside the encapsulation that needs it, so it never covers another input.
@@ -102,7 +106,8 @@ void TStepMRegim::Execute() {
   PlaceInput(inner_, edVCI, laVCI, "laVCI", kTop + 2 * kRow, kRight, kWidth);
 
   UpdateServiceName();
-  QObject::connect(cbENCAPSULATION, &QComboBox::currentIndexChanged, cbENCAPSULATION, [this] { UpdateServiceName(); });
+  QObject::connect(cbENCAPSULATION, &QComboBox::currentIndexChanged, cbENCAPSULATION,
+                   [this] { UpdateServiceName(); });
   auto atmKey = [this](bool ok) {
     if (ok)
       HideNote();
@@ -171,13 +176,15 @@ void TStepMRegim::Apply(QObject*, bool& proceed) {
     return;
   }
   const QString name = edPVC_NAME->text();
-  channel->PVC_NAME = name.isEmpty() ? std::to_string(state.CurrentChannelIndex + 1) : name.toStdString();
+  channel->PVC_NAME =
+      name.isEmpty() ? std::to_string(state.CurrentChannelIndex + 1) : name.toStdString();
   channel->SERVICE_NAME = edSERVICE_NAME->text().toStdString();
   if (cbENCAPSULATION->currentIndex() >= 0)
     channel->ENCAPSULATION = manualchannel::StoredEncapsulation(cbENCAPSULATION->currentText());
   channel->MULTIPLEX = manualpages::ChosenOr(*cbMULTIPLEX, channel->MULTIPLEX);
   channel->VPI = edVPI->text().toStdString();
   channel->VCI = edVCI->text().toStdString();
-  if (cbPVC_TYPE->currentIndex() >= 0) channel->PVC_TYPE = static_cast<uint8_t>(cbPVC_TYPE->currentIndex());
+  if (cbPVC_TYPE->currentIndex() >= 0)
+    channel->PVC_TYPE = static_cast<uint8_t>(cbPVC_TYPE->currentIndex());
   if (manualchannel::IsBridge(*channel)) channel->LAN_DHCP = "False";
 }

@@ -19,8 +19,8 @@ class TStepMRegim : public TStepPage {
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
-  QLabel *laNAME_SERVICE = nullptr, *laENCAPSULATION = nullptr, *laMULTIPLEXING = nullptr, *laPVC_TYPE = nullptr,
-         *laVPI = nullptr, *laVCI = nullptr, *laPVC_NAME_LANG = nullptr;
+  QLabel *laNAME_SERVICE = nullptr, *laENCAPSULATION = nullptr, *laMULTIPLEXING = nullptr,
+         *laPVC_TYPE = nullptr, *laVPI = nullptr, *laVCI = nullptr, *laPVC_NAME_LANG = nullptr;
   QLineEdit* edSERVICE_NAME = nullptr;
   QComboBox *cbENCAPSULATION = nullptr, *cbMULTIPLEX = nullptr, *cbPVC_TYPE = nullptr;
   QLineEdit *edVPI = nullptr, *edVCI = nullptr, *edPVC_NAME = nullptr;

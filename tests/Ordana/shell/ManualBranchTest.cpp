@@ -38,7 +38,9 @@ struct ManualBranch : ShellFixture {
     XMLDevice = nullptr;
   }
   // The page on the screen: the owner of the navigation buttons.
-  TStep* Page() const { return main->NavButtons().empty() ? nullptr : main->NavButtons().front().Step; }
+  TStep* Page() const {
+    return main->NavButtons().empty() ? nullptr : main->NavButtons().front().Step;
+  }
   std::string PageName() const { return Page() ? Page()->Name : std::string(); }
   void Next() {
     QPushButton* next = Button("NEXT");
@@ -55,7 +57,8 @@ TEST(ManualBranch, AddsAChannelFromTheListAndGoesOnToThePortGrid) {
   ASSERT_EQ(f.providers->ChannelList.size(), 1u);
   f.factory->RunStep(2200);
   ASSERT_EQ(f.PageName(), "Manual_ChannelList");
-  for (const char* hidden : {"_Add", "_Edit", "_Del"}) EXPECT_EQ(f.Button(hidden), nullptr) << hidden;
+  for (const char* hidden : {"_Add", "_Edit", "_Del"})
+    EXPECT_EQ(f.Button(hidden), nullptr) << hidden;
   EXPECT_NE(f.Button("PRIOR"), nullptr);
   auto& list = dynamic_cast<TStepMChannelList&>(*f.Page());
   QTest::mouseClick(list.Buttons[0], Qt::LeftButton);
@@ -73,7 +76,8 @@ TEST(ManualBranch, AddsAChannelFromTheListAndGoesOnToThePortGrid) {
   f.Next();
   ASSERT_EQ(f.PageName(), "Manual_ChannelList");
   EXPECT_EQ(dynamic_cast<TStepMChannelList&>(*f.Page()).sgCHANNEL_LIST->rowCount(), 2);
-  for (const char* page : {"Manual_LanIp", "Manual_LanDhcp", "Manual_DNS", "Manual_Modulation", "PVC"}) {
+  for (const char* page :
+       {"Manual_LanIp", "Manual_LanDhcp", "Manual_DNS", "Manual_Modulation", "PVC"}) {
     f.Next();
     EXPECT_EQ(f.PageName(), page);
   }

@@ -47,22 +47,26 @@ TEST_P(NextPage, FollowsModeAndEncapsulationInAnySpelling) {
   EXPECT_EQ(rig.Outcome("algoritm_manual_is_need_connection", kConnection), c.connection);
   EXPECT_EQ(rig.Outcome("algoritm_manual_is_need_login_pass", kLogin), c.login);
   EXPECT_EQ(rig.Outcome("algoritm_manual_is_need_ip", kIp), c.ip);
-  EXPECT_EQ(rig.Outcome("algoritm_manual_ceck_login_pass", {"AlgoritmManualIsNeedNAT"}), "AlgoritmManualIsNeedNAT");
+  EXPECT_EQ(rig.Outcome("algoritm_manual_ceck_login_pass", {"AlgoritmManualIsNeedNAT"}),
+            "AlgoritmManualIsNeedNAT");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NextPage,
-    ::testing::Values(
-        ChoiceCase{"Routing", "PPPoE", "ManualNAT", "ManualConnection", "ManualLoginPassword", "ManualIPaddresses"},
-        ChoiceCase{"ROUTING", "PPPoA", "ManualNAT", "ManualConnection", "ManualLoginPassword", "ManualIPaddresses"},
-        ChoiceCase{"routing", "ENET_ENCAP", "ManualNAT", "ManualIPaddresses", "AlgoritmManualIsNeedNAT",
-                   "ManualIPaddresses"},
-        ChoiceCase{"Routing", "RFC 1483", "ManualNAT", "ManualIPaddresses", "AlgoritmManualIsNeedNAT",
-                   "ManualIPaddresses"},
-        ChoiceCase{"Bridge", "PPPoA", "AlgoritmIsNeedConnection", "ManualConnection", "ManualLoginPassword", "Skip"},
-        ChoiceCase{"BRIDGE", "PPPoE", "AlgoritmIsNeedConnection", "ManualIPaddresses", "ManualLoginPassword", "Skip"},
-        ChoiceCase{"Bridge", "RFC 1483", "AlgoritmIsNeedConnection", "ManualIPaddresses", "AlgoritmManualIsNeedNAT",
-                   "Skip"}));
+    ::testing::Values(ChoiceCase{"Routing", "PPPoE", "ManualNAT", "ManualConnection",
+                                 "ManualLoginPassword", "ManualIPaddresses"},
+                      ChoiceCase{"ROUTING", "PPPoA", "ManualNAT", "ManualConnection",
+                                 "ManualLoginPassword", "ManualIPaddresses"},
+                      ChoiceCase{"routing", "ENET_ENCAP", "ManualNAT", "ManualIPaddresses",
+                                 "AlgoritmManualIsNeedNAT", "ManualIPaddresses"},
+                      ChoiceCase{"Routing", "RFC 1483", "ManualNAT", "ManualIPaddresses",
+                                 "AlgoritmManualIsNeedNAT", "ManualIPaddresses"},
+                      ChoiceCase{"Bridge", "PPPoA", "AlgoritmIsNeedConnection", "ManualConnection",
+                                 "ManualLoginPassword", "Skip"},
+                      ChoiceCase{"BRIDGE", "PPPoE", "AlgoritmIsNeedConnection", "ManualIPaddresses",
+                                 "ManualLoginPassword", "Skip"},
+                      ChoiceCase{"Bridge", "RFC 1483", "AlgoritmIsNeedConnection",
+                                 "ManualIPaddresses", "AlgoritmManualIsNeedNAT", "Skip"}));
 
 TEST(ManualAdd, FirstChannelIsRoutedPppoeAndLaterOnesBridged) {
   EditorRig rig;
@@ -143,16 +147,19 @@ TEST_P(AtmCheck, GivesTheErrorCodeAndLeadsBackToTheChannelPage) {
   rig.AddChannel("Bridge", "RFC 1483", c.vpi, c.vci);
   rig.Setup().CurrentChannelIndex = 1;
   rig.Setup().ManualChannelMode = 7;
-  EXPECT_EQ(rig.Outcome("algoritm_check_vpi_vci", kCheck), c.code == 0 ? "AlgoritmManualIsNeedLoginPass" : "ManualRegim");
+  EXPECT_EQ(rig.Outcome("algoritm_check_vpi_vci", kCheck),
+            c.code == 0 ? "AlgoritmManualIsNeedLoginPass" : "ManualRegim");
   EXPECT_EQ(rig.Setup().ManualChannelMode, c.code);
   EXPECT_EQ(rig.View().gaugeMax, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AtmCheck,
-                         ::testing::Values(AtmCase{"0", "36", 0}, AtmCase{"255", "65535", 0}, AtmCase{"8", "32", 0},
-                                           AtmCase{"256", "31", 1}, AtmCase{"", "36", 1}, AtmCase{"x", "36", 1},
-                                           AtmCase{"-1", "36", 1}, AtmCase{"0", "31", 2}, AtmCase{"0", "65536", 2},
-                                           AtmCase{"0", "", 2}, AtmCase{"0", "3a", 2}, AtmCase{"0", "35", 3},
+                         ::testing::Values(AtmCase{"0", "36", 0}, AtmCase{"255", "65535", 0},
+                                           AtmCase{"8", "32", 0}, AtmCase{"256", "31", 1},
+                                           AtmCase{"", "36", 1}, AtmCase{"x", "36", 1},
+                                           AtmCase{"-1", "36", 1}, AtmCase{"0", "31", 2},
+                                           AtmCase{"0", "65536", 2}, AtmCase{"0", "", 2},
+                                           AtmCase{"0", "3a", 2}, AtmCase{"0", "35", 3},
                                            AtmCase{"00", "035", 3}));
 
 TEST(AtmCheck, APairOnTheEditedChannelAloneIsNoDuplicate) {

@@ -32,8 +32,20 @@
 namespace {
 
 enum : int32_t {
-  kList = 200, kAdd, kRegim, kDel, kCheck, kNeedLogin, kNeedNat, kLogin, kNat, kNeedConnection, kDone,
-  kConnection, kIpAddresses, kNeedIp
+  kList = 200,
+  kAdd,
+  kRegim,
+  kDel,
+  kCheck,
+  kNeedLogin,
+  kNeedNat,
+  kLogin,
+  kNat,
+  kNeedConnection,
+  kDone,
+  kConnection,
+  kIpAddresses,
+  kNeedIp
 };
 constexpr int32_t kDeadEnd = 1;
 
@@ -59,20 +71,24 @@ struct EditorPages : SampleStoresRig {
   EditorPages() : SampleStoresRig("R-5300") {
     Services().view = &pageView;
     Pages().HostWindow().show();
-    Step(kList, "manual_channel_list", {{"_Add", kAdd}, {"_Edit", kRegim}, {"_Del", kDel}, {"NEXT", kDone}});
+    Step(kList, "manual_channel_list",
+         {{"_Add", kAdd}, {"_Edit", kRegim}, {"_Del", kDel}, {"NEXT", kDone}});
     Step(kAdd, "algoritm_manual_add_channel", {{"ManualRegim", kRegim}});
     Step(kDel, "algoritm_manual_del_channel", {{"ManualChannelList", kList}});
     Step(kRegim, "manual_regim", {{"PRIOR", kList}, {"NEXT", kCheck}});
-    Step(kCheck, "algoritm_check_vpi_vci", {{"ManualRegim", kRegim}, {"AlgoritmManualIsNeedLoginPass", kNeedLogin}});
+    Step(kCheck, "algoritm_check_vpi_vci",
+         {{"ManualRegim", kRegim}, {"AlgoritmManualIsNeedLoginPass", kNeedLogin}});
     Step(kNeedLogin, "algoritm_manual_is_need_login_pass",
          {{"ManualLoginPassword", kLogin}, {"AlgoritmManualIsNeedNAT", kNeedNat}});
     Step(kLogin, "algoritm_manual_ceck_login_pass", {{"AlgoritmManualIsNeedNAT", kNeedNat}});
-    Step(kNeedNat, "algoritm_manual_is_need_nat", {{"ManualNAT", kNat}, {"AlgoritmIsNeedConnection", kNeedConnection}});
+    Step(kNeedNat, "algoritm_manual_is_need_nat",
+         {{"ManualNAT", kNat}, {"AlgoritmIsNeedConnection", kNeedConnection}});
     Step(kNat, "manual_nat", {{"NEXT", kNeedConnection}});
     Step(kNeedConnection, "algoritm_manual_is_need_connection",
          {{"ManualConnection", kConnection}, {"ManualIPaddresses", kIpAddresses}});
     Step(kConnection, "manual_connection", {{"NEXT", kNeedIp}});
-    Step(kNeedIp, "algoritm_manual_is_need_ip", {{"ManualIPaddresses", kIpAddresses}, {"Skip", kList}});
+    Step(kNeedIp, "algoritm_manual_is_need_ip",
+         {{"ManualIPaddresses", kIpAddresses}, {"Skip", kList}});
     Step(kIpAddresses, "manual_ip_addresses", {{"NEXT", kList}});
     Step(kDone, "progress", {});
   }
@@ -88,7 +104,9 @@ struct EditorPages : SampleStoresRig {
   template <class Page>
   Page& Current() {
     auto* page = dynamic_cast<Page*>(pageView.page);
-    if (!page) throw std::runtime_error("not on the expected page: " + (pageView.page ? pageView.page->Name : ""));
+    if (!page)
+      throw std::runtime_error("not on the expected page: " +
+                               (pageView.page ? pageView.page->Name : ""));
     return *page;
   }
   // What a navigation button does: the page's Apply, then its transition unless refused.
@@ -115,7 +133,8 @@ struct EditorPages : SampleStoresRig {
 // Types each character as a key that carries it, whatever the keyboard.
 void Retype(QLineEdit* edit, const QString& text) {
   edit->clear();
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void TypeAddress(CEditIPAddr* edit, const QString& address) {
@@ -145,7 +164,8 @@ TEST(ManualEditor, TwoChannelsAddedOnTheListAreStored) {
   rig.Click(empty.Buttons[0]);
 
   TStepMRegim& first = rig.Current<TStepMRegim>();
-  EXPECT_EQ(Entries(first.cbENCAPSULATION), (QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"}));
+  EXPECT_EQ(Entries(first.cbENCAPSULATION),
+            (QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"}));
   EXPECT_EQ(first.cbENCAPSULATION->currentText(), "PPPoE");
   EXPECT_FALSE(first.edSERVICE_NAME->isHidden()) << "PPPoE has a service name";
   Retype(first.edPVC_NAME, "Internet");
@@ -174,7 +194,8 @@ TEST(ManualEditor, TwoChannelsAddedOnTheListAreStored) {
   rig.Click(one.Buttons[0]);
 
   TStepMRegim& second = rig.Current<TStepMRegim>();
-  EXPECT_EQ(Entries(second.cbENCAPSULATION), QStringList{"RFC 1483"}) << "a bridge offers only RFC 1483";
+  EXPECT_EQ(Entries(second.cbENCAPSULATION), QStringList{"RFC 1483"})
+      << "a bridge offers only RFC 1483";
   EXPECT_TRUE(second.edSERVICE_NAME->isHidden());
   Retype(second.edVCI, "35");
   ASSERT_TRUE(rig.Press("NEXT"));
@@ -223,7 +244,8 @@ TEST(ManualEditor, EditAndDeleteWorkOnTheChosenRow) {
   rig.AddChannel("Bridge", "RFC 1483").SERVICE_NAME = "two";
   rig.AddChannel("Bridge", "RFC 1483").PVC_NAME = "three";
   TStepMChannelList& list = rig.Open<TStepMChannelList>(kList);
-  EXPECT_EQ(list.sgCHANNEL_LIST->item(1, 0)->text(), "two") << "the service name stands in for an empty name";
+  EXPECT_EQ(list.sgCHANNEL_LIST->item(1, 0)->text(), "two")
+      << "the service name stands in for an empty name";
   list.sgCHANNEL_LIST->selectRow(1);
   rig.Click(list.Buttons[1]);
   EXPECT_EQ(rig.Setup().CurrentChannelIndex, 1);
@@ -239,7 +261,8 @@ TEST(ManualEditor, EditAndDeleteWorkOnTheChosenRow) {
   EXPECT_EQ(rig.Setup().CurrentChannelIndex, 1) << "the index follows the deleted last row";
   shorter.sgCHANNEL_LIST->selectRow(0);
   rig.Click(shorter.Buttons[2]);
-  EXPECT_EQ(rig.Current<TStepMChannelList>().sgCHANNEL_LIST->rowCount(), 2) << "the first channel stays";
+  EXPECT_EQ(rig.Current<TStepMChannelList>().sgCHANNEL_LIST->rowCount(), 2)
+      << "the first channel stays";
 
   rig.Current<TStepMChannelList>().sgCHANNEL_LIST->selectRow(1);
   ASSERT_TRUE(rig.Press("NEXT"));
@@ -260,7 +283,9 @@ TEST_P(ChannelFields, FilterAndCheckWhatIsTyped) {
   EditorPages rig;
   rig.AddChannel("Routing", "PPPoE");
   TStepMRegim& page = rig.Open<TStepMRegim>(kRegim);
-  QLineEdit* edit = std::string(c.edit) == "edVPI" ? page.edVPI : std::string(c.edit) == "edVCI" ? page.edVCI : page.edSERVICE_NAME;
+  QLineEdit* edit = std::string(c.edit) == "edVPI"   ? page.edVPI
+                    : std::string(c.edit) == "edVCI" ? page.edVCI
+                                                     : page.edSERVICE_NAME;
   ASSERT_NE(edit, nullptr);
   Retype(edit, c.typed);
   EXPECT_EQ(edit->text(), c.text);
@@ -269,13 +294,15 @@ TEST_P(ChannelFields, FilterAndCheckWhatIsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChannelFields,
-    ::testing::Values(FieldCase{"edVPI", "300", "255", "<VPIVCI_ERROR1>"}, FieldCase{"edVPI", "12", "12", ""},
-                      FieldCase{"edVPI", "1a", "1", "<VPIVCI_ERROR4>"}, FieldCase{"edVCI", "20", "20", "<VPIVCI_ERROR2>"},
-                      FieldCase{"edVCI", "70000", "65535", "<VPIVCI_ERROR2>"}, FieldCase{"edVCI", "35", "35", ""},
-                      FieldCase{"edVCI", "x", "", "<VPIVCI_ERROR4>"}, FieldCase{"edVCI", "123456", "12345", ""},
-                      FieldCase{"edSERVICE_NAME", "a b", "ab", "<edSERVICE_NAMEKeyPressError>"},
-                      FieldCase{"edSERVICE_NAME", "isp-1", "isp-1", ""},
-                      FieldCase{"edSERVICE_NAME", "тест", "", "<edSERVICE_NAMEKeyPressError>"}));
+    ::testing::Values(
+        FieldCase{"edVPI", "300", "255", "<VPIVCI_ERROR1>"}, FieldCase{"edVPI", "12", "12", ""},
+        FieldCase{"edVPI", "1a", "1", "<VPIVCI_ERROR4>"},
+        FieldCase{"edVCI", "20", "20", "<VPIVCI_ERROR2>"},
+        FieldCase{"edVCI", "70000", "65535", "<VPIVCI_ERROR2>"}, FieldCase{"edVCI", "35", "35", ""},
+        FieldCase{"edVCI", "x", "", "<VPIVCI_ERROR4>"}, FieldCase{"edVCI", "123456", "12345", ""},
+        FieldCase{"edSERVICE_NAME", "a b", "ab", "<edSERVICE_NAMEKeyPressError>"},
+        FieldCase{"edSERVICE_NAME", "isp-1", "isp-1", ""},
+        FieldCase{"edSERVICE_NAME", "тест", "", "<edSERVICE_NAMEKeyPressError>"}));
 
 struct LeaveCase {
   const char* vpi;
@@ -301,9 +328,12 @@ TEST_P(LeavingTheChannelPage, RefusesAnAtmAddressOutOfRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LeavingTheChannelPage,
-                         ::testing::Values(LeaveCase{"", "35", "<VPIVCI_ERROR1>"}, LeaveCase{"x1", "35", "<VPIVCI_ERROR1>"},
-                                           LeaveCase{"0", "", "<VPIVCI_ERROR2>"}, LeaveCase{"0", "31", "<VPIVCI_ERROR2>"},
-                                           LeaveCase{"0", "3 2", "<VPIVCI_ERROR2>"}, LeaveCase{"0", "32", ""},
+                         ::testing::Values(LeaveCase{"", "35", "<VPIVCI_ERROR1>"},
+                                           LeaveCase{"x1", "35", "<VPIVCI_ERROR1>"},
+                                           LeaveCase{"0", "", "<VPIVCI_ERROR2>"},
+                                           LeaveCase{"0", "31", "<VPIVCI_ERROR2>"},
+                                           LeaveCase{"0", "3 2", "<VPIVCI_ERROR2>"},
+                                           LeaveCase{"0", "32", ""},
                                            LeaveCase{"255", "65535", ""}));
 
 // Provider data spell it "ENET_ENCAP", the editor "ENET ENCAP": both are read, and the channel
@@ -355,7 +385,8 @@ TEST(AddressPage, DhcpAndDnsBoxesEnableTheirEdits) {
   EXPECT_FALSE(page.edIP->isEnabled());
   EXPECT_FALSE(page.edDNS1->isEnabled());
   page.cbDNS->click();
-  EXPECT_FALSE(page.edDNS1->isEnabled()) << "an address from the provider keeps its DNS servers too";
+  EXPECT_FALSE(page.edDNS1->isEnabled())
+      << "an address from the provider keeps its DNS servers too";
   page.cbDHCP->click();
   EXPECT_TRUE(page.edIP->isEnabled());
   EXPECT_TRUE(page.cbDNS->isChecked());
