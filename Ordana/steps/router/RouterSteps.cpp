@@ -3,8 +3,19 @@
 #include "Ordana/engine/StepFamily.h"
 #include "TNEW_A_ADS_COM.h"
 #include "TNEW_A_CheckDevCount.h"
+#include "TSACheckDeviceSetup.h"
+#include "TSACheckInternetConnection.h"
+#include "TSACheckLoginPass.h"
+#include "TSADeviceSetup.h"
+#include "TSAIsNeedIP.h"
+#include "TSAIsNeedLoginPass.h"
 #include "TSALoadChannels.h"
+#include "TSASaveIP.h"
+#include "TSASetInternetSettings.h"
 #include "TSPVC.h"
+#include "TStepAlgoritmDeviceSearch.h"
+#include "TStepIPaddress.h"
+#include "TStepLoginPassword.h"
 #include "TStepProvider.h"
 // The manual channel editor.
 #include "TSAAddChannel.h"
@@ -33,6 +44,17 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TSAIsNeedLoginPass),
+    STEP_ROW(TSAIsNeedIP),
+    STEP_ROW(TStepLoginPassword),
+    STEP_ROW(TSACheckLoginPass),
+    STEP_ROW(TStepIPaddress),
+    STEP_ROW(TSASaveIP),
+    STEP_ROW(TSACheckDeviceSetup),
+    STEP_ROW(TSADeviceSetup),
+    STEP_ROW(TStepAlgoritmDeviceSearch),
+    STEP_ROW(TSASetInternetSettings),
+    STEP_ROW(TSACheckInternetConnection),
     // The manual channel editor.
     STEP_ROW(TStepMRegim),
     STEP_ROW(TStepMConnection),
