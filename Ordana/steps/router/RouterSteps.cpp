@@ -20,6 +20,24 @@
 #include "TStepIPaddress.h"
 #include "TStepLoginPassword.h"
 #include "TStepProvider.h"
+// The manual channel editor.
+#include "TSAAddChannel.h"
+#include "TSACheckVPIVCI.h"
+#include "TSADelChannel.h"
+#include "TSAManualCeckLoginPass.h"
+#include "TSAManualIsNeedConnection.h"
+#include "TSAManualIsNeedIP.h"
+#include "TSAManualIsNeedLoginPass.h"
+#include "TSAManualIsNeedNAT.h"
+#include "TStepMChannelList.h"
+#include "TStepMConnection.h"
+#include "TStepMDNS.h"
+#include "TStepMIPaddresses.h"
+#include "TStepMLANDHCP.h"
+#include "TStepMLANIP.h"
+#include "TStepMModulation.h"
+#include "TStepMNAT.h"
+#include "TStepMRegim.h"
 
 namespace {
 
@@ -43,6 +61,24 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TSACheckUpdateMP),
     STEP_ROW(TSAUpdateMP),
     STEP_ROW(TSAGetParams),
+    // The manual channel editor.
+    STEP_ROW(TStepMRegim),
+    STEP_ROW(TStepMConnection),
+    STEP_ROW(TStepMLANDHCP),
+    STEP_ROW(TStepMLANIP),
+    STEP_ROW(TStepMNAT),
+    STEP_ROW(TStepMIPaddresses),
+    STEP_ROW(TStepMChannelList),
+    STEP_ROW(TStepMDNS),
+    STEP_ROW(TStepMModulation),
+    STEP_ROW(TSAManualIsNeedNAT),
+    STEP_ROW(TSAManualIsNeedConnection),
+    STEP_ROW(TSADelChannel),
+    STEP_ROW(TSAAddChannel),
+    STEP_ROW(TSAManualCeckLoginPass),
+    STEP_ROW(TSAManualIsNeedLoginPass),
+    STEP_ROW(TSACheckVPIVCI),
+    STEP_ROW(TSAManualIsNeedIP),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

@@ -310,7 +310,7 @@ void E2eWizard::Shot(const QString& name) {
   Screenshot(Main(), QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
 }
 
-void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
+void E2eWalkToTheProvider(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
   ASSERT_EQ(wizard.PageId(), 401);
   wizard.Shot("start");
@@ -328,6 +328,11 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
   wizard.Shot("menu");
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
   ASSERT_TRUE(wizard.WaitForPage(1102));
+}
+
+void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
+  E2eWalkToTheProvider(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   wizard.Choose("cbCOUNTRY", "Россия");
   wizard.Choose("cbTOWN", "Москва");
   wizard.Choose("cbPROVIDER", "Example ISP");

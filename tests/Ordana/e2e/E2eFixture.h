@@ -127,8 +127,10 @@ class E2eWizard {
 };
 
 // The sample chain, first stretch: Start, welcome, preparation, notes, the search and
-// identification (step 1002), the main menu's Internet line, the provider page with
-// Россия / Москва / Example ISP and the tariff; ends after NEXT on the provider page.
+// identification (step 1002), the main menu's Internet line; ends on the provider page (1102).
+void E2eWalkToTheProvider(E2eWizard& wizard);
+// The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
+// NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.

@@ -35,6 +35,18 @@ struct SampleStoresRig : StepRig {
     XMLProvider = nullptr;
     XMLDevice = nullptr;
   }
+  // Appends a channel with the next ID to the provider database's channel list.
+  TPVC& AddChannel(const std::string& mode, const std::string& encapsulation, const std::string& vpi = "0",
+                   const std::string& vci = "33") {
+    auto c = std::make_unique<TPVC>();
+    c->ID = std::to_string(providers->ChannelList.size() + 1);
+    c->MODE = mode;
+    c->ENCAPSULATION = encapsulation;
+    c->VPI = vpi;
+    c->VCI = vci;
+    providers->ChannelList.push_back(std::move(c));
+    return *providers->ChannelList.back();
+  }
   void ChooseTariff(const QString& tariff) {
     Setup().Country = "Россия";
     Setup().Town = "Москва";

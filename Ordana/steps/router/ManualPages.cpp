@@ -1,0 +1,72 @@
+#include "ManualPages.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <exception>
+
+#include "Ordana/shell/CEditIPAddr.h"
+
+namespace manualpages {
+
+namespace {
+
+// Calls work after every key press on the watched object.
+class KeyWatch : public QObject {
+ public:
+  KeyWatch(QObject* parent, std::function<void()> work) : QObject(parent), work_(std::move(work)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) work_();
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+}  // namespace
+
+CEditIPAddr* NewAddressEdit(QWidget* parent, const QString& name, bool netmask) {
+  auto* edit = new CEditIPAddr(parent);
+  edit->setObjectName(name);
+  edit->FullRange = netmask;
+  return edit;
+}
+
+void ShowAddress(CEditIPAddr& edit, const std::string& address) {
+  try {
+    edit.SetText(QString::fromStdString(address));
+  } catch (const std::exception&) {
+    edit.SetText(QString());
+  }
+}
+
+std::string AddressText(CEditIPAddr& edit) {
+  QString text;
+  edit.GetText(text);
+  return text.toStdString();
+}
+
+QComboBox* NewList(QWidget* parent, const QString& name, const QStringList& entries) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  list->addItems(entries);
+  list->setCurrentIndex(-1);
+  return list;
+}
+
+void SelectEntry(QComboBox& list, const QString& text) {
+  list.setCurrentIndex(list.findText(text, Qt::MatchExactly));
+}
+
+std::string ChosenOr(const QComboBox& list, const std::string& earlier) {
+  return list.currentIndex() < 0 ? earlier : list.currentText().toStdString();
+}
+
+void OnClickOrKey(QObject* button, QObject* context, std::function<void()> work) {
+  if (auto* b = qobject_cast<QAbstractButton*>(button))
+    QObject::connect(b, &QAbstractButton::clicked, context, work);
+  button->installEventFilter(new KeyWatch(button, std::move(work)));
+}
+
+}  // namespace manualpages

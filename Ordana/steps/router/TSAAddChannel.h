@@ -1,0 +1,12 @@
+#pragma once
+// Appends a channel with the editor's defaults (at most eight) and edits it.
+
+#include "ManualDecision.h"
+
+class TSAAddChannel : public ManualDecision {
+ public:
+  using ManualDecision::ManualDecision;
+
+ protected:
+  std::string Decide(TSetup& state) override;
+};

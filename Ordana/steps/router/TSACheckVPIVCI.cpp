@@ -1,0 +1,14 @@
+#include "TSACheckVPIVCI.h"
+
+#include "ManualChannels.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+std::string TSACheckVPIVCI::Decide(TSetup& state) {
+  state.ManualChannelMode = 0;
+  if (!manualchannel::Current(state)) return "AlgoritmManualIsNeedLoginPass";
+  const manualchannel::ChannelList& list = manualchannel::Channels();
+  state.ManualChannelMode =
+      manualchannel::CheckVpiVci(list, static_cast<std::size_t>(state.CurrentChannelIndex));
+  return state.ManualChannelMode == 0 ? "AlgoritmManualIsNeedLoginPass" : "ManualRegim";
+}

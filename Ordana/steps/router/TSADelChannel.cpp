@@ -1,0 +1,14 @@
+#include "TSADelChannel.h"
+
+#include "ManualChannels.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+std::string TSADelChannel::Decide(TSetup& state) {
+  manualchannel::ChannelList& list = manualchannel::Channels();
+  const int index = state.CurrentChannelIndex;
+  if (index > 0 && static_cast<std::size_t>(index) < list.size()) list.erase(list.begin() + index);
+  // After the last row goes, the index would point past the end for every later reader.
+  manualchannel::ClampIndex(state);
+  return "ManualChannelList";
+}

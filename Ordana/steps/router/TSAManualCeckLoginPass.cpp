@@ -1,0 +1,3 @@
+#include "TSAManualCeckLoginPass.h"
+
+std::string TSAManualCeckLoginPass::Decide(TSetup&) { return "AlgoritmManualIsNeedNAT"; }

@@ -1,0 +1,14 @@
+#include "TSAManualIsNeedConnection.h"
+
+#include "ManualChannels.h"
+#include "Ordana/device/TXMLProvider.h"
+
+using manualchannel::Is;
+
+std::string TSAManualIsNeedConnection::Decide(TSetup& state) {
+  const TPVC c = manualchannel::CurrentOrEmpty(state);
+  const bool pppoa = Is(c.ENCAPSULATION, "PPPOA");
+  const bool ppp = pppoa || Is(c.ENCAPSULATION, "PPPOE");
+  const bool dial = (manualchannel::IsBridge(c) && pppoa) || (manualchannel::IsRouting(c) && ppp);
+  return dial ? "ManualConnection" : "ManualIPaddresses";
+}

@@ -1,0 +1,12 @@
+#include "TSAManualIsNeedLoginPass.h"
+
+#include "ManualChannels.h"
+#include "Ordana/device/TXMLProvider.h"
+
+using manualchannel::Is;
+
+std::string TSAManualIsNeedLoginPass::Decide(TSetup& state) {
+  const TPVC c = manualchannel::CurrentOrEmpty(state);
+  return Is(c.ENCAPSULATION, "PPPOA") || Is(c.ENCAPSULATION, "PPPOE") ? "ManualLoginPassword"
+                                                                      : "AlgoritmManualIsNeedNAT";
+}

@@ -1,0 +1,12 @@
+#pragma once
+// PPPoA and PPPoE channels go to the provider login page; the others to the NAT decision.
+
+#include "ManualDecision.h"
+
+class TSAManualIsNeedLoginPass : public ManualDecision {
+ public:
+  using ManualDecision::ManualDecision;
+
+ protected:
+  std::string Decide(TSetup& state) override;
+};

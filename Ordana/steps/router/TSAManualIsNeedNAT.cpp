@@ -1,0 +1,10 @@
+#include "TSAManualIsNeedNAT.h"
+
+#include "ManualChannels.h"
+#include "Ordana/device/TXMLProvider.h"
+
+std::string TSAManualIsNeedNAT::Decide(TSetup& state) {
+  return manualchannel::IsRouting(manualchannel::CurrentOrEmpty(state))
+             ? "ManualNAT"
+             : "AlgoritmIsNeedConnection";
+}

@@ -1,0 +1,46 @@
+#include "TStepMConnection.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "ManualChannels.h"
+#include "ManualPages.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+void TStepMConnection::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  CreateRadioButton(inner, rbNAILED_UP, "rbNAILED_UP", 40, 27);
+  CreateRadioButton(inner, rbON_DEMAND, "rbON_DEMAND", 60, 27);
+  rbNAILED_UP->setAutoExclusive(false);  // neither is checked for a value that is neither
+  rbON_DEMAND->setAutoExclusive(false);
+  rbNAILED_UP->setChecked(devicetext::EqualNoCase(channel.NAILED_UP, "True"));
+  rbON_DEMAND->setChecked(devicetext::EqualNoCase(channel.NAILED_UP, "False"));
+  rbNAILED_UP->setAutoExclusive(true);
+  rbON_DEMAND->setAutoExclusive(true);
+  edMAX_IDLE_TIME = new QLineEdit(inner);
+  edMAX_IDLE_TIME->setObjectName("edMAX_IDLE_TIME");
+  edMAX_IDLE_TIME->setText(QString::fromStdString(channel.MAX_IDLE_TIME));
+  PlaceInput(inner, edMAX_IDLE_TIME, laMAX_IDLE_TIME, "laMAX_IDLE_TIME", 95, 27, 100);
+  UpdateIdleTime();
+  for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND})
+    manualpages::OnClickOrKey(b, b, [this] { UpdateIdleTime(); });
+}
+
+void TStepMConnection::UpdateIdleTime() {
+  const bool onDemand = rbON_DEMAND->isChecked();
+  edMAX_IDLE_TIME->setEnabled(onDemand);
+  laMAX_IDLE_TIME->setEnabled(onDemand);
+}
+
+void TStepMConnection::Apply(QObject*, bool&) {
+  TPVC* channel = manualchannel::Current(*Services().setup);
+  if (!channel) return;
+  channel->NAILED_UP = rbNAILED_UP->isChecked() ? "True" : "False";
+  channel->MAX_IDLE_TIME = edMAX_IDLE_TIME->text().toStdString();
+}

@@ -1,0 +1,47 @@
+#include "TStepMDNS.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "ManualPages.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+
+namespace {
+constexpr const char* kAutomatic = "0.0.0.0";
+}
+
+void TStepMDNS::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  const TSetup& state = *Services().setup;
+  edDNS1 = manualpages::NewAddressEdit(inner, "edDNS1");
+  manualpages::ShowAddress(*edDNS1, state.Dns1);
+  PlaceInput(inner, edDNS1, laDNS1, "laDNS1", 60, 27, 110);
+  edDNS2 = manualpages::NewAddressEdit(inner, "edDNS2");
+  manualpages::ShowAddress(*edDNS2, state.Dns2);
+  PlaceInput(inner, edDNS2, laDNS2, "laDNS2", 120, 27, 110);
+  CreateCheckBox(inner, cbMANUAL_DNS, "cbMANUAL_DNS", 10, 27);
+  cbMANUAL_DNS->resize(400, 30);
+  cbMANUAL_DNS->setChecked(state.Dns1 == kAutomatic && state.Dns2 == kAutomatic);
+  UpdateEnabled();
+  manualpages::OnClickOrKey(cbMANUAL_DNS, cbMANUAL_DNS, [this] { UpdateEnabled(); });
+  cbMANUAL_DNS->setFocus();
+}
+
+void TStepMDNS::UpdateEnabled() {
+  const bool typed = !cbMANUAL_DNS->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2})
+    w->setEnabled(typed);
+}
+
+void TStepMDNS::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  if (cbMANUAL_DNS->isChecked()) {
+    state.Dns1 = state.Dns2 = kAutomatic;
+  } else {
+    state.Dns1 = manualpages::AddressText(*edDNS1);
+    state.Dns2 = manualpages::AddressText(*edDNS2);
+  }
+}

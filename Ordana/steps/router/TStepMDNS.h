@@ -1,0 +1,24 @@
+#pragma once
+// The manual editor's DNS page: the servers the wizard gives the PC, or automatic ones
+// ("0.0.0.0").
+
+#include "Ordana/shell/TStepPage.h"
+
+class CEditIPAddr;
+class QCheckBox;
+class QLabel;
+
+class TStepMDNS : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  CEditIPAddr *edDNS1 = nullptr, *edDNS2 = nullptr;
+  QLabel *laDNS1 = nullptr, *laDNS2 = nullptr;
+  QCheckBox* cbMANUAL_DNS = nullptr;
+
+ private:
+  void UpdateEnabled();
+};

@@ -1,0 +1,100 @@
+#include "TStepMIPaddresses.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "ManualChannels.h"
+#include "ManualPages.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+
+namespace {
+const QColor kRed(255, 0, 0);
+constexpr int kRow = 30;
+}  // namespace
+
+CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const QString& key,
+                                        const std::string& value, bool netmask) {
+  CEditIPAddr* edit = manualpages::NewAddressEdit(parent, "ed" + key.mid(2), netmask);
+  manualpages::ShowAddress(*edit, value);
+  PlaceInputSideCaption(parent, edit, caption, key, CaptionLeft, Top, InputLeft, 110);
+  QObject::connect(edit, &CEditIPAddr::OnKey, edit, [this] { HideNote(); });
+  QObject::connect(edit, &CEditIPAddr::OnInvalid, edit,
+                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
+  QObject::connect(edit, &CEditIPAddr::OnError, edit, [this](CEditIPAddr*, const QString&) {
+    ShowNote(Services().languageText("IPEditError"));
+  });
+  Top += kRow;
+  return edit;
+}
+
+void TStepMIPaddresses::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  const bool fixed = devicetext::Upper(channel.WAN_IP_STATIC) == "TRUE";
+  const bool dnsGiven = fixed || !channel.LAN_DHCP_DNS1.empty();
+  const bool enet = manualchannel::Is(channel.ENCAPSULATION, "ENET_ENCAP");
+
+  CreateCheckBox(inner, cbDHCP, "cbDHCP", 16, CaptionLeft);
+  cbDHCP->resize(350, 30);
+  cbDHCP->setChecked(!fixed);
+  Top = AddressTop;
+  edIP = AddEdit(inner, laIP, "laIP", fixed ? channel.WAN_IP : std::string(), false);
+  if (enet) {
+    edMASK = AddEdit(inner, laMASK, "laMASK", channel.WAN_MASK, true);
+    edGATE = AddEdit(inner, laGATE, "laGATE", channel.WAN_ENET_ENCAP_GATE, false);
+  }
+  CreateCheckBox(inner, cbDNS, "cbDNS", Top, CaptionLeft);
+  cbDNS->resize(350, 30);
+  cbDNS->setChecked(channel.LAN_DHCP_DNS1.empty());
+  Top += kRow;
+  DnsTop = Top;
+  edDNS1 =
+      AddEdit(inner, laDNS1, "laDNS1", dnsGiven ? channel.LAN_DHCP_DNS1 : std::string(), false);
+  edDNS2 =
+      AddEdit(inner, laDNS2, "laDNS2", dnsGiven ? channel.LAN_DHCP_DNS2 : std::string(), false);
+  CreateNotePanel(inner, 10, 225, 453, 30, kRed);
+
+  UpdateEnabled();
+  manualpages::OnClickOrKey(cbDHCP, cbDHCP, [this] {
+    if (!cbDHCP->isChecked()) cbDNS->setChecked(true);
+    UpdateEnabled();
+  });
+  manualpages::OnClickOrKey(cbDNS, cbDNS, [this] { UpdateEnabled(); });
+  cbDHCP->setFocus();
+}
+
+void TStepMIPaddresses::UpdateEnabled() {
+  const bool fixed = !cbDHCP->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{edIP, laIP, edMASK, laMASK, edGATE, laGATE})
+    if (w) w->setEnabled(fixed);
+  cbDNS->setEnabled(!fixed);
+  const bool dns = fixed && !cbDNS->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{edDNS1, laDNS1, edDNS2, laDNS2})
+    w->setEnabled(dns);
+}
+
+void TStepMIPaddresses::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  state.FixedWanIp = manualpages::AddressText(*edIP);
+  if (edMASK) state.FixedWanMask = manualpages::AddressText(*edMASK);
+  if (edGATE) state.FixedWanGate = manualpages::AddressText(*edGATE);
+  state.Dns1 = manualpages::AddressText(*edDNS1);
+  state.Dns2 = manualpages::AddressText(*edDNS2);
+  if (TPVC* channel = manualchannel::Current(state)) {
+    channel->WAN_IP_STATIC = cbDHCP->isChecked() ? "False" : "True";
+    channel->WAN_IP = state.FixedWanIp;
+    if (edMASK) channel->WAN_MASK = state.FixedWanMask;
+    if (edGATE) channel->WAN_ENET_ENCAP_GATE = state.FixedWanGate;
+    channel->LAN_DHCP_DNS1 = state.Dns1;
+    channel->LAN_DHCP_DNS2 = state.Dns2;
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{edIP, laIP, edMASK, laMASK, edGATE, laGATE,
+                                                    edDNS1, laDNS1, edDNS2, laDNS2, cbDHCP, cbDNS})
+    if (w) w->hide();
+  HideNote();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The manual editor's WAN page of the current channel: an address from the provider or a fixed
+// one (with mask and gateway for ENET ENCAP), and the DNS servers.
+
+#include "Ordana/shell/TStepPage.h"
+
+class CEditIPAddr;
+class QCheckBox;
+class QLabel;
+
+class TStepMIPaddresses : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  int Top = 0, CaptionLeft = 27, InputLeft = 227, AddressTop = 46, DnsTop = 0;
+  CEditIPAddr *edIP = nullptr, *edMASK = nullptr, *edGATE = nullptr, *edDNS1 = nullptr,
+              *edDNS2 = nullptr;
+  QLabel *laIP = nullptr, *laMASK = nullptr, *laGATE = nullptr, *laDNS1 = nullptr,
+         *laDNS2 = nullptr;
+  QCheckBox *cbDHCP = nullptr, *cbDNS = nullptr;
+
+ private:
+  CEditIPAddr* AddEdit(QWidget* parent, QLabel*& caption, const QString& key,
+                       const std::string& value, bool netmask);
+  void UpdateEnabled();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The manual editor's DHCP pool page: the first address and the size of the pool the device's
+// LAN hands out.
+
+#include "Ordana/shell/TStepPage.h"
+
+class CEditIPAddr;
+class QLabel;
+class QLineEdit;
+
+class TStepMLANDHCP : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLabel *laCLIENT_IP_POOL_START_ADDRESS = nullptr, *laSIZE_CLIENT_IP_POOL = nullptr;
+  CEditIPAddr* edCLIENT_IP_POOL_START_ADDRESS = nullptr;
+  QLineEdit* edSIZE_CLIENT_IP_POOL = nullptr;
+};

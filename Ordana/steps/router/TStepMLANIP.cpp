@@ -1,0 +1,41 @@
+#include "TStepMLANIP.h"
+
+#include <QLabel>
+
+#include "ManualChannels.h"
+#include "ManualPages.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+
+namespace {
+TPVC* FirstChannel() {
+  return XMLProvider && !XMLProvider->ChannelList.empty() ? XMLProvider->ChannelList.front().get()
+                                                          : nullptr;
+}
+}  // namespace
+
+void TStepMLANIP::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  const TSetup& state = *Services().setup;
+  const TPVC first = FirstChannel() ? *FirstChannel() : TPVC();
+  edLAN_IP = manualpages::NewAddressEdit(inner, "edLAN_IP");
+  manualpages::ShowAddress(*edLAN_IP, state.LanIp.empty() ? first.LAN_IP : state.LanIp);
+  PlaceInput(inner, edLAN_IP, laLAN_IP, "laLAN_IP", 40, 27, 110);
+  edLAN_MASK = manualpages::NewAddressEdit(inner, "edLAN_MASK", true);
+  manualpages::ShowAddress(*edLAN_MASK, state.LanMask.empty() ? first.LAN_MASK : state.LanMask);
+  PlaceInput(inner, edLAN_MASK, laLAN_MASK, "laLAN_MASK", 89, 27, 110);
+  edLAN_IP->setFocus();
+}
+
+void TStepMLANIP::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  state.LanIp = manualpages::AddressText(*edLAN_IP);
+  state.LanMask = manualpages::AddressText(*edLAN_MASK);
+  if (TPVC* first = FirstChannel()) {
+    first->LAN_IP = state.LanIp;
+    first->LAN_MASK = state.LanMask;
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The manual editor's LAN page: the device's own address and mask, kept with the first channel.
+
+#include "Ordana/shell/TStepPage.h"
+
+class CEditIPAddr;
+class QLabel;
+
+class TStepMLANIP : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLabel *laLAN_IP = nullptr, *laLAN_MASK = nullptr;
+  CEditIPAddr *edLAN_IP = nullptr, *edLAN_MASK = nullptr;
+};

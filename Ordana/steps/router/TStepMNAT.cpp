@@ -1,0 +1,25 @@
+#include "TStepMNAT.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "ManualChannels.h"
+#include "ManualPages.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+void TStepMNAT::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  cbNAT = manualpages::NewList(inner, "cbNAT", {"None", "SUA Only", "Full Feature"});
+  manualpages::SelectEntry(*cbNAT, QString::fromStdString(channel.NAT));
+  PlaceInput(inner, cbNAT, laNAT, "laNAT", 40, 27, 120);
+  cbNAT->setFocus();
+}
+
+void TStepMNAT::Apply(QObject*, bool&) {
+  if (TPVC* channel = manualchannel::Current(*Services().setup))
+    channel->NAT = manualpages::ChosenOr(*cbNAT, channel->NAT);
+}

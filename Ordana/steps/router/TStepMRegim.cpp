@@ -1,0 +1,190 @@
+#include "TStepMRegim.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+#include "ManualChannels.h"
+#include "ManualPages.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+constexpr int kLeft = 27, kRight = 180, kThird = 333, kTop = 30, kRow = 47, kWidth = 120;
+
+// Drops the typed characters that accept refuses and reports each key to the page. Keys that
+// type nothing (moves, backspace, the clipboard keys) always pass.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QObject* parent, std::function<bool(char16_t)> accept, std::function<void(bool)> typed)
+      : QObject(parent), accept_(std::move(accept)), typed_(std::move(typed)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo))
+      return false;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return false;
+    const bool ok = accept_(c);
+    typed_(ok);
+    return !ok;
+  }
+
+ private:
+  std::function<bool(char16_t)> accept_;
+  std::function<void(bool)> typed_;
+};
+
+bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool Printable(char16_t c) { return c >= 33 && c <= 126; }
+
+QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setMaxLength(maxLength);
+  return edit;
+}
+
+}  // namespace
+
+QRect TStepMRegim::KeyNotePlace() const { return QRect(10, 210, 453, 45); }
+
+QRect TStepMRegim::BelowVciPlace() const { return QRect(10, edVCI->y() + 40, 453, 83); }
+
+void TStepMRegim::ShowNoteAt(const QRect& place, const QString& key) {
+  if (place != notePlace_) {
+    HideNote();
+    CreateNotePanel(inner_, place.x(), place.y(), place.width(), place.height(), kRed);
+    notePlace_ = place;
+  }
+  ShowNote(Services().languageText(key));
+}
+
+void TStepMRegim::Execute() {
+  TStepPage::Execute();
+  QWidget* outer = nullptr;
+  CreatePagePanels(outer, inner_);
+  TSetup& state = *Services().setup;
+  const TPVC channel = manualchannel::CurrentOrEmpty(state);
+  auto text = [&](const QString& key) { return Services().languageText(key); };
+
+  edPVC_NAME = NewEdit(inner_, "edPVC_NAME", 15);
+  edPVC_NAME->setText(QString::fromStdString(channel.PVC_NAME));
+  PlaceInput(inner_, edPVC_NAME, laPVC_NAME_LANG, "laPVC_NAME_LANG", kTop, kLeft, kWidth);
+  const QStringList encapsulations = manualchannel::IsBridge(channel)
+                                         ? QStringList{"RFC 1483"}
+                                         : QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"};
+  cbENCAPSULATION = manualpages::NewList(inner_, "cbENCAPSULATION", encapsulations);
+  cbENCAPSULATION->setCurrentIndex(
+      manualchannel::EncapsulationEntry(encapsulations, channel.ENCAPSULATION));
+  PlaceInput(inner_, cbENCAPSULATION, laENCAPSULATION, "laENCAPSULATION", kTop + kRow, kLeft,
+             kWidth);
+  cbPVC_TYPE = manualpages::NewList(
+      inner_, "cbPVC_TYPE",
+      {text("ptInternet"), text("ptVideoOnDemand"), text("ptBroadcastingTV"), text("ptVoIP")});
+  cbPVC_TYPE->setCurrentIndex(channel.PVC_TYPE < 4 ? channel.PVC_TYPE : -1);
+  PlaceInput(inner_, cbPVC_TYPE, laPVC_TYPE, "laPVC_TYPE", kTop + 2 * kRow, kLeft, kWidth);
+  // Shown beside the encapsulation that needs it, so it never covers another input.
+  edSERVICE_NAME = NewEdit(inner_, "edSERVICE_NAME", 8);
+  edSERVICE_NAME->setText(QString::fromStdString(channel.SERVICE_NAME));
+  PlaceInput(inner_, edSERVICE_NAME, laNAME_SERVICE, "laNAME_SERVICE", kTop + kRow, kThird, kWidth);
+
+  cbMULTIPLEX = manualpages::NewList(inner_, "cbMULTIPLEX", {"VC", "LLC"});
+  manualpages::SelectEntry(*cbMULTIPLEX, QString::fromStdString(channel.MULTIPLEX));
+  PlaceInput(inner_, cbMULTIPLEX, laMULTIPLEXING, "laMULTIPLEXING", kTop, kRight, kWidth);
+  edVPI = NewEdit(inner_, "edVPI", 3);
+  edVPI->setText(QString::fromStdString(channel.VPI));
+  PlaceInput(inner_, edVPI, laVPI, "laVPI", kTop + kRow, kRight, kWidth);
+  edVCI = NewEdit(inner_, "edVCI", 5);
+  edVCI->setText(QString::fromStdString(channel.VCI));
+  PlaceInput(inner_, edVCI, laVCI, "laVCI", kTop + 2 * kRow, kRight, kWidth);
+
+  UpdateServiceName();
+  QObject::connect(cbENCAPSULATION, &QComboBox::currentIndexChanged, cbENCAPSULATION,
+                   [this] { UpdateServiceName(); });
+  auto atmKey = [this](bool ok) {
+    if (ok)
+      HideNote();
+    else
+      ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR4");
+  };
+  edVPI->installEventFilter(new KeyFilter(edVPI, Digit, atmKey));
+  edVCI->installEventFilter(new KeyFilter(edVCI, Digit, atmKey));
+  edSERVICE_NAME->installEventFilter(new KeyFilter(edSERVICE_NAME, Printable, [this](bool ok) {
+    if (!ok) ShowNoteAt(BelowVciPlace(), "edSERVICE_NAMEKeyPressError");
+  }));
+  QObject::connect(edVPI, &QLineEdit::textEdited, edVPI, [this] { VpiEdited(); });
+  QObject::connect(edVCI, &QLineEdit::textEdited, edVCI, [this] { VciEdited(); });
+
+  if (state.ManualChannelMode >= 1 && state.ManualChannelMode <= 3) {
+    ShowNoteAt(BelowVciPlace(), "VPIVCI_ERROR" + QString::number(state.ManualChannelMode));
+    state.ManualChannelMode = 0;
+  }
+  edPVC_NAME->setFocus();
+}
+
+void TStepMRegim::UpdateServiceName() {
+  const bool shown = cbENCAPSULATION->currentText() == "PPPoE";
+  edSERVICE_NAME->setVisible(shown);
+  laNAME_SERVICE->setVisible(shown);
+}
+
+void TStepMRegim::VpiEdited() {
+  const std::optional<int> vpi = manualchannel::AtmNumber(edVPI->text().toStdString());
+  if (!vpi) return;
+  if (*vpi > manualchannel::kVpiMax) {
+    edVPI->setText(QString::number(manualchannel::kVpiMax));
+    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR1");
+  } else {
+    HideNote();
+  }
+}
+
+void TStepMRegim::VciEdited() {
+  const std::optional<int> vci = manualchannel::AtmNumber(edVCI->text().toStdString());
+  if (!vci) return;
+  if (*vci > manualchannel::kVciMax) {
+    edVCI->setText(QString::number(manualchannel::kVciMax));
+    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
+  } else if (*vci < manualchannel::kVciMin) {
+    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
+  } else {
+    HideNote();
+  }
+}
+
+void TStepMRegim::Apply(QObject*, bool& proceed) {
+  TSetup& state = *Services().setup;
+  TPVC* channel = manualchannel::Current(state);
+  if (!channel) return;
+  const std::optional<int> vpi = manualchannel::AtmNumber(edVPI->text().toStdString());
+  const std::optional<int> vci = manualchannel::AtmNumber(edVCI->text().toStdString());
+  if (!vpi || *vpi > manualchannel::kVpiMax) {
+    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR1");
+    proceed = false;
+    return;
+  }
+  if (!vci || *vci < manualchannel::kVciMin || *vci > manualchannel::kVciMax) {
+    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
+    proceed = false;
+    return;
+  }
+  const QString name = edPVC_NAME->text();
+  channel->PVC_NAME =
+      name.isEmpty() ? std::to_string(state.CurrentChannelIndex + 1) : name.toStdString();
+  channel->SERVICE_NAME = edSERVICE_NAME->text().toStdString();
+  if (cbENCAPSULATION->currentIndex() >= 0)
+    channel->ENCAPSULATION = manualchannel::StoredEncapsulation(cbENCAPSULATION->currentText());
+  channel->MULTIPLEX = manualpages::ChosenOr(*cbMULTIPLEX, channel->MULTIPLEX);
+  channel->VPI = edVPI->text().toStdString();
+  channel->VCI = edVCI->text().toStdString();
+  if (cbPVC_TYPE->currentIndex() >= 0)
+    channel->PVC_TYPE = static_cast<uint8_t>(cbPVC_TYPE->currentIndex());
+  if (manualchannel::IsBridge(*channel)) channel->LAN_DHCP = "False";
+}

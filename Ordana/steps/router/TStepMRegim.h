@@ -1,0 +1,39 @@
+#pragma once
+// The manual editor's channel page: name, encapsulation, service name, channel type,
+// multiplexing and the ATM address (VPI/VCI) of the current channel. Typing is filtered and
+// checked as it goes; leaving the page refuses a VPI or VCI that is empty, no number or out of
+// range, since the command builders need numbers.
+
+#include <QRect>
+
+#include "Ordana/shell/TStepPage.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class TStepMRegim : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLabel *laNAME_SERVICE = nullptr, *laENCAPSULATION = nullptr, *laMULTIPLEXING = nullptr,
+         *laPVC_TYPE = nullptr, *laVPI = nullptr, *laVCI = nullptr, *laPVC_NAME_LANG = nullptr;
+  QLineEdit* edSERVICE_NAME = nullptr;
+  QComboBox *cbENCAPSULATION = nullptr, *cbMULTIPLEX = nullptr, *cbPVC_TYPE = nullptr;
+  QLineEdit *edVPI = nullptr, *edVCI = nullptr, *edPVC_NAME = nullptr;
+
+ private:
+  void UpdateServiceName();
+  void VpiEdited();
+  void VciEdited();
+  // The red note at place with the language text key.
+  void ShowNoteAt(const QRect& place, const QString& key);
+  QRect KeyNotePlace() const;
+  QRect BelowVciPlace() const;
+
+  QWidget* inner_ = nullptr;
+  QRect notePlace_;
+};

@@ -1,0 +1,104 @@
+// Manual mode on the sample ADSL router: the provider page's manual choice leads through the
+// channel editor, where the default channel is completed and a second one added from the
+// channel list; both reach the device as node blocks of their own.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "E2eFixture.h"
+#include "Ordana/steps/router/TStepMChannelList.h"
+#include "Ordana/steps/router/TStepMRegim.h"
+#include "TADS4.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+// Earlier visits of a page stay under the current one, so its fields are taken from the page
+// on the screen rather than by name.
+template <class Page>
+Page& OnScreen(E2eWizard& wizard) {
+  auto* page = dynamic_cast<Page*>(wizard.Page());
+  if (!page) throw std::runtime_error("the screen shows " + wizard.PageName());
+  return *page;
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  edit->del();
+  QTest::keyClicks(edit, text);
+}
+
+bool OnAResultPage(const E2eWizard& wizard) {
+  const int32_t id = wizard.PageId();
+  return id == 2010 || id == 2011 || id == 2012 || id == 2013;
+}
+
+class ManualChannels : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheProvider(wizard);
+        ASSERT_FALSE(HasFatalFailure());
+        wizard.Tick("cbMANUAL", true);
+        ASSERT_TRUE(wizard.Next());
+        // No saved channels: the default channel comes first.
+        ASSERT_TRUE(wizard.WaitForPage(2202));
+        Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
+        wizard.Shot("first-channel");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2206)) << "PPPoE asks for the login";
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        for (const int32_t page : {2209, 2211, 2212}) {  // NAT, connection kind, addresses
+          ASSERT_TRUE(wizard.WaitForPage(page));
+          ASSERT_TRUE(wizard.Next());
+        }
+        ASSERT_TRUE(wizard.WaitForPage(2200));
+        TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
+        ASSERT_TRUE(list.Buttons[0]->isVisible());
+        QTest::mouseClick(list.Buttons[0], Qt::LeftButton);
+        ASSERT_TRUE(wizard.WaitForPage(2202));
+        TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
+        Type(second.edVPI, "1");
+        Type(second.edVCI, "40");
+        wizard.Shot("second-channel");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2212)) << "a bridge goes straight to its addresses";
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2200));
+        wizard.Shot("channel-list");
+        for (const int32_t page : {2214, 2215, 2216, 2217, 2218}) {  // LAN, DHCP, DNS, modulation, ports
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(wizard.WaitForPage(page));
+        }
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("result");
+        EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe", "wan node vci 35", "wan node vpi 0",
+                                      "wan node ppp user alice", "wan node save", "wan node index 2",
+                                      "wan node mode bridge", "wan node enc rfc1483", "wan node vci 40",
+                                      "wan node vpi 1", "wan node save"}),
+            "")
+      << E2eListing(lines);
+}
+
+}  // namespace
