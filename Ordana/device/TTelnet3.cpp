@@ -20,6 +20,8 @@ void Log(const std::string& text) { WriteLogLine(QString::fromStdString(text)); 
 
 }  // namespace
 
+TTelnet3R* Telnet3 = nullptr;
+
 TTelnet3::TTelnet3() {
   timer_.setSingleShot(true);
   timer_.setInterval(10000);

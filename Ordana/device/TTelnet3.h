@@ -61,3 +61,6 @@ class TTelnet3R : public TTelnet3 {
   bool ConnectR(const TTelnetParams& params, int timeOut);
   bool SendCommandR(const std::string& command, std::string& reply, int timeOut);
 };
+
+// The program's blocking session, made by the main window with its other singletons.
+extern TTelnet3R* Telnet3;

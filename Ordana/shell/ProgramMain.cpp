@@ -18,6 +18,8 @@
 #include "DeviceTemplateValues.h"
 #include "TXMLProviderSIP.h"
 #include "TOvTel.h"
+#include "TTelnet2.h"
+#include "TTelnet3.h"
 #include "TDev.h"
 #include "WebForms.h"
 #include "ReplyLabels.h"
@@ -76,6 +78,8 @@ class ShellMessageBox : public IMessageBox {
 
 // The global objects the main window creates with itself; they live to the end of the program.
 struct GlobalSingletons {
+  std::unique_ptr<TTelnet2> telnet2;
+  std::unique_ptr<TTelnet3R> telnet3;
   std::unique_ptr<DeviceStores> deviceStores;
   std::unique_ptr<TXMLPW> xmlPw;
   std::unique_ptr<TXMLSIP> xmlSip;
@@ -84,6 +88,8 @@ struct GlobalSingletons {
   std::unique_ptr<TServicesList> servicesList;
 
   ~GlobalSingletons() {
+    Telnet2 = nullptr;
+    Telnet3 = nullptr;
     XmlPw = nullptr;
     XmlSip = nullptr;
     HostList = nullptr;
@@ -106,8 +112,12 @@ std::vector<SipProviderEntry> SipProviderEntries() {
 // file) before anything else is made. The console sessions take their places when built.
 void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
   static ShellMessageBox storeMessages;
+  g.telnet2 = std::make_unique<TTelnet2>(setup);
+  Telnet2 = g.telnet2.get();
+  g.telnet3 = std::make_unique<TTelnet3R>();
+  Telnet3 = g.telnet3.get();
   g.deviceStores = CreateDeviceStores(setup, &storeMessages);
-  // TTelnet2, TTelnet3R, TFTP
+  // TFTP
   g.xmlPw = std::make_unique<TXMLPW>(setup);
   XmlPw = g.xmlPw.get();
   // TXMLProvider, TXMLChannel

@@ -2,6 +2,12 @@
 
 #include "Ordana/engine/StepFamily.h"
 #include "TNEW_A_ADS_COM.h"
+#include "TSACheckWANIP.h"
+#include "TSADiagADSLSpeed.h"
+#include "TSADiagADSLStatus.h"
+#include "TSADiagChannelStatus.h"
+#include "TSADiagTraceDial.h"
+#include "TSADiagTraceDial2.h"
 #include "TNEW_A_CheckDevCount.h"
 #include "TSALoadChannels.h"
 #include "TSPVC.h"
@@ -15,6 +21,12 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TSADiagTraceDial),
+    STEP_ROW(TSADiagADSLStatus),
+    STEP_ROW(TSADiagChannelStatus),
+    STEP_ROW(TSADiagADSLSpeed),
+    STEP_ROW(TSACheckWANIP),
+    STEP_ROW(TSADiagTraceDial2),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 
