@@ -6,6 +6,8 @@
 #include "TSetup.h"
 #include "WriteLog.h"
 
+TTelnet2* Telnet2 = nullptr;
+
 using platform::inet::TelnetComponent;
 using platform::inet::TelnetError;
 
@@ -27,7 +29,6 @@ std::string WithoutSaveCursor(std::string text) {
 
 }  // namespace
 
-TTelnet2* Telnet2 = nullptr;
 
 void DetachStepEvents(TTelnet2& session) {
   session.OnValues = nullptr;

@@ -82,8 +82,8 @@ class TTelnet2 : public QObject {
 // Clears the step events (not OnDisconnected), so a step that has ended hears nothing more.
 void DetachStepEvents(TTelnet2& session);
 
-// The program's event-driven session, made by the main window with its other singletons.
-extern TTelnet2* Telnet2;
-
 // The value one character after the first `label` in `text`, up to the next CR.
 bool ExtractValueAfter(const std::string& text, const std::string& label, std::string& value);
+
+// The program's event-driven session (made by the main window).
+extern TTelnet2* Telnet2;

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+TTelnet3R* Telnet3R = nullptr;
+
 using platform::inet::TelnetComponent;
 
 namespace {
@@ -20,7 +22,6 @@ void Log(const std::string& text) { WriteLogLine(QString::fromStdString(text)); 
 
 }  // namespace
 
-TTelnet3R* Telnet3 = nullptr;
 
 TTelnet3::TTelnet3() {
   timer_.setSingleShot(true);

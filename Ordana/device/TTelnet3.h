@@ -28,6 +28,8 @@ class TTelnet3 : public QObject {
   bool IsConnected();
 
   const std::string& Prompt() const { return prompt_; }
+  // The parameters of the last connect (empty before the first one).
+  const TTelnetParams& LastParams() const { return params_; }
   int GetTelnetTimeout() const { return params_.TimeOut; }
 
  protected:
@@ -62,5 +64,5 @@ class TTelnet3R : public TTelnet3 {
   bool SendCommandR(const std::string& command, std::string& reply, int timeOut);
 };
 
-// The program's blocking session, made by the main window with its other singletons.
-extern TTelnet3R* Telnet3;
+// The program's blocking session, handed from step to step (made by the main window).
+extern TTelnet3R* Telnet3R;

@@ -75,6 +75,7 @@ void TSetup::ReadIni() {
   // A missing file, section or key gives the default; reading creates nothing.
   const platform::IniFile ini(ProgramFile(IniFileName));
   FtpDelaySec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_DELAY_CEC", 120);
+  FtpCheckLimitSec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_CHECK_LIMIT_SEC", 300);
   GeoNation = ini.ReadInteger("DEFAULT_SETTINGS", "GEO_NATION", 0);
   ProviderFile = ini.ReadString("XML", "ProviderFile", "provider.xml");
   DeviceFile = ini.ReadString("XML", "DeviceFile", "device.xml");

@@ -151,6 +151,8 @@ class TSetup {
   std::atomic<bool> CancelRequested{false};
   std::string IniFileName;
   int32_t FtpDelaySec = 120;
+  // How long a firmware update waits for the device to accept an FTP login again.
+  int32_t FtpCheckLimitSec = 300;
   // The user's location as a Windows nation number ([DEFAULT_SETTINGS] GEO_NATION); 0 leaves
   // it to the PC (see GetGeoNation).
   int32_t GeoNation = 0;

@@ -427,6 +427,8 @@ private:
             if (!validName(text))
                 fail("image-variable names a variable of letters, digits, - and _");
             ftp.imageVariable = text;
+        } else if (key == "failed-gets") {
+            ftp.failedGets = number(text, 0, 1000);
         } else {
             fail("unknown key \"" + key + "\" in [ftp]");
         }

@@ -99,6 +99,7 @@ struct FtpSide {
     std::string user = "%login%";         // templates, read at every FTP login
     std::string password = "%password%";
     std::string imageVariable = "firmware"; // an uploaded image's first line becomes this, after the reboot
+    int failedGets = 0;                     // the first downloads refused after each start of the side
     std::vector<std::pair<std::string, std::string>> files; // served files: name, content (template)
 };
 

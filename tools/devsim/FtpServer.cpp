@@ -99,9 +99,11 @@ void FtpServer::start(const std::string& address, std::uint16_t port)
     const std::string root = (base_ / "root").string();
     const std::string credentials = (base_ / "credentials").string();
     const std::string parent = std::to_string(::getpid());
+    const std::string failedGets = std::to_string(device_.profile().ftp.failedGets);
     std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
         const_cast<char*>(address.c_str()), const_cast<char*>(portText.c_str()), const_cast<char*>(root.c_str()),
-        const_cast<char*>(credentials.c_str()), const_cast<char*>(parent.c_str()), nullptr};
+        const_cast<char*>(credentials.c_str()), const_cast<char*>(parent.c_str()), const_cast<char*>(failedGets.c_str()),
+        nullptr};
     // The program's threads block the signals its main thread waits for; the server must not.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -3,7 +3,9 @@
 // constants of the model database.
 //
 //   devsim-modelgen device-xml OUT SOURCE...   the models, without their consoles, as one database
-//   devsim-modelgen profile SOURCE OUT          the model's console profile
+//   devsim-modelgen profile SOURCE OUT [FIRMWARE]   the model's console profile; FIRMWARE (one
+//                                                   of the model's versions) starts the device on
+//                                                   an older firmware than the newest
 //
 // A source is a readable model element of device.xml with one more child, <console>, holding
 // profile text in which {MODEL}, {FIRMWARE} (the newest) and {SECTION/KEY} (a text of the newest
@@ -143,15 +145,24 @@ std::string Fill(const std::string& text, const std::string& model, const Firmwa
 const std::set<std::string> kNotCommands
     = { "CONST", "CH_INTERNET_ANSWER", "MODULATIONS", "SCRIPT", "PORT_MAPPING_V2" };
 
-std::string Profile(const std::string& path)
+std::string Profile(const std::string& path, std::string startFirmware)
 {
     const auto doc = platform::XmlDocument::LoadFile(path);
     const auto model = doc.Root();
     const std::string name = model.NamespaceUri();
     const Firmware firmware = Newest(model, path);
+    if (startFirmware.empty()) {
+        startFirmware = firmware.version;
+    } else {
+        bool listed = false;
+        for (const auto& child : model.Children())
+            listed = listed || (child.LocalName() == "fw" && child.NamespaceUri() == startFirmware);
+        if (!listed)
+            throw std::runtime_error(path + ": the model has no firmware " + startFirmware);
+    }
     const auto console = model.FindChild("console");
     std::string text = "# Generated from " + path.substr(path.rfind('/') + 1)
-        + " by devsim-modelgen; edit the source.\n[vars]\nfirmware = " + firmware.version + "\n\n"
+        + " by devsim-modelgen; edit the source.\n[vars]\nfirmware = " + startFirmware + "\n\n"
         + Fill(console.Text(), name, firmware, path);
     if (text.find("\n[ftp]") == std::string::npos)
         text += "\n[ftp]\nport = 21\nfile rom-t = \"rom-t of " + name + " %firmware%\\r\\n\"\nfile rom-0 = \"rom-0 of "
@@ -213,11 +224,11 @@ int main(int argc, char** argv)
             WriteText(args[1], out + "</devices>\n");
             return 0;
         }
-        if (args.size() == 3 && args[0] == "profile") {
-            WriteText(args[2], Profile(args[1]));
+        if ((args.size() == 3 || args.size() == 4) && args[0] == "profile") {
+            WriteText(args[2], Profile(args[1], args.size() == 4 ? args[3] : std::string()));
             return 0;
         }
-        std::cerr << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT\n";
+        std::cerr << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT [FIRMWARE]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "devsim-modelgen: " << e.what() << "\n";

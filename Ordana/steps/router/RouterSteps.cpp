@@ -13,8 +13,22 @@
 #include "TSASaveLoginPassword.h"
 #include "TSASetNailedUp.h"
 #include "TNEW_A_CheckDevCount.h"
+#include "TSACheckDeviceSetup.h"
+#include "TSACheckInternetConnection.h"
+#include "TSACheckLoginPass.h"
+#include "TSACheckUpdateMP.h"
+#include "TSADeviceSetup.h"
+#include "TSAGetParams.h"
+#include "TSAIsNeedIP.h"
+#include "TSAIsNeedLoginPass.h"
 #include "TSALoadChannels.h"
+#include "TSASaveIP.h"
+#include "TSASetInternetSettings.h"
+#include "TSAUpdateMP.h"
 #include "TSPVC.h"
+#include "TStepAlgoritmDeviceSearch.h"
+#include "TStepIPaddress.h"
+#include "TStepLoginPassword.h"
 #include "TStepProvider.h"
 
 namespace {
@@ -25,6 +39,20 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TSAIsNeedLoginPass),
+    STEP_ROW(TSAIsNeedIP),
+    STEP_ROW(TStepLoginPassword),
+    STEP_ROW(TSACheckLoginPass),
+    STEP_ROW(TStepIPaddress),
+    STEP_ROW(TSASaveIP),
+    STEP_ROW(TSACheckDeviceSetup),
+    STEP_ROW(TSADeviceSetup),
+    STEP_ROW(TStepAlgoritmDeviceSearch),
+    STEP_ROW(TSASetInternetSettings),
+    STEP_ROW(TSACheckInternetConnection),
+    STEP_ROW(TSACheckUpdateMP),
+    STEP_ROW(TSAUpdateMP),
+    STEP_ROW(TSAGetParams),
     STEP_ROW(TSADiagTraceDial),
     STEP_ROW(TSADiagADSLStatus),
     STEP_ROW(TSADiagChannelStatus),

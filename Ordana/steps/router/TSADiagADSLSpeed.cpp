@@ -34,10 +34,10 @@ bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::stri
 StepResult TSADiagADSLSpeed::Work() {
   if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(60);
-  if (!Telnet3) throw std::runtime_error("the blocking console session is not set up");
+  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  TTelnet3R& session = *Telnet3;
+  TTelnet3R& session = *Telnet3R;
 
   waits.Wait(500);
   const std::string exitCommand = diag::ExitCommand();
@@ -84,7 +84,7 @@ StepResult TSADiagADSLSpeed::Work() {
 
 StepResult TSADiagADSLSpeed::RoutingTest() {
   TSetup& state = *Services().setup;
-  if (Telnet3) Telnet3->Disconnect(diag::ExitCommand());
+  if (Telnet3R) Telnet3R->Disconnect(diag::ExitCommand());
   bool routing = false;
   if (XMLProvider)
     for (const auto& channel : XMLProvider->ChannelList) routing = routing || diag::Lower(channel->MODE) == "routing";

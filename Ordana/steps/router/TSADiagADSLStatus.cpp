@@ -19,8 +19,8 @@ StepResult TSADiagADSLStatus::Work() {
   state.AdslDiagState = 0;
   if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(350);
-  if (!Telnet3) throw std::runtime_error("the blocking console session is not set up");
-  session_ = Telnet3;
+  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
+  session_ = Telnet3R;
   exitCommand_ = diag::ExitCommand();
   statusCommand_ = diag::DeviceCommand("DIAG", "CURRENT_MODEM_STATUS");
   params_ = diag::DeviceParams(state, 50000);

@@ -36,8 +36,8 @@ StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   exitCommand_ = diag::ExitCommand();
-  if (Telnet3 && Telnet3->IsConnected()) {
-    Telnet3->Disconnect(exitCommand_);
+  if (Telnet3R && Telnet3R->IsConnected()) {
+    Telnet3R->Disconnect(exitCommand_);
     waits.Wait(3000);
   }
   if (diag::InternetByName()()) {

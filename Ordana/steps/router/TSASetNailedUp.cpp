@@ -12,10 +12,10 @@
 StepResult TSASetNailedUp::Work() {
   if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(60);
-  if (!Telnet3 || !ComList) throw std::runtime_error("the blocking console session is not set up");
+  if (!Telnet3R || !ComList) throw std::runtime_error("the blocking console session is not set up");
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  TTelnet3R& session = *Telnet3;
+  TTelnet3R& session = *Telnet3R;
   exitCommand_ = diag::ExitCommand();
   const int channel = diag::DialChannelIndex();
   if (channel < 0) {

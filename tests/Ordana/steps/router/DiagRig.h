@@ -191,7 +191,7 @@ class DiagRig {
     Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
     telnet3->SetPort(device->port());
-    Telnet3 = telnet3.get();
+    Telnet3R = telnet3.get();
     if (KestrumRegistered()) {
       ovTel = std::make_unique<TOvTel>(state.FactoryPassword);
       ovTel->SetPort(device->port());
@@ -202,7 +202,7 @@ class DiagRig {
   ~DiagRig() {
     diag::InternetByName() = [] { return false; };
     OvTel = nullptr;
-    Telnet3 = nullptr;
+    Telnet3R = nullptr;
     Telnet2 = nullptr;
     ComList = nullptr;
     XMLChannel = nullptr;

@@ -1,0 +1,30 @@
+#include "PcAdapterRenewal.h"
+
+#include "WriteLog.h"
+
+#include "Platform/netcfg/InterfaceIdentity.h"
+#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/win/Registry.h"
+
+#include <cstdlib>
+
+namespace nc = routelynx::netcfg;
+
+bool RenewPcAdapterLease(const std::string& adapterId) {
+  const auto name = nc::interfaceNameFromGuid(adapterId);
+  if (!name) return false;
+  nc::PcNetworkSettings settings;
+  settings.registry = &platform::DefaultRegistry();
+  if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state)
+    settings.dhcp.stateDirectory = state;
+  settings.systemResolver = true;
+  nc::PcNetwork network(settings);
+  const auto links = network.links();
+  if (!links) return false;
+  bool present = false;
+  for (const auto& link : links.value()) present = present || link.name == *name;
+  if (!present) return false;
+  for (const auto& status : {network.releaseDhcp(*name), network.renewDhcp(*name)})
+    if (!status) WriteLog(QString::fromStdString("Release/Renew " + *name + ": " + status.message()));
+  return true;
+}

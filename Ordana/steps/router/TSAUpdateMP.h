@@ -1,0 +1,31 @@
+#pragma once
+// Updates the device's firmware over FTP and finishes when the transfer reports its end. Two
+// VoIP gateway models are then brought back to their factory state: their configuration is
+// reset over the console, the PC's adapter renews its address, and the steps that follow reach
+// the device at its factory address with the factory password.
+
+#include "Ordana/engine/TStepAlgoritm.h"
+
+#include <functional>
+#include <string>
+
+class TSAUpdateMP : public TStepAlgoritm {
+ public:
+  TSAUpdateMP(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId) {}
+
+  // Renews the DHCP lease of the PC's adapter with that interface identifier, false when there
+  // is none; the network layer's by default, tests replace it.
+  static std::function<bool(const std::string& adapterId)> RenewPcAdapter;
+
+ protected:
+  StepResult Work() override;
+  std::string FailureOutcome() const override { return "FtpUpdateError"; }
+
+ private:
+  void FtpDone(bool success);
+  void RomReset();
+  void RenewAdapter();
+  void PumpProgress();
+
+  std::string exitCommand_;
+};

@@ -1,0 +1,49 @@
+// The Internet set-up of the sample ADSL router on its old firmware: the chain updates the
+// firmware over the device's FTP first, reads the device again and then sets it up.
+#include <gtest/gtest.h>
+
+#include <QTextBrowser>
+
+#include "E2eFixture.h"
+#include "TDev.h"
+#include "TSetup.h"
+#include "TfmMAIN.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+class FirmwareUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300-old-firmware"));
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+        E2eWalkToTheTariff(wizard);
+        E2eEnterLogin(wizard, "alice", "Pa55-word");
+        ASSERT_TRUE(wizard.WaitForPage(2031)) << "the old firmware asks for the update first";
+        wizard.Shot("firmware-update");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2010, 240000));
+        wizard.Shot("result-after-update");
+        ASSERT_NE(::Setup, nullptr);
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, "V2.0(AB.1) | 01/06/2009")
+            << "the device reports the new version after its reboot";
+        EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains("InternetConnectionSuccess"));
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"sys atsh", "wan node ppp user alice", "wan node ppp password Pa55-word",
+                                               "ip dns query search.routelynx.example", "sys stdio 360"}),
+            "")
+      << E2eListing(device.Lines());
+}
+
+}  // namespace
