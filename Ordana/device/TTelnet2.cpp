@@ -29,6 +29,16 @@ std::string WithoutSaveCursor(std::string text) {
 
 }  // namespace
 
+
+void DetachStepEvents(TTelnet2& session) {
+  session.OnValues = nullptr;
+  session.OnFinish = nullptr;
+  session.OnLoginFailed = nullptr;
+  session.OnData = nullptr;
+  session.OnError = nullptr;
+  session.OnTimeout = nullptr;
+}
+
 bool ExtractValueAfter(const std::string& text, const std::string& label, std::string& value) {
   const auto at = text.find(label);
   if (at == std::string::npos) return false;

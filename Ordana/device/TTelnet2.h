@@ -79,6 +79,9 @@ class TTelnet2 : public QObject {
   std::uint16_t port_ = 23;
 };
 
+// Clears the step events (not OnDisconnected), so a step that has ended hears nothing more.
+void DetachStepEvents(TTelnet2& session);
+
 // The value one character after the first `label` in `text`, up to the next CR.
 bool ExtractValueAfter(const std::string& text, const std::string& label, std::string& value);
 

@@ -22,6 +22,7 @@ void Log(const std::string& text) { WriteLogLine(QString::fromStdString(text)); 
 
 }  // namespace
 
+
 TTelnet3::TTelnet3() {
   timer_.setSingleShot(true);
   timer_.setInterval(10000);

@@ -3,6 +3,7 @@
 #include "PcUtilities.h"
 #include "StepServices.h"
 #include "TSetup.h"
+#include "TTelnet2.h"
 #include "TitlePlaceholders.h"
 #include "WriteLog.h"
 
@@ -16,6 +17,9 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.titleValue = [&setup](const QString& key, bool subTitle) {
     return TitlePlaceholderValue(setup, key, subTitle);
   };
-  services.actionStarting = [&setup] { setup.CancelRequested = false; };
+  services.actionStarting = [&setup] {
+    if (Telnet2) DetachStepEvents(*Telnet2);
+    setup.CancelRequested = false;
+  };
   services.requestEnd = [&setup] { setup.EndRequested = true; };
 }

@@ -2,6 +2,16 @@
 
 #include "Ordana/engine/StepFamily.h"
 #include "TNEW_A_ADS_COM.h"
+#include "TSACheckPVC.h"
+#include "TSACheckWANIP.h"
+#include "TSADiagADSLSpeed.h"
+#include "TSADiagADSLStatus.h"
+#include "TSADiagChannelStatus.h"
+#include "TSADiagTraceDial.h"
+#include "TSADiagTraceDial2.h"
+#include "TSAIsNeedPVC.h"
+#include "TSASaveLoginPassword.h"
+#include "TSASetNailedUp.h"
 #include "TNEW_A_CheckDevCount.h"
 #include "TSACheckDeviceSetup.h"
 #include "TSACheckInternetConnection.h"
@@ -79,6 +89,16 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TSAManualIsNeedLoginPass),
     STEP_ROW(TSACheckVPIVCI),
     STEP_ROW(TSAManualIsNeedIP),
+    STEP_ROW(TSADiagTraceDial),
+    STEP_ROW(TSADiagADSLStatus),
+    STEP_ROW(TSADiagChannelStatus),
+    STEP_ROW(TSADiagADSLSpeed),
+    STEP_ROW(TSASaveLoginPassword),
+    STEP_ROW(TSAIsNeedPVC),
+    STEP_ROW(TSACheckWANIP),
+    STEP_ROW(TSACheckPVC),
+    STEP_ROW(TSADiagTraceDial2),
+    STEP_ROW(TSASetNailedUp),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

@@ -32,7 +32,13 @@ bool RecordingWaits::Wait(int milliseconds) {
   return true;
 }
 
-QDateTime RecordingWaits::Now() { return QDateTime::currentDateTime(); }
+// The clock moves on by every wait asked, so a step that waits for minutes by the clock ends
+// as soon as it would in the wizard.
+QDateTime RecordingWaits::Now() {
+  qint64 waited = 0;
+  for (int ms : asked) waited += ms;
+  return QDateTime::currentDateTime().addMSecs(waited);
+}
 
 RigPageHost::RigPageHost(const QString& programDir) : programDir_(programDir), window_(new QWidget) {
   window_->resize(640, 480);

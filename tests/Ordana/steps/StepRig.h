@@ -41,7 +41,7 @@ struct StepRun {
 };
 
 // Waits that are recorded, then end at once or after the asked time times the scale, with the
-// events pumped (devices answer meanwhile).
+// events pumped (devices answer meanwhile). Now() runs ahead by the time of every wait asked.
 class RecordingWaits : public IStepWaits {
  public:
   double scale = 0;

@@ -1,0 +1,26 @@
+#pragma once
+// Polls the WAN address of every channel over the event-driven session, in rounds; a reply
+// that carries a usable address ends the check with success.
+
+#include <string>
+
+#include "TDiagLabelledStep.h"
+
+class TSACheckWANIP : public TDiagLabelledStep {
+ public:
+  using TDiagLabelledStep::TDiagLabelledStep;
+
+ protected:
+  StepResult Work() override;
+
+ private:
+  void Poll();
+  void OnFinish();
+  void OnValues(bool found);
+
+  int channel_ = 0;
+  std::string command_;
+  int round_ = 0;  // -1 once finished
+  int waitMs_ = 6000;
+  int limit_ = 10;
+};

@@ -1,0 +1,97 @@
+#include "TSADiagADSLSpeed.h"
+
+#include <stdexcept>
+
+#include "DiagSessions.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::string& label,
+                                       std::string& target) {
+  if (label.empty()) return false;
+  const auto at = reply.find(label);
+  if (at == std::string::npos) return false;
+  const auto start = at + label.size();
+  const auto end = reply.find("\r\n", start);
+  target = Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  return true;
+}
+
+StepResult TSADiagADSLSpeed::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (Services().view) Services().view->SetGaugeMax(60);
+  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
+  TSetup& state = *Services().setup;
+  IStepWaits& waits = *Services().waits;
+  TTelnet3R& session = *Telnet3R;
+
+  waits.Wait(500);
+  const std::string exitCommand = diag::ExitCommand();
+  const TTelnetParams params = diag::DeviceParams(state, 30000);
+  waits.Wait(2000);
+  if (!diag::BlockingConnect(session, params, exitCommand)) return RoutingTest();
+
+  for (std::string* rate : {&state.NearRate, &state.FarRate, &state.NearInterleavedRate, &state.NearFastRate,
+                            &state.FarInterleavedRate, &state.FarFastRate})
+    *rate = "0 ";
+  state.DslNotUp = false;
+  const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
+  const std::string notUpLabel = ReplyConstant("Cdsl_modem_not_up");
+  std::string reply;
+  diag::SendLines(session, diag::DeviceCommand("DIAG", "ADSL_SPEED"), reply, 10000);
+
+  const std::pair<const char*, std::string*> rates[] = {
+      {"Cnear_end_bit_rate", &state.NearRate},
+      {"Cfar_end_bit_rate", &state.FarRate},
+      {"Cnear_end_interleaved_channel_bit_rate", &state.NearInterleavedRate},
+      {"Cnear_end_fast_channel_bit_rate", &state.NearFastRate},
+      {"Cfar_end_interleaved_channel_bit_rate", &state.FarInterleavedRate},
+      {"Cfar_end_fast_channel_bit_rate", &state.FarFastRate}};
+  for (const auto& [key, target] : rates) ValueAfterLabel(reply, ReplyConstant(key), *target);
+  if (!diag::Contains(reply, nearLabel)) {
+    ValueAfterLabel(reply, "DownstreamRate:", state.NearRate);
+    ValueAfterLabel(reply, "UpstreamRate:", state.FarRate);
+    ValueAfterLabel(reply, "Downstream Attainable Rate:", state.NearInterleavedRate);
+    ValueAfterLabel(reply, "Upstream Attainable Rate:", state.FarInterleavedRate);
+  }
+
+  if (diag::Contains(reply, notUpLabel)) {
+    state.DslNotUp = true;
+    session.Disconnect(exitCommand);
+    return StepResult::Outcome("dsl_modem_not_up");
+  }
+  if (state.PppoePassThrough || state.SkipLineDiag) {
+    session.Disconnect(exitCommand);
+    diag::SetConsoleIdleTimeout(state, waits);
+    return StepResult::Outcome(state.PppoePassThrough ? "PPPoE_pass_through" : "Skip");
+  }
+  return RoutingTest();
+}
+
+StepResult TSADiagADSLSpeed::RoutingTest() {
+  TSetup& state = *Services().setup;
+  if (Telnet3R) Telnet3R->Disconnect(diag::ExitCommand());
+  bool routing = false;
+  if (XMLProvider)
+    for (const auto& channel : XMLProvider->ChannelList) routing = routing || diag::Lower(channel->MODE) == "routing";
+  if (routing) {
+    state.NailedUp = false;
+    return StepResult::Outcome("NextStep");
+  }
+  diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+  return StepResult::Outcome("InternetConnectionBridge");
+}

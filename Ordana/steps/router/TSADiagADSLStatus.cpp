@@ -1,0 +1,116 @@
+#include "TSADiagADSLStatus.h"
+
+#include <stdexcept>
+
+#include "DiagSessions.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace {
+
+constexpr int kPollsPerRound = 6;
+constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
+
+}  // namespace
+
+StepResult TSADiagADSLStatus::Work() {
+  TSetup& state = *Services().setup;
+  state.AdslDiagState = 0;
+  if (Services().serviceMode()) return StepResult::None();
+  if (Services().view) Services().view->SetGaugeMax(350);
+  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
+  session_ = Telnet3R;
+  exitCommand_ = diag::ExitCommand();
+  statusCommand_ = diag::DeviceCommand("DIAG", "CURRENT_MODEM_STATUS");
+  params_ = diag::DeviceParams(state, 50000);
+
+  IStepWaits& waits = *Services().waits;
+  const QDateTime start = waits.Now();
+  Poll(15000);
+  while ((state.AdslDiagState == 0 || state.AdslDiagState == 3) && start.msecsTo(waits.Now()) <= kFirstPhaseMs)
+    Poll(15000);
+  if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+
+  const std::string chosen = diag::Lower(state.Modulation);
+  if (chosen != "gdmt") {
+    SetModulation("gdmt");
+    Poll(20000);
+    if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+  }
+  if (chosen != "t1.413") {
+    SetModulation("t1.413");
+    Poll(10000);
+    if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+  }
+  SetModulation(DetectAdsl2Name());
+  Poll(10000);
+  if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+
+  SetModulation(state.Modulation);
+  session_->Disconnect(exitCommand_);
+  switch (state.AdslDiagState) {
+    case 2: return StepResult::Outcome("ADSLStatusInitializing");
+    case 0: return StepResult::Outcome("ADSLStatusDown");
+    default: return StepResult::Outcome("ADSLStatusConnectError");
+  }
+}
+
+void TSADiagADSLStatus::ShowConnecting() {
+  if (Services().view) Services().view->SetTitleLine(TitleLine::MSName, QStringLiteral("Идет установка соединения"));
+}
+
+void TSADiagADSLStatus::Poll(int waitMs) {
+  TSetup& state = *Services().setup;
+  state.AdslDiagState = [&]() -> uint8_t {
+    if (!diag::BlockingConnect(*session_, params_, exitCommand_)) {
+      // A device that refuses at once would otherwise be called without a pause for two minutes.
+      Services().waits->Wait(waitMs);
+      return 3;
+    }
+    std::string reply;
+    session_->SendCommandR("wan adsl open", reply, 20000);
+    for (int i = 0; i < kPollsPerRound; ++i) {
+      if (state.EndRequested) return 0;
+      Services().waits->Wait(waitMs);
+      session_->SendCommandR(statusCommand_, reply, 10000);
+      if (reply.find(" up") != std::string::npos) {
+        ShowConnecting();
+        return 1;
+      }
+    }
+    if (diag::Lower(reply).find("initializing") == std::string::npos) return 0;
+    ShowConnecting();
+    return 2;
+  }();
+}
+
+void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
+  if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return;
+  const std::string command = diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+  std::string reply;
+  session_->SendCommand("wan adsl close", reply);
+  session_->SendCommand(command + modulation, reply);
+  session_->SendCommand("wan adsl open", reply);
+}
+
+std::string TSADiagADSLStatus::DetectAdsl2Name() {
+  if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return "adsl2plus";
+  const std::string command = diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+  const auto named = [](const std::string& reply) -> std::string {
+    const std::string lower = diag::Lower(reply);
+    if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
+    if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
+    return {};
+  };
+  std::string reply;
+  session_->SendCommand(command, reply);
+  if (std::string name = named(reply); !name.empty()) return name;
+  if (!session_->SendCommand(command, reply)) {
+    session_->Disconnect(exitCommand_);
+    session_->Connect(params_);
+    session_->SendCommand(command, reply);
+  }
+  const std::string name = named(reply);
+  return name.empty() ? "adsl2plus" : name;
+}

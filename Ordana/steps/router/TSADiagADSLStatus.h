@@ -1,0 +1,32 @@
+#pragma once
+// Watches the ADSL line come up over the blocking session: polls the line state for up to two
+// minutes, then tries the other modulations one by one and restores the chosen one when none
+// brings the line up.
+
+#include <string>
+
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class TTelnet3R;
+
+class TSADiagADSLStatus : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override;
+  std::string FailureOutcome() const override { return "ADSLStatusConnectError"; }
+
+ private:
+  // Sets AdslDiagState: 0 down, 1 up, 2 initialising, 3 no connection.
+  void Poll(int waitMs);
+  void SetModulation(const std::string& modulation);
+  std::string DetectAdsl2Name();
+  void ShowConnecting();
+
+  TTelnet3R* session_ = nullptr;
+  TTelnetParams params_;
+  std::string exitCommand_;
+  std::string statusCommand_;
+};

@@ -1,0 +1,33 @@
+#include "TSADiagChannelStatus.h"
+
+#include "DiagSessions.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+StepResult TSADiagChannelStatus::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (Services().view) Services().view->SetGaugeMax(140);
+  channel_ = diag::DialChannelIndex();
+  if (channel_ < 0) return StepResult::Outcome("ACheckInternetConnection");
+  limit_ = 24;
+  // Counted per run: a second diagnosis in the same wizard run gets its own 24 polls.
+  polls_ = 0;
+  Services().setup->AdslState = 0;
+  command_ = diag::DeviceCommand("DIAG", "CHANNEL_STATUS");
+  Poll();
+  return StepResult::Later();
+}
+
+void TSADiagChannelStatus::Poll() {
+  ++polls_;
+  Request(command_ + std::to_string(channel_), GetModemStateMasks(), [this](bool) { OnValues(); });
+}
+
+void TSADiagChannelStatus::OnValues() {
+  if (polls_ > limit_) return End("ACheckInternetConnection");
+  const int32_t state = Services().setup->AdslState;
+  if (state == 5) return End("InternetConnectionSuccess");
+  if (state == 0) return End("DiagTraceDial");
+  After(5000, [this] { Poll(); });
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Polls the state of the PPP channel over the event-driven session, 5 s apart and at most 24
+// times in each run of the step.
+
+#include <string>
+
+#include "TDiagLabelledStep.h"
+
+class TSADiagChannelStatus : public TDiagLabelledStep {
+ public:
+  using TDiagLabelledStep::TDiagLabelledStep;
+
+ protected:
+  StepResult Work() override;
+
+ private:
+  void Poll();
+  void OnValues();
+
+  int limit_ = 24;
+  int channel_ = 0;
+  int polls_ = 0;
+  std::string command_;
+};

@@ -1,0 +1,32 @@
+#include "TSADiagTraceDial.h"
+
+#include "DiagSessions.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+StepResult TSADiagTraceDial::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (Services().view) Services().view->SetGaugeMax(15);
+  TSetup& state = *Services().setup;
+  Services().waits->Wait(500);
+  const int channel = diag::DialChannelIndex();
+  if (channel < 0) return StepResult::Outcome("CheckInternetConnection");
+  const std::string command = diag::DeviceCommand("DIAG", "DIAL_CHANNEL") + " " + std::to_string(channel + 1);
+  state.CallOutNotAllowed = false;
+  state.IpcpOpened = false;
+  state.ChapLoginFailed = false;
+  state.RemoteNodeConnecting = false;
+  Request(command, GetDialFailureMasks(), [this](bool) { OnValues(); });
+  return StepResult::Later();
+}
+
+void TSADiagTraceDial::OnValues() {
+  TSetup& state = *Services().setup;
+  if (state.CallOutNotAllowed) return End("CALL_OUT_IS_NOT_ALLOWED");
+  if (state.IpcpOpened) {
+    diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+    return End("InternetConnectionSuccess");
+  }
+  End(state.ChapLoginFailed ? "IncorrectLoginPassword" : "DiagChennalStatus");
+}

@@ -1,0 +1,159 @@
+#include "TSADiagTraceDial2.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "DiagSessions.h"
+#include "Ordana/device/Reachability.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
+
+namespace {
+
+constexpr int kRounds = 11;
+
+std::string Replace(std::string text, const std::string& mark, const std::string& value) {
+  if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  return text;
+}
+
+// A provider file's address goes into a console line: only a plain host name or address may.
+bool PlainHost(const std::string& host) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]{0,252}$"));
+  return plain.match(QString::fromStdString(host)).hasMatch();
+}
+
+}  // namespace
+
+StepResult TSADiagTraceDial2::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (Services().view) Services().view->SetGaugeMax(340);
+  TSetup& state = *Services().setup;
+  IStepWaits& waits = *Services().waits;
+  exitCommand_ = diag::ExitCommand();
+  if (Telnet3R && Telnet3R->IsConnected()) {
+    Telnet3R->Disconnect(exitCommand_);
+    waits.Wait(3000);
+  }
+  if (diag::InternetByName()()) {
+    diag::SetConsoleIdleTimeout(state, waits);
+    return StepResult::Outcome("InternetConnectionSuccess");
+  }
+  if (!OvTel) throw std::runtime_error("the console session is not set up");
+  session_ = OvTel;
+  state.NailedUp = true;
+  if (XMLProvider)
+    for (const auto& channel : XMLProvider->ChannelList)
+      if (diag::Lower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
+  return StepResult::Outcome(Finish(Trace()));
+}
+
+std::string TSADiagTraceDial2::NameQuery() {
+  TSetup& state = *Services().setup;
+  std::string host = state.ProviderAddress;
+  if (!host.empty() && !PlainHost(host)) {
+    Services().writeLog("The provider's ping address is not a host name and is not used: " + host);
+    host.clear();
+  }
+  if (host.empty()) host = ReachabilityTargets::FromSetup(state).QueryHost;
+  return diag::DeviceCommand("DIAG", "IP_DNS_QUERY_NAME") + " " + host;
+}
+
+std::string TSADiagTraceDial2::Trace() {
+  TSetup& state = *Services().setup;
+  IStepWaits& waits = *Services().waits;
+  const std::string query = NameQuery();
+  logOff_ = diag::DeviceCommand("DIAG2", "SYS_LOG_OFF");
+  const int connected = diag::ConsoleConnect(*session_, state, waits, exitCommand_, 3000);
+  waits.Wait(100);
+  if (connected != 0 || Cancelled()) return "InternetConnectionNotSuccess";
+
+  Services().writeLog("Connected");
+  Services().writeLog(Send(Replace(diag::DeviceCommand("NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
+  const std::string onDemand = Replace(diag::DeviceCommand("NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
+  const auto dollar = onDemand.find('$');
+  Services().writeLog(Send(onDemand.substr(0, dollar)));
+  if (dollar != std::string::npos) Services().writeLog(Send(onDemand.substr(dollar + 1)));
+  Services().writeLog(Send(diag::DeviceCommand("NODE_SAVE", "NODE_SAVE")));
+
+  const std::string logOn = diag::DeviceCommand("DIAG2", "SYS_LOG_ON");
+  const TPVC* ppp = diag::DialChannel();
+  const std::string drop = !ppp ? std::string()
+                           : diag::Lower(ppp->ENCAPSULATION) == "pppoe" ? diag::DeviceCommand("DIAG2", "POE_DROP")
+                                                                        : diag::DeviceCommand("DIAG2", "MPOA_DROP");
+  const auto label = [](const char* key) { return diag::DeviceCommand("CONST", key); };
+  const std::string chap = label("CCHAP_login_to_remote_failed");
+  state.NailedUp = true;
+  EventPump().Pump();
+
+  for (int round = 0; round < kRounds; ++round) {
+    waits.Wait(round == 0 ? 5000 : 20000);
+    if (Cancelled()) return "InternetConnectionNotSuccess";
+    if (round == 0 && diag::Contains(Send(logOn), chap)) return "IncorrectLoginPassword";
+    if (Cancelled()) return "InternetConnectionNotSuccess";
+    if (diag::Contains(Send(drop), chap)) return "IncorrectLoginPassword";
+    waits.Wait(3000);
+    if (Cancelled()) return "InternetConnectionNotSuccess";
+    if (state.CurrentDevice && state.CurrentDevice->Model == "R-860V-S1 v3") {
+      Dial("device dial 1");
+    } else {
+      if (const int index = diag::DialChannelIndex(); index >= 0) state.PvcName = diag::DialChannelName(index);
+      Dial("poe dial \"" + state.PvcName + "\"");
+    }
+    if (Cancelled()) return "InternetConnectionNotSuccess";
+    const std::string reply = Send(query);
+    if (diag::Contains(reply, label("CIP_address"))) return "InternetConnectionSuccess";
+    if (diag::Contains(reply, chap)) return "IncorrectLoginPassword";
+    if (diag::Contains(reply, label("CCall_out_is_not_allowed"))) return "CALL_OUT_IS_NOT_ALLOWED";
+    if (diag::Contains(reply, label("CIPCP_opened")) || diag::Contains(reply, label("CINFO_PPP_READY")))
+      return "InternetConnectionSuccess";
+    const bool failedDial = diag::Contains(reply, label("CDial_no_answer")) ||
+                            diag::Contains(reply, label("CINFO_Call_Failed")) ||
+                            diag::Contains(reply, label("CLCP_stopped"));
+    if (failedDial && round >= 3) return "InternetConnectionNotSuccess";
+  }
+  return "InternetConnectionNotSuccess";
+}
+
+bool TSADiagTraceDial2::Cancelled() const {
+  return Services().setup->CancelRequested || Services().exitFlag;
+}
+
+std::string TSADiagTraceDial2::Send(const std::string& command) {
+  std::string reply;
+  if (session_->SendCommandReply(command, 20000, reply) == 0 && !reply.empty()) return reply;
+  session_->Disconnect();
+  Services().waits->Wait(3000);
+  if (session_->Connect(2, exitCommand_) == 0) session_->SendCommandReply(command, 20000, reply);
+  return reply;
+}
+
+void TSADiagTraceDial2::Dial(const std::string& command) {
+  std::string reply;
+  if (session_->SendCommandReply(command, 8000, reply) != 0 || reply.empty()) session_->SendCommand("\r", 8000);
+}
+
+std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
+  if (session_) {
+    session_->SendCommand(logOff_, 10000);
+    Services().writeLog(logOff_);
+    for (const auto& [line, timeOut] : {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
+                                        std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
+      std::string reply;
+      session_->SendCommandReply(line, timeOut, reply);
+      Services().writeLog(reply);
+    }
+    session_->Disconnect();
+    Services().writeLog("Disconnected");
+  }
+  if (outcome != "InternetConnectionSuccess" && diag::InternetByName()()) {
+    diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+    return "InternetConnectionSuccess";
+  }
+  return outcome;
+}

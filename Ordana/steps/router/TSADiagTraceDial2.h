@@ -1,0 +1,32 @@
+#pragma once
+// The redial trace: when the Internet does not answer from the PC, switches the PPP channel to
+// on-demand, then drops and dials it in rounds with the device's system log on, classifying the
+// answer to a name query; always leaves the channel nailed-up with the log off.
+
+#include <string>
+
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class TOvTel;
+
+class TSADiagTraceDial2 : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override;
+  std::string FailureOutcome() const override { return "InternetConnectionNotSuccess"; }
+
+ private:
+  // The outcome of the rounds, before Finish.
+  std::string Trace();
+  std::string Send(const std::string& command);
+  void Dial(const std::string& command);
+  std::string Finish(const std::string& outcome);
+  bool Cancelled() const;
+  std::string NameQuery();
+
+  TOvTel* session_ = nullptr;
+  std::string exitCommand_;
+  std::string logOff_;
+};

@@ -1,0 +1,40 @@
+#include "TSAIsNeedPVC.h"
+
+#include "DiagSessions.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+StepResult TSAIsNeedPVC::Work() {
+  if (Services().view) Services().view->SetGaugeMax(15);
+  if (Services().serviceMode()) return StepResult::None();
+  TSetup& state = *Services().setup;
+  state.PortMappingUsed = false;
+  state.StaticRouteNeeded = false;
+  const TDevice model = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
+  bool iptv = false, voip = false;
+  if (XMLProvider)
+    for (const auto& channel : XMLProvider->ChannelList) {
+      if (channel->FLAG_STATIC_ROUTE_P && model.FLAG_STATIC_ROUTE_D) {
+        state.StaticRouteNeeded = true;
+        state.RouteSubnetIp = channel->STATIC_ROUTE_SUBNET_IP;
+        state.RouteName = channel->PVC_NAME;
+        state.RouteSubnetBits = channel->STATIC_ROUTE_SUBNET_BITS;
+      }
+      if (diag::Lower(channel->MODE) == "routing") continue;
+      iptv = iptv || channel->PVC_TYPE == 1 || channel->PVC_TYPE == 2;
+      voip = voip || channel->PVC_TYPE == 3;
+    }
+  if (!XMLProvider || XMLProvider->CountGroups() < 2) return StepResult::Outcome("no");
+  const int lan = model.NUM_LAN, usb = model.NUM_USB, powerline = model.NUM_PW;
+  const char* outcome = (lan > 1 || powerline > 0) && iptv && voip ? "iptv_voip"
+                        : (lan > 1 || usb > 0) && iptv             ? "iptv"
+                        : (lan > 0 || usb > 0) && voip             ? "voip"
+                                                                   : "no";
+  if (std::string(outcome) != "no") {
+    XMLProvider->BuildGroups(state.ManualMode);
+    state.PortMappingUsed = true;
+  }
+  return StepResult::Outcome(outcome);
+}

@@ -1,0 +1,107 @@
+// The diagnostics branch of the sample scenario end to end: a wrong PPP password ends the set-up
+// on the PPPoE failure page; its diagnostics write the login again, wait for the ADSL line (which
+// trains only after the modulation changed to T1.413) and dial, and the CHAP refusal in the dial
+// answer names the wrong password.
+#include <gtest/gtest.h>
+
+#include <QTextBrowser>
+
+#include <fstream>
+#include <sstream>
+
+#include "E2eFixture.h"
+#include "TADS4.h"
+#include "TfmMAIN.h"
+#include "WaitServices.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+// The wizard's waits pass twenty times faster and its clock runs ahead by what they skipped, so
+// the line checks that wait minutes end in seconds.
+class FastClock : public IClock {
+ public:
+  void Sleep(int milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / 20));
+    skipped_ += milliseconds - milliseconds / 20;
+  }
+  QDateTime Now() override { return QDateTime::currentDateTime().addMSecs(skipped_); }
+
+ private:
+  std::atomic<qint64> skipped_{0};
+};
+
+// The sample R-5300 whose line stays down until the modulation is T1.413 and whose provider
+// refuses the PPP login.
+std::string TrainsOnlyOnT1413(const std::string& directory) {
+  std::ifstream in(E2eDevice::ModelProfile("R-5300"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string profile = text.str();
+  for (const char* section : {"[command wan adsl status]", "[command wan adsl opencmd *]"}) {
+    const auto at = profile.find(section);
+    if (at == std::string::npos) continue;
+    const auto next = profile.find("\n[", at + 1);
+    profile.erase(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+  }
+  profile += R"(
+[command wan adsl opencmd *]
+capture = modulation
+reply = OK
+[command wan adsl opencmd]
+reply = modulations: multimode gdmt t1.413 adsl2plus
+[command wan adsl open]
+reply = OK
+[command wan adsl close]
+reply = OK
+[command wan adsl status]
+when = modulation=t1.413
+reply = current modem status: ADSL line is up
+[command wan adsl status]
+reply = current modem status: ADSL line is down
+[command poe dial *]
+reply = remote node is connecting
+reply = CHAP login to remote failed
+)";
+  const std::string path = directory + "/r5300-t1413.profile";
+  std::ofstream(path) << profile;
+  return path;
+}
+
+class Diagnostics : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
+  NetRig rig;
+  E2eDevice device(rig, TrainsOnlyOnT1413(rig.workDirectory()));
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard);
+        E2eEnterLogin(wizard, "alice", "wrong-pass");
+        ASSERT_TRUE(wizard.WaitForPage(2013, 240000));
+        FastClock clock;
+        InstallClock(&clock);
+        ASSERT_TRUE(wizard.Press("DIAG"));
+        const bool reached = wizard.WaitForPage(2390, 240000);
+        InstallClock(nullptr);
+        ASSERT_TRUE(reached) << "ended on step " << wizard.PageId();
+        wizard.Shot("diag-wrong-password");
+        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> expected = {
+      // the login written again, the line down on the chosen modulation, then G.dmt, then T1.413
+      "wan node ppp password wrong-pass", "wan node save", "wan adsl open", "wan adsl status",
+      "wan adsl opencmd gdmt", "wan adsl status", "wan adsl opencmd t1.413", "wan adsl status",
+      // the rates, then the dial that the provider refuses
+      "wan adsl linedata far", "poe dial 1"};
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), expected), "") << E2eListing(device.Lines());
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The ADSL and PPP diagnostic steps against the simulated device: what reaches its console and
+// which outcome each answer leads to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "DiagRig.h"
+#include "TSADiagADSLSpeed.h"
+
+namespace {
+
+const std::vector<std::string> kStatusOutcomes = {"ADSLStatusUP", "ADSLStatusDown", "ADSLStatusInitializing",
+                                                  "ADSLStatusConnectError"};
+const std::vector<std::string> kSpeedOutcomes = {"dsl_modem_not_up", "PPPoE_pass_through", "Skip", "NextStep",
+                                                 "InternetConnectionBridge"};
+const std::vector<std::string> kDialOutcomes = {"CALL_OUT_IS_NOT_ALLOWED", "CheckInternetConnection",
+                                                "DiagChennalStatus", "IncorrectLoginPassword",
+                                                "InternetConnectionSuccess", "DeviceNotResponse"};
+const std::vector<std::string> kChannelOutcomes = {"ACheckInternetConnection", "DiagTraceDial",
+                                                   "InternetConnectionSuccess", "DeviceNotResponse"};
+const std::vector<std::string> kWanOutcomes = {"AlgoritmDiagTraceDial", "InternetConnectionSuccess",
+                                               "DeviceNotResponse"};
+const std::vector<std::string> kTrace2Outcomes = {"InternetConnectionSuccess", "InternetConnectionNotSuccess",
+                                                  "IncorrectLoginPassword", "CALL_OUT_IS_NOT_ALLOWED"};
+
+std::string ReadProfile(const std::string& name) {
+  std::ifstream in(std::string(DEVSIM_PROFILE_DIR) + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> StartingWith(const std::vector<std::string>& lines, const std::string& head) {
+  std::vector<std::string> found;
+  for (const auto& line : lines)
+    if (line.rfind(head, 0) == 0) found.push_back(line);
+  return found;
+}
+
+// ---- ADSL line state ----
+
+struct StatusCase {
+  const char* name;
+  std::string commands;    // the device's answers
+  std::string modulation;  // the set-up's choice
+  const char* outcome;
+  std::vector<std::string> modulationLines;  // the "wan adsl opencmd" lines, in order
+};
+
+class AdslStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(AdslStatus, PollsAndTriesTheOtherModulationsInOrder) {
+  const StatusCase& c = GetParam();
+  DiagRig rig(DiagProfile(c.commands + R"(
+[command wan adsl open]
+reply = OK
+[command wan adsl close]
+reply = OK
+[command wan adsl opencmd]
+reply = modulations: multimode gdmt t1.413 adsl2 ADSL2+
+[command wan adsl opencmd *]
+capture = modulation
+reply = OK
+)"));
+  rig.rig.Setup().Modulation = c.modulation;
+  const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+  EXPECT_EQ(StartingWith(rig.Commands(), "wan adsl opencmd"), c.modulationLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdslStatus,
+    ::testing::Values(
+        StatusCase{"UpAtOnce", "[command wan adsl status]\nreply = line is up\n", "multimode", "ADSLStatusUP", {}},
+        StatusCase{"UpOnlyAfterT1413",
+                   "[command wan adsl status]\nwhen = modulation=t1.413\nreply = line is up\n"
+                   "[command wan adsl status]\nreply = line is down\n",
+                   "multimode", "ADSLStatusUP", {"wan adsl opencmd gdmt", "wan adsl opencmd t1.413"}},
+        StatusCase{"NeverUpFromGdmt", "[command wan adsl status]\nreply = line is down\n", "gdmt", "ADSLStatusDown",
+                   {"wan adsl opencmd t1.413", "wan adsl opencmd ", "wan adsl opencmd adsl2+",
+                    "wan adsl opencmd gdmt"}},
+        StatusCase{"Initializing", "[command wan adsl status]\nreply = line is Initializing\n", "multimode",
+                   "ADSLStatusInitializing",
+                   {"wan adsl opencmd gdmt", "wan adsl opencmd t1.413", "wan adsl opencmd ",
+                    "wan adsl opencmd adsl2+", "wan adsl opencmd multimode"}},
+        StatusCase{"UpperCaseUpIsNotUp", "[command wan adsl status]\nreply = line is UP\n", "t1.413",
+                   "ADSLStatusDown",
+                   {"wan adsl opencmd gdmt", "wan adsl opencmd ", "wan adsl opencmd adsl2+",
+                    "wan adsl opencmd t1.413"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdslStatusSteps, TheFirstPollsRunForTwoMinutesOfWaitsBeforeAnotherModulation) {
+  DiagRig rig(ReadProfile("adsl-diag.profile"));
+  const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ADSLStatusUP"));
+  // Two rounds of six polls 15 s apart pass the two minutes; gdmt, then t1.413 brings the line up.
+  const std::vector<int> waits(run.waits.begin(), run.waits.begin() + 12);
+  EXPECT_EQ(waits, std::vector<int>(12, 15000));
+  EXPECT_EQ(CountOf(rig.Commands(), "wan adsl status"), 12 + 6 + 1);
+  EXPECT_EQ(rig.rig.Setup().AdslDiagState, 1);
+  const auto& events = rig.rig.View().events;
+  EXPECT_NE(std::find(events.begin(), events.end(), "title:Идет установка соединения"), events.end());
+}
+
+TEST(AdslStatusSteps, ADeviceThatDoesNotAnswerIsAConnectError) {
+  DiagRig rig(DiagProfile(""));
+  rig.device->stop();
+  const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ADSLStatusConnectError"));
+  EXPECT_EQ(rig.rig.Setup().AdslDiagState, 3);
+}
+
+// ---- Line rates ----
+
+TEST(AdslSpeedSteps, TheModelsLabelsFillTheRatesAndARoutedTariffGoesOn) {
+  DiagRig rig(DiagProfile(R"(
+[command wan adsl linedata far]
+reply = far-end bit rate:   1024 kbps
+reply = far-end interleaved channel bit rate: 1000
+[command wan adsl linedata near]
+reply = near-end bit rate: 24000 kbps
+reply = near-end fast channel bit rate: 0
+)"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  TSetup& state = rig.rig.Setup();
+  state.NailedUp = true;
+  const StepRun run = rig.Run("algoritm_diag_adsl_speed", kSpeedOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("NextStep"));
+  EXPECT_EQ(state.NearRate, "24000 kbps");
+  EXPECT_EQ(state.FarRate, "1024 kbps");
+  EXPECT_EQ(state.FarInterleavedRate, "1000");
+  EXPECT_EQ(state.NearFastRate, "0");
+  EXPECT_EQ(state.NearInterleavedRate, "0 ") << "a missing label leaves the rate";
+  EXPECT_FALSE(state.NailedUp);
+  EXPECT_EQ(run.waits, (std::vector<int>{500, 2000}));
+}
+
+TEST(AdslSpeedSteps, WithoutTheModelsLabelsTheFallBackLabelsAreReadWithoutBlanks) {
+  DiagRig rig(DiagProfile(R"(
+[command wan adsl linedata far]
+reply = "DownstreamRate:     8128   "
+reply = Downstream Attainable Rate: 9000
+[command wan adsl linedata near]
+reply = OK
+)"));
+  rig.SetChannels({{"PPPoE", "Bridge"}});
+  TSetup& state = rig.rig.Setup();
+  const StepRun run = rig.Run("algoritm_diag_adsl_speed", kSpeedOutcomes);
+  EXPECT_EQ(state.NearRate, "8128");
+  EXPECT_EQ(state.NearInterleavedRate, "9000");
+  EXPECT_EQ(state.FarRate, "0 ");
+  EXPECT_EQ(state.FarInterleavedRate, "0 ");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionBridge"));
+  if (rig.ovTel) {
+    EXPECT_EQ(CountOf(rig.Commands(), "sys stdio 360"), 1) << "the console idle time is set";
+  }
+}
+
+TEST(AdslSpeedSteps, OutcomesByLineStateAndTariff) {
+  struct Case {
+    const char* reply;
+    bool passThrough, skip;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"DSL modem is not up", true, true, "dsl_modem_not_up"},
+                        Case{"near-end bit rate: 1", true, true, "PPPoE_pass_through"},
+                        Case{"near-end bit rate: 1", false, true, "Skip"},
+                        Case{"near-end bit rate: 1", false, false, "NextStep"}}) {
+    DiagRig rig(DiagProfile(std::string("[command wan adsl linedata far]\nreply = ") + c.reply +
+                            "\n[command wan adsl linedata near]\nreply = OK\n"));
+    rig.SetChannels({{"PPPoE", "ROUTING"}});
+    rig.rig.Setup().PppoePassThrough = c.passThrough;
+    rig.rig.Setup().SkipLineDiag = c.skip;
+    const StepRun run = rig.Run("algoritm_diag_adsl_speed", kSpeedOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.reply << c.passThrough << c.skip;
+  }
+}
+
+// ---- Dial trace over the event-driven session ----
+
+struct DialCase {
+  const char* name;
+  const char* reply;
+  const char* outcome;
+};
+
+class TraceDial : public ::testing::TestWithParam<DialCase> {};
+
+TEST_P(TraceDial, TheDialLabelNamesTheOutcome) {
+  DiagRig rig(DiagProfile(std::string("[command poe dial *]\nreply = ") + GetParam().reply + "\n"), 2000);
+  rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"RFC 1483", "Bridge"}, {"PPPoA", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_trace_dial", kDialOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>(GetParam().outcome));
+  EXPECT_EQ(StartingWith(rig.Commands(), "poe dial"), std::vector<std::string>{"poe dial 3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TraceDial,
+    ::testing::Values(DialCase{"Chap", "CHAP login to remote failed", "IncorrectLoginPassword"},
+                      DialCase{"CallOut", "Call out is not allowed", "CALL_OUT_IS_NOT_ALLOWED"},
+                      DialCase{"Ipcp", "IPCP opened", "InternetConnectionSuccess"},
+                      DialCase{"LcpStopped", "LCP stopped", "DiagChennalStatus"},
+                      // A reply without any label used to leave the wizard on the progress panel.
+                      DialCase{"NoLabel", "nothing to say", "DeviceNotResponse"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TraceDialSteps, WithoutAPppChannelTheInternetIsCheckedInstead) {
+  DiagRig rig(DiagProfile(""));
+  rig.SetChannels({{"ENET ENCAP", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_trace_dial", kDialOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("CheckInternetConnection"));
+  EXPECT_TRUE(rig.device->journal().received().empty());
+}
+
+// ---- PPP channel state ----
+
+TEST(ChannelStatusSteps, PollsFiveSecondsApartUntilTheChannelIsUp) {
+  DiagRig rig(DiagProfile(R"(
+[command wan node status *]
+reply-1 = ADSL state: 2
+reply-2 = ADSL state: 4
+reply = ADSL state: 5
+)"));
+  rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"RFC 1483", "Bridge"}, {"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_channel_status", kChannelOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(StartingWith(rig.Commands(), "wan node status"), std::vector<std::string>(3, "wan node status 2"));
+  EXPECT_EQ(run.waits, (std::vector<int>{5000, 5000}));
+}
+
+TEST(ChannelStatusSteps, AnIdleChannelGoesToTheDialTrace) {
+  DiagRig rig(ReadProfile("adsl-diag.profile"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_channel_status", kChannelOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DiagTraceDial"));
+  EXPECT_EQ(CountOf(rig.Commands(), "wan node status 0"), 3);
+}
+
+// The poll count used to run on across runs of the step: the second run gave up at once.
+TEST(ChannelStatusSteps, EveryRunHasItsOwnTwentyFourPolls) {
+  DiagRig rig(DiagProfile("[command wan node status *]\nreply = ADSL state: 3\n"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  for (int run = 1; run <= 2; ++run) {
+    const StepRun result = rig.Run("algoritm_diag_channel_status", kChannelOutcomes);
+    EXPECT_EQ(result.outcome, std::optional<std::string>("ACheckInternetConnection"));
+    EXPECT_EQ(CountOf(rig.Commands(), "wan node status 0"), 25 * run) << "run " << run;
+  }
+}
+
+// ---- WAN address ----
+
+// Nothing used to set the result the check tests, so it could never succeed.
+TEST(CheckWanIpSteps, AnAddressInTheReplyEndsTheCheckWithSuccess) {
+  DiagRig rig(DiagProfile(R"(
+[command wan node wanip 1]
+reply-1 = inet 0.0.0.0
+reply = inet 10.0.0.7
+[command wan node wanip *]
+reply = inet 0.0.0.0
+)"));
+  rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_check_wanip", kWanOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_TRUE(rig.rig.Setup().WanIpCheckResult);
+  EXPECT_EQ(rig.rig.Setup().RouteGate, "10.0.0.7");
+  EXPECT_EQ(StartingWith(rig.Commands(), "wan node wanip"),
+            (std::vector<std::string>{"wan node wanip 0", "wan node wanip 1", "wan node wanip 0", "wan node wanip 1"}));
+  EXPECT_EQ(run.waits, (std::vector<int>{1000, 6000, 500, 6000, 500}));
+}
+
+TEST(CheckWanIpSteps, WithoutAnAddressTenRoundsLeadToTheDialTrace) {
+  DiagRig rig(ReadProfile("adsl-diag.profile"));
+  rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_check_wanip", kWanOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("AlgoritmDiagTraceDial"));
+  EXPECT_FALSE(rig.rig.Setup().WanIpCheckResult);
+  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 0"), 11);
+  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 1"), 10) << "the eleventh round ends at its first reply";
+}
+
+// ---- Requests that get no labelled answer ----
+
+struct SilenceCase {
+  const char* name;
+  const char* type;
+  const char* commands;
+};
+
+// Such a request used to leave the wizard on the progress panel: no outcome was ever named.
+class LabelledRequest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(LabelledRequest, EndsWithAFailureOutcomeAfterItsTimeOut) {
+  DiagRig rig(DiagProfile(GetParam().commands), 300);
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  const StepRun run = rig.Run(GetParam().type, {"DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LabelledRequest,
+    ::testing::Values(
+        SilenceCase{"DialWithoutPrompt", "algoritm_diag_trace_dial",
+                    "[command poe dial *]\nprompt-mode = none\nreply = dialling\n"},
+        SilenceCase{"StatusWithoutState", "algoritm_diag_channel_status",
+                    "[command wan node status *]\nreply = no such node\n"},
+        SilenceCase{"WanAddressTooLate", "algoritm_check_wanip",
+                    "[command wan node wanip *]\ndelay = 2000\nreply = inet 10.0.0.7\n"},
+        SilenceCase{"DroppedDial", "algoritm_diag_trace_dial", "[command poe dial *]\naction = drop\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Redial trace over the session over Kestrum ----
+
+class TraceDial2 : public KestrumSteps {};
+
+const std::string kTraceCommands = kAcceptingConsole + "[command poe dial *]\nreply = dialling\n";
+
+TEST_F(TraceDial2, TheChapLabelInTheDropReplyIsAWrongPasswordAndTheChannelIsLeftNailedUp) {
+  DiagRig rig(ReadProfile("adsl-diag.profile"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("IncorrectLoginPassword"));
+  const std::vector<std::string> expected = {
+      "sys atsh", "wan node index 1", "wan node nailedup no", "wan node ppp idletime 300", "wan node save",
+      "sys syslog on", "wan pppoe drop", "sys syslog off", "wan node index 1", "wan node nailedup on",
+      "wan node ppp idletime 0", "wan node save", "exit"};
+  EXPECT_EQ(rig.CommandsUpToExit(), expected);
+  EXPECT_TRUE(rig.rig.Setup().NailedUp);
+}
+
+TEST_F(TraceDial2, DialNoAnswerRedialsThreeTimesAndGivesUpInTheFourthRound) {
+  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = Dial no answer\n"));
+  rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionNotSuccess"));
+  EXPECT_EQ(CountOf(rig.Commands(), "poe dial \"PVC_2\""), 4);
+  EXPECT_EQ(CountOf(rig.Commands(), "ip dns query search.routelynx.example"), 4);
+  EXPECT_EQ(rig.rig.Setup().PvcName, "PVC_2");
+}
+
+TEST_F(TraceDial2, TheAnswerToTheNameQueryNamesTheOutcome) {
+  struct Case {
+    const char* reply;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"IP address: 10.0.0.1", "InternetConnectionSuccess"},
+                        Case{"Call out is not allowed", "CALL_OUT_IS_NOT_ALLOWED"},
+                        Case{"INFO: PPP ready", "InternetConnectionSuccess"},
+                        Case{"CHAP login to remote failed", "IncorrectLoginPassword"}}) {
+    DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = " + c.reply + "\n"));
+    rig.SetChannels({{"PPPoE", "Routing"}});
+    rig.providers->ChannelList[0]->PING_ADDRESS = "isp.example";
+    const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.reply;
+    EXPECT_EQ(CountOf(rig.Commands(), "ip dns query isp.example"), 1) << c.reply;
+  }
+}
+
+TEST_F(TraceDial2, AModelOfItsOwnDialsTheDeviceAndAnAnsweringInternetEndsAtOnce) {
+  DiagRig rig(DiagProfile(kTraceCommands + "[command device dial 1]\nreply = OK\n"
+                                                         "[command ip dns query *]\nreply = IPCP opened\n"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  rig.dev.Model = "R-860V-S1 v3";
+  EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
+            std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(CountOf(rig.Commands(), "device dial 1"), 1);
+
+  DiagRig answering(DiagProfile(""));
+  answering.internetAnswers = true;
+  EXPECT_EQ(answering.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
+            std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(CountOf(answering.Commands(), "sys stdio 360"), 1) << "only the console idle time";
+  EXPECT_EQ(CountOf(answering.Commands(), "wan node save"), 0);
+}
+
+TEST_F(TraceDial2, AProviderAddressThatIsNoHostNameNeverReachesTheConsole) {
+  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = IP address: 1.2.3.4\n"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  rig.providers->ChannelList[0]->PING_ADDRESS = "x; sys reboot";
+  EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
+            std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(CountOf(rig.Commands(), "ip dns query search.routelynx.example"), 1);
+}
+
+TEST(TraceDial2Steps, ValueAfterLabelTrimsAndKeepsAMissingValue) {
+  std::string target = "0 ";
+  EXPECT_TRUE(TSADiagADSLSpeed::ValueAfterLabel("a\r\nRate:  12 \r\nb", "Rate:", target));
+  EXPECT_EQ(target, "12");
+  EXPECT_FALSE(TSADiagADSLSpeed::ValueAfterLabel("nothing", "Rate:", target));
+  EXPECT_EQ(target, "12");
+}
+
+}  // namespace
