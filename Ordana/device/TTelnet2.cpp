@@ -224,3 +224,5 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
     DoFinish();
   }
 }
+
+TTelnet2* Telnet2 = nullptr;

@@ -3,10 +3,21 @@
 #include "Ordana/engine/StepFamily.h"
 #include "TNEW_A_ADS_COM.h"
 #include "TNEW_A_CheckDevCount.h"
+#include "TSACheckDeviceSetup.h"
+#include "TSACheckInternetConnection.h"
+#include "TSACheckLoginPass.h"
 #include "TSACheckPath.h"
+#include "TSADeviceSetup.h"
 #include "TSADiag.h"
+#include "TSAIsNeedIP.h"
+#include "TSAIsNeedLoginPass.h"
 #include "TSALoadChannels.h"
+#include "TSASaveIP.h"
+#include "TSASetInternetSettings.h"
 #include "TSPVC.h"
+#include "TStepAlgoritmDeviceSearch.h"
+#include "TStepIPaddress.h"
+#include "TStepLoginPassword.h"
 #include "TStepPath.h"
 #include "TStepProvider.h"
 
@@ -18,6 +29,17 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TSAIsNeedLoginPass),
+    STEP_ROW(TSAIsNeedIP),
+    STEP_ROW(TStepLoginPassword),
+    STEP_ROW(TSACheckLoginPass),
+    STEP_ROW(TStepIPaddress),
+    STEP_ROW(TSASaveIP),
+    STEP_ROW(TSACheckDeviceSetup),
+    STEP_ROW(TSADeviceSetup),
+    STEP_ROW(TStepAlgoritmDeviceSearch),
+    STEP_ROW(TSASetInternetSettings),
+    STEP_ROW(TSACheckInternetConnection),
     STEP_ROW(TStepPath),
     STEP_ROW(TSACheckPath),
     STEP_ROW(TSADiag),
