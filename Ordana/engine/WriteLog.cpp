@@ -111,6 +111,10 @@ std::string CleanLogText(const std::string& text) {
   return Clean(text, Setup ? Setup->Secrets() : std::vector<std::string>{});
 }
 
+std::string CleanLogText(const std::string& text, const std::vector<std::string>& secrets) {
+  return Clean(text, secrets);
+}
+
 void WriteLog(const QString& text) { WriteEntry(text); }
 
 void WriteLogLine(const QString& text) { WriteEntry(text); }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 // A normal entry: a line break (unless the file is empty), "<date time>  ", the text.
 void WriteLog(const QString& text);
@@ -19,6 +20,8 @@ void WriteLogRaw(const QString& text);
 // The text after the secrets of the wizard state, the model code and the
 // terminal save-cursor pairs are cut; what the log writes.
 std::string CleanLogText(const std::string& text);
+// The same with the secrets given (a copy of a log made outside the log's own path).
+std::string CleanLogText(const std::string& text, const std::vector<std::string>& secrets);
 
 // Appends Data to FileName (created with mode 0600 when missing), with CR LF
 // before it when NewLine is set and the file is not empty. Throws

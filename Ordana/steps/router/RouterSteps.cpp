@@ -19,6 +19,9 @@
 #include "TSACheckUpdateMP.h"
 #include "TSADeviceSetup.h"
 #include "TSAGetParams.h"
+#include "TSACheckPath.h"
+#include "TSADeviceSetup.h"
+#include "TSADiag.h"
 #include "TSAIsNeedIP.h"
 #include "TSAIsNeedLoginPass.h"
 #include "TSALoadChannels.h"
@@ -29,6 +32,7 @@
 #include "TStepAlgoritmDeviceSearch.h"
 #include "TStepIPaddress.h"
 #include "TStepLoginPassword.h"
+#include "TStepPath.h"
 #include "TStepProvider.h"
 // The manual channel editor.
 #include "TSAAddChannel.h"
@@ -99,6 +103,9 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TSACheckPVC),
     STEP_ROW(TSADiagTraceDial2),
     STEP_ROW(TSASetNailedUp),
+    STEP_ROW(TStepPath),
+    STEP_ROW(TSACheckPath),
+    STEP_ROW(TSADiag),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

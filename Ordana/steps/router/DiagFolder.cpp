@@ -1,0 +1,24 @@
+#include "DiagFolder.h"
+
+#include <QFileInfo>
+
+#include "Platform/win/PrivateFolder.h"
+
+DiagFolderProblem CheckDiagFolder(const QString& folder) {
+  if (folder.trimmed().isEmpty()) return DiagFolderProblem::Empty;
+  const QFileInfo info(folder);
+  if (!info.exists()) return DiagFolderProblem::Missing;
+  if (!info.isDir()) return DiagFolderProblem::NotFolder;
+  if (!platform::CanCreateFilesIn(folder.toStdString())) return DiagFolderProblem::NotWritable;
+  return DiagFolderProblem::None;
+}
+
+QString DiagFolderProblemKey(DiagFolderProblem problem) {
+  switch (problem) {
+    case DiagFolderProblem::Empty:
+    case DiagFolderProblem::Missing: return "DiagPathMissing";
+    case DiagFolderProblem::NotFolder: return "DiagPathNotFolder";
+    case DiagFolderProblem::NotWritable: return "DiagPathNotWritable";
+    default: return {};
+  }
+}

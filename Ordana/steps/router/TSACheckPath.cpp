@@ -1,0 +1,17 @@
+#include "TSACheckPath.h"
+
+#include "DiagFolder.h"
+#include "IMainView.h"
+#include "TSetup.h"
+
+StepResult TSACheckPath::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
+  const DiagFolderProblem problem = CheckDiagFolder(Services().setup->DiagDir);
+  if (problem != DiagFolderProblem::None) {
+    Services().writeLog("Diagnostic folder refused: " + DiagFolderProblemKey(problem).toStdString());
+    return StepResult::Outcome("StepPath");
+  }
+  Services().waits->Wait(500);
+  return StepResult::Outcome("AlgoritmDiag");
+}

@@ -1,0 +1,319 @@
+#include "TSADiag.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSysInfo>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "IMainView.h"
+#include "IMessageBox.h"
+#include "Platform/inet/BlockingCall.h"
+#include "Platform/inet/FtpClient.h"
+#include "Platform/inet/HttpClient.h"
+#include "Platform/inet/Ping.h"
+#include "Platform/netcfg/PcReport.h"
+#include "Platform/win/Folders.h"
+#include "Platform/win/PrivateFolder.h"
+#include "Platform/zip/ZipArchive.h"
+#include "TDev.h"
+#include "TOvTel.h"
+#include "TSetup.h"
+#include "TXMLDevice.h"
+#include "WriteLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kAccept =
+    "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*";
+const char* const kUserAgent =
+    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 1.0.3705; InfoPath.1; .NET CLR 1.1.4322; "
+    ".NET CLR 2.0.50727)";
+
+bool IsSalvanto(const std::string& model) {
+  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
+}
+bool IsVrx(const std::string& model) {
+  return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WritePrivate(const fs::path& file, const std::string& text) {
+  AppendToFile(text, file.string(), false);
+}
+
+}  // namespace
+
+std::string TSADiag::ArchiveName(const QDateTime& now) {
+  return "LX" + now.toString("yyMMddHHmmss").toStdString() + ".ZIP";
+}
+
+const std::vector<std::string>& TSADiag::MemberNames() {
+  static const std::vector<std::string> names = {
+      "adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt", "txt.rom",  "bin.rom",   "config.dat",
+      "config.gz", "Sivrel1.log", "Sivrel2.log",  "commandspc.txt", "log.txt", "logads.txt"};
+  return names;
+}
+
+std::vector<std::string> TSADiag::ParsePowerlineList(const std::string& reply) {
+  std::vector<std::string> found;
+  if (reply.find("errCode=7") != std::string::npos) return found;
+  const std::size_t rule = reply.find("=========");
+  if (rule == std::string::npos) return found;
+  std::size_t lineEnd = reply.find('\n', rule);
+  std::string rest = lineEnd == std::string::npos ? std::string() : reply.substr(lineEnd + 1);
+  while (rest.find(':') != std::string::npos) {
+    std::size_t blank = rest.find(' ');
+    found.push_back(rest.substr(0, blank));
+    lineEnd = rest.find('\n');
+    rest = lineEnd == std::string::npos ? std::string() : rest.substr(lineEnd + 1);
+  }
+  return found;
+}
+
+std::string TSADiag::WorkFile(const std::string& name) const { return (fs::path(WorkFolder) / name).string(); }
+
+void TSADiag::Log(const std::string& text) { Services().writeLog(text); }
+
+std::string TSADiag::DeviceCommand(const std::string& section, const std::string& key) const {
+  std::string text;
+  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  return text;
+}
+
+StepResult TSADiag::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(100);
+  TSetup& state = *Services().setup;
+  state.DiagFileName = ArchiveName(Services().waits->Now());
+  // A folder of this run only: nothing another user or an earlier run left can slip in.
+  try {
+    WorkFolder = platform::MakePrivateFolder(platform::TemporaryFolder(), "routelynx-diag-").string();
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+    return StepResult::Outcome("End");
+  }
+  const TDev* device = state.CurrentDevice;
+  try {
+    CollectPcReport();
+    LogAdditionalInfo(device);
+    if (device) {
+      FetchDeviceFiles(*device);
+      ConsoleReports(*device);
+    } else {
+      Log("No current device: the device's files and reports are left out.");
+    }
+    WriteCommandsReport(device);
+    CopyLogs();
+    WriteArchive();
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(WorkFolder, ignored);
+    throw;
+  }
+  // The folder holds the device's configuration: it goes once it is packed.
+  std::error_code ignored;
+  fs::remove_all(WorkFolder, ignored);
+  return StepResult::Outcome("End");
+}
+
+void TSADiag::CollectPcReport() {
+  const auto written = routelynx::netcfg::WritePcReport(WorkFolder);
+  if (!written.isOk()) Log("Error on getting register data! " + written.message());
+}
+
+void TSADiag::LogAdditionalInfo(const TDev* device) {
+  Log("---------- Additional Info --------------------");
+  Log("DEVMODEL : " + (device ? device->Model : std::string()));
+  // Only whether there is one: the log goes to support inside the archive.
+  Log(std::string("DEVPWD : ") + (device && !device->Password.empty() ? "set (not logged)" : "empty"));
+  Log("ProcessorArchitecture : " + QSysInfo::currentCpuArchitecture().toStdString());
+  Log(std::to_string(std::thread::hardware_concurrency()) + " - number of processors");
+  Log("ProcessorType : " + QSysInfo::buildAbi().toStdString());
+  Log("-----------------------------------------------");
+}
+
+void TSADiag::FetchDeviceFiles(const TDev& device) {
+  const std::string& model = device.Model;
+  if (model == "R-5300 TMV") return;
+  if (model == "R-720W") {
+    platform::inet::HttpRequest request;
+    request.url = "http://" + device.IP + "/config.dat";
+    request.auth = platform::inet::BasicAuth{device.Login, device.Password};
+    request.headers = {{"Accept", kAccept},
+                       {"Referer", "http://" + device.IP + "/home.asp"},
+                       {"User-Agent", kUserAgent},
+                       {"Connection", "keep-alive"}};
+    const auto result = platform::inet::CallPumping([&] { return platform::inet::SendHttp(request); });
+    if (result.Ok())
+      WritePrivate(WorkFile("config.dat"), result.body);
+    else
+      Log("config.dat not fetched: " + (result.completed ? "HTTP " + std::to_string(result.status) : result.error));
+    return;
+  }
+  platform::inet::FtpClient ftp;
+  ftp.SetHost(device.IP);
+  ftp.SetPort(IsSalvanto(model) ? 1221 : 21);
+  ftp.SetUser(device.Login);
+  ftp.SetPassword(device.Password);
+  ftp.SetCallTimeoutMs(60000);
+  const std::vector<std::pair<std::string, std::string>> files =
+      IsSalvanto(model) ? std::vector<std::pair<std::string, std::string>>{{"config.gz", "config.gz"}}
+                        : std::vector<std::pair<std::string, std::string>>{{"rom-t", "txt.rom"}, {"rom-0", "bin.rom"}};
+  for (const auto& [remote, local] : files) {
+    try {
+      ftp.Get(remote, WorkFile(local));
+    } catch (const std::exception& e) {
+      Log(remote + " not fetched: " + e.what());
+    }
+  }
+  ftp.Disconnect();
+}
+
+void TSADiag::ConsoleReports(const TDev& device) {
+  if (!OvTel) {
+    Log("Can't connect to device!");
+    return;
+  }
+  TOvTel& session = *OvTel;
+  const std::string exitCommand = DeviceCommand("EXIT", "EXIT");
+  session.SetOnProgress([](TOvTel&) { QCoreApplication::processEvents(); });
+  session.SetHost(device.IP);
+  session.SetPassword(device.Password);
+  Log("Try connect...");
+  int result = session.Connect(2, exitCommand);
+  for (int attempt = 0; result != 0 && attempt < 3; ++attempt) {
+    session.Disconnect();
+    Services().waits->Wait(2000);
+    result = session.Connect(2, exitCommand);
+  }
+  if (result != 0) {
+    Log("Can't connect to device!");
+    return;
+  }
+  ConsoleReportsOf(session, device);
+  session.Disconnect();
+}
+
+void TSADiag::ConsoleReportsOf(TOvTel& session, const TDev& device) {
+  Command.Clear();
+  Command.AddLine(DeviceCommand("DIAG", "DIAG_ALL"));
+  for (const std::string& line : Command.Expand())
+    if (!line.empty()) SendAndLog(session, line, 30000);
+  if (!IsVrx(device.Model)) return;
+  SendAndLog(session, "ip nat ser disp", 10000);
+  SendAndLog(session, "\r", 20000);
+  SendAndLog(session, "sys atsh", 20000);
+  WebTrace(session, "sys trcd par", "Sivrel1.log");
+  WebTrace(session, "sys trcd disp", "Sivrel2.log");
+  if (device.Model == "VRX718S EE") PowerlineReport(session);
+}
+
+// The web diagnostics program of other systems has no counterpart here: the trace is taken
+// from the console alone.
+void TSADiag::WebTrace(TOvTel& session, const std::string& command, const std::string& file) {
+  SendAndLog(session, "sys trcp sw on", 20000);
+  session.SendCommandToFile(command, 30000, WorkFile(file));
+  SendAndLog(session, "\r", 40000);
+  SendAndLog(session, "sys trcp sw off", 20000);
+}
+
+void TSADiag::PowerlineReport(TOvTel& session) {
+  SendAndLog(session, DeviceCommand("PW_SWITCH", "OFF"), 30000);
+  SendAndLog(session, DeviceCommand("PW_SWITCH", "ON"), 30000);
+  Services().waits->Wait(5000);
+  std::string reply;
+  session.SendCommandReply(DeviceCommand("PW_DISP", "PW_DISP"), 30000, reply);
+  Log(reply);
+  TSetup& state = *Services().setup;
+  state.PowerlineFound = ParsePowerlineList(reply);
+  const std::string status = DeviceCommand("PW_STATUS", "STATUS");
+  reply.clear();
+  session.SendCommandReply(status, 30000, reply);
+  Log("------------   HPAV version:   ------------");
+  Log(reply);
+  for (const std::string& address : state.PowerlineFound) SendAndLog(session, status + " " + address, 30000);
+  Log("-------------------------------------------");
+  SendAndLog(session, "sys atsh", 30000);
+}
+
+void TSADiag::SendAndLog(TOvTel& session, const std::string& command, int timeOut) {
+  std::string reply;
+  session.SendCommandReply(command, timeOut, reply);
+  Log(reply);
+}
+
+// In place of a batch file run in the temporary folder: each report program is started with
+// its arguments, and its output is gathered here.
+void TSADiag::WriteCommandsReport(const TDev* device) {
+  using routelynx::netcfg::IpOutput;
+  std::string report;
+  report += "> ip addr\r\n" + IpOutput({"addr"});
+  report += "\r\n> ip route\r\n" + IpOutput({"route"});
+  if (device && !device->IP.empty()) {
+    report += "\r\n> ping " + device->IP + "\r\n";
+    for (int i = 0; i < 4; ++i) {
+      const auto ping = platform::inet::CallPumping([&] { return platform::inet::Ping(device->IP, 1000, 32); });
+      report += ping.Replied() ? "Reply from " + ping.replyFrom.ToString() + ": time=" +
+                                     std::to_string(ping.roundTripMs) + "ms\r\n"
+                               : std::string("Request timed out.\r\n");
+    }
+  }
+  report += "\r\n> ip neigh\r\n" + IpOutput({"neigh"});
+  try {
+    WritePrivate(WorkFile("commandspc.txt"), report);
+  } catch (const std::exception& e) {
+    Log(std::string("commandspc.txt not written: ") + e.what());
+  }
+}
+
+// The log as written holds no secret; it is cut once more here, so that an entry that reached
+// the file some other way cannot carry one into the archive.
+void TSADiag::CopyLogs() {
+  TSetup& state = *Services().setup;
+  std::vector<std::string> secrets = state.Secrets();
+  if (state.CurrentDevice && !state.CurrentDevice->Password.empty())
+    secrets.push_back(state.CurrentDevice->Password);
+  try {
+    for (const auto& [source, target] : {std::pair{"LOG.TXT", "log.txt"}, std::pair{"logads.txt", "logads.txt"}}) {
+      const fs::path file = state.ProgramFile(source);
+      if (!fs::exists(file)) continue;
+      WritePrivate(WorkFile(target), CleanLogText(ReadAll(file), secrets));
+    }
+  } catch (const std::exception& e) {
+    Log("Error, \"log.txt\" and/or \"logads.txt\" not found! " + std::string(e.what()));
+  }
+}
+
+void TSADiag::WriteArchive() {
+  TSetup& state = *Services().setup;
+  const fs::path archive = fs::path(state.DiagDir.toStdString()) / state.DiagFileName;
+  try {
+    platform::zip::ZipArchive zip(archive, WorkFolder);
+    for (const std::string& name : MemberNames())
+      if (fs::exists(WorkFile(name))) zip.AddFile(name);
+    zip.Close();
+    Log("Diagnostic archive written: " + archive.string());
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+  }
+}
+
+// The archive is what the user came for: its failure is said, not only logged.
+void TSADiag::ReportFailure(const std::string& reason) {
+  Log("The diagnostic archive could not be written: " + reason);
+  if (Services().messages) Services().messages->Show(QString(), QString::fromStdString(reason));
+}

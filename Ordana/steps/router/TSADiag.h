@@ -1,0 +1,51 @@
+#pragma once
+// The diagnostic archive: reports about the PC's network, the device's files and console
+// reports, and the program's logs, gathered in a private folder of this run and packed into
+// "LX<yyMMddhhmmss>.ZIP" in the folder the user chose. Every part that fails is logged and left
+// out; the archive is still made. The device password never enters the archive, and the logs are
+// cut of every secret the wizard knows once more as they are packed.
+
+#include <string>
+#include <vector>
+
+#include "Ordana/device/TComList.h"
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class QDateTime;
+class TDev;
+class TOvTel;
+
+class TSADiag : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+  static std::string ArchiveName(const QDateTime& now);
+  // The powerline adapters' addresses in the reply to the device's list command.
+  static std::vector<std::string> ParsePowerlineList(const std::string& reply);
+  // The archive's members, in their order; each is packed when the run made it.
+  static const std::vector<std::string>& MemberNames();
+
+  // This run's private folder (removed once the archive is written).
+  std::string WorkFolder;
+  TComX Command;
+
+ protected:
+  StepResult Work() override;
+
+ private:
+  void CollectPcReport();
+  void LogAdditionalInfo(const TDev* device);
+  void FetchDeviceFiles(const TDev& device);
+  void ConsoleReports(const TDev& device);
+  void ConsoleReportsOf(TOvTel& session, const TDev& device);
+  void WebTrace(TOvTel& session, const std::string& command, const std::string& file);
+  void PowerlineReport(TOvTel& session);
+  void SendAndLog(TOvTel& session, const std::string& command, int timeOut);
+  void WriteCommandsReport(const TDev* device);
+  void CopyLogs();
+  void WriteArchive();
+  void ReportFailure(const std::string& reason);
+  std::string DeviceCommand(const std::string& section, const std::string& key) const;
+  std::string WorkFile(const std::string& name) const;
+  void Log(const std::string& text);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The page that asks where the diagnostic archive goes: a read-only folder edit and a browse
+// button. It tells the user that the archive holds the device's configuration files, and says
+// at once when the picked folder cannot take the archive.
+
+#include <QPointer>
+#include <functional>
+
+#include "Ordana/shell/TStepPage.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TStepPath : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+
+  // The folder dialog: the picked folder, or an empty text when the user cancelled. Tests
+  // replace it.
+  static std::function<QString(QWidget* parent, const QString& start)>& FolderPicker();
+
+  QPointer<QLineEdit> PathEdit;
+  QPointer<QPushButton> BrowseButton;
+  QPointer<QLabel> ArchiveNote;
+  QPointer<QLabel> ProblemNote;
+
+ private:
+  void Browse();
+  void ShowProblem();
+  QLabel* caption_ = nullptr;
+};
