@@ -18,6 +18,10 @@
 #include "DeviceTemplateValues.h"
 #include "TXMLProviderSIP.h"
 #include "TOvTel.h"
+#include "ConsoleSessions.h"
+#include "TTelnet2.h"
+#include "TTelnet3.h"
+#include "TXML_WLAN.h"
 #include "TDev.h"
 #include "WebForms.h"
 #include "ReplyLabels.h"
@@ -79,11 +83,17 @@ struct GlobalSingletons {
   std::unique_ptr<DeviceStores> deviceStores;
   std::unique_ptr<TXMLPW> xmlPw;
   std::unique_ptr<TXMLSIP> xmlSip;
+  std::unique_ptr<TTelnet2> telnet2;
+  std::unique_ptr<TTelnet3R> telnet3;
+  std::unique_ptr<TXML_WLAN> xmlWlan;
   std::unique_ptr<THostList> hostList;
   std::unique_ptr<TRulesList> rulesList;
   std::unique_ptr<TServicesList> servicesList;
 
   ~GlobalSingletons() {
+    Telnet2 = nullptr;
+    Telnet3 = nullptr;
+    XmlWlan = nullptr;
     XmlPw = nullptr;
     XmlSip = nullptr;
     HostList = nullptr;
@@ -107,7 +117,11 @@ std::vector<SipProviderEntry> SipProviderEntries() {
 void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
   static ShellMessageBox storeMessages;
   g.deviceStores = CreateDeviceStores(setup, &storeMessages);
-  // TTelnet2, TTelnet3R, TFTP
+  g.telnet2 = std::make_unique<TTelnet2>(setup);
+  Telnet2 = g.telnet2.get();
+  g.telnet3 = std::make_unique<TTelnet3R>();
+  Telnet3 = g.telnet3.get();
+  // TFTP
   g.xmlPw = std::make_unique<TXMLPW>(setup);
   XmlPw = g.xmlPw.get();
   // TXMLProvider, TXMLChannel
@@ -115,7 +129,9 @@ void CreateGlobalSingletons(GlobalSingletons& g, TSetup& setup) {
   XmlSip = g.xmlSip.get();
   XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
   setup.SipProviderIndex = -1;
-  // TXML_WLAN, TDNS
+  g.xmlWlan = std::make_unique<TXML_WLAN>(setup);
+  XmlWlan = g.xmlWlan.get();
+  // TDNS
   g.hostList = std::make_unique<THostList>();
   HostList = g.hostList.get();
   g.rulesList = std::make_unique<TRulesList>();

@@ -1,7 +1,9 @@
 #include "StepServicesWiring.h"
 
 #include "PcUtilities.h"
+#include "ConsoleSessions.h"
 #include "StepServices.h"
+#include "TTelnet2.h"
 #include "TSetup.h"
 #include "TitlePlaceholders.h"
 #include "WriteLog.h"
@@ -16,6 +18,17 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.titleValue = [&setup](const QString& key, bool subTitle) {
     return TitlePlaceholderValue(setup, key, subTitle);
   };
-  services.actionStarting = [&setup] { setup.CancelRequested = false; };
+  services.actionStarting = [&setup] {
+    // The event-driven session's step events belong to the action that set them.
+    if (Telnet2) {
+      Telnet2->OnValues = nullptr;
+      Telnet2->OnFinish = nullptr;
+      Telnet2->OnLoginFailed = nullptr;
+      Telnet2->OnData = nullptr;
+      Telnet2->OnError = nullptr;
+      Telnet2->OnTimeout = nullptr;
+    }
+    setup.CancelRequested = false;
+  };
   services.requestEnd = [&setup] { setup.EndRequested = true; };
 }

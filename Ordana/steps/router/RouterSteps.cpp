@@ -4,7 +4,11 @@
 #include "TNEW_A_ADS_COM.h"
 #include "TNEW_A_CheckDevCount.h"
 #include "TSALoadChannels.h"
+#include "TSAIsNeedDevicePass.h"
+#include "TSASetDevicePass.h"
 #include "TSPVC.h"
+#include "TStepDevicePass.h"
+#include "TStepModemPassword.h"
 #include "TStepProvider.h"
 
 namespace {
@@ -15,6 +19,10 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepProvider),
     STEP_ROW(TSALoadChannels),
     STEP_ROW(TSPVC),
+    STEP_ROW(TStepModemPassword),
+    STEP_ROW(TStepDevicePass),
+    STEP_ROW(TSASetDevicePass),
+    STEP_ROW(TSAIsNeedDevicePass),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

@@ -1,0 +1,4 @@
+#include "ConsoleSessions.h"
+
+TTelnet2* Telnet2 = nullptr;
+TTelnet3R* Telnet3 = nullptr;
