@@ -41,6 +41,23 @@ TEST(SetWlanOff, SendsTheModelsLinesAndNamesNextOnceTheyAreDone) {
   EXPECT_EQ(rig.console.variable("wlan"), "Off");
 }
 
+// An earlier action's handlers never see the next action's session events.
+TEST(SetWlanOff, EveryActionStartsWithoutTheSessionEventsOfTheOneBefore) {
+  ConsoleStepsRig rig("R-5302W", ModelProfile("R-5302W"));
+  int calls = 0;
+  rig.telnet2->OnFinish = [&calls] { ++calls; };
+  rig.telnet2->OnError = [&calls](int) { ++calls; };
+  rig.telnet2->OnValues = [&calls](bool) { ++calls; };
+  rig.Run("algoritm_is_wlan_present", {"Present", "Absent"});
+  EXPECT_FALSE(rig.telnet2->OnFinish);
+  EXPECT_FALSE(rig.telnet2->OnError);
+  EXPECT_FALSE(rig.telnet2->OnValues);
+  const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(rig.telnet2->OnFinish) << "the step lets go of the session once it named its outcome";
+}
+
 TEST(SetWlanOff, ADeviceThatCannotBeReachedIsReportedAsSuch) {
   ConsoleStepsRig rig("R-5302W", ModelProfile("R-5302W"));
   rig.console.stop();
