@@ -227,6 +227,10 @@ PelixResult<uint32_t> PelixIface::IFACE_MediaSubType() { return IFACE_GET(uint32
 PelixResult<std::string> PelixIface::IFACE_GATE() { return IFACE_GET(std::string, IFACE_GATE); }
 PelixResult<std::string> PelixIface::IFACE_MASK() { return IFACE_GET(std::string, IFACE_MASK); }
 PelixResult<bool> PelixIface::IFACE_CheckServerDHCP() { return IFACE_GET(bool, IFACE_CheckServerDHCP); }
+PelixDone PelixIface::IFACE_DNS_First() { return IFACE_DO(IFACE_DNS_First, IFACE_DNS_First()); }
+PelixDone PelixIface::IFACE_DNS_Next() { return IFACE_DO(IFACE_DNS_Next, IFACE_DNS_Next()); }
+PelixResult<bool> PelixIface::IFACE_DNS_EOF() { return IFACE_GET(bool, IFACE_DNS_EOF); }
+PelixResult<std::string> PelixIface::IFACE_DNS() { return IFACE_GET(std::string, IFACE_DNS); }
 PelixDone PelixIface::ADDRESS_First() { return IFACE_DO(ADDRESS_First, ADDRESS_First()); }
 PelixDone PelixIface::ADDRESS_Next() { return IFACE_DO(ADDRESS_Next, ADDRESS_Next()); }
 PelixResult<bool> PelixIface::ADDRESS_EOF() { return IFACE_GET(bool, ADDRESS_EOF); }

@@ -111,6 +111,10 @@ class PelixIface : public PelixObjectBase {
   PelixResult<std::string> IFACE_GATE();
   PelixResult<std::string> IFACE_MASK();
   PelixResult<bool> IFACE_CheckServerDHCP();
+  PelixDone IFACE_DNS_First();
+  PelixDone IFACE_DNS_Next();
+  PelixResult<bool> IFACE_DNS_EOF();
+  PelixResult<std::string> IFACE_DNS();
   PelixDone ADDRESS_First();
   PelixDone ADDRESS_Next();
   PelixResult<bool> ADDRESS_EOF();

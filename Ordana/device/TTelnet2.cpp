@@ -233,3 +233,5 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
     DoFinish();
   }
 }
+
+TTelnet2* Telnet2 = nullptr;

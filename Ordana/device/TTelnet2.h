@@ -81,3 +81,6 @@ class TTelnet2 : public QObject {
 
 // The value one character after the first `label` in `text`, up to the next CR.
 bool ExtractValueAfter(const std::string& text, const std::string& label, std::string& value);
+
+// The wizard's event-driven session; made with the program's stores.
+extern TTelnet2* Telnet2;

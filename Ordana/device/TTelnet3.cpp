@@ -197,3 +197,5 @@ bool TTelnet3R::SendCommandR(const std::string& command, std::string& reply, int
   Log("Telnet3R_SendCommandR_timeout");
   return false;
 }
+
+TTelnet3R* Telnet3R = nullptr;

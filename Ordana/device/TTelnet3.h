@@ -28,6 +28,8 @@ class TTelnet3 : public QObject {
   bool IsConnected();
 
   const std::string& Prompt() const { return prompt_; }
+  // The parameters of the last connect (empty before the first one).
+  const TTelnetParams& LastParams() const { return params_; }
   int GetTelnetTimeout() const { return params_.TimeOut; }
 
  protected:
@@ -61,3 +63,6 @@ class TTelnet3R : public TTelnet3 {
   bool ConnectR(const TTelnetParams& params, int timeOut);
   bool SendCommandR(const std::string& command, std::string& reply, int timeOut);
 };
+
+// The wizard's blocking session, handed from step to step; made with the program's stores.
+extern TTelnet3R* Telnet3R;

@@ -1,7 +1,6 @@
 #include "StepServicesWiring.h"
 
 #include "PcUtilities.h"
-#include "ConsoleSessions.h"
 #include "StepServices.h"
 #include "TTelnet2.h"
 #include "TSetup.h"

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "ConsoleSessions.h"
 #include "IMainView.h"
 #include "TComList.h"
 #include "TSetup.h"
@@ -36,7 +35,7 @@ std::string TSASetDevicePass::PasswordLine(const std::string& command, const std
 }
 
 bool TSASetDevicePass::ConnectWithRetry() {
-  TTelnet3& session = *Telnet3;
+  TTelnet3& session = *Telnet3R;
   if (session.Connect(Params)) return true;
   std::string reply;
   if (session.SendCommand("sys atsh", reply)) return true;
@@ -50,7 +49,7 @@ StepResult TSASetDevicePass::Work() {
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
-  if (!state.CurrentDevice || !Telnet3 || !XMLDevice) throw std::runtime_error("the console session is not set up");
+  if (!state.CurrentDevice || !Telnet3R || !XMLDevice) throw std::runtime_error("the console session is not set up");
   TDev& device = *state.CurrentDevice;
   NewPassword = state.NewDevicePassword;
   ExitCommand = "sys quit";
@@ -59,7 +58,7 @@ StepResult TSASetDevicePass::Work() {
   Params.TimeOut = kTimeoutMs;
 
   IStepWaits& waits = *Services().waits;
-  TTelnet3& session = *Telnet3;
+  TTelnet3& session = *Telnet3R;
   bool taken = false;
   if (ConnectWithRetry()) {
     Services().writeLog("Connected");

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "ConsoleSessions.h"
 #include "IMainView.h"
 #include "TComList.h"
 #include "TSetup.h"

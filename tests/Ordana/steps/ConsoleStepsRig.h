@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "ConsoleSessions.h"
 #include "Ordana/device/DeviceFacts.h"
 #include "Ordana/device/TComList.h"
 #include "Ordana/device/TTelnet2.h"
@@ -46,7 +45,7 @@ struct ConsoleStepsRig : SampleStoresRig {
     Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
     telnet3->SetPort(console.port());
-    Telnet3 = telnet3.get();
+    Telnet3R = telnet3.get();
     ::Setup = &Setup();
     Services().writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   }
@@ -54,7 +53,7 @@ struct ConsoleStepsRig : SampleStoresRig {
     Setup().DeviceFacts = nullptr;
     ::Setup = nullptr;
     Telnet2 = nullptr;
-    Telnet3 = nullptr;
+    Telnet3R = nullptr;
     ComList = nullptr;
   }
   std::string LogText() const {

@@ -1,0 +1,333 @@
+#include "WizardProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <iostream>
+#include <memory>
+
+#include "CancellableSleep.h"
+#include "ComponentRegistration.h"
+#include "DeviceStores.h"
+#include "DeviceTemplateValues.h"
+#include "IMessageBox.h"
+#include "LaterForms.h"
+#include "PcUtilities.h"
+#include "Platform/win/IniFile.h"
+#include "ProviderPreset.h"
+#include "StepFactory.h"
+#include "StepServicesWiring.h"
+#include "SystemChecks.h"
+#include "TADS4.h"
+#include "TDev.h"
+#include "TOvTel.h"
+#include "TSetup.h"
+#include "TStepPage.h"
+#include "TStepWeb.h"
+#include "TTelnet2.h"
+#include "TTelnet3.h"
+#include "TXML_WLAN.h"
+#include "TXMLDevice.h"
+#include "TXMLLang.h"
+#include "TXMLProvider.h"
+#include "TXMLProviderSIP.h"
+#include "TXMLStep.h"
+#include "TemplateValues.h"
+#include "TfmAbout.h"
+#include "TfmAsk.h"
+#include "TfmFirst.h"
+#include "TfmMAIN.h"
+#include "TfmProviders.h"
+#include "TfmStrVal.h"
+#include "TfmTrans.h"
+#include "TfmWEB.h"
+#include "WebForms.h"
+#include "Ordana/steps/powerline/THostList.h"
+#include "Ordana/steps/powerline/TRulesList.h"
+#include "Ordana/steps/powerline/TServicesList.h"
+#include "Ordana/steps/powerline/TXMLPW.h"
+#include "Ordana/steps/voip/TXMLSIP.h"
+
+namespace {
+
+// The access code of the hidden service mode, unless SETUP.INI names another.
+const char* const kDefaultServiceModeCode = "/q-Wx71mVb2pTz8kLr4yNc6hGe.";
+
+void ShowMessage(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+class ForwardingMessageBox : public IMessageBox {
+ public:
+  std::function<void(const QString&, const QString&)> show;
+  void Show(const QString& caption, const QString& text) override { show(caption, text); }
+};
+
+// The SIP providers as the account file needs them, in the list's order.
+std::vector<SipProviderEntry> SipProviderEntries() {
+  std::vector<SipProviderEntry> entries;
+  if (!XMLProviderSIP) return entries;
+  for (const auto& p : XMLProviderSIP->Providers)
+    entries.push_back({p->ID_SIP, p->ID_SIP_PARENT, p->NUM_PP, p->NAME_PROVIDER});
+  return entries;
+}
+
+// At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it); a
+// failure is logged by the post and changes nothing here.
+void SetR720WebSessionTimeoutAtExit() {
+  const TDev* device = Setup->CurrentDevice;
+  if (device && device->Model == "R-720W") WebSetSessionTimeout(device->IP, device->Login, device->Password, 5);
+}
+
+}  // namespace
+
+struct WizardProgram::Parts {
+  Options options;
+  ForwardingMessageBox messageBox;
+  std::unique_ptr<TSetup> setup;
+  std::unique_ptr<TXMLLang> lang;
+  StepServices services;
+  std::unique_ptr<StepFactory> factory;
+  std::unique_ptr<TXMLStep> scenario;
+  TemplateSources templateSources;
+  MainWindowHooks hooks;
+  std::unique_ptr<TfmMAIN> mainWindow;
+
+  // The global objects the main window creates with itself; they live to the end of the program.
+  std::unique_ptr<DeviceStores> deviceStores;
+  std::unique_ptr<TXMLPW> xmlPw;
+  std::unique_ptr<TXMLSIP> xmlSip;
+  std::unique_ptr<THostList> hostList;
+  std::unique_ptr<TRulesList> rulesList;
+  std::unique_ptr<TServicesList> servicesList;
+  std::unique_ptr<TTelnet2> telnet2;
+  std::unique_ptr<TTelnet3R> telnet3;
+  std::unique_ptr<TXML_WLAN> xmlWlan;
+  // The search binding and the telnet session over Kestrum, made at the first activation.
+  std::unique_ptr<TADS4> searchBinding;
+  std::unique_ptr<TOvTel> ovTelSession;
+
+  std::unique_ptr<TfmDMes> fmDMes;
+  std::unique_ptr<TfmTrans> fmTrans;
+  std::unique_ptr<TfmFirst> splash;
+  std::unique_ptr<TfmRule> fmRule;
+  std::unique_ptr<TfmPlayDialRules> fmPlayDialRules;
+  std::unique_ptr<TfmHQL_PW2_MAIN_FORM> fmHQL_PW2_MAIN_FORM;
+  std::unique_ptr<TfmHQL_PW2_DAK_ADD> fmHQL_PW2_DAK_ADD;
+  std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
+  std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
+  std::unique_ptr<TfmMAC> fmMAC;
+
+  ~Parts() {
+    mainWindow.reset();
+    ADS4 = nullptr;
+    OvTel = nullptr;
+    Telnet3R = nullptr;
+    Telnet2 = nullptr;
+    XmlWlan = nullptr;
+    XmlPw = nullptr;
+    XmlSip = nullptr;
+    HostList = nullptr;
+    RulesList = nullptr;
+    ServicesList = nullptr;
+    TStepWeb::SetTemplateFill([](const QString&) { return QString(); });
+    deviceStores.reset();
+    Lang = nullptr;
+    Setup = nullptr;
+  }
+
+  // In the main window's order. The device layer's databases and stores load together first:
+  // the wizard cannot configure anything without them, so a missing or damaged one throws
+  // (naming the file) before anything else is made.
+  void CreateGlobalSingletons() {
+    deviceStores = CreateDeviceStores(*setup, &messageBox);
+    telnet2 = std::make_unique<TTelnet2>(*setup);
+    Telnet2 = telnet2.get();
+    // TFTP
+    telnet3 = std::make_unique<TTelnet3R>();
+    Telnet3R = telnet3.get();
+    xmlPw = std::make_unique<TXMLPW>(*setup);
+    XmlPw = xmlPw.get();
+    // TXMLProvider, TXMLChannel
+    xmlSip = std::make_unique<TXMLSIP>(*setup, SipProviderEntries);
+    XmlSip = xmlSip.get();
+    XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
+    setup->SipProviderIndex = -1;
+    xmlWlan = std::make_unique<TXML_WLAN>(*setup);
+    XmlWlan = xmlWlan.get();
+    // TDNS
+    hostList = std::make_unique<THostList>();
+    HostList = hostList.get();
+    rulesList = std::make_unique<TRulesList>();
+    RulesList = rulesList.get();
+    servicesList = std::make_unique<TServicesList>();
+    ServicesList = servicesList.get();
+  }
+};
+
+WizardProgram::WizardProgram() : parts_(std::make_unique<Parts>()) {}
+WizardProgram::~WizardProgram() = default;
+
+TfmMAIN& WizardProgram::Main() { return *parts_->mainWindow; }
+StepServices& WizardProgram::Services() { return parts_->services; }
+StepFactory& WizardProgram::Factory() { return *parts_->factory; }
+
+bool WizardProgram::Build(const QString& programDir, const QStringList& arguments, Options options,
+                          QString& reason) {
+  Parts& p = *parts_;
+  if (!options.message) options.message = ShowMessage;
+  if (!options.ask)
+    options.ask = [](const QString& c, const QString& t, const QString& ok, const QString& cancel, int w, int h) {
+      return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h);
+    };
+  p.options = std::move(options);
+  p.messageBox.show = p.options.message;
+  auto failed = [&](const QString& why) {
+    reason = why;
+    std::cerr << "Ordana: " << why.toStdString() << std::endl;
+    p.options.message(QStringLiteral("Ошибка"), why);
+    return false;
+  };
+
+  // A damaged registry hive or an unreadable settings file ends the start with a message naming
+  // it; nothing is written over it.
+  try {
+    p.setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString());
+  } catch (const std::exception& e) {
+    return failed(QString::fromUtf8(e.what()));
+  }
+  Setup = p.setup.get();
+  p.lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString(), &p.messageBox);
+  Lang = p.lang.get();
+  CurrentLanguage = "RUSSIAN";
+
+  StepServices& services = p.services;
+  ConnectStepServices(services, *Setup);
+  services.messages = &p.messageBox;
+  p.factory = std::make_unique<StepFactory>(services);
+  // The step tables of every family linked in; a table naming an unknown or doubled class ends the start.
+  try {
+    p.factory->RegisterLinkedFamilies();
+  } catch (const std::exception& e) {
+    return failed(QString::fromUtf8(e.what()));
+  }
+  p.scenario = std::make_unique<TXMLStep>(programDir + "steps.xml",
+                                          [] { return QString::fromStdString(CurrentLanguage); });
+  p.scenario->substituteDeviceName = [](const QString& text) {
+    QString out = text;
+    Lang->SubstituteDeviceName(out);
+    return out;
+  };
+  services.scenario = p.scenario.get();
+
+  TemplateSources& sources = p.templateSources;
+  sources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  sources.deviceValue = [](const QString& key) -> std::optional<QString> {
+    if (!Setup || !XMLDevice) return std::nullopt;
+    return DeviceTemplateValue(*Setup, *XMLDevice, key);
+  };
+  sources.sipProvider = [](int number) -> std::optional<SipProviderContact> {
+    if (!XMLProviderSIP) return std::nullopt;
+    for (const auto& pr : XMLProviderSIP->Providers)
+      if (pr->NUM_PP == number) return SipProviderContact{pr->SIP_WWW, pr->SIP_EMAIL, pr->SIP_PHONE_1, pr->SIP_PHONE_2};
+    return std::nullopt;
+  };
+  sources.runUtilParams = [] { return XMLProvider ? XMLProvider->RunUtilParams : std::string(); };
+  TStepWeb::SetTemplateFill([&sources](const QString& key) { return FillTemplate(*Setup, key, sources); });
+
+  MainWindowHooks& hooks = p.hooks;
+  hooks.getText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+  hooks.setLanguage = [](const QString& language) { CurrentLanguage = language.toStdString(); };
+  hooks.isAdmin = [] { return IsAdmin(); };
+  hooks.kernelSupported = [] { return KernelSupported(GetKernelVersion()); };
+  hooks.lastExitClean = [programDir] { return TADS4::ReadExitMark(programDir.toStdString()); };
+  hooks.exitSummaryInput = [] {
+    ExitSummaryInput in;
+    in.internetOk = Setup->InternetOk;
+    in.bridgeMode = Setup->BridgeMode;
+    in.wlanStatusOpen = Setup->WlanStatusOpen;
+    in.hpavStatusOpen = Setup->HpavStatusOpen;
+    in.hpavMode = Setup->HpavMode;
+    in.sipStatusOpen = Setup->SipStatusOpen;
+    in.dialRulesSet = Setup->DialRulesSet;
+    return in;
+  };
+  hooks.finalMenu = [] { return Setup->FinalMenu; };
+  hooks.ask = p.options.ask;
+  hooks.message = p.options.message;
+  hooks.cancellableSleep = [](int ms) { CancellableSleep(ms); };
+  hooks.openUrl = [](const QString& url) { ShellStart(url); };
+  hooks.setDeviceWebSessionTimeout = SetR720WebSessionTimeoutAtExit;
+  hooks.rollbackPcChanges = [] {
+    if (ADS4) ADS4->Rollback();
+  };
+  hooks.deviceCallRunning = [] { return OvTel && OvTel->Busy(); };
+  // Opening the provider's start page at exit needs the reachability check of the device layer.
+  hooks.openStartPage = [] {};
+  hooks.registerComponentServers = [programDir, &services] {
+    RegisterComponentServers(programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
+  };
+  // The search binding and the telnet session over Kestrum live until the program ends; an error
+  // here names the component and ends the first activation before any step runs.
+  hooks.createDeviceAccess = [&p] {
+    p.searchBinding = std::make_unique<TADS4>(*Setup, *XMLDevice);
+    ADS4 = p.searchBinding.get();
+    p.ovTelSession = std::make_unique<TOvTel>(Setup->FactoryPassword);
+    OvTel = p.ovTelSession.get();
+  };
+  hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
+  // A test switch, not a secret: SETUP.INI may name another code or none.
+  hooks.serviceModeCode = QString::fromStdString(platform::IniFile(programDir.toStdString() + "SETUP.INI")
+                                                     .ReadString("DEFAULT_SETTINGS", "SERVICE_MODE_CODE",
+                                                                 kDefaultServiceModeCode));
+
+  // The sixteen windows, main window first.
+  hooks.setPleaseWaitText = [](const QString& text) { Setup->PleaseWaitText = text.toStdString(); };
+  Lang->CaptionSetter = TStepPage::SetCaption;
+  services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
+  services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+
+  // A skin picture that cannot be read ends the start with a message naming it.
+  try {
+    p.mainWindow = std::make_unique<TfmMAIN>(programDir, arguments, services, hooks);
+  } catch (const std::exception& e) {
+    return failed(QString::fromUtf8(e.what()));
+  }
+  TfmMAIN& mainWindow = *p.mainWindow;
+  if (!mainWindow.StartAllowed()) {
+    reason = QStringLiteral("the start was refused");
+    return false;
+  }
+  try {
+    p.CreateGlobalSingletons();
+  } catch (const std::exception& e) {
+    return failed(QString::fromUtf8(e.what()));
+  }
+  Setup->TypeSource = 1;  // the usage report tells this start from others by it
+  TfmWEB::Instance();
+  TfmAbout::Instance(programDir, mainWindow.size());
+  p.fmDMes = std::make_unique<TfmDMes>();
+  p.fmTrans = std::make_unique<TfmTrans>(programDir, services);
+  mainWindow.SetTransitionsWindow(p.fmTrans.get());
+  TfmStrVal::Instance();
+  try {
+    p.splash = std::make_unique<TfmFirst>(programDir, mainWindow.geometry());
+    mainWindow.SetSplash(p.splash.get());
+  } catch (const std::exception& e) {
+    p.options.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
+  }
+  p.fmRule = std::make_unique<TfmRule>();
+  p.fmPlayDialRules = std::make_unique<TfmPlayDialRules>();
+  p.fmHQL_PW2_MAIN_FORM = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
+  TfmAsk::Instance();
+  p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
+  TfmProviders::Instance();
+  p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
+  p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
+  p.fmMAC = std::make_unique<TfmMAC>();
+
+  mainWindow.SetProviderPresetLoader([&mainWindow] { LoadProviderPreset(*Setup, mainWindow); });
+  return true;
+}

@@ -1,0 +1,194 @@
+#include "TSACheckInternetConnection.h"
+
+#include <cctype>
+
+#include "Ordana/device/PelixClient.h"
+#include "Ordana/device/Reachability.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/StatReport.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Platform/net/Ipv4Address.h"
+#include "RouterStepHelpers.h"
+
+using routersteps::Upper;
+
+namespace {
+
+std::string Command(const std::string& section, const std::string& key) {
+  std::string text;
+  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  return text;
+}
+
+bool HostName(const std::string& text) {
+  if (text.empty() || text.size() > 253) return false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t dot = text.find('.', start);
+    const std::string label = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (const char c : label)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
+  if (platform::net::Ipv4Address::Parse(text)) return true;
+  // A name made only of digits and dots is a malformed address, not a name.
+  if (text.find_first_not_of("0123456789.") == std::string::npos) return false;
+  return HostName(text);
+}
+
+bool TSACheckInternetConnection::Stopped() const {
+  return Services().setup->CancelRequested || Services().exitFlag;
+}
+
+StepResult TSACheckInternetConnection::Work() {
+  TSetup& state = *Services().setup;
+  if (state.ServiceMode) return StepResult::None();
+  Polls = 3;
+  state.InterfaceErrorText.clear();
+  routersteps::SetGauge(Services(), 30);
+
+  state.ProviderAddress.clear();
+  if (XMLProvider)
+    for (const auto& c : XMLProvider->ChannelList) {
+      if (c->PING_ADDRESS.empty()) continue;
+      if (IsHostOrAddress(c->PING_ADDRESS))
+        state.ProviderAddress = c->PING_ADDRESS;
+      else
+        Services().writeLog("Ping address refused (no host name or IPv4 address): " + c->PING_ADDRESS);
+    }
+  const std::string host =
+      state.ProviderAddress.empty() ? ReachabilityTargets::FromSetup(state).QueryHost : state.ProviderAddress;
+  QueryCommand = Command("DIAG", "IP_DNS_QUERY_NAME") + " " + host;
+  state.IpAddressSeen = false;
+  ExitCommand = Command("EXIT", "EXIT");
+
+  if (!Stopped() && Telnet3R && DeviceSideCheck()) return StepResult::Outcome(ReportSuccess());
+
+  if (Telnet3R) Telnet3R->Disconnect(ExitCommand);
+  TReachability reach(ReachabilityTargets::FromSetup(state), [this](int ms) { Services().waits->Wait(ms); });
+  if (reach.CheckInternetByName()) return StepResult::Outcome(ReportSuccess());
+
+  if (XMLProvider)
+    for (const auto& c : XMLProvider->ChannelList) {
+      const std::string encapsulation = Upper(c->ENCAPSULATION);
+      if (encapsulation == "PPPOE" || encapsulation == "PPPOA") return StepResult::Outcome("PPPOE");
+    }
+  PostReport(false);
+  return StepResult::Outcome("InternetConnectionNotSuccess");
+}
+
+bool TSACheckInternetConnection::DeviceSideCheck() {
+  TSetup& state = *Services().setup;
+  TTelnet3R& session = *Telnet3R;
+  TTelnetParams params = session.LastParams();
+  if (params.Host.empty() && state.CurrentDevice) {
+    state.CurrentDevice->GetTelnetParams(params);
+    params.TimeOut = 50000;
+  }
+  std::string reply;
+  bool connected = session.Connect(params) && session.SendCommand("sys atsh", reply);
+  if (!connected) {
+    session.Disconnect(ExitCommand);
+    connected = session.Connect(params) || session.Connect(params);
+  }
+  if (!connected || Stopped()) return false;
+  if (XMLDevice) LoadReplyConstants(*XMLDevice);
+  const std::string& mark = ReplyConstant("CIP_address");
+  for (int poll = 0; poll <= Polls; ++poll) {
+    if (Stopped()) return false;
+    Services().waits->Wait(15000);
+    if (Stopped()) return false;
+    reply.clear();
+    session.SendCommandR(QueryCommand, reply, 10000);
+    if (Stopped()) return false;
+    if (!mark.empty() && reply.find(mark) != std::string::npos) {
+      state.IpAddressSeen = true;
+      session.Disconnect(ExitCommand);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TSACheckInternetConnection::ReportSuccess() {
+  TSetup& state = *Services().setup;
+  state.InterfaceErrorText.clear();
+  switch (CheckPcInterface()) {
+    case 1:
+      state.InterfaceErrorText =
+          "Не задан или задан неправильно шлюз в настройках сетевого подключения. Это может быть причиной "
+          "неработоспособности Интернета на компьютере.";
+      break;
+    case 2:
+      state.InterfaceErrorText =
+          "В настройках TCP/IP-протокола сетевого подключения компьютера адреса DNS-серверов заданы "
+          "неправильно. Это может быть причиной неработоспособности Интернета на компьютере.";
+      break;
+    default:
+      break;
+  }
+  PostReport(true);
+  SetConsoleIdleTime();
+  return "InternetConnectionSuccess";
+}
+
+uint8_t TSACheckInternetConnection::CheckPcInterface() {
+  const TDev* device = Services().setup->CurrentDevice;
+  if (!device) return 0;
+  if (device->IP != device->AdapterGate) return 1;
+  PelixIface iface;
+  if (!iface.CreateError().empty()) return 0;
+  const std::string wanted = Upper(device->AdapterId);
+  for (iface.IFACE_First(); !iface.IFACE_EOF().Value; iface.IFACE_Next()) {
+    const PelixResult<bool> eof = iface.IFACE_EOF();
+    if (!eof) return 0;
+    if (Upper(iface.IFACE_InterfaceID().Value) != wanted) continue;
+    for (iface.IFACE_DNS_First(); iface.IFACE_DNS_EOF() && !iface.IFACE_DNS_EOF().Value; iface.IFACE_DNS_Next())
+      if (iface.IFACE_DNS().Value == device->IP) return 0;
+    return 2;
+  }
+  return 0;
+}
+
+void TSACheckInternetConnection::PostReport(bool success) {
+  const TSetup& state = *Services().setup;
+  try {
+    StatReport report(state);
+    report.Providers = XMLProvider;
+    std::string file;
+    report.BuildStatReport(StatReport::kAdsl, success, !state.ManualMode, file);
+    report.PostStatReport(file, false);
+  } catch (const std::exception& e) {
+    Services().writeLog(std::string("Usage report: ") + e.what());
+  }
+}
+
+// The console closes an idle session after the time it is given: six minutes where the
+// firmware counts in seconds, else six (minutes).
+void TSACheckInternetConnection::SetConsoleIdleTime() {
+  const TDev* device = Services().setup->CurrentDevice;
+  if (!OvTel || !device) return;
+  OvTel->SetHost(device->IP);
+  OvTel->SetPassword(device->Password);
+  if (OvTel->Connect(2, ExitCommand) != 0) {
+    OvTel->Disconnect();
+    return;
+  }
+  std::string reply;
+  OvTel->SendCommandReply("sys stdio", 10000, reply);
+  OvTel->SendCommand(reply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6", 10000);
+  OvTel->Disconnect();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Decides whether the Internet works: first through the device (it resolves a host name over its
+// console, polled four times), then from the PC (name resolution and pings). On success it
+// judges the PC adapter's gateway and DNS servers, posts the usage report and sets the console's
+// idle time; a failed check on a PPP tariff names "PPPOE".
+
+#include <string>
+
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class TSACheckInternetConnection : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+  std::string ExitCommand;
+  std::string QueryCommand;
+  int32_t Polls = 3;  // the number of polls minus one
+
+  // 0 the PC's settings look right, 1 its adapter's gateway is not the device, 2 the device is
+  // not among the adapter's DNS servers.
+  uint8_t CheckPcInterface();
+  // A provider's ping address goes into a console line and later opens the start page: only a
+  // host name or a dotted IPv4 address is taken.
+  static bool IsHostOrAddress(const std::string& text);
+
+ protected:
+  StepResult Work() override;
+
+ private:
+  bool Stopped() const;
+  bool DeviceSideCheck();
+  std::string ReportSuccess();
+  void PostReport(bool success);
+  void SetConsoleIdleTime();
+};

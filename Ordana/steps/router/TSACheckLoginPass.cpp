@@ -1,0 +1,11 @@
+#include "TSACheckLoginPass.h"
+
+#include "Ordana/engine/TSetup.h"
+#include "RouterStepHelpers.h"
+using routersteps::SetGauge;
+
+StepResult TSACheckLoginPass::Work() {
+  SetGauge(Services(), 15);
+  if (Services().setup->ServiceMode) return StepResult::None();
+  return StepResult::Outcome("AlgirithmIsNeedIP");
+}

@@ -1,0 +1,99 @@
+#include "TStepIPaddress.h"
+
+#include <QFont>
+#include <QLabel>
+
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "RouterStepHelpers.h"
+
+using routersteps::Upper;
+
+namespace {
+
+TPVC* CurrentChannel(const TSetup& state) {
+  const int32_t index = state.CurrentChannelIndex;
+  if (!XMLProvider || index < 0 || index >= static_cast<int32_t>(XMLProvider->ChannelList.size())) return nullptr;
+  return XMLProvider->ChannelList[index].get();
+}
+
+bool Bridged(const TPVC& channel) { return Upper(channel.MODE) == "BRIDGE"; }
+
+// The channel's five address fields, WAN side for a routed channel, PC side for a bridged one.
+std::array<std::string*, TStepIPaddress::FieldCount> ChannelFields(TPVC& c) {
+  if (Bridged(c)) return {&c.PC_IP, &c.PC_MASK, &c.PC_GATE, &c.PC_DNS1, &c.PC_DNS2};
+  return {&c.WAN_IP, &c.WAN_MASK, &c.WAN_ENET_ENCAP_GATE, &c.LAN_DHCP_DNS1, &c.LAN_DHCP_DNS2};
+}
+
+}  // namespace
+
+std::array<bool, TStepIPaddress::FieldCount> TStepIPaddress::FieldsShown(const TPVC& c) {
+  const std::string mode = Upper(c.MODE);
+  if (mode == "BRIDGE" && Upper(c.PC_IP_STATIC) == "TRUE") return {true, true, true, true, true};
+  if (mode == "BRIDGE" && Upper(c.PC_DNS_STATIC) == "TRUE") return {false, false, false, true, true};
+  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "TRUE")
+    return {true, true, SameKeyword(c.ENCAPSULATION, "ENET_ENCAP"), true, true};
+  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "FALSE") return {false, false, false, true, true};
+  return {false, false, false, false, false};
+}
+
+void TStepIPaddress::Execute() {
+  TStepPage::Execute();
+  TPVC* channel = CurrentChannel(*Services().setup);
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  if (!channel) return;
+  CreateCaption(inner, ServiceName, "laNAME_SERVICE", 30, 27);
+  QFont bold = ServiceName->font();
+  bold.setBold(true);
+  ServiceName->setFont(bold);
+  ServiceName->setText(QString::fromStdString(channel->PVC_NAME));
+  ServiceName->adjustSize();
+
+  const std::array<bool, FieldCount> shown = FieldsShown(*channel);
+  std::array<std::string*, FieldCount> values = ChannelFields(*channel);
+  static const char* const kCaptions[FieldCount] = {"laIP", "laMASK", "laGATE", "laDNS1", "laDNS2"};
+  static const char* const kNames[FieldCount] = {"edIP", "edMASK", "edGATE", "edDNS1", "edDNS2"};
+  NextTop = 60;
+  DnsTop = 60;
+  CEditIPAddr* first = nullptr;
+  for (int f = 0; f < FieldCount; ++f) {
+    if (!shown[f]) continue;
+    auto* edit = new CEditIPAddr(inner);
+    edit->setObjectName(kNames[f]);
+    const bool dns = f == Dns1 || f == Dns2;
+    int& top = dns ? DnsTop : NextTop;
+    PlaceInput(inner, edit, Captions[f], kCaptions[f], top, dns ? 200 : 27, 110);
+    top += 47;
+    edit->FullRange = f == Mask;
+    try {
+      edit->SetText(QString::fromStdString(*values[f]));
+    } catch (const std::exception&) {
+      // A provider value that is no address leaves the field empty for the user to fill.
+    }
+    Edits[f] = edit;
+    if (!first) first = edit;
+  }
+  if (first) first->setFocus();
+}
+
+void TStepIPaddress::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  std::array<std::string*, FieldCount> stateFields = {&state.FixedWanIp, &state.FixedWanMask, &state.FixedWanGate,
+                                                      &state.Dns1, &state.Dns2};
+  TPVC* channel = CurrentChannel(state);
+  for (int f = 0; f < FieldCount; ++f) {
+    if (!Edits[f]) continue;
+    QString text;
+    Edits[f]->GetText(text);
+    *stateFields[f] = text.toStdString();
+  }
+  if (!channel) return;
+  // Only what this page showed goes into the channel: a value typed for an earlier channel must
+  // not land in a field this channel never offered.
+  std::array<std::string*, FieldCount> channelFields = ChannelFields(*channel);
+  for (int f = 0; f < FieldCount; ++f)
+    if (Edits[f]) *channelFields[f] = *stateFields[f];
+}

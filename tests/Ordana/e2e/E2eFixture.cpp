@@ -1,0 +1,353 @@
+#include "E2eFixture.h"
+
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+#include "ReplyLabels.h"
+#include "ShellFixture.h"
+#include "MenuWidgets.h"
+#include "TStepMenu.h"
+#include "TfmMAIN.h"
+#include "WizardProgram.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One journal line: `+MS #N "bytes"` with escapes; false for open/close lines.
+bool ParseJournalLine(const std::string& line, unsigned& session, std::string& bytes) {
+  const auto hash = line.find(" #");
+  const auto quote = line.find(" \"");
+  if (hash == std::string::npos || quote == std::string::npos || quote < hash) return false;
+  session = static_cast<unsigned>(std::stoul(line.substr(hash + 2, quote - hash - 2)));
+  bytes.clear();
+  for (std::size_t i = quote + 2; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') break;
+    if (c != '\\' || i + 1 >= line.size()) {
+      bytes += c;
+      continue;
+    }
+    c = line[++i];
+    switch (c) {
+      case 'r': bytes += '\r'; break;
+      case 'n': bytes += '\n'; break;
+      case 't': bytes += '\t'; break;
+      case '0': bytes += '\0'; break;
+      case 'x':
+        bytes += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+        break;
+      default: bytes += c;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current);
+      current.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == '\0')) ++i;
+    } else if (c != '\0') {
+      current += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current);
+  return lines;
+}
+
+QString TestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "run";
+  return QString::fromStdString(std::string(info->test_suite_name()) + "-" + info->name()).replace('/', '_');
+}
+
+}  // namespace
+
+E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
+  journal_ = rig.workDirectory() + "/journal-" + address + ".txt";
+  const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
+  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
+                    log);
+  for (int i = 0; i < 200 && Slurp(log).find("listening") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (Slurp(log).find("listening") == std::string::npos)
+    throw std::runtime_error("devsim did not start: " + Slurp(log));
+}
+
+std::string E2eDevice::ModelProfile(const std::string& model) {
+  std::string name = model;
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + name + ".profile";
+}
+
+std::string E2eDevice::Journal() const { return Slurp(journal_); }
+
+std::vector<std::string> E2eDevice::Lines(unsigned session) const {
+  std::map<unsigned, std::string> bytes;
+  std::vector<unsigned> order;
+  std::istringstream in(Journal());
+  for (std::string line; std::getline(in, line);) {
+    unsigned s = 0;
+    std::string b;
+    if (!ParseJournalLine(line, s, b)) continue;
+    if (session != 0 && s != session) continue;
+    if (!bytes.count(s)) order.push_back(s);
+    bytes[s] += b;
+  }
+  std::vector<std::string> lines;
+  for (unsigned s : order)
+    for (std::string& l : SplitLines(bytes[s])) lines.push_back(std::move(l));
+  return lines;
+}
+
+E2eWizard::E2eWizard() {
+  App();
+  InitReplyLabels();
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  programDir_ = dir_.path() + "/program/";
+  MakeProgramFolder(programDir_);
+  CopyComponentServers(programDir_);
+  qputenv("ROUTELYNX_REGISTRY", (dir_.path() + "/registry").toUtf8());
+  qputenv("ROUTELYNX_PELIX_HOST_DIR", programDir_.toUtf8());
+  // The rig's device carries a test prefix; its veth pc0 stands in for the PC's wired card.
+  std::ofstream((programDir_ + "Pelix.ini").toStdString())
+      << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
+  QDir::setCurrent(programDir_);
+}
+
+E2eWizard::~E2eWizard() {
+  program_.reset();
+  qunsetenv("ROUTELYNX_PELIX_HOST_DIR");
+  qunsetenv("ROUTELYNX_REGISTRY");
+}
+
+bool E2eWizard::Start(const QStringList& arguments) {
+  program_ = std::make_unique<WizardProgram>();
+  WizardProgram::Options options;
+  options.message = [this](const QString&, const QString& text) { messages.push_back(text); };
+  options.ask = [this](const QString&, const QString& text, const QString&, const QString&, int, int) {
+    asked.push_back(text);
+    return answer;
+  };
+  QString reason;
+  if (!program_->Build(programDir_, arguments, options, reason)) {
+    ADD_FAILURE() << "the wizard did not start: " << reason.toStdString();
+    return false;
+  }
+  Main().show();
+  if (!QTest::qWaitFor([this] { return Main().FirstActivationDone() && Page() != nullptr; }, 30000)) {
+    ADD_FAILURE() << "no first page";
+    return false;
+  }
+  return true;
+}
+
+TfmMAIN& E2eWizard::Main() { return program_->Main(); }
+
+TStep* E2eWizard::Page() const {
+  if (!program_) return nullptr;
+  for (const TRVButtonRec& r : program_->Main().NavButtons())
+    if (r.Button && r.Button->isVisible()) return r.Step;
+  return nullptr;
+}
+
+int32_t E2eWizard::PageId() const { return Page() ? Page()->StepId : 0; }
+std::string E2eWizard::PageName() const { return Page() ? Page()->Name : std::string(); }
+
+bool E2eWizard::WaitForPage(int32_t stepId, int timeoutMs) {
+  const bool ok = QTest::qWaitFor([&] { return PageId() == stepId; }, timeoutMs);
+  if (!ok) ADD_FAILURE() << "waited for step " << stepId << ", the screen shows " << PageId() << " " << PageName();
+  return ok;
+}
+
+bool E2eWizard::WaitForCaption(const QString& caption, int timeoutMs) {
+  const bool ok = QTest::qWaitFor(
+      [&] {
+        return Page() && (Main().TitleLineText(TitleLine::MSName).contains(caption) ||
+                          Main().TitleLineText(TitleLine::StepName).contains(caption));
+      },
+      timeoutMs);
+  if (!ok) ADD_FAILURE() << "waited for \"" << caption.toStdString() << "\", the screen shows " << PageName();
+  return ok;
+}
+
+QWidget* E2eWizard::Field(const QString& name) const {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (QWidget* w = top->objectName() == name ? top : top->findChild<QWidget*>(name); w && w->isVisible())
+      return w;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (QWidget* w = top->findChild<QWidget*>(name)) return w;
+  return nullptr;
+}
+
+void E2eWizard::Fill(const QString& name, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(Field(name));
+  ASSERT_NE(edit, nullptr) << "no edit " << name.toStdString();
+  edit->setFocus();
+  edit->selectAll();
+  edit->del();
+  QTest::keyClicks(edit, text);
+  if (edit->text() != text) edit->setText(text);  // characters a key click cannot carry (CR, LF)
+}
+
+void E2eWizard::Tick(const QString& name, bool on) {
+  auto* box = qobject_cast<QAbstractButton*>(Field(name));
+  ASSERT_NE(box, nullptr) << "no check box " << name.toStdString();
+  if (box->isChecked() != on) box->click();
+}
+
+void E2eWizard::Choose(const QString& comboName, const QString& itemText) {
+  auto* combo = qobject_cast<QComboBox*>(Field(comboName));
+  ASSERT_NE(combo, nullptr) << "no list " << comboName.toStdString();
+  const int index = combo->findText(itemText);
+  ASSERT_GE(index, 0) << "no item " << itemText.toStdString() << " in " << comboName.toStdString();
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);  // what a pick from the list does, beyond the index
+  QApplication::processEvents();
+}
+
+bool E2eWizard::ChooseMenuItem(const std::string& transName) {
+  for (const MenuItem& item : TStepMenu::MenuItems())
+    if (item.Trans.NameTrans == transName && item.Label) {
+      QTest::mouseClick(item.Label.data(), Qt::LeftButton);
+      QApplication::processEvents();
+      return true;
+    }
+  ADD_FAILURE() << "no menu line " << transName;
+  return false;
+}
+
+QPushButton* E2eWizard::Button(const std::string& transName) const {
+  const QString wanted = QString::fromStdString(transName).toUpper();
+  for (const TRVButtonRec& r : program_->Main().NavButtons())
+    if (r.Button && r.Button->isVisible() && QString::fromStdString(r.Trans.NameTrans).toUpper() == wanted)
+      return r.Button;
+  return nullptr;
+}
+
+bool E2eWizard::Press(const std::string& transName) {
+  QPushButton* button = Button(transName);
+  if (!button) {
+    ADD_FAILURE() << "no button " << transName << " on " << PageName();
+    return false;
+  }
+  if (!button->isEnabled()) {
+    ADD_FAILURE() << "button " << transName << " is disabled on " << PageName();
+    return false;
+  }
+  button->click();
+  QApplication::processEvents();
+  return true;
+}
+
+void E2eWizard::Exit() {
+  if (QPushButton* exit = Button("EXIT"))
+    exit->click();
+  else
+    Main().close();
+  QTest::qWaitFor([this] { return !Main().isVisible(); }, 30000);
+}
+
+bool E2eWizard::HasFile(const QString& name) const { return QFile::exists(programDir_ + name); }
+
+std::string E2eWizard::ReadFile(const QString& name) const { return Slurp((programDir_ + name).toStdString()); }
+
+int E2eWizard::FileMode(const QString& name) const {
+  struct stat st {};
+  if (stat(QFile::encodeName(programDir_ + name).constData(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+void E2eWizard::Shot(const QString& name) {
+  std::cerr << "e2e: " << name.toStdString() << " (step " << PageId() << ")" << std::endl;
+  Screenshot(Main(), QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
+}
+
+void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
+  ASSERT_TRUE(wizard.Start());
+  ASSERT_EQ(wizard.PageId(), 401);
+  wizard.Shot("start");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(10));
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(11));
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+  wizard.Shot("device-found");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(1101));
+  wizard.Shot("menu");
+  ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+  ASSERT_TRUE(wizard.WaitForPage(1102));
+  wizard.Choose("cbCOUNTRY", "Россия");
+  wizard.Choose("cbTOWN", "Москва");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", tariff);
+  wizard.Shot("provider");
+  ASSERT_TRUE(wizard.Next());
+}
+
+void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password) {
+  ASSERT_TRUE(wizard.WaitForPage(1104));
+  wizard.Shot("ports");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(2001));
+  auto* passwordEdit = qobject_cast<QLineEdit*>(wizard.Field("edPASSWORD"));
+  ASSERT_NE(passwordEdit, nullptr);
+  EXPECT_EQ(passwordEdit->echoMode(), QLineEdit::Password) << "the password is masked unless shown";
+  wizard.Fill("edLOGIN", login);
+  wizard.Fill("edPASSWORD", password);
+  wizard.Shot("login");
+  ASSERT_TRUE(wizard.Next());
+}
+
+std::string E2eMissingInOrder(const std::vector<std::string>& received, const std::vector<std::string>& expected) {
+  std::size_t at = 0;
+  for (const std::string& line : expected) {
+    while (at < received.size() && received[at] != line) ++at;
+    if (at == received.size()) return line;
+    ++at;
+  }
+  return {};
+}
+
+std::string E2eListing(const std::vector<std::string>& lines) {
+  std::string out = "the device received:";
+  for (const std::string& line : lines) out += "\n  " + line;
+  return out;
+}
+
+std::string E2ePcState(const NetRig& rig) {
+  return rig.ipInPc({"-4", "addr", "show"}) + rig.pcRoutesAndNeighbours();
+}

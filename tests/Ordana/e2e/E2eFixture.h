@@ -1,0 +1,140 @@
+#pragma once
+// The end-to-end fixture: the whole wizard (the program's own objects, WizardProgram) in-process
+// in the PC namespace of a network rig, against devsim in the device namespace at 192.168.1.1.
+//
+//     NetRig rig;
+//     E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the rig
+//     NETRIG_EXPECT_OK(rig.inPc([&] {
+//       E2eWizard wizard;                   // a private program folder, registry and Pelix host dir
+//       wizard.Start();                     // first activation: step 401
+//       wizard.Next();                      // presses NEXT through the main window's buttons
+//       ASSERT_TRUE(wizard.WaitForPage(1002));
+//       wizard.ChooseMenuItem("Internet");
+//       wizard.Choose("cbTARIF", "Базовый");
+//       wizard.Fill("edLOGIN", "alice");
+//       wizard.Shot("login");               // build/screenshots/e2e-<test>-NN-login.png
+//       wizard.Exit();                      // EXIT: shutdown, rollback, clean-exit mark
+//     }, E2eWizard::kRunTimeout));
+//     device.Lines();                       // what the device received, line by line, in order
+//
+// Every wait pumps the wizard's events; the wizard's own waits are real (CancellableSleep).
+//
+// The sample chain's stretches are helpers below (E2eWalkToTheTariff, E2eEnterLogin), so a
+// variant test walks the same pages and branches off where it needs to.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netrig/NetRig.h"
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+class TfmMAIN;
+class TStep;
+class WizardProgram;
+
+// devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file.
+class E2eDevice {
+ public:
+  E2eDevice(routelynx::netrig::NetRig& rig, const std::string& profile, const std::string& address = "192.168.1.1");
+  // A generated profile of a sample model (data/models), e.g. "R-5300".
+  static std::string ModelProfile(const std::string& model);
+
+  // Every line the device received, over all sessions in journal order, split at line ends
+  // (CR, LF, CR LF, CR NUL); session 0 means all, 1 the first connection, and so on.
+  std::vector<std::string> Lines(unsigned session = 0) const;
+  // The journal file as devsim wrote it.
+  std::string Journal() const;
+  const std::string& JournalPath() const { return journal_; }
+
+ private:
+  std::string journal_;
+};
+
+class E2eWizard {
+ public:
+  static constexpr std::chrono::milliseconds kRunTimeout{std::chrono::minutes(5)};
+
+  // Makes the program folder (the build's sample files, the component servers, Pelix.ini for
+  // the rig's link and device MACs) and points the registry and Pelix there.
+  E2eWizard();
+  ~E2eWizard();
+
+  // Builds the wizard and runs its first activation; false when the start failed.
+  bool Start(const QStringList& arguments = {"Ordana"});
+  TfmMAIN& Main();
+  WizardProgram& Program() { return *program_; }
+  const QString& ProgramDir() const { return programDir_; }
+
+  // The page on the screen (the owner of the visible navigation buttons); nullptr while an
+  // action runs or after a chain that ended without a page.
+  TStep* Page() const;
+  int32_t PageId() const;
+  std::string PageName() const;
+  // Pumps events until the page of that step id (or whose sub-title or step title holds the
+  // caption) is on the screen.
+  bool WaitForPage(int32_t stepId, int timeoutMs = 120000);
+  bool WaitForCaption(const QString& caption, int timeoutMs = 120000);
+
+  // A control of the main window (and its pages and hosted forms) by object name.
+  QWidget* Field(const QString& name) const;
+  // Types text into an edit (replacing what it holds), as the user would.
+  void Fill(const QString& name, const QString& text);
+  void Tick(const QString& name, bool on);
+  // Picks the item with this text in a combo box (the provider cascade, say).
+  void Choose(const QString& comboName, const QString& itemText);
+  // Clicks the menu line of the current menu page whose transition has this name.
+  bool ChooseMenuItem(const std::string& transName);
+
+  // The visible navigation button of that transition name (case-insensitive), or nullptr.
+  QPushButton* Button(const std::string& transName) const;
+  // Clicks it through the main window's buttons; false when no such button is shown.
+  bool Press(const std::string& transName);
+  bool Next() { return Press("NEXT"); }
+  bool Back() { return Press("BACK"); }
+  bool Menu() { return Press("MENU"); }
+  // EXIT when shown, else closes the main window: the shutdown runs either way.
+  void Exit();
+
+  // Files of the program folder.
+  bool HasFile(const QString& name) const;
+  std::string ReadFile(const QString& name) const;
+  // Permission bits of a file, -1 when missing.
+  int FileMode(const QString& name) const;
+
+  // Messages the wizard showed, and the questions it asked (answered with `answer`).
+  std::vector<QString> messages, asked;
+  bool answer = true;
+
+  // Saves the main window as build/screenshots/e2e-<test>-<NN>-<name>.png.
+  void Shot(const QString& name);
+
+ private:
+  QTemporaryDir dir_;
+  QString programDir_;
+  std::unique_ptr<WizardProgram> program_;
+  int shots_ = 0;
+};
+
+// The sample chain, first stretch: Start, welcome, preparation, notes, the search and
+// identification (step 1002), the main menu's Internet line, the provider page with
+// Россия / Москва / Example ISP and the tariff; ends after NEXT on the provider page.
+void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
+// Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
+// runs its actions up to the next page.
+void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
+
+// The first of the expected lines that the received lines do not hold in this order; empty
+// when all are there.
+std::string E2eMissingInOrder(const std::vector<std::string>& received, const std::vector<std::string>& expected);
+// The lines as a listing for a failure message.
+std::string E2eListing(const std::vector<std::string>& lines);
+// The PC namespace's addresses, routes and neighbours, to compare before and after a run.
+std::string E2ePcState(const routelynx::netrig::NetRig& rig);

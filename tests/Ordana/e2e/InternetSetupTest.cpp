@@ -1,0 +1,98 @@
+// The Internet set-up of the sample ADSL router from the first page to the result, with the
+// whole wizard in the rig's PC namespace and the simulated R-5300 at 192.168.1.1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <QLineEdit>
+#include <QTextBrowser>
+
+#include "E2eFixture.h"
+#include "TADS4.h"
+#include "TfmMAIN.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+// The whole chain in the PC namespace with this password, up to the page of step endStep; then
+// the checks on that page, the exit, and the clean-exit mark.
+void RunSetUp(NetRig& rig, const QString& password, int32_t endStep, const char* shot,
+              const std::function<void(E2eWizard&)>& checks) {
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard);
+        E2eEnterLogin(wizard, "alice", password);
+        ASSERT_TRUE(wizard.WaitForPage(endStep, 240000));
+        wizard.Shot(shot);
+        checks(wizard);
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString())) << "the exit is marked clean";
+      },
+      E2eWizard::kRunTimeout));
+}
+
+class InternetSetup : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> kSetUpLines = {
+    // the node pass and the pass-through switch
+    "wan node index 8", "wan node vpi 247", "wan node vci 65007", "wan pppoe passthrough off",
+    // the set-up script with the user's login and password, and the provider's script
+    "wan node index 1", "wan node enc pppoe", "wan node ppp user alice", "wan node ppp password Pa55-word",
+    "wan node save", "ip dns server 10.0.0.53",
+    // the port block
+    "sys portmap off", "sys portmap save",
+    // the services
+    "lan dhcp pool 192.168.1.33 32", "ip alg sip off", "ip upnp active yes", "ip upnp save",
+    "sys firewall active yes", "sys firewall save", "ip igmp proxy off", "wan adsl annex a",
+    "wan adsl opencmd multimode", "ip mtu 1492", "exit",
+    // the Internet check through the device, the idle time and the exit command
+    "sys atsh", "ip dns query search.routelynx.example", "exit", "sys stdio", "sys stdio 360", "exit"};
+
+TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
+  const std::string before = E2ePcState(rig);
+  RunSetUp(rig, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
+    const QString page = wizard.Main().Browser()->toPlainText();
+    EXPECT_TRUE(page.contains("InternetConnectionSuccess")) << page.toStdString();
+    EXPECT_TRUE(page.contains("R-5300")) << page.toStdString();
+    EXPECT_TRUE(wizard.HasFile("Channels.xml"));
+    EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
+    for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
+      const std::string text = wizard.ReadFile(file);
+      EXPECT_FALSE(text.empty()) << file.toStdString();
+      for (const char* secret : {"Pa55-word", "6381"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
+    }
+  });
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), kSetUpLines), "") << E2eListing(device.Lines());
+  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+}
+
+TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingElse) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
+  const std::string before = E2ePcState(rig);
+  RunSetUp(rig, "wrong-pass", 2013, "pppoe-failure", [](E2eWizard& wizard) {
+    EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains("PPPOE"));
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
+  });
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"wan node ppp password wrong-pass", "ip dns query search.routelynx.example",
+                                            "ip dns query search.routelynx.example"}),
+            "");
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0) << "a failed check sets no idle time";
+  EXPECT_EQ(E2ePcState(rig), before) << "nothing else changed on the PC";
+}
+
+}  // namespace
