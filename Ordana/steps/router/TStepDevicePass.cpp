@@ -16,8 +16,10 @@ void TStepDevicePass::Execute() {
   QWidget *outer = nullptr, *inner = nullptr;
   CreatePagePanels(outer, inner);
   edNew1 = new QLineEdit;
+  edNew1->setObjectName("edDEVICE_PASS_NEW1");
   PlaceInput(inner, edNew1, laNew1, "laDEVICE_PASS_NEW1", 35, 27, 200);
   edNew2 = new QLineEdit;
+  edNew2->setObjectName("edDEVICE_PASS_NEW2");
   PlaceInput(inner, edNew2, laNew2, "laDEVICE_PASS_NEW2", 85, 27, 200);
   cbShow = CreateShowPasswordBox(*this, inner, 115, 27);
   for (QLineEdit* edit : {edNew1, edNew2}) {

@@ -29,8 +29,10 @@ void TStepModemPassword::Execute() {
   laNote->show();
 
   edPassword = new QLineEdit(factory);
+  edPassword->setObjectName("edMODEM_PASS");
   PlaceInput(inner, edPassword, laPassword, "laMODEM_PASS", 100, 27, 120);
   edPassword2 = new QLineEdit(factory);
+  edPassword2->setObjectName("edMODEM_PASS2");
   PlaceInput(inner, edPassword2, laPassword2, "laMODEM_PASS2", 100, 162, 120);
   laMatch = new QLabel(inner);
   laMatch->setObjectName("laMODEM_PASS_NOTE");

@@ -90,6 +90,7 @@ void TStepWLANsetup::Execute() {
 
   Top = 25;
   cbSecurity = new QComboBox;
+  cbSecurity->setObjectName("cbWLAN_SEC");
   PlaceInput(inner, cbSecurity, laSecurity, "laWLAN_SEC", Top, 27, 360);
   for (int mode : {0, 1, 2, 3, 4}) {
     static const char* const kCaptions[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
@@ -97,10 +98,12 @@ void TStepWLANsetup::Execute() {
   }
   Top += 48;
   edName = new QLineEdit;
+  edName->setObjectName("edNAME_WLAN");
   edName->setMaxLength(32);
   PlaceInput(inner, edName, laName, "laNAME_WLAN", Top, 27, 420);
   Top += 48;
   edKey = new QLineEdit;
+  edKey->setObjectName("edWLAN_KEY");
   PlaceInput(inner, edKey, laKey, "laWLAN_KEY", Top, 27, 420);
   Top += 28;
   if (HasModeN()) {
@@ -122,6 +125,7 @@ void TStepWLANsetup::Execute() {
                                      "беспроводной сети в дальнейшем."));
   laPathNote->show();
   cbChannel = new QComboBox;
+  cbChannel->setObjectName("cbWLAN_CHANNEL");
   PlaceInput(inner, cbChannel, laChannel, "laWLAN_CHANNEL", 25, 390, 56);
   for (int i = 1; i <= kChannels; ++i) cbChannel->addItem(QString::number(i));
 
