@@ -27,6 +27,15 @@ std::string WithoutSaveCursor(std::string text) {
   return text;
 }
 
+// A handler may clear or replace the session's events (a step that named its outcome, the next
+// step's frame): it runs from a copy, so the one running is not destroyed under it.
+template <class Handler, class... Args>
+void Fire(const Handler& handler, Args... args) {
+  if (!handler) return;
+  const Handler running = handler;
+  running(args...);
+}
+
 }  // namespace
 
 
@@ -143,7 +152,7 @@ void TTelnet2::SendWithMasks(const std::string& command, const std::vector<std::
 void TTelnet2::Abort() {
   timer_.stop();
   Disconnect();
-  if (OnLoginFailed) OnLoginFailed();
+  Fire(OnLoginFailed);
 }
 
 void TTelnet2::SendNext() {
@@ -162,20 +171,20 @@ void TTelnet2::ArmTimer() { timer_.start(); }
 
 void TTelnet2::TimerFired() {
   timer_.stop();
-  if (OnTimeout) OnTimeout();
+  Fire(OnTimeout);
 }
 
 void TTelnet2::DoError(int code) {
   timer_.stop();
   busy_ = false;
-  if (OnError) OnError(code);
+  Fire(OnError, code);
 }
 
 void TTelnet2::DoFinish() {
   // A masked command stays bounded until its values come.
   if (!masksActive_) timer_.stop();
   WriteLogLine("Finish commands sending");
-  if (OnFinish) OnFinish();
+  Fire(OnFinish);
 }
 
 void TTelnet2::DoValues(bool found) {
@@ -183,18 +192,18 @@ void TTelnet2::DoValues(bool found) {
   if (found)
     for (const auto& mask : masks_)
       if (mask.found) ParseReplyLine(state_, mask.label, mask.value);
-  if (OnValues) OnValues(found);
+  Fire(OnValues, found);
 }
 
 void TTelnet2::DoData() {
-  if (OnData) OnData();
+  Fire(OnData);
 }
 
 void TTelnet2::DoDisconnected() {
   received_.clear();
   if (busy_) DoError(platform::inet::kTelnetDroppedWhileBusy);
   timer_.stop();
-  if (OnDisconnected) OnDisconnected();
+  Fire(OnDisconnected);
 }
 
 bool TTelnet2::PromptReceived() const {

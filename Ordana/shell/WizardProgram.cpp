@@ -28,6 +28,7 @@
 #include "TFTP.h"
 #include "TTelnet2.h"
 #include "TTelnet3.h"
+#include "TXML_WLAN.h"
 #include "TXMLDevice.h"
 #include "TXMLLang.h"
 #include "TXMLProvider.h"
@@ -106,6 +107,7 @@ struct WizardProgram::Parts {
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
   std::unique_ptr<TFTP> ftp;
+  std::unique_ptr<TXML_WLAN> xmlWlan;
   // The search binding and the telnet session over Kestrum, made at the first activation.
   std::unique_ptr<TADS4> searchBinding;
   std::unique_ptr<TOvTel> ovTelSession;
@@ -128,6 +130,7 @@ struct WizardProgram::Parts {
     Telnet3R = nullptr;
     Telnet2 = nullptr;
     FTP = nullptr;
+    XmlWlan = nullptr;
     XmlPw = nullptr;
     XmlSip = nullptr;
     HostList = nullptr;
@@ -157,7 +160,9 @@ struct WizardProgram::Parts {
     XmlSip = xmlSip.get();
     XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
     setup->SipProviderIndex = -1;
-    // TXML_WLAN, TDNS
+    xmlWlan = std::make_unique<TXML_WLAN>(*setup);
+    XmlWlan = xmlWlan.get();
+    // TDNS
     hostList = std::make_unique<THostList>();
     HostList = hostList.get();
     rulesList = std::make_unique<TRulesList>();

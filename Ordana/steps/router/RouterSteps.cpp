@@ -33,6 +33,10 @@
 #include "TStepIPaddress.h"
 #include "TStepLoginPassword.h"
 #include "TStepPath.h"
+#include "TSAIsNeedDevicePass.h"
+#include "TSASetDevicePass.h"
+#include "TStepDevicePass.h"
+#include "TStepModemPassword.h"
 #include "TStepProvider.h"
 // The manual channel editor.
 #include "TSAAddChannel.h"
@@ -106,6 +110,10 @@ const StepFamily kRouterSteps{"router", {
     STEP_ROW(TStepPath),
     STEP_ROW(TSACheckPath),
     STEP_ROW(TSADiag),
+    STEP_ROW(TStepModemPassword),
+    STEP_ROW(TStepDevicePass),
+    STEP_ROW(TSASetDevicePass),
+    STEP_ROW(TSAIsNeedDevicePass),
 }};
 const StepFamilyRegistration kRegistered(kRouterSteps);
 

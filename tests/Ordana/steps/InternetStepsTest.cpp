@@ -123,6 +123,8 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
   rig.providers->ChannelList.front()->MTU = 0;
   EXPECT_EQ(rig.Run("algoritm_device_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("ASetInternetSettings"));
+  // The device reads on a thread of its own: the exit line may still be on its way.
+  rig.console->journal().waitFor("exit\r", std::chrono::seconds(2));
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
   ASSERT_GE(lines.size(), tail.size());
@@ -137,6 +139,7 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  rig.console->journal().waitFor("exit\r", std::chrono::seconds(2));
   const std::vector<std::string> lines = rig.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0) << "no script line is sent";
   EXPECT_EQ(lines.back(), "exit") << ::testing::PrintToString(lines);

@@ -1,0 +1,23 @@
+#pragma once
+// The page that asks for a new device password, twice; the wizard state follows every change.
+
+#include "Ordana/shell/TStepPage.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+class TStepDevicePass : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+
+  QLineEdit* edNew1 = nullptr;
+  QLabel* laNew1 = nullptr;
+  QLineEdit* edNew2 = nullptr;
+  QLabel* laNew2 = nullptr;
+  QCheckBox* cbShow = nullptr;
+
+ private:
+  void Store();
+};

@@ -1,0 +1,85 @@
+#include "TStepModemPassword.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "IMainView.h"
+#include "Ordana/shell/WizardLook.h"
+#include "PasswordFields.h"
+#include "TDev.h"
+#include "TSetup.h"
+
+void TStepModemPassword::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  TSetup& state = *Services().setup;
+  const std::string ip = state.CurrentDevice ? state.CurrentDevice->IP : std::string();
+  const QString factory = QString::fromStdString(state.FactoryPassword);
+
+  laNote = new QLabel(inner);
+  laNote->setTextFormat(Qt::PlainText);
+  laNote->setWordWrap(true);
+  laNote->setGeometry(27, 80, inner->width() - 60, 30);
+  StyleWizardFont(laNote);
+  laNote->setText("Обнаружено устройство с IP-адресом " + QString::fromStdString(ip) + ", " +
+                  "для доступа к которому требуется пароль. " + factory +
+                  " - пароль по умолчанию. Введите пароль и нажмите \"Далее\".");
+  laNote->show();
+
+  edPassword = new QLineEdit(factory);
+  edPassword->setObjectName("edMODEM_PASS");
+  PlaceInput(inner, edPassword, laPassword, "laMODEM_PASS", 100, 27, 120);
+  edPassword2 = new QLineEdit(factory);
+  edPassword2->setObjectName("edMODEM_PASS2");
+  PlaceInput(inner, edPassword2, laPassword2, "laMODEM_PASS2", 100, 162, 120);
+  laMatch = new QLabel(inner);
+  laMatch->setObjectName("laMODEM_PASS_NOTE");
+  laMatch->setTextFormat(Qt::PlainText);
+  StyleWizardFont(laMatch);
+  laMatch->setGeometry(edPassword2->geometry().right() + 25, 122, 150, 20);
+  CreateCheckBox(inner, cbPASSWORD, "cbPASSWORD", 127, 27);
+  cbPASSWORD->resize(350, cbPASSWORD->height());
+  cbPASSWORD->setChecked(false);
+  cbShow = CreateShowPasswordBox(*this, inner, 152, 27);
+
+  for (QLineEdit* edit : {edPassword, edPassword2}) {
+    InstallNavigationKeys(*this, edit);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
+      if (TDev* device = Services().setup->CurrentDevice) device->Password = edPassword->text().toStdString();
+      Update();
+    });
+  }
+  QObject::connect(cbPASSWORD, &QCheckBox::toggled, cbPASSWORD, [this] { Update(); });
+  QObject::connect(cbShow, &QCheckBox::toggled, cbShow, [this] { Update(); });
+  Update();
+  edPassword->setFocus();
+}
+
+void TStepModemPassword::Update() {
+  const bool twice = cbPASSWORD->isChecked();
+  // Masked unless the user asks to see it, whether typed once or twice.
+  SetMasked(edPassword, !PasswordsShown(cbShow));
+  SetMasked(edPassword2, !PasswordsShown(cbShow));
+  edPassword2->setVisible(twice);
+  laPassword2->setVisible(twice);
+  laMatch->setVisible(twice);
+  bool next = !edPassword->text().isEmpty();
+  if (twice) {
+    const QString first = edPassword->text(), second = edPassword2->text();
+    if (first.isEmpty() && second.isEmpty()) {
+      laMatch->clear();
+      next = false;
+    } else if (first != second) {
+      laMatch->setText(QStringLiteral("Пароли не совпадают!"));
+      SetTextColour(laMatch, QColor(255, 0, 0));
+      next = false;
+    } else {
+      laMatch->setText(QStringLiteral("OK"));
+      SetTextColour(laMatch, kTextColour);
+      next = true;
+    }
+  }
+  if (IMainView* view = Services().view) view->SetNextButtonsEnabled(next);
+}

@@ -1,0 +1,48 @@
+#include "TSASetWLANOFF.h"
+
+#include <stdexcept>
+
+#include "IMainView.h"
+#include "TComList.h"
+#include "TSetup.h"
+#include "TTelnet2.h"
+
+StepResult TSASetWLANOFF::Work() {
+  if (Services().serviceMode()) return StepResult::None();
+  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
+  TSetup& state = *Services().setup;
+  state.WlanOff = true;
+  if (state.NeedFirmwareUpdate) return StepResult::Outcome("Next");
+  if (!ComList || !Telnet2) throw std::runtime_error("the console session is not set up");
+  const std::vector<std::string> lines = ComList->AddCommands("WLAN", "OFF");
+  if (lines.empty()) {
+    Services().writeLog("No command WLAN/OFF for " + state.Model + ": nothing to send");
+    return StepResult::Outcome("Next");
+  }
+  TTelnet2& session = *Telnet2;
+  session.OnFinish = [this] { HandleEvent([this] { Finish("Next"); }); };
+  session.OnError = [this](int code) {
+    HandleEvent([this, code] {
+      Services().writeLog("Wi-Fi off: console error " + std::to_string(code));
+      Finish("DeviceNotResponse");
+    });
+  };
+  session.OnTimeout = [this] { HandleEvent([this] { Finish("DeviceNotResponse"); }); };
+  session.OnLoginFailed = [this] { HandleEvent([this] { Finish("DeviceNotResponse"); }); };
+  if (!session.SendCommands(lines)) {
+    Finish("DeviceNotResponse");
+    return StepResult::Later();
+  }
+  return StepResult::Later();
+}
+
+// The session outlives the step: its events must not reach the step after the outcome.
+void TSASetWLANOFF::Finish(const std::string& outcome) {
+  if (TTelnet2* session = Telnet2) {
+    session->OnFinish = nullptr;
+    session->OnError = nullptr;
+    session->OnTimeout = nullptr;
+    session->OnLoginFailed = nullptr;
+  }
+  NameOutcome(outcome);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Switches the device's Wi-Fi off: the model's lines go out over the event-driven console
+// session, and the outcome comes once the device has answered the last of them (or the session
+// failed).
+
+#include "Ordana/engine/TStepAlgoritm.h"
+
+class TSASetWLANOFF : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override;
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+
+ private:
+  void Finish(const std::string& outcome);
+};

@@ -1,0 +1,27 @@
+#include "TStepWLAN.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "Ordana/shell/WizardLook.h"
+#include "TSetup.h"
+
+void TStepWLAN::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  TSetup& state = *Services().setup;
+  CreateCheckBox(inner, cbWLAN, "cbWLAN", 30, 27);
+  cbWLAN->resize(400, 30);
+  cbWLAN->setChecked(state.WlanOff);
+  QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN, [this](bool checked) { Services().setup->WlanOff = checked; });
+  laNote = new QLabel(inner);
+  laNote->setTextFormat(Qt::PlainText);
+  laNote->setWordWrap(true);
+  laNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  laNote->setGeometry(10, 80, 453, 120);
+  StyleWizardFont(laNote);
+  laNote->setText(Services().languageText("SetWLANOff"));
+  laNote->show();
+  cbWLAN->setFocus();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The page that asks whether the device's Wi-Fi is to be switched off; every click stores the
+// choice.
+
+#include "Ordana/shell/TStepPage.h"
+
+class QCheckBox;
+class QLabel;
+
+class TStepWLAN : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  void Execute() override;
+
+  QCheckBox* cbWLAN = nullptr;
+  QLabel* laNote = nullptr;
+};

@@ -1,0 +1,210 @@
+#include "TStepWLANsetup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/shell/WizardLook.h"
+#include "TDev.h"
+#include "TSetup.h"
+#include "TXMLDevice.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+constexpr int kWpaKeyLength = 63;
+constexpr int kWepKeyLength = 13;
+constexpr int kChannels = 11;
+
+// Filters the keys of an edit as the page's key handler does.
+class KeyFilterObject : public QObject {
+ public:
+  KeyFilterObject(QLineEdit* edit, std::function<bool(QChar)> accept) : QObject(edit), accept_(std::move(accept)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (!text.isEmpty() && !accept_(text.at(0))) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<bool(QChar)> accept_;
+};
+
+bool Printable(QChar c) { return c.unicode() >= 33 && c.unicode() <= 126; }
+bool ControlKey(QChar c) {
+  const auto u = c.unicode();
+  return u == 8 || u == 3 || u == 22 || u == 24 || u == 26;
+}
+
+}  // namespace
+
+std::array<int, 5> TStepWLANsetup::Positions(bool wepAvailable) {
+  return wepAvailable ? std::array<int, 5>{0, 1, 2, 3, 4} : std::array<int, 5>{0, 1, -1, 2, 3};
+}
+
+int TStepWLANsetup::InitialPosition(const std::string& model, bool wepAvailable, int mode) {
+  if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE") return mode == 3 ? 0 : mode;
+  if (model == "VRX960N EE") return 0;
+  if (wepAvailable) return mode == 3 ? 1 : mode;
+  static const std::array<int, 5> kWithoutWep{0, 1, 0, 2, 3};
+  return mode >= 0 && mode < 5 ? kWithoutWep[static_cast<std::size_t>(mode)] : -1;
+}
+
+bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ == "R860HN EE"; }
+
+bool TStepWLANsetup::Salvanto() const {
+  return model_ == "SALVANTO" || model_ == "SALVANTO 4G" || model_ == "SALVANTO LITE";
+}
+
+void TStepWLANsetup::InstallKeyFilter(QLineEdit* edit, const KeyFilter* filter) {
+  edit->installEventFilter(new KeyFilterObject(edit, [this, filter](QChar c) {
+    if (Printable(c) || ControlKey(c)) {
+      HideNote();
+      return true;
+    }
+    static const char* const kTexts[] = {"WLAN_KEY_PRESS_ERROR_NAME", "WLAN_KEY_PRESS_ERROR_WPA",
+                                         "WLAN_KEY_PRESS_ERROR_WEP"};
+    ShowNoteColored(Services().languageText(kTexts[static_cast<int>(*filter)]), kRed);
+    return false;
+  }));
+}
+
+void TStepWLANsetup::Execute() {
+  TStepPage::Execute();
+  QWidget *outer = nullptr, *inner = nullptr;
+  CreatePagePanels(outer, inner);
+  TSetup& state = *Services().setup;
+  const TDev* device = state.CurrentDevice;
+  model_ = device ? device->Model : std::string();
+  const bool scan = device && device->Device.WLAN_SCAN;
+  std::string wep;
+  WepAvailable = XMLDevice && XMLDevice->GetCommand("WLAN", "WEP", wep) && !wep.empty();
+  Position = Positions(WepAvailable);
+
+  Top = 25;
+  cbSecurity = new QComboBox;
+  cbSecurity->setObjectName("cbWLAN_SEC");
+  PlaceInput(inner, cbSecurity, laSecurity, "laWLAN_SEC", Top, 27, 360);
+  for (int mode : {0, 1, 2, 3, 4}) {
+    static const char* const kCaptions[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
+    if (Position[static_cast<std::size_t>(mode)] >= 0) cbSecurity->addItem(Services().languageText(kCaptions[mode]));
+  }
+  Top += 48;
+  edName = new QLineEdit;
+  edName->setObjectName("edNAME_WLAN");
+  edName->setMaxLength(32);
+  PlaceInput(inner, edName, laName, "laNAME_WLAN", Top, 27, 420);
+  Top += 48;
+  edKey = new QLineEdit;
+  edKey->setObjectName("edWLAN_KEY");
+  PlaceInput(inner, edKey, laKey, "laWLAN_KEY", Top, 27, 420);
+  Top += 28;
+  if (HasModeN()) {
+    CreateCheckBox(inner, cbModeN, "cbWLAN_N", Top, 27);
+    cbModeN->resize(385, cbModeN->height());
+    cbModeN->setChecked(state.WlanModeN);
+    Top += 25;
+  }
+  CreateCheckBox(inner, cbPath, "cbWLAN_PATH", Top, 27);
+  cbPath->resize(385, cbPath->height());
+  cbPath->setChecked(state.SaveWlanFile);
+  laPathNote = new QLabel(inner);
+  laPathNote->setTextFormat(Qt::PlainText);
+  laPathNote->setWordWrap(true);
+  laPathNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StyleWizardFont(laPathNote);
+  laPathNote->setGeometry(27, Top + 20, inner->width() - 45, 50);
+  laPathNote->setText(QStringLiteral("Файл может использоваться в качестве памятки, чтобы подключиться к этой "
+                                     "беспроводной сети в дальнейшем."));
+  laPathNote->show();
+  cbChannel = new QComboBox;
+  cbChannel->setObjectName("cbWLAN_CHANNEL");
+  PlaceInput(inner, cbChannel, laChannel, "laWLAN_CHANNEL", 25, 390, 56);
+  for (int i = 1; i <= kChannels; ++i) cbChannel->addItem(QString::number(i));
+
+  // WEP is offered because some old adapters know nothing else; the user is told what it is worth.
+  laWepWarning = new QLabel(inner);
+  laWepWarning->setObjectName("laWLAN_WEP_WARNING");
+  laWepWarning->setTextFormat(Qt::PlainText);
+  laWepWarning->setWordWrap(true);
+  StyleWizardFont(laWepWarning);
+  SetTextColour(laWepWarning, kRed);
+  laWepWarning->setGeometry(27, inner->height() - 24, 420, 20);
+  QString warning = Services().languageText("WLAN_WEP_WARNING");
+  if (warning.isEmpty()) warning = QStringLiteral("Шифрование WEP устарело и не защищает сеть.");
+  laWepWarning->setText(warning);
+  laWepWarning->hide();
+
+  CreateNotePanel(inner, 6, 200, 460, 55, kRed);
+
+  edName->setText(QString::fromStdString(state.WlanSsid));
+  if (edName->text().isEmpty()) edName->setText(MakeDefaultSsid());
+  edKey->setText(QString::fromStdString(state.WlanKey));
+  if (edKey->text().isEmpty()) edKey->setText(MakeDefaultWlanKey());
+  InstallKeyFilter(edName, &nameFilter_);
+  InstallKeyFilter(edKey, &keyFilter_);
+
+  cbSecurity->setCurrentIndex(InitialPosition(model_, WepAvailable, state.WlanSecurity));
+  const int channel = scan ? state.WlanChannelNo - 1 : 6;
+  cbChannel->setCurrentIndex(channel >= 0 && channel < kChannels ? channel : -1);
+  if (cbChannel->currentIndex() < 0) cbChannel->setCurrentIndex(5);
+
+  QObject::connect(cbSecurity, &QComboBox::currentIndexChanged, cbSecurity, [this] { SecurityChanged(); });
+  SecurityChanged();
+  cbSecurity->setFocus();
+}
+
+void TStepWLANsetup::SecurityChanged() {
+  const TSetup& state = *Services().setup;
+  const int p = cbSecurity->currentIndex();
+  if (p == Position[0] || p == Position[1]) {
+    edKey->setMaxLength(kWpaKeyLength);
+    keyFilter_ = KeyFilter::Wpa;
+  } else if (p == Position[2]) {
+    edKey->setText(edKey->text().left(kWepKeyLength));
+    edKey->setMaxLength(kWepKeyLength);
+    keyFilter_ = KeyFilter::Wep;
+  } else {
+    HideNote();
+  }
+  laWepWarning->setVisible(p >= 0 && p == Position[2]);
+  edKey->setVisible(p < Position[3]);
+  laKey->setVisible(p < Position[3]);
+  edName->setVisible(p != Position[4]);
+  laName->setVisible(p != Position[4]);
+  cbPath->setVisible(p <= Position[3]);
+  laPathNote->setVisible(p <= Position[3]);
+  const bool scan = state.CurrentDevice && state.CurrentDevice->Device.WLAN_SCAN;
+  const bool channel = (scan || state.WlanNoScan) && p != Position[4] && !Salvanto();
+  cbChannel->setVisible(channel);
+  laChannel->setVisible(channel);
+  if (cbModeN) cbModeN->setVisible(p != Position[4]);
+}
+
+void TStepWLANsetup::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  const int p = cbSecurity->currentIndex();
+  for (int mode = 0; mode < 5; ++mode)
+    if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p) state.WlanSecurity = static_cast<uint8_t>(mode);
+  state.WlanSsid = edName->text().toStdString();
+  state.WlanKey = edKey->text().toStdString();
+  state.SaveWlanFile = cbPath->isChecked();
+  if (!cbChannel->isHidden()) {
+    state.WlanChannelNo = cbChannel->currentIndex() + 1;
+    state.WlanChannel = std::to_string(state.WlanChannelNo);
+  } else {
+    state.WlanChannel = std::to_string(state.WlanChannelNo);
+  }
+  if (HasModeN() && cbModeN) state.WlanModeN = cbModeN->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{cbSecurity, laSecurity, edName, laName, laKey, edKey, laChannel,
+                                                         cbChannel, cbPath, cbModeN, laPathNote, laWepWarning})
+    if (control) control->hide();
+  HideNote();
+}

@@ -1,0 +1,19 @@
+// The step classes of the device's own Wi-Fi network.
+
+#include "Ordana/engine/StepFamily.h"
+#include "TSAIsWLANPresent.h"
+#include "TSASetWLANOFF.h"
+#include "TStepWLAN.h"
+#include "TStepWLANsetup.h"
+
+namespace {
+
+const StepFamily kWifiSteps{"wifi", {
+    STEP_ROW(TSASetWLANOFF),
+    STEP_ROW(TSAIsWLANPresent),
+    STEP_ROW(TStepWLAN),
+    STEP_ROW(TStepWLANsetup),
+}};
+const StepFamilyRegistration kRegistered(kWifiSteps);
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The device password and Wi-Fi branches of the sample scenario, with the whole wizard in the
+// rig's PC namespace: a device whose owner changed its password, and a Wi-Fi router that gets a
+// new password and its wireless network switched off.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "E2eFixture.h"
+#include "TADS4.h"
+
+using routelynx::netrig::NetRig;
+
+namespace {
+
+class PasswordAndWifi : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+// From the first page to the search: the wizard shows the page of the step that the search and
+// identification lead to.
+void WalkToTheSearch(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.Start());
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(10));
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(11));
+  ASSERT_TRUE(wizard.Next());
+}
+
+void SetNewPassword(E2eWizard& wizard, const QString& password) {
+  ASSERT_TRUE(wizard.WaitForPage(2402));
+  auto* first = qobject_cast<QLineEdit*>(wizard.Field("edDEVICE_PASS_NEW1"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->echoMode(), QLineEdit::Password);
+  wizard.Fill("edDEVICE_PASS_NEW1", password);
+  wizard.Fill("edDEVICE_PASS_NEW2", password);
+  wizard.Shot("new-password");
+  ASSERT_TRUE(wizard.Next());
+}
+
+void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets) {
+  const std::string log = wizard.ReadFile("LOG.TXT");
+  EXPECT_FALSE(log.empty());
+  for (const char* secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in LOG.TXT";
+}
+
+TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
+  NetRig rig;
+  E2eDevice device(rig, DEVSIM_PROFILE_DIR "/r5300-locked.profile");
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheSearch(wizard);
+        ASSERT_TRUE(wizard.WaitForPage(2400)) << "the factory password is refused";
+        auto* password = qobject_cast<QLineEdit*>(wizard.Field("edMODEM_PASS"));
+        ASSERT_NE(password, nullptr);
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        wizard.Shot("locked");
+        wizard.Fill("edMODEM_PASS", "Lock3d");
+        ASSERT_TRUE(wizard.Next());
+        SetNewPassword(wizard, "Neo42");
+        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "set, and no Wi-Fi on this model";
+        ExpectNoSecretIn(wizard, {"Lock3d", "Neo42", "6381"});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  // The last session logged in with the owner's password and set the new one.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"admin", "Lock3d", "sys password Neo42", "sys quit"}), "") << E2eListing(lines);
+}
+
+TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5302W"));
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheSearch(wizard);
+        ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+        SetNewPassword(wizard, "Neo42");
+        ASSERT_TRUE(wizard.WaitForPage(2406, 180000)) << "the model has Wi-Fi";
+        wizard.Shot("wifi-settings");
+        ASSERT_TRUE(wizard.Press("WLAN_OFF"));
+        ASSERT_TRUE(wizard.WaitForPage(2407));
+        wizard.Tick("cbWLAN", true);
+        wizard.Shot("wifi-off");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "named once the device answered";
+        ExpectNoSecretIn(wizard, {"Neo42", "6381"});
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys password Neo42", "Neo42", "24", "8", "wlan active 0", "wlan save"}), "")
+      << E2eListing(lines);
+}
+
+}  // namespace
