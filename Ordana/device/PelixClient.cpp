@@ -236,10 +236,6 @@ PelixDone PelixIface::ADDRESS_Next() { return IFACE_DO(ADDRESS_Next, ADDRESS_Nex
 PelixResult<bool> PelixIface::ADDRESS_EOF() { return IFACE_GET(bool, ADDRESS_EOF); }
 PelixResult<std::string> PelixIface::ADDRESS_IP() { return IFACE_GET(std::string, ADDRESS_IP); }
 PelixResult<std::string> PelixIface::ADDRESS_Mask() { return IFACE_GET(std::string, ADDRESS_Mask); }
-PelixDone PelixIface::IFACE_DNS_First() { return IFACE_DO(IFACE_DNS_First, IFACE_DNS_First()); }
-PelixDone PelixIface::IFACE_DNS_Next() { return IFACE_DO(IFACE_DNS_Next, IFACE_DNS_Next()); }
-PelixResult<bool> PelixIface::IFACE_DNS_EOF() { return IFACE_GET(bool, IFACE_DNS_EOF); }
-PelixResult<std::string> PelixIface::IFACE_DNS() { return IFACE_GET(std::string, IFACE_DNS); }
 PelixDone PelixIface::IFACE_AddIP(const std::string& ip, const std::string& mask) {
   return IFACE_DO(IFACE_AddIP, IFACE_AddIP(Wide(ip).get(), Wide(mask).get()));
 }

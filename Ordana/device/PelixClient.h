@@ -120,10 +120,6 @@ class PelixIface : public PelixObjectBase {
   PelixResult<bool> ADDRESS_EOF();
   PelixResult<std::string> ADDRESS_IP();
   PelixResult<std::string> ADDRESS_Mask();
-  PelixDone IFACE_DNS_First();
-  PelixDone IFACE_DNS_Next();
-  PelixResult<bool> IFACE_DNS_EOF();
-  PelixResult<std::string> IFACE_DNS();
   PelixDone IFACE_AddIP(const std::string& ip, const std::string& mask);
   PelixResult<std::string> IFACE_GetUnusedIP(const std::string& subnet, const std::string& mask,
                                              uint32_t startLastOctet);

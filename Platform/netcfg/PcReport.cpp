@@ -1,6 +1,6 @@
 #include "Platform/netcfg/PcReport.h"
 
-#include "Platform/netcfg/ChildProcess.h"
+#include "Platform/process/ChildProcess.h"
 #include "Platform/netcfg/PcNetwork.h"
 
 #include <fcntl.h>
@@ -169,10 +169,10 @@ std::string WithoutCredentials(const std::string& proxy) {
 }
 
 std::string IpOutput(const std::vector<std::string>& arguments) {
-  ProcessRequest request;
+  platform::process::ProcessRequest request;
   request.argv = {"ip"};
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
-  const auto run = runProcess(request, std::chrono::seconds(10));
+  const auto run = platform::process::runProcess(request, std::chrono::seconds(10));
   if (!run) return "ip could not run: " + run.status().message() + "\r\n";
   return run.value().output;
 }
