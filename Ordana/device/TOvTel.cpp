@@ -100,6 +100,8 @@ void TOvTel::SetHost(const std::string& address) {
   Check(object_->telnet->put_HostIP(Wide(address).get()), "HostIP");
 }
 
+void TOvTel::SetPort(uint16_t port) { Check(object_->telnet->put_HostPort(port), "HostPort"); }
+
 void TOvTel::SetPassword(const std::string& password) {
   Check(object_->telnet->put_password(Wide(password).get()), "password");
 }

@@ -4,6 +4,7 @@
 // command given at connect time.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class TOvTel {
   // Runs nested inside every blocking call, whenever the object reports progress.
   void SetOnProgress(std::function<void(TOvTel&)> handler) { onProgress_ = std::move(handler); }
   void SetHost(const std::string& address);
+  // The console port: 23 unless a test points the session at a simulated device elsewhere.
+  void SetPort(uint16_t port);
   void SetPassword(const std::string& password);
 
   int Connect(int attempts, const std::string& exitCommand);
