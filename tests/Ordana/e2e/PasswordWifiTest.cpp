@@ -100,4 +100,38 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
       << E2eListing(lines);
 }
 
+TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5320W"));
+  const std::string key = "Wifi$ecret-42";
+  NETRIG_EXPECT_OK(rig.inPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheSearch(wizard);
+        ASSERT_TRUE(wizard.WaitForPage(1002));
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+        ASSERT_TRUE(wizard.WaitForPage(2402));
+        ASSERT_TRUE(wizard.Press("SKIP"));
+        ASSERT_TRUE(wizard.WaitForPage(2406, 180000));
+        wizard.Choose("cbWLAN_SEC", "WPA2");
+        wizard.Fill("edNAME_WLAN", "Home-Net");
+        wizard.Fill("edWLAN_KEY", QString::fromStdString(key));
+        wizard.Tick("cbWLAN_PATH", false);  // no file on the desktop of the machine running the test
+        wizard.Shot("wifi-settings");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "checked, sent, and on to the result page";
+        ExpectNoSecretIn(wizard, {key.c_str(), "6381"});
+        EXPECT_EQ(wizard.FileMode("WLAN.xml"), 0600);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan essid Home-Net", "wlan security wpa2 " + key, "wlan active 1", "wlan save",
+                                      "exit"}),
+            "")
+      << E2eListing(lines);
+}
+
 }  // namespace
