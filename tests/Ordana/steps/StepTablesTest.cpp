@@ -8,9 +8,25 @@
 
 namespace {
 
-// Flipped when the last step family lands: from then on a page or action row without a class
-// fails the build's tests instead of being listed.
+// Flipped when the last step family lands: from then on a page or action row outside the
+// required rows without a class fails the build's tests instead of being listed.
 constexpr bool kFailOnUnbuiltRows = false;
+
+// The rows whose classes must be built already: the shell's pages, menus and exit action
+// (0 to 3, 22, the main menu 117) and the router steps of the ADSL set-up, from the provider
+// choice through the device set-up, firmware update, Internet check, manual channel editor,
+// diagnostics, diagnostic archive, device password and Wi-Fi (4 to 62). Code 31, the second
+// device search, comes with the device search and identification family, so it stays listed
+// with the other families' rows. Codes 6 and 8 create no object.
+bool MustBeBuilt(std::size_t code) {
+  if (StepTypeTable()[code].kind == StepKind::None) return false;
+  return (code <= 62 && code != 31) || code == 117;
+}
+
+std::string RowText(std::size_t code) {
+  const StepTypeRow& row = StepTypeTable()[code];
+  return std::to_string(code) + " " + std::string(row.typeName) + " " + std::string(row.className);
+}
 
 // Every page and action row of the type table is registered by at most one family row, and the
 // factory accepts every linked table; the rows no family registers yet are listed.
@@ -34,14 +50,27 @@ TEST(StepTables, EveryRowRegisteredAtMostOnce) {
     if (table[code].kind == StepKind::None) continue;
     EXPECT_EQ(factory.IsRegistered(static_cast<uint16_t>(code)), families.count(table[code].className) == 1)
         << code;
-    if (factory.IsRegistered(static_cast<uint16_t>(code))) continue;
+    if (factory.IsRegistered(static_cast<uint16_t>(code)) || MustBeBuilt(code)) continue;
     ++unbuiltCount;
-    unbuilt += "  " + std::to_string(code) + " " + std::string(table[code].typeName) + " " +
-               std::string(table[code].className) + "\n";
+    unbuilt += "  " + RowText(code) + "\n";
   }
-  std::cout << "Step types without a class yet: " << unbuiltCount << "\n" << unbuilt;
+  std::cout << "Step types of later families without a class yet: " << unbuiltCount << "\n" << unbuilt;
   if (kFailOnUnbuiltRows) {
     EXPECT_EQ(unbuiltCount, 0);
+  }
+}
+
+// Each required row has its class in some linked family.
+TEST(StepTables, EveryRequiredRowIsRegistered) {
+  StepServices services;
+  StepFactory factory(services);
+  ASSERT_NO_THROW(factory.RegisterLinkedFamilies());
+
+  const auto& table = StepTypeTable();
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    if (!MustBeBuilt(code)) continue;
+    EXPECT_TRUE(factory.IsRegistered(static_cast<uint16_t>(code)))
+        << "no family registers " << RowText(code);
   }
 }
 
