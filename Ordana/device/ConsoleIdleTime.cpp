@@ -27,9 +27,14 @@ bool SendIdleTimeSettings(TOvTel& session) {
 
 }  // namespace
 
-void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database) {
+void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
+                           const std::function<void(int)>& wait) {
   const TDev* device = state.CurrentDevice;
   if (!device) return;
+  const auto pause = [&wait](int ms) {
+    if (wait) wait(ms);
+    else CancellableSleep(ms);
+  };
   try {
     std::string exitCommand;
     if (!database.GetCommand("EXIT", "EXIT", exitCommand)) exitCommand.clear();
@@ -38,13 +43,13 @@ void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& dat
     bool connected = session.Connect(2, exitCommand) == 0;
     if (!connected) {
       session.Disconnect();
-      CancellableSleep(kRetryWaitMs);
+      pause(kRetryWaitMs);
       connected = session.Connect(2, exitCommand) == 0;
     }
     const bool done = connected && SendIdleTimeSettings(session);
     if (!done) {
       session.Disconnect();
-      CancellableSleep(kRetryWaitMs);
+      pause(kRetryWaitMs);
       if (session.Connect(2, exitCommand) == 0) {
         WriteLog("Connected");
         SendIdleTimeSettings(session);

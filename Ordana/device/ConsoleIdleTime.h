@@ -2,6 +2,8 @@
 // How long the current device's console may stay idle: six minutes, in the unit the device
 // reports, set over the wizard's console session.
 
+#include <functional>
+
 class TOvTel;
 class TSetup;
 class TXMLDevice;
@@ -9,5 +11,7 @@ class TXMLDevice;
 // Connects to the wizard state's current device (its address and password), asks "sys stdio" and
 // sets "sys stdio 360" when the device counts in seconds, else "sys stdio 6". A failed connect or
 // "sys stdio" gets one more round after 3 s. Never raises; the log tells what happened. Nothing
-// happens without a current device.
-void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database);
+// happens without a current device. `wait` waits between the rounds (the wizard's cancellable
+// sleep unless a step passes its own waits).
+void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
+                           const std::function<void(int)>& wait = {});

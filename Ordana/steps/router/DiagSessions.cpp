@@ -6,6 +6,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "Ordana/device/ConsoleIdleTime.h"
 #include "Ordana/device/Reachability.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TOvTel.h"
@@ -121,41 +122,11 @@ int ConsoleConnect(TOvTel& session, const TSetup& state, IStepWaits& waits,
 }
 
 void SetConsoleIdleTimeout(const TSetup& state, IStepWaits& waits) {
-  if (!OvTel || !state.CurrentDevice) {
+  if (!OvTel || !XMLDevice || !state.CurrentDevice) {
     Log("Console idle time: no session");
     return;
   }
-  TOvTel& session = *OvTel;
-  const std::string exitCommand = ExitCommand();
-  session.SetHost(state.CurrentDevice->IP);
-  session.SetPassword(state.CurrentDevice->Password);
-  const auto connect = [&] { return session.Connect(2, exitCommand); };
-  const auto settings = [&] {
-    std::string reply;
-    const int result = session.SendCommandReply("sys stdio", 20000, reply);
-    if (result != 0) return result;
-    const std::string value = Contains(reply, "seconds") ? "sys stdio 360" : "sys stdio 6";
-    session.SendCommandReply(value, 30000, reply);
-    Log(reply);
-    return result;
-  };
-  int result = connect();
-  if (result != 0) {
-    session.Disconnect();
-    waits.Wait(3000);
-    result = connect();
-  }
-  if (result == 0) result = settings();
-  if (result != 0) {
-    session.Disconnect();
-    waits.Wait(3000);
-    if (connect() == 0) {
-      Log("Connected");
-      settings();
-    }
-  }
-  session.Disconnect();
-  Log("Disconnected");
+  ::SetConsoleIdleTimeout(*OvTel, state, *XMLDevice, [&waits](int ms) { waits.Wait(ms); });
 }
 
 std::function<bool()>& InternetByName() {

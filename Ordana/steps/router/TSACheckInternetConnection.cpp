@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Ordana/device/ConsoleIdleTime.h"
 #include "Ordana/device/PelixClient.h"
 #include "Ordana/device/Reachability.h"
 #include "Ordana/device/ReplyLabels.h"
@@ -182,19 +183,8 @@ void TSACheckInternetConnection::PostReport(bool success) {
   }
 }
 
-// The console closes an idle session after the time it is given: six minutes where the
-// firmware counts in seconds, else six (minutes).
 void TSACheckInternetConnection::SetConsoleIdleTime() {
-  const TDev* device = Services().setup->CurrentDevice;
-  if (!OvTel || !device) return;
-  OvTel->SetHost(device->IP);
-  OvTel->SetPassword(device->Password);
-  if (OvTel->Connect(2, ExitCommand) != 0) {
-    OvTel->Disconnect();
-    return;
-  }
-  std::string reply;
-  OvTel->SendCommandReply("sys stdio", 10000, reply);
-  OvTel->SendCommand(reply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6", 10000);
-  OvTel->Disconnect();
+  if (!OvTel || !XMLDevice) return;
+  SetConsoleIdleTimeout(*OvTel, *Services().setup, *XMLDevice,
+                        [this](int ms) { Services().waits->Wait(ms); });
 }
