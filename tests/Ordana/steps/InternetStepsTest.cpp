@@ -183,7 +183,7 @@ TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   EXPECT_FALSE(disconnectedHandler) << "an earlier step's handler does not run for this close";
 }
 
-// The spec's worked example: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV with
+// The worked example of the port grid: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV with
 // LAN4 and channel 2; the command texts are the key names.
 struct MappingCase : ::testing::Test {
   TPVC internet, tv;
