@@ -1,4 +1,4 @@
 // The wizard program.
-#include "ProgramMain.h"
+#include "Ordana/shell/ProgramMain.h"
 
 int main(int argc, char** argv) { return ProgramMain(argc, argv); }

@@ -1,6 +1,6 @@
-#include "COvTelnetE.h"
+#include "Libraries/Kestrum/COvTelnetE.h"
 
-#include "CTelnetSender.h"
+#include "Libraries/Kestrum/CTelnetSender.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -16,13 +16,13 @@ namespace kestrum {
 
 namespace {
 
-using com::E_INVALIDARG;
-using com::S_OK;
+using platform::com::E_INVALIDARG;
+using platform::com::S_OK;
 
 // Texts handed back are widened from the console's code page (UTF-8).
 BSTR widen(const std::string& text)
 {
-    return com::allocBstr(platform::Utf8ToUtf16(text));
+    return platform::com::allocBstr(platform::win::Utf8ToUtf16(text));
 }
 
 void setResult(std::uint32_t* result, std::uint32_t value)
@@ -42,34 +42,34 @@ void pauseMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-const com::DispatchEntry kDispatchTable[] = {
-    com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin, u"AddReplyLogin"),
-    com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword, u"AddReplyPassword"),
-    com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt, u"AddReplyPrompt"),
-    com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll, u"ClearReplyAll"),
-    com::dispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
-    com::dispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
-    com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer, u"FilterTelnetBuffer"),
-    com::dispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
-    com::dispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
-    com::dispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
-    com::dispatchPut<&IOvTelnetE::put_HostPort>(DISPID_HostPort, u"HostPort"),
-    com::dispatchGet<&IOvTelnetE::get_login>(DISPID_login, u"login"),
-    com::dispatchPut<&IOvTelnetE::put_login>(DISPID_login, u"login"),
-    com::dispatchGet<&IOvTelnetE::get_password>(DISPID_password, u"password"),
-    com::dispatchPut<&IOvTelnetE::put_password>(DISPID_password, u"password"),
-    com::dispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
-    com::dispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
-    com::dispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
-    com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
-    com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
-    com::dispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
-    com::dispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
-    com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin, u"ClearReplyLogin"),
-    com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword, u"ClearReplyPassword"),
-    com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt, u"ClearReplyPrompt"),
-    com::dispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
-    com::dispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
+const platform::com::DispatchEntry kDispatchTable[] = {
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin, u"AddReplyLogin"),
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword, u"AddReplyPassword"),
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt, u"AddReplyPrompt"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll, u"ClearReplyAll"),
+    platform::com::dispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
+    platform::com::dispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
+    platform::com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer, u"FilterTelnetBuffer"),
+    platform::com::dispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
+    platform::com::dispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
+    platform::com::dispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
+    platform::com::dispatchPut<&IOvTelnetE::put_HostPort>(DISPID_HostPort, u"HostPort"),
+    platform::com::dispatchGet<&IOvTelnetE::get_login>(DISPID_login, u"login"),
+    platform::com::dispatchPut<&IOvTelnetE::put_login>(DISPID_login, u"login"),
+    platform::com::dispatchGet<&IOvTelnetE::get_password>(DISPID_password, u"password"),
+    platform::com::dispatchPut<&IOvTelnetE::put_password>(DISPID_password, u"password"),
+    platform::com::dispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
+    platform::com::dispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
+    platform::com::dispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
+    platform::com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
+    platform::com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
+    platform::com::dispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
+    platform::com::dispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin, u"ClearReplyLogin"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword, u"ClearReplyPassword"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt, u"ClearReplyPrompt"),
+    platform::com::dispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
+    platform::com::dispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
 };
 
 } // namespace
@@ -92,7 +92,7 @@ COvTelnetE::~COvTelnetE()
         ::close(socket_);
 }
 
-std::span<const com::DispatchEntry> COvTelnetE::dispatchTable()
+std::span<const platform::com::DispatchEntry> COvTelnetE::dispatchTable()
 {
     return kDispatchTable;
 }
@@ -115,13 +115,13 @@ template <class Apply>
 HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept
 {
     try {
-        std::optional<std::string> narrow = com::narrowUtf8(text, limit);
+        std::optional<std::string> narrow = platform::com::narrowUtf8(text, limit);
         if (!narrow)
             return E_INVALIDARG;
         apply(std::move(*narrow));
         return S_OK;
     } catch (...) {
-        return com::E_OUTOFMEMORY;
+        return platform::com::E_OUTOFMEMORY;
     }
 }
 
@@ -347,7 +347,7 @@ HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept
 {
     std::uint32_t code = kTelnetOk;
     try {
-        std::optional<std::string> narrow = com::narrowUtf8(command, kMaxDisconnectText);
+        std::optional<std::string> narrow = platform::com::narrowUtf8(command, kMaxDisconnectText);
         if (!narrow)
             code = kTelnetReceiveFailed; // refused whole; the connection is still closed
         else if (!narrow->empty())
@@ -401,7 +401,7 @@ HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept
 HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = com::narrowUtf8(command, kMaxCommandText);
+        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, 0, nullptr);
@@ -411,7 +411,7 @@ HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint
 HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowUtf8(command, kMaxCommandText);
+        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, 0, &out);
@@ -422,8 +422,8 @@ HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait
                                  std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowUtf8(command, kMaxCommandText);
-        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
+        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
         if (!text || !expected)
             return std::nullopt;
         return Exchange(*text, time_out, *expected, 0, &out);
@@ -434,7 +434,7 @@ HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint
                                  std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = com::narrowUtf8(command, kMaxCommandText);
+        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
         if (!text)
             return std::nullopt;
         return Exchange(*text, time_out, promptLine_, isleep, &out);
@@ -444,8 +444,8 @@ HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint
 HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = com::narrowUtf8(command, kMaxCommandText);
-        auto file = com::narrowUtf8(file_name, kMaxFileNameText);
+        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+        auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
         if (!text || !file)
             return std::nullopt;
         CTelnetSender(socket_).SendText(*text + "\r");
@@ -457,7 +457,7 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
 HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::uint32_t* result) noexcept
 {
     return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
+        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
         if (!expected)
             return std::nullopt;
         return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
@@ -467,7 +467,7 @@ HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::u
 HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
 {
     return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto expected = com::narrowUtf8(wait_string, kMaxWaitText);
+        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
         if (!expected)
             return std::nullopt;
         return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
@@ -517,17 +517,17 @@ HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept
     if (!buffer)
         return S_OK;
     try {
-        std::u16string_view units = com::bstrView(*buffer);
+        std::u16string_view units = platform::com::bstrView(*buffer);
         units = units.substr(0, units.find(u'\0'));
         if (units.size() > kMaxBufferText)
             return E_INVALIDARG;
-        BSTR filtered = com::allocBstr(FilterBuffer(std::u16string(units)));
+        BSTR filtered = platform::com::allocBstr(FilterBuffer(std::u16string(units)));
         if (!filtered)
-            return com::E_OUTOFMEMORY;
-        com::SysFreeString(*buffer);
+            return platform::com::E_OUTOFMEMORY;
+        platform::com::SysFreeString(*buffer);
         *buffer = filtered;
     } catch (...) {
-        return com::E_OUTOFMEMORY;
+        return platform::com::E_OUTOFMEMORY;
     }
     return S_OK;
 }

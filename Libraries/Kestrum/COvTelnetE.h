@@ -2,10 +2,10 @@
 // The telnet session object: a blocking console client on the caller's thread that logs in by
 // recognising prompts, sends commands, collects replies and fires Progress while it waits.
 
-#include "CTelnetConnection.h"
-#include "CTelnetReceiver.h"
-#include "CTelnetSettings.h"
-#include "IOvTelnetE.h"
+#include "Libraries/Kestrum/CTelnetConnection.h"
+#include "Libraries/Kestrum/CTelnetReceiver.h"
+#include "Libraries/Kestrum/CTelnetSettings.h"
+#include "Libraries/Kestrum/IOvTelnetE.h"
 
 #include "Platform/com/ComObject.h"
 #include "Platform/com/ConnectionPoint.h"
@@ -19,8 +19,8 @@
 namespace kestrum {
 
 class COvTelnetE final
-    : public com::ComObject<COvTelnetE, com::DispatchImpl<COvTelnetE, IOvTelnetE>,
-                            com::SingleConnectionPointContainer<DIID__IOvTelnetEEvents>>,
+    : public platform::com::ComObject<COvTelnetE, platform::com::DispatchImpl<COvTelnetE, IOvTelnetE>,
+                            platform::com::SingleConnectionPointContainer<DIID__IOvTelnetEEvents>>,
       private ReceiveOwner {
 public:
     // Calendar clock in whole seconds; replaceable so the Progress throttle can be tested.
@@ -43,7 +43,7 @@ public:
     explicit COvTelnetE(Clock clock = &systemClock);
     ~COvTelnetE() override;
 
-    static std::span<const com::DispatchEntry> dispatchTable();
+    static std::span<const platform::com::DispatchEntry> dispatchTable();
 
     HRESULT AddReplyLogin(BSTR login) noexcept override;
     HRESULT AddReplyPassword(BSTR password) noexcept override;

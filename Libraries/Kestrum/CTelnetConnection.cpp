@@ -1,4 +1,4 @@
-#include "CTelnetConnection.h"
+#include "Libraries/Kestrum/CTelnetConnection.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

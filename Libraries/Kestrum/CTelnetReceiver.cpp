@@ -1,4 +1,4 @@
-#include "CTelnetReceiver.h"
+#include "Libraries/Kestrum/CTelnetReceiver.h"
 #include "Platform/win/LogAppender.h"
 
 #include <fcntl.h>
@@ -201,7 +201,7 @@ bool AppendTextToFile(const std::string& fileName, std::string_view text)
         converted.push_back(c);
     }
     try {
-        platform::AppendLogEntry(fileName, converted);
+        platform::win::AppendLogEntry(fileName, converted);
         return true;
     } catch (const std::system_error&) {
         return false;

@@ -1,4 +1,4 @@
-#include "CTelnetSender.h"
+#include "Libraries/Kestrum/CTelnetSender.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -9,20 +9,20 @@
 
 namespace kestrum {
 
-using com::BSTR;
-using com::HRESULT;
+using platform::com::BSTR;
+using platform::com::HRESULT;
 
-inline constexpr com::CLSID CLSID_OvTelnetE = {0x52F373E1, 0xC308, 0x4E24, {0xA1, 0xE8, 0xB5, 0xEC, 0xDD, 0x60, 0x74, 0xE9}};
-inline constexpr com::IID IID_IOvTelnetE = {0x6A2A5CF5, 0x2CA8, 0x41EC, {0x95, 0x55, 0xB5, 0xB3, 0x48, 0xB5, 0xB2, 0x31}};
-inline constexpr com::IID DIID__IOvTelnetEEvents = {0xF8385EAA, 0xE280, 0x4C6C, {0x9C, 0xC7, 0x78, 0xC2, 0x09, 0x69, 0x93, 0x15}};
-inline constexpr com::GUID LIBID_KestrumLib = {0x1870E7F6, 0xA768, 0x4E79, {0xBC, 0x42, 0x16, 0xEA, 0xB0, 0xF5, 0x79, 0xC2}};
-inline constexpr com::GUID APPID_Kestrum = {0x76440FD8, 0x924E, 0x46F9, {0x92, 0xF4, 0xA7, 0xF9, 0xCF, 0xCB, 0x59, 0x42}};
+inline constexpr platform::com::CLSID CLSID_OvTelnetE = {0x52F373E1, 0xC308, 0x4E24, {0xA1, 0xE8, 0xB5, 0xEC, 0xDD, 0x60, 0x74, 0xE9}};
+inline constexpr platform::com::IID IID_IOvTelnetE = {0x6A2A5CF5, 0x2CA8, 0x41EC, {0x95, 0x55, 0xB5, 0xB3, 0x48, 0xB5, 0xB2, 0x31}};
+inline constexpr platform::com::IID DIID__IOvTelnetEEvents = {0xF8385EAA, 0xE280, 0x4C6C, {0x9C, 0xC7, 0x78, 0xC2, 0x09, 0x69, 0x93, 0x15}};
+inline constexpr platform::com::GUID LIBID_KestrumLib = {0x1870E7F6, 0xA768, 0x4E79, {0xBC, 0x42, 0x16, 0xEA, 0xB0, 0xF5, 0x79, 0xC2}};
+inline constexpr platform::com::GUID APPID_Kestrum = {0x76440FD8, 0x924E, 0x46F9, {0x92, 0xF4, 0xA7, 0xF9, 0xCF, 0xCB, 0x59, 0x42}};
 
 inline constexpr char16_t kProgIdOvTelnetE[] = u"Kestrum.OvTelnetE";
 inline constexpr char16_t kProgIdOvTelnetE1[] = u"Kestrum.OvTelnetE.1";
 
 // DISPIDs of IOvTelnetE.
-enum OvTelnetEDispId : com::DISPID {
+enum OvTelnetEDispId : platform::com::DISPID {
     DISPID_AddReplyLogin = 1,
     DISPID_AddReplyPassword = 2,
     DISPID_AddReplyPrompt = 3,
@@ -48,7 +48,7 @@ enum OvTelnetEDispId : com::DISPID {
 };
 
 // _IOvTelnetEEvents: the client implements it as a dispatch interface.
-inline constexpr com::DISPID DISPID_Progress = 1;
+inline constexpr platform::com::DISPID DISPID_Progress = 1;
 
 // Result codes reported through the `result` out-parameters.
 enum TelnetResult : std::uint32_t {
@@ -62,9 +62,9 @@ enum TelnetResult : std::uint32_t {
 
 // Every member returns S_OK and reports its outcome in `result`, except that a text argument over
 // its length limit is refused: members without a result return E_INVALIDARG and change nothing.
-struct IOvTelnetE : com::IDispatch {
-    using Base = com::IDispatch;
-    static constexpr const com::IID& iid = IID_IOvTelnetE;
+struct IOvTelnetE : platform::com::IDispatch {
+    using Base = platform::com::IDispatch;
+    static constexpr const platform::com::IID& iid = IID_IOvTelnetE;
 
     virtual HRESULT AddReplyLogin(BSTR login) noexcept = 0;
     virtual HRESULT AddReplyPassword(BSTR password) noexcept = 0;

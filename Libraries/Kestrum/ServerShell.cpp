@@ -1,4 +1,4 @@
-#include "ServerShell.h"
+#include "Libraries/Kestrum/ServerShell.h"
 
 #include "Platform/com/ServerExports.h"
 
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace server_shell {
+namespace kestrum::server_shell {
 
 namespace {
 
@@ -49,33 +49,33 @@ std::string modulePath()
     return resolved;
 }
 
-} // namespace server_shell
+} // namespace kestrum::server_shell
 
-extern "C" com::HRESULT DllGetClassObject(const com::CLSID& clsid, const com::IID& iid, void** object)
+extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid, const platform::com::IID& iid, void** object)
 {
-    return com::serverClassObject(server_shell::componentServer(), clsid, iid, object);
+    return platform::com::serverClassObject(kestrum::server_shell::componentServer(), clsid, iid, object);
 }
 
-extern "C" com::HRESULT DllCanUnloadNow()
+extern "C" platform::com::HRESULT DllCanUnloadNow()
 {
-    return com::moduleLockCount() == 0 ? com::S_OK : com::S_FALSE;
+    return platform::com::moduleLockCount() == 0 ? platform::com::S_OK : platform::com::S_FALSE;
 }
 
-extern "C" com::HRESULT DllRegisterServer()
+extern "C" platform::com::HRESULT DllRegisterServer()
 {
-    server_shell::SystemLocaleScope locale;
+    kestrum::server_shell::SystemLocaleScope locale;
     try {
-        const std::string path = server_shell::modulePath();
+        const std::string path = kestrum::server_shell::modulePath();
         if (path.empty())
-            return com::E_FAIL;
-        return com::registerServer(server_shell::componentServer(), path);
+            return platform::com::E_FAIL;
+        return platform::com::registerServer(kestrum::server_shell::componentServer(), path);
     } catch (...) {
-        return com::E_OUTOFMEMORY;
+        return platform::com::E_OUTOFMEMORY;
     }
 }
 
-extern "C" com::HRESULT DllUnregisterServer()
+extern "C" platform::com::HRESULT DllUnregisterServer()
 {
-    server_shell::SystemLocaleScope locale;
-    return com::unregisterServer(server_shell::componentServer());
+    kestrum::server_shell::SystemLocaleScope locale;
+    return platform::com::unregisterServer(kestrum::server_shell::componentServer());
 }

@@ -8,12 +8,12 @@
 
 #include <string>
 
-namespace server_shell {
+namespace kestrum::server_shell {
 
 // Defined once by each server library: its name, identifiers and creatable classes.
-const com::ServerDescription& componentServer();
+const platform::com::ServerDescription& componentServer();
 
 // Absolute path of the shared library this code is linked into ("" when it cannot be found).
 std::string modulePath();
 
-} // namespace server_shell
+} // namespace kestrum::server_shell

@@ -1,4 +1,4 @@
-#include "ComboItems.h"
+#include "Ordana/device/ComboItems.h"
 
 #include <QComboBox>
 

@@ -1,11 +1,11 @@
-#include "ConsoleIdleTime.h"
+#include "Ordana/device/ConsoleIdleTime.h"
 
-#include "CancellableSleep.h"
-#include "TDev.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <exception>
 #include <string>

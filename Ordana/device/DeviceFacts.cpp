@@ -1,7 +1,7 @@
-#include "DeviceFacts.h"
+#include "Ordana/device/DeviceFacts.h"
 
-#include "TDev.h"
-#include "TXMLDevice.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLDevice.h"
 
 std::string DeviceFacts::Password(const TDev& device) const { return device.Password; }
 

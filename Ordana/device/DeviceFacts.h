@@ -1,7 +1,7 @@
 #pragma once
 // What the engine learns about the current device, answered from TDev and the model database.
 
-#include "TSetup.h"
+#include "Ordana/engine/TSetup.h"
 
 class TXMLDevice;
 

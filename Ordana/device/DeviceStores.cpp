@@ -1,13 +1,13 @@
-#include "DeviceStores.h"
+#include "Ordana/device/DeviceStores.h"
 
-#include "DeviceFacts.h"
-#include "TBestChannel.h"
-#include "TComList.h"
-#include "TSetup.h"
-#include "TXMLChannel.h"
-#include "TXMLDevice.h"
-#include "TXMLProvider.h"
-#include "TXMLProviderSIP.h"
+#include "Ordana/device/DeviceFacts.h"
+#include "Ordana/device/TBestChannel.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLChannel.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/TXMLProviderSIP.h"
 
 DeviceStores::DeviceStores() = default;
 DeviceStores::~DeviceStores() = default;

@@ -1,9 +1,9 @@
-#include "DeviceTemplateValues.h"
+#include "Ordana/device/DeviceTemplateValues.h"
 
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "TXMLLang.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/TXMLLang.h"
 
 namespace {
 

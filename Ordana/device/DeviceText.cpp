@@ -1,4 +1,4 @@
-#include "DeviceText.h"
+#include "Ordana/device/DeviceText.h"
 
 #include <charconv>
 
@@ -68,26 +68,26 @@ bool ParseBool(std::string_view text, std::string_view what) {
                         std::string(what));
 }
 
-std::optional<std::string> Attribute(const platform::XmlElement& element, std::string_view name) {
+std::optional<std::string> Attribute(const platform::xml::XmlElement& element, std::string_view name) {
   const std::string encodedName = Encode(name);
   for (const auto& attribute : element.Attributes())
     if (attribute.name == encodedName) return Decode(attribute.value);
   return std::nullopt;
 }
 
-std::string AttributeOrEmpty(const platform::XmlElement& element, std::string_view name) {
+std::string AttributeOrEmpty(const platform::xml::XmlElement& element, std::string_view name) {
   return Attribute(element, name).value_or(std::string());
 }
 
-std::string RequiredAttribute(const platform::XmlElement& element, std::string_view name) {
+std::string RequiredAttribute(const platform::xml::XmlElement& element, std::string_view name) {
   if (auto value = Attribute(element, name)) return *value;
   throw ConversionError("the attribute " + std::string(name) + " is missing");
 }
 
-std::string NamespaceValue(const platform::XmlElement& element) {
+std::string NamespaceValue(const platform::xml::XmlElement& element) {
   return Decode(element.NamespaceUri());
 }
 
-std::string ElementName(const platform::XmlElement& element) { return Decode(element.LocalName()); }
+std::string ElementName(const platform::xml::XmlElement& element) { return Decode(element.LocalName()); }
 
 }  // namespace devicetext

@@ -2,7 +2,7 @@
 // Small text helpers shared by the device-layer stores: codec values as UTF-8, the numbers and
 // Booleans of the data files, ASCII case folding.
 
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
 #include <optional>
 #include <string>
@@ -26,14 +26,14 @@ bool ParseBool(std::string_view text, std::string_view what);
 std::optional<int> TryParseInt(std::string_view text);
 
 // The decoded attribute `name` (given in plain form) of an element, or nullopt.
-std::optional<std::string> Attribute(const platform::XmlElement& element, std::string_view name);
+std::optional<std::string> Attribute(const platform::xml::XmlElement& element, std::string_view name);
 // The same, empty when missing.
-std::string AttributeOrEmpty(const platform::XmlElement& element, std::string_view name);
+std::string AttributeOrEmpty(const platform::xml::XmlElement& element, std::string_view name);
 // The same; a missing attribute is a ConversionError.
-std::string RequiredAttribute(const platform::XmlElement& element, std::string_view name);
+std::string RequiredAttribute(const platform::xml::XmlElement& element, std::string_view name);
 // The decoded namespace value.
-std::string NamespaceValue(const platform::XmlElement& element);
+std::string NamespaceValue(const platform::xml::XmlElement& element);
 // The decoded element name.
-std::string ElementName(const platform::XmlElement& element);
+std::string ElementName(const platform::xml::XmlElement& element);
 
 }  // namespace devicetext

@@ -1,6 +1,6 @@
-#include "PcAdapterListing.h"
+#include "Ordana/device/PcAdapterListing.h"
 
-#include "PelixClient.h"
+#include "Ordana/device/PelixClient.h"
 
 #include <stdexcept>
 

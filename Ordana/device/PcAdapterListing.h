@@ -1,7 +1,7 @@
 #pragma once
 // The PC's adapters for the pages, read through the wizard's client of Pelix.Iface.
 
-#include "PcAdapters.h"
+#include "Ordana/engine/PcAdapters.h"
 
 #include <vector>
 

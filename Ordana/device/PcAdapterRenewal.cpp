@@ -1,24 +1,24 @@
-#include "PcAdapterRenewal.h"
+#include "Ordana/device/PcAdapterRenewal.h"
 
-#include "WriteLog.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
 
 #include <cstdlib>
 
-namespace nc = routelynx::netcfg;
+namespace nc = platform::netcfg;
 
 bool RenewPcAdapterLease(const std::string& adapterId) {
   const auto name = nc::interfaceNameFromGuid(adapterId);
   if (!name) return false;
   nc::PcNetworkSettings settings;
-  settings.registry = &platform::DefaultRegistry();
+  settings.registry = &platform::win::DefaultRegistry();
   if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state)
     settings.dhcp.stateDirectory = state;
   settings.systemResolver = true;
-  nc::PcNetwork network(settings);
+  nc::NetworkControl network(settings);
   const auto links = network.links();
   if (!links) return false;
   bool present = false;

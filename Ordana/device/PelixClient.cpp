@@ -1,4 +1,4 @@
-#include "PelixClient.h"
+#include "Ordana/device/PelixClient.h"
 
 #include "Libraries/Pelix/server/PelixInterfaces.h"
 #include "Platform/com/Bstr.h"
@@ -12,16 +12,16 @@ namespace {
 
 constexpr std::size_t kTextLimit = 4096;
 
-using com::BSTR;
-using com::HRESULT;
-using com::VARIANT_BOOL;
+using platform::com::BSTR;
+using platform::com::HRESULT;
+using platform::com::VARIANT_BOOL;
 
-com::Bstr Wide(const std::string& text) { return com::Bstr::fromUtf8(text); }
-VARIANT_BOOL Bool(bool on) { return on ? com::VARIANT_TRUE : com::VARIANT_FALSE; }
+platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
+VARIANT_BOOL Bool(bool on) { return on ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE; }
 VARIANT_BOOL Put(bool on) { return Bool(on); }
 uint32_t Put(uint32_t value) { return value; }
-std::string Narrow(const com::Bstr& text) {
-  return com::narrowUtf8(text.get(), kTextLimit).value_or(std::string());
+std::string Narrow(const platform::com::Bstr& text) {
+  return platform::com::narrowUtf8(text.get(), kTextLimit).value_or(std::string());
 }
 
 std::string Failure(const char* member, HRESULT hr) {
@@ -35,9 +35,9 @@ template <class T>
 struct Slot;
 template <>
 struct Slot<bool> {
-  VARIANT_BOOL raw = com::VARIANT_FALSE;
+  VARIANT_BOOL raw = platform::com::VARIANT_FALSE;
   VARIANT_BOOL* out() { return &raw; }
-  bool value() const { return raw != com::VARIANT_FALSE; }
+  bool value() const { return raw != platform::com::VARIANT_FALSE; }
 };
 template <>
 struct Slot<uint32_t> {
@@ -47,21 +47,21 @@ struct Slot<uint32_t> {
 };
 template <>
 struct Slot<std::string> {
-  com::Bstr raw;
+  platform::com::Bstr raw;
   BSTR* out() { return raw.out(); }
   std::string value() const { return Narrow(raw); }
 };
 
 template <class I>
 struct Object {
-  com::ComPtr<I> p;
+  platform::com::ComPtr<I> p;
   const std::string* createError = nullptr;
 
   template <class F>
   PelixDone Do(const char* member, F call) {
     if (!p) return {false, *createError};
     const HRESULT hr = call(*p.get());
-    if (hr != com::S_OK) return {false, Failure(member, hr)};
+    if (hr != platform::com::S_OK) return {false, Failure(member, hr)};
     return {true, {}};
   }
   template <class T, class F>
@@ -76,7 +76,7 @@ struct Object {
   }
   template <class F>
   PelixResult<PelixNode> Node(const char* member, F call) {
-    com::Bstr ip, mac, iface, comment;
+    platform::com::Bstr ip, mac, iface, comment;
     const PelixDone done = Do(member, [&](I& o) { return call(o, ip.out(), mac.out(), iface.out(), comment.out()); });
     PelixResult<PelixNode> result;
     result.Ok = done.Ok;
@@ -87,32 +87,32 @@ struct Object {
 };
 
 template <class I>
-void Create(const char16_t* progId, com::ComPtr<I>& object, std::string& error) {
-  com::CLSID clsid{};
+void Create(const char16_t* progId, platform::com::ComPtr<I>& object, std::string& error) {
+  platform::com::CLSID clsid{};
   const std::string name = progId == std::u16string_view(u"Pelix.DSE")     ? "Pelix.DSE"
                            : progId == std::u16string_view(u"Pelix.Iface") ? "Pelix.Iface"
                                                                            : "Pelix.Adap";
-  if (com::CLSIDFromProgID(progId, &clsid) != com::S_OK) {
+  if (platform::com::CLSIDFromProgID(progId, &clsid) != platform::com::S_OK) {
     error = name + " is not registered";
     return;
   }
   const HRESULT hr =
-      com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
-  if (hr != com::S_OK || !object) error = Failure((name + " creation").c_str(), hr);
+      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+  if (hr != platform::com::S_OK || !object) error = Failure((name + " creation").c_str(), hr);
 }
 
 }  // namespace
 
-PelixObjectBase::PelixObjectBase() : initialized_(com::SUCCEEDED(com::CoInitialize(nullptr))) {}
+PelixObjectBase::PelixObjectBase() : initialized_(platform::com::SUCCEEDED(platform::com::CoInitialize(nullptr))) {}
 PelixObjectBase::~PelixObjectBase() {
-  if (initialized_) com::CoUninitialize();
+  if (initialized_) platform::com::CoUninitialize();
 }
 
 // ---- DSE ----
 
-struct PelixDse::Impl : Object<pelix::IDSE> {
-  com::ComPtr<com::DispatchSink> sink;
-  com::EventConnection progress;
+struct PelixDse::Impl : Object<pelix::server::IDSE> {
+  platform::com::ComPtr<platform::com::DispatchSink> sink;
+  platform::com::EventConnection progress;
   std::function<void()> onProgress;
   ~Impl() { progress.disconnect(); }
 };
@@ -121,23 +121,23 @@ PelixDse::PelixDse() : impl_(std::make_unique<Impl>()) {
   impl_->createError = &createError_;
   Create(u"Pelix.DSE", impl_->p, createError_);
   if (!impl_->p) return;
-  impl_->sink = com::ComPtr<com::DispatchSink>::adopt(com::DispatchSink::create(pelix::DIID__IDSEEvents));
-  impl_->sink->on(pelix::DISPID_Progress, [impl = impl_.get()] {
+  impl_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(platform::com::DispatchSink::create(pelix::server::DIID__IDSEEvents));
+  impl_->sink->on(pelix::server::DISPID_Progress, [impl = impl_.get()] {
     if (impl->onProgress) impl->onProgress();
   });
-  impl_->progress.connect(impl_->p.get(), pelix::DIID__IDSEEvents, impl_->sink.query<com::IUnknown>().get());
+  impl_->progress.connect(impl_->p.get(), pelix::server::DIID__IDSEEvents, impl_->sink.query<platform::com::IUnknown>().get());
 }
 
 PelixDse::~PelixDse() { impl_.reset(); }
 
 void PelixDse::SetOnProgress(std::function<void()> handler) { impl_->onProgress = std::move(handler); }
 
-#define DSE_DO(member, ...) impl_->Do(#member, [&](pelix::IDSE& o) { return o.__VA_ARGS__; })
+#define DSE_DO(member, ...) impl_->Do(#member, [&](pelix::server::IDSE& o) { return o.__VA_ARGS__; })
 // A property put, the flag or number passed on as the server takes it.
 #define DSE_PUT(member, T) \
   PelixDone PelixDse::member(T v) { return DSE_DO(member, put_##member(Put(v))); }
 #define DSE_GET(T, member, ...) \
-  impl_->Get<T>(#member, [&](pelix::IDSE& o, auto out) { return o.__VA_ARGS__; })
+  impl_->Get<T>(#member, [&](pelix::server::IDSE& o, auto out) { return o.__VA_ARGS__; })
 
 PelixDone PelixDse::ADS_ClearAddressesList() { return DSE_DO(ADS_ClearAddressesList, ADS_ClearAddressesList()); }
 PelixDone PelixDse::ADS_AddDefaultAddress(const std::string& ip, const std::string& mask) {
@@ -157,12 +157,12 @@ DSE_PUT(ADS_TimeOutSnifferArp, uint32_t)
 DSE_PUT(ADS_TimeOutSnifferDhcpDiscover, uint32_t)
 PelixResult<uint32_t> PelixDse::ADS_Execute2() { return DSE_GET(uint32_t, ADS_Execute2, ADS_Execute2(out)); }
 PelixResult<PelixNode> PelixDse::ADS_FirstNode() {
-  return impl_->Node("ADS_FirstNode", [](pelix::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
+  return impl_->Node("ADS_FirstNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
     return o.ADS_FirstNode(ip, mac, iface);
   });
 }
 PelixResult<PelixNode> PelixDse::ADS_NextNode() {
-  return impl_->Node("ADS_NextNode", [](pelix::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
+  return impl_->Node("ADS_NextNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
     return o.ADS_NextNode(ip, mac, iface);
   });
 }
@@ -179,12 +179,12 @@ PelixResult<bool> PelixDse::ADS_RollbackRes(bool full) {
 }
 PelixDone PelixDse::ADS_ExecuteSearchNAS() { return DSE_DO(ADS_ExecuteSearchNAS, ADS_ExecuteSearchNAS()); }
 PelixResult<PelixNode> PelixDse::ADS_NAS_FirstNode() {
-  return impl_->Node("ADS_NAS_FirstNode", [](pelix::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
+  return impl_->Node("ADS_NAS_FirstNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
     return o.ADS_NAS_FirstNode(ip, mac, iface, comment);
   });
 }
 PelixResult<PelixNode> PelixDse::ADS_NAS_NextNode() {
-  return impl_->Node("ADS_NAS_NextNode", [](pelix::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
+  return impl_->Node("ADS_NAS_NextNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
     return o.ADS_NAS_NextNode(ip, mac, iface, comment);
   });
 }
@@ -199,7 +199,7 @@ PelixDone PelixDse::LIB_DisableEnableConnection(const std::string& pnpDeviceId, 
 
 // ---- Iface ----
 
-struct PelixIface::Impl : Object<pelix::IIface> {};
+struct PelixIface::Impl : Object<pelix::server::IIface> {};
 
 PelixIface::PelixIface() : impl_(std::make_unique<Impl>()) {
   impl_->createError = &createError_;
@@ -207,10 +207,10 @@ PelixIface::PelixIface() : impl_(std::make_unique<Impl>()) {
 }
 PelixIface::~PelixIface() { impl_.reset(); }
 
-#define IFACE_DO(member, ...) impl_->Do(#member, [&](pelix::IIface& o) { return o.__VA_ARGS__; })
+#define IFACE_DO(member, ...) impl_->Do(#member, [&](pelix::server::IIface& o) { return o.__VA_ARGS__; })
 #define IFACE_PUT(member, T) \
   PelixDone PelixIface::member(T v) { return IFACE_DO(member, put_##member(Put(v))); }
-#define IFACE_GET(T, member) impl_->Get<T>(#member, [](pelix::IIface& o, auto out) { return o.get_##member(out); })
+#define IFACE_GET(T, member) impl_->Get<T>(#member, [](pelix::server::IIface& o, auto out) { return o.get_##member(out); })
 
 PelixDone PelixIface::IFACE_First() { return IFACE_DO(IFACE_First, IFACE_First()); }
 PelixDone PelixIface::IFACE_Next() { return IFACE_DO(IFACE_Next, IFACE_Next()); }
@@ -241,7 +241,7 @@ PelixDone PelixIface::IFACE_AddIP(const std::string& ip, const std::string& mask
 }
 PelixResult<std::string> PelixIface::IFACE_GetUnusedIP(const std::string& subnet, const std::string& mask,
                                                        uint32_t startLastOctet) {
-  return impl_->Get<std::string>("IFACE_GetUnusedIP", [&](pelix::IIface& o, BSTR* out) {
+  return impl_->Get<std::string>("IFACE_GetUnusedIP", [&](pelix::server::IIface& o, BSTR* out) {
     return o.IFACE_GetUnusedIP(Wide(subnet).get(), Wide(mask).get(), startLastOctet, out);
   });
 }
@@ -250,13 +250,13 @@ PelixResult<std::string> PelixIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(const std
                                                                       const std::string& login,
                                                                       const std::string& password,
                                                                       uint32_t timeOutSec) {
-  VARIANT_BOOL found = com::VARIANT_FALSE;
+  VARIANT_BOOL found = platform::com::VARIANT_FALSE;
   PelixResult<std::string> result =
-      impl_->Get<std::string>("IFACE_R5300TMV_SetDhcpOn_GetNewIP", [&](pelix::IIface& o, BSTR* out) {
+      impl_->Get<std::string>("IFACE_R5300TMV_SetDhcpOn_GetNewIP", [&](pelix::server::IIface& o, BSTR* out) {
         return o.IFACE_R5300TMV_SetDhcpOn_GetNewIP(Wide(mac).get(), Wide(ip).get(), Wide(login).get(),
                                                    Wide(password).get(), timeOutSec, out, &found);
       });
-  if (found == com::VARIANT_FALSE) result.Value.clear();
+  if (found == platform::com::VARIANT_FALSE) result.Value.clear();
   return result;
 }
 PelixDone PelixIface::NET_Init() { return IFACE_DO(NET_Init, NET_Init()); }
@@ -286,7 +286,7 @@ PelixResult<std::string> PelixIface::NET_NODE_MAC() { return IFACE_GET(std::stri
 
 // ---- Adap ----
 
-struct PelixAdap::Impl : Object<pelix::IAdap> {};
+struct PelixAdap::Impl : Object<pelix::server::IAdap> {};
 
 PelixAdap::PelixAdap() : impl_(std::make_unique<Impl>()) {
   impl_->createError = &createError_;
@@ -294,12 +294,12 @@ PelixAdap::PelixAdap() : impl_(std::make_unique<Impl>()) {
 }
 PelixAdap::~PelixAdap() { impl_.reset(); }
 
-PelixDone PelixAdap::ADAP_First() { return impl_->Do("ADAP_First", [](pelix::IAdap& o) { return o.ADAP_First(); }); }
-PelixDone PelixAdap::ADAP_Next() { return impl_->Do("ADAP_Next", [](pelix::IAdap& o) { return o.ADAP_Next(); }); }
+PelixDone PelixAdap::ADAP_First() { return impl_->Do("ADAP_First", [](pelix::server::IAdap& o) { return o.ADAP_First(); }); }
+PelixDone PelixAdap::ADAP_Next() { return impl_->Do("ADAP_Next", [](pelix::server::IAdap& o) { return o.ADAP_Next(); }); }
 PelixResult<bool> PelixAdap::ADAP_EOF() {
-  return impl_->Get<bool>("ADAP_EOF", [](pelix::IAdap& o, VARIANT_BOOL* out) { return o.get_ADAP_EOF(out); });
+  return impl_->Get<bool>("ADAP_EOF", [](pelix::server::IAdap& o, VARIANT_BOOL* out) { return o.get_ADAP_EOF(out); });
 }
 PelixResult<uint32_t> PelixAdap::ADAP_MediaSubType() {
   return impl_->Get<uint32_t>("ADAP_MediaSubType",
-                              [](pelix::IAdap& o, uint32_t* out) { return o.get_ADAP_MediaSubType(out); });
+                              [](pelix::server::IAdap& o, uint32_t* out) { return o.get_ADAP_MediaSubType(out); });
 }

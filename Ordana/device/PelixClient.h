@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-namespace pelix {
+namespace pelix::server {
 struct IDSE;
 struct IIface;
 struct IAdap;
-}  // namespace pelix
+}  // namespace pelix::server
 
 // The outcome of one call: the value, or the reason the call failed.
 template <class T>

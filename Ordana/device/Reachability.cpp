@@ -1,4 +1,4 @@
-#include "Reachability.h"
+#include "Ordana/device/Reachability.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -62,7 +62,7 @@ bool PingHostName(const std::string& name) {
 }
 
 ReachabilityTargets ReachabilityTargets::FromSetup(const TSetup& state) {
-  const platform::IniFile ini(state.ProgramFile(state.IniFileName));
+  const platform::win::IniFile ini(state.ProgramFile(state.IniFileName));
   ReachabilityTargets targets;
   targets.HomeSite = ini.ReadString("REACH", "HOME_SITE", targets.HomeSite);
   targets.QueryHost = ini.ReadString("REACH", "QUERY_HOST", targets.QueryHost);
@@ -71,19 +71,19 @@ ReachabilityTargets ReachabilityTargets::FromSetup(const TSetup& state) {
   return targets;
 }
 
-TReachability::TReachability(ReachabilityTargets targets, Waiter wait, Resolver resolve,
+Reachability::Reachability(ReachabilityTargets targets, Waiter wait, Resolver resolve,
                              Pinger ping)
     : targets_(std::move(targets)),
       wait_(std::move(wait)),
       resolve_(std::move(resolve)),
       ping_(std::move(ping)) {}
 
-bool TReachability::PingHomeSite() {
+bool Reachability::PingHomeSite() {
   std::string address;
   return resolve_(targets_.HomeSite, address) && ping_(address);
 }
 
-bool TReachability::PingInRhythm(const std::string& first, const std::string& second, int pings,
+bool Reachability::PingInRhythm(const std::string& first, const std::string& second, int pings,
                                  const int waits[2]) {
   for (int i = 0; i < pings; ++i) {
     if (i > 0) wait_(waits[(i - 1) % 2]);
@@ -92,7 +92,7 @@ bool TReachability::PingInRhythm(const std::string& first, const std::string& se
   return false;
 }
 
-bool TReachability::CheckInternetByName() {
+bool Reachability::CheckInternetByName() {
   std::string a, b;
   const bool haveA = resolve_(targets_.HomeSite, a);
   PumpMessages();
@@ -106,7 +106,7 @@ bool TReachability::CheckInternetByName() {
   return false;
 }
 
-bool TReachability::CheckInternetByAddress() {
+bool Reachability::CheckInternetByAddress() {
   static constexpr int kAlternating[2] = {10000, 20000};
   return PingInRhythm(targets_.PublicAddressA, targets_.PublicAddressB, 6, kAlternating);
 }

@@ -33,13 +33,13 @@ struct ReachabilityTargets {
   static ReachabilityTargets FromSetup(const TSetup& state);
 };
 
-class TReachability {
+class Reachability {
  public:
   using Resolver = std::function<bool(const std::string& name, std::string& address)>;
   using Pinger = std::function<bool(const std::string& address)>;
   using Waiter = std::function<void(int milliseconds)>;
 
-  TReachability(ReachabilityTargets targets, Waiter wait, Resolver resolve = ResolveHost,
+  Reachability(ReachabilityTargets targets, Waiter wait, Resolver resolve = ResolveHost,
                 Pinger ping = PingAddress);
 
   bool PingHomeSite();

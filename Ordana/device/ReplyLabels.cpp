@@ -1,9 +1,9 @@
-#include "ReplyLabels.h"
+#include "Ordana/device/ReplyLabels.h"
 
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "StatReport.h"
+#include "Ordana/device/StatReport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +13,10 @@
 #include "Platform/inet/HttpClient.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/xml/XmlDocument.h"
-#include "Reachability.h"
-#include "TDev.h"
-#include "TXMLProvider.h"
-#include "TXMLProviderSIP.h"
+#include "Ordana/device/Reachability.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/TXMLProviderSIP.h"
 
 namespace {
 
@@ -71,21 +71,21 @@ bool ValidHost(const std::string& host) {
 
 class Writer {
  public:
-  explicit Writer(platform::XmlElement parent) : parent_(parent) {}
-  platform::XmlElement Add(const char* name, const std::string& text = {}) {
-    platform::XmlElement child = parent_.AddChild(name);
+  explicit Writer(platform::xml::XmlElement parent) : parent_(parent) {}
+  platform::xml::XmlElement Add(const char* name, const std::string& text = {}) {
+    platform::xml::XmlElement child = parent_.AddChild(name);
     if (!text.empty()) child.SetText(text);
     return child;
   }
-  platform::XmlElement Add(const char* name, const char* text) {
+  platform::xml::XmlElement Add(const char* name, const char* text) {
     return Add(name, std::string(text));
   }
-  platform::XmlElement Add(const char* name, const QString& text) {
+  platform::xml::XmlElement Add(const char* name, const QString& text) {
     return Add(name, text.toStdString());
   }
 
  private:
-  platform::XmlElement parent_;
+  platform::xml::XmlElement parent_;
 };
 
 void AddAdslParams(Writer& params, const TSetup& state, const TXMLProvider* providers) {
@@ -129,11 +129,11 @@ void AddEthernetParams(Writer& params, const TSetup& state) {
 StatReport::StatReport(const TSetup& state) : state_(state) {}
 
 bool StatReport::SendingEnabled() const {
-  return platform::IniFile(state_.ProgramFile(state_.IniFileName)).ReadBool("STAT", "SEND", false);
+  return platform::win::IniFile(state_.ProgramFile(state_.IniFileName)).ReadBool("STAT", "SEND", false);
 }
 
 std::string StatReport::StatisticsHost() const {
-  return platform::IniFile(state_.ProgramFile(state_.IniFileName))
+  return platform::win::IniFile(state_.ProgramFile(state_.IniFileName))
       .ReadString("STAT", "HOST", kDefaultStatHost);
 }
 
@@ -141,10 +141,10 @@ void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase,
                                  std::string& fileName) const {
   const TDev* device = state_.CurrentDevice;
   const std::string deviceMac = device ? device->MAC : "";
-  const platform::IniFile setupIni(state_.ProgramFile(state_.IniFileName));
+  const platform::win::IniFile setupIni(state_.ProgramFile(state_.IniFileName));
   const KernelVersion os = GetKernelVersion();
 
-  platform::XmlDocument doc;
+  platform::xml::XmlDocument doc;
   Writer report(doc.CreateRoot("params"));
   report.Add("DeviceMAC", deviceMac);
   report.Add("ProductModel", device ? device->Model : "");
@@ -193,7 +193,7 @@ void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) c
   if (!ValidHost(host)) return;
   const bool reachable =
       HomeSiteReachable ? HomeSiteReachable()
-                        : TReachability(ReachabilityTargets::FromSetup(state_), [](int) {}).PingHomeSite();
+                        : Reachability(ReachabilityTargets::FromSetup(state_), [](int) {}).PingHomeSite();
   if (!reachable) return;
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open the usage report " + fileName);

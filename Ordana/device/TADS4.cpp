@@ -1,11 +1,11 @@
-#include "TADS4.h"
+#include "Ordana/device/TADS4.h"
 
-#include "CancellableSleep.h"
-#include "PelixClient.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/PelixClient.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/win/IniFile.h"
@@ -96,13 +96,13 @@ std::string MarkFile(const std::string& programDir) {
 }  // namespace
 
 void TADS4::WriteExitMark(const std::string& programDir, bool clean) {
-  platform::IniFile(MarkFile(programDir)).WriteBool("Exit", "IsOK", clean);
+  platform::win::IniFile(MarkFile(programDir)).WriteBool("Exit", "IsOK", clean);
 }
 
 bool TADS4::ReadExitMark(const std::string& programDir) {
-  const std::string text = platform::IniFile(MarkFile(programDir)).ReadString("Exit", "IsOK", "1");
+  const std::string text = platform::win::IniFile(MarkFile(programDir)).ReadString("Exit", "IsOK", "1");
   int value = 1;
-  return !platform::IniFile::ParseInteger(text, value) || value != 0;
+  return !platform::win::IniFile::ParseInteger(text, value) || value != 0;
 }
 
 bool TADS4::Rollback() {

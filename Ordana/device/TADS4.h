@@ -3,7 +3,7 @@
 // devices worth offering, each with the PC adapter it is reached through. Also the rollback of
 // the PC changes and the clean-exit mark of rbacktmp.ini.
 
-#include "TDev.h"
+#include "Ordana/device/TDev.h"
 
 #include <cstdint>
 #include <memory>

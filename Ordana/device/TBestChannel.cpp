@@ -1,4 +1,4 @@
-#include "TBestChannel.h"
+#include "Ordana/device/TBestChannel.h"
 
 #include <string>
 

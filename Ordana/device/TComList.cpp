@@ -1,12 +1,12 @@
-#include "TComList.h"
+#include "Ordana/device/TComList.h"
 
-#include "DeviceText.h"
-#include "PcUtilities.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "TXMLProvider.h"
-#include "WriteLog.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
@@ -88,7 +88,7 @@ int DevicesInteger(const std::vector<std::string>& lines, const std::string& key
   bool found = false;
   int value = defaultValue;
   const std::string text = DevicesValue(lines, key, found);
-  if (!found || !platform::IniFile::ParseInteger(text, value)) return defaultValue;
+  if (!found || !platform::win::IniFile::ParseInteger(text, value)) return defaultValue;
   return value;
 }
 
@@ -265,7 +265,7 @@ bool TComList::ProviderScriptWanted(const TPVC& channel) {
   std::string text;
   for (const auto& line : channel.ParamLines) text += line + "\r\n";
   try {
-    platform::WritePrivateFile(state_.ProgramDir + "SLPTMP.INI", text);
+    platform::win::WritePrivateFile(state_.ProgramDir + "SLPTMP.INI", text);
   } catch (const std::exception& e) {
     WriteLogLine(QString("SLPTMP.INI not written: ") + e.what());
   }

@@ -1,12 +1,12 @@
-#include "TDev.h"
+#include "Ordana/device/TDev.h"
 
-#include "CancellableSleep.h"
-#include "DeviceText.h"
-#include "RegistryStore.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLLang.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <QCoreApplication>
 
@@ -165,7 +165,7 @@ int32_t TDev::CheckFirmware(TSetup& state, TXMLDevice& database) const {
     return 3;
   }
   state.TargetFirmware = Firmware;
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   if (database.FindFirmware(Firmware, node)) {
     if (database.NeedFirmwareUpdate(Model, Firmware)) {
       WriteLog("Need firmware update");
@@ -181,7 +181,7 @@ int32_t TDev::CheckFirmware(TSetup& state, TXMLDevice& database) const {
 }
 
 bool TDev::GetNewestFirmware(TXMLDevice& database, std::string& firmware) const {
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   if (!database.FindModel(Model, node)) return false;
   database.NewestFirmware(node, firmware);
   return !firmware.empty();

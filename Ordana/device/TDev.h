@@ -2,8 +2,8 @@
 // A device that the search found, the list of them, what the blocking console sessions need to
 // log in, and the identification dialogue over the wizard's console session.
 
-#include "FactoryPassword.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/FactoryPassword.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <cstdint>
 #include <string>

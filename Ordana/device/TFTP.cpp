@@ -1,12 +1,12 @@
-#include "TFTP.h"
+#include "Ordana/device/TFTP.h"
 
-#include "DeviceText.h"
-#include "IMessageBox.h"
-#include "StepServices.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLLang.h"
-#include "WriteLog.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Platform/win/IniFile.h"
 
@@ -48,7 +48,7 @@ TFTP::~TFTP() {
 
 bool TFTP::LoadFileList(const std::string& model, const std::string& firmware) {
   files_.clear();
-  const platform::IniFile ini(state_.ProgramDir + "PROSHIVKA.INI");
+  const platform::win::IniFile ini(state_.ProgramDir + "PROSHIVKA.INI");
   for (const auto& [key, value] : ini.ReadSectionValues(model)) {
     if (value != firmware) continue;
     for (const auto& entry : ini.ReadSectionValues(key)) files_.push_back(entry.second);
@@ -66,7 +66,7 @@ bool TFTP::LoadFileList(const std::string& model, const std::string& firmware) {
 }
 
 int TFTP::CountFiles(const std::string& model, const std::string& firmware) {
-  const platform::IniFile ini(state_.ProgramDir + "PROSHIVKA.INI");
+  const platform::win::IniFile ini(state_.ProgramDir + "PROSHIVKA.INI");
   for (const auto& [key, value] : ini.ReadSectionValues(model))
     if (value == firmware) return static_cast<int>(ini.ReadSectionValues(key).size());
   return 0;

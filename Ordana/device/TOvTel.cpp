@@ -1,8 +1,8 @@
-#include "TOvTel.h"
+#include "Ordana/device/TOvTel.h"
 
-#include "CancellableSleep.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Libraries/Kestrum/IOvTelnetE.h"
 #include "Platform/com/Bstr.h"
@@ -21,14 +21,14 @@ struct CallFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void Check(com::HRESULT hr, const char* member) {
-  if (hr != com::S_OK) throw CallFailed(std::string("Kestrum.OvTelnetE: ") + member + " failed");
+void Check(platform::com::HRESULT hr, const char* member) {
+  if (hr != platform::com::S_OK) throw CallFailed(std::string("Kestrum.OvTelnetE: ") + member + " failed");
 }
 
-com::Bstr Wide(const std::string& text) { return com::Bstr::fromUtf8(text); }
+platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
 
-std::string Narrow(const com::Bstr& text) {
-  return com::narrowUtf8(text.get(), kReplyLimit).value_or(std::string());
+std::string Narrow(const platform::com::Bstr& text) {
+  return platform::com::narrowUtf8(text.get(), kReplyLimit).value_or(std::string());
 }
 
 uint32_t Ms(int value) {
@@ -41,15 +41,15 @@ uint32_t Ms(int value) {
 TOvTel* OvTel = nullptr;
 
 struct TOvTel::Object {
-  com::ComPtr<kestrum::IOvTelnetE> telnet;
-  com::ComPtr<com::DispatchSink> sink;
-  com::EventConnection progress;
+  platform::com::ComPtr<kestrum::IOvTelnetE> telnet;
+  platform::com::ComPtr<platform::com::DispatchSink> sink;
+  platform::com::EventConnection progress;
   bool initialized = false;
   ~Object() {
     progress.disconnect();
     sink.reset();
     telnet.reset();
-    if (initialized) com::CoUninitialize();
+    if (initialized) platform::com::CoUninitialize();
   }
 };
 
@@ -63,11 +63,11 @@ class TOvTel::BusyScope {
 };
 
 TOvTel::TOvTel(const std::string& password) : object_(std::make_unique<Object>()) {
-  object_->initialized = com::SUCCEEDED(com::CoInitialize(nullptr));
-  com::CLSID clsid{};
-  if (com::CLSIDFromProgID(kestrum::kProgIdOvTelnetE, &clsid) != com::S_OK ||
-      com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, kestrum::IOvTelnetE::iid,
-                            object_->telnet.putVoid()) != com::S_OK ||
+  object_->initialized = platform::com::SUCCEEDED(platform::com::CoInitialize(nullptr));
+  platform::com::CLSID clsid{};
+  if (platform::com::CLSIDFromProgID(kestrum::kProgIdOvTelnetE, &clsid) != platform::com::S_OK ||
+      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, kestrum::IOvTelnetE::iid,
+                            object_->telnet.putVoid()) != platform::com::S_OK ||
       !object_->telnet)
     throw std::runtime_error("Kestrum.OvTelnetE cannot be created");
   kestrum::IOvTelnetE& t = *object_->telnet.get();
@@ -81,12 +81,12 @@ TOvTel::TOvTel(const std::string& password) : object_(std::make_unique<Object>()
   Check(t.put_login(Wide("admin").get()), "login");
   Check(t.put_password(Wide(password).get()), "password");
   Check(t.put_TimeOutGlobal(70000), "TimeOutGlobal");
-  object_->sink = com::ComPtr<com::DispatchSink>::adopt(
-      com::DispatchSink::create(kestrum::DIID__IOvTelnetEEvents));
+  object_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(
+      platform::com::DispatchSink::create(kestrum::DIID__IOvTelnetEEvents));
   object_->sink->on(kestrum::DISPID_Progress, [this] { DoProgress(); });
-  Check(object_->progress.connect(object_->telnet.query<com::IUnknown>().get(),
+  Check(object_->progress.connect(object_->telnet.query<platform::com::IUnknown>().get(),
                                   kestrum::DIID__IOvTelnetEEvents,
-                                  object_->sink.query<com::IUnknown>().get()),
+                                  object_->sink.query<platform::com::IUnknown>().get()),
         "Progress");
 }
 
@@ -113,7 +113,7 @@ int TOvTel::Connect(int attempts, const std::string& exitCommand) {
   int result = kFailed;
   for (int i = 0; i < attempts; ++i) {
     uint32_t code = kFailed;
-    if (object_->telnet->ConnectX(&code) == com::S_OK) {
+    if (object_->telnet->ConnectX(&code) == platform::com::S_OK) {
       result = static_cast<int>(code);
       lastConnect_ = std::chrono::steady_clock::now();
       everConnected_ = true;
@@ -139,7 +139,7 @@ int TOvTel::Disconnect() {
   connected_ = false;
   BusyScope busy(*this);
   uint32_t code = 0;
-  if (object_->telnet->DisconnectX(Wide(exitCommand_).get(), &code) == com::S_OK)
+  if (object_->telnet->DisconnectX(Wide(exitCommand_).get(), &code) == platform::com::S_OK)
     result = static_cast<int>(code);
   else
     CancellableSleep(500);
@@ -151,7 +151,7 @@ int TOvTel::DisconnectWith(const std::string& command) {
   connected_ = false;
   BusyScope busy(*this);
   uint32_t code = kFailed;
-  if (object_->telnet->DisconnectX(Wide(command).get(), &code) != com::S_OK) return kFailed;
+  if (object_->telnet->DisconnectX(Wide(command).get(), &code) != platform::com::S_OK) return kFailed;
   return static_cast<int>(code);
 }
 
@@ -163,7 +163,7 @@ int TOvTel::Send(const std::string& command, std::string* reply, Invoke invoke) 
   if (reply) reply->clear();
   BusyScope busy(*this);
   try {
-    com::Bstr text;
+    platform::com::Bstr text;
     uint32_t code = kFailed;
     Check(invoke(*object_->telnet.get(), Wide(command).get(), text.out(), &code), "send");
     if (reply) *reply = Narrow(text);
@@ -174,34 +174,34 @@ int TOvTel::Send(const std::string& command, std::string* reply, Invoke invoke) 
 }
 
 int TOvTel::SendCommand(const std::string& command, int timeOut) {
-  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, com::BSTR line, com::BSTR*, uint32_t* code) {
+  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
     return t.SendCommand1(line, Ms(timeOut), code);
   });
 }
 
 int TOvTel::SendCommandReply(const std::string& command, int timeOut, std::string& reply) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, com::BSTR line, com::BSTR* text, uint32_t* code) {
+  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
     return t.SendCommand2(line, Ms(timeOut), text, code);
   });
 }
 
 int TOvTel::SendCommandWait(const std::string& command, int timeOut, std::string& reply,
                             const std::string& waitString) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, com::BSTR line, com::BSTR* text, uint32_t* code) {
+  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
     return t.SendCommand3(line, Ms(timeOut), Wide(waitString).get(), text, code);
   });
 }
 
 int TOvTel::SendCommandSlow(const std::string& command, int timeOut, std::string& reply,
                             int pause) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, com::BSTR line, com::BSTR* text, uint32_t* code) {
+  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
     return t.SendCommand4(line, Ms(timeOut), Ms(pause), text, code);
   });
 }
 
 int TOvTel::SendCommandToFile(const std::string& command, int timeOut,
                               const std::string& fileName) {
-  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, com::BSTR line, com::BSTR*, uint32_t* code) {
+  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
     return t.SendCommand5(line, Ms(timeOut), Wide(fileName).get(), code);
   });
 }
@@ -216,8 +216,8 @@ void TOvTel::SendDeviceCommand(TXMLDevice& database, const std::string& section,
 }
 
 void TOvTel::FilterBuffer(std::string& buffer) {
-  com::BSTR raw = Wide(buffer).release();
-  const bool ok = object_->telnet->FilterTelnetBuffer(&raw) == com::S_OK;
-  const com::Bstr text = com::Bstr::adopt(raw);
+  platform::com::BSTR raw = Wide(buffer).release();
+  const bool ok = object_->telnet->FilterTelnetBuffer(&raw) == platform::com::S_OK;
+  const platform::com::Bstr text = platform::com::Bstr::adopt(raw);
   if (ok) buffer = Narrow(text);
 }

@@ -1,10 +1,10 @@
-#include "TTelnet2.h"
+#include "Ordana/device/TTelnet2.h"
 
-#include "CancellableSleep.h"
-#include "ReplyLabels.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 
 TTelnet2* Telnet2 = nullptr;
 

@@ -1,7 +1,7 @@
-#include "TTelnet3.h"
+#include "Ordana/device/TTelnet3.h"
 
-#include "CancellableSleep.h"
-#include "WriteLog.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // pumps events until the device's prompt, a failure or the time-out ends it. The prompt is learned
 // while connecting. TTelnet3R retries connects and commands until an overall time-out.
 
-#include "TDev.h"
+#include "Ordana/device/TDev.h"
 
 #include "Platform/inet/TelnetComponent.h"
 

@@ -1,8 +1,8 @@
-#include "TXMLChannel.h"
+#include "Ordana/device/TXMLChannel.h"
 
-#include "DeviceText.h"
-#include "TSetup.h"
-#include "TXMLProvider.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLProvider.h"
 
 #include <filesystem>
 #include <map>
@@ -114,7 +114,7 @@ void TXMLChannel::Save(bool deleteOnly) {
     std::filesystem::remove(FileName(), ignored);
     return;
   }
-  platform::XmlDocument doc;
+  platform::xml::XmlDocument doc;
   auto root = doc.CreateRoot(Encode("Channels"));
   for (const auto& channel : providers_.ChannelList) {
     auto e = root.AddChild(Encode("Channel"), Encode(channel->ID));
@@ -147,7 +147,7 @@ bool TXMLChannel::Load() {
   if (!std::filesystem::exists(FileName())) return false;
   state_.RebuildPortGrid = true;
   state_.ReloadChannels = true;
-  Document = platform::XmlDocument::LoadFile(FileName());
+  Document = platform::xml::XmlDocument::LoadFile(FileName());
   providers_.ChannelList.clear();
   try {
     for (const auto& e : Document.Root().Children()) {
@@ -172,7 +172,7 @@ bool TXMLChannel::Load() {
       }
     }
   } catch (const ConversionError&) {
-    Document = platform::XmlDocument();
+    Document = platform::xml::XmlDocument();
     std::error_code ignored;
     std::filesystem::remove(FileName(), ignored);
     return false;
@@ -182,6 +182,6 @@ bool TXMLChannel::Load() {
       TXMLProvider::TakeLanSettings(*c, state_);
       break;
     }
-  Document = platform::XmlDocument();
+  Document = platform::xml::XmlDocument();
   return true;
 }

@@ -3,7 +3,7 @@
 // channel list, the LAN settings, the provider login and the chosen names. The file holds the
 // provider password, so it is written atomically with mode 0600.
 
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "TXMLDevice.h"
+#include "Ordana/device/TXMLDevice.h"
 
-#include "DeviceText.h"
-#include "ReplyLabels.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLLang.h"
-#include "WriteLog.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include "Platform/win/IniFile.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 const char* const kIntegerFields[] = {"NUM_LAN", "NUM_WIFI", "NUM_USB", "NUM_VOIP", "NUM_PW"};
 
-TDevice ReadRecord(const platform::XmlElement& element, const std::string& name) {
+TDevice ReadRecord(const platform::xml::XmlElement& element, const std::string& name) {
   TDevice d;
   d.ModelName = name;
   d.OfficialName = RequiredAttribute(element, "OfficialName");
@@ -72,7 +72,7 @@ bool VersionNumbers(const std::string& firmware, std::vector<long>& numbers) {
 TXMLDevice::TXMLDevice(TSetup& state) : state_(state) { Load(state.ProgramDir + state.DeviceFile); }
 
 void TXMLDevice::Load(const std::string& file) {
-  Document = platform::XmlDocument::LoadFile(file);
+  Document = platform::xml::XmlDocument::LoadFile(file);
   try {
     for (const auto& modelElement : Document.Root().Children()) {
       Model model;
@@ -131,7 +131,7 @@ const TXMLDevice::Model* TXMLDevice::Find(const std::string& model) const {
   return best;
 }
 
-bool TXMLDevice::FindModel(const std::string& model, platform::XmlElement& node) {
+bool TXMLDevice::FindModel(const std::string& model, platform::xml::XmlElement& node) {
   const Model* found = Find(model);
   if (!found) {
     node = {};
@@ -160,7 +160,7 @@ void TXMLDevice::GetDevice(const std::string& model, TDevice& device) {
   }
 }
 
-bool TXMLDevice::FindFirmware(const std::string& firmware, platform::XmlElement& node) {
+bool TXMLDevice::FindFirmware(const std::string& firmware, platform::xml::XmlElement& node) {
   node = {};
   if (!FindModel(state_.Model)) return false;
   const std::string wanted = NormalizeFirmware(firmware);
@@ -174,7 +174,7 @@ bool TXMLDevice::FindFirmware(const std::string& firmware, platform::XmlElement&
   return false;
 }
 
-bool TXMLDevice::SelectNewestFirmware(platform::XmlElement& node, std::string& version) {
+bool TXMLDevice::SelectNewestFirmware(platform::xml::XmlElement& node, std::string& version) {
   if (!FindModel(state_.Model) || CurrentModel->Firmwares.empty()) return false;
   CurrentFirmware = &CurrentModel->Firmwares.back();
   node = CurrentFirmware->Element;
@@ -184,7 +184,7 @@ bool TXMLDevice::SelectNewestFirmware(platform::XmlElement& node, std::string& v
 
 bool TXMLDevice::GetCommand(const std::string& section, const std::string& key, int32_t& index,
                             std::string& text) {
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   if (!FindFirmware(state_.TargetFirmware, node)) return false;
   const std::string sectionUpper = Upper(section), keyUpper = Upper(key);
   for (const auto& s : CurrentFirmware->Sections) {
@@ -211,7 +211,7 @@ std::optional<std::string> TXMLDevice::FindCommand(const std::string& section,
 
 void TXMLDevice::GetModulations(std::vector<std::string>& list) {
   list.clear();
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   if (FindFirmware(state_.TargetFirmware, node))
     for (const auto& s : CurrentFirmware->Sections)
       if (s.ElementNameUpper == "MODULATIONS") {
@@ -247,7 +247,7 @@ bool TXMLDevice::SameFirmware(const std::string& a, const std::string& b) {
 bool TXMLDevice::NeedFirmwareUpdate(const std::string& model, const std::string& firmware) {
   const std::string fw = Trim(firmware), name = Trim(model);
   if (fw.empty() || name.empty()) return false;
-  const auto lines = platform::IniFile(state_.ProgramDir + "PROSHIVKA.INI").ReadSectionValues(name);
+  const auto lines = platform::win::IniFile(state_.ProgramDir + "PROSHIVKA.INI").ReadSectionValues(name);
   if (lines.empty()) {
     const std::string deviceModel = state_.CurrentDevice ? state_.CurrentDevice->Model : name;
     const QString text = Lang ? Lang->GetText("ErrorPROSHIVKAINI") : QString("ErrorPROSHIVKAINI");
@@ -268,13 +268,13 @@ bool TXMLDevice::NeedFirmwareUpdate(const std::string& model, const std::string&
   return false;
 }
 
-void TXMLDevice::NewestFirmware(const platform::XmlElement&, std::string& version) const {
+void TXMLDevice::NewestFirmware(const platform::xml::XmlElement&, std::string& version) const {
   version = CurrentModel && !CurrentModel->Firmwares.empty()
                 ? CurrentModel->Firmwares.back().Version
                 : std::string();
 }
 
-void TXMLDevice::PreviousFirmware(const platform::XmlElement&, std::string& version) const {
+void TXMLDevice::PreviousFirmware(const platform::xml::XmlElement&, std::string& version) const {
   version = CurrentModel && CurrentModel->Firmwares.size() >= 2
                 ? CurrentModel->Firmwares[CurrentModel->Firmwares.size() - 2].Version
                 : std::string();

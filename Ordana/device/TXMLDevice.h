@@ -4,7 +4,7 @@
 // whole at construction and held as tables, so a damaged file fails the start instead of a later
 // step, and look-ups cost microseconds. Also owns the firmware list file PROSHIVKA.INI.
 
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +53,7 @@ class TXMLDevice : public TXML {
   };
   struct Firmware {
     std::string Version, Normalized;
-    platform::XmlElement Element;
+    platform::xml::XmlElement Element;
     std::vector<Section> Sections;
   };
   struct Language {
@@ -61,7 +61,7 @@ class TXMLDevice : public TXML {
   };
   struct Model {
     std::string Name, NameUpper;
-    platform::XmlElement Element;
+    platform::xml::XmlElement Element;
     TDevice Record;               // the two language fields filled per look-up
     std::string FirstChildValue;  // the language container's namespace value
     std::vector<Language> Languages;
@@ -80,13 +80,13 @@ class TXMLDevice : public TXML {
   void GetDevice(const std::string& model, TDevice& device);
   // A model text with control characters, or a blank one, finds nothing. Of several models
   // containing the text the exact (case-insensitive) name wins, then the longest, then file order.
-  bool FindModel(const std::string& model, platform::XmlElement& node);
+  bool FindModel(const std::string& model, platform::xml::XmlElement& node);
   bool FindModel(const std::string& model) {
-    platform::XmlElement node;
+    platform::xml::XmlElement node;
     return FindModel(model, node);
   }
-  bool FindFirmware(const std::string& firmware, platform::XmlElement& node);
-  bool SelectNewestFirmware(platform::XmlElement& node, std::string& version);
+  bool FindFirmware(const std::string& firmware, platform::xml::XmlElement& node);
+  bool SelectNewestFirmware(platform::xml::XmlElement& node, std::string& version);
   // Leaves index and text alone on a miss.
   bool GetCommand(const std::string& section, const std::string& key, int32_t& index,
                   std::string& text);
@@ -102,9 +102,9 @@ class TXMLDevice : public TXML {
   // Sets the state's TargetFirmware to the model's target version. An odd firmware text whose
   // version numbers cannot be read, or one at or beyond the target, needs no update.
   bool NeedFirmwareUpdate(const std::string& model, const std::string& firmware);
-  void NewestFirmware(const platform::XmlElement& modelNode, std::string& version) const;
+  void NewestFirmware(const platform::xml::XmlElement& modelNode, std::string& version) const;
   // Empty for a model with one firmware.
-  void PreviousFirmware(const platform::XmlElement& modelNode, std::string& version) const;
+  void PreviousFirmware(const platform::xml::XmlElement& modelNode, std::string& version) const;
   void LoadModelList();
 
   const std::vector<Model>& Models() const { return models_; }

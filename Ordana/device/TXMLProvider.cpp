@@ -1,11 +1,11 @@
-#include "TXMLProvider.h"
+#include "Ordana/device/TXMLProvider.h"
 
-#include "DeviceText.h"
-#include "IMessageBox.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLLang.h"
-#include "WriteLog.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <algorithm>
 #include <set>
@@ -16,23 +16,23 @@ TXMLProvider* XMLProvider = nullptr;
 
 namespace {
 
-std::vector<platform::XmlElement> From(const platform::XmlElement& element, std::size_t first) {
+std::vector<platform::xml::XmlElement> From(const platform::xml::XmlElement& element, std::size_t first) {
   auto children = element.Children();
   if (children.size() <= first) return {};
   return {children.begin() + static_cast<long>(first), children.end()};
 }
 
-platform::XmlElement Child(const platform::XmlElement& element, std::size_t index) {
+platform::xml::XmlElement Child(const platform::xml::XmlElement& element, std::size_t index) {
   const auto children = element.Children();
-  return index < children.size() ? children[index] : platform::XmlElement();
+  return index < children.size() ? children[index] : platform::xml::XmlElement();
 }
 
-int32_t Id(const platform::XmlElement& element) { return ParseInt(NamespaceValue(element), "id"); }
-int32_t Rate(const platform::XmlElement& element) {
+int32_t Id(const platform::xml::XmlElement& element) { return ParseInt(NamespaceValue(element), "id"); }
+int32_t Rate(const platform::xml::XmlElement& element) {
   return ParseInt(RequiredAttribute(element, "RATE"), "RATE");
 }
 
-bool BoolOf(const platform::XmlElement& e, const char* name) {
+bool BoolOf(const platform::xml::XmlElement& e, const char* name) {
   return ParseBool(RequiredAttribute(e, name), name);
 }
 
@@ -62,7 +62,7 @@ bool TGroupPVC::HasPort(uint8_t kind) const {
 
 TXMLProvider::TXMLProvider(TSetup& state, TXMLDevice& devices, IMessageBox* messageBox)
     : state_(state), devices_(devices), messageBox_(messageBox) {
-  Document = platform::XmlDocument::LoadFile(state.ProgramDir + state.ProviderFile);
+  Document = platform::xml::XmlDocument::LoadFile(state.ProgramDir + state.ProviderFile);
 }
 
 void TXMLProvider::Message(const QString& text) const {
@@ -72,7 +72,7 @@ void TXMLProvider::Message(const QString& text) const {
     WriteLog(text);
 }
 
-QString TXMLProvider::NameOf(const platform::XmlElement& element, const char* attribute) const {
+QString TXMLProvider::NameOf(const platform::xml::XmlElement& element, const char* attribute) const {
   const auto container = Child(element, 0);
   if (!container) return {};
   for (const auto& language : container.Children())
@@ -81,10 +81,10 @@ QString TXMLProvider::NameOf(const platform::XmlElement& element, const char* at
   return {};
 }
 
-std::vector<platform::XmlElement> TXMLProvider::Named(
-    const std::vector<platform::XmlElement>& parents, const char* attribute, const QString& name,
+std::vector<platform::xml::XmlElement> TXMLProvider::Named(
+    const std::vector<platform::xml::XmlElement>& parents, const char* attribute, const QString& name,
     int firstChild) const {
-  std::vector<platform::XmlElement> found;
+  std::vector<platform::xml::XmlElement> found;
   for (const auto& parent : parents)
     for (const auto& child : From(parent, static_cast<std::size_t>(firstChild)))
       if (NameOf(child, attribute) == name) found.push_back(child);
@@ -97,7 +97,7 @@ TDevice TXMLProvider::CurrentRecord() const {
   return record;
 }
 
-bool TXMLProvider::TariffFits(const platform::XmlElement& tariff, const TDevice& device,
+bool TXMLProvider::TariffFits(const platform::xml::XmlElement& tariff, const TDevice& device,
                               bool forTariffList) const {
   const std::string type = AttributeOrEmpty(tariff, "LINK_TYPE");
   const auto params = Child(tariff, 1);
@@ -116,7 +116,7 @@ bool TXMLProvider::TariffFits(const platform::XmlElement& tariff, const TDevice&
   return true;
 }
 
-bool TXMLProvider::AnyFits(const platform::XmlElement& element, int depth,
+bool TXMLProvider::AnyFits(const platform::xml::XmlElement& element, int depth,
                            const TDevice& device) const {
   if (depth == 3) return TariffFits(element, device, false);
   for (const auto& child : From(element, kFirstChild[depth]))
@@ -124,7 +124,7 @@ bool TXMLProvider::AnyFits(const platform::XmlElement& element, int depth,
   return false;
 }
 
-std::vector<ComboItem> TXMLProvider::Fill(const std::vector<platform::XmlElement>& parents,
+std::vector<ComboItem> TXMLProvider::Fill(const std::vector<platform::xml::XmlElement>& parents,
                                           int firstChild, const char* attribute,
                                           std::vector<TProvA>& entries, int depth,
                                           const TDevice& device, bool tariffs) {
@@ -205,14 +205,14 @@ void TXMLProvider::GetTariffLogo(const QString& country, const QString& town,
 }
 
 void TXMLProvider::FindTariff(const QString& country, const QString& town, const QString& provider,
-                              const QString& tariff, platform::XmlElement& node) {
+                              const QString& tariff, platform::xml::XmlElement& node) {
   const auto towns = Named(Named({Document.Root()}, "COUNTRY", country, 0), "TOWN", town, 1);
   const auto tariffs = Named(Named(towns, "PROVIDER", provider, 1), "TARIFF_NAME", tariff, 2);
   if (tariffs.empty()) return;
   node = CurrentTariff = tariffs.front();
 }
 
-void TXMLProvider::LoadChannels(const platform::XmlElement& tariff) {
+void TXMLProvider::LoadChannels(const platform::xml::XmlElement& tariff) {
   const auto params = Child(tariff, 1);
   RunUtil = params ? AttributeOrEmpty(params, "RUN_UTIL") : "";
   RunUtilParams = params ? AttributeOrEmpty(params, "RUN_UTIL_PARAMS") : "";
@@ -314,7 +314,7 @@ void TXMLProvider::TakeLanSettings(const TPVC& c, TSetup& state) {
   state.Modulation = c.MODULATION;
 }
 
-void TXMLProvider::ReadWanParams(const platform::XmlElement& tariff) {
+void TXMLProvider::ReadWanParams(const platform::xml::XmlElement& tariff) {
   const auto p = Child(tariff, 1);
   state_.Wan8021x = BoolOf(p, "P8021X");
   state_.Wan8021xLogin.Enabled = state_.Wan8021x;
@@ -355,7 +355,7 @@ void TXMLProvider::ReadWanParams(const platform::XmlElement& tariff) {
   }
 }
 
-void TXMLProvider::ReadWifiUplink(const platform::XmlElement& tariff) {
+void TXMLProvider::ReadWifiUplink(const platform::xml::XmlElement& tariff) {
   const auto p = Child(tariff, 1);
   state_.WifiPortal = AttributeOrEmpty(p, "URL");
   state_.WifiSsidFilter = AttributeOrEmpty(p, "SSID");

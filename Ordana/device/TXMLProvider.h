@@ -3,9 +3,9 @@
 // names per language, filtered by what the identified device can do; a chosen tariff loads its
 // channels (TPVC) and port groups, its WAN parameters or its Wi-Fi uplink into the state.
 
-#include "ComboItems.h"
-#include "TXML.h"
-#include "TXMLDevice.h"
+#include "Ordana/device/ComboItems.h"
+#include "Ordana/engine/TXML.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <QString>
 
@@ -68,7 +68,7 @@ class TXMLProvider : public TXML {
   TXMLProvider(TSetup& state, TXMLDevice& devices, IMessageBox* messageBox = nullptr);
 
   std::vector<TProvA> Countries, Providers, Towns, Tariffs;
-  platform::XmlElement CurrentTariff;
+  platform::xml::XmlElement CurrentTariff;
   std::vector<std::unique_ptr<TPVC>> ChannelList;
   std::vector<std::unique_ptr<TGroupPVC>> Groups;
   std::string RunUtil, RunUtilParams;
@@ -89,11 +89,11 @@ class TXMLProvider : public TXML {
   void GetTariffLogo(const QString& country, const QString& town, const QString& provider,
                      const QString& tariff, QString& logo);
   void FindTariff(const QString& country, const QString& town, const QString& provider,
-                  const QString& tariff, platform::XmlElement& node);
+                  const QString& tariff, platform::xml::XmlElement& node);
   // Throws ConversionError on a bad number or Boolean; the channels read before it stay.
-  void LoadChannels(const platform::XmlElement& tariff);
-  void ReadWanParams(const platform::XmlElement& tariff);
-  void ReadWifiUplink(const platform::XmlElement& tariff);
+  void LoadChannels(const platform::xml::XmlElement& tariff);
+  void ReadWanParams(const platform::xml::XmlElement& tariff);
+  void ReadWifiUplink(const platform::xml::XmlElement& tariff);
   void PutInternetChannelFirst();
   void BuildGroups(bool byChannel);
   // Entries of the channels' group lists, each counted once (an empty entry each time).
@@ -109,15 +109,15 @@ class TXMLProvider : public TXML {
 
  private:
   struct Walk;
-  std::vector<platform::XmlElement> Named(const std::vector<platform::XmlElement>& parents,
+  std::vector<platform::xml::XmlElement> Named(const std::vector<platform::xml::XmlElement>& parents,
                                           const char* attribute, const QString& name,
                                           int firstChild) const;
-  QString NameOf(const platform::XmlElement& element, const char* attribute) const;
-  bool TariffFits(const platform::XmlElement& tariff, const TDevice& device,
+  QString NameOf(const platform::xml::XmlElement& element, const char* attribute) const;
+  bool TariffFits(const platform::xml::XmlElement& tariff, const TDevice& device,
                   bool forTariffList) const;
-  bool AnyFits(const platform::XmlElement& element, int depth, const TDevice& device) const;
+  bool AnyFits(const platform::xml::XmlElement& element, int depth, const TDevice& device) const;
   TDevice CurrentRecord() const;
-  std::vector<ComboItem> Fill(const std::vector<platform::XmlElement>& parents, int firstChild,
+  std::vector<ComboItem> Fill(const std::vector<platform::xml::XmlElement>& parents, int firstChild,
                               const char* attribute, std::vector<TProvA>& entries, int depth,
                               const TDevice& device, bool tariffs);
   void Message(const QString& text) const;

@@ -1,7 +1,7 @@
-#include "TXMLProviderSIP.h"
+#include "Ordana/device/TXMLProviderSIP.h"
 
-#include "DeviceText.h"
-#include "WriteLog.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/WriteLog.h"
 
 using namespace devicetext;
 
@@ -10,12 +10,12 @@ TXMLProviderSIP* XMLProviderSIP = nullptr;
 const char* const TXMLProviderSIP::kRetailChainProvider = "Евросеть";
 
 TXMLProviderSIP::TXMLProviderSIP(const std::string& programDir) {
-  Document = platform::XmlDocument::LoadFile(programDir + "providersip.xml");
+  Document = platform::xml::XmlDocument::LoadFile(programDir + "providersip.xml");
 }
 
 void TXMLProviderSIP::Load() {
   Providers.clear();
-  const auto integer = [](const platform::XmlElement& e, const char* name) {
+  const auto integer = [](const platform::xml::XmlElement& e, const char* name) {
     return ParseInt(RequiredAttribute(e, name), name);
   };
   for (const auto& e : Document.Root().Children()) {

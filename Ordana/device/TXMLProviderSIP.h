@@ -1,8 +1,8 @@
 #pragma once
 // The SIP provider list of the VoIP steps (providersip.xml, a fixed name in the program folder).
 
-#include "ComboItems.h"
-#include "TXML.h"
+#include "Ordana/device/ComboItems.h"
+#include "Ordana/engine/TXML.h"
 
 #include <cstdint>
 #include <memory>

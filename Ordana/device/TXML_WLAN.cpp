@@ -1,9 +1,9 @@
-#include "TXML_WLAN.h"
+#include "Ordana/device/TXML_WLAN.h"
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
-#include "TDev.h"
+#include "Ordana/device/TDev.h"
 
 #include <array>
 #include <optional>
@@ -29,8 +29,8 @@ std::optional<int> DecimalNumber(const QString& text) {
 // The four values of the first record, decoded; throws XmlFileError when the file or a value
 // cannot be used. nullopt when the first record has another name.
 std::optional<std::array<QString, 4>> ReadFirstRecord(const std::filesystem::path& file) {
-  const platform::XmlDocument document = platform::XmlDocument::LoadFile(file);
-  const platform::XmlElement record = document.Root().FirstChild();
+  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(file);
+  const platform::xml::XmlElement record = document.Root().FirstChild();
   if (!record) return std::nullopt;
   try {
     if (DecodeText(QString::fromStdString(record.LocalName())) != kRecordName) return std::nullopt;

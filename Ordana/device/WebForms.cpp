@@ -1,4 +1,4 @@
-#include "WebForms.h"
+#include "Ordana/device/WebForms.h"
 
 #include "Ordana/engine/WriteLog.h"
 #include "Platform/inet/HttpClient.h"

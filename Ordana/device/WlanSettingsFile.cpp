@@ -1,4 +1,4 @@
-#include "WlanSettingsFile.h"
+#include "Ordana/device/WlanSettingsFile.h"
 
 #include "Ordana/engine/TSetup.h"
 #include "Platform/win/AtomicFile.h"
@@ -14,6 +14,6 @@ std::filesystem::path SaveWlanSettingsFile(const TSetup& state, const std::strin
   // The model name comes from the device: it must name a file in the folder, not a path.
   if (name.find('/') != std::string::npos) throw std::runtime_error("the Wi-Fi settings file name is not a plain name");
   const std::filesystem::path file = folder / name;
-  platform::WritePrivateFile(file, text);
+  platform::win::WritePrivateFile(file, text);
   return file;
 }

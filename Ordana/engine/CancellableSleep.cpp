@@ -1,8 +1,8 @@
-#include "CancellableSleep.h"
+#include "Ordana/engine/CancellableSleep.h"
 
-#include "TSetup.h"
-#include "WaitServices.h"
-#include "WriteLog.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
+#include "Ordana/engine/WriteLog.h"
 
 bool CancellableSleep(int milliseconds) {
   constexpr int kSlice = 100;

@@ -1,4 +1,4 @@
-#include "ExitSummary.h"
+#include "Ordana/engine/ExitSummary.h"
 
 #include <array>
 #include <string>

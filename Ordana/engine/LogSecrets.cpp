@@ -1,4 +1,4 @@
-#include "LogSecrets.h"
+#include "Ordana/engine/LogSecrets.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "PageTemplate.h"
+#include "Ordana/engine/PageTemplate.h"
 
 QStringList ExpandTemplateLines(const QStringList& lines, const std::function<QString(const QString& key)>& value) {
   QStringList out;

@@ -1,11 +1,11 @@
-#include "PcUtilities.h"
+#include "Ordana/engine/PcUtilities.h"
 
 #include <QDir>
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/process/ChildProcess.h"
 #include "Platform/win/Random.h"
 #include "Platform/win/Registry.h"
-#include "TSetup.h"
+#include "Ordana/engine/TSetup.h"
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::SecureRandomBelow;
+using platform::win::SecureRandomBelow;
 
 QString RandomDigits(int count) {
   QString s;
@@ -169,9 +169,9 @@ std::string MessagesLocale() {
   return {};
 }
 
-int GetGeoNation(platform::Registry& registry) {
+int GetGeoNation(platform::win::Registry& registry) {
   if (Setup && Setup->GeoNation > 0) return Setup->GeoNation;
-  if (const auto key = registry.OpenReadOnly(platform::Hive::CurrentUser, "Control Panel\\International\\Geo")) {
+  if (const auto key = registry.OpenReadOnly(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo")) {
     try {
       const std::string value = key->ReadString("Nation");
       std::size_t used = 0;
@@ -184,14 +184,14 @@ int GetGeoNation(platform::Registry& registry) {
   return GeoNationOfLocale(MessagesLocale());
 }
 
-bool SetDirectInternetSettings(platform::Registry& registry, bool allUsers) {
+bool SetDirectInternetSettings(platform::win::Registry& registry, bool allUsers) {
   // Structure size, change counter, direct connection, empty proxy, bypass list and
   // automatic configuration address, then a word 1 and zeros.
   const uint32_t words[13] = {60, 12, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   std::vector<uint8_t> blob;
   for (uint32_t w : words)
     for (int b = 0; b < 4; ++b) blob.push_back(static_cast<uint8_t>(w >> (8 * b)));
-  const platform::Hive root = allUsers ? platform::Hive::Users : platform::Hive::CurrentUser;
+  const platform::win::Hive root = allUsers ? platform::win::Hive::Users : platform::win::Hive::CurrentUser;
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
   std::vector<std::string> paths;
   if (allUsers) {

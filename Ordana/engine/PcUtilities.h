@@ -42,7 +42,7 @@ bool IsValidNetmask(const std::string& mask);
 void DefaultNetmask(const std::string& ip, std::string& mask);
 // 32 binary digits without the leading zero bytes.
 std::string IntToBinText(uint32_t value);
-namespace platform {
+namespace platform::win {
 class Registry;
 }
 
@@ -50,7 +50,7 @@ class Registry;
 // GeoNation of the wizard state when set, else the value Nation of the current user's key
 // "Control Panel\International\Geo" when it holds a number, else the territory of the
 // user's locale; 0 when none of them names a known country.
-int GetGeoNation(platform::Registry& registry);
+int GetGeoNation(platform::win::Registry& registry);
 // The nation number of a locale name's territory ("ru_RU.UTF-8" gives Russia, 203); 0 for a
 // name without a territory or with one the wizard's data does not know.
 int GeoNationOfLocale(const std::string& locale);
@@ -59,7 +59,7 @@ std::string MessagesLocale();
 // Switches the Internet connection settings of the current user (or of every
 // profile) to a direct connection without automatic dialling; false when a
 // profile lacks the keys (the others are still changed). Creates no key.
-bool SetDirectInternetSettings(platform::Registry& registry, bool allUsers);
+bool SetDirectInternetSettings(platform::win::Registry& registry, bool allUsers);
 
 // The address with its last number plus one (not limited to 255); unchanged
 // when the last part is no number.

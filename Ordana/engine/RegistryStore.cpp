@@ -1,7 +1,7 @@
-#include "RegistryStore.h"
+#include "Ordana/engine/RegistryStore.h"
 
-#include "TSetup.h"
-#include "TXML.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXML.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -11,10 +11,10 @@
 #include <cctype>
 #include <cstring>
 
-using platform::Hive;
-using platform::Registry;
-using platform::RegistryError;
-using platform::RegistryKey;
+using platform::win::Hive;
+using platform::win::Registry;
+using platform::win::RegistryError;
+using platform::win::RegistryKey;
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string Numbered(const char* prefix, int32_t index) { return prefix + std::t
 // The index of a value named prefix followed by a decimal number, or -1.
 int64_t NumberedIndex(const std::string& name, const char* prefix) {
   const std::size_t length = std::strlen(prefix);
-  if (name.size() <= length || name.size() > length + 10 || !platform::EqualsIgnoreCase(name.substr(0, length), prefix))
+  if (name.size() <= length || name.size() > length + 10 || !platform::win::EqualsIgnoreCase(name.substr(0, length), prefix))
     return -1;
   int64_t index = 0;
   for (std::size_t i = length; i < name.size(); ++i) {

@@ -1,11 +1,11 @@
-#include "StepFactory.h"
+#include "Ordana/engine/StepFactory.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "IMainView.h"
-#include "TStep.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TStep.h"
 
 StepFactory::StepFactory(StepServices& services) : svc_(services) { svc_.factory = this; }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Ordana/engine/StepFamily.h"
-#include "StepServices.h"
-#include "StepTypeTable.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/StepTypeTable.h"
 
 class TStep;
 

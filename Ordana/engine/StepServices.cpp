@@ -1,7 +1,7 @@
-#include "StepServices.h"
+#include "Ordana/engine/StepServices.h"
 
-#include "CancellableSleep.h"
-#include "WaitServices.h"
+#include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/engine/WaitServices.h"
 
 namespace {
 

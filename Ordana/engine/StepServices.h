@@ -19,7 +19,7 @@ class IPageHost;
 class IScenarioReader;
 class StepFactory;
 class TSetup;
-namespace platform {
+namespace platform::win {
 class Registry;
 }
 
@@ -50,7 +50,7 @@ struct StepServices {
   IPageHost* pages = nullptr;
   IStepWaits* waits = &InstantWaits();
   IMessageBox* messages = nullptr;
-  platform::Registry* registry = nullptr;
+  platform::win::Registry* registry = nullptr;
 
   // Appends an entry to LOG.TXT.
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};

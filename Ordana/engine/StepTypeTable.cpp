@@ -1,4 +1,4 @@
-#include "StepTypeTable.h"
+#include "Ordana/engine/StepTypeTable.h"
 
 // Code = row index. Keep the rows in order: the scenario files rely on these codes.
 const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {

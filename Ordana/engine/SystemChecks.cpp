@@ -1,4 +1,4 @@
-#include "SystemChecks.h"
+#include "Ordana/engine/SystemChecks.h"
 
 #include <cstdint>
 #include <regex>
@@ -21,7 +21,7 @@ KernelVersion ParseKernelRelease(const std::string& release) {
 }
 
 KernelVersion GetKernelVersion() {
-  const std::string release = platform::KernelRelease();
+  const std::string release = platform::win::KernelRelease();
   return release.empty() ? KernelVersion{} : ParseKernelRelease(release);
 }
 
@@ -40,4 +40,4 @@ bool IsAdminFrom(unsigned effectiveUid, const std::string& capEffHex) {
   return (caps & kNetAdmin) && (caps & kNetRaw);
 }
 
-bool IsAdmin() { return IsAdminFrom(platform::EffectiveUserId(), platform::EffectiveCapabilitiesHex()); }
+bool IsAdmin() { return IsAdminFrom(platform::win::EffectiveUserId(), platform::win::EffectiveCapabilitiesHex()); }

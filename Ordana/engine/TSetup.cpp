@@ -1,9 +1,9 @@
-#include "TSetup.h"
+#include "Ordana/engine/TSetup.h"
 
 #include "Platform/win/Folders.h"
 #include "Platform/win/IniFile.h"
-#include "LogSecrets.h"
-#include "RegistryStore.h"
+#include "Ordana/engine/LogSecrets.h"
+#include "Ordana/engine/RegistryStore.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -55,25 +55,25 @@ std::string TWLAN_PPTP::MppeKey() const { return Mppe && (AuthType == 2 || AuthT
 std::string TWLAN_PPTP::AuthTypeKey() const { return std::to_string(AuthType == 5 ? 0 : AuthType); }
 
 TSetup::TSetup(const std::string& iniName, const std::string& programDir, const std::string& desktopDir,
-               platform::Registry* registry)
+               platform::win::Registry* registry)
     : IniFileName(iniName) {
-  platform::Registry& reg = registry ? *registry : platform::DefaultRegistry();
+  platform::win::Registry& reg = registry ? *registry : platform::win::DefaultRegistry();
   ProgramFilesDir = GetProgramFilesDir(reg);
-  ProgramDir = WithTrailingSlash(programDir.empty() ? platform::ProgramFolder().string() : programDir);
+  ProgramDir = WithTrailingSlash(programDir.empty() ? platform::win::ProgramFolder().string() : programDir);
   FactoryPasswordReset = false;
   ReadIni();
   RegReadR5300TMVAddress(R5300TmvIp, R5300TmvMac, R5300TmvTime, reg);
   RegReadR5301VLAddress(R5301VlIp, R5301VlMac, reg);
   // The defaults of the constructor are the member initialisers above.
   if (VoipSipFactory) VoipSip = VoipSipFactory();
-  DesktopDir = desktopDir.empty() ? platform::DesktopFolder().string() : desktopDir;
+  DesktopDir = desktopDir.empty() ? platform::win::DesktopFolder().string() : desktopDir;
 }
 
 TSetup::~TSetup() = default;
 
 void TSetup::ReadIni() {
   // A missing file, section or key gives the default; reading creates nothing.
-  const platform::IniFile ini(ProgramFile(IniFileName));
+  const platform::win::IniFile ini(ProgramFile(IniFileName));
   FtpDelaySec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_DELAY_CEC", 120);
   FtpCheckLimitSec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_CHECK_LIMIT_SEC", 300);
   GeoNation = ini.ReadInteger("DEFAULT_SETTINGS", "GEO_NATION", 0);
@@ -89,7 +89,7 @@ void TSetup::ReadIni() {
   R5300TmvTime = 0;
 }
 
-std::string TSetup::GetTempDir() { return platform::TemporaryFolder().string(); }
+std::string TSetup::GetTempDir() { return platform::win::TemporaryFolder().string(); }
 
 int32_t TSetup::BestWlanChannel() const {
   if (!WlanScanResult || !ChannelChooser) return 0;

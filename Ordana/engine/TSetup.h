@@ -5,9 +5,9 @@
 //
 // Texts are UTF-8 std::string, wide texts QString.
 
-#include "FactoryPassword.h"
+#include "Ordana/engine/FactoryPassword.h"
 #include "Platform/xml/XmlDocument.h"
-#include "RegistryStore.h"
+#include "Ordana/engine/RegistryStore.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 class Registry;
 }
 class TDev;      // the found device, owned by the device layer
@@ -118,7 +118,7 @@ class TSetup {
   // programDir and desktopDir default to the running program's folder and the
   // user's desktop, registry to the process's registry.
   explicit TSetup(const std::string& iniName = "SETUP.INI", const std::string& programDir = {},
-                  const std::string& desktopDir = {}, platform::Registry* registry = nullptr);
+                  const std::string& desktopDir = {}, platform::win::Registry* registry = nullptr);
   ~TSetup();
   TSetup(const TSetup&) = delete;
   TSetup& operator=(const TSetup&) = delete;
@@ -226,8 +226,8 @@ class TSetup {
   bool RebuildPortGrid = true;
   bool ReloadChannels = false;
   // The device database's elements of the identified model and its firmware.
-  platform::XmlElement ModelNode;
-  platform::XmlElement FirmwareNode;
+  platform::xml::XmlElement ModelNode;
+  platform::xml::XmlElement FirmwareNode;
   std::string ProgramFilesDir;
   bool NailedUp = false;
   int32_t ManualChannelMode = 0;

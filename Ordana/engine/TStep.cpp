@@ -1,9 +1,9 @@
-#include "TStep.h"
+#include "Ordana/engine/TStep.h"
 
-#include "IMainView.h"
-#include "IScenarioReader.h"
-#include "StepFactory.h"
-#include "WizardVersion.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/IScenarioReader.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/WizardVersion.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "StepServices.h"
-#include "TTransList.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TTransList.h"
 
 class QObject;
 

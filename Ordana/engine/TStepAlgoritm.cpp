@@ -1,10 +1,10 @@
-#include "TStepAlgoritm.h"
+#include "Ordana/engine/TStepAlgoritm.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "IMessageBox.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/IMessageBox.h"
 
 void TStepAlgoritm::Execute() {
   if (frame_ == Frame::Shown) ShowFrame();

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "TStep.h"
+#include "Ordana/engine/TStep.h"
 
 class StepResult {
  public:

@@ -1,6 +1,6 @@
-#include "TStepAlgoritmExit.h"
+#include "Ordana/engine/TStepAlgoritmExit.h"
 
-#include "IMainView.h"
+#include "Ordana/engine/IMainView.h"
 
 // It only says goodbye and closes the main window.
 StepResult TStepAlgoritmExit::Work() {

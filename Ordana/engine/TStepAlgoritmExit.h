@@ -1,7 +1,7 @@
 #pragma once
 // The action of step type algoritm_exit: ends the wizard.
 
-#include "TStepAlgoritm.h"
+#include "Ordana/engine/TStepAlgoritm.h"
 
 class TStepAlgoritmExit : public TStepAlgoritm {
  public:

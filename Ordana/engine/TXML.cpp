@@ -1,6 +1,6 @@
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
-#include "WriteLog.h"
+#include "Ordana/engine/WriteLog.h"
 
 QString EncodeText(const QString& text) {
   const std::u16string encoded = textcodec::Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
@@ -17,7 +17,7 @@ std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem:
   lastError_.clear();
   std::vector<QStringList> records;
   try {
-    Document = platform::XmlDocument::LoadFile(file);
+    Document = platform::xml::XmlDocument::LoadFile(file);
     for (const auto& child : Document.Root().Children()) {
       QString name;
       try {
@@ -41,7 +41,7 @@ std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem:
   } catch (const XmlFileError& e) {
     lastError_ = e.what();
   }
-  Document = platform::XmlDocument();
+  Document = platform::xml::XmlDocument();
   if (!lastError_.empty()) {
     WriteLog(QString::fromStdString(lastError_));
     return std::nullopt;
@@ -51,9 +51,9 @@ std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem:
 
 void TXML::WriteRecord(const std::filesystem::path& file, const QString& recordName,
                        const std::vector<std::pair<QString, QString>>& attributes) {
-  platform::XmlDocument document;
+  platform::xml::XmlDocument document;
   const std::string name = EncodeText(recordName).toStdString();
-  platform::XmlElement record = document.CreateRoot(name).AddChild(name);
+  platform::xml::XmlElement record = document.CreateRoot(name).AddChild(name);
   for (const auto& [attribute, value] : attributes)
     record.SetAttribute(EncodeText(attribute).toStdString(), EncodeText(value).toStdString());
   document.SaveToFile(file, 0600);

@@ -3,7 +3,7 @@
 // registry values use for names and values.
 
 #include "Platform/xml/XmlDocument.h"
-#include "TextCodec.h"
+#include "Ordana/engine/codec/TextCodec.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ using ConversionError = textcodec::ConversionError;
 
 // An XML file that is missing, unreadable or malformed; the message names the
 // file and the fault.
-using XmlFileError = platform::XmlError;
+using XmlFileError = platform::xml::XmlError;
 
 // "A" followed by four upper-case hexadecimal digits per UTF-16 code unit.
 QString EncodeText(const QString& text);
@@ -33,7 +33,7 @@ class TXML {
   TXML& operator=(const TXML&) = delete;
 
   // The store's document, for the stores that keep theirs loaded.
-  platform::XmlDocument Document;
+  platform::xml::XmlDocument Document;
 
   // Why the last read of the store's file failed (names the file); empty after a good read.
   const std::string& LastError() const { return lastError_; }

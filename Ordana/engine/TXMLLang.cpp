@@ -1,8 +1,8 @@
-#include "TXMLLang.h"
+#include "Ordana/engine/TXMLLang.h"
 
-#include "IMessageBox.h"
-#include "TSetup.h"
-#include "WriteLog.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <filesystem>
 
@@ -41,7 +41,7 @@ const TXMLLang::Section& TXMLLang::Load() {
   auto section = std::make_shared<Section>();
   section->size = size;
   section->modified = modified;
-  const platform::XmlDocument document = platform::XmlDocument::LoadFile(fileName_);
+  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName_);
   const auto sections = document.Root().Children();
   if (sections.size() < 2)
     throw XmlFileError(fileName_ + ": there is no language section (the second child of the document element)");

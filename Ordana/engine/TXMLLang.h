@@ -2,7 +2,7 @@
 // The language texts of the scenario file: the list of languages, the text of
 // a key in the current language, and the caption of a control named after its key.
 
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
 #include <QHash>
 #include <QObject>

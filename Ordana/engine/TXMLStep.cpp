@@ -1,4 +1,4 @@
-#include "TXMLStep.h"
+#include "Ordana/engine/TXMLStep.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,27 +8,27 @@
 #include <stdexcept>
 #include <vector>
 
-#include "StepTypeTable.h"
-#include "TStep.h"
+#include "Ordana/engine/StepTypeTable.h"
+#include "Ordana/engine/TStep.h"
 
 namespace {
 
-using platform::XmlElement;
+using platform::xml::XmlElement;
 
 // The parsed scenario, read again only when the file changes.
 XmlElement ScenarioRoot(const QString& fileName) {
   struct Cached {
     QDateTime modified;
     qint64 size = -1;
-    std::shared_ptr<platform::XmlDocument> document;
+    std::shared_ptr<platform::xml::XmlDocument> document;
   };
   static std::map<QString, Cached> cache;
   const QFileInfo info(fileName);
   if (!info.exists()) throw XmlFileError(fileName.toStdString() + ": the file is missing");
   Cached& c = cache[info.absoluteFilePath()];
   if (!c.document || c.modified != info.lastModified() || c.size != info.size()) {
-    c.document = std::make_shared<platform::XmlDocument>(
-        platform::XmlDocument::LoadFile(QFile::encodeName(info.absoluteFilePath()).toStdString()));
+    c.document = std::make_shared<platform::xml::XmlDocument>(
+        platform::xml::XmlDocument::LoadFile(QFile::encodeName(info.absoluteFilePath()).toStdString()));
     c.modified = info.lastModified();
     c.size = info.size();
   }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "IScenarioReader.h"
-#include "TXML.h"
+#include "Ordana/engine/IScenarioReader.h"
+#include "Ordana/engine/TXML.h"
 
 class TXMLStep : public TXML, public IScenarioReader {
  public:

@@ -1,12 +1,12 @@
-#include "TemplateValues.h"
+#include "Ordana/engine/TemplateValues.h"
 
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
-#include "PageTemplate.h"
-#include "RegistryStore.h"
-#include "TSetup.h"
+#include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/TSetup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // scanned, provider texts) are HTML-escaped; the program's own fragments and the
 // language texts stay markup.
 
-#include "PcAdapters.h"
+#include "Ordana/engine/PcAdapters.h"
 #include "Platform/win/Folders.h"
 
 #include <QString>
@@ -42,7 +42,7 @@ struct TemplateSources {
     throw std::runtime_error("no interface listing");
   };
   // The desktop folder of the user.
-  std::function<std::string()> desktopFolder = [] { return platform::DesktopFolder().string(); };
+  std::function<std::string()> desktopFolder = [] { return platform::win::DesktopFolder().string(); };
 };
 
 // The value of a placeholder; "-" for a key that matches nothing or whose value

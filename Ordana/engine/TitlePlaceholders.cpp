@@ -1,9 +1,9 @@
-#include "TitlePlaceholders.h"
+#include "Ordana/engine/TitlePlaceholders.h"
 
-#include "RegistryStore.h"
-#include "TSetup.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/TSetup.h"
 
-QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle, platform::Registry& registry) {
+QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle, platform::win::Registry& registry) {
   // DeviceName comes from the model database once the device layer is built in.
   if (subTitle) return QString();
   if (key == "ERR_WORD") return QStringLiteral("Сообщение") + QChar(0x00A0);

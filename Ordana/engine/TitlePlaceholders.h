@@ -11,4 +11,4 @@ class TSetup;
 // sub-title knows only DeviceName.
 // NMK_KEY reads the stored HomePlug AV network key from registry.
 QString TitlePlaceholderValue(const TSetup& setup, const QString& key, bool subTitle,
-                              platform::Registry& registry = platform::DefaultRegistry());
+                              platform::win::Registry& registry = platform::win::DefaultRegistry());

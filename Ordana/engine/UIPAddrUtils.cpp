@@ -1,4 +1,4 @@
-#include "UIPAddrUtils.h"
+#include "Ordana/engine/UIPAddrUtils.h"
 
 #include "Platform/net/Ipv4Address.h"
 

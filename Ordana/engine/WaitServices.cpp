@@ -1,4 +1,4 @@
-#include "WaitServices.h"
+#include "Ordana/engine/WaitServices.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "WriteLog.h"
+#include "Ordana/engine/WriteLog.h"
 
-#include "TSetup.h"
-#include "WaitServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
 #include "Platform/win/LogAppender.h"
 
 #include <QLocale>
@@ -139,5 +139,5 @@ void WriteLogRaw(const QString& text) {
 }
 
 void AppendToFile(const std::string& data, const std::string& fileName, bool newLine) {
-  platform::AppendLogEntry(fileName, data, newLine ? "\r\n" : "");
+  platform::win::AppendLogEntry(fileName, data, newLine ? "\r\n" : "");
 }

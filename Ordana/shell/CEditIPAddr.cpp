@@ -1,4 +1,4 @@
-#include "CEditIPAddr.h"
+#include "Ordana/shell/CEditIPAddr.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,8 +7,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include "UIPAddrUtils.h"
-#include "WizardLook.h"
+#include "Ordana/engine/UIPAddrUtils.h"
+#include "Ordana/shell/WizardLook.h"
 
 CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
   setMinimumWidth(100);

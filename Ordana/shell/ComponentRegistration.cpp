@@ -1,9 +1,9 @@
-#include "ComponentRegistration.h"
+#include "Ordana/shell/ComponentRegistration.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "PcUtilities.h"
+#include "Ordana/engine/PcUtilities.h"
 #include "Platform/com/ComRuntime.h"
 
 void RegisterComponentServers(const QString& programDir, const std::function<void(int ms)>& wait,
@@ -14,7 +14,7 @@ void RegisterComponentServers(const QString& programDir, const std::function<voi
                                                                    : QStandardPaths::findExecutable("regsvr32");
   // The tool runs as the wizard does (root): only one that nobody else can change.
   std::string distrust;
-  if (!com::isTrustedServerFile(tool.toStdString(), &distrust)) {
+  if (!platform::com::isTrustedServerFile(tool.toStdString(), &distrust)) {
     writeLog("regsvr32 \"" + tool.toStdString() + "\" is not run: " + (tool.isEmpty() ? "not found" : distrust));
     return;
   }

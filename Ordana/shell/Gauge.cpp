@@ -1,4 +1,4 @@
-#include "Gauge.h"
+#include "Ordana/shell/Gauge.h"
 
 #include <QPainter>
 #include <algorithm>

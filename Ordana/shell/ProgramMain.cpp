@@ -1,4 +1,4 @@
-#include "ProgramMain.h"
+#include "Ordana/shell/ProgramMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,10 +7,10 @@
 #include <QMessageBox>
 #include <iostream>
 
-#include "ReplyLabels.h"
-#include "SingleInstance.h"
-#include "TfmMAIN.h"
-#include "WizardProgram.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/shell/SingleInstance.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/shell/WizardProgram.h"
 
 namespace {
 

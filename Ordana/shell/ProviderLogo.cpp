@@ -1,4 +1,4 @@
-#include "ProviderLogo.h"
+#include "Ordana/shell/ProviderLogo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "IPageHost.h"
+#include "Ordana/shell/IPageHost.h"
 
 void ShowProviderLogoOn(QLabel& logo, const QString& programDir, const QString& fileName) {
   logo.hide();

@@ -1,11 +1,11 @@
-#include "ProviderPreset.h"
+#include "Ordana/shell/ProviderPreset.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include "TSetup.h"
-#include "TXML.h"
-#include "TfmMAIN.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXML.h"
+#include "Ordana/shell/TfmMAIN.h"
 
 namespace {
 

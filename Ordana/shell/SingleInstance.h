@@ -40,7 +40,7 @@ class SingleInstance : public QObject {
   QString folder_;
   QString socketPath_;
   QString error_;
-  platform::NamedMutex mutex_;
+  platform::win::NamedMutex mutex_;
   QLocalServer server_;
   std::function<void()> bringToFront_;
 };

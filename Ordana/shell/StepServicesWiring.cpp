@@ -1,15 +1,15 @@
-#include "StepServicesWiring.h"
+#include "Ordana/shell/StepServicesWiring.h"
 
-#include "PcUtilities.h"
-#include "StepServices.h"
-#include "TSetup.h"
-#include "TTelnet2.h"
-#include "TitlePlaceholders.h"
-#include "WriteLog.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TTelnet2.h"
+#include "Ordana/engine/TitlePlaceholders.h"
+#include "Ordana/engine/WriteLog.h"
 
 void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.setup = &setup;
-  services.registry = &platform::DefaultRegistry();
+  services.registry = &platform::win::DefaultRegistry();
   services.waits = &WizardWaits();
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };

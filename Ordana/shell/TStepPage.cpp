@@ -1,4 +1,4 @@
-#include "TStepPage.h"
+#include "Ordana/shell/TStepPage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,9 +12,9 @@
 #include <QTableWidget>
 #include <stdexcept>
 
-#include "CEditIPAddr.h"
-#include "WizardLook.h"
-#include "WrapButtons.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/shell/WrapButtons.h"
 
 namespace {
 

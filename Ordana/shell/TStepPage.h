@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "IPageHost.h"
-#include "TStep.h"
+#include "Ordana/shell/IPageHost.h"
+#include "Ordana/engine/TStep.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "TStepText.h"
+#include "Ordana/shell/TStepText.h"
 
 #include <QFile>
 #include <QTextEdit>

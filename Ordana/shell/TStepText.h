@@ -1,7 +1,7 @@
 #pragma once
 // The text page: the step's text file in the main window's text area.
 
-#include "TStepPage.h"
+#include "Ordana/shell/TStepPage.h"
 
 class TStepText : public TStepPage {
  public:

@@ -1,4 +1,4 @@
-#include "TStepWeb.h"
+#include "Ordana/shell/TStepWeb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +9,10 @@
 
 #include "Platform/win/AtomicFile.h"
 
-#include "TADS4.h"
-#include "PageTemplate.h"
-#include "IMainView.h"
-#include "TfmWEB.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/shell/TfmWEB.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TStepWeb::TemplateFill& Fill() {
 // The expanded page can hold passwords and keys: only the owner may read it.
 bool WritePagePrivately(const QString& path, const QByteArray& data) {
   try {
-    platform::WritePrivateFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()));
+    platform::win::WritePrivateFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()));
     return true;
   } catch (const std::system_error&) {
     return false;

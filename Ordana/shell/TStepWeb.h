@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "TStepPage.h"
+#include "Ordana/shell/TStepPage.h"
 
 class TStepWeb : public TStepPage {
  public:

@@ -1,10 +1,10 @@
-#include "TStringGridPVC.h"
+#include "Ordana/shell/TStringGridPVC.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
 
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 namespace {
 const QColor kHeaderColour(148, 149, 153);

@@ -1,11 +1,11 @@
-#include "TfmAbout.h"
+#include "Ordana/shell/TfmAbout.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextBrowser>
 #include <QWindow>
 
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 TfmAbout& TfmAbout::Instance(const QString& programDir, const QSize& mainWindow) {
   static TfmAbout* form = new TfmAbout(programDir, mainWindow);  // lives until the program ends

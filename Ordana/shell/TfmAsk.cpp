@@ -1,11 +1,11 @@
-#include "TfmAsk.h"
+#include "Ordana/shell/TfmAsk.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
 
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "TfmFirst.h"
+#include "Ordana/shell/TfmFirst.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 TfmFirst::TfmFirst(const QString& programDir, const QRect& mainWindow)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

@@ -1,6 +1,6 @@
-#include "TfmMAIN.h"
+#include "Ordana/shell/TfmMAIN.h"
 
-#include "ProviderLogo.h"
+#include "Ordana/shell/ProviderLogo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,15 +21,15 @@
 #include <cmath>
 #include <exception>
 
-#include "Gauge.h"
-#include "TStep.h"
-#include "TfmAbout.h"
-#include "TfmFirst.h"
-#include "TfmTrans.h"
-#include "TXMLDevice.h"
-#include "TfmWEB.h"
-#include "WizardLook.h"
-#include "WizardVersion.h"
+#include "Ordana/shell/Gauge.h"
+#include "Ordana/engine/TStep.h"
+#include "Ordana/shell/TfmAbout.h"
+#include "Ordana/shell/TfmFirst.h"
+#include "Ordana/shell/TfmTrans.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/shell/TfmWEB.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/engine/WizardVersion.h"
 
 namespace {
 

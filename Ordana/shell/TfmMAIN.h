@@ -14,19 +14,19 @@
 #include <optional>
 #include <vector>
 
-#include "ExitSummary.h"
-#include "IMainView.h"
-#include "IPageHost.h"
-#include "StepFactory.h"
-#include "StepServices.h"
-#include "TTransList.h"
+#include "Ordana/engine/ExitSummary.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/shell/IPageHost.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TTransList.h"
 
 class Gauge;
 class TfmTrans;
 class QTableWidget;
 class QTextBrowser;
 class QTextEdit;
-#include "TfmFirst.h"
+#include "Ordana/shell/TfmFirst.h"
 
 // One navigation button of the current page.
 struct TRVButtonRec {

@@ -1,4 +1,4 @@
-#include "TfmProviders.h"
+#include "Ordana/shell/TfmProviders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,15 +7,15 @@
 #include <QPointer>
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "IPageHost.h"
-#include "ProviderLogo.h"
-#include "StepServices.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLChannel.h"
-#include "TXMLProvider.h"
-#include "WizardLook.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/shell/IPageHost.h"
+#include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLChannel.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/shell/WizardLook.h"
 
 namespace {
 

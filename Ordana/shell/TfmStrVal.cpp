@@ -1,4 +1,4 @@
-#include "TfmStrVal.h"
+#include "Ordana/shell/TfmStrVal.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "TfmTrans.h"
+#include "Ordana/shell/TfmTrans.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "Platform/win/IniFile.h"
-#include "StepFactory.h"
-#include "StepServices.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TStep.h"
-#include "TXMLDevice.h"
-#include "TfmStrVal.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TStep.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/shell/TfmStrVal.h"
 
 TfmTrans::TfmTrans(const QString& programDir, StepServices& services)
     : QWidget(nullptr, Qt::Tool), programDir_(programDir), svc_(services) {
@@ -110,11 +110,11 @@ void TfmTrans::bbEditClick() {
 }
 
 QString TfmTrans::ReadNote(const QString& section, const QString& key) const {
-  platform::IniFile ini((programDir_ + "trans.ini").toStdString());
+  platform::win::IniFile ini((programDir_ + "trans.ini").toStdString());
   return QString::fromStdString(ini.ReadString(section.toStdString(), key.toStdString(), ""));
 }
 
 void TfmTrans::WriteNote(const QString& section, const QString& key, const QString& note) {
-  platform::IniFile ini((programDir_ + "trans.ini").toStdString());
+  platform::win::IniFile ini((programDir_ + "trans.ini").toStdString());
   ini.WriteString(section.toStdString(), key.toStdString(), note.toStdString());
 }

@@ -1,10 +1,10 @@
-#include "TfmWEB.h"
+#include "Ordana/shell/TfmWEB.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 TfmWEB& TfmWEB::Instance() {
   static TfmWEB* form = new TfmWEB();  // lives until the program ends

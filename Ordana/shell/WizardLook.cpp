@@ -1,4 +1,4 @@
-#include "WizardLook.h"
+#include "Ordana/shell/WizardLook.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "WrapButtons.h"
+#include "Ordana/shell/WrapButtons.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

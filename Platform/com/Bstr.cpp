@@ -1,4 +1,4 @@
-#include "Bstr.h"
+#include "Platform/com/Bstr.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace com {
+namespace platform::com {
 
 namespace {
 
@@ -102,7 +102,7 @@ std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes)
     // Every unit takes at least one byte: a text with more units is over-long whatever it holds.
     if (units.size() > maxBytes || holdsLoneSurrogate(units))
         return std::nullopt;
-    std::string narrow = platform::Utf16ToUtf8(units);
+    std::string narrow = platform::win::Utf16ToUtf8(units);
     if (narrow.size() > maxBytes)
         return std::nullopt;
     return narrow;
@@ -126,12 +126,12 @@ std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength)
 
 Bstr Bstr::fromUtf8(std::string_view text)
 {
-    return Bstr(platform::Utf8ToUtf16(text));
+    return Bstr(platform::win::Utf8ToUtf16(text));
 }
 
 std::string Bstr::utf8() const
 {
-    return platform::Utf16ToUtf8(view());
+    return platform::win::Utf16ToUtf8(view());
 }
 
-} // namespace com
+} // namespace platform::com

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace com {
+namespace platform::com {
 
 using BSTR = char16_t*;
 
@@ -86,4 +86,4 @@ private:
     BSTR value_ = nullptr;
 };
 
-} // namespace com
+} // namespace platform::com

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace com::classes_root {
+namespace platform::com::classes_root {
 
 // The key's string value `name` ("" is the default value); nullopt when the key or value is missing.
 std::optional<std::string> readString(std::string_view key, std::string_view name = {});
@@ -24,4 +24,4 @@ void deleteTree(std::string_view key);
 // Reads inside do not see the held-back changes. Throws platform::RegistryError on failure.
 void changeTogether(const std::function<void()>& changes);
 
-} // namespace com::classes_root
+} // namespace platform::com::classes_root

@@ -4,12 +4,12 @@
 // Each interface names its id (`iid`) and its base interface (`Base`) so that QueryInterface tables
 // can be generated (see ComObject.h).
 
-#include "ComTypes.h"
-#include "Variant.h"
+#include "Platform/com/ComTypes.h"
+#include "Platform/com/Variant.h"
 
 #include <cstdint>
 
-namespace com {
+namespace platform::com {
 
 struct IUnknown {
     static constexpr const IID& iid = IID_IUnknown;
@@ -74,4 +74,4 @@ protected:
     ~IConnectionPoint() = default;
 };
 
-} // namespace com
+} // namespace platform::com

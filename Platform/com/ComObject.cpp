@@ -1,6 +1,6 @@
-#include "ComObject.h"
+#include "Platform/com/ComObject.h"
 
-namespace com {
+namespace platform::com {
 
 namespace {
 std::atomic<long> lockCount{0};
@@ -29,4 +29,4 @@ HRESULT ClassFactory::LockServer(std::int32_t lock) noexcept
     return S_OK;
 }
 
-} // namespace com
+} // namespace platform::com

@@ -8,14 +8,14 @@
 // QueryInterface answers IUnknown, every listed interface and every interface each of them derives
 // from (found through the interface's `Base`), plus any ids the class lists in `extraInterfaces()`.
 
-#include "ComInterfaces.h"
+#include "Platform/com/ComInterfaces.h"
 
 #include <atomic>
 #include <cstdint>
 #include <new>
 #include <type_traits>
 
-namespace com {
+namespace platform::com {
 
 // Lock count of the library this code is linked into: every live object and every LockServer(true)
 // holds it above zero. The count is per shared library because each library links its own copy.
@@ -141,4 +141,4 @@ private:
     ObjectCreator creator_;
 };
 
-} // namespace com
+} // namespace platform::com

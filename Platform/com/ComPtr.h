@@ -1,11 +1,11 @@
 #pragma once
 // Owns one interface reference.
 
-#include "ComInterfaces.h"
+#include "Platform/com/ComInterfaces.h"
 
 #include <utility>
 
-namespace com {
+namespace platform::com {
 
 template <class T>
 class ComPtr {
@@ -69,4 +69,4 @@ private:
     T* p_ = nullptr;
 };
 
-} // namespace com
+} // namespace platform::com

@@ -1,8 +1,8 @@
-#include "ComRuntime.h"
+#include "Platform/com/ComRuntime.h"
 
-#include "ClassesRoot.h"
-#include "ComPtr.h"
-#include "ServerExports.h"
+#include "Platform/com/ClassesRoot.h"
+#include "Platform/com/ComPtr.h"
+#include "Platform/com/ServerExports.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -16,7 +16,7 @@
 #include <map>
 #include <mutex>
 
-namespace com {
+namespace platform::com {
 
 namespace {
 
@@ -96,7 +96,7 @@ HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid) noexcept
     if (!progId || !clsid)
         return E_INVALIDARG;
     try {
-        const std::string name = platform::Utf16ToUtf8(progId);
+        const std::string name = platform::win::Utf16ToUtf8(progId);
         if (name.empty() || name.find('\\') != std::string::npos)
             return CO_E_CLASSSTRING;
         auto text = classes_root::readString(name + "\\CLSID");
@@ -217,4 +217,4 @@ ServerFileResult registerServerFile(const std::string& path, bool unregister, HR
     return ServerFileResult::Ok;
 }
 
-} // namespace com
+} // namespace platform::com

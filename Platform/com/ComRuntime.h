@@ -5,11 +5,11 @@
 // initialises the runtime before it creates objects and uninitialises as often as it initialised.
 // The count is kept per thread and per library that links this runtime.
 
-#include "ComInterfaces.h"
+#include "Platform/com/ComInterfaces.h"
 
 #include <string>
 
-namespace com {
+namespace platform::com {
 
 // S_OK on the first call of a thread, S_FALSE on later ones.
 HRESULT CoInitializeEx(void* reserved, std::uint32_t flags) noexcept;
@@ -53,4 +53,4 @@ enum class ServerFileResult {
 ServerFileResult registerServerFile(const std::string& path, bool unregister, HRESULT* callResult,
                                     std::string* message);
 
-} // namespace com
+} // namespace platform::com

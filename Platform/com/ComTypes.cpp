@@ -1,8 +1,8 @@
-#include "ComTypes.h"
+#include "Platform/com/ComTypes.h"
 
 #include "Platform/win/TextConv.h"
 
-namespace com {
+namespace platform::com {
 
 namespace {
 
@@ -30,7 +30,7 @@ bool parseGuidText(const Char* text, GUID& out)
             if (c != '-')
                 return false;
         } else {
-            int v = platform::HexDigitValue(c);
+            int v = platform::win::HexDigitValue(c);
             if (v < 0)
                 return false;
             nibbles[count++] = static_cast<std::uint8_t>(v);
@@ -90,4 +90,4 @@ bool parseGuid(const char* text, GUID& out) { return parseGuidText(text, out); }
 void formatGuid(const GUID& guid, char out[39]) { formatGuidText(guid, out); }
 void formatGuid(const GUID& guid, char16_t out[39]) { formatGuidText(guid, out); }
 
-} // namespace com
+} // namespace platform::com

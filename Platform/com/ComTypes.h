@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace com {
+namespace platform::com {
 
 using HRESULT = std::int32_t;
 using DISPID = std::int32_t;
@@ -102,4 +102,4 @@ constexpr std::uint32_t COINIT_APARTMENTTHREADED = 0x2;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
-} // namespace com
+} // namespace platform::com

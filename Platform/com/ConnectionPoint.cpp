@@ -1,6 +1,6 @@
-#include "ConnectionPoint.h"
+#include "Platform/com/ConnectionPoint.h"
 
-namespace com {
+namespace platform::com {
 
 ConnectionPoint::~ConnectionPoint()
 {
@@ -193,4 +193,4 @@ void EventConnection::disconnect() noexcept
     cookie_ = 0;
 }
 
-} // namespace com
+} // namespace platform::com

@@ -3,15 +3,15 @@
 // container interface that finds it. Client side: a dispatch sink that maps event DISPIDs to
 // handlers, and a connection that advises it and unadvises on destruction.
 
-#include "ComObject.h"
-#include "ComPtr.h"
+#include "Platform/com/ComObject.h"
+#include "Platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
-namespace com {
+namespace platform::com {
 
 // A connection point for one event (dispatch) interface. It lives inside its container object and
 // shares that object's reference count.
@@ -116,4 +116,4 @@ private:
     std::uint32_t cookie_ = 0;
 };
 
-} // namespace com
+} // namespace platform::com

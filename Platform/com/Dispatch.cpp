@@ -1,6 +1,6 @@
-#include "Dispatch.h"
+#include "Platform/com/Dispatch.h"
 
-namespace com {
+namespace platform::com {
 
 namespace detail {
 
@@ -145,4 +145,4 @@ HRESULT dispatchInvoke(std::span<const DispatchEntry> table, void* self, DISPID 
     return chosen->invoke(self, params, result, argumentError);
 }
 
-} // namespace com
+} // namespace platform::com

@@ -17,7 +17,7 @@
 // out-parameter, that parameter is the return value and goes to the result variant.
 // A property put takes its value as the named argument DISPID_PROPERTYPUT.
 
-#include "ComInterfaces.h"
+#include "Platform/com/ComInterfaces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace com {
+namespace platform::com {
 
 constexpr HRESULT DISP_E_NONAMEDARGS = hresult(0x80020007);
 
@@ -291,4 +291,4 @@ public:
     }
 };
 
-} // namespace com
+} // namespace platform::com

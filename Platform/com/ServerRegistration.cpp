@@ -1,11 +1,11 @@
-#include "ServerRegistration.h"
+#include "Platform/com/ServerRegistration.h"
 
-#include "ClassesRoot.h"
+#include "Platform/com/ClassesRoot.h"
 
 #include <exception>
 #include <filesystem>
 
-namespace com {
+namespace platform::com {
 
 namespace {
 
@@ -154,4 +154,4 @@ HRESULT serverClassObject(const ServerDescription& server, const CLSID& clsid, c
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-} // namespace com
+} // namespace platform::com

@@ -2,13 +2,13 @@
 // What an in-process server writes into HKEY_CLASSES_ROOT when it registers, and removes when it
 // unregisters. A server describes itself once; its exports call these functions.
 
-#include "ComObject.h"
+#include "Platform/com/ComObject.h"
 
 #include <cstddef>
 #include <span>
 #include <string>
 
-namespace com {
+namespace platform::com {
 
 struct ServerClass {
     const CLSID* clsid;
@@ -42,4 +42,4 @@ HRESULT unregisterServer(const ServerDescription& server) noexcept;
 // server has no such class).
 HRESULT serverClassObject(const ServerDescription& server, const CLSID& clsid, const IID& iid, void** object) noexcept;
 
-} // namespace com
+} // namespace platform::com

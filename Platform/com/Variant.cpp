@@ -1,8 +1,8 @@
-#include "Variant.h"
+#include "Platform/com/Variant.h"
 
-#include "ComInterfaces.h"
+#include "Platform/com/ComInterfaces.h"
 
-namespace com {
+namespace platform::com {
 
 void VariantInit(VARIANT* v) noexcept
 {
@@ -125,4 +125,4 @@ VARIANT variantByRef(VARTYPE type, void* target) noexcept
     return v;
 }
 
-} // namespace com
+} // namespace platform::com

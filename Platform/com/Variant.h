@@ -1,12 +1,12 @@
 #pragma once
 // VARIANT as far as late-bound calls need it, and the argument block of IDispatch::Invoke.
 
-#include "Bstr.h"
-#include "ComTypes.h"
+#include "Platform/com/Bstr.h"
+#include "Platform/com/ComTypes.h"
 
 #include <cstdint>
 
-namespace com {
+namespace platform::com {
 
 struct IUnknown;
 struct IDispatch;
@@ -106,4 +106,4 @@ private:
     VARIANT value_;
 };
 
-} // namespace com
+} // namespace platform::com

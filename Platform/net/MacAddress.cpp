@@ -20,8 +20,8 @@ std::optional<MacAddress> ReadPairs(std::string_view text) {
   if (text.size() < 17) return std::nullopt;
   MacAddress mac{};
   for (std::size_t i = 0; i < 6; ++i) {
-    const int high = platform::HexDigitValue(text[i * 3]);
-    const int low = platform::HexDigitValue(text[i * 3 + 1]);
+    const int high = platform::win::HexDigitValue(text[i * 3]);
+    const int low = platform::win::HexDigitValue(text[i * 3 + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     mac[i] = static_cast<std::uint8_t>(high << 4 | low);
   }

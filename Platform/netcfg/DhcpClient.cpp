@@ -1,4 +1,4 @@
-#include "DhcpClient.h"
+#include "Platform/netcfg/DhcpClient.h"
 
 #include "Platform/process/ChildProcess.h"
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 using platform::process::ProcessRequest;
 using platform::process::startProcess;
 using platform::process::stopProcess;
@@ -251,4 +251,4 @@ Status DhcpClient::renew(const std::string& name)
     return Status::ok();
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -5,7 +5,7 @@
 // lease's lifetime, default route) and writes it to <state folder>/<interface>.lease, where
 // lease() reads it.
 
-#include "Ipv4.h"
+#include "Platform/netcfg/Ipv4.h"
 #include "Platform/net/Result.h"
 
 #include <chrono>
@@ -14,7 +14,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 struct DhcpClientSettings {
     std::vector<std::string> clientCommand = {"busybox", "udhcpc"};
@@ -75,4 +75,4 @@ std::optional<DhcpLease> parseLease(const std::string& text);
 // The interface names a lease file may be written for: what a Linux link name may hold.
 bool isValidInterfaceName(const std::string& name);
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

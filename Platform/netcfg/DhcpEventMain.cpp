@@ -2,9 +2,9 @@
 // deconfig, bound, renew, leasefail, nak; the lease in its environment). It applies the lease
 // to the interface over netlink and records it for the network layer. No shell is involved.
 
-#include "DhcpClient.h"
-#include "NetlinkRoute.h"
-#include "ResolverFile.h"
+#include "Platform/netcfg/DhcpClient.h"
+#include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/netcfg/ResolverFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-using namespace routelynx::netcfg;
+using namespace platform::netcfg;
 
 namespace {
 

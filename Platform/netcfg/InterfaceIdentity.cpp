@@ -1,10 +1,10 @@
-#include "InterfaceIdentity.h"
+#include "Platform/netcfg/InterfaceIdentity.h"
 
 #include "Platform/win/TextConv.h"
 
 #include <cstdio>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 namespace {
 
 constexpr size_t kNameBytes = 16;
@@ -38,7 +38,7 @@ bool isBracedGuid(std::string_view text)
         return false;
     for (size_t i = 1; i < 37; ++i) {
         const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != '-' : platform::HexDigitValue(text[i]) < 0)
+        if (dash ? text[i] != '-' : platform::win::HexDigitValue(text[i]) < 0)
             return false;
     }
     return true;
@@ -52,7 +52,7 @@ std::optional<std::string> interfaceNameFromGuid(std::string_view text)
     for (size_t i = 1; i + 1 < 37; ++i) {
         if (text[i] == '-')
             continue;
-        bytes += static_cast<char>(platform::HexDigitValue(text[i]) << 4 | platform::HexDigitValue(text[i + 1]));
+        bytes += static_cast<char>(platform::win::HexDigitValue(text[i]) << 4 | platform::win::HexDigitValue(text[i + 1]));
         ++i;
     }
     const size_t end = bytes.find('\0');
@@ -113,4 +113,4 @@ unsigned operationalStatus(bool adminUp, bool running, KernelOperState state)
     return 2;
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

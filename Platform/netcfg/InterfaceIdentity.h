@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 std::string interfaceGuid(std::string_view interfaceName);
 // The interface name of a braced GUID text made by interfaceGuid (case-insensitive); nothing
@@ -39,4 +39,4 @@ unsigned operationalStatus(bool adminUp, bool running, KernelOperState state);
 
 enum MediaSubType : unsigned { MediaOther = 0, MediaWired = 1, MediaWireless = 2 };
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

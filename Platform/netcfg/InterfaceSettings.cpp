@@ -1,6 +1,6 @@
-#include "InterfaceSettings.h"
+#include "Platform/netcfg/InterfaceSettings.h"
 
-#include "InterfaceIdentity.h"
+#include "Platform/netcfg/InterfaceIdentity.h"
 #include "Platform/win/Registry.h"
 #include "Platform/win/RegistryText.h"
 
@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 namespace {
 
 constexpr std::string_view kInterfacesKey = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
@@ -251,18 +251,18 @@ Result<std::optional<InterfaceSettings>> InterfaceSettingsStore::load(std::strin
     if (auto s = checkGuid(guid); !s)
         return s;
     try {
-        auto key = registry_.OpenReadOnly(platform::Hive::LocalMachine, keyPath(guid));
+        auto key = registry_.OpenReadOnly(platform::win::Hive::LocalMachine, keyPath(guid));
         if (!key)
             return std::optional<InterfaceSettings>{};
         RawValues raw;
         for (const auto& name : key->ValueNames()) {
             const auto type = key->ValueType(name);
-            if (type == platform::RegistryValueType::MultiString)
+            if (type == platform::win::RegistryValueType::MultiString)
                 raw[lower(name)] = key->ReadMultiString(name);
-            else if (type == platform::RegistryValueType::String || type == platform::RegistryValueType::ExpandString)
+            else if (type == platform::win::RegistryValueType::String || type == platform::win::RegistryValueType::ExpandString)
                 raw[lower(name)] = {key->ReadString(name)};
         }
-        const bool dhcp = key->ValueType("EnableDHCP") == platform::RegistryValueType::Dword &&
+        const bool dhcp = key->ValueType("EnableDHCP") == platform::win::RegistryValueType::Dword &&
                           key->ReadInt("EnableDHCP") != 0;
         auto settings = settingsFrom(raw, dhcp);
         if (!settings)
@@ -279,7 +279,7 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
     if (auto c = checkGuid(guid); !c)
         return c;
     try {
-        auto key = registry_.Open(platform::Hive::LocalMachine, keyPath(guid), true);
+        auto key = registry_.Open(platform::win::Hive::LocalMachine, keyPath(guid), true);
         if (!key)
             return Status::failure(EACCES, "cannot write the settings of " + std::string(guid));
         std::vector<Ipv4Address> addresses, masks;
@@ -320,7 +320,7 @@ Status InterfaceSettingsStore::exportTo(std::string_view guid, const std::filesy
     if (auto c = checkGuid(guid); !c)
         return c;
     try {
-        registry_.ExportKey(platform::Hive::LocalMachine, keyPath(guid), file);
+        registry_.ExportKey(platform::win::Hive::LocalMachine, keyPath(guid), file);
         return Status::ok();
     } catch (const std::exception& e) {
         return Status::failure(EIO, "cannot export the settings of " + std::string(guid) + ": " + e.what());
@@ -337,17 +337,17 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     std::ostringstream text;
     text << in.rdbuf();
 
-    std::vector<platform::RegistryChange> changes;
+    std::vector<platform::win::RegistryChange> changes;
     try {
-        changes = platform::ParseRegistryText(text.str(), file.string());
+        changes = platform::win::ParseRegistryText(text.str(), file.string());
     } catch (const std::exception& e) {
         return Status::failure(EINVAL, e.what());
     }
     std::vector<std::string> expectedPath;
-    for (const auto& part : platform::SplitKeyPath(keyPath(guid)))
+    for (const auto& part : platform::win::SplitKeyPath(keyPath(guid)))
         expectedPath.push_back(lower(part));
-    const auto isOurKey = [&](const platform::RegistryChange& c) {
-        if (c.hive != platform::Hive::LocalMachine || c.path.size() != expectedPath.size())
+    const auto isOurKey = [&](const platform::win::RegistryChange& c) {
+        if (c.hive != platform::win::Hive::LocalMachine || c.path.size() != expectedPath.size())
             return false;
         for (size_t i = 0; i < c.path.size(); ++i) {
             if (lower(c.path[i]) != expectedPath[i])
@@ -362,24 +362,24 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     bool enableDhcp = false;
     bool sawKey = false;
     for (const auto& c : changes) {
-        if (!isOurKey(c) || c.kind == platform::RegistryChange::Kind::DeleteKey ||
-            c.kind == platform::RegistryChange::Kind::DeleteValue)
+        if (!isOurKey(c) || c.kind == platform::win::RegistryChange::Kind::DeleteKey ||
+            c.kind == platform::win::RegistryChange::Kind::DeleteValue)
             return Status::failure(EINVAL, file.string() + " changes more than the settings of " + std::string(guid));
         sawKey = true;
-        if (c.kind != platform::RegistryChange::Kind::SetValue)
+        if (c.kind != platform::win::RegistryChange::Kind::SetValue)
             continue;
         const std::string name = lower(c.value.name);
         if (std::find(std::begin(known), std::end(known), name) == std::end(known))
             return Status::failure(EINVAL, file.string() + " holds an unknown value \"" + c.value.name + "\"");
-        const auto type = static_cast<platform::RegistryValueType>(c.value.type);
+        const auto type = static_cast<platform::win::RegistryValueType>(c.value.type);
         if (name == "enabledhcp") {
-            if (type != platform::RegistryValueType::Dword || c.value.data.size() != 4)
+            if (type != platform::win::RegistryValueType::Dword || c.value.data.size() != 4)
                 return Status::failure(EINVAL, "EnableDHCP is not a dword in " + file.string());
             enableDhcp = (c.value.data[0] | c.value.data[1] | c.value.data[2] | c.value.data[3]) != 0;
-        } else if (type == platform::RegistryValueType::MultiString) {
-            raw[name] = platform::DecodeMultiStringData(c.value.data);
-        } else if (type == platform::RegistryValueType::String) {
-            raw[name] = {platform::DecodeStringData(c.value.data)};
+        } else if (type == platform::win::RegistryValueType::MultiString) {
+            raw[name] = platform::win::DecodeMultiStringData(c.value.data);
+        } else if (type == platform::win::RegistryValueType::String) {
+            raw[name] = {platform::win::DecodeStringData(c.value.data)};
         } else {
             return Status::failure(EINVAL, c.value.name + " has the wrong type in " + file.string());
         }
@@ -392,7 +392,7 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
     if (auto saved = save(guid, settings.value()); !saved)
         return saved;
     try {
-        auto pending = registry_.Open(platform::Hive::LocalMachine, kPendingImportsKey, true);
+        auto pending = registry_.Open(platform::win::Hive::LocalMachine, kPendingImportsKey, true);
         if (!pending)
             return Status::failure(EACCES, "cannot mark the imported settings of " + std::string(guid));
         pending->WriteInt(lower(guid), 1);
@@ -405,7 +405,7 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid, const std::file
 Result<bool> InterfaceSettingsStore::importPending(std::string_view guid) const
 {
     try {
-        auto pending = registry_.OpenReadOnly(platform::Hive::LocalMachine, kPendingImportsKey);
+        auto pending = registry_.OpenReadOnly(platform::win::Hive::LocalMachine, kPendingImportsKey);
         return Result<bool>(pending != nullptr && pending->ValueExists(lower(guid)));
     } catch (const std::exception& e) {
         return Status::failure(EIO, "cannot read the imported settings marks: " + std::string(e.what()));
@@ -415,7 +415,7 @@ Result<bool> InterfaceSettingsStore::importPending(std::string_view guid) const
 Status InterfaceSettingsStore::clearImportPending(std::string_view guid)
 {
     try {
-        if (auto pending = registry_.Open(platform::Hive::LocalMachine, kPendingImportsKey, false))
+        if (auto pending = registry_.Open(platform::win::Hive::LocalMachine, kPendingImportsKey, false))
             pending->DeleteValue(lower(guid));
         return Status::ok();
     } catch (const std::exception& e) {
@@ -424,4 +424,4 @@ Status InterfaceSettingsStore::clearImportPending(std::string_view guid)
     }
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

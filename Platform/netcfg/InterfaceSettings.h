@@ -11,11 +11,11 @@
 // ADDRESS" where they apply; missing ones read as a static main-table unicast route),
 // IPv6Address (multi-string, "address/prefix" for each static global IPv6 address) and
 // Neighbours (multi-string, "address link-address" for each permanent neighbour entry).
-// Switching an interface on applies what is stored here (PcNetwork::applyStoredSettings), so
+// Switching an interface on applies what is stored here (NetworkControl::applyStoredSettings), so
 // "import, switch off, switch on" restores what the PC had.
 
-#include "Ipv4.h"
-#include "NetworkTypes.h"
+#include "Platform/netcfg/Ipv4.h"
+#include "Platform/netcfg/NetworkTypes.h"
 #include "Platform/net/Result.h"
 
 #include <filesystem>
@@ -25,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 class Registry;
 }
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 // A route through the interface, kept because taking the link down drops it.
 using StoredRoute = LinkRoute;
@@ -49,7 +49,7 @@ struct InterfaceSettings {
 
 class InterfaceSettingsStore {
 public:
-    explicit InterfaceSettingsStore(platform::Registry& registry) : registry_(registry) {}
+    explicit InterfaceSettingsStore(platform::win::Registry& registry) : registry_(registry) {}
 
     // The key path below HKEY_LOCAL_MACHINE for a braced interface GUID.
     static std::string keyPath(std::string_view guid);
@@ -73,7 +73,7 @@ public:
     Status clearImportPending(std::string_view guid);
 
 private:
-    platform::Registry& registry_;
+    platform::win::Registry& registry_;
 };
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -1,9 +1,9 @@
-#include "Ipv4.h"
+#include "Platform/netcfg/Ipv4.h"
 
 #include <arpa/inet.h>
 #include <charconv>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 std::optional<std::string> canonicalIpv6Prefix(std::string_view text)
 {
@@ -38,4 +38,4 @@ std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view t
     return std::nullopt;
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

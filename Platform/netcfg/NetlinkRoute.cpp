@@ -1,4 +1,4 @@
-#include "NetlinkRoute.h"
+#include "Platform/netcfg/NetlinkRoute.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -20,7 +20,7 @@
 #include <netlink/route/nexthop.h>
 #include <netlink/route/route.h>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 namespace {
 
 namespace fs = std::filesystem;
@@ -677,4 +677,4 @@ Status NetlinkRoute::flushNeighbours(int index)
     return status ? result : status;
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -3,7 +3,7 @@
 // tables and the changes the device search makes to them. One object holds one netlink socket;
 // use it from one thread at a time.
 
-#include "NetworkTypes.h"
+#include "Platform/netcfg/NetworkTypes.h"
 #include "Platform/net/Result.h"
 
 #include <memory>
@@ -11,7 +11,7 @@
 
 struct nl_sock;
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 class NetlinkRoute {
 public:
@@ -72,4 +72,4 @@ private:
     Status openStatus_;
 };
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -1,14 +1,14 @@
 #pragma once
 // What the network layer reports about the PC's links, addresses and routes.
 
-#include "InterfaceIdentity.h"
-#include "Ipv4.h"
+#include "Platform/netcfg/InterfaceIdentity.h"
+#include "Platform/netcfg/Ipv4.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 struct LinkInfo {
     int index = 0;
@@ -37,8 +37,8 @@ struct LinkInfo {
     // cable test and the restarts of the device search).
     bool isAdapter() const { return isEthernet() && physical; }
     std::string guid() const { return interfaceGuid(name); }
-    std::string hardwareId() const { return netcfg::hardwareId(bus, name); }
-    std::string instanceId() const { return netcfg::instanceId(bus, name, busAddress); }
+    std::string hardwareId() const { return platform::netcfg::hardwareId(bus, name); }
+    std::string instanceId() const { return platform::netcfg::instanceId(bus, name, busAddress); }
     // The driver name, else the link kind, else the interface name.
     std::string description() const;
 };
@@ -103,4 +103,4 @@ struct DialupConnection {
     std::string deviceType;
 };
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -1,7 +1,7 @@
 #include "Platform/netcfg/PcReport.h"
 
 #include "Platform/process/ChildProcess.h"
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,7 +92,7 @@ std::vector<std::string> DnsServers(const fs::path& resolverFile) {
   return servers;
 }
 
-std::string LinkSettings(PcNetwork& pc, const Result<std::vector<LinkInfo>>& links, const fs::path& resolverFile) {
+std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>& links, const fs::path& resolverFile) {
   std::ostringstream out;
   if (!links) return "links not readable: " + links.status().message() + "\r\n";
   const auto addresses = pc.addressTable();
@@ -178,7 +178,7 @@ std::string IpOutput(const std::vector<std::string>& arguments) {
 }
 
 platform::net::Status WritePcReport(const std::filesystem::path& folder, const PcReportSources& sources) {
-  PcNetwork pc(PcNetworkSettings{});
+  NetworkControl pc(PcNetworkSettings{});
   const auto links = pc.links();
   const std::pair<const char*, std::string> reports[] = {
       {"adap.oid", InterfaceIdentities(links)},
@@ -194,4 +194,4 @@ platform::net::Status WritePcReport(const std::filesystem::path& folder, const P
   return first;
 }
 
-}  // namespace routelynx::netcfg
+}  // namespace platform::netcfg

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 struct PcReportSources {
   // Where the DNS servers are read ("nameserver" lines).
@@ -37,4 +37,4 @@ std::string WithoutCredentials(const std::string& proxy);
 // The output of `ip` with these arguments, or a line saying why it could not run.
 std::string IpOutput(const std::vector<std::string>& arguments);
 
-}  // namespace routelynx::netcfg
+}  // namespace platform::netcfg

@@ -1,4 +1,4 @@
-#include "ResolverFile.h"
+#include "Platform/netcfg/ResolverFile.h"
 
 #include "Platform/process/ChildProcess.h"
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 using platform::process::ProcessOutput;
 using platform::process::ProcessRequest;
 using platform::process::runProcess;
@@ -226,4 +226,4 @@ Status restoreResolverState(const ResolverTarget& target, const std::string& lin
     return Status::ok();
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

@@ -5,13 +5,13 @@
 // written from a namespace made by `ip netns`: there /etc/resolv.conf is the namespace's own only
 // under `ip netns exec` with a copy in /etc/netns/NAME (mounted over it).
 
-#include "Ipv4.h"
+#include "Platform/netcfg/Ipv4.h"
 #include "Platform/net/Result.h"
 
 #include <string>
 #include <vector>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 struct ResolverTarget {
     enum class Kind { None, File, Resolved };
@@ -39,4 +39,4 @@ struct ResolverState {
 Result<ResolverState> readResolverState(const ResolverTarget& target, const std::string& link);
 Status restoreResolverState(const ResolverTarget& target, const std::string& link, const ResolverState& state);
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

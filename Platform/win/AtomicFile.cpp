@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
@@ -129,4 +129,4 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   return text;
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <sys/types.h>
 
-namespace platform {
+namespace platform::win {
 
 // Writes bytes to a temporary file in the same folder, fsyncs it, gives it `mode`, renames it
 // over `path` and fsyncs the folder. Throws std::system_error naming the path on failure; the
@@ -37,4 +37,4 @@ std::string ReadExistingFile(const std::filesystem::path& path) {
   return std::move(*text);
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 bool Sync(const std::filesystem::path& path, int flags) {
@@ -28,4 +28,4 @@ bool IsOwnUnsharedFile(const std::filesystem::path& path) noexcept {
   return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && !(info.st_mode & (S_IWGRP | S_IWOTH));
 }
 
-}  // namespace platform
+}  // namespace platform::win

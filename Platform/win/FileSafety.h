@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace platform::win {
 
 // Writes the file's data and its folder entry to disk; false when either could not be synced.
 bool SyncFileToDisk(const std::filesystem::path& path) noexcept;
@@ -12,4 +12,4 @@ bool SyncFileToDisk(const std::filesystem::path& path) noexcept;
 // group nor others may write: a file the program may trust as its own.
 bool IsOwnUnsharedFile(const std::filesystem::path& path) noexcept;
 
-}  // namespace platform
+}  // namespace platform::win

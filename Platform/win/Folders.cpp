@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 std::string Environment(const char* name) {
@@ -68,4 +68,4 @@ std::filesystem::path TemporaryFolder() {
   return error ? std::filesystem::path("/tmp") : folder;
 }
 
-}  // namespace platform
+}  // namespace platform::win

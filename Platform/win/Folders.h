@@ -2,7 +2,7 @@
 // Folders the program works in.
 #include <filesystem>
 
-namespace platform {
+namespace platform::win {
 
 // The folder of the running executable, whatever the environment says; empty when unknown.
 std::filesystem::path ExecutableFolder();
@@ -13,4 +13,4 @@ std::filesystem::path DesktopFolder();
 // $TMPDIR or /tmp.
 std::filesystem::path TemporaryFolder();
 
-}  // namespace platform
+}  // namespace platform::win

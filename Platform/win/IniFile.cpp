@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -334,4 +334,4 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   if (changed) Store(content);
 }
 
-}  // namespace platform
+}  // namespace platform::win

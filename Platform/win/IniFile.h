@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 
 // A write that fails, or a name or value that cannot be written (line breaks, "]" in a section
 // name, "=" in a key name).
@@ -68,4 +68,4 @@ class IniFile {
   mode_t mode_;
 };
 
-}  // namespace platform
+}  // namespace platform::win

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform {
+namespace platform::win {
 
 void AppendLogEntry(const std::filesystem::path& path, std::string_view entry, std::string_view separator) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -32,4 +32,4 @@ void AppendLogEntry(const std::filesystem::path& path, std::string_view entry, s
   if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
 }
 
-}  // namespace platform
+}  // namespace platform::win

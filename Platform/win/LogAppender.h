@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string_view>
 
-namespace platform {
+namespace platform::win {
 
 // Appends entry to the log at path, creating it when missing; separator goes before the entry
 // when the log already holds something. Throws std::system_error naming the path on failure.
 void AppendLogEntry(const std::filesystem::path& path, std::string_view entry,
                     std::string_view separator = {});
 
-}  // namespace platform
+}  // namespace platform::win

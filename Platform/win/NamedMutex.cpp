@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 std::string SystemError(int error) { return std::strerror(error); }
@@ -102,4 +102,4 @@ bool NamedMutex::TryLock() {
   return Fail("Cannot lock " + lockPath + ": " + SystemError(err));
 }
 
-}  // namespace platform
+}  // namespace platform::win

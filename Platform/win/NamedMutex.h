@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace platform {
+namespace platform::win {
 
 class NamedMutex {
  public:
@@ -39,4 +39,4 @@ class NamedMutex {
   int fd_ = -1;
 };
 
-}  // namespace platform
+}  // namespace platform::win

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 
 std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent, const std::string& prefix) {
   const std::string pattern = (parent / (prefix + "XXXXXX")).string();
@@ -30,4 +30,4 @@ bool CanCreateFilesIn(const std::filesystem::path& folder) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform {
+namespace platform::win {
 
 // Makes "<parent>/<prefix>XXXXXX" (mkdtemp); throws std::system_error when it cannot.
 std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent, const std::string& prefix);
@@ -13,4 +13,4 @@ std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent, con
 // read-only mounts, ACLs and the rights of the user all count, not only the mode bits.
 bool CanCreateFilesIn(const std::filesystem::path& folder);
 
-}  // namespace platform
+}  // namespace platform::win

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <sys/random.h>
 
-namespace platform {
+namespace platform::win {
 
 std::uint32_t SecureRandomBelow(std::uint32_t bound) {
   // Draws above the last whole multiple of bound are thrown back, so every result is as likely.
@@ -19,4 +19,4 @@ std::uint32_t SecureRandomBelow(std::uint32_t bound) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 constexpr std::array<std::pair<Hive, std::string_view>, 4> kHiveNames{{
@@ -498,4 +498,4 @@ Registry& DefaultRegistry() {
   return registry;
 }
 
-}  // namespace platform
+}  // namespace platform::win

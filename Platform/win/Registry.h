@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 
 enum class Hive { LocalMachine, CurrentUser, ClassesRoot, Users };
 
@@ -128,4 +128,4 @@ class Registry {
 // The process-wide registry on FolderFromEnvironment(), made at first use.
 Registry& DefaultRegistry();
 
-}  // namespace platform
+}  // namespace platform::win

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 constexpr std::uint32_t kString = static_cast<std::uint32_t>(RegistryValueType::String);
@@ -436,4 +436,4 @@ std::string FormatRegistryText(Hive hive, const std::vector<std::string>& path,
   return out;
 }
 
-}  // namespace platform
+}  // namespace platform::win

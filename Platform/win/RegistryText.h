@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 
 // Data as Windows keeps it: strings in UTF-16LE with their terminating NUL, dwords little-endian.
 struct RegistryValue {
@@ -71,4 +71,4 @@ inline constexpr std::string_view kRegistryHeader = "Windows Registry Editor Ver
 std::string FormatRegistryText(Hive hive, const std::vector<std::string>& path,
                                const RegistryNode& node, std::string_view lineEnd);
 
-}  // namespace platform
+}  // namespace platform::win

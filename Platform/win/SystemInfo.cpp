@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-namespace platform {
+namespace platform::win {
 
 unsigned EffectiveUserId() { return ::geteuid(); }
 
@@ -24,4 +24,4 @@ std::string KernelRelease() {
   return info.release;
 }
 
-}  // namespace platform
+}  // namespace platform::win

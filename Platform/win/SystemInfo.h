@@ -2,7 +2,7 @@
 // What the wizard asks the system about itself at start: who it runs as and which kernel.
 #include <string>
 
-namespace platform {
+namespace platform::win {
 
 // The process's effective user id.
 unsigned EffectiveUserId();
@@ -11,4 +11,4 @@ std::string EffectiveCapabilitiesHex();
 // The kernel release ("6.1.0-13-amd64"), or "" when it cannot be read.
 std::string KernelRelease();
 
-}  // namespace platform
+}  // namespace platform::win

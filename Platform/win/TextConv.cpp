@@ -1,6 +1,6 @@
 #include "Platform/win/TextConv.h"
 
-namespace platform {
+namespace platform::win {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -116,4 +116,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a == b || FoldCase(a) == FoldCase(b);
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::win {
 
 // Malformed UTF-8 (bad lead or continuation bytes, overlong forms, surrogates, values above
 // U+10FFFF) becomes U+FFFD, one per bad sequence.
@@ -25,4 +25,4 @@ constexpr int HexDigitValue(char32_t c) {
   return -1;
 }
 
-}  // namespace platform
+}  // namespace platform::win

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::xml {
 namespace {
 
 const xmlChar* ToXml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
@@ -96,7 +96,7 @@ std::string_view AsciiMarkup(std::string_view text, const std::string& origin, s
     const auto first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
     units += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
   }
-  converted = Utf16ToUtf8(units);
+  converted = win::Utf16ToUtf8(units);
   return converted;
 }
 
@@ -416,7 +416,7 @@ XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   if (!error) CheckDocumentSize(size, file.string());  // before reading it all
-  return LoadString(ReadExistingFile<XmlError>(file), file.string());
+  return LoadString(win::ReadExistingFile<XmlError>(file), file.string());
 }
 
 XmlDocument XmlDocument::LoadString(std::string_view text, std::string_view origin) {
@@ -451,10 +451,10 @@ std::string XmlDocument::SaveToString() const {
 void XmlDocument::SaveToFile(const std::filesystem::path& file, mode_t mode) const {
   const std::string text = SaveToString();
   try {
-    WriteFileAtomically(file, text, mode);
+    win::WriteFileAtomically(file, text, mode);
   } catch (const std::system_error& e) {
     throw XmlError(e.what());
   }
 }
 
-}  // namespace platform
+}  // namespace platform::xml

@@ -17,7 +17,7 @@
 struct _xmlNode;
 struct _xmlDoc;
 
-namespace platform {
+namespace platform::xml {
 
 // Bounds of a document that is read, far above the program's own files (whose largest element,
 // a language table, holds one attribute per text): libxml2 takes time quadratic in the
@@ -113,4 +113,4 @@ class XmlDocument {
   _xmlDoc* doc_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace platform::xml

@@ -1,13 +1,13 @@
 // The encoded sample program folder that the build lays out.
 
-#include "DeviceStores.h"
-#include "IMessageBox.h"
-#include "TComList.h"
-#include "TXMLDevice.h"
-#include "TXMLProvider.h"
-#include "TXMLProviderSIP.h"
-#include "TSetup.h"
-#include "TXMLLang.h"
+#include "Ordana/device/DeviceStores.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/TXMLProviderSIP.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
 
 #include "Platform/win/Registry.h"
 
@@ -47,7 +47,7 @@ TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
   const auto registry = std::filesystem::temp_directory_path() / ("sample-registry-" + std::to_string(::getpid()));
   ::setenv("ROUTELYNX_REGISTRY", registry.c_str(), 1);
-  platform::Registry reg(registry);
+  platform::win::Registry reg(registry);
   TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
   EXPECT_EQ(setup.FtpDelaySec, 120);
   EXPECT_EQ(setup.DeviceFile, "device.xml");
@@ -61,7 +61,7 @@ TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
 
 TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
   const auto registry = std::filesystem::temp_directory_path() / ("sample-stores-" + std::to_string(::getpid()));
-  platform::Registry reg(registry);
+  platform::win::Registry reg(registry);
   TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
   RecordingMessageBox box;
   const auto stores = CreateDeviceStores(setup, &box);

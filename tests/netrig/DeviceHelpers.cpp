@@ -1,8 +1,8 @@
 // The helpers that play the device's side of the wire: ARP and ICMP responders (in-process
 // children inside the device namespace) and busybox udhcpd.
 
-#include "NetRig.h"
-#include "RigInternals.h"
+#include "tests/netrig/NetRig.h"
+#include "tests/netrig/RigInternals.h"
 
 #include <arpa/inet.h>
 #include <array>
@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace routelynx::netrig {
+namespace netrig {
 namespace {
 
 using Mac = std::array<unsigned char, 6>;
@@ -247,4 +247,4 @@ pid_t NetRig::startDhcpServer(const DhcpServerOptions& options)
     throw RigError("udhcpd did not start: " + text);
 }
 
-} // namespace routelynx::netrig
+} // namespace netrig

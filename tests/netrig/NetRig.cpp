@@ -1,6 +1,6 @@
-#include "NetRig.h"
+#include "tests/netrig/NetRig.h"
 
-#include "RigInternals.h"
+#include "tests/netrig/RigInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace routelynx::netrig {
+namespace netrig {
 namespace {
 
 using namespace std::chrono_literals;
@@ -498,4 +498,4 @@ pid_t NetRig::startFunction(const std::string& ns, const std::function<void()>& 
     return pid;
 }
 
-} // namespace routelynx::netrig
+} // namespace netrig

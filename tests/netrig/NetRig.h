@@ -17,7 +17,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace routelynx::netrig {
+namespace netrig {
 
 using platform::process::ProcessOutput;
 
@@ -165,13 +165,13 @@ bool inMachineNamespace();
 // Names of the namespaces that currently exist under /run/netns.
 std::vector<std::string> existingNamespaces();
 
-} // namespace routelynx::netrig
+} // namespace netrig
 
 // First statement of every test that needs a rig: skips with the reason when the process
 // cannot build one (not root, no iproute2).
 #define NETRIG_REQUIRE_RIG()                                                                       \
     do {                                                                                           \
-        const std::string netrigWhy = ::routelynx::netrig::NetRig::unavailableReason();            \
+        const std::string netrigWhy = ::netrig::NetRig::unavailableReason();            \
         if (!netrigWhy.empty())                                                                    \
             GTEST_SKIP() << netrigWhy;                                                             \
     } while (0)

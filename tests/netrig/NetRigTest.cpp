@@ -1,4 +1,4 @@
-#include "netrig/NetRig.h"
+#include "tests/netrig/NetRig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-using namespace routelynx::netrig;
+using namespace netrig;
 using namespace std::chrono_literals;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "RigInternals.h"
+#include "tests/netrig/RigInternals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace routelynx::netrig {
+namespace netrig {
 namespace {
 
 constexpr int kSlots = 16;
@@ -265,4 +265,4 @@ void signalReady()
     }
 }
 
-} // namespace routelynx::netrig
+} // namespace netrig

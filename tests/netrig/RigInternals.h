@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace routelynx::netrig {
+namespace netrig {
 
 inline constexpr const char* kNamespaceFolder = "/run/netns";
 inline constexpr const char* kNamespacePrefix = "rlx-";
@@ -30,4 +30,4 @@ void removeRegisteredNamespaces(int slot);
 void setReadyDescriptor(int fd);
 void signalReady();
 
-} // namespace routelynx::netrig
+} // namespace netrig

@@ -1,6 +1,6 @@
-#include "ConsoleServer.h"
+#include "tools/devsim/ConsoleServer.h"
 
-#include "ConsoleSession.h"
+#include "tools/devsim/ConsoleSession.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

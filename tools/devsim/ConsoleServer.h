@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceProfile.h"
-#include "FtpServer.h"
-#include "Journal.h"
-#include "WebServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "tools/devsim/FtpServer.h"
+#include "tools/devsim/Journal.h"
+#include "tools/devsim/WebServer.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ConsoleSession.h"
+#include "tools/devsim/ConsoleSession.h"
 
-#include "ConsoleText.h"
+#include "tools/devsim/ConsoleText.h"
 
 #include <cerrno>
 #include <chrono>

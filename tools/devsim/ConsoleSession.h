@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceProfile.h"
-#include "DeviceState.h"
-#include "Journal.h"
-#include "LineReader.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "tools/devsim/DeviceState.h"
+#include "tools/devsim/Journal.h"
+#include "tools/devsim/LineReader.h"
 
 #include <map>
 #include <mutex>

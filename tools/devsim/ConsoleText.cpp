@@ -1,4 +1,4 @@
-#include "ConsoleText.h"
+#include "tools/devsim/ConsoleText.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -58,8 +58,8 @@ std::optional<std::string> unescapeBytes(std::string_view text)
         case '\\': out += '\\'; break;
         case '"': out += '"'; break;
         case 'x': {
-            const int high = i + 1 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? platform::HexDigitValue(text[i + 2]) : -1;
+            const int high = i + 1 < text.size() ? platform::win::HexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? platform::win::HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += static_cast<char>(high * 16 + low);

@@ -1,6 +1,6 @@
-#include "DeviceProfile.h"
+#include "tools/devsim/DeviceProfile.h"
 
-#include "ConsoleText.h"
+#include "tools/devsim/ConsoleText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "DeviceState.h"
+#include "tools/devsim/DeviceState.h"
 
 namespace devsim {
 

@@ -1,4 +1,4 @@
-#include "FtpServer.h"
+#include "tools/devsim/FtpServer.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceState.h"
+#include "tools/devsim/DeviceState.h"
 
 #include <cstdint>
 #include <filesystem>

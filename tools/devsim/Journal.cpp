@@ -1,6 +1,6 @@
-#include "Journal.h"
+#include "tools/devsim/Journal.h"
 
-#include "ConsoleText.h"
+#include "tools/devsim/ConsoleText.h"
 
 #include <fcntl.h>
 #include <stdexcept>

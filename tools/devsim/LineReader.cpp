@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "tools/devsim/LineReader.h"
 
 namespace devsim {
 

@@ -1,4 +1,4 @@
-#include "WebServer.h"
+#include "tools/devsim/WebServer.h"
 
 #include <httplib.h>
 

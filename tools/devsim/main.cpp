@@ -6,8 +6,8 @@
 // standard output once ready, serves until SIGINT or SIGTERM, then ends every session and exits 0.
 // Exit 2 for a bad command line or profile, 1 when the port or journal cannot be opened.
 
-#include "ConsoleServer.h"
-#include "DeviceProfile.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
 
 #include <charconv>
 #include <csignal>

@@ -82,10 +82,10 @@ struct Firmware {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
 };
 
-Firmware Newest(const platform::XmlElement& model, const std::string& path)
+Firmware Newest(const platform::xml::XmlElement& model, const std::string& path)
 {
     Firmware newest;
-    platform::XmlElement last;
+    platform::xml::XmlElement last;
     for (const auto& child : model.Children())
         if (child.LocalName() != "console" && child.LocalName() != "lang")
             last = child;
@@ -147,7 +147,7 @@ const std::set<std::string> kNotCommands
 
 std::string Profile(const std::string& path, std::string startFirmware)
 {
-    const auto doc = platform::XmlDocument::LoadFile(path);
+    const auto doc = platform::xml::XmlDocument::LoadFile(path);
     const auto model = doc.Root();
     const std::string name = model.NamespaceUri();
     const Firmware firmware = Newest(model, path);

@@ -1,8 +1,8 @@
-#include "XmlCodecTree.h"
+#include "tools/xmlcodec/XmlCodecTree.h"
 
 #include "Platform/win/TextConv.h"
 #include "Platform/xml/XmlDocument.h"
-#include "TextCodec.h"
+#include "Ordana/engine/codec/TextCodec.h"
 
 #include <functional>
 #include <optional>
@@ -11,16 +11,16 @@
 namespace xmlcodec {
 namespace {
 
-using platform::XmlElement;
+using platform::xml::XmlElement;
 
 std::string Encode(const std::string& utf8) {
-  const std::u16string encoded = textcodec::Encode(platform::Utf8ToUtf16(utf8));
+  const std::u16string encoded = textcodec::Encode(platform::win::Utf8ToUtf16(utf8));
   return std::string(encoded.begin(), encoded.end());  // plain ASCII
 }
 
 std::optional<std::string> Decode(const std::string& encoded) {
   try {
-    return platform::Utf16ToUtf8(textcodec::Decode(platform::Utf8ToUtf16(encoded)));
+    return platform::win::Utf16ToUtf8(textcodec::Decode(platform::win::Utf8ToUtf16(encoded)));
   } catch (const textcodec::ConversionError&) {
     return std::nullopt;
   }
@@ -32,7 +32,7 @@ std::optional<std::string> Decode(const std::string& encoded) {
 bool InCodecForm(const std::string& value) {
   if (value.empty() || value[0] != 'A' || value.size() % 4 != 1) return false;
   if (value.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string::npos) return false;
-  const std::u16string units = textcodec::Decode(platform::Utf8ToUtf16(value));
+  const std::u16string units = textcodec::Decode(platform::win::Utf8ToUtf16(value));
   for (std::size_t i = 0; i < units.size(); ++i) {
     const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
     const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
@@ -70,7 +70,7 @@ class Converter {
     }
   }
 
-  XmlElement CopyRoot(const XmlElement& from, platform::XmlDocument& to) {
+  XmlElement CopyRoot(const XmlElement& from, platform::xml::XmlDocument& to) {
     XmlElement root;
     const std::string ns = Namespace(from.NamespaceUri());
     WithName(from, from.LocalName(), [&](const std::string& name) { root = to.CreateRoot(name, ns); });
@@ -88,7 +88,7 @@ class Converter {
                 const std::function<void(const std::string&)>& make) {
     try {
       make(Converted(where, name));
-    } catch (const platform::XmlError& error) {
+    } catch (const platform::xml::XmlError& error) {
       Fail(where, error.what());
     }
   }
@@ -107,7 +107,7 @@ class Converter {
       if (HasMarker(name)) Fail(where, "the plain name '" + name + "' starts with the marker " + kEncodedNameMarker);
       return name;  // names that carry no key may be plain
     }
-    if (!HasMarker(*plain) && platform::IsXmlName(*plain)) return *plain;
+    if (!HasMarker(*plain) && platform::xml::IsXmlName(*plain)) return *plain;
     if (!InCodecForm(name)) Fail(where, "'" + name + "' is not in the codec's form and decodes to no XML name");
     return kEncodedNameMarker + name;
   }
@@ -134,14 +134,14 @@ class Converter {
 
 int ConvertFile(Direction direction, const std::string& input, const std::string& output) {
   try {
-    const platform::XmlDocument source = platform::XmlDocument::LoadFile(input);
+    const platform::xml::XmlDocument source = platform::xml::XmlDocument::LoadFile(input);
     if (!source.Root()) throw ToolError(input + ": there is no document element");
-    platform::XmlDocument result;
+    platform::xml::XmlDocument result;
     Converter converter(direction, input);
     converter.CopyRoot(source.Root(), result);
     result.SaveToFile(output);
     return converter.kept;
-  } catch (const platform::XmlError& error) {
+  } catch (const platform::xml::XmlError& error) {
     throw ToolError(error.what());
   }
 }

@@ -1,7 +1,7 @@
 // xmlcodec encode READABLE.xml OUT.xml   readable source -> program file
 // xmlcodec decode PROGRAM.xml OUT.xml    program file -> readable form
 
-#include "XmlCodecTree.h"
+#include "tools/xmlcodec/XmlCodecTree.h"
 
 #include <cstring>
 #include <iostream>

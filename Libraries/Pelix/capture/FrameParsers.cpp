@@ -1,11 +1,11 @@
-#include "FrameParsers.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Frames.h"
+#include "Libraries/Pelix/capture/Frames.h"
 
-namespace pelix {
+namespace pelix::capture {
 namespace {
 
 template <std::size_t N>
@@ -141,4 +141,4 @@ void RemoveDuplicateMacs(std::vector<SniffedNode>& nodes) {
   nodes = std::move(kept);
 }
 
-}  // namespace pelix
+}  // namespace pelix::capture

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "NetTypes.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
-namespace pelix {
+namespace pelix::capture {
 
 // The fields of an Ethernet ARP frame at their fixed offsets.
 struct ArpFrame {
@@ -89,4 +89,4 @@ std::optional<SniffedNode> AcceptNasReply(const UdpFrame& udp, std::span<const s
 // Removes every node whose MAC equals that of an earlier node; the earliest stays.
 void RemoveDuplicateMacs(std::vector<SniffedNode>& nodes);
 
-}  // namespace pelix
+}  // namespace pelix::capture

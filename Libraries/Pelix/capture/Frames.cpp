@@ -1,9 +1,9 @@
-#include "Frames.h"
+#include "Libraries/Pelix/capture/Frames.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace pelix {
+namespace pelix::capture {
 namespace {
 
 void PutU16(std::vector<std::uint8_t>& frame, std::size_t offset, std::uint16_t value) {
@@ -139,4 +139,4 @@ std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4Addr
                        BuildNasDiscoverPayload(mac, address, mask), kNasDiscoverFrameLength);
 }
 
-}  // namespace pelix
+}  // namespace pelix::capture

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "NetTypes.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
-namespace pelix {
+namespace pelix::capture {
 
 inline constexpr std::size_t kEthernetHeaderLength = 14;
 inline constexpr std::size_t kArpRequestLength = 100;
@@ -50,4 +50,4 @@ std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const I
 // The whole 64-byte discovery frame, UDP 50127 to 50127.
 std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4Address& address, const Ipv4Address& mask);
 
-}  // namespace pelix
+}  // namespace pelix::capture

@@ -1,4 +1,4 @@
-#include "PacketCapture.h"
+#include "Libraries/Pelix/capture/PacketCapture.h"
 
 #include <poll.h>
 #include <pcap/pcap.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace pelix {
+namespace pelix::capture {
 namespace {
 
 constexpr int kSnapshotLength = 65536;
@@ -126,4 +126,4 @@ bool PacketCapture::Send(std::span<const std::uint8_t> frame) {
 
 std::string PacketCapture::LastError() const { return pcap_geterr(handle_); }
 
-}  // namespace pelix
+}  // namespace pelix::capture

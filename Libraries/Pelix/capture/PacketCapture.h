@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "NetTypes.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
 struct pcap;
 
-namespace pelix {
+namespace pelix::capture {
 
 struct CaptureDevice {
   std::string name;
@@ -59,4 +59,4 @@ class PacketCapture {
   pcap* handle_ = nullptr;
 };
 
-}  // namespace pelix
+}  // namespace pelix::capture

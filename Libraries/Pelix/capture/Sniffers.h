@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "FrameParsers.h"
-#include "NetTypes.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
-namespace pelix {
+namespace pelix::capture {
 
 // What the listeners need of a PC interface: its capture device name, MAC and IPv4 addresses
 // with their masks, in the order the interface lists them.
@@ -84,4 +84,4 @@ void SendDhcpDiscover(const FrameSender& send, const CaptureInterface& iface);
 // One storage-device discovery datagram for each address of the interface.
 void SendNasDiscover(const FrameSender& send, const CaptureInterface& iface);
 
-}  // namespace pelix
+}  // namespace pelix::capture

@@ -1,12 +1,12 @@
-#include "CEthAdapterList.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
 
-#include "CLogFile.h"
-#include "CNetIfaceList.h"
-#include "CRollback.h"
-#include "DisableEnableConnections.h"
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
-namespace pelix {
+namespace pelix::core {
 
 bool CEthAdapterList::IsListedHardwareId(const std::string& hardwareId) {
   if (hardwareId.find("NVNET") != std::string::npos) return true;
@@ -66,4 +66,4 @@ void CEthAdapterList::Next() {
   if (cursor_ < items_.size()) current_ = items_[cursor_];
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

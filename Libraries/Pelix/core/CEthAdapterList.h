@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 class CRollback;
 class PcNetwork;
@@ -43,4 +43,4 @@ class CEthAdapterList {
   EthAdapter current_;
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

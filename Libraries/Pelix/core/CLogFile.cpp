@@ -1,13 +1,13 @@
-#include "CLogFile.h"
+#include "Libraries/Pelix/core/CLogFile.h"
 
-#include "HostDirectory.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
 #include "Platform/win/LogAppender.h"
 
 #include <ctime>
 #include <mutex>
 #include <system_error>
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 
@@ -53,10 +53,10 @@ void CLogFile::Write(const std::string& prefix, bool withTime, const std::string
 
   std::lock_guard lock(logMutex());
   try {
-    platform::AppendLogEntry(path_, entry);
+    platform::win::AppendLogEntry(path_, entry);
   } catch (const std::system_error&) {
     // A log that cannot be written must not stop the work it records.
   }
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

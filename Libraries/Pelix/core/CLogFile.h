@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace pelix {
+namespace pelix::core {
 
 // The search log logads.txt in the host folder. Every entry is appended as: the prefix (normally a
 // line break), the local date and time "dd.mm.yy HH:MM:SS" and " : ", then the text and the value.
@@ -26,4 +26,4 @@ class CLogFile {
   bool enabled_ = true;
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,9 +1,9 @@
-#include "CNetIface.h"
+#include "Libraries/Pelix/core/CNetIface.h"
 
-#include "CRollback.h"
-#include "DisableEnableConnections.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
 
-namespace pelix {
+namespace pelix::core {
 
 bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4Address address, std::pair<Ipv4Address, Ipv4Address>& found) const {
   if (auto table = network.AddressTable()) {
@@ -67,4 +67,4 @@ bool CNetsh::SetDnsDhcp(PcNetwork& network, const std::string& connectionName) {
   return network.SetDnsDhcp(connectionName);
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,12 +1,12 @@
 #pragma once
 #include "Platform/net/Ipv4Address.h"
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 class CRollback;
 
@@ -50,4 +50,4 @@ class CNetsh {
   static bool SetDnsDhcp(PcNetwork& network, const std::string& connectionName);
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

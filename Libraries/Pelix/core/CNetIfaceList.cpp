@@ -1,6 +1,6 @@
-#include "CNetIfaceList.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
 
-namespace pelix {
+namespace pelix::core {
 
 void CNetIfaceList::RefreshInterfaces(PcNetwork& network) {
   items_.clear();
@@ -12,4 +12,4 @@ void CNetIfaceList::RefreshInterfaces(PcNetwork& network) {
   }
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,9 +1,9 @@
 #pragma once
-#include "CNetIface.h"
+#include "Libraries/Pelix/core/CNetIface.h"
 
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 // The PC's configured interfaces in the platform's order.
 class CNetIfaceList {
@@ -16,4 +16,4 @@ class CNetIfaceList {
   std::vector<CNetIface> items_;
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

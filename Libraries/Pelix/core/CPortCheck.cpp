@@ -1,4 +1,4 @@
-#include "CPortCheck.h"
+#include "Libraries/Pelix/core/CPortCheck.h"
 
 #include "Platform/inet/PortCheck.h"
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-namespace pelix {
+namespace pelix::core {
 
 bool CheckTcpPort(const std::string& address, unsigned port, unsigned boundMs) {
   return platform::inet::CheckTcpPort(platform::net::Ipv4Address::ParseLenient(address), port, boundMs);
@@ -90,4 +90,4 @@ void FilterByOpenPort(const std::vector<std::string>& addresses, unsigned port, 
   list.Clear();
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

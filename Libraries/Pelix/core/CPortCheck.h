@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 // One TCP port check: the address as text, the port, and whether the connect was accepted.
 struct CPortCheck {
@@ -49,4 +49,4 @@ bool CheckPortWithWorker(const std::string& address, unsigned port, unsigned tim
 void FilterByOpenPort(const std::vector<std::string>& addresses, unsigned port, unsigned timeoutMs,
                       const std::function<void(const std::string&)>& removeNode);
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,10 +1,10 @@
-#include "CRollback.h"
+#include "Libraries/Pelix/core/CRollback.h"
 
-#include "CLogFile.h"
-#include "CNetIfaceList.h"
-#include "DisableEnableConnections.h"
-#include "HostDirectory.h"
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
 #include "Platform/win/FileSafety.h"
@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <strings.h>
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 
@@ -28,13 +28,13 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::optional<std::string> readValue(const platform::IniFile& file, const std::string& section,
+std::optional<std::string> readValue(const platform::win::IniFile& file, const std::string& section,
                                      const std::string& key) {
   if (!file.ValueExists(section, key)) return std::nullopt;
   return file.ReadString(section, key, "");
 }
 
-unsigned long readNumber(const platform::IniFile& file, const std::string& section, const std::string& key) {
+unsigned long readNumber(const platform::win::IniFile& file, const std::string& section, const std::string& key) {
   return std::strtoul(file.ReadString(section, key, "0").c_str(), nullptr, 10);
 }
 
@@ -57,12 +57,12 @@ std::string CRollback::InterfacesKeyPath(const std::string& guid) {
   return "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\" + guid;
 }
 
-bool CRollback::IsBracedGuid(const std::string& text) { return routelynx::netcfg::isBracedGuid(text); }
+bool CRollback::IsBracedGuid(const std::string& text) { return platform::netcfg::isBracedGuid(text); }
 
 std::string CRollback::TrustedExportFile(const std::string& guid) {
   if (!IsBracedGuid(guid)) return {};
   std::string path = GetHostDirectory() + upper(guid);
-  return platform::IsOwnUnsharedFile(path) ? path : std::string();
+  return platform::win::IsOwnUnsharedFile(path) ? path : std::string();
 }
 
 std::optional<std::string> CRollback::value(const std::string& section, const std::string& key) const {
@@ -73,7 +73,7 @@ bool CRollback::write(const std::string& section, const std::string& key, const 
   try {
     journal_.WriteString(section, key, text);
     return true;
-  } catch (const platform::IniFileError& e) {
+  } catch (const platform::win::IniFileError& e) {
     CLogFile().Write("Rollback journal not written: ", e.what());
     return false;
   }
@@ -128,7 +128,7 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!network_.ExportInterfaceSettings(name, file) || !recordResolverState(name)) return false;
   std::error_code ignored;
   std::filesystem::permissions(file, std::filesystem::perms(0644), ignored);
-  platform::SyncFileToDisk(file);
+  platform::win::SyncFileToDisk(file);
   return appendUnique("PARAMS", name);
 }
 
@@ -211,7 +211,7 @@ uint32_t CRollback::ReadNteContext(unsigned number) const {
 }
 
 bool CRollback::IsFoundInterfaceGuid(const std::string& guid) const {
-  platform::IniFile result(ResultPath());
+  platform::win::IniFile result(ResultPath());
   for (unsigned n = 0;; ++n) {
     std::string section = "IFACE_" + std::to_string(n);
     std::string found = result.ReadString(section, "GUID", "");
@@ -221,7 +221,7 @@ bool CRollback::IsFoundInterfaceGuid(const std::string& guid) const {
 }
 
 bool CRollback::IsFoundInterfacePnp(const std::string& pnpId) const {
-  platform::IniFile result(ResultPath());
+  platform::win::IniFile result(ResultPath());
   for (unsigned n = 0;; ++n) {
     std::string section = "IFACE_" + std::to_string(n);
     std::string pnp = result.ReadString(section, "PNPID", "");
@@ -305,4 +305,4 @@ bool CRollback::Run(bool full) {
 
 void CRollback::DeleteRollbackJournal() { DeleteFileQuietly(JournalPath()); }
 
-}  // namespace pelix
+}  // namespace pelix::core

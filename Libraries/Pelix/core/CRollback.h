@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 class PcNetwork;
 
@@ -80,8 +80,8 @@ class CRollback {
   bool restoreAdapters(const char* section, bool enable);
 
   PcNetwork& network_;
-  platform::IniFile journal_;  // every write is on disk (fsync) before it returns
+  platform::win::IniFile journal_;  // every write is on disk (fsync) before it returns
   bool replay_ = true;
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

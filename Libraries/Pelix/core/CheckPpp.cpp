@@ -1,10 +1,10 @@
-#include "CheckPpp.h"
+#include "Libraries/Pelix/core/CheckPpp.h"
 
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
 #include <cstdio>
 
-namespace pelix {
+namespace pelix::core {
 
 uint32_t CheckPpp(PcNetwork& network) {
   int error = 0;
@@ -23,4 +23,4 @@ uint32_t CheckPpp(PcNetwork& network) {
   return 0;
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pelix {
+namespace pelix::core {
 
 class PcNetwork;
 
@@ -10,4 +10,4 @@ class PcNetwork;
 // standard output, as they always have.
 uint32_t CheckPpp(PcNetwork& network);
 
-}  // namespace pelix
+}  // namespace pelix::core

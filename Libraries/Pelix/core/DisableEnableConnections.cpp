@@ -1,10 +1,10 @@
-#include "DisableEnableConnections.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
 
-#include "CLogFile.h"
-#include "CRollback.h"
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 
@@ -53,4 +53,4 @@ int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bo
   return status;
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

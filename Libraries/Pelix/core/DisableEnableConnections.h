@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pelix {
+namespace pelix::core {
 
 class CRollback;
 class PcNetwork;
@@ -19,4 +19,4 @@ class PcNetwork;
 int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable,
                                  CRollback* journal = nullptr);
 
-}  // namespace pelix
+}  // namespace pelix::core

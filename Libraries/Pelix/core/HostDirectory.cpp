@@ -1,11 +1,11 @@
-#include "HostDirectory.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
 
 #include "Platform/win/Folders.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace pelix {
+namespace pelix::core {
 
 std::string GetHostDirectory() {
   if (const char* overridden = std::getenv("ROUTELYNX_PELIX_HOST_DIR"); overridden && *overridden) {
@@ -13,7 +13,7 @@ std::string GetHostDirectory() {
     if (dir.back() != '/') dir += '/';
     return dir;
   }
-  const std::string folder = platform::ExecutableFolder().string();
+  const std::string folder = platform::win::ExecutableFolder().string();
   if (folder.empty()) return "./";
   return folder.back() == '/' ? folder : folder + '/';
 }
@@ -24,4 +24,4 @@ bool DeleteFileQuietly(const std::string& path) {
   return std::filesystem::remove(path, error);
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

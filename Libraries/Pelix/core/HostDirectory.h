@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace pelix {
+namespace pelix::core {
 
 // The folder of the executable of the process that loaded the server (not of the server file),
 // with a trailing slash. logads.txt, result.ini, rback.ini and the saved interface settings live
@@ -11,4 +11,4 @@ std::string GetHostDirectory();
 // Deletes a file; any failure (missing, locked) gives false and nothing else.
 bool DeleteFileQuietly(const std::string& path);
 
-}  // namespace pelix
+}  // namespace pelix::core

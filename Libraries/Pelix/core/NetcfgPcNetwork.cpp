@@ -1,9 +1,9 @@
-#include "NetcfgPcNetwork.h"
+#include "Libraries/Pelix/core/NetcfgPcNetwork.h"
 
-#include "CLogFile.h"
-#include "HostDirectory.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
 
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/win/Registry.h"
 #include "Platform/win/TextConv.h"
@@ -12,9 +12,9 @@
 #include <map>
 #include <strings.h>
 
-namespace pelix {
+namespace pelix::core {
 
-namespace nc = routelynx::netcfg;
+namespace nc = platform::netcfg;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 std::map<std::string, unsigned> NamedPhysicalLinks() {
   std::map<std::string, unsigned> named;
   try {
-    platform::IniFile file(GetHostDirectory() + "Pelix.ini");
+    platform::win::IniFile file(GetHostDirectory() + "Pelix.ini");
     for (const auto& [name, media] : file.ReadSectionValues("Links")) {
       if (strcasecmp(media.c_str(), "wired") == 0) {
         named[name] = nc::MediaWired;
@@ -33,7 +33,7 @@ std::map<std::string, unsigned> NamedPhysicalLinks() {
         CLogFile().Write("Pelix.ini [Links]: neither wired nor wireless, ignored: ", name);
       }
     }
-  } catch (const platform::IniFileError& e) {
+  } catch (const platform::win::IniFileError& e) {
     CLogFile().Write("Pelix.ini not read: ", e.what());
   }
   return named;
@@ -42,11 +42,11 @@ std::map<std::string, unsigned> NamedPhysicalLinks() {
 // The network layer over the registry of the environment, for one call.
 class Layer {
  public:
-  Layer() : registry_(platform::Registry::FolderFromEnvironment()), network_(settings(registry_)) {}
-  nc::PcNetwork* operator->() { return &network_; }
+  Layer() : registry_(platform::win::Registry::FolderFromEnvironment()), network_(settings(registry_)) {}
+  nc::NetworkControl* operator->() { return &network_; }
 
  private:
-  static nc::PcNetworkSettings settings(platform::Registry& registry) {
+  static nc::PcNetworkSettings settings(platform::win::Registry& registry) {
     nc::PcNetworkSettings s;
     s.registry = &registry;
     if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) s.dhcp.stateDirectory = state;
@@ -56,8 +56,8 @@ class Layer {
     if (const char* resolver = std::getenv("ROUTELYNX_NETCFG_RESOLVER"); resolver && *resolver) s.resolverFile = resolver;
     return s;
   }
-  platform::Registry registry_;
-  nc::PcNetwork network_;
+  platform::win::Registry registry_;
+  nc::NetworkControl network_;
 };
 
 // The layer's reasons go to the search log; the callers see only success or failure.
@@ -211,8 +211,8 @@ std::optional<std::string> fromHex(const std::string& text) {
   if (text.size() % 2) return std::nullopt;
   std::string out;
   for (size_t i = 0; i < text.size(); i += 2) {
-    const int high = platform::HexDigitValue(static_cast<unsigned char>(text[i]));
-    const int low = platform::HexDigitValue(static_cast<unsigned char>(text[i + 1]));
+    const int high = platform::win::HexDigitValue(static_cast<unsigned char>(text[i]));
+    const int low = platform::win::HexDigitValue(static_cast<unsigned char>(text[i + 1]));
     if (high < 0 || low < 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
   }
@@ -269,4 +269,4 @@ std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(
   return out;
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

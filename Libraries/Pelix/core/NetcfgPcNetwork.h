@@ -1,7 +1,7 @@
 #pragma once
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
-namespace pelix {
+namespace pelix::core {
 
 // The PC's network layer of the platform behind the search server's questions. Interface settings
 // live in the registry (ROUTELYNX_REGISTRY or the default folder). ROUTELYNX_NETCFG_STATE and
@@ -33,4 +33,4 @@ class NetcfgPcNetwork final : public PcNetwork {
   std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override;
 };
 
-}  // namespace pelix
+}  // namespace pelix::core

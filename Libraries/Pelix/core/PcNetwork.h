@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace pelix {
-
 using platform::net::Ipv4Address;
+}  // namespace pelix
+
+namespace pelix::core {
 
 // Status codes of a connection switch, as the callers have always compared them.
 constexpr int32_t kStatusOk = 0;
@@ -90,4 +92,4 @@ class PcNetwork {
 // The PC's own network layer (process-wide).
 PcNetwork& SystemPcNetwork();
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,10 +1,10 @@
-#include "PingHost.h"
+#include "Libraries/Pelix/core/PingHost.h"
 
 #include "Platform/inet/Ping.h"
 
 #include <cerrno>
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool PingHost(const std::string& host, Ipv4Address& replyFrom, uint32_t& roundTr
   return true;
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

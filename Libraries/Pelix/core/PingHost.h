@@ -5,8 +5,10 @@
 #include <string>
 
 namespace pelix {
-
 using platform::net::Ipv4Address;
+}  // namespace pelix
+
+namespace pelix::core {
 
 // Error codes a failed ping leaves, as the callers of the search server know them.
 constexpr int kPingNoBufferSpace = 10055;
@@ -18,4 +20,4 @@ constexpr int kPingUnexpectedReply = 59;
 bool PingHost(const std::string& host, Ipv4Address& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
               unsigned dataLength, int& error);
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -1,8 +1,8 @@
-#include "RunHiddenCommand.h"
+#include "Libraries/Pelix/core/RunHiddenCommand.h"
 
 #include "Platform/process/ChildProcess.h"
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 // The commands run here end within seconds; one that hangs is ended rather than the caller.
@@ -17,4 +17,4 @@ std::string RunHiddenCommand(const std::string& program, const std::vector<std::
   return result ? result.value().output : std::string();
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-namespace pelix {
+namespace pelix::core {
 
 // Runs a program hidden and returns what it printed on standard output and error. It is started
 // with an argument vector (never through a shell), with no standard input, and is waited for and
@@ -10,4 +10,4 @@ namespace pelix {
 // a slash is looked up in PATH.
 std::string RunHiddenCommand(const std::string& program, const std::vector<std::string>& arguments);
 
-}  // namespace pelix
+}  // namespace pelix::core

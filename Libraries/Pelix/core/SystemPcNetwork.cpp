@@ -1,12 +1,12 @@
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
 #ifdef PELIX_WITH_NETCFG
-#include "NetcfgPcNetwork.h"
+#include "Libraries/Pelix/core/NetcfgPcNetwork.h"
 #endif
 
 #include <cerrno>
 
-namespace pelix {
+namespace pelix::core {
 
 namespace {
 
@@ -43,4 +43,4 @@ PcNetwork& SystemPcNetwork() {
   return network;
 }
 
-}  // namespace pelix
+}  // namespace pelix::core

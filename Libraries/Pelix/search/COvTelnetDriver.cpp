@@ -1,4 +1,4 @@
-#include "COvTelnetDriver.h"
+#include "Libraries/Pelix/search/COvTelnetDriver.h"
 
 #include "Platform/com/Bstr.h"
 #include "Platform/com/ComPtr.h"
@@ -11,24 +11,24 @@ namespace pelix::search {
 namespace {
 
 // DISPIDs of the telnet session object.
-constexpr com::DISPID kAddReplyLogin = 1;
-constexpr com::DISPID kAddReplyPassword = 2;
-constexpr com::DISPID kAddReplyPrompt = 3;
-constexpr com::DISPID kConnectX = 5;
-constexpr com::DISPID kHostIP = 8;
-constexpr com::DISPID kLogin = 0xa;
-constexpr com::DISPID kPassword = 0xb;
-constexpr com::DISPID kSendCommand1 = 0xc;
+constexpr platform::com::DISPID kAddReplyLogin = 1;
+constexpr platform::com::DISPID kAddReplyPassword = 2;
+constexpr platform::com::DISPID kAddReplyPrompt = 3;
+constexpr platform::com::DISPID kConnectX = 5;
+constexpr platform::com::DISPID kHostIP = 8;
+constexpr platform::com::DISPID kLogin = 0xa;
+constexpr platform::com::DISPID kPassword = 0xb;
+constexpr platform::com::DISPID kSendCommand1 = 0xc;
 
 // Any failure to reach the object reads as "no connection".
 constexpr std::uint32_t kNoConnection = 9;
 
 class COvTelnetDriver final : public TelnetSession {
  public:
-  explicit COvTelnetDriver(com::ComPtr<com::IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
+  explicit COvTelnetDriver(platform::com::ComPtr<platform::com::IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
   ~COvTelnetDriver() override {
     dispatch_.reset();
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }
 
   void AddReplyLogin(const std::string& text) override { CallWithText(kAddReplyLogin, text); }
@@ -40,51 +40,51 @@ class COvTelnetDriver final : public TelnetSession {
 
   std::uint32_t ConnectX() override {
     std::uint32_t result = kNoConnection;
-    std::vector<com::VARIANT> args{com::variantByRef(com::VT_UI4, &result)};
-    if (Invoke(kConnectX, com::DISPATCH_METHOD, args, nullptr) != com::S_OK) return kNoConnection;
+    std::vector<platform::com::VARIANT> args{platform::com::variantByRef(platform::com::VT_UI4, &result)};
+    if (Invoke(kConnectX, platform::com::DISPATCH_METHOD, args, nullptr) != platform::com::S_OK) return kNoConnection;
     return result;
   }
 
   std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
-    com::Bstr text = com::Bstr::fromUtf8(command);
-    std::vector<com::VARIANT> args{com::variantUI4(timeoutMs), com::variantBstr(text.get())};  // last first
-    com::Variant result;
-    if (Invoke(kSendCommand1, com::DISPATCH_METHOD, args, result.get()) != com::S_OK) return kNoConnection;
-    return result->vt == com::VT_UI4 ? result->ulVal : kNoConnection;
+    platform::com::Bstr text = platform::com::Bstr::fromUtf8(command);
+    std::vector<platform::com::VARIANT> args{platform::com::variantUI4(timeoutMs), platform::com::variantBstr(text.get())};  // last first
+    platform::com::Variant result;
+    if (Invoke(kSendCommand1, platform::com::DISPATCH_METHOD, args, result.get()) != platform::com::S_OK) return kNoConnection;
+    return result->vt == platform::com::VT_UI4 ? result->ulVal : kNoConnection;
   }
 
  private:
-  com::HRESULT Invoke(com::DISPID id, std::uint16_t flags, std::vector<com::VARIANT>& args, com::VARIANT* result) {
-    com::DISPID put = com::DISPID_PROPERTYPUT;
-    const bool isPut = flags == com::DISPATCH_PROPERTYPUT;
-    com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
+  platform::com::HRESULT Invoke(platform::com::DISPID id, std::uint16_t flags, std::vector<platform::com::VARIANT>& args, platform::com::VARIANT* result) {
+    platform::com::DISPID put = platform::com::DISPID_PROPERTYPUT;
+    const bool isPut = flags == platform::com::DISPATCH_PROPERTYPUT;
+    platform::com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
                            isPut ? 1u : 0u};
-    return dispatch_->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+    return dispatch_->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
   }
-  void CallWithText(com::DISPID id, const std::string& text) { Send(id, com::DISPATCH_METHOD, text); }
-  bool Put(com::DISPID id, const std::string& text) { return Send(id, com::DISPATCH_PROPERTYPUT, text) == com::S_OK; }
+  void CallWithText(platform::com::DISPID id, const std::string& text) { Send(id, platform::com::DISPATCH_METHOD, text); }
+  bool Put(platform::com::DISPID id, const std::string& text) { return Send(id, platform::com::DISPATCH_PROPERTYPUT, text) == platform::com::S_OK; }
   // Texts are UTF-8 on both sides: the object narrows them back to the same bytes.
-  com::HRESULT Send(com::DISPID id, std::uint16_t flags, const std::string& text) {
-    com::Bstr value = com::Bstr::fromUtf8(text);
-    std::vector<com::VARIANT> args{com::variantBstr(value.get())};
+  platform::com::HRESULT Send(platform::com::DISPID id, std::uint16_t flags, const std::string& text) {
+    platform::com::Bstr value = platform::com::Bstr::fromUtf8(text);
+    std::vector<platform::com::VARIANT> args{platform::com::variantBstr(value.get())};
     return Invoke(id, flags, args, nullptr);
   }
 
-  com::ComPtr<com::IDispatch> dispatch_;
+  platform::com::ComPtr<platform::com::IDispatch> dispatch_;
 };
 
 }  // namespace
 
 std::unique_ptr<TelnetSession> CreateOvTelnetDriver() {
-  if (com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED) < 0) return nullptr;
-  com::CLSID clsid{};
-  com::ComPtr<com::IDispatch> dispatch;
-  if (com::CLSIDFromProgID(u"Kestrum.OvTelnetE.1", &clsid) != com::S_OK ||
-      com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, com::IID_IDispatch, dispatch.putVoid()) !=
-          com::S_OK ||
+  if (platform::com::CoInitializeEx(nullptr, platform::com::COINIT_APARTMENTTHREADED) < 0) return nullptr;
+  platform::com::CLSID clsid{};
+  platform::com::ComPtr<platform::com::IDispatch> dispatch;
+  if (platform::com::CLSIDFromProgID(u"Kestrum.OvTelnetE.1", &clsid) != platform::com::S_OK ||
+      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, platform::com::IID_IDispatch, dispatch.putVoid()) !=
+          platform::com::S_OK ||
       !dispatch) {
     dispatch.reset();
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
     return nullptr;
   }
   return std::make_unique<COvTelnetDriver>(std::move(dispatch));

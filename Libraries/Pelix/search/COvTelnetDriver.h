@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "DhcpSwitch.h"
+#include "Libraries/Pelix/search/DhcpSwitch.h"
 
 namespace pelix::search {
 

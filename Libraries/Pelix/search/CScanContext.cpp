@@ -1,4 +1,4 @@
-#include "CScanContext.h"
+#include "Libraries/Pelix/search/CScanContext.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "SearchHost.h"
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/SearchHost.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
 namespace pelix::search {
 

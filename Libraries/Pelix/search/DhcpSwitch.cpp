@@ -1,4 +1,4 @@
-#include "DhcpSwitch.h"
+#include "Libraries/Pelix/search/DhcpSwitch.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "SearchHost.h"
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/SearchHost.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
 namespace pelix::search {
 

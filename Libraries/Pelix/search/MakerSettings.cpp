@@ -1,4 +1,4 @@
-#include "MakerSettings.h"
+#include "Libraries/Pelix/search/MakerSettings.h"
 
 #include "Platform/win/IniFile.h"
 
@@ -61,7 +61,7 @@ MakerSettings MakerSettings::Defaults() { return {DefaultMacPrefixes(), DefaultO
 MakerSettings MakerSettings::Load(const std::string& settingsFile) {
   MakerSettings settings = Defaults();
   try {
-    platform::IniFile file(settingsFile);
+    platform::win::IniFile file(settingsFile);
     if (file.ValueExists("Maker", "MacPrefixes")) settings.macPrefixes = ParsePrefixes(file.ReadString("Maker", "MacPrefixes", ""));
     for (const auto& prefix : ParsePrefixes(file.ReadString("Maker", "ExtraMacPrefixes", "")))
       settings.macPrefixes.push_back(prefix);

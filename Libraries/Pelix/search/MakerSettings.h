@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
 namespace pelix::search {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
 namespace pelix::search {
 

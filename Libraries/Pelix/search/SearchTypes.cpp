@@ -1,4 +1,4 @@
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
 namespace pelix::search {
 

@@ -2,7 +2,7 @@
 // Value types of the device search engine: address text parsing, the PC interface record, found
 // nodes, networks to scan and the timing record.
 
-#include "NetTypes.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
 #include "Platform/net/InterfaceRecord.h"
 

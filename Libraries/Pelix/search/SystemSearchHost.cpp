@@ -1,15 +1,15 @@
-#include "SystemSearchHost.h"
+#include "Libraries/Pelix/search/SystemSearchHost.h"
 
-#include "CEthAdapterList.h"
-#include "CLogFile.h"
-#include "CNetIface.h"
-#include "CPortCheck.h"
-#include "CRollback.h"
-#include "FrameParsers.h"
-#include "HostDirectory.h"
-#include "PacketCapture.h"
-#include "PcNetwork.h"
-#include "Sniffers.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CPortCheck.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
+#include "Libraries/Pelix/capture/PacketCapture.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "Libraries/Pelix/capture/Sniffers.h"
 
 #include "Platform/inet/PortCheck.h"
 
@@ -26,11 +26,11 @@
 namespace pelix::search {
 namespace {
 
-PcNetwork& Net() { return SystemPcNetwork(); }
+core::PcNetwork& Net() { return core::SystemPcNetwork(); }
 
 
-CaptureInterface ToCapture(const IfaceRecord& iface) {
-  CaptureInterface capture;
+capture::CaptureInterface ToCapture(const IfaceRecord& iface) {
+  capture::CaptureInterface capture;
   capture.name = iface.name;
   capture.mac = iface.mac;
   for (const auto& a : iface.addresses) capture.addresses.push_back({a.address, a.mask});
@@ -39,19 +39,19 @@ CaptureInterface ToCapture(const IfaceRecord& iface) {
 
 class PcapArpWatch final : public ArpWatch {
  public:
-  explicit PcapArpWatch(PacketCapture capture) : capture_(std::move(capture)) {}
+  explicit PcapArpWatch(capture::PacketCapture capture) : capture_(std::move(capture)) {}
   Read Next(unsigned waitMs) override {
     const auto read = capture_.Next(waitMs);
     switch (read.status) {
-      case PacketCapture::ReadStatus::Packet: return {Status::Packet, read.frame};
-      case PacketCapture::ReadStatus::TimedOut: return {Status::TimedOut, {}};
+      case capture::PacketCapture::ReadStatus::Packet: return {Status::Packet, read.frame};
+      case capture::PacketCapture::ReadStatus::TimedOut: return {Status::TimedOut, {}};
       default: return {Status::Error, {}};
     }
   }
   std::string LastError() const override { return capture_.LastError(); }
 
  private:
-  PacketCapture capture_;
+  capture::PacketCapture capture_;
 };
 
 enum class Listener { Arp, Dhcp, Nas };
@@ -66,38 +66,38 @@ struct ListenRequest {
 };
 
 bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vector<CNetNode>& nodes) {
-  SnifferOptions options;
+  capture::SnifferOptions options;
   if (request.makerFilter) options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
   for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
-  options.log = [](const std::string& line) { CLogFile().Write(line, {}); };
+  options.log = [](const std::string& line) { core::CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
   options.senderAddress = [iface = *request.iface](const Ipv4Address& target) {
     std::pair<Ipv4Address, Ipv4Address> own{};
     try {
-      CNetIface(iface).FindAddressInNetwork(Net(), target, own);
+      core::CNetIface(iface).FindAddressInNetwork(Net(), target, own);
     } catch (...) {
       return Ipv4Address{target[0], target[1], target[2], 0};  // as for no address in the network
     }
     return own.first;
   };
 
-  const CaptureInterface capture = ToCapture(*request.iface);
-  std::vector<SniffedNode> sniffed;
+  const capture::CaptureInterface capture = ToCapture(*request.iface);
+  std::vector<capture::SniffedNode> sniffed;
   bool ok = false;
   switch (request.listener) {
     case Listener::Arp: {
       std::vector<AddressWithMask> networks;
       for (const auto& n : request.networks) networks.push_back({n.address, n.mask});
-      const auto sender = request.sender == ArpSender::SubnetSweep ? pelix::ArpSender::SubnetSweep
-                                                                   : pelix::ArpSender::ProbeEachAddress;
-      ok = pelix::SnifferARP(capture, networks, sender, request.timings.timeOutSnifferArp, options, sniffed);
+      const auto sender = request.sender == ArpSender::SubnetSweep ? pelix::capture::ArpSender::SubnetSweep
+                                                                   : pelix::capture::ArpSender::ProbeEachAddress;
+      ok = pelix::capture::SnifferARP(capture, networks, sender, request.timings.timeOutSnifferArp, options, sniffed);
       break;
     }
     case Listener::Dhcp:
-      ok = pelix::SnifferDHCPDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      ok = pelix::capture::SnifferDHCPDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
       break;
     case Listener::Nas:
-      ok = pelix::SnifferNASDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      ok = pelix::capture::SnifferNASDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
       break;
   }
   for (const auto& s : sniffed) {
@@ -116,11 +116,11 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
 
 }  // namespace
 
-SystemSearchHost::SystemSearchHost() : maker_(MakerSettings::Load(SettingsFileIn(GetHostDirectory()))) {}
+SystemSearchHost::SystemSearchHost() : maker_(MakerSettings::Load(SettingsFileIn(core::GetHostDirectory()))) {}
 
-void SystemSearchHost::Log(const std::string& text, const std::string& value) { CLogFile().Write(text, value); }
+void SystemSearchHost::Log(const std::string& text, const std::string& value) { core::CLogFile().Write(text, value); }
 
-std::string SystemSearchHost::HostDirectory() { return GetHostDirectory(); }
+std::string SystemSearchHost::HostDirectory() { return core::GetHostDirectory(); }
 
 std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() {
   auto interfaces = Net().Interfaces();
@@ -132,7 +132,7 @@ std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() {
 void SystemSearchHost::FlushArpCache(std::uint32_t ifIndex) {
 #ifdef PELIX_SEARCH_HAS_NETLINK
   try {
-    routelynx::netcfg::NetlinkRoute().flushNeighbours(static_cast<int>(ifIndex));
+    platform::netcfg::NetlinkRoute().flushNeighbours(static_cast<int>(ifIndex));
   } catch (...) {
   }
 #else
@@ -153,7 +153,7 @@ std::vector<Ipv4Address> SystemSearchHost::DnsServers(std::uint32_t ifIndex) {
 }
 
 std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes() {
-  CEthAdapterList adapters;
+  core::CEthAdapterList adapters;
   adapters.Load(Net());
   std::vector<std::uint32_t> media;
   for (const auto& adapter : adapters.Items()) media.push_back(adapter.mediaSubType);
@@ -161,43 +161,43 @@ std::optional<std::vector<std::uint32_t>> SystemSearchHost::AdapterMediaSubTypes
 }
 
 void SystemSearchHost::EnableAllWiredAdapters() {
-  CEthAdapterList adapters;
+  core::CEthAdapterList adapters;
   adapters.Load(Net());
-  CRollback journal(Net());
+  core::CRollback journal(Net());
   adapters.EnableAllWired(Net(), journal);
 }
 
 void SystemSearchHost::RecordActiveInterface(const IfaceRecord& iface) {
-  CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId);
+  core::CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId);
 }
 
 void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) {
   // Journalled first: nothing is switched off that the rollback would not switch on again.
-  if (CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) CNetIface(iface).SetEnabled(Net(), false);
+  if (core::CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) core::CNetIface(iface).SetEnabled(Net(), false);
 }
 
 void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
-  if (!CRollback(Net()).RecordInterfaceParams(iface.guid)) return;
-  CNetsh::SetAddressDhcp(Net(), iface.name);
-  CNetsh::SetDnsDhcp(Net(), iface.name);
+  if (!core::CRollback(Net()).RecordInterfaceParams(iface.guid)) return;
+  core::CNetsh::SetAddressDhcp(Net(), iface.name);
+  core::CNetsh::SetDnsDhcp(Net(), iface.name);
 }
 
 bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) {
-  CNetIface core(iface);
-  CRollback journal(Net());
+  core::CNetIface core(iface);
+  core::CRollback journal(Net());
   if (!core.AddAddress(Net(), journal, address, mask)) return false;
   iface.addresses.push_back({address & mask, mask});
   return true;
 }
 
 bool SystemSearchHost::CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) {
-  return platform::inet::CheckTcpPort(address, port, timeoutMs ? timeoutMs : kConnectBoundMs);
+  return platform::inet::CheckTcpPort(address, port, timeoutMs ? timeoutMs : core::kConnectBoundMs);
 }
 
 void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
   std::vector<std::string> addresses;
   for (const auto& node : nodes) addresses.push_back(node.ip.ToString());
-  pelix::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
+  pelix::core::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
     auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.ip.ToString() == address; });
     if (found != nodes.end()) nodes.erase(found);
   });
@@ -225,18 +225,18 @@ std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& ifac
                                                          std::string& error) {
   (void)readTimeoutMs;  // each read names its own wait
   std::string listError;
-  const auto devices = ListCaptureDevices(listError);
+  const auto devices = capture::ListCaptureDevices(listError);
   if (!devices) {
     error = listError;
     return nullptr;
   }
   const auto device = std::find_if(devices->begin(), devices->end(),
-                                   [&](const CaptureDevice& d) { return d.name == iface.name; });
+                                   [&](const capture::CaptureDevice& d) { return d.name == iface.name; });
   if (device == devices->end()) return nullptr;
   std::string openError;
-  auto capture = PacketCapture::Open(device->name, openError);
+  auto capture = capture::PacketCapture::Open(device->name, openError);
   if (!capture || !capture->IsEthernet()) return nullptr;
-  if (capture->SetFilter("arp", device->netmask) != PacketCapture::FilterStatus::Set) return nullptr;
+  if (capture->SetFilter("arp", device->netmask) != capture::PacketCapture::FilterStatus::Set) return nullptr;
   return std::make_unique<PcapArpWatch>(std::move(*capture));
 }
 

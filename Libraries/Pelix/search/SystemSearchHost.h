@@ -2,8 +2,8 @@
 // The search host of the running server: the PC's own network layer, the journal and log in the
 // host folder, libpcap on the wire, and the maker settings of Pelix.ini.
 
-#include "MakerSettings.h"
-#include "SearchHost.h"
+#include "Libraries/Pelix/search/MakerSettings.h"
+#include "Libraries/Pelix/search/SearchHost.h"
 
 namespace pelix::search {
 

@@ -1,33 +1,33 @@
-#include "CAdap.h"
+#include "Libraries/Pelix/server/CAdap.h"
 
-#include "CRollback.h"
-#include "DisableEnableConnections.h"
-#include "PcNetwork.h"
-#include "ServerValues.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "Libraries/Pelix/server/ServerValues.h"
 
-namespace pelix {
+namespace pelix::server {
 
 namespace {
 
-const com::DispatchEntry kAdapTable[] = {
-    com::dispatchGet<&IAdap::get_ADAP_Name>(1, u"ADAP_Name"),
-    com::dispatchGet<&IAdap::get_ADAP_PnPDeviceID>(2, u"ADAP_PnPDeviceID"),
-    com::dispatchGet<&IAdap::get_ADAP_DeviceDesc>(3, u"ADAP_DeviceDesc"),
-    com::dispatchGet<&IAdap::get_ADAP_MediaSubType>(4, u"ADAP_MediaSubType"),
-    com::dispatchMethod<&IAdap::ADAP_Enable>(5, u"ADAP_Enable"),
-    com::dispatchMethod<&IAdap::ADAP_Disable>(6, u"ADAP_Disable"),
-    com::dispatchMethod<&IAdap::ADAP_First>(7, u"ADAP_First"),
-    com::dispatchMethod<&IAdap::ADAP_Next>(8, u"ADAP_Next"),
-    com::dispatchGet<&IAdap::get_ADAP_EOF>(9, u"ADAP_EOF"),
+const platform::com::DispatchEntry kAdapTable[] = {
+    platform::com::dispatchGet<&IAdap::get_ADAP_Name>(1, u"ADAP_Name"),
+    platform::com::dispatchGet<&IAdap::get_ADAP_PnPDeviceID>(2, u"ADAP_PnPDeviceID"),
+    platform::com::dispatchGet<&IAdap::get_ADAP_DeviceDesc>(3, u"ADAP_DeviceDesc"),
+    platform::com::dispatchGet<&IAdap::get_ADAP_MediaSubType>(4, u"ADAP_MediaSubType"),
+    platform::com::dispatchMethod<&IAdap::ADAP_Enable>(5, u"ADAP_Enable"),
+    platform::com::dispatchMethod<&IAdap::ADAP_Disable>(6, u"ADAP_Disable"),
+    platform::com::dispatchMethod<&IAdap::ADAP_First>(7, u"ADAP_First"),
+    platform::com::dispatchMethod<&IAdap::ADAP_Next>(8, u"ADAP_Next"),
+    platform::com::dispatchGet<&IAdap::get_ADAP_EOF>(9, u"ADAP_EOF"),
 };
 
 }  // namespace
 
-std::span<const com::DispatchEntry> CAdap::dispatchTable() { return kAdapTable; }
+std::span<const platform::com::DispatchEntry> CAdap::dispatchTable() { return kAdapTable; }
 
-CAdap::CAdap() : CAdap(SystemPcNetwork()) {}
+CAdap::CAdap() : CAdap(core::SystemPcNetwork()) {}
 
-CAdap::CAdap(PcNetwork& network) : network_(network) {}
+CAdap::CAdap(core::PcNetwork& network) : network_(network) {}
 
 HRESULT CAdap::get_ADAP_Name(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, adapters_.Current().name); });
@@ -48,15 +48,15 @@ HRESULT CAdap::get_ADAP_MediaSubType(uint32_t* pVal) noexcept {
 // Journalled like every change of the PC, so that a rollback switches the adapter back.
 HRESULT CAdap::ADAP_Enable() noexcept {
   return Guarded([&] {
-    CRollback journal(network_);
-    DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, true, &journal);
+    core::CRollback journal(network_);
+    core::DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, true, &journal);
   });
 }
 
 HRESULT CAdap::ADAP_Disable() noexcept {
   return Guarded([&] {
-    CRollback journal(network_);
-    DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, false, &journal);
+    core::CRollback journal(network_);
+    core::DisableEnableConnections(network_, adapters_.Current().pnpDeviceId, false, &journal);
   });
 }
 
@@ -82,4 +82,4 @@ HRESULT CAdap::get_ADAP_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, adapters_.Eof()); });
 }
 
-}  // namespace pelix
+}  // namespace pelix::server

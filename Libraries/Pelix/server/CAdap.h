@@ -1,25 +1,27 @@
 #pragma once
-#include "CEthAdapterList.h"
-#include "PelixInterfaces.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/server/PelixInterfaces.h"
 
 #include "Platform/com/ComObject.h"
 #include "Platform/com/Dispatch.h"
 
 #include <span>
 
-namespace pelix {
-
+namespace pelix::core {
 class PcNetwork;
+}  // namespace pelix::core
+
+namespace pelix::server {
 
 // The adapter list object: the PC's network adapters with a cursor, and switching the connection
 // of the adapter under the cursor (not journalled: the caller owns what it switches).
-class CAdap final : public com::ComObject<CAdap, com::DispatchImpl<CAdap, IAdap>> {
+class CAdap final : public platform::com::ComObject<CAdap, platform::com::DispatchImpl<CAdap, IAdap>> {
  public:
   CAdap();
   // Over another network layer than the PC's own (tests).
-  explicit CAdap(PcNetwork& network);
+  explicit CAdap(core::PcNetwork& network);
 
-  static std::span<const com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> dispatchTable();
 
   HRESULT get_ADAP_Name(BSTR* pVal) noexcept override;
   HRESULT get_ADAP_PnPDeviceID(BSTR* pVal) noexcept override;
@@ -32,8 +34,8 @@ class CAdap final : public com::ComObject<CAdap, com::DispatchImpl<CAdap, IAdap>
   HRESULT get_ADAP_EOF(VARIANT_BOOL* pVal) noexcept override;
 
  private:
-  PcNetwork& network_;
-  CEthAdapterList adapters_;
+  core::PcNetwork& network_;
+  core::CEthAdapterList adapters_;
 };
 
-}  // namespace pelix
+}  // namespace pelix::server

@@ -1,74 +1,74 @@
-#include "CDSE.h"
+#include "Libraries/Pelix/server/CDSE.h"
 
-#include "CLogFile.h"
-#include "CPortCheck.h"
-#include "CRollback.h"
-#include "CheckPpp.h"
-#include "DisableEnableConnections.h"
-#include "PcNetwork.h"
-#include "PingHost.h"
-#include "ServerValues.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/CPortCheck.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/CheckPpp.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "Libraries/Pelix/core/PingHost.h"
+#include "Libraries/Pelix/server/ServerValues.h"
 
-#include "CDeviceSearch.h"
-#include "HostDirectory.h"
-#include "MakerSettings.h"
-#include "SystemSearchHost.h"
+#include "Libraries/Pelix/search/DeviceSearch.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
+#include "Libraries/Pelix/search/MakerSettings.h"
+#include "Libraries/Pelix/search/SystemSearchHost.h"
 
-namespace pelix {
+namespace pelix::server {
 
 namespace {
 
-const com::DispatchEntry kDseTable[] = {
-    com::dispatchMethod<&IDSE::TriggerProgress>(1, u"TriggerProgress"),
-    com::dispatchMethod<&IDSE::ADS_Execute>(2, u"ADS_Execute"),
-    com::dispatchGet<&IDSE::get_ADS_AutoMode>(3, u"ADS_AutoMode"),
-    com::dispatchPut<&IDSE::put_ADS_AutoMode>(3, u"ADS_AutoMode"),
-    com::dispatchMethod<&IDSE::ADS_FirstNode>(4, u"ADS_FirstNode"),
-    com::dispatchMethod<&IDSE::ADS_NextNode>(5, u"ADS_NextNode"),
-    com::dispatchGet<&IDSE::get_ADS_EOF_Node>(6, u"ADS_EOF_Node"),
-    com::dispatchMethod<&IDSE::ADS_Rollback>(7, u"ADS_Rollback"),
-    com::dispatchGet<&IDSE::get_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
-    com::dispatchPut<&IDSE::put_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
-    com::dispatchGet<&IDSE::get_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
-    com::dispatchPut<&IDSE::put_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
-    com::dispatchMethod<&IDSE::ADS_ClearAddressesList>(0xa, u"ADS_ClearAddressesList"),
-    com::dispatchMethod<&IDSE::ADS_AddDefaultAddress>(0xb, u"ADS_AddDefaultAddress"),
-    com::dispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
-    com::dispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
-    com::dispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
-    com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
-    com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
-    com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
-    com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
-    com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
-    com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
-    com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
-    com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
-    com::dispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
-    com::dispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
-    com::dispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
-    com::dispatchPut<&IDSE::put_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
-    com::dispatchPut<&IDSE::put_ADS_PortFilter>(0x14, u"ADS_PortFilter"),
-    com::dispatchMethod<&IDSE::ADS_CheckPort>(0x15, u"ADS_CheckPort"),
-    com::dispatchMethod<&IDSE::ADS_CheckMacOrvek>(0x16, u"ADS_CheckMacOrvek"),
-    com::dispatchPut<&IDSE::put_ADS_AllAdaptersOn>(0x17, u"ADS_AllAdaptersOn"),
-    com::dispatchMethod<&IDSE::LIB_CheckPPP>(0x18, u"LIB_CheckPPP"),
-    com::dispatchMethod<&IDSE::ADS_ExecuteSearchNAS>(0x19, u"ADS_ExecuteSearchNAS"),
-    com::dispatchMethod<&IDSE::ADS_NAS_FirstNode>(0x1a, u"ADS_NAS_FirstNode"),
-    com::dispatchMethod<&IDSE::ADS_NAS_NextNode>(0x1b, u"ADS_NAS_NextNode"),
-    com::dispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
-    com::dispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
-    com::dispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
-    com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(0x1f, u"LIB_DisableEnableConnection"),
+const platform::com::DispatchEntry kDseTable[] = {
+    platform::com::dispatchMethod<&IDSE::TriggerProgress>(1, u"TriggerProgress"),
+    platform::com::dispatchMethod<&IDSE::ADS_Execute>(2, u"ADS_Execute"),
+    platform::com::dispatchGet<&IDSE::get_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    platform::com::dispatchPut<&IDSE::put_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    platform::com::dispatchMethod<&IDSE::ADS_FirstNode>(4, u"ADS_FirstNode"),
+    platform::com::dispatchMethod<&IDSE::ADS_NextNode>(5, u"ADS_NextNode"),
+    platform::com::dispatchGet<&IDSE::get_ADS_EOF_Node>(6, u"ADS_EOF_Node"),
+    platform::com::dispatchMethod<&IDSE::ADS_Rollback>(7, u"ADS_Rollback"),
+    platform::com::dispatchGet<&IDSE::get_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    platform::com::dispatchPut<&IDSE::put_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    platform::com::dispatchGet<&IDSE::get_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    platform::com::dispatchPut<&IDSE::put_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    platform::com::dispatchMethod<&IDSE::ADS_ClearAddressesList>(0xa, u"ADS_ClearAddressesList"),
+    platform::com::dispatchMethod<&IDSE::ADS_AddDefaultAddress>(0xb, u"ADS_AddDefaultAddress"),
+    platform::com::dispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
+    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    platform::com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
+    platform::com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
+    platform::com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    platform::com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    platform::com::dispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    platform::com::dispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    platform::com::dispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    platform::com::dispatchPut<&IDSE::put_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    platform::com::dispatchPut<&IDSE::put_ADS_PortFilter>(0x14, u"ADS_PortFilter"),
+    platform::com::dispatchMethod<&IDSE::ADS_CheckPort>(0x15, u"ADS_CheckPort"),
+    platform::com::dispatchMethod<&IDSE::ADS_CheckMacOrvek>(0x16, u"ADS_CheckMacOrvek"),
+    platform::com::dispatchPut<&IDSE::put_ADS_AllAdaptersOn>(0x17, u"ADS_AllAdaptersOn"),
+    platform::com::dispatchMethod<&IDSE::LIB_CheckPPP>(0x18, u"LIB_CheckPPP"),
+    platform::com::dispatchMethod<&IDSE::ADS_ExecuteSearchNAS>(0x19, u"ADS_ExecuteSearchNAS"),
+    platform::com::dispatchMethod<&IDSE::ADS_NAS_FirstNode>(0x1a, u"ADS_NAS_FirstNode"),
+    platform::com::dispatchMethod<&IDSE::ADS_NAS_NextNode>(0x1b, u"ADS_NAS_NextNode"),
+    platform::com::dispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
+    platform::com::dispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
+    platform::com::dispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
+    platform::com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(0x1f, u"LIB_DisableEnableConnection"),
 };
 
 }  // namespace
 
-CDSE::CDSE() : CDSE(SystemPcNetwork()) {}
+CDSE::CDSE() : CDSE(core::SystemPcNetwork()) {}
 
-CDSE::CDSE(PcNetwork& network) : network_(network) {}
+CDSE::CDSE(core::PcNetwork& network) : network_(network) {}
 
-std::span<const com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
+std::span<const platform::com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
 
 bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const {
   if (position >= nodes.size()) return false;
@@ -82,7 +82,7 @@ bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comme
 
 HRESULT CDSE::TriggerProgress() noexcept {
   connectionPoint().fire(DISPID_Progress);
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_Execute() noexcept {
@@ -91,7 +91,7 @@ HRESULT CDSE::ADS_Execute() noexcept {
 }
 
 // The search engine with this object's settings; it fires Progress through this object.
-void CDSE::ConfigureSearch(search::CDeviceSearch& engine) {
+void CDSE::ConfigureSearch(search::DeviceSearch& engine) {
   engine.autoMode = autoMode_;
   engine.allAdaptersOn = allAdaptersOn_;
   engine.filterOrvek = filterOrvek_;
@@ -116,7 +116,7 @@ static std::vector<CNetNode> CursorNodes(const std::vector<search::CNetNode>& fo
 HRESULT CDSE::ADS_Execute2(uint32_t* pRes) noexcept {
   try {
     search::SystemSearchHost host;
-    search::CDeviceSearch engine(host);
+    search::DeviceSearch engine(host);
     ConfigureSearch(engine);
     nodes_.nodes.clear();
     nodes_.position = 0;
@@ -126,13 +126,13 @@ HRESULT CDSE::ADS_Execute2(uint32_t* pRes) noexcept {
   } catch (...) {
     PutValue<uint32_t>(pRes, search::kAdsError);
   }
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_ExecuteSearchNAS() noexcept {
   try {
     search::SystemSearchHost host;
-    search::CDeviceSearch engine(host);
+    search::DeviceSearch engine(host);
     ConfigureSearch(engine);
     storageNodes_.nodes.clear();
     storageNodes_.position = 0;
@@ -140,18 +140,18 @@ HRESULT CDSE::ADS_ExecuteSearchNAS() noexcept {
     storageNodes_.nodes = CursorNodes(engine.NasNodes());
   } catch (...) {
   }
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_CheckMacOrvek(BSTR mac, VARIANT_BOOL* check_res) noexcept {
   try {
     auto text = InputText(mac, kAddressTextLimit);
     auto parsed = text ? search::ParseMac(*text) : std::nullopt;
-    PutFlag(check_res, parsed && search::MakerSettings::Load(search::SettingsFileIn(GetHostDirectory())).IsMakerMac(*parsed));
+    PutFlag(check_res, parsed && search::MakerSettings::Load(search::SettingsFileIn(core::GetHostDirectory())).IsMakerMac(*parsed));
   } catch (...) {
     PutFlag(check_res, false);
   }
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
@@ -166,7 +166,7 @@ HRESULT CDSE::ADS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface) noexcept {
 
 HRESULT CDSE::get_ADS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
   PutFlag(pVal, nodes_.position >= nodes_.nodes.size());
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_NAS_FirstNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) noexcept {
@@ -181,26 +181,26 @@ HRESULT CDSE::ADS_NAS_NextNode(BSTR* ip, BSTR* mac, BSTR* Iface, BSTR* comment) 
 
 HRESULT CDSE::get_ADS_NAS_EOF_Node(VARIANT_BOOL* pVal) noexcept {
   PutFlag(pVal, storageNodes_.position >= storageNodes_.nodes.size());
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_Rollback(VARIANT_BOOL fullRollback) noexcept {
-  return Guarded([&] { CRollback(network_).Run(fullRollback != 0); });
+  return Guarded([&] { core::CRollback(network_).Run(fullRollback != 0); });
 }
 
 // A rollback stopped by a failure keeps its journal, so that the next one finishes the work.
 HRESULT CDSE::ADS_RollbackRes(VARIANT_BOOL fullRollback, VARIANT_BOOL* bResult) noexcept {
   PutFlag(bResult, false);
   return Guarded([&] {
-    bool ok = CRollback(network_).Run(fullRollback != 0);
-    CRollback::DeleteRollbackJournal();
+    bool ok = core::CRollback(network_).Run(fullRollback != 0);
+    core::CRollback::DeleteRollbackJournal();
     PutFlag(bResult, ok);
   });
 }
 
 HRESULT CDSE::ADS_ClearAddressesList() noexcept {
   fixedAddresses_.clear();
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
@@ -208,7 +208,7 @@ HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
     auto ipText = InputText(ip, kAddressTextLimit);
     auto maskText = InputText(mask, kAddressTextLimit);
     if (!ipText || !maskText) {
-      CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
+      core::CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
       return;
     }
     fixedAddresses_.emplace_back(Ipv4Address::ParseLenient(*ipText), Ipv4Address::ParseLenient(*maskText));
@@ -219,13 +219,13 @@ HRESULT CDSE::ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout, VARIANT_BO
   PutFlag(status, false);
   return Guarded([&] {
     auto address = InputText(ip, kAddressTextLimit);
-    PutFlag(status, address && CheckPortWithWorker(*address, port, timeout));
+    PutFlag(status, address && core::CheckPortWithWorker(*address, port, timeout));
   });
 }
 
 HRESULT CDSE::LIB_CheckPPP(uint32_t* res) noexcept {
   PutValue<uint32_t>(res, 0);
-  return Guarded([&] { PutValue(res, CheckPpp(network_)); });
+  return Guarded([&] { PutValue(res, core::CheckPpp(network_)); });
 }
 
 HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept {
@@ -235,15 +235,15 @@ HRESULT CDSE::LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result
     Ipv4Address from;
     uint32_t roundTrip = 0;
     int error = 0;
-    PutFlag(ping_result, host && PingHost(*host, from, roundTrip, timeout, 32, error));
+    PutFlag(ping_result, host && core::PingHost(*host, from, roundTrip, timeout, 32, error));
   });
 }
 
 HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept {
   return Guarded([&] {
     if (auto id = InputText(pnpDeviceId, kPnpIdTextLimit)) {
-      CRollback journal(network_);  // a rollback switches the adapters back
-      DisableEnableConnections(network_, *id, isEnable != 0, &journal);
+      core::CRollback journal(network_);  // a rollback switches the adapters back
+      core::DisableEnableConnections(network_, *id, isEnable != 0, &journal);
     }
   });
 }
@@ -251,20 +251,20 @@ HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnabl
 #define PELIX_FLAG_PROPERTY(Name, field)                         \
   HRESULT CDSE::get_##Name(VARIANT_BOOL* pVal) noexcept {         \
     PutFlag(pVal, field);                                         \
-    return com::S_OK;                                             \
+    return platform::com::S_OK;                                             \
   }                                                               \
   HRESULT CDSE::put_##Name(VARIANT_BOOL newVal) noexcept {        \
     field = newVal != 0;                                          \
-    return com::S_OK;                                             \
+    return platform::com::S_OK;                                             \
   }
 #define PELIX_NUMBER_PROPERTY(Name, field)                        \
   HRESULT CDSE::get_##Name(uint32_t* pVal) noexcept {             \
     PutValue(pVal, field);                                        \
-    return com::S_OK;                                             \
+    return platform::com::S_OK;                                             \
   }                                                               \
   HRESULT CDSE::put_##Name(uint32_t newVal) noexcept {            \
     field = newVal;                                               \
-    return com::S_OK;                                             \
+    return platform::com::S_OK;                                             \
   }
 
 PELIX_FLAG_PROPERTY(ADS_AutoMode, autoMode_)
@@ -283,12 +283,12 @@ PELIX_NUMBER_PROPERTY(ADS_TimeOutSnifferDhcpDiscover, timeOutSnifferDhcpDiscover
 
 HRESULT CDSE::put_ADS_PortFilter(VARIANT_BOOL newVal) noexcept {
   portFilter_ = newVal != 0;
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
 HRESULT CDSE::put_ADS_AllAdaptersOn(VARIANT_BOOL newVal) noexcept {
   allAdaptersOn_ = newVal != 0;
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
-}  // namespace pelix
+}  // namespace pelix::server

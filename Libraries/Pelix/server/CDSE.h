@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/net/Ipv4Address.h"
-#include "PelixInterfaces.h"
+#include "Libraries/Pelix/server/PelixInterfaces.h"
 
 #include "Platform/com/ComObject.h"
 #include "Platform/com/ConnectionPoint.h"
@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-namespace pelix {
-
-class PcNetwork;
-
-namespace search {
-class CDeviceSearch;
+namespace pelix::search {
+class DeviceSearch;
 }
+
+namespace pelix::core {
+class PcNetwork;
+}  // namespace pelix::core
+
+namespace pelix::server {
 
 // One found network node as the cursors hand it out.
 struct CNetNode {
@@ -29,14 +31,14 @@ struct CNetNode {
 
 // The device search object: the settings and runs of the device and storage-device searches with
 // their cursors, port checks, ping, the PPP check, connection switching and the rollback.
-class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
-                                          com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
+class CDSE final : public platform::com::ComObject<CDSE, platform::com::DispatchImpl<CDSE, IDSE>,
+                                          platform::com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
  public:
   CDSE();
   // Over another network layer than the PC's own (tests).
-  explicit CDSE(PcNetwork& network);
+  explicit CDSE(core::PcNetwork& network);
 
-  static std::span<const com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> dispatchTable();
 
   HRESULT TriggerProgress() noexcept override;
   HRESULT ADS_Execute() noexcept override;
@@ -91,9 +93,9 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
     bool CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const;
   };
 
-  void ConfigureSearch(search::CDeviceSearch& engine);
+  void ConfigureSearch(search::DeviceSearch& engine);
 
-  PcNetwork& network_;
+  core::PcNetwork& network_;
   bool autoMode_ = false;
   bool allAdaptersOn_ = false;
   bool defaultOnly_ = true;
@@ -111,4 +113,4 @@ class CDSE final : public com::ComObject<CDSE, com::DispatchImpl<CDSE, IDSE>,
   NodeCursor storageNodes_;
 };
 
-}  // namespace pelix
+}  // namespace pelix::server

@@ -1,5 +1,5 @@
 #pragma once
-#include "PelixInterfaces.h"
+#include "Libraries/Pelix/server/PelixInterfaces.h"
 
 #include "Platform/com/ComObject.h"
 #include "Platform/com/Dispatch.h"
@@ -7,20 +7,20 @@
 #include <memory>
 #include <span>
 
-namespace pelix {
-
-namespace search {
-class CIfaceInventory;
+namespace pelix::search {
+class InterfaceInventory;
 class SearchHost;
-}  // namespace search
+}  // namespace pelix::search
+
+namespace pelix::server {
 
 // The interface inventory object: the PC's interfaces, their addresses and DNS servers as
 // cursors, the scan of one interface, and the services on the current interface.
-class CIface final : public com::ComObject<CIface, com::DispatchImpl<CIface, IIface>> {
+class CIface final : public platform::com::ComObject<CIface, platform::com::DispatchImpl<CIface, IIface>> {
  public:
   CIface();
   ~CIface();
-  static std::span<const com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> dispatchTable();
 
   HRESULT IFACE_First() noexcept override;
   HRESULT IFACE_Next() noexcept override;
@@ -79,7 +79,7 @@ class CIface final : public com::ComObject<CIface, com::DispatchImpl<CIface, IIf
 
  private:
   std::unique_ptr<search::SearchHost> host_;
-  std::unique_ptr<search::CIfaceInventory> inventory_;
+  std::unique_ptr<search::InterfaceInventory> inventory_;
 };
 
-}  // namespace pelix
+}  // namespace pelix::server

@@ -9,28 +9,30 @@
 #include <cstdint>
 
 namespace pelix {
-
-using com::BSTR;
-using com::HRESULT;
-using com::VARIANT_BOOL;
+using platform::com::BSTR;
+using platform::com::HRESULT;
+using platform::com::VARIANT_BOOL;
 using std::uint32_t;
+}  // namespace pelix
 
-inline constexpr com::GUID LIBID_PelixLib = {0xd3ed38c8, 0xefe1, 0x400e, {0x94, 0xc4, 0x14, 0x1c, 0xa6, 0x6e, 0x41, 0x64}};
-inline constexpr com::GUID APPID_Pelix = {0x78b75b13, 0x4efb, 0x4751, {0x87, 0x34, 0xec, 0x71, 0x5d, 0x83, 0x40, 0x6a}};
-inline constexpr com::CLSID CLSID_Adap = {0x5588cd48, 0xfa99, 0x4ef2, {0x8f, 0xc6, 0xe0, 0x03, 0xb7, 0xd3, 0xbb, 0xbc}};
-inline constexpr com::CLSID CLSID_Iface = {0xf99ad42c, 0x955e, 0x4852, {0x9d, 0x59, 0x38, 0xd6, 0xde, 0x36, 0x2a, 0xeb}};
-inline constexpr com::CLSID CLSID_DSE = {0x73857a6f, 0x188a, 0x40f7, {0x91, 0xb2, 0xe4, 0x03, 0xd1, 0x72, 0x65, 0x50}};
-inline constexpr com::IID IID_IAdap = {0xc306ea66, 0xa62d, 0x4ef7, {0xae, 0x01, 0xd8, 0xf3, 0x7f, 0xff, 0x3f, 0x58}};
-inline constexpr com::IID IID_IIface = {0x1fd51527, 0xbd45, 0x422b, {0xaf, 0x9f, 0x51, 0xf4, 0x76, 0xef, 0x81, 0x23}};
-inline constexpr com::IID IID_IDSE = {0xf42bb117, 0x9c8c, 0x4e84, {0x8f, 0xa8, 0x2f, 0xc1, 0x8c, 0x6c, 0x07, 0xa4}};
-inline constexpr com::IID DIID__IDSEEvents = {0x42c7beb9, 0xa3f8, 0x4168, {0xba, 0x03, 0xe0, 0xcd, 0xf3, 0x92, 0x40, 0xe8}};
+namespace pelix::server {
+
+inline constexpr platform::com::GUID LIBID_PelixLib = {0xd3ed38c8, 0xefe1, 0x400e, {0x94, 0xc4, 0x14, 0x1c, 0xa6, 0x6e, 0x41, 0x64}};
+inline constexpr platform::com::GUID APPID_Pelix = {0x78b75b13, 0x4efb, 0x4751, {0x87, 0x34, 0xec, 0x71, 0x5d, 0x83, 0x40, 0x6a}};
+inline constexpr platform::com::CLSID CLSID_Adap = {0x5588cd48, 0xfa99, 0x4ef2, {0x8f, 0xc6, 0xe0, 0x03, 0xb7, 0xd3, 0xbb, 0xbc}};
+inline constexpr platform::com::CLSID CLSID_Iface = {0xf99ad42c, 0x955e, 0x4852, {0x9d, 0x59, 0x38, 0xd6, 0xde, 0x36, 0x2a, 0xeb}};
+inline constexpr platform::com::CLSID CLSID_DSE = {0x73857a6f, 0x188a, 0x40f7, {0x91, 0xb2, 0xe4, 0x03, 0xd1, 0x72, 0x65, 0x50}};
+inline constexpr platform::com::IID IID_IAdap = {0xc306ea66, 0xa62d, 0x4ef7, {0xae, 0x01, 0xd8, 0xf3, 0x7f, 0xff, 0x3f, 0x58}};
+inline constexpr platform::com::IID IID_IIface = {0x1fd51527, 0xbd45, 0x422b, {0xaf, 0x9f, 0x51, 0xf4, 0x76, 0xef, 0x81, 0x23}};
+inline constexpr platform::com::IID IID_IDSE = {0xf42bb117, 0x9c8c, 0x4e84, {0x8f, 0xa8, 0x2f, 0xc1, 0x8c, 0x6c, 0x07, 0xa4}};
+inline constexpr platform::com::IID DIID__IDSEEvents = {0x42c7beb9, 0xa3f8, 0x4168, {0xba, 0x03, 0xe0, 0xcd, 0xf3, 0x92, 0x40, 0xe8}};
 
 // _IDSEEvents: Progress, DISPID 1, no arguments.
-inline constexpr com::DISPID DISPID_Progress = 1;
+inline constexpr platform::com::DISPID DISPID_Progress = 1;
 
-struct IDSE : com::IDispatch {
-  using Base = com::IDispatch;
-  static constexpr const com::IID& iid = IID_IDSE;
+struct IDSE : platform::com::IDispatch {
+  using Base = platform::com::IDispatch;
+  static constexpr const platform::com::IID& iid = IID_IDSE;
   virtual HRESULT TriggerProgress() noexcept = 0;                                            // 1
   virtual HRESULT ADS_Execute() noexcept = 0;                                                // 2
   virtual HRESULT get_ADS_AutoMode(VARIANT_BOOL* pVal) noexcept = 0;                         // 3
@@ -77,9 +79,9 @@ struct IDSE : com::IDispatch {
   ~IDSE() = default;
 };
 
-struct IIface : com::IDispatch {
-  using Base = com::IDispatch;
-  static constexpr const com::IID& iid = IID_IIface;
+struct IIface : platform::com::IDispatch {
+  using Base = platform::com::IDispatch;
+  static constexpr const platform::com::IID& iid = IID_IIface;
   virtual HRESULT IFACE_First() noexcept = 0;                                   // 1
   virtual HRESULT IFACE_Next() noexcept = 0;                                    // 2
   virtual HRESULT get_IFACE_EOF(VARIANT_BOOL* pVal) noexcept = 0;               // 3
@@ -139,9 +141,9 @@ struct IIface : com::IDispatch {
   ~IIface() = default;
 };
 
-struct IAdap : com::IDispatch {
-  using Base = com::IDispatch;
-  static constexpr const com::IID& iid = IID_IAdap;
+struct IAdap : platform::com::IDispatch {
+  using Base = platform::com::IDispatch;
+  static constexpr const platform::com::IID& iid = IID_IAdap;
   virtual HRESULT get_ADAP_Name(BSTR* pVal) noexcept = 0;                // 1
   virtual HRESULT get_ADAP_PnPDeviceID(BSTR* pVal) noexcept = 0;         // 2
   virtual HRESULT get_ADAP_DeviceDesc(BSTR* pVal) noexcept = 0;          // 3
@@ -156,4 +158,4 @@ struct IAdap : com::IDispatch {
   ~IAdap() = default;
 };
 
-}  // namespace pelix
+}  // namespace pelix::server

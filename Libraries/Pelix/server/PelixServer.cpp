@@ -1,30 +1,30 @@
 // Pelix.so: the component server with the adapter list, the interface inventory and the device
 // search object.
 
-#include "CAdap.h"
-#include "CDSE.h"
-#include "CIface.h"
-#include "ServerShell.h"
+#include "Libraries/Pelix/server/CAdap.h"
+#include "Libraries/Pelix/server/CDSE.h"
+#include "Libraries/Pelix/server/CIface.h"
+#include "Libraries/Kestrum/ServerShell.h"
 
 namespace {
 
-const com::ServerClass kClasses[] = {
-    {&pelix::CLSID_Adap, "Adap", &com::createObject<pelix::CAdap>},
-    {&pelix::CLSID_Iface, "Iface", &com::createObject<pelix::CIface>},
-    {&pelix::CLSID_DSE, "DSE", &com::createObject<pelix::CDSE>},
+const platform::com::ServerClass kClasses[] = {
+    {&pelix::server::CLSID_Adap, "Adap", &platform::com::createObject<pelix::server::CAdap>},
+    {&pelix::server::CLSID_Iface, "Iface", &platform::com::createObject<pelix::server::CIface>},
+    {&pelix::server::CLSID_DSE, "DSE", &platform::com::createObject<pelix::server::CDSE>},
 };
 
-const com::ServerInterface kInterfaces[] = {
-    {&pelix::IID_IAdap, "IAdap"},
-    {&pelix::IID_IIface, "IIface"},
-    {&pelix::DIID__IDSEEvents, "_IDSEEvents"},
-    {&pelix::IID_IDSE, "IDSE"},
+const platform::com::ServerInterface kInterfaces[] = {
+    {&pelix::server::IID_IAdap, "IAdap"},
+    {&pelix::server::IID_IIface, "IIface"},
+    {&pelix::server::DIID__IDSEEvents, "_IDSEEvents"},
+    {&pelix::server::IID_IDSE, "IDSE"},
 };
 
-const com::ServerDescription kServer = {
-    "Pelix", &pelix::APPID_Pelix, &pelix::LIBID_PelixLib, "Pelix 1.0 Type Library", kClasses, kInterfaces,
+const platform::com::ServerDescription kServer = {
+    "Pelix", &pelix::server::APPID_Pelix, &pelix::server::LIBID_PelixLib, "Pelix 1.0 Type Library", kClasses, kInterfaces,
 };
 
 }  // namespace
 
-const com::ServerDescription& server_shell::componentServer() { return kServer; }
+const platform::com::ServerDescription& kestrum::server_shell::componentServer() { return kServer; }

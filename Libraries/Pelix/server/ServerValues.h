@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace pelix {
+namespace pelix::server {
 
 // Limits of the narrowed inputs: addresses and MAC texts 19 characters, plug-and-play ids 399.
 constexpr size_t kAddressTextLimit = 19;
@@ -15,17 +15,17 @@ constexpr size_t kPnpIdTextLimit = 399;
 
 // The narrowed input text; nullopt when it is longer than `limit` (refused, never cut). A text with a
 // character beyond 8 bits reads as empty.
-inline std::optional<std::string> InputText(com::BSTR text, size_t limit) {
-  return com::narrowLatin1(text, limit);
+inline std::optional<std::string> InputText(platform::com::BSTR text, size_t limit) {
+  return platform::com::narrowLatin1(text, limit);
 }
 
 // Hands out a new BSTR; a null out-pointer is skipped.
-inline void PutText(com::BSTR* out, const std::string& text) {
-  if (out) *out = com::Bstr::fromUtf8(text).release();
+inline void PutText(platform::com::BSTR* out, const std::string& text) {
+  if (out) *out = platform::com::Bstr::fromUtf8(text).release();
 }
 
-inline void PutFlag(com::VARIANT_BOOL* out, bool value) {
-  if (out) *out = value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+inline void PutFlag(platform::com::VARIANT_BOOL* out, bool value) {
+  if (out) *out = value ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE;
 }
 
 template <class T>
@@ -36,12 +36,12 @@ inline void PutValue(T* out, T value) {
 // Runs a member's work; nothing it throws (memory, a thread that cannot start, the platform)
 // reaches the caller, who sees the out values as they stood when the work stopped.
 template <class Work>
-com::HRESULT Guarded(Work&& work) noexcept {
+platform::com::HRESULT Guarded(Work&& work) noexcept {
   try {
     work();
   } catch (...) {
   }
-  return com::S_OK;
+  return platform::com::S_OK;
 }
 
-}  // namespace pelix
+}  // namespace pelix::server

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "Ordana/engine/codec/TextCodec.h"
 
 #include "Platform/win/TextConv.h"
 
@@ -27,7 +27,7 @@ std::u16string Decode(std::u16string_view encoded) {
       throw ConversionError("encoded text ends inside a group at position " + std::to_string(p + 1));
     unsigned value = 0;
     for (std::size_t i = p; i < p + 4; ++i) {
-      const int digit = platform::HexDigitValue(encoded[i]);
+      const int digit = platform::win::HexDigitValue(encoded[i]);
       if (digit < 0)
         throw ConversionError("encoded text has a group that is not hexadecimal at position " + std::to_string(p + 1));
       value = value * 16 + static_cast<unsigned>(digit);

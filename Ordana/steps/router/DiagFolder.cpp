@@ -1,4 +1,4 @@
-#include "DiagFolder.h"
+#include "Ordana/steps/router/DiagFolder.h"
 
 #include <QFileInfo>
 
@@ -9,7 +9,7 @@ DiagFolderProblem CheckDiagFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.exists()) return DiagFolderProblem::Missing;
   if (!info.isDir()) return DiagFolderProblem::NotFolder;
-  if (!platform::CanCreateFilesIn(folder.toStdString())) return DiagFolderProblem::NotWritable;
+  if (!platform::win::CanCreateFilesIn(folder.toStdString())) return DiagFolderProblem::NotWritable;
   return DiagFolderProblem::None;
 }
 

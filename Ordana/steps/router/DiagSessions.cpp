@@ -1,4 +1,4 @@
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -132,7 +132,7 @@ void SetConsoleIdleTimeout(const TSetup& state, IStepWaits& waits) {
 std::function<bool()>& InternetByName() {
   static std::function<bool()> check = [] {
     if (!Setup) return false;
-    TReachability reach(ReachabilityTargets::FromSetup(*Setup), [](int ms) { WizardWaits().Wait(ms); });
+    Reachability reach(ReachabilityTargets::FromSetup(*Setup), [](int ms) { WizardWaits().Wait(ms); });
     return reach.CheckInternetByName();
   };
   return check;

@@ -1,4 +1,4 @@
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 #include "Ordana/engine/IMainView.h"
 

@@ -1,4 +1,4 @@
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualPages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

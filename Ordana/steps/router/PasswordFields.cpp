@@ -1,4 +1,4 @@
-#include "PasswordFields.h"
+#include "Ordana/steps/router/PasswordFields.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

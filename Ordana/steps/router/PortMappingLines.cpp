@@ -1,4 +1,4 @@
-#include "PortMappingLines.h"
+#include "Ordana/steps/router/PortMappingLines.h"
 
 #include "Ordana/device/TXMLProvider.h"
 

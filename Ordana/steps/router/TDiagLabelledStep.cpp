@@ -1,4 +1,4 @@
-#include "TDiagLabelledStep.h"
+#include "Ordana/steps/router/TDiagLabelledStep.h"
 
 #include <QTimer>
 #include <stdexcept>

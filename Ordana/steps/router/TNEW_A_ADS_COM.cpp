@@ -1,8 +1,8 @@
-#include "TNEW_A_ADS_COM.h"
+#include "Ordana/steps/router/TNEW_A_ADS_COM.h"
 
-#include "IMainView.h"
-#include "TADS4.h"
-#include "TOvTel.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/device/TOvTel.h"
 
 #include <QTimer>
 

@@ -1,12 +1,12 @@
-#include "TNEW_A_CheckDevCount.h"
+#include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
 
-#include "DeviceText.h"
-#include "IPageHost.h"
-#include "PcUtilities.h"
-#include "ProviderLogo.h"
-#include "TADS4.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/shell/IPageHost.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <QDate>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "TSAAddChannel.h"
+#include "Ordana/steps/router/TSAAddChannel.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"

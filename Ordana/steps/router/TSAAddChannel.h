@@ -1,7 +1,7 @@
 #pragma once
 // Appends a channel with the editor's defaults (at most eight) and edits it.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAAddChannel : public ManualDecision {
  public:

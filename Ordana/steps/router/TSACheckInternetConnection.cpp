@@ -1,4 +1,4 @@
-#include "TSACheckInternetConnection.h"
+#include "Ordana/steps/router/TSACheckInternetConnection.h"
 
 #include <cctype>
 
@@ -14,7 +14,7 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::Upper;
 
@@ -45,7 +45,7 @@ bool HostName(const std::string& text) {
 
 std::function<bool(TSACheckInternetConnection&)> TSACheckInternetConnection::CheckFromPc =
     [](TSACheckInternetConnection& step) {
-      TReachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
+      Reachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
                           [&step](int ms) { step.Services().waits->Wait(ms); });
       return reach.CheckInternetByName();
     };

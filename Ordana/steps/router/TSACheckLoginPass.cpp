@@ -1,7 +1,7 @@
-#include "TSACheckLoginPass.h"
+#include "Ordana/steps/router/TSACheckLoginPass.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 using routersteps::SetGauge;
 
 StepResult TSACheckLoginPass::Work() {

@@ -1,4 +1,4 @@
-#include "TSACheckPVC.h"
+#include "Ordana/steps/router/TSACheckPVC.h"
 
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"

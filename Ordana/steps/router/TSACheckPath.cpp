@@ -1,8 +1,8 @@
-#include "TSACheckPath.h"
+#include "Ordana/steps/router/TSACheckPath.h"
 
-#include "DiagFolder.h"
-#include "IMainView.h"
-#include "TSetup.h"
+#include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
 
 StepResult TSACheckPath::Work() {
   if (Services().serviceMode()) return StepResult::None();

@@ -1,10 +1,10 @@
-#include "TSACheckUpdateMP.h"
+#include "Ordana/steps/router/TSACheckUpdateMP.h"
 
-#include "IMainView.h"
-#include "PcUtilities.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "TSACheckVPIVCI.h"
+#include "Ordana/steps/router/TSACheckVPIVCI.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -2,7 +2,7 @@
 // Checks the ATM address of the edited channel; an error goes back to the channel page with its
 // code.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSACheckVPIVCI : public ManualDecision {
  public:

@@ -1,6 +1,6 @@
-#include "TSACheckWANIP.h"
+#include "Ordana/steps/router/TSACheckWANIP.h"
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TDiagLabelledStep.h"
+#include "Ordana/steps/router/TDiagLabelledStep.h"
 
 class TSACheckWANIP : public TDiagLabelledStep {
  public:

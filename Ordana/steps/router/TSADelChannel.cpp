@@ -1,6 +1,6 @@
-#include "TSADelChannel.h"
+#include "Ordana/steps/router/TSADelChannel.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 

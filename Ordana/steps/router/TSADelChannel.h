@@ -1,7 +1,7 @@
 #pragma once
 // Deletes the channel chosen on the channel list; the first channel always stays.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSADelChannel : public ManualDecision {
  public:

@@ -1,4 +1,4 @@
-#include "TSADeviceSetup.h"
+#include "Ordana/steps/router/TSADeviceSetup.h"
 
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TComList.h"
@@ -7,8 +7,8 @@
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "PortMappingLines.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/PortMappingLines.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::SetGauge;
 using routersteps::Upper;

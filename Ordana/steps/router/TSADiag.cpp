@@ -1,4 +1,4 @@
-#include "TSADiag.h"
+#include "Ordana/steps/router/TSADiag.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "IMainView.h"
-#include "IMessageBox.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/IMessageBox.h"
 #include "Platform/inet/BlockingCall.h"
 #include "Platform/inet/FtpClient.h"
 #include "Platform/inet/HttpClient.h"
@@ -19,11 +19,11 @@
 #include "Platform/win/Folders.h"
 #include "Platform/win/PrivateFolder.h"
 #include "Platform/zip/ZipArchive.h"
-#include "TDev.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +101,7 @@ StepResult TSADiag::Work() {
   state.DiagFileName = ArchiveName(Services().waits->Now());
   // A folder of this run only: nothing another user or an earlier run left can slip in.
   try {
-    WorkFolder = platform::MakePrivateFolder(platform::TemporaryFolder(), "routelynx-diag-").string();
+    WorkFolder = platform::win::MakePrivateFolder(platform::win::TemporaryFolder(), "routelynx-diag-").string();
   } catch (const std::exception& e) {
     ReportFailure(e.what());
     return StepResult::Outcome("End");
@@ -131,7 +131,7 @@ StepResult TSADiag::Work() {
 }
 
 void TSADiag::CollectPcReport() {
-  const auto written = routelynx::netcfg::WritePcReport(WorkFolder);
+  const auto written = platform::netcfg::WritePcReport(WorkFolder);
   if (!written.isOk()) Log("Error on getting register data! " + written.message());
 }
 
@@ -259,7 +259,7 @@ void TSADiag::SendAndLog(TOvTel& session, const std::string& command, int timeOu
 // In place of a batch file run in the temporary folder: each report program is started with
 // its arguments, and its output is gathered here.
 void TSADiag::WriteCommandsReport(const TDev* device) {
-  using routelynx::netcfg::IpOutput;
+  using platform::netcfg::IpOutput;
   std::string report;
   report += "> ip addr\r\n" + IpOutput({"addr"});
   report += "\r\n> ip route\r\n" + IpOutput({"route"});

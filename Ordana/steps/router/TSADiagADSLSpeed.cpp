@@ -1,8 +1,8 @@
-#include "TSADiagADSLSpeed.h"
+#include "Ordana/steps/router/TSADiagADSLSpeed.h"
 
 #include <stdexcept>
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TTelnet3.h"

@@ -1,8 +1,8 @@
-#include "TSADiagADSLStatus.h"
+#include "Ordana/steps/router/TSADiagADSLStatus.h"
 
 #include <stdexcept>
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"

@@ -1,6 +1,6 @@
-#include "TSADiagTraceDial.h"
+#include "Ordana/steps/router/TSADiagTraceDial.h"
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"

@@ -2,7 +2,7 @@
 // Dials the PPP channel over the event-driven session and classifies the device's answer by
 // the dial-failure labels.
 
-#include "TDiagLabelledStep.h"
+#include "Ordana/steps/router/TDiagLabelledStep.h"
 
 class TSADiagTraceDial : public TDiagLabelledStep {
  public:

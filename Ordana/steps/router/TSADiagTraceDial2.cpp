@@ -1,9 +1,9 @@
-#include "TSADiagTraceDial2.h"
+#include "Ordana/steps/router/TSADiagTraceDial2.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/Reachability.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TOvTel.h"

@@ -1,11 +1,11 @@
-#include "TSAGetParams.h"
+#include "Ordana/steps/router/TSAGetParams.h"
 
-#include "IMainView.h"
-#include "ReplyLabels.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TTelnet3.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <stdexcept>
 

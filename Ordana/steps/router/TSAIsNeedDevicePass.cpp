@@ -1,9 +1,9 @@
-#include "TSAIsNeedDevicePass.h"
+#include "Ordana/steps/router/TSAIsNeedDevicePass.h"
 
 #include <stdexcept>
 
-#include "TDev.h"
-#include "TSetup.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
 
 StepResult TSAIsNeedDevicePass::Work() {
   if (Services().serviceMode()) return StepResult::None();

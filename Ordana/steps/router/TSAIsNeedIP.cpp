@@ -1,8 +1,8 @@
-#include "TSAIsNeedIP.h"
+#include "Ordana/steps/router/TSAIsNeedIP.h"
 
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::SetGauge;
 using routersteps::Upper;

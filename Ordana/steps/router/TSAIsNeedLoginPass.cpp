@@ -1,8 +1,8 @@
-#include "TSAIsNeedLoginPass.h"
+#include "Ordana/steps/router/TSAIsNeedLoginPass.h"
 
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::SetGauge;
 using routersteps::Upper;

@@ -1,6 +1,6 @@
-#include "TSAIsNeedPVC.h"
+#include "Ordana/steps/router/TSAIsNeedPVC.h"
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"

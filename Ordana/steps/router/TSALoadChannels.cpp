@@ -1,4 +1,4 @@
-#include "TSALoadChannels.h"
+#include "Ordana/steps/router/TSALoadChannels.h"
 
 #include "Ordana/device/DeviceText.h"
 #include "Ordana/device/TDev.h"
@@ -34,8 +34,8 @@ StepResult TSALoadChannels::Work() {
     state.LoadedTown = state.Town;
     state.LoadedProvider = state.Provider;
     state.LoadedTariff = state.Tariff;
-    platform::XmlElement tariff;
-    provider.CurrentTariff = platform::XmlElement();  // a tariff no longer listed must not leave the last one
+    platform::xml::XmlElement tariff;
+    provider.CurrentTariff = platform::xml::XmlElement();  // a tariff no longer listed must not leave the last one
     provider.FindTariff(state.Country, state.Town, state.Provider, state.Tariff, tariff);
     const std::string type = tariff ? devicetext::AttributeOrEmpty(tariff, "LINK_TYPE") : std::string();
     if (type == "ADSL") {
@@ -51,7 +51,7 @@ StepResult TSALoadChannels::Work() {
     state.ReloadChannels = false;
   }
 
-  const platform::XmlElement& current = provider.CurrentTariff;
+  const platform::xml::XmlElement& current = provider.CurrentTariff;
   const std::string type = current ? devicetext::AttributeOrEmpty(current, "LINK_TYPE") : std::string();
   if (type == "ADSL" && !provider.ChannelList.empty()) {
     state.CurrentChannelIndex = 0;

@@ -1,3 +1,3 @@
-#include "TSAManualCeckLoginPass.h"
+#include "Ordana/steps/router/TSAManualCeckLoginPass.h"
 
 std::string TSAManualCeckLoginPass::Decide(TSetup&) { return "AlgoritmManualIsNeedNAT"; }

@@ -1,7 +1,7 @@
 #pragma once
 // After the provider login page of the editor: on to the NAT decision.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAManualCeckLoginPass : public ManualDecision {
  public:

@@ -1,6 +1,6 @@
-#include "TSAManualIsNeedConnection.h"
+#include "Ordana/steps/router/TSAManualIsNeedConnection.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 
 using manualchannel::Is;

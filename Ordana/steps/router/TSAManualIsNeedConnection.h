@@ -1,7 +1,7 @@
 #pragma once
 // PPP channels go to the connection-kind page; the others to the WAN address page.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAManualIsNeedConnection : public ManualDecision {
  public:

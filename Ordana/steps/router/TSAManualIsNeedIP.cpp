@@ -1,6 +1,6 @@
-#include "TSAManualIsNeedIP.h"
+#include "Ordana/steps/router/TSAManualIsNeedIP.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 
 std::string TSAManualIsNeedIP::Decide(TSetup& state) {

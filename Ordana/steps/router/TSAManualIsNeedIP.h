@@ -1,7 +1,7 @@
 #pragma once
 // A bridged channel has no WAN address of its own: its address page is skipped.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAManualIsNeedIP : public ManualDecision {
  public:

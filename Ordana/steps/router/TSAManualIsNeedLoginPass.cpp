@@ -1,6 +1,6 @@
-#include "TSAManualIsNeedLoginPass.h"
+#include "Ordana/steps/router/TSAManualIsNeedLoginPass.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 
 using manualchannel::Is;

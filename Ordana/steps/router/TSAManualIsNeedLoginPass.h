@@ -1,7 +1,7 @@
 #pragma once
 // PPPoA and PPPoE channels go to the provider login page; the others to the NAT decision.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAManualIsNeedLoginPass : public ManualDecision {
  public:

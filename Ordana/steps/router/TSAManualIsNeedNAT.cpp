@@ -1,6 +1,6 @@
-#include "TSAManualIsNeedNAT.h"
+#include "Ordana/steps/router/TSAManualIsNeedNAT.h"
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 
 std::string TSAManualIsNeedNAT::Decide(TSetup& state) {

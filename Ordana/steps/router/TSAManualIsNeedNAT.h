@@ -1,7 +1,7 @@
 #pragma once
 // A routed channel goes to the NAT page; any other to the connection decision.
 
-#include "ManualDecision.h"
+#include "Ordana/steps/router/ManualDecision.h"
 
 class TSAManualIsNeedNAT : public ManualDecision {
  public:

@@ -1,7 +1,7 @@
-#include "TSASaveIP.h"
+#include "Ordana/steps/router/TSASaveIP.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 using routersteps::SetGauge;
 
 StepResult TSASaveIP::Work() {

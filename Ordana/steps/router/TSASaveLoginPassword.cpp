@@ -1,8 +1,8 @@
-#include "TSASaveLoginPassword.h"
+#include "Ordana/steps/router/TSASaveLoginPassword.h"
 
 #include <stdexcept>
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/TComList.h"
 #include "Ordana/device/TOvTel.h"
 #include "Ordana/device/TXMLChannel.h"

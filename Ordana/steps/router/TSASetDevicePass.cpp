@@ -1,12 +1,12 @@
-#include "TSASetDevicePass.h"
+#include "Ordana/steps/router/TSASetDevicePass.h"
 
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "TComList.h"
-#include "TSetup.h"
-#include "TTelnet3.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLDevice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // password only when the device took it.
 
 #include "Ordana/engine/TStepAlgoritm.h"
-#include "TDev.h"
+#include "Ordana/device/TDev.h"
 
 #include <string>
 

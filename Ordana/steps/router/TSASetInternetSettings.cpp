@@ -1,8 +1,8 @@
-#include "TSASetInternetSettings.h"
+#include "Ordana/steps/router/TSASetInternetSettings.h"
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 StepResult TSASetInternetSettings::Work() {
   if (Services().setup->ServiceMode) return StepResult::None();

@@ -1,8 +1,8 @@
-#include "TSASetNailedUp.h"
+#include "Ordana/steps/router/TSASetNailedUp.h"
 
 #include <stdexcept>
 
-#include "DiagSessions.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/TComList.h"
 #include "Ordana/device/TTelnet3.h"
 #include "Ordana/device/TXMLProvider.h"

@@ -1,13 +1,13 @@
-#include "TSAUpdateMP.h"
+#include "Ordana/steps/router/TSAUpdateMP.h"
 
-#include "IMainView.h"
-#include "PcAdapterRenewal.h"
-#include "TDev.h"
-#include "TFTP.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TTelnet2.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/PcAdapterRenewal.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TFTP.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <QCoreApplication>
 

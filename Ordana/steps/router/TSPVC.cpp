@@ -1,4 +1,4 @@
-#include "TSPVC.h"
+#include "Ordana/steps/router/TSPVC.h"
 
 #include <QLabel>
 #include <QTableView>

@@ -1,8 +1,8 @@
-#include "TStepAlgoritmDeviceSearch.h"
+#include "Ordana/steps/router/TStepAlgoritmDeviceSearch.h"
 
 #include "Ordana/device/TTelnet2.h"
 #include "Ordana/engine/TSetup.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 StepResult TStepAlgoritmDeviceSearch::Work() {
   if (Services().setup->ServiceMode) return StepResult::None();

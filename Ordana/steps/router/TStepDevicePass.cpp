@@ -1,11 +1,11 @@
-#include "TStepDevicePass.h"
+#include "Ordana/steps/router/TStepDevicePass.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "PasswordFields.h"
-#include "TSetup.h"
+#include "Ordana/steps/router/PasswordFields.h"
+#include "Ordana/engine/TSetup.h"
 
 namespace {
 constexpr int kLongestPassword = 15;

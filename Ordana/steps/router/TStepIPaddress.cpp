@@ -1,4 +1,4 @@
-#include "TStepIPaddress.h"
+#include "Ordana/steps/router/TStepIPaddress.h"
 
 #include <QFont>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
-#include "RouterStepHelpers.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::Upper;
 

@@ -1,4 +1,4 @@
-#include "TStepLoginPassword.h"
+#include "Ordana/steps/router/TStepLoginPassword.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

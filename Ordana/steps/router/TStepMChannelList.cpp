@@ -1,10 +1,10 @@
-#include "TStepMChannelList.h"
+#include "Ordana/steps/router/TStepMChannelList.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "ManualChannels.h"
+#include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"

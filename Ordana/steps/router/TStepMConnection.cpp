@@ -1,11 +1,11 @@
-#include "TStepMConnection.h"
+#include "Ordana/steps/router/TStepMConnection.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/DeviceText.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"

@@ -1,9 +1,9 @@
-#include "TStepMDNS.h"
+#include "Ordana/steps/router/TStepMDNS.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 

@@ -1,10 +1,10 @@
-#include "TStepMIPaddresses.h"
+#include "Ordana/steps/router/TStepMIPaddresses.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/DeviceText.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"

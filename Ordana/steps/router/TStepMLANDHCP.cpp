@@ -1,10 +1,10 @@
-#include "TStepMLANDHCP.h"
+#include "Ordana/steps/router/TStepMLANDHCP.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/PcUtilities.h"

@@ -1,9 +1,9 @@
-#include "TStepMLANIP.h"
+#include "Ordana/steps/router/TStepMLANIP.h"
 
 #include <QLabel>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"

@@ -1,10 +1,10 @@
-#include "TStepMModulation.h"
+#include "Ordana/steps/router/TStepMModulation.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"

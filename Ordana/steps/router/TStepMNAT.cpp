@@ -1,10 +1,10 @@
-#include "TStepMNAT.h"
+#include "Ordana/steps/router/TStepMNAT.h"
 
 #include <QComboBox>
 #include <QLabel>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -1,4 +1,4 @@
-#include "TStepMRegim.h"
+#include "Ordana/steps/router/TStepMRegim.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "ManualChannels.h"
-#include "ManualPages.h"
+#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -1,14 +1,14 @@
-#include "TStepModemPassword.h"
+#include "Ordana/steps/router/TStepModemPassword.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "IMainView.h"
+#include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/WizardLook.h"
-#include "PasswordFields.h"
-#include "TDev.h"
-#include "TSetup.h"
+#include "Ordana/steps/router/PasswordFields.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
 
 void TStepModemPassword::Execute() {
   TStepPage::Execute();

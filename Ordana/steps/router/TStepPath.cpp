@@ -1,11 +1,11 @@
-#include "TStepPath.h"
+#include "Ordana/steps/router/TStepPath.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DiagFolder.h"
+#include "Ordana/steps/router/DiagFolder.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 

@@ -1,4 +1,4 @@
-#include "TStepProvider.h"
+#include "Ordana/steps/router/TStepProvider.h"
 
 #include <QComboBox>
 #include <QCheckBox>

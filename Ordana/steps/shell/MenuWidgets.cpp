@@ -1,4 +1,4 @@
-#include "MenuWidgets.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

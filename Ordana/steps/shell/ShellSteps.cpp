@@ -5,8 +5,8 @@
 #include "Ordana/engine/TStepAlgoritmExit.h"
 #include "Ordana/shell/TStepText.h"
 #include "Ordana/shell/TStepWeb.h"
-#include "TStepLang.h"
-#include "TStepMenu.h"
+#include "Ordana/steps/shell/TStepLang.h"
+#include "Ordana/steps/shell/TStepMenu.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TStepLang.h"
+#include "Ordana/steps/shell/TStepLang.h"
 
 #include <QLabel>
 #include <stdexcept>
 
-#include "MenuWidgets.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 

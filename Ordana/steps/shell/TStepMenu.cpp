@@ -1,4 +1,4 @@
-#include "TStepMenu.h"
+#include "Ordana/steps/shell/TStepMenu.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <array>
 
-#include "MenuWidgets.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"

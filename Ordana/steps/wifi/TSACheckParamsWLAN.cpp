@@ -1,7 +1,7 @@
-#include "TSACheckParamsWLAN.h"
+#include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
 
-#include "IMainView.h"
-#include "TSetup.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
 
 namespace {
 

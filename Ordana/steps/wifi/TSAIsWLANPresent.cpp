@@ -1,10 +1,10 @@
-#include "TSAIsWLANPresent.h"
+#include "Ordana/steps/wifi/TSAIsWLANPresent.h"
 
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "TDev.h"
-#include "TSetup.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
 
 StepResult TSAIsWLANPresent::Work() {
   if (Services().serviceMode()) return StepResult::None();

@@ -1,11 +1,11 @@
-#include "TSASetWLANOFF.h"
+#include "Ordana/steps/wifi/TSASetWLANOFF.h"
 
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "TComList.h"
-#include "TSetup.h"
-#include "TTelnet2.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TTelnet2.h"
 
 StepResult TSASetWLANOFF::Work() {
   if (Services().serviceMode()) return StepResult::None();

@@ -1,18 +1,18 @@
-#include "TSAWLANsetup.h"
+#include "Ordana/steps/wifi/TSAWLANsetup.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
 
-#include "IMainView.h"
-#include "StatReport.h"
-#include "TComList.h"
-#include "TDev.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "TXML_WLAN.h"
-#include "WebForms.h"
-#include "WlanSettingsFile.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/StatReport.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXML_WLAN.h"
+#include "Ordana/device/WebForms.h"
+#include "Ordana/device/WlanSettingsFile.h"
 
 namespace {
 

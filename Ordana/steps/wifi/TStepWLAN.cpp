@@ -1,10 +1,10 @@
-#include "TStepWLAN.h"
+#include "Ordana/steps/wifi/TStepWLAN.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
 #include "Ordana/shell/WizardLook.h"
-#include "TSetup.h"
+#include "Ordana/engine/TSetup.h"
 
 void TStepWLAN::Execute() {
   TStepPage::Execute();

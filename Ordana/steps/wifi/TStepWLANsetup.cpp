@@ -1,4 +1,4 @@
-#include "TStepWLANsetup.h"
+#include "Ordana/steps/wifi/TStepWLANsetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,9 +8,9 @@
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/shell/WizardLook.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
 
 namespace {
 

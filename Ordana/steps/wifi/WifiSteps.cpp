@@ -1,12 +1,12 @@
 // The step classes of the device's own Wi-Fi network.
 
 #include "Ordana/engine/StepFamily.h"
-#include "TSACheckParamsWLAN.h"
-#include "TSAIsWLANPresent.h"
-#include "TSASetWLANOFF.h"
-#include "TSAWLANsetup.h"
-#include "TStepWLAN.h"
-#include "TStepWLANsetup.h"
+#include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
+#include "Ordana/steps/wifi/TSAIsWLANPresent.h"
+#include "Ordana/steps/wifi/TSASetWLANOFF.h"
+#include "Ordana/steps/wifi/TSAWLANsetup.h"
+#include "Ordana/steps/wifi/TStepWLAN.h"
+#include "Ordana/steps/wifi/TStepWLANsetup.h"
 
 namespace {
 

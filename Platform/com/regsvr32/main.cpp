@@ -49,8 +49,8 @@ int main(int argc, char** argv)
         return kBadArguments;
     }
     std::string message;
-    com::ServerFileResult result = com::registerServerFile(file, unregister, nullptr, &message);
+    platform::com::ServerFileResult result = platform::com::registerServerFile(file, unregister, nullptr, &message);
     if (!silent)
-        std::fprintf(result == com::ServerFileResult::Ok ? stdout : stderr, "%s\n", message.c_str());
+        std::fprintf(result == platform::com::ServerFileResult::Ok ? stdout : stderr, "%s\n", message.c_str());
     return static_cast<int>(result);
 }

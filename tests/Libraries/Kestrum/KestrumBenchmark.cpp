@@ -2,7 +2,7 @@
 // TCP request/response round trip to the same device in the same run.
 //   build/tests/bin/kestrum_benchmark
 
-#include "KestrumTestSupport.h"
+#include "tests/Libraries/Kestrum/KestrumTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ namespace {
 struct Rig {
     kestrum_test::RegistryScope registry;
     devsim::ConsoleServer device{kestrum_test::deviceProfile(kestrum_test::standardProfile("login-style = password-only"))};
-    com::ComPtr<IOvTelnetE> session;
+    platform::com::ComPtr<IOvTelnetE> session;
 };
 std::unique_ptr<Rig> rig;
 
@@ -45,9 +45,9 @@ bool readUntil(int fd, const std::string& text)
 
 void BM_SendCommand2RoundTrip(benchmark::State& state)
 {
-    com::Bstr command(u"show version");
+    platform::com::Bstr command(u"show version");
     for (auto _ : state) {
-        com::Bstr reply;
+        platform::com::Bstr reply;
         std::uint32_t result = 99;
         rig->session->SendCommand2(command.get(), 2000, reply.out(), &result);
         if (result != kTelnetOk) {

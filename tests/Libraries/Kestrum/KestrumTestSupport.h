@@ -2,9 +2,9 @@
 // Shared by the Kestrum tests and benchmark: a temporary registry with Kestrum.so registered by
 // the registration tool, object creation by programmatic identifier, and simulated devices.
 
-#include "IOvTelnetE.h"
+#include "Libraries/Kestrum/IOvTelnetE.h"
 
-#include "ConsoleServer.h"
+#include "tools/devsim/ConsoleServer.h"
 #include "Platform/com/Bstr.h"
 #include "Platform/com/ComPtr.h"
 #include "Platform/com/ComRuntime.h"
@@ -32,11 +32,11 @@ public:
     RegistryScope()
     {
         ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
-        com::CoInitialize(nullptr);
+        platform::com::CoInitialize(nullptr);
     }
     ~RegistryScope()
     {
-        com::CoUninitialize();
+        platform::com::CoUninitialize();
         ::unsetenv("ROUTELYNX_REGISTRY");
     }
     TempFolder folder;
@@ -44,13 +44,13 @@ public:
 
 // Creates the session object by programmatic identifier; empty when that fails.
 template <class Interface = kestrum::IOvTelnetE>
-com::ComPtr<Interface> createByProgId(const char16_t* progId, com::HRESULT* error = nullptr)
+platform::com::ComPtr<Interface> createByProgId(const char16_t* progId, platform::com::HRESULT* error = nullptr)
 {
-    com::CLSID clsid{};
-    com::HRESULT hr = com::CLSIDFromProgID(progId, &clsid);
-    com::ComPtr<Interface> object;
-    if (com::SUCCEEDED(hr))
-        hr = com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, Interface::iid, object.putVoid());
+    platform::com::CLSID clsid{};
+    platform::com::HRESULT hr = platform::com::CLSIDFromProgID(progId, &clsid);
+    platform::com::ComPtr<Interface> object;
+    if (platform::com::SUCCEEDED(hr))
+        hr = platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, Interface::iid, object.putVoid());
     if (error)
         *error = hr;
     return object;
@@ -73,7 +73,7 @@ inline std::string standardProfile(const std::string& deviceSection)
 // Points a session at a running device.
 inline void aimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device)
 {
-    com::Bstr host(u"127.0.0.1");
+    platform::com::Bstr host(u"127.0.0.1");
     session->put_HostIP(host.get());
     session->put_HostPort(device.port());
 }

@@ -1,7 +1,7 @@
 // Kestrum.so registered by the registration tool (run as a process) in a temporary registry, and
 // created by both programmatic identifiers.
 
-#include "KestrumTestSupport.h"
+#include "tests/Libraries/Kestrum/KestrumTestSupport.h"
 
 #include "Platform/com/ServerExports.h"
 #include "Platform/win/Registry.h"
@@ -20,11 +20,11 @@ class KestrumRegistration : public ::testing::Test {
 protected:
     bool keyExists(const std::string& key)
     {
-        return platform::Registry(scope.folder.Path()).KeyExists(platform::Hive::ClassesRoot, key);
+        return platform::win::Registry(scope.folder.Path()).KeyExists(platform::win::Hive::ClassesRoot, key);
     }
     std::string value(const std::string& key, const std::string& name = "")
     {
-        auto handle = platform::Registry(scope.folder.Path()).OpenReadOnly(platform::Hive::ClassesRoot, key);
+        auto handle = platform::win::Registry(scope.folder.Path()).OpenReadOnly(platform::win::Hive::ClassesRoot, key);
         return handle ? handle->ReadString(name) : "<missing>";
     }
     // The server library as the runtime loaded it (the same handle: it is loaded once).
@@ -52,13 +52,13 @@ TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither)
     EXPECT_EQ(value("AppID\\Kestrum.DLL", "AppID"), value(kClassKey, "AppID"));
 
     for (const char16_t* progId : {kProgIdOvTelnetE, kProgIdOvTelnetE1}) {
-        com::CLSID clsid{};
-        EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::S_OK);
+        platform::com::CLSID clsid{};
+        EXPECT_EQ(platform::com::CLSIDFromProgID(progId, &clsid), platform::com::S_OK);
         EXPECT_EQ(clsid, CLSID_OvTelnetE);
-        com::HRESULT hr = com::E_FAIL;
+        platform::com::HRESULT hr = platform::com::E_FAIL;
         auto session = kestrum_test::createByProgId(progId, &hr);
         ASSERT_TRUE(session) << std::hex << hr;
-        com::Bstr host;
+        platform::com::Bstr host;
         session->get_HostIP(host.out());
         EXPECT_EQ(host.view(), u"192.168.1.1");
     }
@@ -75,12 +75,12 @@ TEST_F(KestrumRegistration, UnregisteringRemovesTheServersKeysButNotTheParents)
     EXPECT_TRUE(keyExists("CLSID"));
     EXPECT_TRUE(keyExists("AppID"));
 
-    com::HRESULT hr = com::S_OK;
+    platform::com::HRESULT hr = platform::com::S_OK;
     EXPECT_FALSE(kestrum_test::createByProgId(kProgIdOvTelnetE, &hr));
-    EXPECT_EQ(hr, com::CO_E_CLASSSTRING);
+    EXPECT_EQ(hr, platform::com::CO_E_CLASSSTRING);
     void* object = nullptr;
-    EXPECT_EQ(com::CoCreateInstance(CLSID_OvTelnetE, nullptr, com::CLSCTX_ALL, com::IID_IUnknown, &object),
-              com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(platform::com::CoCreateInstance(CLSID_OvTelnetE, nullptr, platform::com::CLSCTX_ALL, platform::com::IID_IUnknown, &object),
+              platform::com::REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(KestrumRegistration, AFailedRegistrationExitsWithFive)
@@ -96,23 +96,23 @@ TEST_F(KestrumRegistration, CannotUnloadWhileAnObjectLives)
     ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0);
     auto session = kestrum_test::createByProgId(kProgIdOvTelnetE);
     ASSERT_TRUE(session);
-    auto canUnload = reinterpret_cast<com::DllCanUnloadNowFunction>(dlsym(library(), "DllCanUnloadNow"));
+    auto canUnload = reinterpret_cast<platform::com::DllCanUnloadNowFunction>(dlsym(library(), "DllCanUnloadNow"));
     ASSERT_NE(canUnload, nullptr);
-    EXPECT_EQ(canUnload(), com::S_FALSE);
+    EXPECT_EQ(canUnload(), platform::com::S_FALSE);
     session.reset();
-    EXPECT_EQ(canUnload(), com::S_OK);
+    EXPECT_EQ(canUnload(), platform::com::S_OK);
 }
 
 TEST_F(KestrumRegistration, RegistrationKeepsTheThreadsLocale)
 {
     ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0); // loads nothing here; load the library below
     ASSERT_TRUE(kestrum_test::createByProgId(kProgIdOvTelnetE));
-    auto registerServer = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(library(), "DllRegisterServer"));
+    auto registerServer = reinterpret_cast<platform::com::DllRegisterServerFunction>(dlsym(library(), "DllRegisterServer"));
     ASSERT_NE(registerServer, nullptr);
     locale_t own = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     ASSERT_NE(own, static_cast<locale_t>(nullptr));
     locale_t before = uselocale(own);
-    EXPECT_EQ(registerServer(), com::S_OK);
+    EXPECT_EQ(registerServer(), platform::com::S_OK);
     EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), own);
     uselocale(before);
     freelocale(own);

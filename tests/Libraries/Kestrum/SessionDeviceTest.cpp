@@ -1,7 +1,7 @@
 // The session object, created by its programmatic identifier from the registered Kestrum.so,
 // against the simulated device on loopback.
 
-#include "KestrumTestSupport.h"
+#include "tests/Libraries/Kestrum/KestrumTestSupport.h"
 
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Variant.h"
@@ -23,8 +23,8 @@
 #include <thread>
 
 using namespace kestrum;
-using com::Bstr;
-using com::ComPtr;
+using platform::com::Bstr;
+using platform::com::ComPtr;
 using namespace std::chrono_literals;
 
 namespace {
@@ -50,7 +50,7 @@ protected:
     std::uint32_t connect()
     {
         std::uint32_t result = 99;
-        EXPECT_EQ(session->ConnectX(&result), com::S_OK);
+        EXPECT_EQ(session->ConnectX(&result), platform::com::S_OK);
         return result;
     }
     std::uint32_t sendCommand2(const std::u16string& command, std::string& reply, std::uint32_t timeOut = 2000)
@@ -360,11 +360,11 @@ TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses)
 TEST_F(KestrumDevice, ProgressEventsReachTheClientsSink)
 {
     startDevice("login-style = password-only");
-    auto sink = ComPtr<com::DispatchSink>::adopt(com::DispatchSink::create(DIID__IOvTelnetEEvents));
+    auto sink = ComPtr<platform::com::DispatchSink>::adopt(platform::com::DispatchSink::create(DIID__IOvTelnetEEvents));
     int progress = 0;
     sink->on(DISPID_Progress, [&] { ++progress; });
-    com::EventConnection events;
-    ASSERT_EQ(events.connect(session.get(), DIID__IOvTelnetEEvents, sink->identity()), com::S_OK);
+    platform::com::EventConnection events;
+    ASSERT_EQ(events.connect(session.get(), DIID__IOvTelnetEEvents, sink->identity()), platform::com::S_OK);
     // The login waits out the device's silence after its prompt (over two seconds), so the
     // calendar clock moves on by at least two between the first and the last tick.
     ASSERT_EQ(connect(), kTelnetOk);
@@ -412,40 +412,40 @@ TEST_F(KestrumDevice, ReleasingTheObjectClosesItsConnection)
 TEST_F(KestrumDevice, LateBoundCallsByDispidAsAnotherServerMakesThem)
 {
     startDevice("login-style = login-password\nlogin = root\npassword = secret");
-    auto dispatch = kestrum_test::createByProgId<com::IDispatch>(kProgIdOvTelnetE1);
+    auto dispatch = kestrum_test::createByProgId<platform::com::IDispatch>(kProgIdOvTelnetE1);
     ASSERT_TRUE(dispatch);
 
-    auto call = [&](com::DISPID id, std::uint16_t flags, std::vector<com::VARIANT> args, com::VARIANT* result = nullptr) {
-        com::DISPID put = com::DISPID_PROPERTYPUT;
-        const bool isPut = flags == com::DISPATCH_PROPERTYPUT;
-        com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
+    auto call = [&](platform::com::DISPID id, std::uint16_t flags, std::vector<platform::com::VARIANT> args, platform::com::VARIANT* result = nullptr) {
+        platform::com::DISPID put = platform::com::DISPID_PROPERTYPUT;
+        const bool isPut = flags == platform::com::DISPATCH_PROPERTYPUT;
+        platform::com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
                                isPut ? 1u : 0u};
-        return dispatch->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+        return dispatch->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
     };
     Bstr ogin(u"ogin:"), assword(u"assword"), prompt(u">"), host(u"127.0.0.1"), user(u"root"), secret(u"secret");
-    EXPECT_EQ(call(DISPID_AddReplyLogin, com::DISPATCH_METHOD, {com::variantBstr(ogin.get())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_AddReplyPassword, com::DISPATCH_METHOD, {com::variantBstr(assword.get())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_AddReplyPrompt, com::DISPATCH_METHOD, {com::variantBstr(prompt.get())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_HostIP, com::DISPATCH_PROPERTYPUT, {com::variantBstr(host.get())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_HostPort, com::DISPATCH_PROPERTYPUT, {com::variantI4(device->port())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_login, com::DISPATCH_PROPERTYPUT, {com::variantBstr(user.get())}), com::S_OK);
-    EXPECT_EQ(call(DISPID_password, com::DISPATCH_PROPERTYPUT, {com::variantBstr(secret.get())}), com::S_OK);
+    EXPECT_EQ(call(DISPID_AddReplyLogin, platform::com::DISPATCH_METHOD, {platform::com::variantBstr(ogin.get())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_AddReplyPassword, platform::com::DISPATCH_METHOD, {platform::com::variantBstr(assword.get())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_AddReplyPrompt, platform::com::DISPATCH_METHOD, {platform::com::variantBstr(prompt.get())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_HostIP, platform::com::DISPATCH_PROPERTYPUT, {platform::com::variantBstr(host.get())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_HostPort, platform::com::DISPATCH_PROPERTYPUT, {platform::com::variantI4(device->port())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_login, platform::com::DISPATCH_PROPERTYPUT, {platform::com::variantBstr(user.get())}), platform::com::S_OK);
+    EXPECT_EQ(call(DISPID_password, platform::com::DISPATCH_PROPERTYPUT, {platform::com::variantBstr(secret.get())}), platform::com::S_OK);
 
     std::uint32_t connected = 99;
-    EXPECT_EQ(call(DISPID_ConnectX, com::DISPATCH_METHOD, {com::variantByRef(com::VT_UI4, &connected)}), com::S_OK);
+    EXPECT_EQ(call(DISPID_ConnectX, platform::com::DISPATCH_METHOD, {platform::com::variantByRef(platform::com::VT_UI4, &connected)}), platform::com::S_OK);
     EXPECT_EQ(connected, kTelnetOk);
 
     Bstr command(u"show version");
-    com::Variant result;
-    EXPECT_EQ(call(DISPID_SendCommand1, com::DISPATCH_METHOD, {com::variantUI4(2000), com::variantBstr(command.get())},
+    platform::com::Variant result;
+    EXPECT_EQ(call(DISPID_SendCommand1, platform::com::DISPATCH_METHOD, {platform::com::variantUI4(2000), platform::com::variantBstr(command.get())},
                    result.get()),
-              com::S_OK);
-    EXPECT_EQ(result->vt, com::VT_UI4);
+              platform::com::S_OK);
+    EXPECT_EQ(result->vt, platform::com::VT_UI4);
     EXPECT_EQ(result->ulVal, kTelnetOk);
     EXPECT_EQ(device->journal().received(1), "root\rsecret\rshow version\r");
 
-    com::Variant login;
-    EXPECT_EQ(call(DISPID_login, com::DISPATCH_PROPERTYGET, {}, login.get()), com::S_OK);
-    ASSERT_EQ(login->vt, com::VT_BSTR);
-    EXPECT_EQ(com::bstrView(login->bstrVal), u"root");
+    platform::com::Variant login;
+    EXPECT_EQ(call(DISPID_login, platform::com::DISPATCH_PROPERTYGET, {}, login.get()), platform::com::S_OK);
+    ASSERT_EQ(login->vt, platform::com::VT_BSTR);
+    EXPECT_EQ(platform::com::bstrView(login->bstrVal), u"root");
 }

@@ -1,8 +1,8 @@
 // The session object's settings, text limits, filtering, prompt-line capture and Progress
 // throttle, on the object itself (no device needed).
 
-#include "COvTelnetE.h"
-#include "CTelnetConnection.h"
+#include "Libraries/Kestrum/COvTelnetE.h"
+#include "Libraries/Kestrum/CTelnetConnection.h"
 
 #include "Platform/com/ComPtr.h"
 
@@ -13,8 +13,8 @@
 #include <string>
 
 using namespace kestrum;
-using com::Bstr;
-using com::ComPtr;
+using platform::com::Bstr;
+using platform::com::ComPtr;
 
 namespace {
 
@@ -47,16 +47,16 @@ TEST(KestrumSession, StartsWithTheFactoryDefaults)
 TEST(KestrumSession, RefusesTextsOverTheirLimitsWholeAndKeepsTheOldValue)
 {
     auto session = newSession();
-    EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.200").get()), com::S_OK); // 15 characters
-    EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.2001").get()), com::E_INVALIDARG);
+    EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.200").get()), platform::com::S_OK); // 15 characters
+    EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.2001").get()), platform::com::E_INVALIDARG);
     Bstr host;
     session->get_HostIP(host.out());
     EXPECT_EQ(host.utf8(), "192.168.100.200");
 
-    EXPECT_EQ(session->put_login(Bstr(std::u16string(19, u'a')).get()), com::S_OK);
-    EXPECT_EQ(session->put_login(Bstr(std::u16string(20, u'a')).get()), com::E_INVALIDARG);
-    EXPECT_EQ(session->put_password(Bstr(std::u16string(100, u'p')).get()), com::E_INVALIDARG);
-    EXPECT_EQ(session->AddReplyPrompt(Bstr(std::u16string(50, u'>')).get()), com::E_INVALIDARG);
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(19, u'a')).get()), platform::com::S_OK);
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(20, u'a')).get()), platform::com::E_INVALIDARG);
+    EXPECT_EQ(session->put_password(Bstr(std::u16string(100, u'p')).get()), platform::com::E_INVALIDARG);
+    EXPECT_EQ(session->AddReplyPrompt(Bstr(std::u16string(50, u'>')).get()), platform::com::E_INVALIDARG);
 
     // A command that is too long is not sent at all (there is not even a connection here).
     std::uint32_t result = 0;
@@ -68,19 +68,19 @@ TEST(KestrumSession, TextsBeyondLatin1ReadBackUnchangedAndCountTheirBytesAgainst
 {
     auto session = newSession();
     const std::u16string login = u"\u0430\u0434\u043c\u0438\u043d \u00e9"; // 13 bytes in UTF-8
-    EXPECT_EQ(session->put_login(Bstr(login).get()), com::S_OK);
+    EXPECT_EQ(session->put_login(Bstr(login).get()), platform::com::S_OK);
     Bstr readBack;
     session->get_login(readBack.out());
     EXPECT_EQ(readBack.view(), login);
 
     // 19 bytes fit the login; 20 bytes (ten two-byte letters) do not, though they are ten characters.
-    EXPECT_EQ(session->put_login(Bstr(std::u16string(9, u'\u0434') + u"a").get()), com::S_OK);
-    EXPECT_EQ(session->put_login(Bstr(std::u16string(10, u'\u0434')).get()), com::E_INVALIDARG);
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(9, u'\u0434') + u"a").get()), platform::com::S_OK);
+    EXPECT_EQ(session->put_login(Bstr(std::u16string(10, u'\u0434')).get()), platform::com::E_INVALIDARG);
     session->get_login(readBack.out());
     EXPECT_EQ(readBack.view(), std::u16string(9, u'\u0434') + u"a");
 
     // A lone surrogate has no 8-bit form: refused like an over-long text, the old value kept.
-    EXPECT_EQ(session->put_password(Bstr(std::u16string{u'p', char16_t(0xD800)}).get()), com::E_INVALIDARG);
+    EXPECT_EQ(session->put_password(Bstr(std::u16string{u'p', char16_t(0xD800)}).get()), platform::com::E_INVALIDARG);
     Bstr password;
     session->get_password(password.out());
     EXPECT_EQ(password.utf8(), "6381");
@@ -125,26 +125,26 @@ TEST(KestrumSession, FiltersCursorEscapes)
     auto session = newSession();
     for (const Case& c : cases) {
         EXPECT_EQ(COvTelnetE::FilterBuffer(c.in), c.out);
-        BSTR buffer = com::allocBstr(std::u16string(c.in.begin(), c.in.end()));
-        ASSERT_EQ(session->FilterTelnetBuffer(&buffer), com::S_OK);
+        BSTR buffer = platform::com::allocBstr(std::u16string(c.in.begin(), c.in.end()));
+        ASSERT_EQ(session->FilterTelnetBuffer(&buffer), platform::com::S_OK);
         EXPECT_EQ(Bstr::adopt(buffer).utf8(), c.out);
     }
     // Text beyond Latin-1 stays; the rules apply around it.
     const std::u16string cyrillic = u"\u043c\u043e\u0434\u0435\u043c \u00e9";
-    BSTR wide = com::allocBstr(cyrillic + u"\x1b" u"7" + cyrillic + u"\x1b" u"[K");
-    ASSERT_EQ(session->FilterTelnetBuffer(&wide), com::S_OK);
+    BSTR wide = platform::com::allocBstr(cyrillic + u"\x1b" u"7" + cyrillic + u"\x1b" u"[K");
+    ASSERT_EQ(session->FilterTelnetBuffer(&wide), platform::com::S_OK);
     EXPECT_EQ(Bstr::adopt(wide).view(), cyrillic + cyrillic + u"[K");
     // A reply of the longest size whose bytes were not UTF-8 widens to replacement characters:
     // still filtered, not refused.
-    BSTR replaced = com::allocBstr(std::u16string(65832, u'\uFFFD') + u"\x1b" u"7a");
-    ASSERT_EQ(session->FilterTelnetBuffer(&replaced), com::S_OK);
+    BSTR replaced = platform::com::allocBstr(std::u16string(65832, u'\uFFFD') + u"\x1b" u"7a");
+    ASSERT_EQ(session->FilterTelnetBuffer(&replaced), platform::com::S_OK);
     EXPECT_EQ(Bstr::adopt(replaced).view(), std::u16string(65832, u'\uFFFD') + u"a");
 
-    BSTR tooLong = com::allocBstr(std::u16string(65836, u'a'));
+    BSTR tooLong = platform::com::allocBstr(std::u16string(65836, u'a'));
     BSTR kept = tooLong;
-    EXPECT_EQ(session->FilterTelnetBuffer(&tooLong), com::E_INVALIDARG);
+    EXPECT_EQ(session->FilterTelnetBuffer(&tooLong), platform::com::E_INVALIDARG);
     EXPECT_EQ(tooLong, kept);
-    com::SysFreeString(tooLong);
+    platform::com::SysFreeString(tooLong);
 }
 
 TEST(KestrumSession, CapturesThePromptLineByTheFirstListedPromptThatOccurs)
@@ -196,11 +196,11 @@ TEST(KestrumSession, ProgressFiresAtMostOnceInTwoClockSeconds)
 {
     fakeNow = 100;
     auto session = newSession(&fakeClock);
-    auto sink = ComPtr<com::DispatchSink>::adopt(com::DispatchSink::create(DIID__IOvTelnetEEvents));
+    auto sink = ComPtr<platform::com::DispatchSink>::adopt(platform::com::DispatchSink::create(DIID__IOvTelnetEEvents));
     int fired = 0;
     sink->on(DISPID_Progress, [&] { ++fired; });
-    com::EventConnection connection;
-    ASSERT_EQ(connection.connect(session->identity(), DIID__IOvTelnetEEvents, sink->identity()), com::S_OK);
+    platform::com::EventConnection connection;
+    ASSERT_EQ(connection.connect(session->identity(), DIID__IOvTelnetEEvents, sink->identity()), platform::com::S_OK);
 
     struct Step {
         std::int64_t now;

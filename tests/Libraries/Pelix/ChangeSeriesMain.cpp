@@ -5,18 +5,19 @@
 //
 //   pelix_change_series KILL_BEFORE            (0: make every change and end normally)
 //   pelix_change_series KILL_BEFORE rollback   runs a partial rollback instead, killed the same way
-#include "CEthAdapterList.h"
-#include "CNetIface.h"
-#include "CNetIfaceList.h"
-#include "CRollback.h"
-#include "PcNetwork.h"
-#include "netrig/NetRig.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "tests/netrig/NetRig.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace pelix;
+using namespace pelix::core;
 
 namespace {
 
@@ -83,7 +84,7 @@ class KillingPcNetwork final : public PcNetwork {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!routelynx::netrig::insideRigNamespace()) {
+  if (!netrig::insideRigNamespace()) {
     std::fprintf(stderr, "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
     return 2;
   }

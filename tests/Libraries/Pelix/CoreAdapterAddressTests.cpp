@@ -1,14 +1,15 @@
-#include "CEthAdapterList.h"
-#include "CNetIface.h"
-#include "CNetIfaceList.h"
-#include "CheckPpp.h"
-#include "DisableEnableConnections.h"
-#include "FakePcNetwork.h"
-#include "TempHostDir.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CheckPpp.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "tests/Libraries/Pelix/FakePcNetwork.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace pelix;
+using namespace pelix::core;
 using pelix::test::FakePcNetwork;
 using pelix::test::TempHostDir;
 

@@ -1,7 +1,7 @@
-#include "CLogFile.h"
-#include "HostDirectory.h"
-#include "RunHiddenCommand.h"
-#include "TempHostDir.h"
+#include "Libraries/Pelix/core/CLogFile.h"
+#include "Libraries/Pelix/core/HostDirectory.h"
+#include "Libraries/Pelix/core/RunHiddenCommand.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -9,6 +9,7 @@
 #include <thread>
 
 using namespace pelix;
+using namespace pelix::core;
 using pelix::test::TempHostDir;
 
 TEST(SearchLog, EntriesStartOnACrLfLineWithDateAndTime) {

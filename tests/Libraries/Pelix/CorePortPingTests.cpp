@@ -1,5 +1,5 @@
-#include "CPortCheck.h"
-#include "PingHost.h"
+#include "Libraries/Pelix/core/CPortCheck.h"
+#include "Libraries/Pelix/core/PingHost.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 using namespace pelix;
+using namespace pelix::core;
 
 namespace {
 

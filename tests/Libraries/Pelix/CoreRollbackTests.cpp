@@ -1,16 +1,17 @@
-#include "CEthAdapterList.h"
-#include "CNetIface.h"
-#include "CNetIfaceList.h"
-#include "CRollback.h"
-#include "DisableEnableConnections.h"
-#include "FakePcNetwork.h"
-#include "TempHostDir.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "tests/Libraries/Pelix/FakePcNetwork.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
 #include "Platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace pelix;
+using namespace pelix::core;
 using pelix::test::FakePcNetwork;
 using pelix::test::TempHostDir;
 
@@ -33,7 +34,7 @@ TEST(RollbackJournal, NteContextsCountInTheFileAndKeyNumbersFollowCount) {
   CRollback journal(net);
   EXPECT_EQ(journal.RecordNteContext(3232235837u), 1u);
   EXPECT_EQ(journal.RecordNteContext(42), 2u);
-  platform::IniFile file(CRollback::JournalPath());
+  platform::win::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "2");
   EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), "3232235837");
   EXPECT_EQ(file.ReadString("NTEContext", "NTEContext2", ""), "42");
@@ -56,7 +57,7 @@ TEST(RollbackJournal, SecondSearchAddsToTheFirstSearchsEntries) {
     second.RecordSwitchedOn("ROOT\\IF_pc0&\\0");  // already journalled
     second.RecordSwitchedOff("PCI\\IF_eth2&");
   }
-  platform::IniFile file(CRollback::JournalPath());
+  platform::win::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("ON", "0", ""), "ROOT\\IF_pc0&\\0");
   EXPECT_EQ(file.ReadString("ON", "1", ""), "ROOT\\IF_pc1&\\0");
   EXPECT_FALSE(file.ValueExists("ON", "2"));
@@ -125,10 +126,10 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   CNetIface pc1 = ifaceOf(net, "pc1");
   // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
   EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
-  EXPECT_FALSE(platform::IniFile(CRollback::JournalPath()).ValueExists("NTEContext", "COUNT"));
+  EXPECT_FALSE(platform::win::IniFile(CRollback::JournalPath()).ValueExists("NTEContext", "COUNT"));
 
   ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("10.1.2.3"), Ipv4Address::ParseLenient("255.255.255.0")));
-  platform::IniFile file(CRollback::JournalPath());
+  platform::win::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
   EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.1.2.3").HostOrder()));
   // The record holds the network, not the address.
@@ -224,7 +225,7 @@ TEST(RollbackJournal, WiredAdapterSwitchedOnBySearchGoesOffAgainAndLoopbackIsNev
   adapters.EnableAllWired(net, journal);
   EXPECT_TRUE(net.Find("pc1")->up);
   EXPECT_FALSE(net.Find("wl0")->up);
-  EXPECT_EQ(platform::IniFile(CRollback::JournalPath()).ReadString("OFF", "0", ""), "ROOT\\IF_pc1&");
+  EXPECT_EQ(platform::win::IniFile(CRollback::JournalPath()).ReadString("OFF", "0", ""), "ROOT\\IF_pc1&");
 
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_FALSE(net.Find("pc1")->up);
@@ -264,7 +265,7 @@ TEST(RollbackJournal, JournalledAdapterSwitchesAreUndoneByTheRollback) {
   }
   EXPECT_FALSE(net.Find("pc0")->up);
   EXPECT_TRUE(net.Find("pc1")->up);
-  platform::IniFile file(CRollback::JournalPath());
+  platform::win::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("ON", "0", ""), "ROOT\\IF_pc0&\\0");
   EXPECT_FALSE(file.ValueExists("ON", "1"));
   EXPECT_EQ(file.ReadString("OFF", "0", ""), "ROOT\\IF_pc1&\\0");

@@ -1,7 +1,7 @@
 #pragma once
 // A PC in memory for the unit tests: links with a switch state, addresses and a saved-settings
 // store that an export writes to a file and an import reads back, as the real layer does.
-#include "PcNetwork.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
 
 #include <fstream>
 #include <map>
@@ -22,10 +22,10 @@ struct FakeLink {
   std::vector<Ipv4Address> dns;
 };
 
-class FakePcNetwork : public PcNetwork {
+class FakePcNetwork : public core::PcNetwork {
  public:
   std::vector<FakeLink> links;
-  std::vector<DialupConnection> dialup;
+  std::vector<core::DialupConnection> dialup;
   bool dialupFails = false;
   std::vector<std::string> calls;  // what changed the PC, in order
 
@@ -53,11 +53,11 @@ class FakePcNetwork : public PcNetwork {
     return nullptr;
   }
 
-  std::optional<std::vector<PcInterface>> Interfaces() override {
-    std::vector<PcInterface> out;
+  std::optional<std::vector<core::PcInterface>> Interfaces() override {
+    std::vector<core::PcInterface> out;
     for (const auto& l : links) {
       if (!l.up || l.loopback) continue;
-      PcInterface i;
+      core::PcInterface i;
       i.name = l.name;
       i.guid = l.guid;
       i.index = l.index;
@@ -69,13 +69,13 @@ class FakePcNetwork : public PcNetwork {
     }
     return out;
   }
-  std::optional<std::vector<PcAdapter>> Adapters() override {
-    std::vector<PcAdapter> out;
+  std::optional<std::vector<core::PcAdapter>> Adapters() override {
+    std::vector<core::PcAdapter> out;
     for (const auto& l : links) out.push_back({l.pnp.substr(0, l.pnp.rfind('\\')), l.name, l.media, l.loopback});
     return out;
   }
-  std::optional<std::vector<PcConnection>> Connections() override {
-    std::vector<PcConnection> out;
+  std::optional<std::vector<core::PcConnection>> Connections() override {
+    std::vector<core::PcConnection> out;
     for (const auto& l : links) out.push_back({l.pnp, l.name, l.up});
     return out;
   }
@@ -87,14 +87,14 @@ class FakePcNetwork : public PcNetwork {
   int32_t SetConnectionEnabled(const std::string& name, bool enable) override {
     calls.push_back(std::string(enable ? "up " : "down ") + name);
     FakeLink* l = Find(name);
-    if (!l) return kStatusFailed;
-    if (l->up == enable) return kStatusOk;  // nothing changes; the caller sees that
+    if (!l) return core::kStatusFailed;
+    if (l->up == enable) return core::kStatusOk;  // nothing changes; the caller sees that
     l->up = enable;
     if (enable) applyStore(*l);
-    return kStatusOk;
+    return core::kStatusOk;
   }
-  std::optional<std::vector<PcAddressRow>> AddressTable() override {
-    std::vector<PcAddressRow> out;
+  std::optional<std::vector<core::PcAddressRow>> AddressTable() override {
+    std::vector<core::PcAddressRow> out;
     for (const auto& l : links)
       for (const auto& [a, m] : l.addresses) out.push_back({a, m, l.index});
     return out;
@@ -170,7 +170,7 @@ class FakePcNetwork : public PcNetwork {
     store_[guid] = saved;
     return true;
   }
-  std::optional<std::vector<DialupConnection>> DialupConnections(int& error) override {
+  std::optional<std::vector<core::DialupConnection>> DialupConnections(int& error) override {
     if (dialupFails) {
       error = 632;
       return std::nullopt;

@@ -1,11 +1,11 @@
 // A process making the changes of an automatic search is killed at every point of its series;
 // the rollback run afterwards from the journal it left must restore the PC exactly: links,
 // addresses, routes, DHCP state and DNS.
-#include "CRollback.h"
-#include "PcNetwork.h"
-#include "PelixRig.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "tests/Libraries/Pelix/PelixRig.h"
 
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
 
 #include <algorithm>
@@ -13,8 +13,9 @@
 #include <sstream>
 
 using namespace pelix;
+using namespace pelix::core;
 using pelix::test::TempHostDir;
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 
@@ -85,10 +86,10 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
           for (auto d : *dns) facts += " " + d.ToString();
         facts += "\n";
       }
-    routelynx::netcfg::DhcpClientSettings dhcp;
+    platform::netcfg::DhcpClientSettings dhcp;
     dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     facts += std::string("DHCP client on pc0: ") +
-             (routelynx::netcfg::DhcpClient(dhcp).runningClient("pc0") ? "running" : "none") + "\n";
+             (platform::netcfg::DhcpClient(dhcp).runningClient("pc0") ? "running" : "none") + "\n";
     std::ofstream(file) << facts;
   }));
 }
@@ -98,9 +99,9 @@ struct StopDhcpClientAtEnd {
   const NetRig& rig;
   ~StopDhcpClientAtEnd() {
     rig.inPc([] {
-      routelynx::netcfg::DhcpClientSettings dhcp;
+      platform::netcfg::DhcpClientSettings dhcp;
       dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
-      routelynx::netcfg::DhcpClient(dhcp).stop("pc0");
+      platform::netcfg::DhcpClient(dhcp).stop("pc0");
     });
   }
 };
@@ -126,11 +127,11 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   // The PC's own DNS server, kept in the interface's settings.
   ASSERT_TRUE(rig.inPc([] {
-    routelynx::netcfg::PcNetworkSettings settings;
-    settings.registry = &platform::DefaultRegistry();
+    platform::netcfg::PcNetworkSettings settings;
+    settings.registry = &platform::win::DefaultRegistry();
     settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
-    routelynx::netcfg::PcNetwork network(settings);
-    ASSERT_TRUE(network.setDnsServers("pc0", {*routelynx::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
+    platform::netcfg::NetworkControl network(settings);
+    ASSERT_TRUE(network.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
   }));
   writeChildFacts(rig, host);
   const std::string before = snapshot(rig, host);

@@ -1,15 +1,15 @@
 // Changes to the PC made through the platform's network layer, inside the rig's PC namespace.
-#include "CEthAdapterList.h"
-#include "CNetIface.h"
-#include "CNetIfaceList.h"
-#include "CRollback.h"
-#include "CheckPpp.h"
-#include "DisableEnableConnections.h"
-#include "PcNetwork.h"
-#include "PelixRig.h"
+#include "Libraries/Pelix/core/CEthAdapterList.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/CheckPpp.h"
+#include "Libraries/Pelix/core/DisableEnableConnections.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "tests/Libraries/Pelix/PelixRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
 #include "Platform/win/IniFile.h"
 
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using namespace pelix;
+using namespace pelix::core;
 using pelix::test::LinkUp;
 using pelix::test::PelixRig;
 
@@ -50,7 +51,7 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
     EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
     ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("10.20.30.40"), Ipv4Address::ParseLenient("255.255.255.0")));
     EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.20.30.40")));
-    platform::IniFile file(CRollback::JournalPath());
+    platform::win::IniFile file(CRollback::JournalPath());
     EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
     EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.20.30.40").HostOrder()));
 
@@ -198,7 +199,7 @@ struct EqualAddressCase {
 
 class PelixNetnsEqualAddress : public ::testing::TestWithParam<EqualAddressCase> {};
 
-std::vector<std::string> copiesOfJournalledAddress(const routelynx::netrig::NetRig& rig) {
+std::vector<std::string> copiesOfJournalledAddress(const netrig::NetRig& rig) {
   std::vector<std::string> out;
   std::istringstream in(rig.ipInPc({"-4", "-o", "address", "show"}));
   for (std::string line; std::getline(in, line);) {
@@ -286,7 +287,7 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
   const bool hadFile = GetParam();
   PelixRig env;
   auto& rig = env.rig;
-  routelynx::netrig::DhcpServerOptions server;
+  netrig::DhcpServerOptions server;
   server.dnsServers = {"192.168.1.99"};
   rig.startDhcpServer(server);
   const std::string file = env.ResolverFile();
@@ -299,10 +300,10 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
     const uint32_t index = interfaceNamed("pc0")->Info().index;
     {
       // The user's static DNS server, kept in the interface's settings.
-      routelynx::netcfg::PcNetworkSettings settings;
-      settings.registry = &platform::DefaultRegistry();
-      routelynx::netcfg::PcNetwork layer(settings);
-      ASSERT_TRUE(layer.setDnsServers("pc0", {*routelynx::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
+      platform::netcfg::PcNetworkSettings settings;
+      settings.registry = &platform::win::DefaultRegistry();
+      platform::netcfg::NetworkControl layer(settings);
+      ASSERT_TRUE(layer.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
     }
     CRollback journal(net);
     ASSERT_TRUE(journal.RecordInterfaceParams(guid));
@@ -318,9 +319,9 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
   }));
   EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
   rig.inPc([] {
-    routelynx::netcfg::DhcpClientSettings dhcp;
+    platform::netcfg::DhcpClientSettings dhcp;
     dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
-    routelynx::netcfg::DhcpClient(dhcp).stop("pc0");
+    platform::netcfg::DhcpClient(dhcp).stop("pc0");
   });
 }
 

@@ -1,14 +1,15 @@
 // Ping and port checks on a real wire: the PC and device namespaces of the network test rig.
-#include "CPortCheck.h"
-#include "PingHost.h"
-#include "netrig/NetRig.h"
+#include "Libraries/Pelix/core/CPortCheck.h"
+#include "Libraries/Pelix/core/PingHost.h"
+#include "tests/netrig/NetRig.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace pelix;
-using routelynx::netrig::IcmpResponderOptions;
-using routelynx::netrig::NetRig;
+using namespace pelix::core;
+using netrig::IcmpResponderOptions;
+using netrig::NetRig;
 
 namespace {
 

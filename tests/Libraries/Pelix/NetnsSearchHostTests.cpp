@@ -1,6 +1,6 @@
 // The search's view of the PC (SystemSearchHost) on the rig's wire.
-#include "PelixRig.h"
-#include "SystemSearchHost.h"
+#include "tests/Libraries/Pelix/PelixRig.h"
+#include "Libraries/Pelix/search/SystemSearchHost.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
 
@@ -20,7 +20,7 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
   rig.ipInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
   NETRIG_EXPECT_OK(rig.inPc([] {
     IfaceRecord snapshot;  // pc0 as listed before the change of its address
-    auto links = routelynx::netcfg::NetlinkRoute().links();
+    auto links = platform::netcfg::NetlinkRoute().links();
     ASSERT_TRUE(links.isOk());
     for (const auto& link : links.value())
       if (link.name == "pc0") {

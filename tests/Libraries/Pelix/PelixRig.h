@@ -2,8 +2,8 @@
 // A network test rig with everything the search server keeps on disk pointed into temporary
 // folders: host folder (journal, log), registry (interface settings) and the DHCP client's state.
 // The rig's veth links pc0 and pc1 stand in for the PC's wired cards (Pelix.ini, [Links]).
-#include "TempHostDir.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
+#include "tests/netrig/NetRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
 
@@ -13,7 +13,7 @@ namespace pelix::test {
 
 class PelixRig {
  public:
-  explicit PelixRig(routelynx::netrig::RigOptions options = {}) : rig(options) {
+  explicit PelixRig(netrig::RigOptions options = {}) : rig(options) {
     setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
     host.Write("Pelix.ini", kRigLinks);
@@ -30,12 +30,12 @@ class PelixRig {
 
   TempHostDir host;
   TempRegistry registry;
-  routelynx::netrig::NetRig rig;
+  netrig::NetRig rig;
 };
 
 // Whether a link of the calling namespace (loopback included) is switched on, as the kernel tells.
 inline bool LinkUp(const std::string& name) {
-  routelynx::netcfg::NetlinkRoute route;
+  platform::netcfg::NetlinkRoute route;
   auto links = route.links();
   if (links)
     for (const auto& l : links.value())

@@ -1,12 +1,12 @@
 // Pelix.so as its clients use it: registered with the registration tool into a temporary
 // registry, created by programmatic identifier, called through its vtables and late-bound.
-#include "CNetIface.h"
-#include "CNetIfaceList.h"
-#include "CRollback.h"
-#include "PcNetwork.h"
-#include "PelixInterfaces.h"
-#include "PelixRig.h"
-#include "TempHostDir.h"
+#include "Libraries/Pelix/core/CNetIface.h"
+#include "Libraries/Pelix/core/CNetIfaceList.h"
+#include "Libraries/Pelix/core/CRollback.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "Libraries/Pelix/server/PelixInterfaces.h"
+#include "tests/Libraries/Pelix/PelixRig.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
 
 #include "Platform/com/ComPtr.h"
 #include "Platform/com/ComRuntime.h"
@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 using namespace pelix;
+using namespace pelix::core;
+using namespace pelix::server;
 using pelix::test::LinkUp;
 using pelix::test::TempHostDir;
 
@@ -40,17 +42,17 @@ class PelixServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
   }
   void TearDown() override {
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }
   template <class I>
-  com::ComPtr<I> create(const char16_t* progId) {
-    com::CLSID clsid{};
-    EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::S_OK);
-    com::ComPtr<I> object;
-    EXPECT_EQ(com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid()), com::S_OK);
+  platform::com::ComPtr<I> create(const char16_t* progId) {
+    platform::com::CLSID clsid{};
+    EXPECT_EQ(platform::com::CLSIDFromProgID(progId, &clsid), platform::com::S_OK);
+    platform::com::ComPtr<I> object;
+    EXPECT_EQ(platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid()), platform::com::S_OK);
     return object;
   }
   pelix::test::TempRegistry registry_;
@@ -77,15 +79,15 @@ struct Listener {
 
 TEST_F(PelixServer, BothProgrammaticIdentifiersNameOneClassAndUnregisterRemovesThem) {
   for (const char16_t* name : {u"Pelix.DSE", u"Pelix.DSE.1"}) {
-    com::CLSID clsid{};
-    EXPECT_EQ(com::CLSIDFromProgID(name, &clsid), com::S_OK);
+    platform::com::CLSID clsid{};
+    EXPECT_EQ(platform::com::CLSIDFromProgID(name, &clsid), platform::com::S_OK);
     EXPECT_EQ(clsid, CLSID_DSE);
   }
   EXPECT_TRUE(create<IAdap>(u"Pelix.Adap.1"));
   EXPECT_EQ(runRegsvr32({"/s", "/u", PELIX_PATH}), 0);
-  com::CLSID clsid{};
-  EXPECT_NE(com::CLSIDFromProgID(u"Pelix.DSE", &clsid), com::S_OK);
-  EXPECT_NE(com::CLSIDFromProgID(u"Pelix.Adap", &clsid), com::S_OK);
+  platform::com::CLSID clsid{};
+  EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.DSE", &clsid), platform::com::S_OK);
+  EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.Adap", &clsid), platform::com::S_OK);
 }
 
 TEST_F(PelixServer, NewSearchObjectSettings) {
@@ -94,13 +96,13 @@ TEST_F(PelixServer, NewSearchObjectSettings) {
   VARIANT_BOOL flag = 1;
   uint32_t number = 7;
   dse->get_ADS_AutoMode(&flag);
-  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
   dse->get_ADS_DefaultOnly(&flag);
-  EXPECT_EQ(flag, com::VARIANT_TRUE);
+  EXPECT_EQ(flag, platform::com::VARIANT_TRUE);
   dse->get_ADS_DiscoverDHCP(&flag);
-  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
   dse->get_ADS_WriteLog(&flag);
-  EXPECT_EQ(flag, com::VARIANT_FALSE);
+  EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
   dse->get_ADS_TimeOutPortScan(&number);
   EXPECT_EQ(number, 0u);
   dse->put_ADS_TimeOutSnifferArp(2500);
@@ -109,10 +111,10 @@ TEST_F(PelixServer, NewSearchObjectSettings) {
 
   // The searches themselves run only inside test network namespaces (tests/Libraries/Pelix/search).
   // With no search run, the node cursor stands at the end at once.
-  com::Bstr ip, mac, iface;
-  EXPECT_EQ(dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), com::S_OK);
+  platform::com::Bstr ip, mac, iface;
+  EXPECT_EQ(dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), platform::com::S_OK);
   dse->get_ADS_EOF_Node(&flag);
-  EXPECT_EQ(flag, com::VARIANT_TRUE);
+  EXPECT_EQ(flag, platform::com::VARIANT_TRUE);
 }
 
 TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
@@ -120,45 +122,45 @@ TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
   ASSERT_TRUE(dse);
   char16_t name[] = u"ADS_CheckPort";
   char16_t* names[] = {name};
-  com::DISPID id = 0;
-  ASSERT_EQ(dse->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_USER_DEFAULT, &id), com::S_OK);
+  platform::com::DISPID id = 0;
+  ASSERT_EQ(dse->GetIDsOfNames(platform::com::IID_NULL, names, 1, platform::com::LOCALE_USER_DEFAULT, &id), platform::com::S_OK);
   EXPECT_EQ(id, 0x15);
 
   Listener listener;
-  com::Bstr address(u"127.0.0.1");
+  platform::com::Bstr address(u"127.0.0.1");
   VARIANT_BOOL status = 0;
-  com::VARIANT args[4];
-  for (auto& a : args) com::VariantInit(&a);
-  args[3].vt = com::VT_BSTR;
+  platform::com::VARIANT args[4];
+  for (auto& a : args) platform::com::VariantInit(&a);
+  args[3].vt = platform::com::VT_BSTR;
   args[3].bstrVal = address.get();
-  args[2].vt = com::VT_UI4;
+  args[2].vt = platform::com::VT_UI4;
   args[2].ulVal = listener.port;
-  args[1].vt = com::VT_UI4;
+  args[1].vt = platform::com::VT_UI4;
   args[1].ulVal = 4000;
-  args[0].vt = com::VT_BOOL | com::VT_BYREF;
+  args[0].vt = platform::com::VT_BOOL | platform::com::VT_BYREF;
   args[0].byref = &status;
-  com::DISPPARAMS params{args, nullptr, 4, 0};
-  EXPECT_EQ(dse->Invoke(id, com::IID_NULL, com::LOCALE_USER_DEFAULT, com::DISPATCH_METHOD, &params, nullptr, nullptr,
+  platform::com::DISPPARAMS params{args, nullptr, 4, 0};
+  EXPECT_EQ(dse->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, platform::com::DISPATCH_METHOD, &params, nullptr, nullptr,
                         nullptr),
-            com::S_OK);
-  EXPECT_EQ(status, com::VARIANT_TRUE);
+            platform::com::S_OK);
+  EXPECT_EQ(status, platform::com::VARIANT_TRUE);
 
   // 20 characters: refused, never cut to an address that exists.
-  com::Bstr tooLong(u"127.0.0.1.0000000001");
-  status = com::VARIANT_TRUE;
-  EXPECT_EQ(dse->ADS_CheckPort(tooLong.get(), listener.port, 1000, &status), com::S_OK);
-  EXPECT_EQ(status, com::VARIANT_FALSE);
+  platform::com::Bstr tooLong(u"127.0.0.1.0000000001");
+  status = platform::com::VARIANT_TRUE;
+  EXPECT_EQ(dse->ADS_CheckPort(tooLong.get(), listener.port, 1000, &status), platform::com::S_OK);
+  EXPECT_EQ(status, platform::com::VARIANT_FALSE);
 }
 
 TEST_F(PelixServer, ProgressReachesEveryAdvisedSink) {
   auto dse = create<IDSE>(u"Pelix.DSE");
   ASSERT_TRUE(dse);
   int fired = 0;
-  auto* sink = com::DispatchSink::create<com::DispatchSink>(DIID__IDSEEvents);
+  auto* sink = platform::com::DispatchSink::create<platform::com::DispatchSink>(DIID__IDSEEvents);
   sink->on(DISPID_Progress, [&] { ++fired; });
   {
-    com::EventConnection connection;
-    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), com::S_OK);
+    platform::com::EventConnection connection;
+    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), platform::com::S_OK);
     dse->TriggerProgress();
     dse->TriggerProgress();
   }
@@ -174,7 +176,7 @@ TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
   adap->ADAP_First();
   VARIANT_BOOL eof = 0;
   for (adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
-    com::Bstr id, name;
+    platform::com::Bstr id, name;
     adap->get_ADAP_PnPDeviceID(id.out());
     adap->get_ADAP_Name(name.out());
     EXPECT_EQ(id.utf8().find("IF_lo&"), std::string::npos);
@@ -189,14 +191,14 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
   pelix::test::PelixRig env;
   ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
   EXPECT_TRUE(env.rig.inPc([&] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto dse = create<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
       VARIANT_BOOL answered = 0;
-      com::Bstr device(u"192.168.1.1");
+      platform::com::Bstr device(u"192.168.1.1");
       dse->LIB_Ping(device.get(), 1500, &answered);
-      EXPECT_EQ(answered, com::VARIANT_TRUE);
+      EXPECT_EQ(answered, platform::com::VARIANT_TRUE);
       uint32_t kind = 9;
       testing::internal::CaptureStdout();
       dse->LIB_CheckPPP(&kind);
@@ -211,15 +213,15 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
       CRollback journal(net);
       ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.8.7"), Ipv4Address::ParseLenient("255.255.255.0")));
 
-      dse->ADS_Rollback(com::VARIANT_FALSE);
+      dse->ADS_Rollback(platform::com::VARIANT_FALSE);
       EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
       EXPECT_TRUE(std::filesystem::exists(env.host.File("rback.ini")));
       VARIANT_BOOL result = 0;
-      dse->ADS_RollbackRes(com::VARIANT_FALSE, &result);
-      EXPECT_EQ(result, com::VARIANT_TRUE);
+      dse->ADS_RollbackRes(platform::com::VARIANT_FALSE, &result);
+      EXPECT_EQ(result, platform::com::VARIANT_TRUE);
       EXPECT_FALSE(std::filesystem::exists(env.host.File("rback.ini")));
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }));
 }
 
@@ -233,20 +235,20 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   env.rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   const std::string reached = env.host.File("switched");
   EXPECT_FALSE(env.rig.inPc([&] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     auto adap = create<IAdap>(u"Pelix.Adap");
     auto dse = create<IDSE>(u"Pelix.DSE");
     if (!adap || !dse) return;
     VARIANT_BOOL eof = 0;
     for (adap->ADAP_First(), adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
-      com::Bstr id;
+      platform::com::Bstr id;
       adap->get_ADAP_PnPDeviceID(id.out());
       if (id.utf8() == "ROOT\\IF_pc0&") break;
     }
     if (eof) return;
     adap->ADAP_Disable();
-    com::Bstr pc1(u"ROOT\\IF_pc1&");
-    dse->LIB_DisableEnableConnection(pc1.get(), com::VARIANT_TRUE);
+    platform::com::Bstr pc1(u"ROOT\\IF_pc1&");
+    dse->LIB_DisableEnableConnection(pc1.get(), platform::com::VARIANT_TRUE);
     std::ofstream(reached) << "pc0 off, pc1 on\n";
     raise(SIGKILL);  // no clean end: nothing but the journal is left
   }));
@@ -258,13 +260,13 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   NETRIG_EXPECT_OK(env.rig.inPc([&] {
     EXPECT_FALSE(LinkUp("pc0"));
     EXPECT_TRUE(LinkUp("pc1"));
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto dse = create<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
-      dse->ADS_Rollback(com::VARIANT_FALSE);
+      dse->ADS_Rollback(platform::com::VARIANT_FALSE);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
     EXPECT_TRUE(LinkUp("pc0")) << env.host.Read("logads.txt");
     EXPECT_FALSE(LinkUp("pc1"));
     EXPECT_TRUE(CNetIface::IsLocalAddress(SystemPcNetwork(), Ipv4Address::ParseLenient("192.168.1.2")));

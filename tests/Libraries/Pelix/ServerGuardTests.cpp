@@ -1,9 +1,9 @@
 // The search and adapter objects when the platform or memory fails under a member: the member
 // answers with its failure value instead of ending the process.
-#include "CAdap.h"
-#include "CDSE.h"
-#include "PcNetwork.h"
-#include "TempHostDir.h"
+#include "Libraries/Pelix/server/CAdap.h"
+#include "Libraries/Pelix/server/CDSE.h"
+#include "Libraries/Pelix/core/PcNetwork.h"
+#include "tests/Libraries/Pelix/TempHostDir.h"
 
 #include "Platform/com/Bstr.h"
 
@@ -32,6 +32,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace pelix;
+using namespace pelix::core;
+using namespace pelix::server;
 using pelix::test::TempHostDir;
 
 namespace {
@@ -72,24 +74,24 @@ class ServerGuards : public ::testing::Test {
 
 TEST_F(ServerGuards, FailingNetworkGivesFailureResultsAndKeepsTheJournal) {
   host_.Write("rback.ini", "[ON]\r\n0=PCI\\IF_eth0&\\0000:00:19.0\r\n");
-  VARIANT_BOOL rolledBack = com::VARIANT_TRUE;
-  EXPECT_EQ(dse_->ADS_RollbackRes(com::VARIANT_TRUE, &rolledBack), com::S_OK);
-  EXPECT_EQ(rolledBack, com::VARIANT_FALSE);
+  VARIANT_BOOL rolledBack = platform::com::VARIANT_TRUE;
+  EXPECT_EQ(dse_->ADS_RollbackRes(platform::com::VARIANT_TRUE, &rolledBack), platform::com::S_OK);
+  EXPECT_EQ(rolledBack, platform::com::VARIANT_FALSE);
   // The journal stays for the next rollback to finish.
   EXPECT_TRUE(std::filesystem::exists(host_.File("rback.ini")));
-  EXPECT_EQ(dse_->ADS_Rollback(com::VARIANT_FALSE), com::S_OK);
+  EXPECT_EQ(dse_->ADS_Rollback(platform::com::VARIANT_FALSE), platform::com::S_OK);
 
   uint32_t dialup = 7;
-  EXPECT_EQ(dse_->LIB_CheckPPP(&dialup), com::S_OK);
+  EXPECT_EQ(dse_->LIB_CheckPPP(&dialup), platform::com::S_OK);
   EXPECT_EQ(dialup, 0u);
-  EXPECT_EQ(dse_->LIB_DisableEnableConnection(com::Bstr(u"PCI\\IF_eth0&").get(), com::VARIANT_FALSE), com::S_OK);
+  EXPECT_EQ(dse_->LIB_DisableEnableConnection(platform::com::Bstr(u"PCI\\IF_eth0&").get(), platform::com::VARIANT_FALSE), platform::com::S_OK);
 
-  EXPECT_EQ(adap_->ADAP_First(), com::S_OK);
-  VARIANT_BOOL eof = com::VARIANT_FALSE;
-  EXPECT_EQ(adap_->get_ADAP_EOF(&eof), com::S_OK);
-  EXPECT_EQ(eof, com::VARIANT_TRUE);
-  EXPECT_EQ(adap_->ADAP_Enable(), com::S_OK);
-  EXPECT_EQ(adap_->ADAP_Disable(), com::S_OK);
+  EXPECT_EQ(adap_->ADAP_First(), platform::com::S_OK);
+  VARIANT_BOOL eof = platform::com::VARIANT_FALSE;
+  EXPECT_EQ(adap_->get_ADAP_EOF(&eof), platform::com::S_OK);
+  EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
+  EXPECT_EQ(adap_->ADAP_Enable(), platform::com::S_OK);
+  EXPECT_EQ(adap_->ADAP_Disable(), platform::com::S_OK);
 }
 
 // Members run with every allocation failing: a port check whose worker thread cannot start, a
@@ -109,8 +111,8 @@ TEST_P(MemberWithoutMemory, AnswersWithItsFailureValue) {
 
 template <class Member>
 VARIANT_BOOL flagOf(Member member) {
-  VARIANT_BOOL flag = com::VARIANT_TRUE;
-  EXPECT_EQ(member(&flag), com::S_OK);
+  VARIANT_BOOL flag = platform::com::VARIANT_TRUE;
+  EXPECT_EQ(member(&flag), platform::com::S_OK);
   return flag;
 }
 
@@ -119,23 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AllocationCase{"CheckPort",
                        [](CDSE& dse, CAdap&) {
-                         com::BSTR ip = com::SysAllocString(u"127.0.0.1");
+                         platform::com::BSTR ip = platform::com::SysAllocString(u"127.0.0.1");
                          const auto flag = flagOf([&](VARIANT_BOOL* f) { return dse.ADS_CheckPort(ip, 9, 100, f); });
-                         com::SysFreeString(ip);
-                         EXPECT_EQ(flag, com::VARIANT_FALSE);
+                         platform::com::SysFreeString(ip);
+                         EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
                        }},
         AllocationCase{"Ping",
                        [](CDSE& dse, CAdap&) {
-                         com::BSTR ip = com::SysAllocString(u"127.0.0.1");
+                         platform::com::BSTR ip = platform::com::SysAllocString(u"127.0.0.1");
                          const auto flag = flagOf([&](VARIANT_BOOL* f) { return dse.LIB_Ping(ip, 100, f); });
-                         com::SysFreeString(ip);
-                         EXPECT_EQ(flag, com::VARIANT_FALSE);
+                         platform::com::SysFreeString(ip);
+                         EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
                        }},
         AllocationCase{"AdapterList",
                        [](CDSE&, CAdap& adap) {
-                         EXPECT_EQ(adap.ADAP_First(), com::S_OK);
+                         EXPECT_EQ(adap.ADAP_First(), platform::com::S_OK);
                          const auto eof = flagOf([&](VARIANT_BOOL* f) { return adap.get_ADAP_EOF(f); });
-                         EXPECT_EQ(eof, com::VARIANT_TRUE);
+                         EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
                        }}),
     [](const ::testing::TestParamInfo<AllocationCase>& info) { return std::string(info.param.name); });
 

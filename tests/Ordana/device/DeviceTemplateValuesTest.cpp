@@ -1,8 +1,8 @@
 // The page keys about the current device, against the sample model database.
 
-#include "DeviceTestSupport.h"
-#include "DeviceTemplateValues.h"
-#include "TDev.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/device/DeviceTemplateValues.h"
+#include "Ordana/device/TDev.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // A wizard state on a temporary program folder, with fixture files written in readable form and
 // encoded as the build encodes the sample data, or copied from the sample program folder.
 
-#include "EngineTestSupport.h"
-#include "XmlCodecTree.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "tools/xmlcodec/XmlCodecTree.h"
 
 #include <QCoreApplication>
 

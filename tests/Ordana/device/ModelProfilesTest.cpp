@@ -2,15 +2,15 @@
 // one source per model, and this checks that every console text of the newest firmware is known
 // to the model's console and that the replies carry the database's reply constants.
 
-#include "DeviceTestSupport.h"
-#include "ConsoleServer.h"
-#include "DeviceProfile.h"
-#include "RawClient.h"
-#include "TComList.h"
-#include "TXMLProvider.h"
-#include "ReplyLabels.h"
-#include "TDev.h"
-#include "TXMLDevice.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "tests/tools/devsim/RawClient.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
   state->ChannelLogin = "user1";
   state->ChannelPassword = "secret";
   TXMLProvider providers(*state, *db);
-  platform::XmlElement tariff;
+  platform::xml::XmlElement tariff;
   providers.FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8("Базовый + ТВ"),
                        tariff);
   providers.LoadChannels(tariff);

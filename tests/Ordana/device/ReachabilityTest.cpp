@@ -1,8 +1,8 @@
 // The reachability checks: their rhythm of pings and waits with scripted answers (the real waits
 // add up to 70 s), and the real resolution and ping on loopback.
-#include "Reachability.h"
+#include "Ordana/device/Reachability.h"
 
-#include "DeviceTestSupport.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ TEST_P(CheckInternetByName, PingsInTheFixedRhythmUntilOneAnswers) {
   const RhythmCase& c = GetParam();
   std::vector<std::string> pings;
   std::vector<int> waits;
-  TReachability reach(
+  Reachability reach(
       ReachabilityTargets{"home.test", "query.test", "", ""},
       [&](int ms) { waits.push_back(ms); },
       [&](const std::string& name, std::string& address) {
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckInternetByAddress, AlternatesTheTwoPublicAddressesSixTimes) {
   std::vector<std::string> pings;
   std::vector<int> waits;
-  TReachability reach(
+  Reachability reach(
       ReachabilityTargets{"", "", "10.9.9.1", "10.9.9.2"}, [&](int ms) { waits.push_back(ms); },
       [](const std::string&, std::string&) { return false; },
       [&](const std::string& address) {
@@ -91,7 +91,7 @@ TEST_F(ReachabilityOnLoopback, TargetsFromSetupIniAreResolvedAndPingedForReal) {
   EXPECT_EQ(targets.QueryHost, "127.0.0.2");
   EXPECT_EQ(targets.PublicAddressB, "127.0.0.4");
   std::vector<int> waits;
-  TReachability reach(targets, [&](int ms) { waits.push_back(ms); });
+  Reachability reach(targets, [&](int ms) { waits.push_back(ms); });
   EXPECT_TRUE(reach.PingHomeSite());
   EXPECT_TRUE(reach.CheckInternetByName());
   EXPECT_TRUE(reach.CheckInternetByAddress());

@@ -1,6 +1,6 @@
 // The search binding's own logic: the clean-exit mark, the node ranking and the row rule.
 
-#include "TADS4.h"
+#include "Ordana/device/TADS4.h"
 
 #include <gtest/gtest.h>
 

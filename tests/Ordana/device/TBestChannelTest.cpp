@@ -1,6 +1,6 @@
 // The Wi-Fi channel chooser, over a table of scans.
 
-#include "TBestChannel.h"
+#include "Ordana/device/TBestChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Command lists: the golden set-up script of the sample R-5300 with the PPPoE plus IPTV tariff,
 // placeholder filling, and values that try to add console commands.
 
-#include "DeviceTestSupport.h"
-#include "PcUtilities.h"
-#include "TComList.h"
-#include "TDev.h"
-#include "TXMLProvider.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class SampleScript : public ::testing::Test, public DeviceFixture {
   }
   void TearDown() override { state->CurrentDevice = nullptr; }
   void LoadTariff(const char* tariff) {
-    platform::XmlElement node;
+    platform::xml::XmlElement node;
     providers->FindTariff("Россия", "Москва", "Example ISP", QString::fromUtf8(tariff), node);
     ASSERT_TRUE(node);
     providers->LoadChannels(node);

@@ -1,7 +1,7 @@
 // Found devices: the firmware check against the sample data, the address sort, login data.
 
-#include "DeviceTestSupport.h"
-#include "TDev.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/device/TDev.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The firmware transfer against the simulated device's FTP side (a real FTP server), with the
 // intervals scaled down: one "second" of the transfer is 50 ms, a completion check 100 ms.
 
-#include "DeviceTestSupport.h"
-#include "ConsoleServer.h"
-#include "DeviceProfile.h"
-#include "IMessageBox.h"
-#include "StepServices.h"
-#include "TDev.h"
-#include "TFTP.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TFTP.h"
 
 #include <gtest/gtest.h>
 

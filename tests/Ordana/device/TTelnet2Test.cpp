@@ -1,11 +1,11 @@
 // The event-driven session against the simulated R-5300 menu console.
 
-#include "DeviceTestSupport.h"
-#include "ConsoleServer.h"
-#include "DeviceProfile.h"
-#include "ReplyLabels.h"
-#include "TDev.h"
-#include "TTelnet2.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TTelnet2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The blocking sessions against simulated consoles of each login style.
 
-#include "DeviceTestSupport.h"
-#include "ConsoleServer.h"
-#include "DeviceProfile.h"
-#include "TTelnet3.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "Ordana/device/TTelnet3.h"
 
 #include <gtest/gtest.h>
 

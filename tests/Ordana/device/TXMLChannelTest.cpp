@@ -1,9 +1,9 @@
 // Channels.xml: round trip, its written form, its mode, and a damaged file.
 
-#include "DeviceTestSupport.h"
-#include "DeviceText.h"
-#include "TXMLChannel.h"
-#include "TXMLProvider.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/TXMLChannel.h"
+#include "Ordana/device/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(ChannelStore, SaveAndLoadGiveEveryFieldBack) {
 TEST_F(ChannelStore, WrittenFormIsEncodedWithTheChannelIdAsNamespace) {
   AddChannel("7", "ROUTING");
   store->Save(false);
-  const auto doc = platform::XmlDocument::LoadFile(store->FileName());
+  const auto doc = platform::xml::XmlDocument::LoadFile(store->FileName());
   const auto root = doc.Root();
   EXPECT_EQ(devicetext::ElementName(root), "Channels");
   const auto children = root.Children();

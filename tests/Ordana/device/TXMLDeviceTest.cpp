@@ -1,9 +1,9 @@
 // The model database: model and firmware search, command look-up, firmware update decision and
 // the files it refuses at load.
 
-#include "DeviceTestSupport.h"
-#include "TXMLDevice.h"
-#include "TXMLLang.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/TXMLLang.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ class FindModelCases : public DeviceDb, public ::testing::WithParamInterface<Mod
 
 TEST_P(FindModelCases, PicksTheBestMatchOrNone) {
   TXMLDevice db(*state);
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   const bool found = db.FindModel(GetParam().asked, node);
   EXPECT_EQ(found, *GetParam().found != 0);
   EXPECT_EQ(bool(node), found);
@@ -139,7 +139,7 @@ TEST_F(DeviceDb, GetDeviceFillsTheRecordOrLeavesItAlone) {
 
 TEST_F(DeviceDb, NewestAndPreviousFirmware) {
   TXMLDevice db(*state);
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   std::string version;
   ASSERT_TRUE(db.FindModel("R-5300", node));
   db.NewestFirmware(node, version);

@@ -1,9 +1,9 @@
 // The provider database: lists filtered by the device and ordered by RATE, tariff loading, groups.
 
-#include "DeviceTestSupport.h"
-#include "IMessageBox.h"
-#include "TDev.h"
-#include "TXMLProvider.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ class SampleProviders : public ::testing::Test, public DeviceFixture {
     providers = std::make_unique<TXMLProvider>(*state, *db, &box);
   }
   void TearDown() override { state->CurrentDevice = nullptr; }
-  platform::XmlElement Tariff(const char* provider, const char* tariff) {
-    platform::XmlElement node;
+  platform::xml::XmlElement Tariff(const char* provider, const char* tariff) {
+    platform::xml::XmlElement node;
     providers->FindTariff("Россия", "Москва", provider, QString::fromUtf8(tariff), node);
     return node;
   }
@@ -170,7 +170,7 @@ TEST_F(SampleProviders, WanTariffFillsTheStateAndBadCodesAreReported) {
       "NO_FILTER_MAC=\"0\""
       " WAN_IS_STATIC_IP=\"0\" NO_WAN_IP=\"0\" DNS_AUTO=\"1\"/></f></v></t></c></p>");
   TXMLProvider odd(*state, *db, &box);
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   odd.FindTariff("C", "T", "P", "F", node);
   odd.ReadWanParams(node);
   EXPECT_EQ(state->WanType, 2);
@@ -227,7 +227,7 @@ TEST_F(SampleProviders, ABadChannelNumberStopsTheLoadKeepingEarlierChannels) {
       "<ch><l xmlns=\"L\"/><x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"big\"/></ch>"
       "</f></v></t></c></p>");
   TXMLProvider bad(*state, *db);
-  platform::XmlElement node;
+  platform::xml::XmlElement node;
   bad.FindTariff("C", "T", "P", "F", node);
   EXPECT_THROW(bad.LoadChannels(node), ConversionError);
   EXPECT_EQ(bad.ChannelList.size(), 1u);

@@ -1,9 +1,9 @@
 // WLAN.xml: what is written, what is read back, and what a missing or damaged file gives.
-#include "TXML_WLAN.h"
+#include "Ordana/device/TXML_WLAN.h"
 
-#include "EngineTestSupport.h"
-#include "TDev.h"
-#include "WriteLog.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/RecordFileText.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST_F(TXML_WLANTest, SavedSettingsReadBackForTheOwnerOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   const std::string text = ReadText(File());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
-  const auto document = platform::XmlDocument::LoadFile(File());
+  const auto document = platform::xml::XmlDocument::LoadFile(File());
   EXPECT_EQ(document.Root().LocalName(), "A0057004C0041004E");
   ASSERT_EQ(document.Root().Children().size(), 1u);
   const auto record = document.Root().FirstChild();

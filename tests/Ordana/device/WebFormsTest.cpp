@@ -1,7 +1,7 @@
 // The web session time-out form as the simulated device's web side receives it.
-#include "WebForms.h"
+#include "Ordana/device/WebForms.h"
 
-#include "ConsoleServer.h"
+#include "tools/devsim/ConsoleServer.h"
 
 #include <gtest/gtest.h>
 

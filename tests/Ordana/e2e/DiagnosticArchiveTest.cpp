@@ -10,11 +10,11 @@
 
 #include <map>
 
-#include "E2eFixture.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/steps/router/TStepPath.h"
 #include "tests/Ordana/steps/ZipMembers.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "E2eFixture.h"
-#include "TADS4.h"
-#include "TfmMAIN.h"
-#include "WaitServices.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/engine/WaitServices.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "E2eFixture.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
 
 #include <sys/stat.h>
 
@@ -18,14 +18,14 @@
 #include <thread>
 
 #include "Platform/win/IniFile.h"
-#include "ReplyLabels.h"
-#include "ShellFixture.h"
-#include "MenuWidgets.h"
-#include "TStepMenu.h"
-#include "TfmMAIN.h"
-#include "WizardProgram.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/steps/shell/TStepMenu.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/shell/WizardProgram.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 
@@ -165,7 +165,7 @@ E2eWizard::~E2eWizard() {
 }
 
 void E2eWizard::SetSetting(const std::string& section, const std::string& key, const std::string& value) {
-  platform::IniFile((programDir_ + "SETUP.INI").toStdString()).WriteString(section, key, value);
+  platform::win::IniFile((programDir_ + "SETUP.INI").toStdString()).WriteString(section, key, value);
 }
 
 bool E2eWizard::Start(const QStringList& arguments) {

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "netrig/NetRig.h"
+#include "tests/netrig/NetRig.h"
 
 class QComboBox;
 class QPushButton;
@@ -43,7 +43,7 @@ class WizardProgram;
 // devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file.
 class E2eDevice {
  public:
-  E2eDevice(routelynx::netrig::NetRig& rig, const std::string& profile, const std::string& address = "192.168.1.1");
+  E2eDevice(netrig::NetRig& rig, const std::string& profile, const std::string& address = "192.168.1.1");
   // A generated profile of a sample model (data/models), e.g. "R-5300".
   static std::string ModelProfile(const std::string& model);
 
@@ -142,4 +142,4 @@ std::string E2eMissingInOrder(const std::vector<std::string>& received, const st
 // The lines as a listing for a failure message.
 std::string E2eListing(const std::vector<std::string>& lines);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.
-std::string E2ePcState(const routelynx::netrig::NetRig& rig);
+std::string E2ePcState(const netrig::NetRig& rig);

@@ -4,12 +4,12 @@
 
 #include <QTextBrowser>
 
-#include "E2eFixture.h"
-#include "TDev.h"
-#include "TSetup.h"
-#include "TfmMAIN.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

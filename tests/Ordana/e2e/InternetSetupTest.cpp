@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QTextBrowser>
 
-#include "E2eFixture.h"
-#include "TADS4.h"
-#include "TfmMAIN.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/shell/TfmMAIN.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

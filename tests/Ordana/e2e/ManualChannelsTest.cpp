@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "E2eFixture.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
 #include "Ordana/steps/router/TStepMRegim.h"
-#include "TADS4.h"
+#include "Ordana/device/TADS4.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

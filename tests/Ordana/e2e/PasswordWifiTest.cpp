@@ -5,10 +5,10 @@
 
 #include <QLineEdit>
 
-#include "E2eFixture.h"
-#include "TADS4.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/TADS4.h"
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "CancellableSleep.h"
+#include "Ordana/engine/CancellableSleep.h"
 
-#include "EngineTestSupport.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 

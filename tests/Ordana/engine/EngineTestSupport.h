@@ -4,8 +4,8 @@
 
 #include "Platform/win/Registry.h"
 #include "tests/Platform/win/TempFolder.h"
-#include "TSetup.h"
-#include "WaitServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
 
 #include <QDateTime>
 
@@ -68,7 +68,7 @@ class EngineFixture {
   }
 
   TempFolder registry, program, desktop;
-  platform::Registry reg{registry.Path()};
+  platform::win::Registry reg{registry.Path()};
   FakeClock clock;
   FakePump pump;
   std::unique_ptr<TSetup> state;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "IMainView.h"
-#include "IMessageBox.h"
-#include "IScenarioReader.h"
-#include "StepFactory.h"
-#include "TStep.h"
-#include "TStepAlgoritm.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/IScenarioReader.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TStep.h"
+#include "Ordana/engine/TStepAlgoritm.h"
 
 struct FakeStepRecord {
   std::string name;

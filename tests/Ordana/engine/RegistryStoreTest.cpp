@@ -1,7 +1,7 @@
-#include "RegistryStore.h"
+#include "Ordana/engine/RegistryStore.h"
 
-#include "EngineTestSupport.h"
-#include "TXML.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "Ordana/engine/TXML.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 
 #include <filesystem>
 
-using platform::Hive;
+using platform::win::Hive;
 
 namespace {
 
 class RegistryStoreTest : public ::testing::Test {
  protected:
-  std::unique_ptr<platform::RegistryKey> Powerline() {
+  std::unique_ptr<platform::win::RegistryKey> Powerline() {
     return env.reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\VRX718S\\HPAV", true);
   }
   EngineFixture env;
-  platform::Registry& reg = env.reg;
+  platform::win::Registry& reg = env.reg;
 };
 
 TEST_F(RegistryStoreTest, RemembersAddressesWithTheirTime) {
@@ -156,7 +156,7 @@ TEST_F(RegistryStoreTest, DamagedNetworkKeyIsAnErrorNotTheOpenNetworksKey) {
   std::string nmk;
   EXPECT_THROW(RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg), ConversionError);
   Powerline()->WriteInt("NMK", 1);
-  EXPECT_THROW(RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg), platform::RegistryError);
+  EXPECT_THROW(RegReadPowerlineNmk(nmk, kHomePlugAvDefaultNmk, reg), platform::win::RegistryError);
 }
 
 TEST_F(RegistryStoreTest, SipCodesNeedBoth) {
@@ -174,7 +174,7 @@ TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
   for (const auto& file : std::filesystem::directory_iterator(env.registry.Path())) ::chmod(file.path().c_str(), 0644);
   ::chmod(env.registry.Path().c_str(), 0755);
   const int status = InUnprivilegedChild([&] {
-    platform::Registry other(env.registry.Path());
+    platform::win::Registry other(env.registry.Path());
     std::vector<std::string> macs;
     std::string nmk, p8, p;
     RegReadPowerlineMacs(macs, other);
@@ -187,7 +187,7 @@ TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
     try {
       RegWritePowerlineEncrypt(false, other);
       return 7;
-    } catch (const platform::RegistryError& error) {
+    } catch (const platform::win::RegistryError& error) {
       if (std::string(error.what()).find("Failed to set data for 'ENCRYPT'") == std::string::npos) return 8;
     }
     return 0;

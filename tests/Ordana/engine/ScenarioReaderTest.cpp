@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "FakeStepWorld.h"
-#include "TXMLStep.h"
+#include "tests/Ordana/engine/FakeStepWorld.h"
+#include "Ordana/engine/TXMLStep.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "ExitSummary.h"
-#include "PageTemplate.h"
-#include "PcUtilities.h"
-#include "SystemChecks.h"
-#include "EngineTestSupport.h"
-#include "RegistryStore.h"
-#include "TitlePlaceholders.h"
+#include "Ordana/engine/ExitSummary.h"
+#include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/SystemChecks.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/TitlePlaceholders.h"
 
 namespace {
 
@@ -169,8 +169,8 @@ TEST(ExitSummary, ListsWhatIsNotConfigured) {
 
 #include <QTemporaryDir>
 
-#include "TSetup.h"
-#include "TemplateValues.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TemplateValues.h"
 
 namespace {
 
@@ -418,11 +418,11 @@ TEST(PcUtilities, MessagesLocaleFollowsTheVariablesInOrder) {
 TEST(PcUtilities, GeoNationFromTheSettingTheRegistryOrTheLocale) {
   LocaleVariables locale(nullptr, nullptr, "be_BY.UTF-8");
   EngineFixture env;
-  platform::Registry& registry = env.reg;
+  platform::win::Registry& registry = env.reg;
   EXPECT_EQ(GetGeoNation(registry), 29) << "no setting and no key: the locale";
-  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "x");
+  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "x");
   EXPECT_EQ(GetGeoNation(registry), 29) << "odd data is no location";
-  registry.Open(platform::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "137");
+  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "137");
   EXPECT_EQ(GetGeoNation(registry), 137);
   WriteText(env.program.Path() / "SETUP.INI", "[DEFAULT_SETTINGS]\nGEO_NATION=241\n");
   EXPECT_EQ(env.MakeSetup().GeoNation, 241);
@@ -434,23 +434,23 @@ TEST(PcUtilities, GeoNationFromTheSettingTheRegistryOrTheLocale) {
 
 TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
   QTemporaryDir dir;
-  platform::Registry registry(dir.path().toStdString());
+  platform::win::Registry registry(dir.path().toStdString());
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::Hive::Users, "S-1\\" + settings + "\\Connections", true)->WriteInt("x", 1);
-  registry.Open(platform::Hive::Users, "S-2_Classes", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-2_Classes", true)->WriteInt("x", 1);
   EXPECT_FALSE(SetDirectInternetSettings(registry, true)) << "one profile lacks the keys";
-  auto key = registry.OpenReadOnly(platform::Hive::Users, "S-1\\" + settings);
+  auto key = registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->ReadInt("EnableAutodial"), 0);
   const auto blob =
-      registry.OpenReadOnly(platform::Hive::Users, "S-1\\" + settings + "\\Connections")->ReadBinary(
+      registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections")->ReadBinary(
           "DefaultConnectionSettings");
   ASSERT_EQ(blob.size(), 52u);
   EXPECT_EQ(blob[0], 60);
   EXPECT_EQ(blob[4], 12);
   EXPECT_EQ(blob[8], 1);
   EXPECT_EQ(blob[24], 1);
-  EXPECT_FALSE(registry.KeyExists(platform::Hive::Users, "S-2_Classes\\Software")) << "no key is created";
+  EXPECT_FALSE(registry.KeyExists(platform::win::Hive::Users, "S-2_Classes\\Software")) << "no key is created";
   EXPECT_FALSE(SetDirectInternetSettings(registry, false)) << "the current user has no such keys";
 }
 

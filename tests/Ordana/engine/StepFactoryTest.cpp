@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeStepWorld.h"
-#include "TStepAlgoritmExit.h"
+#include "tests/Ordana/engine/FakeStepWorld.h"
+#include "Ordana/engine/TStepAlgoritmExit.h"
 
 namespace {
 

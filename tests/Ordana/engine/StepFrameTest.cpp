@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeStepWorld.h"
+#include "tests/Ordana/engine/FakeStepWorld.h"
 
 namespace {
 

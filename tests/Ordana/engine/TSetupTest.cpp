@@ -1,8 +1,8 @@
-#include "TSetup.h"
+#include "Ordana/engine/TSetup.h"
 
-#include "EngineTestSupport.h"
-#include "LogSecrets.h"
-#include "RegistryStore.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "Ordana/engine/LogSecrets.h"
+#include "Ordana/engine/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(TSetup, RemembersDeviceAddressesFromTheRegistry) {
 TEST(TSetup, DamagedRememberedTimeDoesNotStopTheStart) {
   EngineFixture env;
   RegWriteR5300TMVAddress("192.168.1.20", "00:aa", 1, env.reg);
-  env.reg.Open(platform::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)
+  env.reg.Open(platform::win::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)
       ->WriteInt("dt", 5);
   TSetup* s = nullptr;
   ASSERT_NO_THROW(s = &env.MakeSetup());
@@ -106,7 +106,7 @@ TEST(TSetup, DamagedRememberedTimeDoesNotStopTheStart) {
 
 TEST(TSetup, ProgramFilesFolderFromTheRegistry) {
   EngineFixture env;
-  env.reg.Open(platform::Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", true)
+  env.reg.Open(platform::win::Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", true)
       ->WriteString("ProgramFilesDir", "/opt");
   EXPECT_EQ(env.MakeSetup().ProgramFilesDir, "/opt");
 }

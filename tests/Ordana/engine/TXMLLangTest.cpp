@@ -1,7 +1,7 @@
-#include "TXMLLang.h"
+#include "Ordana/engine/TXMLLang.h"
 
-#include "EngineTestSupport.h"
-#include "IMessageBox.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
+#include "Ordana/engine/IMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TXML.h"
+#include "Ordana/engine/TXML.h"
 
 #include <gtest/gtest.h>
 

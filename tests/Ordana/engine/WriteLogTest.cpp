@@ -1,6 +1,6 @@
-#include "WriteLog.h"
+#include "Ordana/engine/WriteLog.h"
 
-#include "EngineTestSupport.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 
 #include <functional>
 
-#include "CEditIPAddr.h"
-#include "Gauge.h"
-#include "ShellFixture.h"
-#include "SingleInstance.h"
-#include "TfmAsk.h"
-#include "TfmStrVal.h"
-#include "UIPAddrUtils.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/Gauge.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/shell/SingleInstance.h"
+#include "Ordana/shell/TfmAsk.h"
+#include "Ordana/shell/TfmStrVal.h"
+#include "Ordana/engine/UIPAddrUtils.h"
 
 namespace {
 
@@ -380,7 +380,7 @@ TEST(SingleInstance, NobodyListeningMeansNoHandOver) {
 
 }  // namespace
 
-#include "ComponentRegistration.h"
+#include "Ordana/shell/ComponentRegistration.h"
 
 namespace {
 

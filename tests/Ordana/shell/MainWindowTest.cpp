@@ -10,17 +10,17 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "DeviceTemplateValues.h"
-#include "TADS4.h"
-#include "TDev.h"
-#include "TStepWeb.h"
-#include "TXMLDevice.h"
-#include "TemplateValues.h"
-#include "ShellFixture.h"
-#include "Gauge.h"
-#include "TStepAlgoritm.h"
-#include "TfmAbout.h"
-#include "TfmWEB.h"
+#include "Ordana/device/DeviceTemplateValues.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/shell/TStepWeb.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/TemplateValues.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/shell/Gauge.h"
+#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/shell/TfmAbout.h"
+#include "Ordana/shell/TfmWEB.h"
 
 namespace {
 
@@ -470,7 +470,7 @@ TEST(MainWindow, FailedDeviceAccessEndsTheActivationBeforeAnyStep) {
 
 }  // namespace
 
-#include "TStepWeb.h"
+#include "Ordana/shell/TStepWeb.h"
 
 namespace {
 

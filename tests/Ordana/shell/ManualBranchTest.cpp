@@ -12,7 +12,7 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
 #include "Ordana/steps/router/TStepMRegim.h"
-#include "ShellFixture.h"
+#include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
 

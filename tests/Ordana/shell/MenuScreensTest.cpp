@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "DeviceStores.h"
-#include "ShellFixture.h"
-#include "TDev.h"
-#include "TXMLDevice.h"
-#include "TXMLLang.h"
-#include "TfmProviders.h"
-#include "TfmTrans.h"
+#include "Ordana/device/DeviceStores.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/TfmProviders.h"
+#include "Ordana/shell/TfmTrans.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 

@@ -8,12 +8,12 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
-#include "CEditIPAddr.h"
-#include "ProviderPreset.h"
-#include "ShellFixture.h"
-#include "TStepPage.h"
-#include "TfmAsk.h"
-#include "TXML.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/ProviderPreset.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/shell/TStepPage.h"
+#include "Ordana/shell/TfmAsk.h"
+#include "Ordana/engine/TXML.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string>
 
-#include "ShellFixture.h"
+#include "tests/Ordana/shell/ShellFixture.h"
 #include "Platform/win/Registry.h"
 
 namespace {
@@ -157,8 +157,8 @@ TEST_P(StartAfterARunAsRoot, TheWizardStarts) {
   ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0711), 0);
   const QString registry = top.path() + "/registry", program = top.path() + "/program",
                 runtime = top.path() + "/runtime";
-  platform::Registry(registry.toStdString())
-      .Open(platform::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5301VL", true)
+  platform::win::Registry(registry.toStdString())
+      .Open(platform::win::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5301VL", true)
       ->WriteString("ip", "192.168.1.5");
   MakeProgramFolder(program);
   CopyComponentServers(program);

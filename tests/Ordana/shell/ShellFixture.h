@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "StepServicesWiring.h"
-#include "StepFactory.h"
-#include "TSetup.h"
-#include "TXMLStep.h"
-#include "TStep.h"
-#include "TfmMAIN.h"
+#include "Ordana/shell/StepServicesWiring.h"
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLStep.h"
+#include "Ordana/engine/TStep.h"
+#include "Ordana/shell/TfmMAIN.h"
 
 inline QApplication& App() {
   static int argc = 1;

@@ -11,7 +11,7 @@
 #include "Ordana/device/TTelnet2.h"
 #include "Ordana/device/TTelnet3.h"
 #include "Ordana/engine/WriteLog.h"
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 #include <QFile>
 
@@ -32,7 +32,7 @@ struct ConsoleStepsRig : SampleStoresRig {
 
   ConsoleStepsRig(const std::string& model, devsim::DeviceProfile profile)
       : SampleStoresRig(model), console(AddDevice(std::move(profile))) {
-    platform::XmlElement node;
+    platform::xml::XmlElement node;
     devices->FindModel(model, node);
     devices->NewestFirmware(node, Setup().TargetFirmware);
     Setup().Model = model;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ConsoleStepsRig.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "Ordana/steps/router/TSASetDevicePass.h"
 #include "Ordana/steps/router/TStepDevicePass.h"
 #include "Ordana/steps/router/TStepModemPassword.h"

@@ -1,8 +1,8 @@
 // The diagnostic archive's folder page, its path check and the archive without a device: the
 // archive name, the powerline list, the logs cut of secrets, the process's folder untouched,
 // and a folder that cannot take the archive.
-#include "StepRig.h"
-#include "ZipMembers.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/ZipMembers.h"
 
 #include "Ordana/device/TDev.h"
 #include "Ordana/engine/codec/TextCodec.h"

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 
 #include "Ordana/engine/TStepAlgoritm.h"
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // the simulated R-5300 on its newest and on its old firmware (the profiles made from the sample
 // model), with the transfer's intervals scaled down.
 
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
-#include "PcUtilities.h"
-#include "ReplyLabels.h"
-#include "TDev.h"
-#include "TFTP.h"
-#include "TSAGetParams.h"
-#include "TTelnet3.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TFTP.h"
+#include "Ordana/steps/router/TSAGetParams.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "Ordana/steps/router/TSACheckInternetConnection.h"
 #include "Ordana/steps/router/TStepIPaddress.h"
 #include "Ordana/steps/router/TStepLoginPassword.h"
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
 
@@ -470,16 +470,16 @@ TEST(InternetCheck, OnlyAHostNameOrAddressFromTheProviderDataReachesTheConsole) 
 
 TEST(InternetSettings, OnlyTheCurrentUsersConnectionSettingsChangeAndTheCheckFollows) {
   StepRig rig;
-  platform::Registry& registry = *rig.Services().registry;
+  platform::win::Registry& registry = *rig.Services().registry;
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::Hive::CurrentUser, settings + "\\Connections", true)->WriteInt("x", 1);
-  registry.Open(platform::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
-  registry.Open(platform::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)->WriteInt("x", 1);
-  registry.Open(platform::Hive::Users, "S-1-5-21-other\\" + settings, true)->WriteInt("EnableAutodial", 1);
+  registry.Open(platform::win::Hive::CurrentUser, settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings, true)->WriteInt("EnableAutodial", 1);
   EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
             std::optional<std::string>("ACheckInternetConnection"));
-  EXPECT_EQ(registry.OpenReadOnly(platform::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"), 0);
-  EXPECT_EQ(registry.OpenReadOnly(platform::Hive::Users, "S-1-5-21-other\\" + settings)->ReadInt("EnableAutodial"), 1)
+  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"), 0);
+  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::Users, "S-1-5-21-other\\" + settings)->ReadInt("EnableAutodial"), 1)
       << "another user's settings are not the wizard's";
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "Ordana/steps/router/TStepMNAT.h"
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "Platform/xml/XmlDocument.h"
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
 
@@ -453,7 +453,7 @@ TEST(DnsPage, AutomaticServersAreZeroAddresses) {
 TEST(ModulationPage, AnnexBDropsTheAnnexMEntriesWhenClicked) {
   EditorPages rig;
   const std::string file = rig.ProgramDir().toStdString() + "device.xml";
-  platform::XmlDocument doc = platform::XmlDocument::LoadFile(file);
+  platform::xml::XmlDocument doc = platform::xml::XmlDocument::LoadFile(file);
   for (auto model : doc.Root().Children())
     if (devicetext::NamespaceValue(model) == "R-5300")
       for (auto firmware : model.Children())

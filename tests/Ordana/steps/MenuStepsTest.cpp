@@ -13,7 +13,7 @@
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepLang.h"
 #include "Ordana/steps/shell/TStepMenu.h"
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 

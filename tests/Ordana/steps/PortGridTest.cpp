@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "Ordana/steps/router/TSPVC.h"
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
 

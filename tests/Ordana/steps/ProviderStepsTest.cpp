@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "Ordana/shell/TfmProviders.h"
-#include "SampleStoresRig.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
 

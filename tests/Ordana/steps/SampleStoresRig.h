@@ -10,7 +10,7 @@
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/device/TXMLProvider.h"
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 struct SampleStoresRig : StepRig {
   TDev device;

@@ -1,4 +1,4 @@
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,7 +74,7 @@ StepRig::StepRig() {
   App();
   programDir_ = dir_.path() + "/program/";
   QDir().mkpath(programDir_);
-  registry_ = std::make_unique<platform::Registry>((dir_.path() + "/registry").toStdString());
+  registry_ = std::make_unique<platform::win::Registry>((dir_.path() + "/registry").toStdString());
   setup_ = std::make_unique<TSetup>("SETUP.INI", programDir_.toStdString(), dir_.path().toStdString(),
                                     registry_.get());
   pages_ = std::make_unique<RigPageHost>(programDir_);

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ConsoleServer.h"
-#include "FakeStepWorld.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/Ordana/engine/FakeStepWorld.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -116,7 +116,7 @@ class StepRig {
  private:
   QTemporaryDir dir_;
   QString programDir_;
-  std::unique_ptr<platform::Registry> registry_;
+  std::unique_ptr<platform::win::Registry> registry_;
   std::unique_ptr<TSetup> setup_;
   FakeScenario scenario_;
   FakeMainView view_;

@@ -11,7 +11,7 @@
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/shell/TfmTrans.h"
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ConsoleStepsRig.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "Ordana/steps/wifi/TStepWLAN.h"
 #include "Ordana/steps/wifi/TStepWLANsetup.h"
 

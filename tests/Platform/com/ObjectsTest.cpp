@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace com;
+using namespace platform::com;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-using namespace com;
+using namespace platform::com;
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
     }
     void write(const std::string& key, const std::string& value)
     {
-        platform::Registry(registry.Path()).Open(platform::Hive::ClassesRoot, key, true)->WriteString("", value);
+        platform::win::Registry(registry.Path()).Open(platform::win::Hive::ClassesRoot, key, true)->WriteString("", value);
     }
 
     TempFolder registry;

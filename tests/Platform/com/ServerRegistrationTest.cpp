@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-using namespace com;
+using namespace platform::com;
 
 namespace {
 
@@ -38,14 +38,14 @@ TEST(ServerRegistration, WritesEverythingAndLeavesAnUnchangedHiveAlone)
     TempFolder folder;
     ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
     ASSERT_EQ(registerServer(kServer, "/opt/sample/Sample.so"), S_OK);
-    platform::Registry registry(folder.Path());
+    platform::win::Registry registry(folder.Path());
     const char* const keys[] = {"AppID\\{1A0B0C0D-1111-2222-0102-030405060708}", "Sample.Probe\\CurVer",
                                 "CLSID\\{0A0B0C0D-1111-2222-0102-030405060708}\\Programmable",
                                 "TypeLib\\{2A0B0C0D-1111-2222-0102-030405060708}\\1.0\\HELPDIR",
                                 "Interface\\{3A0B0C0D-1111-2222-0102-030405060708}\\TypeLib"};
     for (const char* key : keys)
-        EXPECT_TRUE(registry.KeyExists(platform::Hive::ClassesRoot, key)) << key;
-    EXPECT_EQ(registry.OpenReadOnly(platform::Hive::ClassesRoot,
+        EXPECT_TRUE(registry.KeyExists(platform::win::Hive::ClassesRoot, key)) << key;
+    EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::ClassesRoot,
                                     "CLSID\\{0A0B0C0D-1111-2222-0102-030405060708}\\InprocServer32")
                   ->ReadString(""),
               "/opt/sample/Sample.so");

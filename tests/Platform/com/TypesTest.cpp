@@ -6,7 +6,7 @@
 
 #include <string>
 
-using namespace com;
+using namespace platform::com;
 
 TEST(ComGuid, ParsesAndFormatsTheBracedForm)
 {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "LoopbackPorts.h"
+#include "tests/Platform/inet/LoopbackPorts.h"
 #include "Platform/inet/BlockingCall.h"
 #include "Platform/inet/FtpClient.h"
 

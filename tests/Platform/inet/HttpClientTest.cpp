@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "LoopbackHttpServer.h"
+#include "tests/Platform/inet/LoopbackHttpServer.h"
 #include "Platform/inet/HttpClient.h"
 
 using platform::inet::BasicAuth;

@@ -2,8 +2,8 @@
 
 #include <QSignalSpy>
 
-#include "ConsoleServer.h"
-#include "LoopbackPorts.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/Platform/inet/LoopbackPorts.h"
 #include "Platform/inet/TelnetComponent.h"
 
 using platform::inet::TelnetComponent;

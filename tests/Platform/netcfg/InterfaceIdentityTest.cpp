@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace routelynx::netcfg;
+using namespace platform::netcfg;
 
 TEST(InterfaceIdentity, GuidHoldsTheNameBytesInOrderAndReverses)
 {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sys/socket.h>
 
-using namespace routelynx::netcfg;
+using namespace platform::netcfg;
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
         char folder[] = "/tmp/netcfg-store-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         folder_ = folder;
-        registry_ = std::make_unique<platform::Registry>(folder_ / "registry");
+        registry_ = std::make_unique<platform::win::Registry>(folder_ / "registry");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -57,7 +57,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<platform::Registry> registry_;
+    std::unique_ptr<platform::win::Registry> registry_;
     const std::string guid_ = interfaceGuid("pc0");
 };
 

@@ -1,5 +1,5 @@
 #include "Platform/netcfg/NetlinkRoute.h"
-#include "netrig/NetRig.h"
+#include "tests/netrig/NetRig.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <net/if.h>
 #include <unistd.h>
 
-using namespace routelynx::netcfg;
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using namespace platform::netcfg;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using routelynx::netcfg::PcReportNames;
-using routelynx::netcfg::PcReportSources;
-using routelynx::netcfg::WithoutCredentials;
-using routelynx::netcfg::WritePcReport;
+using platform::netcfg::PcReportNames;
+using platform::netcfg::PcReportSources;
+using platform::netcfg::WithoutCredentials;
+using platform::netcfg::WritePcReport;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-using namespace routelynx::netcfg;
+using namespace platform::netcfg;
 
 namespace {
 

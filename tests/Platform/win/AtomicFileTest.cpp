@@ -1,13 +1,13 @@
 #include "Platform/win/AtomicFile.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-using namespace platform;
+using namespace platform::win;
 
 namespace {
 

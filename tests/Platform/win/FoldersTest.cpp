@@ -1,10 +1,10 @@
 #include "Platform/win/Folders.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+using namespace platform::win;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "Platform/win/IniFile.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
-using namespace platform;
+using namespace platform::win;
 
 namespace {
 

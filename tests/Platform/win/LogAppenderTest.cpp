@@ -1,7 +1,7 @@
 #include "Platform/win/LogAppender.h"
 #include "Platform/win/NamedMutex.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-using namespace platform;
+using namespace platform::win;
 
 TEST(LogAppender, SeparatesEntriesOnlyAfterTheFirstAndKeepsTheLogPrivate) {
   TempFolder folder;

@@ -1,6 +1,6 @@
 #include "Platform/win/Registry.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace platform;
+using namespace platform::win;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace platform;
+using namespace platform::win;
 
 TEST(TextConv, ValidTextRoundTrips) {
   for (const std::string& text : std::vector<std::string>{"", "abc", "Настройка сети", "日本", "\xF0\x9F\x98\x80 smile", std::string("a\0b", 3)}) {

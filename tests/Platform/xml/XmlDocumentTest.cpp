@@ -1,13 +1,13 @@
 #include "Platform/xml/XmlDocument.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
-using namespace platform;
+using namespace platform::xml;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ConsoleServer.h"
-#include "RawClient.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/RawClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The device's FTP side, a real FTP server that devsim starts, seen by libcurl: served device
 // files, logins with the device's password, and uploads that reboot the device into a new state.
-#include "ConsoleServer.h"
-#include "DeviceWait.h"
-#include "RawClient.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/DeviceWait.h"
+#include "tests/tools/devsim/RawClient.h"
 
 #include <gtest/gtest.h>
 

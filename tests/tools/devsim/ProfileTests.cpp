@@ -1,5 +1,5 @@
-#include "DeviceProfile.h"
-#include "ConsoleText.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "tools/devsim/ConsoleText.h"
 
 #include <gtest/gtest.h>
 

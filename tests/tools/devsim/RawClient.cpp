@@ -1,4 +1,4 @@
-#include "RawClient.h"
+#include "tests/tools/devsim/RawClient.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

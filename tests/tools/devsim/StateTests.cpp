@@ -1,8 +1,8 @@
 // The device model a profile describes: variables, captured values, guards, replies by call
 // number, a drop on line k and a reboot, seen by a raw TCP console client.
-#include "ConsoleServer.h"
-#include "DeviceWait.h"
-#include "RawClient.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/DeviceWait.h"
+#include "tests/tools/devsim/RawClient.h"
 
 #include <gtest/gtest.h>
 

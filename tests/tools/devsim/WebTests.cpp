@@ -1,7 +1,7 @@
 // The device's web side: the profile's routes with HTTP Basic authentication and a journal of
 // what came in, seen by cpp-httplib's client.
-#include "ConsoleServer.h"
-#include "RawClient.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/RawClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

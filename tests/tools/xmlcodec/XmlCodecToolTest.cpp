@@ -1,7 +1,7 @@
 // Runs the xmlcodec program on files and checks what it writes.
 
 #include "Platform/win/TextConv.h"
-#include "TextCodec.h"
+#include "Ordana/engine/codec/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Enc(const std::string& utf8) {
-  const std::u16string encoded = textcodec::Encode(platform::Utf8ToUtf16(utf8));
+  const std::u16string encoded = textcodec::Encode(platform::win::Utf8ToUtf16(utf8));
   return std::string(encoded.begin(), encoded.end());
 }
 

@@ -1,7 +1,8 @@
-#include "FuzzSupport.h"
+#include "Libraries/Pelix/capture/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelix;
+  using namespace pelix::capture;
   const auto udp = ParseUdpFrame(fuzz::Frame(data, size));
   if (!udp) return 0;
   volatile std::size_t sink = FormatUdpLogLine(*udp).size();

@@ -1,7 +1,8 @@
-#include "FuzzSupport.h"
+#include "Libraries/Pelix/capture/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelix;
+  using namespace pelix::capture;
   const auto frame = fuzz::Frame(data, size);
   volatile std::size_t sink = 0;
   if (const auto model = FindModelText(frame)) sink = sink + model->size();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Frames.h"
+#include "Libraries/Pelix/capture/Frames.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ void Write(const std::filesystem::path& folder, const std::string& name, const B
 
 int main(int argc, char** argv) {
   using namespace pelix;
+  using namespace pelix::capture;
   const std::filesystem::path out = argc > 1 ? argv[1] : "seeds";
   const MacAddress own{0x02, 0x00, 0x00, 0x00, 0x00, 0x33};
   const MacAddress device{0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};

@@ -9,14 +9,14 @@
 #include <iterator>
 #include <thread>
 
-#include "Sniffers.h"
-#include "netrig/NetRig.h"
+#include "Libraries/Pelix/capture/Sniffers.h"
+#include "tests/netrig/NetRig.h"
 
 namespace pelix {
 namespace {
 
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 const MacAddress kPcMac{0x02, 0x00, 0x00, 0x00, 0x00, 0x33};
 const MacAddress kDeviceMac{0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};
@@ -24,7 +24,7 @@ const Ipv4Address kDeviceIp{192, 168, 1, 1};
 const AddressWithMask kPcAddress{{192, 168, 1, 33}, {255, 255, 255, 0}};
 const AddressWithMask kNetwork{{192, 168, 1, 0}, {255, 255, 255, 0}};
 
-MakerPrefixTest Prefix(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+capture::MakerPrefixTest Prefix(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
   return [=](const MacAddress& mac) { return mac[0] == a && mac[1] == b && mac[2] == c; };
 }
 
@@ -43,24 +43,24 @@ class CaptureNetnsTest : public testing::Test {
     rig_ = std::make_unique<NetRig>(options);
   }
 
-  SnifferOptions Options() {
-    SnifferOptions options;
+  capture::SnifferOptions Options() {
+    capture::SnifferOptions options;
     options.log = [this](const std::string& line) { log_.push_back(line); };
     return options;
   }
 
-  const CaptureInterface pc0_{"pc0", kPcMac, {kPcAddress}};
+  const capture::CaptureInterface pc0_{"pc0", kPcMac, {kPcAddress}};
   std::unique_ptr<NetRig> rig_;
   std::vector<std::string> log_;
-  std::vector<SniffedNode> nodes_;
+  std::vector<capture::SniffedNode> nodes_;
 };
 
 TEST_F(CaptureNetnsTest, ArpSweepFindsTheDevice) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x02, 0xAB, 0xCD);
-    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, ArpSender::SubnetSweep, 1000, options, nodes_));
-    EXPECT_EQ(nodes_, (std::vector<SniffedNode>{{kDeviceIp, kDeviceMac, {}, {}, "pc0"}}));
+    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000, options, nodes_));
+    EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, {}, "pc0"}}));
     EXPECT_TRUE(Contains(log_, "Listening...")) << testing::PrintToString(log_);
     EXPECT_TRUE(Contains(log_, "IP:192.168.  1.  1 -> 192.168.  1. 33 | MAC: 2.ab.cd. 0. 0. 1. ->  2. 0. 0. 0. 0.33."))
         << testing::PrintToString(log_);
@@ -71,7 +71,7 @@ TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x00, 0x11, 0x22);
-    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, ArpSender::SubnetSweep, 1000, options, nodes_));
+    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000, options, nodes_));
     EXPECT_TRUE(nodes_.empty());
   }));
 }
@@ -79,13 +79,13 @@ TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
 TEST_F(CaptureNetnsTest, ArpProbeTellsATakenAddressFromAFreeOne) {
   EXPECT_TRUE(rig_->inPc([&] {
     const std::vector<AddressWithMask> taken{{kDeviceIp, kClassCMask}};
-    EXPECT_TRUE(SnifferARP(pc0_, taken, ArpSender::ProbeEachAddress, 500, Options(), nodes_));
+    EXPECT_TRUE(SnifferARP(pc0_, taken, capture::ArpSender::ProbeEachAddress, 500, Options(), nodes_));
     ASSERT_EQ(nodes_.size(), 1u);
     EXPECT_EQ(nodes_[0].ip, kDeviceIp);
 
-    std::vector<SniffedNode> none;
+    std::vector<capture::SniffedNode> none;
     const std::vector<AddressWithMask> free{{{192, 168, 1, 60}, kClassCMask}};
-    EXPECT_TRUE(SnifferARP(pc0_, free, ArpSender::ProbeEachAddress, 500, Options(), none));
+    EXPECT_TRUE(SnifferARP(pc0_, free, capture::ArpSender::ProbeEachAddress, 500, Options(), none));
     EXPECT_TRUE(none.empty());
   }));
 }
@@ -94,14 +94,14 @@ TEST_F(CaptureNetnsTest, NoListenInAMakerNetwork) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerNetworks = {kNetwork};
-    EXPECT_FALSE(SnifferARP(pc0_, std::vector{kNetwork}, ArpSender::SubnetSweep, 500, options, nodes_));
+    EXPECT_FALSE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 500, options, nodes_));
     EXPECT_EQ(log_, std::vector<std::string>{"SnifferARP canceled! Orvek IP present!"});
   }));
 }
 
 TEST_F(CaptureNetnsTest, MissingDeviceEndsTheListenQuietly) {
   EXPECT_TRUE(rig_->inPc([&] {
-    const CaptureInterface missing{"nosuch0", kPcMac, {kPcAddress}};
+    const capture::CaptureInterface missing{"nosuch0", kPcMac, {kPcAddress}};
     EXPECT_FALSE(SnifferDHCPDiscover(missing, 200, Options(), nodes_));
     EXPECT_EQ(log_, std::vector<std::string>{"SnifferDHCPDiscover begin"});
   }));
@@ -111,20 +111,20 @@ TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
   rig_->ipInPc({"tuntap", "add", "dev", "tun0", "mode", "tun"});
   rig_->ipInPc({"link", "set", "tun0", "up"});
   EXPECT_TRUE(rig_->inPc([&] {
-    const CaptureInterface tun0{"tun0", kPcMac, {kPcAddress}};
-    EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, ArpSender::SubnetSweep, 200, Options(), nodes_));
+    const capture::CaptureInterface tun0{"tun0", kPcMac, {kPcAddress}};
+    EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 200, Options(), nodes_));
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "This program works only on Ethernet networks.");
   }));
 }
 
 TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
-  routelynx::netrig::DhcpServerOptions server;
+  netrig::DhcpServerOptions server;
   server.subnetMask = "255.255.0.0";
   rig_->startDhcpServer(server);
   EXPECT_TRUE(rig_->inPc([&] {
     EXPECT_TRUE(SnifferDHCPDiscover(pc0_, 3000, Options(), nodes_));
-    EXPECT_EQ(nodes_, (std::vector<SniffedNode>{{kDeviceIp, kDeviceMac, {255, 255, 0, 0}, {}, "pc0"}}));
+    EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {255, 255, 0, 0}, {}, "pc0"}}));
     EXPECT_TRUE(Contains(log_, "192.168.1.1.67 -> 255.255.255.255.68")) << testing::PrintToString(log_);
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "SnifferDHCPDiscover end");
@@ -142,7 +142,7 @@ TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
   }
   EXPECT_TRUE(rig_->inPc([&] {
     EXPECT_TRUE(SnifferNASDiscover(pc0_, 1000, Options(), nodes_));
-    EXPECT_EQ(nodes_, (std::vector<SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));
+    EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));
   }));
 }
 

@@ -1,8 +1,8 @@
-#include "FrameParsers.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
 
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "tests/Libraries/Pelix/capture/FrameTestSupport.h"
 
 namespace pelix {
 namespace {
@@ -17,7 +17,7 @@ const Ipv4Address kPcIp{192, 168, 1, 33};
 const Ipv4Address kZeroIp{};
 
 // The test build's maker prefix.
-const MakerPrefixTest kMakerFilter = [](const MacAddress& mac) {
+const capture::MakerPrefixTest kMakerFilter = [](const MacAddress& mac) {
   return mac[0] == 0x02 && mac[1] == 0xAB && mac[2] == 0xCD;
 };
 
@@ -50,10 +50,10 @@ class ArpAnswerTest : public testing::TestWithParam<ArpCase> {};
 
 TEST_P(ArpAnswerTest, AcceptsOnlyAnswersToUs) {
   const auto& c = GetParam();
-  std::optional<SniffedNode> node;
-  if (const auto arp = ParseArpFrame(c.frame)) {
-    EXPECT_FALSE(FormatArpLogLine(*arp).empty());
-    node = AcceptArpAnswer(*arp, kOwnMac, c.makerFilter ? kMakerFilter : MakerPrefixTest{});
+  std::optional<capture::SniffedNode> node;
+  if (const auto arp = capture::ParseArpFrame(c.frame)) {
+    EXPECT_FALSE(capture::FormatArpLogLine(*arp).empty());
+    node = capture::AcceptArpAnswer(*arp, kOwnMac, c.makerFilter ? kMakerFilter : capture::MakerPrefixTest{});
   }
   ASSERT_EQ(node.has_value(), c.expectedIp.has_value());
   if (node) {
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArpCase{"FromOurOwnMac", test::ArpReply(kOwnMac, kDeviceIp, kOwnMac, kPcIp), false, std::nullopt},
                     ArpCase{"SenderAddressZero", test::ArpReply(kDeviceMac, kZeroIp, kOwnMac, kPcIp), false,
                             std::nullopt},
-                    ArpCase{"OurOwnRequestSeenOnTheWire", BuildArpRequest(kOwnMac, kPcIp, kDeviceIp), false,
+                    ArpCase{"OurOwnRequestSeenOnTheWire", capture::BuildArpRequest(kOwnMac, kPcIp, kDeviceIp), false,
                             std::nullopt},
                     ArpCase{"RequestFromDeviceIsAnAnswerToo", WithByte(kReply, 21, 1), false, kDeviceIp},
                     ArpCase{"ExactlyFortyTwoBytes", Truncated(kReply, 42), false, kDeviceIp},
@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatArpLogLine, WritesAddressesAndMacs) {
-  const auto arp = ParseArpFrame(kReply);
+  const auto arp = capture::ParseArpFrame(kReply);
   ASSERT_TRUE(arp);
-  EXPECT_EQ(FormatArpLogLine(*arp),
+  EXPECT_EQ(capture::FormatArpLogLine(*arp),
             "IP:192.168.  1.  1 -> 192.168.  1. 33 | MAC: 2.ab.cd. 0. 0. 1. ->  2. 0. 0. 0. 0.33.");
 }
 
@@ -123,8 +123,8 @@ class DhcpOfferTest : public testing::TestWithParam<DhcpCase> {};
 
 TEST_P(DhcpOfferTest, ReadsServerAndMask) {
   const auto& c = GetParam();
-  std::optional<SniffedNode> node;
-  if (const auto udp = ParseUdpFrame(c.frame)) node = AcceptDhcpOffer(*udp, kOwnMac, {});
+  std::optional<capture::SniffedNode> node;
+  if (const auto udp = capture::ParseUdpFrame(c.frame)) node = capture::AcceptDhcpOffer(*udp, kOwnMac, {});
   ASSERT_EQ(node.has_value(), c.expectedMask.has_value());
   if (node) {
     EXPECT_EQ(node->ip, kDeviceIp);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         DhcpCase{"IpHeaderWithOptions", WithIpOption(kOffer16), Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"ToAnotherMac", Offer(kMask16, kOtherMac), std::nullopt},
         DhcpCase{"FromAddressZero", Offer(kMask16, kBroadcastMac, kDeviceMac, kZeroIp), std::nullopt},
-        DhcpCase{"OurOwnDiscover", BuildDhcpDiscover(kOwnMac, kPcIp), std::nullopt},
+        DhcpCase{"OurOwnDiscover", capture::BuildDhcpDiscover(kOwnMac, kPcIp), std::nullopt},
         DhcpCase{"WrongPorts", test::UdpFrameTo(kBroadcastMac, kDeviceMac, kDeviceIp, 67, 67, BootpReply(kMask16)),
                  std::nullopt},
         // Lengths that lie.
@@ -183,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OfferedMask, PassesOverTheByteAfterEveryOne) {
   // 01 01 is passed over as a pair, so the 01 04 that starts at its second byte is no mark.
-  EXPECT_EQ(OfferedMask(Bytes{0x01, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x00}), kClassCMask);
-  EXPECT_EQ(OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}), (Ipv4Address{255, 255, 255, 128}));
-  EXPECT_EQ(OfferedMask(Bytes{0x01}), kClassCMask);
-  EXPECT_EQ(OfferedMask(Bytes{0x01, 0x04}), kClassCMask);
-  EXPECT_EQ(OfferedMask(Bytes{}), kClassCMask);
+  EXPECT_EQ(capture::OfferedMask(Bytes{0x01, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x00}), kClassCMask);
+  EXPECT_EQ(capture::OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}), (Ipv4Address{255, 255, 255, 128}));
+  EXPECT_EQ(capture::OfferedMask(Bytes{0x01}), kClassCMask);
+  EXPECT_EQ(capture::OfferedMask(Bytes{0x01, 0x04}), kClassCMask);
+  EXPECT_EQ(capture::OfferedMask(Bytes{}), kClassCMask);
 }
 
 TEST(FormatUdpLogLine, WritesAddressesAndPorts) {
-  const auto udp = ParseUdpFrame(kOffer16);
+  const auto udp = capture::ParseUdpFrame(kOffer16);
   ASSERT_TRUE(udp);
-  EXPECT_EQ(FormatUdpLogLine(*udp), "192.168.1.1.67 -> 255.255.255.255.68");
+  EXPECT_EQ(capture::FormatUdpLogLine(*udp), "192.168.1.1.67 -> 255.255.255.255.68");
 }
 
 // Storage-device answers.
@@ -215,8 +215,8 @@ class NasReplyTest : public testing::TestWithParam<NasCase> {};
 
 TEST_P(NasReplyTest, ReadsTheModelText) {
   const auto& c = GetParam();
-  std::optional<SniffedNode> node;
-  if (const auto udp = ParseUdpFrame(c.frame)) node = AcceptNasReply(*udp, c.frame, kOwnMac, {});
+  std::optional<capture::SniffedNode> node;
+  if (const auto udp = capture::ParseUdpFrame(c.frame)) node = capture::AcceptNasReply(*udp, c.frame, kOwnMac, {});
   ASSERT_EQ(node.has_value(), c.expectedComment.has_value());
   if (node) {
     EXPECT_EQ(node->ip, kDeviceIp);
@@ -243,14 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
         NasCase{"FromOurOwnMac", NasAnswer(test::Text("MOD_ID=X"), kOwnMac), std::nullopt},
         NasCase{"NotBroadcast", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kOwnMac), std::nullopt},
         NasCase{"WrongPort", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kBroadcastMac, 50128), std::nullopt},
-        NasCase{"OurOwnDiscovery", BuildNasDiscover(kOwnMac, kPcIp, kClassCMask), std::nullopt}),
+        NasCase{"OurOwnDiscovery", capture::BuildNasDiscover(kOwnMac, kPcIp, kClassCMask), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoveDuplicateMacs, KeepsTheFirstNodeOfEachMac) {
-  std::vector<SniffedNode> nodes{{kDeviceIp, kDeviceMac, {}, {}, "pc0"},
+  std::vector<capture::SniffedNode> nodes{{kDeviceIp, kDeviceMac, {}, {}, "pc0"},
                                  {Ipv4Address{192, 168, 1, 2}, kOtherMac, {}, {}, "pc0"},
                                  {Ipv4Address{192, 168, 1, 3}, kDeviceMac, {}, {}, "pc0"}};
-  RemoveDuplicateMacs(nodes);
+  capture::RemoveDuplicateMacs(nodes);
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0].ip, kDeviceIp);
   EXPECT_EQ(nodes[1].mac, kOtherMac);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Frames.h"
-#include "NetTypes.h"
+#include "Libraries/Pelix/capture/Frames.h"
+#include "Libraries/Pelix/types/NetTypes.h"
 
 namespace pelix::test {
 
@@ -28,7 +28,7 @@ inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()
 // A UDP frame from `sourceMac`/`sourceIp` to `destinationMac`, sized exactly to its datagram.
 inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sourceMac, const Ipv4Address& sourceIp,
                         std::uint16_t sourcePort, std::uint16_t destinationPort, const Bytes& payload) {
-  Bytes frame = BuildUdpFrame(sourceMac, sourceIp, sourcePort, destinationPort, payload, 0);
+  Bytes frame = capture::BuildUdpFrame(sourceMac, sourceIp, sourcePort, destinationPort, payload, 0);
   std::copy(destinationMac.begin(), destinationMac.end(), frame.begin());
   return frame;
 }
@@ -36,7 +36,7 @@ inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sour
 // An ARP reply frame (operation 2) with the given addresses.
 inline Bytes ArpReply(const MacAddress& senderMac, const Ipv4Address& senderIp, const MacAddress& targetMac,
                       const Ipv4Address& targetIp) {
-  Bytes frame = BuildArpRequest(senderMac, senderIp, targetIp);
+  Bytes frame = capture::BuildArpRequest(senderMac, senderIp, targetIp);
   std::copy(targetMac.begin(), targetMac.end(), frame.begin());
   std::copy(targetMac.begin(), targetMac.end(), frame.begin() + 32);
   frame[21] = 2;

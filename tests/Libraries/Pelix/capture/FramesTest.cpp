@@ -1,8 +1,8 @@
-#include "Frames.h"
+#include "Libraries/Pelix/capture/Frames.h"
 
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "tests/Libraries/Pelix/capture/FrameTestSupport.h"
 
 namespace pelix {
 namespace {
@@ -42,13 +42,13 @@ void ExpectValidIpAndUdpChecksums(const Bytes& frame) {
 
 TEST(InternetChecksum, MatchesTheWorkedExampleOfRfc1071) {
   const Bytes bytes{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7};
-  EXPECT_EQ(InternetChecksum(bytes), 0x220D);
+  EXPECT_EQ(capture::InternetChecksum(bytes), 0x220D);
   const Bytes odd{0x01};
-  EXPECT_EQ(InternetChecksum(odd), 0xFEFF);
+  EXPECT_EQ(capture::InternetChecksum(odd), 0xFEFF);
 }
 
 TEST(BuildArpRequest, LaysOutEveryByte) {
-  const Bytes frame = BuildArpRequest(kOwnMac, kPcAddress, Ipv4Address{192, 168, 1, 1});
+  const Bytes frame = capture::BuildArpRequest(kOwnMac, kPcAddress, Ipv4Address{192, 168, 1, 1});
   Bytes expected = test::Concat({Bytes(6, 0xFF), MacBytes(), {0x08, 0x06, 0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01},
                                  MacBytes(), {192, 168, 1, 33}, Bytes(6, 0), {192, 168, 1, 1}});
   for (unsigned offset = 42; offset < 100; ++offset) expected.push_back(static_cast<std::uint8_t>(offset));
@@ -56,7 +56,7 @@ TEST(BuildArpRequest, LaysOutEveryByte) {
 }
 
 TEST(BuildDhcpDiscover, LaysOutTheFrameAndTheBootpMessage) {
-  const Bytes frame = BuildDhcpDiscover(kOwnMac, kPcAddress);
+  const Bytes frame = capture::BuildDhcpDiscover(kOwnMac, kPcAddress);
   ASSERT_EQ(frame.size(), 384u);
   EXPECT_EQ(Slice(frame, 0, 14), test::Concat({Bytes(6, 0xFF), MacBytes(), {0x08, 0x00}}));
   EXPECT_EQ(Slice(frame, 14, 10), (Bytes{0x45, 0x00, 0x01, 0x48, 0x00, 0x01, 0x00, 0x00, 0x80, 0x11}));
@@ -82,7 +82,7 @@ TEST(BuildDhcpDiscover, LaysOutTheFrameAndTheBootpMessage) {
 
 TEST(BuildNasDiscover, LaysOutTheFrameAndTheDatagram) {
   const Ipv4Address mask{255, 255, 0, 0};
-  const Bytes frame = BuildNasDiscover(kOwnMac, kPcAddress, mask);
+  const Bytes frame = capture::BuildNasDiscover(kOwnMac, kPcAddress, mask);
   ASSERT_EQ(frame.size(), 64u);
   EXPECT_EQ(Slice(frame, 16, 2), (Bytes{0x00, 48}));  // total length L + 20
   EXPECT_EQ(Slice(frame, 34, 6), (Bytes{0xC3, 0xCF, 0xC3, 0xCF, 0x00, 28}));

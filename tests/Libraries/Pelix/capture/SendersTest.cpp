@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FrameParsers.h"
-#include "FrameTestSupport.h"
-#include "Sniffers.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
+#include "tests/Libraries/Pelix/capture/FrameTestSupport.h"
+#include "Libraries/Pelix/capture/Sniffers.h"
 
 namespace pelix {
 namespace {
@@ -13,20 +13,20 @@ using test::kOwnMac;
 struct Recorder {
   std::vector<Bytes> frames;
   std::vector<std::string> lines;
-  FrameSender Sender() {
+  capture::FrameSender Sender() {
     return [this](std::span<const std::uint8_t> frame) { frames.emplace_back(frame.begin(), frame.end()); };
   }
-  LogSink Log() {
+  capture::LogSink Log() {
     return [this](const std::string& line) { lines.push_back(line); };
   }
-  std::vector<ArpFrame> Requests() const {
-    std::vector<ArpFrame> requests;
-    for (const auto& f : frames) requests.push_back(*ParseArpFrame(f));
+  std::vector<capture::ArpFrame> Requests() const {
+    std::vector<capture::ArpFrame> requests;
+    for (const auto& f : frames) requests.push_back(*capture::ParseArpFrame(f));
     return requests;
   }
 };
 
-CaptureInterface Iface(std::vector<AddressWithMask> addresses) { return {"pc0", kOwnMac, std::move(addresses)}; }
+capture::CaptureInterface Iface(std::vector<AddressWithMask> addresses) { return {"pc0", kOwnMac, std::move(addresses)}; }
 
 struct SweepCase {
   const char* name;
@@ -43,7 +43,7 @@ TEST_P(SubnetSweepTest, SweepsOnlyTheLastByteUpTo254) {
   const auto& c = GetParam();
   Recorder recorder;
   const std::vector<AddressWithMask> networks{c.network};
-  GetAddressUsingSubnet(recorder.Sender(), Iface({c.own}), networks, recorder.Log());
+  capture::GetAddressUsingSubnet(recorder.Sender(), Iface({c.own}), networks, recorder.Log());
   const auto requests = recorder.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front().targetIp, c.firstTarget);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GetAddressUsingSubnet, SkipsNetworksWithoutAnAddressOfOurs) {
   Recorder recorder;
   const std::vector<AddressWithMask> networks{{{10, 9, 9, 0}, {255, 255, 255, 0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}};
-  GetAddressUsingSubnet(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), networks,
+  capture::GetAddressUsingSubnet(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), networks,
                         recorder.Log());
   EXPECT_TRUE(recorder.frames.empty());
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{"GetAddressUsingSubnet error 1: 10.9.9.0",
@@ -81,7 +81,7 @@ TEST(SendArpSweep, AsksEachAddressFromOurAddressInItsNetwork) {
   Recorder recorder;
   const std::vector<AddressWithMask> entries{{{192, 168, 1, 60}, {255, 255, 255, 0}},
                                              {{10, 0, 0, 7}, {255, 255, 255, 0}}};
-  SendArpSweep(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), entries);
+  capture::SendArpSweep(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), entries);
   const auto requests = recorder.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].targetIp, (Ipv4Address{192, 168, 1, 60}));
@@ -94,34 +94,34 @@ TEST(SendArpSweep, SendsNothingWithoutAFirstAddress) {
   const std::vector<AddressWithMask> entries{{{192, 168, 1, 60}, {255, 255, 255, 0}}};
   for (const auto& addresses : {std::vector<AddressWithMask>{}, std::vector<AddressWithMask>{{{}, {}}}}) {
     Recorder recorder;
-    SendArpSweep(recorder.Sender(), Iface(addresses), entries);
+    capture::SendArpSweep(recorder.Sender(), Iface(addresses), entries);
     EXPECT_TRUE(recorder.frames.empty());
   }
 }
 
 TEST(SendDhcpDiscover, SendsOneDiscoverPerAddress) {
   Recorder recorder;
-  SendDhcpDiscover(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}, {{10, 0, 0, 2}, {255, 0, 0, 0}}}));
+  capture::SendDhcpDiscover(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}, {{10, 0, 0, 2}, {255, 0, 0, 0}}}));
   ASSERT_EQ(recorder.frames.size(), 2u);
-  EXPECT_EQ(recorder.frames[0], BuildDhcpDiscover(kOwnMac, {192, 168, 1, 33}));
-  EXPECT_EQ(recorder.frames[1], BuildDhcpDiscover(kOwnMac, {10, 0, 0, 2}));
+  EXPECT_EQ(recorder.frames[0], capture::BuildDhcpDiscover(kOwnMac, {192, 168, 1, 33}));
+  EXPECT_EQ(recorder.frames[1], capture::BuildDhcpDiscover(kOwnMac, {10, 0, 0, 2}));
 }
 
 TEST(SendNasDiscover, SendsOneDatagramPerAddressWithItsMask) {
   Recorder recorder;
-  SendNasDiscover(recorder.Sender(), Iface({{{10, 0, 0, 2}, {255, 0, 0, 0}}}));
+  capture::SendNasDiscover(recorder.Sender(), Iface({{{10, 0, 0, 2}, {255, 0, 0, 0}}}));
   ASSERT_EQ(recorder.frames.size(), 1u);
-  EXPECT_EQ(recorder.frames[0], BuildNasDiscover(kOwnMac, {10, 0, 0, 2}, {255, 0, 0, 0}));
+  EXPECT_EQ(recorder.frames[0], capture::BuildNasDiscover(kOwnMac, {10, 0, 0, 2}, {255, 0, 0, 0}));
 }
 
 TEST(IsInMakerNetwork, ComparesUnderTheInterfaceAddressMask) {
   const std::vector<AddressWithMask> maker{{{10, 77, 0, 0}, {255, 255, 0, 0}}};
-  EXPECT_TRUE(IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 0, 0}}}), maker));
-  EXPECT_FALSE(IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 255, 255}}}), maker));
-  EXPECT_FALSE(IsInMakerNetwork(Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), maker));
-  EXPECT_FALSE(IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 0, 0}}}), {}));
+  EXPECT_TRUE(capture::IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 0, 0}}}), maker));
+  EXPECT_FALSE(capture::IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 255, 255}}}), maker));
+  EXPECT_FALSE(capture::IsInMakerNetwork(Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), maker));
+  EXPECT_FALSE(capture::IsInMakerNetwork(Iface({{{10, 77, 3, 4}, {255, 255, 0, 0}}}), {}));
   // An interface without an address lists 0.0.0.0/0.0.0.0, which lies in no network.
-  EXPECT_FALSE(IsInMakerNetwork(Iface({{{0, 0, 0, 0}, {0, 0, 0, 0}}}), maker));
+  EXPECT_FALSE(capture::IsInMakerNetwork(Iface({{{0, 0, 0, 0}, {0, 0, 0, 0}}}), maker));
 }
 
 TEST(FindAddressInNetwork, GivesOurAddressOrTheNetworkWithLastByteZero) {
@@ -132,8 +132,8 @@ TEST(FindAddressInNetwork, GivesOurAddressOrTheNetworkWithLastByteZero) {
 
 TEST(FilterList, LogsAroundTheRemoval) {
   Recorder recorder;
-  std::vector<SniffedNode> nodes{{{1, 1, 1, 1}, kOwnMac, {}, {}, {}}, {{1, 1, 1, 2}, kOwnMac, {}, {}, {}}};
-  FilterList(nodes, recorder.Log());
+  std::vector<capture::SniffedNode> nodes{{{1, 1, 1, 1}, kOwnMac, {}, {}, {}}, {{1, 1, 1, 2}, kOwnMac, {}, {}, {}}};
+  capture::FilterList(nodes, recorder.Log());
   EXPECT_EQ(nodes.size(), 1u);
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{"FilterList", "FilterList finished"}));
 }

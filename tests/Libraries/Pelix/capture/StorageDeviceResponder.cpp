@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "FrameParsers.h"
-#include "Frames.h"
-#include "PacketCapture.h"
+#include "Libraries/Pelix/capture/FrameParsers.h"
+#include "Libraries/Pelix/capture/Frames.h"
+#include "Libraries/Pelix/capture/PacketCapture.h"
 
 using namespace pelix;
+using namespace pelix::capture;
 
 namespace {
 

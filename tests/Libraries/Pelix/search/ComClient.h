@@ -3,7 +3,7 @@
 // Kestrum.so registered by the registration tool, a temporary host folder for the search files,
 // and objects created by programmatic identifier.
 
-#include "PelixInterfaces.h"
+#include "Libraries/Pelix/server/PelixInterfaces.h"
 
 #include "Platform/com/Bstr.h"
 #include "Platform/com/ComPtr.h"
@@ -62,11 +62,11 @@ class RegisteredServers {
 };
 
 template <class I>
-com::ComPtr<I> CreateByProgId(const char16_t* progId) {
-  com::CLSID clsid{};
-  com::ComPtr<I> object;
-  if (com::CLSIDFromProgID(progId, &clsid) == com::S_OK)
-    com::CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+platform::com::ComPtr<I> CreateByProgId(const char16_t* progId) {
+  platform::com::CLSID clsid{};
+  platform::com::ComPtr<I> object;
+  if (platform::com::CLSIDFromProgID(progId, &clsid) == platform::com::S_OK)
+    platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
   return object;
 }
 
@@ -89,6 +89,6 @@ inline std::string JournalBytes(const std::string& path) {
   return bytes;
 }
 
-inline std::string Text(const com::Bstr& text) { return com::narrowLatin1(text.get(), 4096).value_or("?"); }
+inline std::string Text(const platform::com::Bstr& text) { return platform::com::narrowLatin1(text.get(), 4096).value_or("?"); }
 
 }  // namespace pelix::search::testing

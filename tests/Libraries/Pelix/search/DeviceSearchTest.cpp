@@ -1,6 +1,6 @@
-#include "CDeviceSearch.h"
+#include "Libraries/Pelix/search/DeviceSearch.h"
 
-#include "FakeSearchHost.h"
+#include "tests/Libraries/Pelix/search/FakeSearchHost.h"
 
 #include "Platform/win/IniFile.h"
 
@@ -25,16 +25,16 @@ class DeviceSearchTest : public ::testing::Test {
     search.AddDefaultAddress("192.168.1.1", "255.255.255.0");
   }
   std::string Result(const char* section, const char* key) {
-    return platform::IniFile(ResultFileIn(host.HostDirectory())).ReadString(section, key, "<none>");
+    return platform::win::IniFile(ResultFileIn(host.HostDirectory())).ReadString(section, key, "<none>");
   }
 
   FakeSearchHost host;
-  CDeviceSearch search;
+  DeviceSearch search;
   int progress = 0;
 };
 
 TEST_F(DeviceSearchTest, NewObjectDefaults) {
-  CDeviceSearch fresh(host);
+  DeviceSearch fresh(host);
   EXPECT_FALSE(fresh.autoMode);
   EXPECT_TRUE(fresh.defaultOnly);
   EXPECT_FALSE(fresh.discoverDhcp);
@@ -123,15 +123,15 @@ TEST_F(DeviceSearchTest, ResultCodesOfTheFailurePaths) {
     FakeSearchHost fake;
     fake.interfaces = c.interfaces;
     fake.adapterMedia = c.media;
-    CDeviceSearch s(fake);
+    DeviceSearch s(fake);
     s.writeLog = true;
     s.autoMode = c.autoMode;
     s.AddDefaultAddress("192.168.1.1", "255.255.255.0");
     EXPECT_EQ(s.Execute2(), c.code) << c.name;
     EXPECT_TRUE(fake.Logged(c.logged)) << c.name;
-    EXPECT_EQ(platform::IniFile(ResultFileIn(fake.HostDirectory())).ReadString("ERROR", "ERRCODE", ""),
+    EXPECT_EQ(platform::win::IniFile(ResultFileIn(fake.HostDirectory())).ReadString("ERROR", "ERRCODE", ""),
               std::to_string(c.code)) << c.name;
-    EXPECT_FALSE(platform::IniFile(ResultFileIn(fake.HostDirectory())).SectionExists("PARAMS")) << c.name;
+    EXPECT_FALSE(platform::win::IniFile(ResultFileIn(fake.HostDirectory())).SectionExists("PARAMS")) << c.name;
     EXPECT_EQ(s.FirstNode(), nullptr) << c.name;
     EXPECT_TRUE(s.EofNode()) << c.name;
     EXPECT_TRUE(fake.switchedOff.empty()) << c.name;  // Wi-Fi is switched off only after the cable test

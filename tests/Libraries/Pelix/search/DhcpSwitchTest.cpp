@@ -1,6 +1,6 @@
-#include "DhcpSwitch.h"
+#include "Libraries/Pelix/search/DhcpSwitch.h"
 
-#include "FakeSearchHost.h"
+#include "tests/Libraries/Pelix/search/FakeSearchHost.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // A search host over a described PC: interfaces, an address table and the answers each listen
 // gets. It records every change the engine asks for and every log line.
 
-#include "SearchHost.h"
+#include "Libraries/Pelix/search/SearchHost.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "CIfaceInventory.h"
+#include "Libraries/Pelix/search/InterfaceInventory.h"
 
-#include "FakeSearchHost.h"
+#include "tests/Libraries/Pelix/search/FakeSearchHost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class IfaceInventoryTest : public ::testing::Test {
                        wifiWithoutMac, wiredWithoutMac};
   }
   FakeSearchHost host;
-  CIfaceInventory inventory;
+  InterfaceInventory inventory;
 };
 
 TEST_F(IfaceInventoryTest, EmptyPcGivesEofAtOnce) {

@@ -2,8 +2,8 @@
 // device present and absent, and the sweep of the same network by arp-scan in the same rig, each
 // under /usr/bin/time -v inside the PC namespace. Run by hand as root:
 //   build/tests/bin/pelix_search_benchmark
-#include "ComClient.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/netrig/NetRig.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include <thread>
 
 using pelix::search::testing::RegisteredServers;
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 namespace {
 

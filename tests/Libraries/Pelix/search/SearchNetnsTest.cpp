@@ -1,7 +1,7 @@
 // The search server as the wizard uses it, on a real wire: Pelix.DSE and Pelix.Iface created by
 // their identifiers inside the rig's PC namespace, the simulated device in the device namespace.
-#include "ComClient.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/netrig/NetRig.h"
 
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/win/IniFile.h"
@@ -15,13 +15,14 @@
 #include <thread>
 
 using namespace pelix;
+using namespace pelix::server;
 using pelix::search::testing::CreateByProgId;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
 using pelix::search::testing::RegisteredServers;
 using pelix::search::testing::Text;
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 namespace {
 
@@ -56,32 +57,32 @@ struct Node {
 
 // Runs one search of 192.168.1.0/24 as the wizard configures it and reads the nodes back.
 uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullptr, uint32_t dhcpTimeOut = 1000) {
-  com::CoInitialize(nullptr);
+  platform::com::CoInitialize(nullptr);
   uint32_t code = 99;
   {
     auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
     EXPECT_TRUE(dse);
     if (!dse) return code;
-    auto* sink = com::DispatchSink::create<com::DispatchSink>(DIID__IDSEEvents);
+    auto* sink = platform::com::DispatchSink::create<platform::com::DispatchSink>(DIID__IDSEEvents);
     int fired = 0;
     sink->on(DISPID_Progress, [&] { ++fired; });
-    com::EventConnection connection;
-    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), com::S_OK);
+    platform::com::EventConnection connection;
+    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), platform::com::S_OK);
 
     dse->ADS_ClearAddressesList();
-    dse->ADS_AddDefaultAddress(com::Bstr(u"192.168.1.1").get(), com::Bstr(u"255.255.255.0").get());
-    dse->put_ADS_AutoMode(com::VARIANT_FALSE);
-    dse->put_ADS_WriteLog(com::VARIANT_TRUE);
-    dse->put_ADS_FilterOrvek(com::VARIANT_TRUE);
-    dse->put_ADS_PortFilter(portFilter ? com::VARIANT_TRUE : com::VARIANT_FALSE);
+    dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(), platform::com::Bstr(u"255.255.255.0").get());
+    dse->put_ADS_AutoMode(platform::com::VARIANT_FALSE);
+    dse->put_ADS_WriteLog(platform::com::VARIANT_TRUE);
+    dse->put_ADS_FilterOrvek(platform::com::VARIANT_TRUE);
+    dse->put_ADS_PortFilter(portFilter ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
     dse->put_ADS_TimeOutPortScan(2000);
     dse->put_ADS_TimeOutSnifferArp(1000);
     dse->put_ADS_TimeOutSnifferDhcpDiscover(dhcpTimeOut);
     dse->put_ADS_SleepAfterScanBeforeFilter(100);
-    EXPECT_EQ(dse->ADS_Execute2(&code), com::S_OK);
+    EXPECT_EQ(dse->ADS_Execute2(&code), platform::com::S_OK);
 
-    com::Bstr ip, mac, iface;
-    VARIANT_BOOL eof = com::VARIANT_TRUE;
+    platform::com::Bstr ip, mac, iface;
+    VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
     for (dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof); !eof;
          dse->ADS_NextNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof))
       nodes.push_back({Text(ip), Text(mac), Text(iface)});
@@ -89,7 +90,7 @@ uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullp
     sink->Release();
     if (progress) *progress = fired;
   }
-  com::CoUninitialize();
+  platform::com::CoUninitialize();
   return code;
 }
 
@@ -101,7 +102,7 @@ class SearchInRig : public ::testing::Test {
     ASSERT_TRUE(servers_->Registered());
   }
   std::string ErrCode() const {
-    return platform::IniFile(servers_->HostFile("result.ini")).ReadString("ERROR", "ERRCODE", "<none>");
+    return platform::win::IniFile(servers_->HostFile("result.ini")).ReadString("ERROR", "ERRCODE", "<none>");
   }
   std::unique_ptr<RegisteredServers> servers_;
 };
@@ -120,7 +121,7 @@ TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
     EXPECT_GE(progress, 6);
   }));
   EXPECT_EQ(ErrCode(), "0");
-  platform::IniFile result(servers_->HostFile("result.ini"));
+  platform::win::IniFile result(servers_->HostFile("result.ini"));
   EXPECT_EQ(result.ReadString("PARAMS", "IP_0", ""), "192.168.1.1");
   EXPECT_EQ(result.ReadString("IFACE_0", "GUID", ""), kPc0Guid);
   EXPECT_NE(servers_->Read("logads.txt").find("ADS_OK"), std::string::npos);
@@ -178,15 +179,15 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
   EXPECT_TRUE(rig.inPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 4u);
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
-      VARIANT_BOOL rolledBack = com::VARIANT_FALSE;
-      EXPECT_EQ(dse->ADS_RollbackRes(com::VARIANT_TRUE, &rolledBack), com::S_OK);
-      EXPECT_EQ(rolledBack, com::VARIANT_TRUE);
+      VARIANT_BOOL rolledBack = platform::com::VARIANT_FALSE;
+      EXPECT_EQ(dse->ADS_RollbackRes(platform::com::VARIANT_TRUE, &rolledBack), platform::com::S_OK);
+      EXPECT_EQ(rolledBack, platform::com::VARIANT_TRUE);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }));
   EXPECT_EQ(ErrCode(), "4");
   const std::string log = servers_->Read("logads.txt");
@@ -220,29 +221,29 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
   NetRig rig(options);
   rig.startDhcpServer();
   EXPECT_TRUE(rig.inPc([] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
       ASSERT_TRUE(iface);
       iface->IFACE_First();
-      com::Bstr name;
+      platform::com::Bstr name;
       iface->get_IFACE_Name(name.out());
       ASSERT_EQ(Text(name), "pc0");
       iface->NET_Init();
       iface->put_NET_TimeOutSnifferDhcpDiscover(3500);  // udhcpd checks the address by ARP before it offers
       iface->NET_AddAddressesDHCP();
       iface->NET_First();
-      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
       iface->get_NET_EOF(&eof);
       ASSERT_FALSE(eof);
-      com::Bstr network;
+      platform::com::Bstr network;
       uint32_t origin = 0;
       iface->get_NET_IP(network.out());
       iface->get_NET_TYPE(&origin);
       EXPECT_EQ(Text(network), "192.168.1.0");
       EXPECT_EQ(origin, 3u);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
 
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes, nullptr, 3500), 0u);
@@ -251,21 +252,21 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
   }));
   // The search gave the PC a temporary address in the offered network, journalled for the rollback.
   EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"), std::string::npos);
-  EXPECT_EQ(platform::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""), "1");
+  EXPECT_EQ(platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""), "1");
 }
 
 TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
   NetRig rig;
   EXPECT_TRUE(rig.inPc([] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
       ASSERT_TRUE(iface);
       iface->IFACE_First();
-      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
       iface->get_IFACE_EOF(&eof);
       ASSERT_FALSE(eof);
-      com::Bstr id, name, ip, mask;
+      platform::com::Bstr id, name, ip, mask;
       uint32_t status = 0, media = 0;
       iface->get_IFACE_InterfaceID(id.out());
       iface->get_IFACE_Name(name.out());
@@ -286,11 +287,11 @@ TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
       iface->get_IFACE_Name(name.out());
       EXPECT_EQ(Text(name), "pc0");  // past the end the last interface stays
 
-      VARIANT_BOOL open = com::VARIANT_TRUE;
-      iface->NET_FUNC_CheckPort(com::Bstr(u"192.168.1.1").get(), 23, 1000, &open);
+      VARIANT_BOOL open = platform::com::VARIANT_TRUE;
+      iface->NET_FUNC_CheckPort(platform::com::Bstr(u"192.168.1.1").get(), 23, 1000, &open);
       EXPECT_FALSE(open);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }));
 }
 
@@ -335,21 +336,21 @@ void StartPcDhcpServer(NetRig& rig) {
 
 uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t timeOutSeconds = 15,
                       const std::string& login = "admin") {
-  com::CoInitialize(nullptr);
-  VARIANT_BOOL ok = com::VARIANT_TRUE;
+  platform::com::CoInitialize(nullptr);
+  VARIANT_BOOL ok = platform::com::VARIANT_TRUE;
   {
     auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
     EXPECT_TRUE(iface);
     if (!iface) return 2;
     iface->IFACE_First();
-    com::Bstr learnt;
-    com::Bstr pass = com::Bstr::fromUtf8(password);
-    iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(com::Bstr(u"02:52:4C:00:00:01").get(), com::Bstr(u"192.168.1.1").get(),
-                                             com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(),
+    platform::com::Bstr learnt;
+    platform::com::Bstr pass = platform::com::Bstr::fromUtf8(password);
+    iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(platform::com::Bstr(u"02:52:4C:00:00:01").get(), platform::com::Bstr(u"192.168.1.1").get(),
+                                             platform::com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(),
                                              &ok);
     newIp = Text(learnt);
   }
-  com::CoUninitialize();
+  platform::com::CoUninitialize();
   return ok ? 1 : 0;
 }
 
@@ -438,22 +439,22 @@ TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
 TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
   NetRig rig;
   EXPECT_TRUE(rig.inPc([] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
-      dse->ADS_AddDefaultAddress(com::Bstr(u"192.168.1.1").get(), com::Bstr(u"255.255.255.0").get());
-      dse->put_ADS_AutoMode(com::VARIANT_TRUE);
-      dse->put_ADS_WriteLog(com::VARIANT_TRUE);
+      dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(), platform::com::Bstr(u"255.255.255.0").get());
+      dse->put_ADS_AutoMode(platform::com::VARIANT_TRUE);
+      dse->put_ADS_WriteLog(platform::com::VARIANT_TRUE);
       dse->put_ADS_SleepInDeviceSearchAuto(0);
       uint32_t code = 99;
       dse->ADS_Execute2(&code);
       EXPECT_EQ(code, 0u);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }, std::chrono::seconds(90)));
   EXPECT_NE(servers_->Read("logads.txt").find("ADS_AUTO_MODE_DEVICE_SEARCH"), std::string::npos);
-  const std::string on = platform::IniFile(servers_->HostFile("rback.ini")).ReadString("ON", "0", "");
+  const std::string on = platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("ON", "0", "");
   EXPECT_NE(on.find("IF_pc0&"), std::string::npos) << on;
 }
 
@@ -463,14 +464,14 @@ TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
   rig.startInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
   ASSERT_TRUE(WaitForText(output, "ready", std::chrono::seconds(10)));
   EXPECT_TRUE(rig.inPc([] {
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
     {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
       dse->put_ADS_TimeOutSnifferDhcpDiscover(1000);
-      EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), com::S_OK);
-      com::Bstr ip, mac, iface, comment;
-      VARIANT_BOOL eof = com::VARIANT_TRUE;
+      EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), platform::com::S_OK);
+      platform::com::Bstr ip, mac, iface, comment;
+      VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
       dse->ADS_NAS_FirstNode(ip.out(), mac.out(), iface.out(), comment.out());
       dse->get_ADS_NAS_EOF_Node(&eof);
       ASSERT_FALSE(eof);
@@ -482,7 +483,7 @@ TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
       dse->get_ADS_NAS_EOF_Node(&eof);
       EXPECT_TRUE(eof);
     }
-    com::CoUninitialize();
+    platform::com::CoUninitialize();
   }));
 }
 

@@ -1,10 +1,11 @@
 // The search members of Pelix.so that need no network: created by identifier through the
 // component runtime, as the wizard creates them.
-#include "ComClient.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
 
 #include <gtest/gtest.h>
 
 using namespace pelix;
+using namespace pelix::server;
 using pelix::search::testing::CreateByProgId;
 using pelix::search::testing::RegisteredServers;
 
@@ -14,9 +15,9 @@ class SearchServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(servers_.Registered());
-    com::CoInitialize(nullptr);
+    platform::com::CoInitialize(nullptr);
   }
-  void TearDown() override { com::CoUninitialize(); }
+  void TearDown() override { platform::com::CoUninitialize(); }
   RegisteredServers servers_;
 };
 
@@ -35,26 +36,26 @@ TEST_F(SearchServer, MakerPrefixTestOfMacTexts) {
       {u"\u0416\u0416:52:4C:00:00:01", false},
   };
   for (const auto& c : cases) {
-    VARIANT_BOOL result = c.maker ? com::VARIANT_FALSE : com::VARIANT_TRUE;
-    EXPECT_EQ(dse->ADS_CheckMacOrvek(com::Bstr(c.mac).get(), &result), com::S_OK);
-    EXPECT_EQ(result, c.maker ? com::VARIANT_TRUE : com::VARIANT_FALSE);
+    VARIANT_BOOL result = c.maker ? platform::com::VARIANT_FALSE : platform::com::VARIANT_TRUE;
+    EXPECT_EQ(dse->ADS_CheckMacOrvek(platform::com::Bstr(c.mac).get(), &result), platform::com::S_OK);
+    EXPECT_EQ(result, c.maker ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
   }
 }
 
 TEST_F(SearchServer, NewInterfaceObjectIsEmptyUntilItsFirstListing) {
   auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
   ASSERT_TRUE(iface);
-  VARIANT_BOOL eof = com::VARIANT_FALSE;
-  EXPECT_EQ(iface->get_IFACE_EOF(&eof), com::S_OK);
-  EXPECT_EQ(eof, com::VARIANT_TRUE);
-  com::Bstr name, ip;
-  EXPECT_EQ(iface->get_IFACE_Name(name.out()), com::S_OK);
-  EXPECT_EQ(com::bstrView(name.get()), u"");
-  EXPECT_EQ(iface->get_IFACE_GATE(ip.out()), com::S_OK);
-  EXPECT_EQ(com::bstrView(ip.get()), u"0.0.0.0");
+  VARIANT_BOOL eof = platform::com::VARIANT_FALSE;
+  EXPECT_EQ(iface->get_IFACE_EOF(&eof), platform::com::S_OK);
+  EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
+  platform::com::Bstr name, ip;
+  EXPECT_EQ(iface->get_IFACE_Name(name.out()), platform::com::S_OK);
+  EXPECT_EQ(platform::com::bstrView(name.get()), u"");
+  EXPECT_EQ(iface->get_IFACE_GATE(ip.out()), platform::com::S_OK);
+  EXPECT_EQ(platform::com::bstrView(ip.get()), u"0.0.0.0");
   // Every member answers S_OK, also with null out-pointers.
-  EXPECT_EQ(iface->get_NET_NODE_Vendor(nullptr), com::S_OK);
-  EXPECT_EQ(iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr), com::S_OK);
+  EXPECT_EQ(iface->get_NET_NODE_Vendor(nullptr), platform::com::S_OK);
+  EXPECT_EQ(iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr), platform::com::S_OK);
 }
 
 }  // namespace

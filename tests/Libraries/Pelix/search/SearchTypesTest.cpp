@@ -1,7 +1,7 @@
-#include "MakerSettings.h"
-#include "SearchTypes.h"
+#include "Libraries/Pelix/search/MakerSettings.h"
+#include "Libraries/Pelix/search/SearchTypes.h"
 
-#include "FakeSearchHost.h"
+#include "tests/Libraries/Pelix/search/FakeSearchHost.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -6,15 +6,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "DeviceTestSupport.h"
-#include "LoopbackHttpServer.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tests/Platform/inet/LoopbackHttpServer.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WizardVersion.h"
 #include "Platform/xml/XmlDocument.h"
-#include "StatReport.h"
-#include "TDev.h"
-#include "TXMLDevice.h"
-#include "TXMLProvider.h"
+#include "Ordana/device/StatReport.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-std::vector<std::string> ChildNames(const platform::XmlElement& element) {
+std::vector<std::string> ChildNames(const platform::xml::XmlElement& element) {
   std::vector<std::string> names;
   for (const auto& child : element.Children()) names.push_back(child.LocalName());
   return names;
 }
 
-std::string TextOf(const platform::XmlDocument& doc, const char* name) {
+std::string TextOf(const platform::xml::XmlDocument& doc, const char* name) {
   return doc.Root().FindChild(name).Text();
 }
 
@@ -48,11 +48,11 @@ class StatReportTest : public ::testing::Test, public DeviceFixture {
     report->FoundMacs = {"00:11:22:AA:BB:CC", "00:11:22:33:44:66", "00:11:22:33:44:77"};
   }
 
-  platform::XmlDocument Build(uint8_t kind, bool success, bool fromDatabase) {
+  platform::xml::XmlDocument Build(uint8_t kind, bool success, bool fromDatabase) {
     std::string file;
     report->BuildStatReport(kind, success, fromDatabase, file);
     EXPECT_EQ(file, Dir() + "stat.xml");
-    return platform::XmlDocument::LoadFile(file);
+    return platform::xml::XmlDocument::LoadFile(file);
   }
 
   TDev device;
@@ -64,7 +64,7 @@ TEST_F(StatReportTest, AWifiReportHasEveryElementInOrderAndNoManualParameters) {
   state->WlanSecurity = 1;
   state->IptvConnector = 5;
   report->PortForwardingRules = 2;
-  const platform::XmlDocument doc = Build(StatReport::kWlan, true, false);
+  const platform::xml::XmlDocument doc = Build(StatReport::kWlan, true, false);
   EXPECT_EQ(ReadFile(Dir() + "stat.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0),
             0u);
   EXPECT_EQ(doc.Root().LocalName(), "params");
@@ -114,10 +114,10 @@ TEST_F(StatReportTest, AManualAdslReportListsOnePvcPerChannel) {
   report->Providers = &providers;
   report->FoundMacs = {device.MAC};
   state->Dns1 = "8.8.4.4";
-  const platform::XmlDocument doc = Build(StatReport::kAdsl, false, false);
+  const platform::xml::XmlDocument doc = Build(StatReport::kAdsl, false, false);
   EXPECT_EQ(TextOf(doc, "MasterType"), "WAN");
   EXPECT_TRUE(doc.Root().FindChild("ListMAC").Children().empty());
-  const platform::XmlElement manual = doc.Root().FindChild("ManualParams");
+  const platform::xml::XmlElement manual = doc.Root().FindChild("ManualParams");
   EXPECT_EQ(ChildNames(manual), (std::vector<std::string>{"DNS1", "DNS2", "ADSL"}));
   EXPECT_EQ(manual.FindChild("DNS1").Text(), "8.8.4.4");
   const auto pvcs = manual.FindChild("ADSL").Children();
@@ -136,15 +136,15 @@ TEST_F(StatReportTest, AManualEthernetReportNamesTheVpnServerByConnectionType) {
   route->Net = "10.0.0.0";
   route->Bits = "255.0.0.0";
   state->Routes.push_back(std::move(route));
-  const platform::XmlDocument doc = Build(StatReport::kEthernetWan, true, false);
+  const platform::xml::XmlDocument doc = Build(StatReport::kEthernetWan, true, false);
   EXPECT_EQ(TextOf(doc, "MasterType"), "WAN");
-  const platform::XmlElement wan = doc.Root().FindChild("ManualParams").FindChild("Ethernet");
+  const platform::xml::XmlElement wan = doc.Root().FindChild("ManualParams").FindChild("Ethernet");
   EXPECT_EQ(wan.FindChild("AuthType").Text(), "PPTP");
   EXPECT_EQ(wan.FindChild("MPPE").Text(), "MPPE128");
   EXPECT_EQ(wan.FindChild("CloneMAC").Text(), "");
   EXPECT_EQ(wan.FindChild("AuthServer").Text(), "vpn.example.invalid");
   EXPECT_EQ(wan.FindChild("Service").Text(), "");
-  const platform::XmlElement routeOut = wan.FindChild("StaticRoute").FindChild("Route");
+  const platform::xml::XmlElement routeOut = wan.FindChild("StaticRoute").FindChild("Route");
   EXPECT_EQ(routeOut.FindChild("IP").Text(), "10.0.0.0");
   EXPECT_EQ(routeOut.FindChild("Mask").Text(), "255.0.0.0");
 }
@@ -154,8 +154,8 @@ TEST_F(StatReportTest, ADatabaseReportNamesTheChosenProvider) {
   state->Town = "Москва";
   state->Provider = "Example ISP";
   state->Tariff = "Базовый";
-  const platform::XmlDocument doc = Build(StatReport::kAdsl, true, true);
-  const platform::XmlElement isp = doc.Root().FindChild("ISP");
+  const platform::xml::XmlDocument doc = Build(StatReport::kAdsl, true, true);
+  const platform::xml::XmlElement isp = doc.Root().FindChild("ISP");
   EXPECT_EQ(ChildNames(isp), (std::vector<std::string>{"Country", "City", "Name", "Tarif"}));
   EXPECT_EQ(isp.FindChild("City").Text(), "Москва");
   EXPECT_TRUE(doc.Root().FindChild("ManualParams").Children().empty());

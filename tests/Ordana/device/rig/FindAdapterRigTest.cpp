@@ -1,10 +1,10 @@
 // Which PC adapter a found device answers on, from the real interface listing in the rig's PC
 // namespace with two adapters: pc0 at 192.168.1.2/24 (listed first) and pc1 at 192.168.0.2/24.
-#include "ComClient.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/netrig/NetRig.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
-#include "TADS4.h"
+#include "Ordana/device/TADS4.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@ TEST(FindAdapterInRig, TheAdapterWhoseNetworkHoldsTheAddressWinsOverTheFirstNumb
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
   std::ofstream(servers.HostFile("Pelix.ini"), std::ios::app) << "pc1=wired\n";
-  routelynx::netrig::NetRig rig;
+  netrig::NetRig rig;
   rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   rig.ipInPc({"addr", "add", "192.168.0.2/24", "dev", "pc1"});
   rig.ipInPc({"link", "set", "pc1peer", "up"});
   rig.ipInPc({"link", "set", "pc1", "up"});
-  const std::string pc0 = routelynx::netcfg::interfaceGuid("pc0");
-  const std::string pc1 = routelynx::netcfg::interfaceGuid("pc1");
+  const std::string pc0 = platform::netcfg::interfaceGuid("pc0");
+  const std::string pc1 = platform::netcfg::interfaceGuid("pc1");
   NETRIG_EXPECT_OK(rig.inPc([&] {
     struct Case {
       const char* address;

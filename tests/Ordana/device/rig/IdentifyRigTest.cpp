@@ -1,15 +1,15 @@
 // Identification over the console session: the real Kestrum.so in the rig's PC namespace, the
 // simulated device at 192.168.1.1:23 in the device namespace.
-#include "ComClient.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/netrig/NetRig.h"
 
-#include "ConsoleIdleTime.h"
-#include "RegistryStore.h"
-#include "TDev.h"
-#include "TOvTel.h"
-#include "TSetup.h"
-#include "TXMLDevice.h"
-#include "WaitServices.h"
+#include "Ordana/device/ConsoleIdleTime.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WaitServices.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The adapter table of the HTML pages from the real interface listing Pelix.Iface, inside the
 // rig's PC namespace (pc0 at 192.168.1.2/24, no gateway, no DNS server).
-#include "ComClient.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/netrig/NetRig.h"
 
-#include "PcAdapterListing.h"
-#include "TSetup.h"
-#include "TemplateValues.h"
+#include "Ordana/device/PcAdapterListing.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TemplateValues.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
   NETRIG_REQUIRE_RIG();
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
-  routelynx::netrig::NetRig rig;
+  netrig::NetRig rig;
   NETRIG_EXPECT_OK(rig.inPc([] {
     QTemporaryDir program;
     const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(), program.path().toStdString());

@@ -1,7 +1,7 @@
 // Look-ups in the sample model database: FindModel and GetCommand as the steps call them.
 
-#include "TSetup.h"
-#include "TXMLDevice.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include "Platform/win/Registry.h"
 
@@ -26,7 +26,7 @@ struct SampleDatabase {
   }
   ~SampleDatabase() { std::filesystem::remove_all(registryDir); }
   std::filesystem::path registryDir;
-  platform::Registry registry;
+  platform::win::Registry registry;
   TSetup state;
   TXMLDevice database;
 };

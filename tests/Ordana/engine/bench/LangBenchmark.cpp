@@ -1,7 +1,7 @@
 // TXMLLang::GetText on a scenario of about 2 MB: three languages of 2,000 keys
 // each, and enough steps to make up the size.
 
-#include "TXMLLang.h"
+#include "Ordana/engine/TXMLLang.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ShellFixture.h"
+#include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Ordana/engine/StepTypeTable.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/shell/TStepPage.h"
-#include "StepRig.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 

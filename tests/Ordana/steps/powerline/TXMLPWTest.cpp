@@ -1,6 +1,6 @@
 #include "Ordana/steps/powerline/TXMLPW.h"
 
-#include "EngineTestSupport.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
 #include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/RecordFileText.h"
 
@@ -29,7 +29,7 @@ TEST_F(TXMLPWTest, SavedKeyReadsBackThroughTheCodecForTheOwnerOnly) {
   struct stat info {};
   ASSERT_EQ(::stat(File().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  const auto document = platform::XmlDocument::LoadFile(File());
+  const auto document = platform::xml::XmlDocument::LoadFile(File());
   EXPECT_EQ(document.Root().LocalName(), "A00500057");
   ASSERT_EQ(document.Root().Children().size(), 1u);
   const auto record = document.Root().FirstChild();

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "DiagRig.h"
+#include "tests/Ordana/steps/router/DiagRig.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The diagnostic archive against the simulated device of each model branch on the wire of the
 // network test rig: the real Kestrum.so for the console, the device's FTP and web sides for its
 // files. The archive holds the fetched files and the console report, never the password.
-#include "ComClient.h"
-#include "StepRig.h"
-#include "ZipMembers.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/ZipMembers.h"
+#include "tests/netrig/NetRig.h"
 
-#include "TDev.h"
-#include "TOvTel.h"
-#include "TXMLDevice.h"
-#include "WriteLog.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <thread>
 
 using pelix::search::testing::ReadFile;
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleServer.h"
-#include "DiagSessions.h"
-#include "StepRig.h"
-#include "XmlCodecTree.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "Ordana/steps/router/DiagSessions.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tools/xmlcodec/XmlCodecTree.h"
 
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/engine/WaitServices.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "DiagRig.h"
-#include "TSADiagADSLSpeed.h"
+#include "tests/Ordana/steps/router/DiagRig.h"
+#include "Ordana/steps/router/TSADiagADSLSpeed.h"
 
 namespace {
 

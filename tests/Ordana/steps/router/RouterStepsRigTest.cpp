@@ -1,16 +1,16 @@
 // The device search action and the device-count decision as the sample scenario runs them: the
 // real Pelix.so and Kestrum.so in the rig's PC namespace, the simulated R-5300 at 192.168.1.1.
-#include "ComClient.h"
-#include "StepRig.h"
-#include "netrig/NetRig.h"
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tests/netrig/NetRig.h"
 
-#include "ReplyLabels.h"
-#include "TADS4.h"
-#include "TFTP.h"
-#include "TSAUpdateMP.h"
-#include "TTelnet3.h"
-#include "TOvTel.h"
-#include "TXMLDevice.h"
+#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/TADS4.h"
+#include "Ordana/device/TFTP.h"
+#include "Ordana/steps/router/TSAUpdateMP.h"
+#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@
 #include <thread>
 
 using pelix::search::testing::ReadFile;
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 namespace {
 

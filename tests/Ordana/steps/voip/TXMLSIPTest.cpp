@@ -1,6 +1,6 @@
 #include "Ordana/steps/voip/TXMLSIP.h"
 
-#include "EngineTestSupport.h"
+#include "tests/Ordana/engine/EngineTestSupport.h"
 #include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/RecordFileText.h"
 
@@ -63,7 +63,7 @@ TEST_F(TXMLSIPTest, SavedAccountReadsBackThroughTheCodecForTheOwnerOnly) {
   EXPECT_EQ(text.find("ароль"), std::string::npos) << "names and values only in the codec form";
 
   // The layout other runs read: one record under the document element, attributes in order.
-  const auto document = platform::XmlDocument::LoadString(text);
+  const auto document = platform::xml::XmlDocument::LoadString(text);
   EXPECT_EQ(document.Root().LocalName(), "A005300490050");
   ASSERT_EQ(document.Root().Children().size(), 1u);
   const auto record = document.Root().FirstChild();
@@ -85,7 +85,7 @@ TEST_F(TXMLSIPTest, NoChosenProviderAndEmptyValuesAreWrittenAsTheEmptyText) {
   setup->SipProviderIndex = -1;
   setup->SipPhone = setup->SipLogin = setup->SipPassword = "";
   store.Save(false);
-  const auto document = platform::XmlDocument::LoadFile(File());
+  const auto document = platform::xml::XmlDocument::LoadFile(File());
   for (const auto& attribute : document.Root().FirstChild().Attributes())
     EXPECT_EQ(attribute.value, "A");
 }

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ConsoleStepsRig.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "Ordana/device/TOvTel.h"
 #include "Ordana/device/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"

@@ -4,11 +4,12 @@
 #include "Platform/win/Registry.h"
 #include "Platform/xml/XmlDocument.h"
 
-#include "TempFolder.h"
+#include "tests/Platform/win/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-using namespace platform;
+using namespace platform::win;
+using namespace platform::xml;
 
 namespace {
 

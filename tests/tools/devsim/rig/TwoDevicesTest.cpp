@@ -1,7 +1,7 @@
 // Two simulated devices at once on the PC's link (the network rig), each with its own MAC and
 // web side on port 80, one of them moved to another address during the run; the PC reaches
 // them with libcurl from its own namespace.
-#include "netrig/NetRig.h"
+#include "tests/netrig/NetRig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-using routelynx::netrig::NetRig;
+using netrig::NetRig;
 
 namespace {
 

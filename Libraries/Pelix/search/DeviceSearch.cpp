@@ -1,4 +1,4 @@
-#include "CDeviceSearch.h"
+#include "Libraries/Pelix/search/DeviceSearch.h"
 
 #include "Platform/win/IniFile.h"
 
@@ -21,20 +21,20 @@ const char* SearchResultText(std::uint32_t code) {
 
 std::string ResultFileIn(const std::string& hostDirectory) { return hostDirectory + "result.ini"; }
 
-void CDeviceSearch::AddDefaultAddress(const std::string& ip, const std::string& mask) {
+void DeviceSearch::AddDefaultAddress(const std::string& ip, const std::string& mask) {
   fixedAddresses_.push_back({ParseIpv4(ip), ParseIpv4(mask)});
 }
 
-CScanSettings CDeviceSearch::Timings() const {
+CScanSettings DeviceSearch::Timings() const {
   return {timeOutPortScan, timeOutSnifferDhcpDiscover, timeOutSnifferArp, sleepAfterScanBeforeFilter,
           sleepInDeviceSearchAuto};
 }
 
-void CDeviceSearch::Fire() {
+void DeviceSearch::Fire() {
   if (progress) progress();
 }
 
-std::uint32_t CDeviceSearch::Execute2() {
+std::uint32_t DeviceSearch::Execute2() {
   std::error_code ignored;
   std::filesystem::remove(ResultFileIn(host_.HostDirectory()), ignored);
 
@@ -61,7 +61,7 @@ std::uint32_t CDeviceSearch::Execute2() {
   return code;
 }
 
-std::uint32_t CDeviceSearch::SearchAuto() {
+std::uint32_t DeviceSearch::SearchAuto() {
   const auto media = host_.AdapterMediaSubTypes();
   if (!media || std::find(media->begin(), media->end(), kMediaWired) == media->end()) {
     host_.Log("ADS_ETHER_ADAP_NOT_PRESENT");
@@ -106,7 +106,7 @@ std::uint32_t CDeviceSearch::SearchAuto() {
   return SearchManual();
 }
 
-std::uint32_t CDeviceSearch::SearchManual() {
+std::uint32_t DeviceSearch::SearchManual() {
   if (auto all = host_.ReadInterfaces())
     for (const auto& i : *all) host_.FlushArpCache(i.index);
 
@@ -167,7 +167,7 @@ std::uint32_t CDeviceSearch::SearchManual() {
   return kAdsOk;
 }
 
-void CDeviceSearch::ExecuteSearchNAS() {
+void DeviceSearch::ExecuteSearchNAS() {
   const CScanSettings timings = Timings();
   const auto interfaces = RefreshInterfaces(host_);
   if (interfaces.empty()) {
@@ -188,17 +188,17 @@ void CDeviceSearch::ExecuteSearchNAS() {
   }
 }
 
-void CDeviceSearch::WriteResultCode(std::uint32_t code) {
+void DeviceSearch::WriteResultCode(std::uint32_t code) {
   try {
-    platform::IniFile(ResultFileIn(host_.HostDirectory())).WriteString("ERROR", "ERRCODE", std::to_string(code));
+    platform::win::IniFile(ResultFileIn(host_.HostDirectory())).WriteString("ERROR", "ERRCODE", std::to_string(code));
   } catch (const std::exception&) {
     // A result file that cannot be written changes nothing of the search.
   }
 }
 
-void CDeviceSearch::WriteResultNodes() {
+void DeviceSearch::WriteResultNodes() {
   try {
-    platform::IniFile file(ResultFileIn(host_.HostDirectory()));
+    platform::win::IniFile file(ResultFileIn(host_.HostDirectory()));
     for (std::size_t n = 0; n < context_.nodes.size(); ++n) {
       const auto& node = context_.nodes[n];
       const std::string number = std::to_string(n);

@@ -1,6 +1,6 @@
-#include "Platform/netcfg/PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
-#include "netrig/NetRig.h"
+#include "tests/netrig/NetRig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <filesystem>
 #include <sys/mount.h>
 
-using namespace routelynx::netcfg;
-using routelynx::netrig::DhcpServerOptions;
-using routelynx::netrig::NetRig;
-using routelynx::netrig::RigOptions;
+using namespace platform::netcfg;
+using netrig::DhcpServerOptions;
+using netrig::NetRig;
+using netrig::RigOptions;
 
 namespace {
 
-// A PcNetwork whose store, DHCP state and resolver file all live in the rig's work folder. The
+// A NetworkControl whose store, DHCP state and resolver file all live in the rig's work folder. The
 // rig's veth links stand in for the PC's cards.
 struct Layer {
     explicit Layer(const NetRig& rig, bool withResolver = false,
@@ -37,8 +37,8 @@ struct Layer {
           }())
     {
     }
-    platform::Registry registry;
-    PcNetwork network;
+    platform::win::Registry registry;
+    NetworkControl network;
 };
 
 Ipv4Address ip(const char* text)
@@ -46,7 +46,7 @@ Ipv4Address ip(const char* text)
     return *Ipv4Address::Parse(text);
 }
 
-std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::string& name)
+std::optional<NetworkInterface> interfaceNamed(NetworkControl& network, const std::string& name)
 {
     auto list = network.interfaces();
     EXPECT_TRUE(list.isOk()) << list.status().message();
@@ -59,7 +59,7 @@ std::optional<NetworkInterface> interfaceNamed(PcNetwork& network, const std::st
     return std::nullopt;
 }
 
-std::vector<platform::net::AddressWithMask> addressesOf(PcNetwork& network, const std::string& name)
+std::vector<platform::net::AddressWithMask> addressesOf(NetworkControl& network, const std::string& name)
 {
     const auto entry = interfaceNamed(network, name);
     return entry ? entry->addresses : std::vector<platform::net::AddressWithMask>{};
@@ -75,7 +75,7 @@ std::string readText(const std::string& path)
 
 } // namespace
 
-TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
+TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -109,7 +109,7 @@ TEST(PcNetwork, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks)
 
 // Links without a bus device (a bridge and its port, veth pairs) are no adapters of the PC unless
 // the settings name them, each with its media subtype.
-TEST(PcNetwork, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem)
+TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -153,7 +153,7 @@ TEST(PcNetwork, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem)
     }
 }
 
-TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)
+TEST(NetworkControl, InterfaceWithoutAddressListsTheEmptyPair)
 {
     NETRIG_REQUIRE_RIG();
     RigOptions options;
@@ -166,7 +166,7 @@ TEST(PcNetwork, InterfaceWithoutAddressListsTheEmptyPair)
     }));
 }
 
-TEST(PcNetwork, AddressContextDeletesTheAddressFromAnotherProcess)
+TEST(NetworkControl, AddressContextDeletesTheAddressFromAnotherProcess)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -191,14 +191,14 @@ TEST(PcNetwork, AddressContextDeletesTheAddressFromAnotherProcess)
     EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"), std::string::npos);
 }
 
-TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
+TEST(NetworkControl, SwitchingAConnectionOffAndOnRestoresItsSettings)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
     rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         const SwitchOutcome off = net.setConnectionEnabled("ROOT\\IF_pc0&", false);
         EXPECT_EQ(off.result, SwitchResult::Switched) << off.status.message();
         EXPECT_EQ(off.switched, std::vector<std::string>{"pc0"});
@@ -218,7 +218,7 @@ TEST(PcNetwork, SwitchingAConnectionOffAndOnRestoresItsSettings)
 // The user changes the address between two runs of the wizard: the next switch off and on, and
 // the export the rollback keeps, hold the new one, not the one stored by the first run. An
 // imported entry still wins over the live state until it is applied.
-TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
+TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -237,7 +237,7 @@ TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
     rig.ipInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
@@ -252,7 +252,7 @@ TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
     rig.ipInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
@@ -266,7 +266,7 @@ TEST(PcNetwork, SettingsChangedBetweenRunsSurviveASwitchOffAndOn)
 
 // Taking a link down drops its other routes and its static IPv6 addresses; switching it on
 // again, and a restart after an import of its export, bring them back.
-TEST(PcNetwork, RoutesAndIpv6AddressesSurviveASwitchOffAndOn)
+TEST(NetworkControl, RoutesAndIpv6AddressesSurviveASwitchOffAndOn)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -306,7 +306,7 @@ TEST(PcNetwork, RoutesAndIpv6AddressesSurviveASwitchOffAndOn)
 
 // A link whose settings cannot be kept is not switched off: switched on again it would come back
 // without its addresses' route.
-TEST(PcNetwork, ConnectionWhoseSettingsCannotBeKeptStaysOn)
+TEST(NetworkControl, ConnectionWhoseSettingsCannotBeKeptStaysOn)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -325,13 +325,13 @@ TEST(PcNetwork, ConnectionWhoseSettingsCannotBeKeptStaysOn)
 
 // An address added by context is temporary: the settings a switch-off keeps never hold it, so a
 // switch-on after its removal does not bring it back.
-TEST(PcNetwork, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
+TEST(NetworkControl, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         const auto added = net.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("10.5.5.5"), ip("255.0.0.0"));
         ASSERT_TRUE(added.isOk()) << added.status().message();
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
@@ -343,7 +343,7 @@ TEST(PcNetwork, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff)
     }));
 }
 
-TEST(PcNetwork, EmptyOrUnknownIdSwitchesNothing)
+TEST(NetworkControl, EmptyOrUnknownIdSwitchesNothing)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -361,7 +361,7 @@ TEST(PcNetwork, EmptyOrUnknownIdSwitchesNothing)
     EXPECT_NE(rig.ipInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
 }
 
-TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
+TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -372,7 +372,7 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
     const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
 
         const Status dhcp = net.setAddressDhcp("pc0");
@@ -421,7 +421,7 @@ TEST(PcNetwork, SwitchesToDhcpAndBackThroughTheExportedSettings)
     }));
 }
 
-TEST(PcNetwork, DhcpSwitchOfAnUnknownInterfaceChangesNothing)
+TEST(NetworkControl, DhcpSwitchOfAnUnknownInterfaceChangesNothing)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -433,7 +433,7 @@ TEST(PcNetwork, DhcpSwitchOfAnUnknownInterfaceChangesNothing)
     }));
 }
 
-TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfigured)
+TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfigured)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -470,14 +470,14 @@ TEST(PcNetwork, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfig
             s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
             s.resolverFile = system ? "" : "/etc/resolv.conf";
             s.systemResolver = system;
-            PcNetwork machine(s);
+            NetworkControl machine(s);
             EXPECT_EQ(machine.setDnsServers("pc0", {ip("192.168.1.53")}).errorNumber(), EPERM) << system;
         }
     }));
     EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
 }
 
-TEST(PcNetwork, DialupConnectionsListUpTunnelsOnly)
+TEST(NetworkControl, DialupConnectionsListUpTunnelsOnly)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -563,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One route that cannot be put back is reported; the others still come back, and the imported
 // entry counts as applied.
-TEST(PcNetwork, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
+TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;
@@ -580,7 +580,7 @@ TEST(PcNetwork, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
     rig.ipInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
     NETRIG_EXPECT_OK(rig.inPc([&] {
         Layer layer(rig);
-        PcNetwork& net = layer.network;
+        NetworkControl& net = layer.network;
         ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
         ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
         const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
@@ -594,7 +594,7 @@ TEST(PcNetwork, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack)
 
 // Under `ip netns exec`, /etc/resolv.conf is the namespace's copy mounted over it: a file that
 // cannot be renamed over. It is rewritten in place, and nothing is left beside it.
-TEST(PcNetwork, ResolverFileMountedOverAnotherIsRewrittenInPlace)
+TEST(NetworkControl, ResolverFileMountedOverAnotherIsRewrittenInPlace)
 {
     NETRIG_REQUIRE_RIG();
     NetRig rig;

@@ -1,18 +1,18 @@
-#include "CIfaceInventory.h"
+#include "Libraries/Pelix/search/InterfaceInventory.h"
 
 namespace pelix::search {
 
-void CIfaceInventory::IfaceFirst() {
+void InterfaceInventory::IfaceFirst() {
   interfaces_ = RefreshInterfaces(host_);
   ifaceCursor_.First(interfaces_);
 }
 
-void CIfaceInventory::DnsFirst() {
+void InterfaceInventory::DnsFirst() {
   dns_ = host_.DnsServers(Current().index);
   dnsCursor_.First(dns_);
 }
 
-void CIfaceInventory::NetInit() {
+void InterfaceInventory::NetInit() {
   scan_.makerFilter = false;
   scan_.iface = Current();
   scan_.networks.clear();
@@ -20,29 +20,29 @@ void CIfaceInventory::NetInit() {
   scan_.timings = {1000, 1000, 1000, 1000, 1000};
 }
 
-void CIfaceInventory::NetAddAddressDefault(const std::string& ip, const std::string& mask) {
+void InterfaceInventory::NetAddAddressDefault(const std::string& ip, const std::string& mask) {
   scan_.AddNetwork(ParseIpv4(ip), ParseIpv4(mask), NetworkOrigin::Fixed);
   scan_.RemoveDuplicateNetworks();
 }
 
-void CIfaceInventory::NetAddAddressesDHCP() {
+void InterfaceInventory::NetAddAddressesDHCP() {
   scan_.AddDhcpNetworks(host_);
   scan_.RemoveDuplicateNetworks();
 }
 
-void CIfaceInventory::NetAddAddressesHost() {
+void InterfaceInventory::NetAddAddressesHost() {
   scan_.AddInterfaceNetworks();
   scan_.RemoveDuplicateNetworks();
 }
 
-void CIfaceInventory::NetScan() {
+void InterfaceInventory::NetScan() {
   scan_.RemoveDuplicateNetworks();
   scan_.AddTemporaryAddresses(host_);
   scan_.ScanInterfaces(host_);
   if (checkTelnetPort_) host_.FilterByOpenPort(scan_.nodes, 23, scan_.timings.timeOutPortScan);
 }
 
-void CIfaceInventory::NetNodeFirst() {
+void InterfaceInventory::NetNodeFirst() {
   networkNodes_.clear();
   const auto& network = CurrentNetwork();
   for (const auto& node : scan_.nodes)
@@ -50,24 +50,24 @@ void CIfaceInventory::NetNodeFirst() {
   nodeCursor_.First(networkNodes_);
 }
 
-std::string CIfaceInventory::NetNodeVendor() { return host_.IsMakerMac(CurrentNode().mac) ? "Orvek" : "Unknown"; }
+std::string InterfaceInventory::NetNodeVendor() { return host_.IsMakerMac(CurrentNode().mac) ? "Orvek" : "Unknown"; }
 
-bool CIfaceInventory::CheckPort(const std::string& ip, unsigned port, unsigned timeoutMs) {
+bool InterfaceInventory::CheckPort(const std::string& ip, unsigned port, unsigned timeoutMs) {
   return host_.CheckTcpPort(ParseIpv4(ip), port, timeoutMs);
 }
 
-std::string CIfaceInventory::GetUnusedIP(const std::string& subnet, unsigned startLastOctet) {
+std::string InterfaceInventory::GetUnusedIP(const std::string& subnet, unsigned startLastOctet) {
   const CScanSettings timings{2000, 1000, 1000, 1000, 1000};
   const auto found = search::GetUnusedIP(host_, Current(), ParseIpv4(subnet) & kClassCMask, startLastOctet, false, timings);
   return found.value_or(Ipv4Address{}).ToString();
 }
 
-bool CIfaceInventory::CheckServerDHCP() {
+bool InterfaceInventory::CheckServerDHCP() {
   const CScanSettings timings{2000, 4000, 1000, 1000, 1000};
   return CheckServersDHCP(host_, Current(), timings);
 }
 
-void CIfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
+void InterfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
   const Ipv4Address address = ParseIpv4(ip);
   auto& current = ifaceCursor_.Current();
   for (const auto& own : current.addresses)
@@ -75,7 +75,7 @@ void CIfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
   host_.AddAddress(current, address, ParseIpv4(mask));
 }
 
-bool CIfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::string& ip, const std::string& login,
+bool InterfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::string& ip, const std::string& login,
                                         const std::string& password, unsigned timeoutSeconds, std::string& newIp) {
   Ipv4Address learnt{};
   DhcpSwitchRequest request;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CScanContext.h"
-#include "DhcpSwitch.h"
-#include "SearchHost.h"
+#include "Libraries/Pelix/search/CScanContext.h"
+#include "Libraries/Pelix/search/DhcpSwitch.h"
+#include "Libraries/Pelix/search/SearchHost.h"
 
 namespace pelix::search {
 
@@ -36,9 +36,9 @@ class KeepLastCursor {
   T current_{};
 };
 
-class CIfaceInventory {
+class InterfaceInventory {
  public:
-  CIfaceInventory(SearchHost& host, TelnetFactory telnet) : host_(host), telnet_(std::move(telnet)) {}
+  InterfaceInventory(SearchHost& host, TelnetFactory telnet) : host_(host), telnet_(std::move(telnet)) {}
 
   void IfaceFirst();
   void IfaceNext() { ifaceCursor_.Next(interfaces_); }

@@ -9,11 +9,11 @@
 // Lists are read fresh on every call. Loopback is never an adapter or an interface. One
 // object holds one netlink socket: use it from one thread at a time.
 
-#include "DhcpClient.h"
-#include "InterfaceSettings.h"
-#include "NetlinkRoute.h"
-#include "NetworkTypes.h"
-#include "ResolverFile.h"
+#include "Platform/netcfg/DhcpClient.h"
+#include "Platform/netcfg/InterfaceSettings.h"
+#include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/netcfg/NetworkTypes.h"
+#include "Platform/netcfg/ResolverFile.h"
 #include "Platform/net/InterfaceRecord.h"
 #include "Platform/net/Result.h"
 
@@ -24,15 +24,15 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::win {
 class Registry;
 }
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 
 struct PcNetworkSettings {
     // The settings store; required by every call that changes or stores settings.
-    platform::Registry* registry = nullptr;
+    platform::win::Registry* registry = nullptr;
     DhcpClientSettings dhcp;
     // Where static DNS servers and those of a lease go besides the store. A resolver file
     // when set; otherwise, with systemResolver, systemd-resolved when it runs for this network
@@ -69,9 +69,9 @@ struct SwitchOutcome {
     std::vector<std::string> switched; // names of the links whose state changed
 };
 
-class PcNetwork {
+class NetworkControl {
 public:
-    explicit PcNetwork(PcNetworkSettings settings);
+    explicit NetworkControl(PcNetworkSettings settings);
 
     Result<std::vector<LinkInfo>> links();
     Result<std::vector<Adapter>> adapters();
@@ -154,4 +154,4 @@ private:
     DhcpClient dhcp_;
 };
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

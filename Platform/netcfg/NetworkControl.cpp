@@ -1,11 +1,11 @@
-#include "PcNetwork.h"
+#include "Platform/netcfg/NetworkControl.h"
 
 #include <algorithm>
 #include <fstream>
 #include <net/if.h>
 #include <sys/socket.h>
 
-namespace routelynx::netcfg {
+namespace platform::netcfg {
 namespace {
 
 constexpr unsigned kArpHardwarePpp = 512;
@@ -52,7 +52,7 @@ ResolverTarget resolverTargetOf(const PcNetworkSettings& settings)
 
 } // namespace
 
-PcNetwork::PcNetwork(PcNetworkSettings settings)
+NetworkControl::NetworkControl(PcNetworkSettings settings)
     : settings_(std::move(settings)), resolver_(resolverTargetOf(settings_)), dhcp_([this] {
           DhcpClientSettings d = settings_.dhcp;
           if (d.resolverFile.empty() && !d.resolvedLink) {
@@ -64,14 +64,14 @@ PcNetwork::PcNetwork(PcNetworkSettings settings)
 {
 }
 
-Status PcNetwork::requireStore() const
+Status NetworkControl::requireStore() const
 {
     if (!settings_.registry)
         return Status::failure(EINVAL, "no settings store is configured");
     return Status::ok();
 }
 
-Result<std::vector<LinkInfo>> PcNetwork::classifiedLinks()
+Result<std::vector<LinkInfo>> NetworkControl::classifiedLinks()
 {
     auto all = netlink_.links();
     if (!all)
@@ -86,12 +86,12 @@ Result<std::vector<LinkInfo>> PcNetwork::classifiedLinks()
     return all;
 }
 
-Result<std::vector<LinkInfo>> PcNetwork::links()
+Result<std::vector<LinkInfo>> NetworkControl::links()
 {
     return classifiedLinks();
 }
 
-Result<LinkInfo> PcNetwork::linkByName(const std::string& name)
+Result<LinkInfo> NetworkControl::linkByName(const std::string& name)
 {
     auto all = netlink_.links();
     if (!all)
@@ -103,7 +103,7 @@ Result<LinkInfo> PcNetwork::linkByName(const std::string& name)
     return Status::failure(ENODEV, "no network interface named \"" + name + "\"");
 }
 
-Result<std::vector<Adapter>> PcNetwork::adapters()
+Result<std::vector<Adapter>> NetworkControl::adapters()
 {
     auto all = classifiedLinks();
     if (!all)
@@ -117,7 +117,7 @@ Result<std::vector<Adapter>> PcNetwork::adapters()
     return result;
 }
 
-Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
+Result<std::vector<NetworkInterface>> NetworkControl::interfaces()
 {
     auto all = classifiedLinks();
     if (!all)
@@ -173,12 +173,12 @@ Result<std::vector<NetworkInterface>> PcNetwork::interfaces()
     return result;
 }
 
-Result<std::vector<AddressInfo>> PcNetwork::addressTable()
+Result<std::vector<AddressInfo>> NetworkControl::addressTable()
 {
     return netlink_.addresses();
 }
 
-Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4Address address, Ipv4Address mask)
+Result<std::uint32_t> NetworkControl::addAddress(int index, Ipv4Address address, Ipv4Address mask)
 {
     const auto prefix = mask.PrefixOfMask();
     if (!prefix)
@@ -195,7 +195,7 @@ Result<std::uint32_t> PcNetwork::addAddress(int index, Ipv4Address address, Ipv4
     return address.HostOrder();
 }
 
-Status PcNetwork::deleteAddress(std::uint32_t context)
+Status NetworkControl::deleteAddress(std::uint32_t context)
 {
     if (context == 0)
         return Status::failure(EINVAL, "no address context");
@@ -218,12 +218,12 @@ Status PcNetwork::deleteAddress(std::uint32_t context)
     return Status::failure(ENOENT, "no address " + Ipv4Address::FromHostOrder(context).ToString() + " added by the device search on this PC");
 }
 
-Result<std::vector<RouteInfo>> PcNetwork::routes()
+Result<std::vector<RouteInfo>> NetworkControl::routes()
 {
     return netlink_.routes();
 }
 
-Ipv4Address PcNetwork::defaultGateway(int index)
+Ipv4Address NetworkControl::defaultGateway(int index)
 {
     auto table = netlink_.routes();
     if (!table)
@@ -235,22 +235,22 @@ Ipv4Address PcNetwork::defaultGateway(int index)
     return {};
 }
 
-Status PcNetwork::addRoute(const RouteInfo& route)
+Status NetworkControl::addRoute(const RouteInfo& route)
 {
     return netlink_.addRoute(route);
 }
 
-Status PcNetwork::deleteRoute(const RouteInfo& route)
+Status NetworkControl::deleteRoute(const RouteInfo& route)
 {
     return netlink_.deleteRoute(route);
 }
 
-Status PcNetwork::flushNeighbours(int index)
+Status NetworkControl::flushNeighbours(int index)
 {
     return netlink_.flushNeighbours(index);
 }
 
-Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
+Result<InterfaceSettings> NetworkControl::kernelSettings(const LinkInfo& link)
 {
     InterfaceSettings s;
     auto table = netlink_.addresses(link.index);
@@ -287,7 +287,7 @@ Result<InterfaceSettings> PcNetwork::kernelSettings(const LinkInfo& link)
     return s;
 }
 
-Result<InterfaceSettings> PcNetwork::storedSettings(const std::string& name)
+Result<InterfaceSettings> NetworkControl::storedSettings(const std::string& name)
 {
     if (auto s = requireStore(); !s)
         return s;
@@ -308,7 +308,7 @@ Result<InterfaceSettings> PcNetwork::storedSettings(const std::string& name)
     return seeded.value();
 }
 
-Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
+Result<InterfaceSettings> NetworkControl::refreshedSettings(const std::string& name)
 {
     if (auto s = requireStore(); !s)
         return s;
@@ -342,7 +342,7 @@ Result<InterfaceSettings> PcNetwork::refreshedSettings(const std::string& name)
     return s;
 }
 
-Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
+Status NetworkControl::applyDnsToResolver(const InterfaceSettings& settings, const std::string& name)
 {
     if (!settings.nameServers.empty())
         return setResolverServers(resolver_, name, settings.nameServers);
@@ -352,21 +352,21 @@ Status PcNetwork::applyDnsToResolver(const InterfaceSettings& settings, const st
     return Status::ok();
 }
 
-Result<ResolverState> PcNetwork::resolverState(const std::string& name)
+Result<ResolverState> NetworkControl::resolverState(const std::string& name)
 {
     if (auto link = linkByName(name); !link)
         return link.status();
     return readResolverState(resolver_, name);
 }
 
-Status PcNetwork::restoreResolver(const std::string& name, const ResolverState& state)
+Status NetworkControl::restoreResolver(const std::string& name, const ResolverState& state)
 {
     if (auto link = linkByName(name); !link)
         return link.status();
     return restoreResolverState(resolver_, name, state);
 }
 
-Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int index)
+Status NetworkControl::applyRoutesAndIpv6(const InterfaceSettings& settings, int index)
 {
     Status result;
     for (const auto& address : settings.ipv6Addresses) {
@@ -400,7 +400,7 @@ Status PcNetwork::applyRoutesAndIpv6(const InterfaceSettings& settings, int inde
     return result ? routeResult : result;
 }
 
-Status PcNetwork::applyStoredSettings(const std::string& name)
+Status NetworkControl::applyStoredSettings(const std::string& name)
 {
     auto link = linkByName(name);
     if (!link)
@@ -479,7 +479,7 @@ Status PcNetwork::applyStoredSettings(const std::string& name)
     return result ? extras : result;
 }
 
-SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable)
+SwitchOutcome NetworkControl::setConnectionEnabled(std::string_view text, bool enable)
 {
     SwitchOutcome outcome;
     // An empty text would be contained in every id and switch the whole PC.
@@ -533,7 +533,7 @@ SwitchOutcome PcNetwork::setConnectionEnabled(std::string_view text, bool enable
     return outcome;
 }
 
-Status PcNetwork::setAddressDhcp(const std::string& name)
+Status NetworkControl::setAddressDhcp(const std::string& name)
 {
     auto stored = refreshedSettings(name);
     if (!stored)
@@ -551,12 +551,12 @@ Status PcNetwork::setAddressDhcp(const std::string& name)
     return applyStoredSettings(name);
 }
 
-Status PcNetwork::setDnsDhcp(const std::string& name)
+Status NetworkControl::setDnsDhcp(const std::string& name)
 {
     return setDnsServers(name, {});
 }
 
-Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers)
+Status NetworkControl::setDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers)
 {
     auto stored = refreshedSettings(name);
     if (!stored)
@@ -568,7 +568,7 @@ Status PcNetwork::setDnsServers(const std::string& name, const std::vector<Ipv4A
     return applyDnsToResolver(s, name);
 }
 
-Result<std::vector<Ipv4Address>> PcNetwork::dnsServers(int index)
+Result<std::vector<Ipv4Address>> NetworkControl::dnsServers(int index)
 {
     auto all = netlink_.links();
     if (!all)
@@ -591,14 +591,14 @@ Result<std::vector<Ipv4Address>> PcNetwork::dnsServers(int index)
     return std::vector<Ipv4Address>{};
 }
 
-Status PcNetwork::releaseDhcp(const std::string& name)
+Status NetworkControl::releaseDhcp(const std::string& name)
 {
     if (auto link = linkByName(name); !link)
         return link.status();
     return dhcp_.release(name);
 }
 
-Status PcNetwork::renewDhcp(const std::string& name)
+Status NetworkControl::renewDhcp(const std::string& name)
 {
     auto stored = storedSettings(name);
     if (!stored)
@@ -608,7 +608,7 @@ Status PcNetwork::renewDhcp(const std::string& name)
     return dhcp_.renew(name);
 }
 
-Status PcNetwork::exportSettings(const std::string& name, const std::filesystem::path& file)
+Status NetworkControl::exportSettings(const std::string& name, const std::filesystem::path& file)
 {
     auto stored = refreshedSettings(name);
     if (!stored)
@@ -616,14 +616,14 @@ Status PcNetwork::exportSettings(const std::string& name, const std::filesystem:
     return InterfaceSettingsStore(*settings_.registry).exportTo(interfaceGuid(name), file);
 }
 
-Status PcNetwork::importSettings(std::string_view guid, const std::filesystem::path& file)
+Status NetworkControl::importSettings(std::string_view guid, const std::filesystem::path& file)
 {
     if (auto s = requireStore(); !s)
         return s;
     return InterfaceSettingsStore(*settings_.registry).importFrom(guid, file);
 }
 
-Result<std::vector<DialupConnection>> PcNetwork::dialupConnections()
+Result<std::vector<DialupConnection>> NetworkControl::dialupConnections()
 {
     auto all = netlink_.links();
     if (!all)
@@ -640,4 +640,4 @@ Result<std::vector<DialupConnection>> PcNetwork::dialupConnections()
     return result;
 }
 
-} // namespace routelynx::netcfg
+} // namespace platform::netcfg

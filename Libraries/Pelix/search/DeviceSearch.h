@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CScanContext.h"
-#include "SearchHost.h"
+#include "Libraries/Pelix/search/CScanContext.h"
+#include "Libraries/Pelix/search/SearchHost.h"
 
 namespace pelix::search {
 
@@ -43,9 +43,9 @@ class ListCursor {
   std::size_t position_ = SIZE_MAX;
 };
 
-class CDeviceSearch {
+class DeviceSearch {
  public:
-  explicit CDeviceSearch(SearchHost& host) : host_(host) {}
+  explicit DeviceSearch(SearchHost& host) : host_(host) {}
 
   // Settings of the next search.
   bool autoMode = false;
