@@ -20,36 +20,33 @@ using platform::com::E_INVALIDARG;
 using platform::com::S_OK;
 
 // Texts handed back are widened from the console's code page (UTF-8).
-BSTR widen(const std::string& text)
-{
-    return platform::com::allocBstr(platform::win::Utf8ToUtf16(text));
+BSTR widen(const std::string& text) {
+  return platform::com::allocBstr(platform::win::Utf8ToUtf16(text));
 }
 
-void setResult(std::uint32_t* result, std::uint32_t value)
-{
-    if (result)
-        *result = value;
+void setResult(std::uint32_t* result, std::uint32_t value) {
+  if (result) *result = value;
 }
 
-void setReply(BSTR* reply, const std::string& text)
-{
-    if (reply)
-        *reply = widen(text);
+void setReply(BSTR* reply, const std::string& text) {
+  if (reply) *reply = widen(text);
 }
 
-void pauseMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void pauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 const platform::com::DispatchEntry kDispatchTable[] = {
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin, u"AddReplyLogin"),
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword, u"AddReplyPassword"),
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt, u"AddReplyPrompt"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll, u"ClearReplyAll"),
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin,
+                                                              u"AddReplyLogin"),
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword,
+                                                                 u"AddReplyPassword"),
+    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt,
+                                                               u"AddReplyPrompt"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll,
+                                                              u"ClearReplyAll"),
     platform::com::dispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
     platform::com::dispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
-    platform::com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer, u"FilterTelnetBuffer"),
+    platform::com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer,
+                                                                   u"FilterTelnetBuffer"),
     platform::com::dispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
     platform::com::dispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
     platform::com::dispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
@@ -61,48 +58,41 @@ const platform::com::DispatchEntry kDispatchTable[] = {
     platform::com::dispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
     platform::com::dispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
     platform::com::dispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
-    platform::com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
-    platform::com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal, u"TimeOutGlobal"),
+    platform::com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal,
+                                                               u"TimeOutGlobal"),
+    platform::com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal,
+                                                               u"TimeOutGlobal"),
     platform::com::dispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
     platform::com::dispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin, u"ClearReplyLogin"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword, u"ClearReplyPassword"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt, u"ClearReplyPrompt"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin,
+                                                                u"ClearReplyLogin"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword,
+                                                                   u"ClearReplyPassword"),
+    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt,
+                                                                 u"ClearReplyPrompt"),
     platform::com::dispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
     platform::com::dispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
 };
 
-} // namespace
+}  // namespace
 
-std::int64_t COvTelnetE::systemClock()
-{
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
+std::int64_t COvTelnetE::systemClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-COvTelnetE::COvTelnetE(Clock clock) : clock_(clock)
-{
-    lastProgress_ = clock_();
-}
+COvTelnetE::COvTelnetE(Clock clock) : clock_(clock) { lastProgress_ = clock_(); }
 
 // Unlike a plain release of the session's record, a released object does not leave its device
 // connection open: the console would stay busy until the process ends.
-COvTelnetE::~COvTelnetE()
-{
-    if (socket_ != kNoSocket)
-        ::close(socket_);
+COvTelnetE::~COvTelnetE() {
+  if (socket_ != kNoSocket) ::close(socket_);
 }
 
-std::span<const platform::com::DispatchEntry> COvTelnetE::dispatchTable()
-{
-    return kDispatchTable;
-}
+std::span<const platform::com::DispatchEntry> COvTelnetE::dispatchTable() { return kDispatchTable; }
 
-void COvTelnetE::TickProgress()
-{
-    if (clock_() - lastProgress_ >= 2) {
-        connectionPoint().fire(DISPID_Progress);
-        lastProgress_ = clock_();
-    }
+void COvTelnetE::TickProgress() {
+  if (clock_() - lastProgress_ >= 2) {
+    connectionPoint().fire(DISPID_Progress);
+    lastProgress_ = clock_();
+  }
 }
 
 // ---- settings and lists ----
@@ -112,366 +102,326 @@ namespace {
 // Text arguments are narrowed to UTF-8, the console's code page. One over its limit in bytes, or
 // holding a lone surrogate, is refused whole, never cut: E_INVALIDARG and nothing changes.
 template <class Apply>
-HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept
-{
-    try {
-        std::optional<std::string> narrow = platform::com::narrowUtf8(text, limit);
-        if (!narrow)
-            return E_INVALIDARG;
-        apply(std::move(*narrow));
-        return S_OK;
-    } catch (...) {
-        return platform::com::E_OUTOFMEMORY;
-    }
-}
-
-} // namespace
-
-HRESULT COvTelnetE::AddReplyLogin(BSTR login) noexcept
-{
-    return withText(login, kMaxReplyText, [&](std::string t) { settings_.loginReplies.push_back(std::move(t)); });
-}
-
-HRESULT COvTelnetE::AddReplyPassword(BSTR password) noexcept
-{
-    return withText(password, kMaxReplyText, [&](std::string t) { settings_.passwordReplies.push_back(std::move(t)); });
-}
-
-HRESULT COvTelnetE::AddReplyPrompt(BSTR prompt) noexcept
-{
-    return withText(prompt, kMaxPromptText, [&](std::string t) { settings_.prompts.push_back(std::move(t)); });
-}
-
-HRESULT COvTelnetE::ClearReplyAll() noexcept
-{
-    settings_.loginReplies.clear();
-    settings_.passwordReplies.clear();
-    settings_.prompts.clear();
+HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept {
+  try {
+    std::optional<std::string> narrow = platform::com::narrowUtf8(text, limit);
+    if (!narrow) return E_INVALIDARG;
+    apply(std::move(*narrow));
     return S_OK;
+  } catch (...) {
+    return platform::com::E_OUTOFMEMORY;
+  }
 }
 
-HRESULT COvTelnetE::ClearReplyLogin() noexcept
-{
-    settings_.loginReplies.clear();
-    return S_OK;
+}  // namespace
+
+HRESULT COvTelnetE::AddReplyLogin(BSTR login) noexcept {
+  return withText(login, kMaxReplyText,
+                  [&](std::string t) { settings_.loginReplies.push_back(std::move(t)); });
 }
 
-HRESULT COvTelnetE::ClearReplyPassword() noexcept
-{
-    settings_.passwordReplies.clear();
-    return S_OK;
+HRESULT COvTelnetE::AddReplyPassword(BSTR password) noexcept {
+  return withText(password, kMaxReplyText,
+                  [&](std::string t) { settings_.passwordReplies.push_back(std::move(t)); });
 }
 
-HRESULT COvTelnetE::ClearReplyPrompt() noexcept
-{
-    settings_.prompts.clear();
-    return S_OK;
+HRESULT COvTelnetE::AddReplyPrompt(BSTR prompt) noexcept {
+  return withText(prompt, kMaxPromptText,
+                  [&](std::string t) { settings_.prompts.push_back(std::move(t)); });
 }
 
-HRESULT COvTelnetE::get_HostIP(BSTR* value) noexcept
-{
-    if (value)
-        *value = widen(settings_.hostAddress);
-    return S_OK;
+HRESULT COvTelnetE::ClearReplyAll() noexcept {
+  settings_.loginReplies.clear();
+  settings_.passwordReplies.clear();
+  settings_.prompts.clear();
+  return S_OK;
 }
 
-HRESULT COvTelnetE::put_HostIP(BSTR value) noexcept
-{
-    return withText(value, kMaxHostText, [&](std::string t) { settings_.hostAddress = std::move(t); });
+HRESULT COvTelnetE::ClearReplyLogin() noexcept {
+  settings_.loginReplies.clear();
+  return S_OK;
 }
 
-HRESULT COvTelnetE::get_HostPort(std::uint16_t* value) noexcept
-{
-    if (value)
-        *value = settings_.hostPort;
-    return S_OK;
+HRESULT COvTelnetE::ClearReplyPassword() noexcept {
+  settings_.passwordReplies.clear();
+  return S_OK;
 }
 
-HRESULT COvTelnetE::put_HostPort(std::uint16_t value) noexcept
-{
-    settings_.hostPort = value;
-    return S_OK;
+HRESULT COvTelnetE::ClearReplyPrompt() noexcept {
+  settings_.prompts.clear();
+  return S_OK;
 }
 
-HRESULT COvTelnetE::get_login(BSTR* value) noexcept
-{
-    if (value)
-        *value = widen(settings_.login);
-    return S_OK;
+HRESULT COvTelnetE::get_HostIP(BSTR* value) noexcept {
+  if (value) *value = widen(settings_.hostAddress);
+  return S_OK;
 }
 
-HRESULT COvTelnetE::put_login(BSTR value) noexcept
-{
-    return withText(value, kMaxLoginText, [&](std::string t) { settings_.login = std::move(t); });
+HRESULT COvTelnetE::put_HostIP(BSTR value) noexcept {
+  return withText(value, kMaxHostText,
+                  [&](std::string t) { settings_.hostAddress = std::move(t); });
 }
 
-HRESULT COvTelnetE::get_password(BSTR* value) noexcept
-{
-    if (value)
-        *value = widen(settings_.password);
-    return S_OK;
+HRESULT COvTelnetE::get_HostPort(std::uint16_t* value) noexcept {
+  if (value) *value = settings_.hostPort;
+  return S_OK;
 }
 
-HRESULT COvTelnetE::put_password(BSTR value) noexcept
-{
-    return withText(value, kMaxPasswordText, [&](std::string t) { settings_.password = std::move(t); });
+HRESULT COvTelnetE::put_HostPort(std::uint16_t value) noexcept {
+  settings_.hostPort = value;
+  return S_OK;
 }
 
-HRESULT COvTelnetE::get_TimeOutGlobal(std::uint32_t* value) noexcept
-{
-    if (value)
-        *value = settings_.timeOutGlobal;
-    return S_OK;
+HRESULT COvTelnetE::get_login(BSTR* value) noexcept {
+  if (value) *value = widen(settings_.login);
+  return S_OK;
 }
 
-HRESULT COvTelnetE::put_TimeOutGlobal(std::uint32_t value) noexcept
-{
-    settings_.timeOutGlobal = value;
-    return S_OK;
+HRESULT COvTelnetE::put_login(BSTR value) noexcept {
+  return withText(value, kMaxLoginText, [&](std::string t) { settings_.login = std::move(t); });
+}
+
+HRESULT COvTelnetE::get_password(BSTR* value) noexcept {
+  if (value) *value = widen(settings_.password);
+  return S_OK;
+}
+
+HRESULT COvTelnetE::put_password(BSTR value) noexcept {
+  return withText(value, kMaxPasswordText,
+                  [&](std::string t) { settings_.password = std::move(t); });
+}
+
+HRESULT COvTelnetE::get_TimeOutGlobal(std::uint32_t* value) noexcept {
+  if (value) *value = settings_.timeOutGlobal;
+  return S_OK;
+}
+
+HRESULT COvTelnetE::put_TimeOutGlobal(std::uint32_t value) noexcept {
+  settings_.timeOutGlobal = value;
+  return S_OK;
 }
 
 // ---- login ----
 
-bool COvTelnetE::ContainsAnyReply(const std::string& text, const std::vector<std::string>& replies)
-{
-    return std::any_of(replies.begin(), replies.end(),
-                       [&](const std::string& reply) { return text.find(reply) != std::string::npos; });
+bool COvTelnetE::ContainsAnyReply(const std::string& text,
+                                  const std::vector<std::string>& replies) {
+  return std::any_of(replies.begin(), replies.end(), [&](const std::string& reply) {
+    return text.find(reply) != std::string::npos;
+  });
 }
 
-void COvTelnetE::CapturePromptLine(const std::string& text)
-{
-    for (const std::string& prompt : settings_.prompts) {
-        std::size_t position = text.find(prompt);
-        if (position == std::string::npos)
-            continue;
-        // The cut keeps the prompt text's first character, with every byte of its UTF-8 form.
-        std::size_t end = position + 1;
-        if (static_cast<unsigned char>(text[position]) >= 0xC0)
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                ++end;
-        std::string cut = text.substr(0, std::min(end, text.size()));
-        std::size_t lineFeed = cut.rfind('\n');
-        promptLine_ = lineFeed == std::string::npos ? cut : cut.substr(lineFeed + 1);
-        return;
-    }
+void COvTelnetE::CapturePromptLine(const std::string& text) {
+  for (const std::string& prompt : settings_.prompts) {
+    std::size_t position = text.find(prompt);
+    if (position == std::string::npos) continue;
+    // The cut keeps the prompt text's first character, with every byte of its UTF-8 form.
+    std::size_t end = position + 1;
+    if (static_cast<unsigned char>(text[position]) >= 0xC0)
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    std::string cut = text.substr(0, std::min(end, text.size()));
+    std::size_t lineFeed = cut.rfind('\n');
+    promptLine_ = lineFeed == std::string::npos ? cut : cut.substr(lineFeed + 1);
+    return;
+  }
 }
 
-std::uint32_t COvTelnetE::Login()
-{
-    CTelnetConnection connection;
-    connection.SetAddress(settings_.hostAddress, settings_.hostPort);
+std::uint32_t COvTelnetE::Login() {
+  CTelnetConnection connection;
+  connection.SetAddress(settings_.hostAddress, settings_.hostPort);
 
-    std::vector<std::string> credentials = settings_.loginReplies;
-    std::vector<std::string> passwords = settings_.passwordReplies;
-    std::sort(credentials.begin(), credentials.end());
-    std::sort(passwords.begin(), passwords.end());
-    std::vector<std::string> merged;
-    std::merge(credentials.begin(), credentials.end(), passwords.begin(), passwords.end(), std::back_inserter(merged));
-    credentials = std::move(merged);
+  std::vector<std::string> credentials = settings_.loginReplies;
+  std::vector<std::string> passwords = settings_.passwordReplies;
+  std::sort(credentials.begin(), credentials.end());
+  std::sort(passwords.begin(), passwords.end());
+  std::vector<std::string> merged;
+  std::merge(credentials.begin(), credentials.end(), passwords.begin(), passwords.end(),
+             std::back_inserter(merged));
+  credentials = std::move(merged);
 
+  TickProgress();
+  int opened = kNoSocket;
+  int code = connection.Open(opened);
+  TickProgress();
+  if (code != CTelnetConnection::kOk) return kTelnetNoConnection;
+  // A session that is connected again drops its earlier connection.
+  if (socket_ != kNoSocket) ::close(socket_);
+  socket_ = opened;
+
+  CTelnetSender sender(socket_);
+  CTelnetReceiver receiver(socket_, this);
+  std::string reply;
+
+  TickProgress();
+  if (receiver.WaitAny(credentials, 7000, reply) != 0) return kTelnetNoConnection;
+
+  TickProgress();
+  if (ContainsAnyReply(reply, settings_.loginReplies)) {
+    sender.SendText(settings_.login);
+    sender.SendText("\r");
     TickProgress();
-    int opened = kNoSocket;
-    int code = connection.Open(opened);
-    TickProgress();
-    if (code != CTelnetConnection::kOk)
-        return kTelnetNoConnection;
-    // A session that is connected again drops its earlier connection.
-    if (socket_ != kNoSocket)
-        ::close(socket_);
-    socket_ = opened;
-
-    CTelnetSender sender(socket_);
-    CTelnetReceiver receiver(socket_, this);
-    std::string reply;
-
-    TickProgress();
-    if (receiver.WaitAny(credentials, 7000, reply) != 0)
-        return kTelnetNoConnection;
-
-    TickProgress();
-    if (ContainsAnyReply(reply, settings_.loginReplies)) {
-        sender.SendText(settings_.login);
-        sender.SendText("\r");
-        TickProgress();
-        if (receiver.WaitAny(settings_.passwordReplies, 1000, reply) == 0) {
-            TickProgress();
-            sender.SendText(settings_.password + "\r");
-        }
-    } else if (ContainsAnyReply(reply, settings_.passwordReplies)) {
-        TickProgress();
-        sender.SendText(settings_.password + "\r");
-    } else {
-        return kTelnetNoLoginPrompt;
+    if (receiver.WaitAny(settings_.passwordReplies, 1000, reply) == 0) {
+      TickProgress();
+      sender.SendText(settings_.password + "\r");
     }
-
+  } else if (ContainsAnyReply(reply, settings_.passwordReplies)) {
     TickProgress();
-    if (receiver.WaitAny(credentials, 700, reply) == 0)
-        return kTelnetLoginRefused;
+    sender.SendText(settings_.password + "\r");
+  } else {
+    return kTelnetNoLoginPrompt;
+  }
 
-    TickProgress();
-    if (ContainsAnyReply(reply, settings_.prompts)) {
-        CapturePromptLine(reply);
-        return kTelnetOk;
-    }
+  TickProgress();
+  if (receiver.WaitAny(credentials, 700, reply) == 0) return kTelnetLoginRefused;
 
-    // No prompt yet: the console may be a menu; choose the items that lead to the command line.
-    TickProgress();
-    sender.SendText("24\r\n");
-    pauseMs(300);
-    sender.SendText("8\r\n");
-    if (receiver.WaitAny(settings_.prompts, 700, reply) == 0) {
-        CapturePromptLine(reply);
-        return kTelnetOk;
-    }
-    return kTelnetNoConnection;
+  TickProgress();
+  if (ContainsAnyReply(reply, settings_.prompts)) {
+    CapturePromptLine(reply);
+    return kTelnetOk;
+  }
+
+  // No prompt yet: the console may be a menu; choose the items that lead to the command line.
+  TickProgress();
+  sender.SendText("24\r\n");
+  pauseMs(300);
+  sender.SendText("8\r\n");
+  if (receiver.WaitAny(settings_.prompts, 700, reply) == 0) {
+    CapturePromptLine(reply);
+    return kTelnetOk;
+  }
+  return kTelnetNoConnection;
 }
 
-HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept
-{
-    try {
-        setResult(result, Login());
-    } catch (...) {
-        setResult(result, kTelnetNoConnection);
-    }
-    return S_OK;
+HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept {
+  try {
+    setResult(result, Login());
+  } catch (...) {
+    setResult(result, kTelnetNoConnection);
+  }
+  return S_OK;
 }
 
-void COvTelnetE::CloseSocket()
-{
-    if (socket_ != kNoSocket)
-        CTelnetConnection::Close(socket_);
-    socket_ = kNoSocket;
+void COvTelnetE::CloseSocket() {
+  if (socket_ != kNoSocket) CTelnetConnection::Close(socket_);
+  socket_ = kNoSocket;
 }
 
-HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept
-{
-    std::uint32_t code = kTelnetOk;
-    try {
-        std::optional<std::string> narrow = platform::com::narrowUtf8(command, kMaxDisconnectText);
-        if (!narrow)
-            code = kTelnetReceiveFailed; // refused whole; the connection is still closed
-        else if (!narrow->empty())
-            Exchange(*narrow, 100, promptLine_, 0, nullptr);
-    } catch (...) {
-    }
-    CloseSocket();
-    setResult(result, code);
-    return S_OK;
+HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
+  std::uint32_t code = kTelnetOk;
+  try {
+    std::optional<std::string> narrow = platform::com::narrowUtf8(command, kMaxDisconnectText);
+    if (!narrow)
+      code = kTelnetReceiveFailed;  // refused whole; the connection is still closed
+    else if (!narrow->empty())
+      Exchange(*narrow, 100, promptLine_, 0, nullptr);
+  } catch (...) {
+  }
+  CloseSocket();
+  setResult(result, code);
+  return S_OK;
 }
 
 // ---- commands ----
 
-std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t timeOut, const std::string& expected,
-                                   std::uint32_t pauseMs, std::string* reply)
-{
-    CTelnetSender sender(socket_);
-    CTelnetReceiver receiver(socket_, this);
-    sender.SendText(command + "\r", pauseMs);
-    std::string text;
-    std::uint32_t code = receiver.WaitString(expected, timeOut, text);
-    if (reply)
-        *reply = std::move(text);
-    return code;
+std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t timeOut,
+                                   const std::string& expected, std::uint32_t pauseMs,
+                                   std::string* reply) {
+  CTelnetSender sender(socket_);
+  CTelnetReceiver receiver(socket_, this);
+  sender.SendText(command + "\r", pauseMs);
+  std::string text;
+  std::uint32_t code = receiver.WaitString(expected, timeOut, text);
+  if (reply) *reply = std::move(text);
+  return code;
 }
 
 namespace {
 
 // Runs a command member: texts over their limits refuse the whole call with result 3, nothing sent.
 template <class Run>
-HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept
-{
-    try {
-        std::string text;
-        std::optional<std::uint32_t> code = run(text);
-        if (!code) {
-            setResult(result, kTelnetReceiveFailed);
-            setReply(reply, std::string());
-            return S_OK;
-        }
-        setResult(result, *code);
-        setReply(reply, text);
-    } catch (...) {
-        setResult(result, kTelnetReceiveFailed);
+HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept {
+  try {
+    std::string text;
+    std::optional<std::uint32_t> code = run(text);
+    if (!code) {
+      setResult(result, kTelnetReceiveFailed);
+      setReply(reply, std::string());
+      return S_OK;
     }
-    return S_OK;
+    setResult(result, *code);
+    setReply(reply, text);
+  } catch (...) {
+    setResult(result, kTelnetReceiveFailed);
+  }
+  return S_OK;
 }
 
-} // namespace
+}  // namespace
 
-HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out, std::uint32_t* result) noexcept
-{
-    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-        if (!text)
-            return std::nullopt;
-        return Exchange(*text, time_out, promptLine_, 0, nullptr);
-    });
+HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out,
+                                 std::uint32_t* result) noexcept {
+  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+    if (!text) return std::nullopt;
+    return Exchange(*text, time_out, promptLine_, 0, nullptr);
+  });
 }
 
-HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
-{
-    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-        if (!text)
-            return std::nullopt;
-        return Exchange(*text, time_out, promptLine_, 0, &out);
-    });
+HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply,
+                                 std::uint32_t* result) noexcept {
+  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+    if (!text) return std::nullopt;
+    return Exchange(*text, time_out, promptLine_, 0, &out);
+  });
 }
 
-HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait_string, BSTR* reply,
-                                 std::uint32_t* result) noexcept
-{
-    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
-        if (!text || !expected)
-            return std::nullopt;
-        return Exchange(*text, time_out, *expected, 0, &out);
-    });
+HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait_string,
+                                 BSTR* reply, std::uint32_t* result) noexcept {
+  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+    if (!text || !expected) return std::nullopt;
+    return Exchange(*text, time_out, *expected, 0, &out);
+  });
 }
 
-HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint32_t isleep, BSTR* reply,
-                                 std::uint32_t* result) noexcept
-{
-    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-        if (!text)
-            return std::nullopt;
-        return Exchange(*text, time_out, promptLine_, isleep, &out);
-    });
+HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint32_t isleep,
+                                 BSTR* reply, std::uint32_t* result) noexcept {
+  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+    if (!text) return std::nullopt;
+    return Exchange(*text, time_out, promptLine_, isleep, &out);
+  });
 }
 
-HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name, std::uint32_t* result) noexcept
-{
-    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-        auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
-        if (!text || !file)
-            return std::nullopt;
-        CTelnetSender(socket_).SendText(*text + "\r");
-        CTelnetReceiver receiver(socket_, this);
-        return receiver.WaitStringToFile(promptLine_, time_out, *file);
-    });
+HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name,
+                                 std::uint32_t* result) noexcept {
+  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+    auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
+    if (!text || !file) return std::nullopt;
+    CTelnetSender(socket_).SendText(*text + "\r");
+    CTelnetReceiver receiver(socket_, this);
+    return receiver.WaitStringToFile(promptLine_, time_out, *file);
+  });
 }
 
-HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out, std::uint32_t* result) noexcept
-{
-    return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
-        if (!expected)
-            return std::nullopt;
-        return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
-    });
+HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out,
+                                std::uint32_t* result) noexcept {
+  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+    if (!expected) return std::nullopt;
+    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
+  });
 }
 
-HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply, std::uint32_t* result) noexcept
-{
-    return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-        auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
-        if (!expected)
-            return std::nullopt;
-        return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
-    });
+HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply,
+                                std::uint32_t* result) noexcept {
+  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+    if (!expected) return std::nullopt;
+    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
+  });
 }
 
 // ---- filtering ----
@@ -482,54 +432,43 @@ namespace {
 // ESC. An ESC among the last two characters stays. ESC and "7" are ASCII, so the rules read the
 // same on UTF-8 bytes and on UTF-16 units.
 template <class Text>
-Text filterEscapes(Text text)
-{
-    for (;;) {
-        std::size_t p = text.find(typename Text::value_type(0x1b));
-        if (p == Text::npos || p + 2 >= text.size())
-            return text;
-        if (text[p + 1] == '7')
-            text.erase(p, 2);
-        else
-            text.erase(p, 1);
-        if (p != 0 && text[p - 1] == '7')
-            text.erase(p - 1, 1);
-    }
+Text filterEscapes(Text text) {
+  for (;;) {
+    std::size_t p = text.find(typename Text::value_type(0x1b));
+    if (p == Text::npos || p + 2 >= text.size()) return text;
+    if (text[p + 1] == '7')
+      text.erase(p, 2);
+    else
+      text.erase(p, 1);
+    if (p != 0 && text[p - 1] == '7') text.erase(p - 1, 1);
+  }
 }
 
-} // namespace
+}  // namespace
 
-std::string COvTelnetE::FilterBuffer(std::string text)
-{
-    return filterEscapes(std::move(text));
-}
+std::string COvTelnetE::FilterBuffer(std::string text) { return filterEscapes(std::move(text)); }
 
-std::u16string COvTelnetE::FilterBuffer(std::u16string text)
-{
-    return filterEscapes(std::move(text));
+std::u16string COvTelnetE::FilterBuffer(std::u16string text) {
+  return filterEscapes(std::move(text));
 }
 
 // The buffer is filtered as it stands, without narrowing: nothing in it goes to a device, and a
 // reply handed back (at most 65835 bytes, so as many units) always fits, even when the device's
 // bytes were not UTF-8 and widened to several bytes' worth each.
-HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept
-{
-    if (!buffer)
-        return S_OK;
-    try {
-        std::u16string_view units = platform::com::bstrView(*buffer);
-        units = units.substr(0, units.find(u'\0'));
-        if (units.size() > kMaxBufferText)
-            return E_INVALIDARG;
-        BSTR filtered = platform::com::allocBstr(FilterBuffer(std::u16string(units)));
-        if (!filtered)
-            return platform::com::E_OUTOFMEMORY;
-        platform::com::SysFreeString(*buffer);
-        *buffer = filtered;
-    } catch (...) {
-        return platform::com::E_OUTOFMEMORY;
-    }
-    return S_OK;
+HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept {
+  if (!buffer) return S_OK;
+  try {
+    std::u16string_view units = platform::com::bstrView(*buffer);
+    units = units.substr(0, units.find(u'\0'));
+    if (units.size() > kMaxBufferText) return E_INVALIDARG;
+    BSTR filtered = platform::com::allocBstr(FilterBuffer(std::u16string(units)));
+    if (!filtered) return platform::com::E_OUTOFMEMORY;
+    platform::com::SysFreeString(*buffer);
+    *buffer = filtered;
+  } catch (...) {
+    return platform::com::E_OUTOFMEMORY;
+  }
+  return S_OK;
 }
 
-} // namespace kestrum
+}  // namespace kestrum

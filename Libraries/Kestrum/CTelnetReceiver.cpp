@@ -19,193 +19,170 @@ namespace kestrum {
 
 namespace {
 
-// 1 when the socket has data (or an end or error to report), 0 when the time ran out, -1 on failure.
-int waitReadable(int socket, int timeoutMs)
-{
-    pollfd readable{socket, POLLIN, 0};
-    for (;;) {
-        int rc = poll(&readable, 1, timeoutMs);
-        if (rc >= 0)
-            return rc > 0 ? 1 : 0;
-        if (errno != EINTR)
-            return -1;
-    }
+// 1 when the socket has data (or an end or error to report), 0 when the time ran out, -1 on
+// failure.
+int waitReadable(int socket, int timeoutMs) {
+  pollfd readable{socket, POLLIN, 0};
+  for (;;) {
+    int rc = poll(&readable, 1, timeoutMs);
+    if (rc >= 0) return rc > 0 ? 1 : 0;
+    if (errno != EINTR) return -1;
+  }
 }
 
-} // namespace
+}  // namespace
 
 CTelnetReceiver::CTelnetReceiver(int socket, ReceiveOwner* owner)
-    : socket_(socket), owner_(owner), buffer_(new char[kMaxText + 1])
-{
+    : socket_(socket), owner_(owner), buffer_(new char[kMaxText + 1]) {}
+
+std::uint32_t CTelnetReceiver::WaitString(const std::string& expected, std::uint32_t timeOut) {
+  state_.timeOut = timeOut;
+  state_.expected.assign(1, expected);
+  ReceiveUntil();
+  return state_.result;
 }
 
-std::uint32_t CTelnetReceiver::WaitString(const std::string& expected, std::uint32_t timeOut)
-{
-    state_.timeOut = timeOut;
-    state_.expected.assign(1, expected);
-    ReceiveUntil();
-    return state_.result;
-}
-
-std::uint32_t CTelnetReceiver::WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply)
-{
-    std::uint32_t result = WaitString(expected, timeOut);
-    reply = state_.reply;
-    return result;
+std::uint32_t CTelnetReceiver::WaitString(const std::string& expected, std::uint32_t timeOut,
+                                          std::string& reply) {
+  std::uint32_t result = WaitString(expected, timeOut);
+  reply = state_.reply;
+  return result;
 }
 
 std::uint32_t CTelnetReceiver::WaitStringToFile(const std::string& expected, std::uint32_t timeOut,
-                                                const std::string& fileName)
-{
-    state_.timeOut = timeOut;
-    state_.expected.assign(1, expected);
-    state_.fileName = fileName;
-    ReceiveToFileUntil();
-    return state_.result;
+                                                const std::string& fileName) {
+  state_.timeOut = timeOut;
+  state_.expected.assign(1, expected);
+  state_.fileName = fileName;
+  ReceiveToFileUntil();
+  return state_.result;
 }
 
-std::uint32_t CTelnetReceiver::WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut)
-{
-    state_.timeOut = timeOut;
-    state_.expected = expected;
-    ReceiveUntil();
-    return state_.result;
+std::uint32_t CTelnetReceiver::WaitAny(const std::vector<std::string>& expected,
+                                       std::uint32_t timeOut) {
+  state_.timeOut = timeOut;
+  state_.expected = expected;
+  ReceiveUntil();
+  return state_.result;
 }
 
-std::uint32_t CTelnetReceiver::WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut,
-                                       std::string& reply)
-{
-    std::uint32_t result = WaitAny(expected, timeOut);
-    reply = state_.reply;
-    return result;
+std::uint32_t CTelnetReceiver::WaitAny(const std::vector<std::string>& expected,
+                                       std::uint32_t timeOut, std::string& reply) {
+  std::uint32_t result = WaitAny(expected, timeOut);
+  reply = state_.reply;
+  return result;
 }
 
-std::int64_t CTelnetReceiver::Now()
-{
-    return owner_ ? owner_->CalendarSeconds() : static_cast<std::int64_t>(std::time(nullptr));
+std::int64_t CTelnetReceiver::Now() {
+  return owner_ ? owner_->CalendarSeconds() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
-void CTelnetReceiver::Tick()
-{
-    if (owner_)
-        owner_->TickProgress();
+void CTelnetReceiver::Tick() {
+  if (owner_) owner_->TickProgress();
 }
 
-long CTelnetReceiver::ReceiveChunk()
-{
-    for (;;) {
-        ssize_t n = recv(socket_, buffer_.get(), kMaxText, 0);
-        if (n >= 0) {
-            buffer_[n] = 0;
-            return static_cast<long>(n);
-        }
-        if (errno != EINTR)
-            return -1;
+long CTelnetReceiver::ReceiveChunk() {
+  for (;;) {
+    ssize_t n = recv(socket_, buffer_.get(), kMaxText, 0);
+    if (n >= 0) {
+      buffer_[n] = 0;
+      return static_cast<long>(n);
     }
+    if (errno != EINTR) return -1;
+  }
 }
 
-bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const
-{
-    for (const std::string& text : state_.expected)
-        if (chunk.find(text) != std::string_view::npos)
-            return true;
-    return false;
+bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const {
+  for (const std::string& text : state_.expected)
+    if (chunk.find(text) != std::string_view::npos) return true;
+  return false;
 }
 
 // Waits for the next chunk. Silence while receiving to a file is bounded by the time-out itself;
 // otherwise by the first wait, a pause and a second wait. 1 data, 0 silence, -1 failure.
-int CTelnetReceiver::WaitForChunk(bool toFile)
-{
-    if (toFile)
-        return waitReadable(socket_, state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
-    int ready = waitReadable(socket_, kFirstWaitMs);
-    if (ready != 0)
-        return ready;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSilencePauseMs));
-    return waitReadable(socket_, kSecondWaitMs);
+int CTelnetReceiver::WaitForChunk(bool toFile) {
+  if (toFile)
+    return waitReadable(socket_,
+                        state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
+  int ready = waitReadable(socket_, kFirstWaitMs);
+  if (ready != 0) return ready;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSilencePauseMs));
+  return waitReadable(socket_, kSecondWaitMs);
 }
 
-void CTelnetReceiver::ReceiveUntil()
-{
-    ReceiveLoop(false);
+void CTelnetReceiver::ReceiveUntil() { ReceiveLoop(false); }
+
+void CTelnetReceiver::ReceiveToFileUntil() {
+  state_.fileFailed = false;
+  ReceiveLoop(true);
+  // Text that could not be written is lost to the caller, so the wait fails with 3, the code of
+  // a failed receive, whatever ended it. The wait still runs to its end, so the rest of the
+  // reply does not spill into the next command's.
+  if (state_.fileFailed) state_.result = 3;
 }
 
-void CTelnetReceiver::ReceiveToFileUntil()
-{
-    state_.fileFailed = false;
-    ReceiveLoop(true);
-    // Text that could not be written is lost to the caller, so the wait fails with 3, the code of
-    // a failed receive, whatever ended it. The wait still runs to its end, so the rest of the
-    // reply does not spill into the next command's.
-    if (state_.fileFailed)
-        state_.result = 3;
-}
-
-void CTelnetReceiver::ReceiveLoop(bool toFile)
-{
-    state_.result = 6;
-    state_.reply.clear();
-    if (socket_ < 0) {
-        state_.result = 3;
-        return;
+void CTelnetReceiver::ReceiveLoop(bool toFile) {
+  state_.result = 6;
+  state_.reply.clear();
+  if (socket_ < 0) {
+    state_.result = 3;
+    return;
+  }
+  const std::int64_t span = state_.timeOut / 1000 == 0 ? 1 : state_.timeOut / 1000;
+  const std::int64_t start = Now();
+  for (;;) {
+    Tick();
+    int ready = WaitForChunk(toFile);
+    if (ready == 0) {
+      state_.result = 6;
+      return;
     }
-    const std::int64_t span = state_.timeOut / 1000 == 0 ? 1 : state_.timeOut / 1000;
-    const std::int64_t start = Now();
-    for (;;) {
-        Tick();
-        int ready = WaitForChunk(toFile);
-        if (ready == 0) {
-            state_.result = 6;
-            return;
-        }
-        long received = ready < 0 ? -1 : ReceiveChunk();
-        if (received < 0) {
-            state_.result = 3;
-            return;
-        }
-        // A zero byte ends the chunk's text.
-        std::string_view chunk(buffer_.get(), std::strlen(buffer_.get()));
-        if (toFile) {
-            // Written before it is matched, so the chunk with the prompt reaches the file too.
-            // Once a chunk could not be written nothing more is: the file would have a hole.
-            if (!chunk.empty() && !state_.fileFailed)
-                state_.fileFailed = !AppendTextToFile(state_.fileName, chunk);
-        } else {
-            // The reply keeps what fits; matching goes on with every chunk.
-            state_.reply.append(chunk.substr(0, kMaxText - state_.reply.size()));
-        }
-        if (ChunkHoldsExpected(chunk)) {
-            state_.result = 0;
-            return;
-        }
-        if (received == 0) {
-            state_.result = state_.expected.empty() ? 0 : 6;
-            return;
-        }
-        if (Now() - start > span) {
-            state_.result = 6;
-            return;
-        }
+    long received = ready < 0 ? -1 : ReceiveChunk();
+    if (received < 0) {
+      state_.result = 3;
+      return;
     }
+    // A zero byte ends the chunk's text.
+    std::string_view chunk(buffer_.get(), std::strlen(buffer_.get()));
+    if (toFile) {
+      // Written before it is matched, so the chunk with the prompt reaches the file too.
+      // Once a chunk could not be written nothing more is: the file would have a hole.
+      if (!chunk.empty() && !state_.fileFailed)
+        state_.fileFailed = !AppendTextToFile(state_.fileName, chunk);
+    } else {
+      // The reply keeps what fits; matching goes on with every chunk.
+      state_.reply.append(chunk.substr(0, kMaxText - state_.reply.size()));
+    }
+    if (ChunkHoldsExpected(chunk)) {
+      state_.result = 0;
+      return;
+    }
+    if (received == 0) {
+      state_.result = state_.expected.empty() ? 0 : 6;
+      return;
+    }
+    if (Now() - start > span) {
+      state_.result = 6;
+      return;
+    }
+  }
 }
 
-bool AppendTextToFile(const std::string& fileName, std::string_view text)
-{
-    // The capture holds what the device said, passwords included: it goes through the log
-    // appender, private to its owner and never through a planted link.
-    std::string converted;
-    converted.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        if (c == '\n')
-            converted.push_back('\r');
-        converted.push_back(c);
-    }
-    try {
-        platform::win::AppendLogEntry(fileName, converted);
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+bool AppendTextToFile(const std::string& fileName, std::string_view text) {
+  // The capture holds what the device said, passwords included: it goes through the log
+  // appender, private to its owner and never through a planted link.
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    if (c == '\n') converted.push_back('\r');
+    converted.push_back(c);
+  }
+  try {
+    platform::win::AppendLogEntry(fileName, converted);
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
 }
 
-} // namespace kestrum
+}  // namespace kestrum

@@ -12,63 +12,65 @@ namespace kestrum {
 // The session a receiver works for: it is told at every receive step (for its Progress events)
 // and gives the calendar clock the deadlines are measured on.
 class ReceiveOwner {
-public:
-    virtual void TickProgress() = 0;
-    virtual std::int64_t CalendarSeconds() = 0;
+ public:
+  virtual void TickProgress() = 0;
+  virtual std::int64_t CalendarSeconds() = 0;
 
-protected:
-    ~ReceiveOwner() = default;
+ protected:
+  ~ReceiveOwner() = default;
 };
 
 // The state of one wait.
 struct CTelnetWaitState {
-    std::string reply;           // every chunk of the wait, at most kMaxText bytes
-    std::string fileName;        // receiving to a file
-    bool fileFailed = false;     // a chunk could not be written to it; nothing more is written
-    std::uint32_t result = 6;
-    std::uint32_t timeOut = 0;   // milliseconds
-    std::vector<std::string> expected;
+  std::string reply;        // every chunk of the wait, at most kMaxText bytes
+  std::string fileName;     // receiving to a file
+  bool fileFailed = false;  // a chunk could not be written to it; nothing more is written
+  std::uint32_t result = 6;
+  std::uint32_t timeOut = 0;  // milliseconds
+  std::vector<std::string> expected;
 };
 
 class CTelnetReceiver {
-public:
-    // Longest text one receive delivers and the reply text holds.
-    static constexpr std::size_t kMaxText = 65835;
-    // Silence: no data for the first wait, then a pause and a second wait, ends a wait with 6.
-    static constexpr int kFirstWaitMs = 700;
-    static constexpr int kSilencePauseMs = 1000;
-    static constexpr int kSecondWaitMs = 500;
+ public:
+  // Longest text one receive delivers and the reply text holds.
+  static constexpr std::size_t kMaxText = 65835;
+  // Silence: no data for the first wait, then a pause and a second wait, ends a wait with 6.
+  static constexpr int kFirstWaitMs = 700;
+  static constexpr int kSilencePauseMs = 1000;
+  static constexpr int kSecondWaitMs = 500;
 
-    // `owner` may be null: then nothing is ticked and the system clock is used.
-    CTelnetReceiver(int socket, ReceiveOwner* owner);
+  // `owner` may be null: then nothing is ticked and the system clock is used.
+  CTelnetReceiver(int socket, ReceiveOwner* owner);
 
-    std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
-    std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
-    // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives;
-    // 3 when a chunk could not be written.
-    std::uint32_t WaitStringToFile(const std::string& expected, std::uint32_t timeOut, const std::string& fileName);
-    std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut);
-    std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut, std::string& reply);
+  std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
+  std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
+  // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives;
+  // 3 when a chunk could not be written.
+  std::uint32_t WaitStringToFile(const std::string& expected, std::uint32_t timeOut,
+                                 const std::string& fileName);
+  std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut);
+  std::uint32_t WaitAny(const std::vector<std::string>& expected, std::uint32_t timeOut,
+                        std::string& reply);
 
-private:
-    void ReceiveUntil();
-    void ReceiveToFileUntil();
-    void ReceiveLoop(bool toFile);
-    int WaitForChunk(bool toFile);
-    // One receive into the buffer: bytes received (0 when the peer closed), or -1 on error.
-    long ReceiveChunk();
-    bool ChunkHoldsExpected(std::string_view chunk) const;
-    std::int64_t Now();
-    void Tick();
+ private:
+  void ReceiveUntil();
+  void ReceiveToFileUntil();
+  void ReceiveLoop(bool toFile);
+  int WaitForChunk(bool toFile);
+  // One receive into the buffer: bytes received (0 when the peer closed), or -1 on error.
+  long ReceiveChunk();
+  bool ChunkHoldsExpected(std::string_view chunk) const;
+  std::int64_t Now();
+  void Tick();
 
-    int socket_;
-    ReceiveOwner* owner_;
-    CTelnetWaitState state_;
-    std::unique_ptr<char[]> buffer_;
+  int socket_;
+  ReceiveOwner* owner_;
+  CTelnetWaitState state_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Appends `text` to the file, each line feed written as CR LF; false when the file cannot be
 // opened or the text not written whole.
 bool AppendTextToFile(const std::string& fileName, std::string_view text);
 
-} // namespace kestrum
+}  // namespace kestrum

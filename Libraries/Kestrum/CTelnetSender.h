@@ -7,16 +7,16 @@
 namespace kestrum {
 
 class CTelnetSender {
-public:
-    explicit CTelnetSender(int socket) : socket_(socket) {}
+ public:
+  explicit CTelnetSender(int socket) : socket_(socket) {}
 
-    // Waits up to a second for the socket to take data, then sends byte by byte; stops at the
-    // first byte the socket refuses. `pauseMs` is taken as signed: only a value above 0 pauses.
-    // Returns false when not every byte went out.
-    bool SendText(std::string_view text, std::uint32_t pauseMs = 0) const;
+  // Waits up to a second for the socket to take data, then sends byte by byte; stops at the
+  // first byte the socket refuses. `pauseMs` is taken as signed: only a value above 0 pauses.
+  // Returns false when not every byte went out.
+  bool SendText(std::string_view text, std::uint32_t pauseMs = 0) const;
 
-private:
-    int socket_;
+ private:
+  int socket_;
 };
 
-} // namespace kestrum
+}  // namespace kestrum

@@ -15,12 +15,14 @@ const platform::com::ServerInterface kInterfaces[] = {
 };
 
 const platform::com::ServerDescription kServer = {
-    "Kestrum", &kestrum::APPID_Kestrum, &kestrum::LIBID_KestrumLib, "Kestrum 1.0 Type Library", kClasses, kInterfaces,
+    "Kestrum",
+    &kestrum::APPID_Kestrum,
+    &kestrum::LIBID_KestrumLib,
+    "Kestrum 1.0 Type Library",
+    kClasses,
+    kInterfaces,
 };
 
-} // namespace
+}  // namespace
 
-const platform::com::ServerDescription& kestrum::server_shell::componentServer()
-{
-    return kServer;
-}
+const platform::com::ServerDescription& kestrum::server_shell::componentServer() { return kServer; }

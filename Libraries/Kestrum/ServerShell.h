@@ -16,4 +16,4 @@ const platform::com::ServerDescription& componentServer();
 // Absolute path of the shared library this code is linked into ("" when it cannot be found).
 std::string modulePath();
 
-} // namespace kestrum::server_shell
+}  // namespace kestrum::server_shell

@@ -18,7 +18,8 @@ constexpr int kRetryWaitMs = 3000;
 bool SendIdleTimeSettings(TOvTel& session) {
   std::string reply;
   const int asked = session.SendCommandReply("sys stdio", 20000, reply);
-  const std::string setting = reply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6";
+  const std::string setting =
+      reply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6";
   std::string settingReply;
   session.SendCommandReply(setting, 30000, settingReply);
   WriteLog(QString::fromStdString(settingReply));
@@ -32,8 +33,10 @@ void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& dat
   const TDev* device = state.CurrentDevice;
   if (!device) return;
   const auto pause = [&wait](int ms) {
-    if (wait) wait(ms);
-    else CancellableSleep(ms);
+    if (wait)
+      wait(ms);
+    else
+      CancellableSleep(ms);
   };
   try {
     std::string exitCommand;

@@ -68,7 +68,8 @@ bool ParseBool(std::string_view text, std::string_view what) {
                         std::string(what));
 }
 
-std::optional<std::string> Attribute(const platform::xml::XmlElement& element, std::string_view name) {
+std::optional<std::string> Attribute(const platform::xml::XmlElement& element,
+                                     std::string_view name) {
   const std::string encodedName = Encode(name);
   for (const auto& attribute : element.Attributes())
     if (attribute.name == encodedName) return Decode(attribute.value);
@@ -88,6 +89,8 @@ std::string NamespaceValue(const platform::xml::XmlElement& element) {
   return Decode(element.NamespaceUri());
 }
 
-std::string ElementName(const platform::xml::XmlElement& element) { return Decode(element.LocalName()); }
+std::string ElementName(const platform::xml::XmlElement& element) {
+  return Decode(element.LocalName());
+}
 
 }  // namespace devicetext

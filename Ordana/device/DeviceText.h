@@ -26,7 +26,8 @@ bool ParseBool(std::string_view text, std::string_view what);
 std::optional<int> TryParseInt(std::string_view text);
 
 // The decoded attribute `name` (given in plain form) of an element, or nullopt.
-std::optional<std::string> Attribute(const platform::xml::XmlElement& element, std::string_view name);
+std::optional<std::string> Attribute(const platform::xml::XmlElement& element,
+                                     std::string_view name);
 // The same, empty when missing.
 std::string AttributeOrEmpty(const platform::xml::XmlElement& element, std::string_view name);
 // The same; a missing attribute is a ConversionError.

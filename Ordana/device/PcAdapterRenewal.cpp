@@ -25,6 +25,7 @@ bool RenewPcAdapterLease(const std::string& adapterId) {
   for (const auto& link : links.value()) present = present || link.name == *name;
   if (!present) return false;
   for (const auto& status : {network.releaseDhcp(*name), network.renewDhcp(*name)})
-    if (!status) WriteLog(QString::fromStdString("Release/Renew " + *name + ": " + status.message()));
+    if (!status)
+      WriteLog(QString::fromStdString("Release/Renew " + *name + ": " + status.message()));
   return true;
 }

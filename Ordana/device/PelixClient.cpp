@@ -17,7 +17,9 @@ using platform::com::HRESULT;
 using platform::com::VARIANT_BOOL;
 
 platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
-VARIANT_BOOL Bool(bool on) { return on ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE; }
+VARIANT_BOOL Bool(bool on) {
+  return on ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE;
+}
 VARIANT_BOOL Put(bool on) { return Bool(on); }
 uint32_t Put(uint32_t value) { return value; }
 std::string Narrow(const platform::com::Bstr& text) {
@@ -77,7 +79,8 @@ struct Object {
   template <class F>
   PelixResult<PelixNode> Node(const char* member, F call) {
     platform::com::Bstr ip, mac, iface, comment;
-    const PelixDone done = Do(member, [&](I& o) { return call(o, ip.out(), mac.out(), iface.out(), comment.out()); });
+    const PelixDone done =
+        Do(member, [&](I& o) { return call(o, ip.out(), mac.out(), iface.out(), comment.out()); });
     PelixResult<PelixNode> result;
     result.Ok = done.Ok;
     result.Error = done.Error;
@@ -96,14 +99,15 @@ void Create(const char16_t* progId, platform::com::ComPtr<I>& object, std::strin
     error = name + " is not registered";
     return;
   }
-  const HRESULT hr =
-      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+  const HRESULT hr = platform::com::CoCreateInstance(
+      clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
   if (hr != platform::com::S_OK || !object) error = Failure((name + " creation").c_str(), hr);
 }
 
 }  // namespace
 
-PelixObjectBase::PelixObjectBase() : initialized_(platform::com::SUCCEEDED(platform::com::CoInitialize(nullptr))) {}
+PelixObjectBase::PelixObjectBase()
+    : initialized_(platform::com::SUCCEEDED(platform::com::CoInitialize(nullptr))) {}
 PelixObjectBase::~PelixObjectBase() {
   if (initialized_) platform::com::CoUninitialize();
 }
@@ -121,25 +125,32 @@ PelixDse::PelixDse() : impl_(std::make_unique<Impl>()) {
   impl_->createError = &createError_;
   Create(u"Pelix.DSE", impl_->p, createError_);
   if (!impl_->p) return;
-  impl_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(platform::com::DispatchSink::create(pelix::server::DIID__IDSEEvents));
+  impl_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(
+      platform::com::DispatchSink::create(pelix::server::DIID__IDSEEvents));
   impl_->sink->on(pelix::server::DISPID_Progress, [impl = impl_.get()] {
     if (impl->onProgress) impl->onProgress();
   });
-  impl_->progress.connect(impl_->p.get(), pelix::server::DIID__IDSEEvents, impl_->sink.query<platform::com::IUnknown>().get());
+  impl_->progress.connect(impl_->p.get(), pelix::server::DIID__IDSEEvents,
+                          impl_->sink.query<platform::com::IUnknown>().get());
 }
 
 PelixDse::~PelixDse() { impl_.reset(); }
 
-void PelixDse::SetOnProgress(std::function<void()> handler) { impl_->onProgress = std::move(handler); }
+void PelixDse::SetOnProgress(std::function<void()> handler) {
+  impl_->onProgress = std::move(handler);
+}
 
-#define DSE_DO(member, ...) impl_->Do(#member, [&](pelix::server::IDSE& o) { return o.__VA_ARGS__; })
+#define DSE_DO(member, ...) \
+  impl_->Do(#member, [&](pelix::server::IDSE& o) { return o.__VA_ARGS__; })
 // A property put, the flag or number passed on as the server takes it.
 #define DSE_PUT(member, T) \
   PelixDone PelixDse::member(T v) { return DSE_DO(member, put_##member(Put(v))); }
 #define DSE_GET(T, member, ...) \
   impl_->Get<T>(#member, [&](pelix::server::IDSE& o, auto out) { return o.__VA_ARGS__; })
 
-PelixDone PelixDse::ADS_ClearAddressesList() { return DSE_DO(ADS_ClearAddressesList, ADS_ClearAddressesList()); }
+PelixDone PelixDse::ADS_ClearAddressesList() {
+  return DSE_DO(ADS_ClearAddressesList, ADS_ClearAddressesList());
+}
 PelixDone PelixDse::ADS_AddDefaultAddress(const std::string& ip, const std::string& mask) {
   return DSE_DO(ADS_AddDefaultAddress, ADS_AddDefaultAddress(Wide(ip).get(), Wide(mask).get()));
 }
@@ -155,46 +166,60 @@ DSE_PUT(ADS_SleepInDeviceSearchAuto, uint32_t)
 DSE_PUT(ADS_SleepAfterScanBeforeFilter, uint32_t)
 DSE_PUT(ADS_TimeOutSnifferArp, uint32_t)
 DSE_PUT(ADS_TimeOutSnifferDhcpDiscover, uint32_t)
-PelixResult<uint32_t> PelixDse::ADS_Execute2() { return DSE_GET(uint32_t, ADS_Execute2, ADS_Execute2(out)); }
+PelixResult<uint32_t> PelixDse::ADS_Execute2() {
+  return DSE_GET(uint32_t, ADS_Execute2, ADS_Execute2(out));
+}
 PelixResult<PelixNode> PelixDse::ADS_FirstNode() {
-  return impl_->Node("ADS_FirstNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
-    return o.ADS_FirstNode(ip, mac, iface);
-  });
+  return impl_->Node("ADS_FirstNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface,
+                                         BSTR*) { return o.ADS_FirstNode(ip, mac, iface); });
 }
 PelixResult<PelixNode> PelixDse::ADS_NextNode() {
-  return impl_->Node("ADS_NextNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR*) {
-    return o.ADS_NextNode(ip, mac, iface);
-  });
+  return impl_->Node("ADS_NextNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface,
+                                        BSTR*) { return o.ADS_NextNode(ip, mac, iface); });
 }
-PelixResult<bool> PelixDse::ADS_EOF_Node() { return DSE_GET(bool, ADS_EOF_Node, get_ADS_EOF_Node(out)); }
+PelixResult<bool> PelixDse::ADS_EOF_Node() {
+  return DSE_GET(bool, ADS_EOF_Node, get_ADS_EOF_Node(out));
+}
 PelixResult<bool> PelixDse::ADS_CheckMacOrvek(const std::string& mac) {
   return DSE_GET(bool, ADS_CheckMacOrvek, ADS_CheckMacOrvek(Wide(mac).get(), out));
 }
-PelixResult<bool> PelixDse::ADS_CheckPort(const std::string& ip, uint32_t port, uint32_t timeOutMs) {
+PelixResult<bool> PelixDse::ADS_CheckPort(const std::string& ip, uint32_t port,
+                                          uint32_t timeOutMs) {
   return DSE_GET(bool, ADS_CheckPort, ADS_CheckPort(Wide(ip).get(), port, timeOutMs, out));
 }
-PelixDone PelixDse::ADS_Rollback(bool full) { return DSE_DO(ADS_Rollback, ADS_Rollback(Bool(full))); }
+PelixDone PelixDse::ADS_Rollback(bool full) {
+  return DSE_DO(ADS_Rollback, ADS_Rollback(Bool(full)));
+}
 PelixResult<bool> PelixDse::ADS_RollbackRes(bool full) {
   return DSE_GET(bool, ADS_RollbackRes, ADS_RollbackRes(Bool(full), out));
 }
-PelixDone PelixDse::ADS_ExecuteSearchNAS() { return DSE_DO(ADS_ExecuteSearchNAS, ADS_ExecuteSearchNAS()); }
+PelixDone PelixDse::ADS_ExecuteSearchNAS() {
+  return DSE_DO(ADS_ExecuteSearchNAS, ADS_ExecuteSearchNAS());
+}
 PelixResult<PelixNode> PelixDse::ADS_NAS_FirstNode() {
-  return impl_->Node("ADS_NAS_FirstNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
-    return o.ADS_NAS_FirstNode(ip, mac, iface, comment);
-  });
+  return impl_->Node("ADS_NAS_FirstNode",
+                     [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
+                       return o.ADS_NAS_FirstNode(ip, mac, iface, comment);
+                     });
 }
 PelixResult<PelixNode> PelixDse::ADS_NAS_NextNode() {
-  return impl_->Node("ADS_NAS_NextNode", [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
-    return o.ADS_NAS_NextNode(ip, mac, iface, comment);
-  });
+  return impl_->Node("ADS_NAS_NextNode",
+                     [](pelix::server::IDSE& o, BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) {
+                       return o.ADS_NAS_NextNode(ip, mac, iface, comment);
+                     });
 }
-PelixResult<bool> PelixDse::ADS_NAS_EOF_Node() { return DSE_GET(bool, ADS_NAS_EOF_Node, get_ADS_NAS_EOF_Node(out)); }
-PelixResult<uint32_t> PelixDse::LIB_CheckPPP() { return DSE_GET(uint32_t, LIB_CheckPPP, LIB_CheckPPP(out)); }
+PelixResult<bool> PelixDse::ADS_NAS_EOF_Node() {
+  return DSE_GET(bool, ADS_NAS_EOF_Node, get_ADS_NAS_EOF_Node(out));
+}
+PelixResult<uint32_t> PelixDse::LIB_CheckPPP() {
+  return DSE_GET(uint32_t, LIB_CheckPPP, LIB_CheckPPP(out));
+}
 PelixResult<bool> PelixDse::LIB_Ping(const std::string& address, uint32_t timeOutMs) {
   return DSE_GET(bool, LIB_Ping, LIB_Ping(Wide(address).get(), timeOutMs, out));
 }
 PelixDone PelixDse::LIB_DisableEnableConnection(const std::string& pnpDeviceId, bool enable) {
-  return DSE_DO(LIB_DisableEnableConnection, LIB_DisableEnableConnection(Wide(pnpDeviceId).get(), Bool(enable)));
+  return DSE_DO(LIB_DisableEnableConnection,
+                LIB_DisableEnableConnection(Wide(pnpDeviceId).get(), Bool(enable)));
 }
 
 // ---- Iface ----
@@ -207,26 +232,42 @@ PelixIface::PelixIface() : impl_(std::make_unique<Impl>()) {
 }
 PelixIface::~PelixIface() { impl_.reset(); }
 
-#define IFACE_DO(member, ...) impl_->Do(#member, [&](pelix::server::IIface& o) { return o.__VA_ARGS__; })
+#define IFACE_DO(member, ...) \
+  impl_->Do(#member, [&](pelix::server::IIface& o) { return o.__VA_ARGS__; })
 #define IFACE_PUT(member, T) \
   PelixDone PelixIface::member(T v) { return IFACE_DO(member, put_##member(Put(v))); }
-#define IFACE_GET(T, member) impl_->Get<T>(#member, [](pelix::server::IIface& o, auto out) { return o.get_##member(out); })
+#define IFACE_GET(T, member) \
+  impl_->Get<T>(#member, [](pelix::server::IIface& o, auto out) { return o.get_##member(out); })
 
 PelixDone PelixIface::IFACE_First() { return IFACE_DO(IFACE_First, IFACE_First()); }
 PelixDone PelixIface::IFACE_Next() { return IFACE_DO(IFACE_Next, IFACE_Next()); }
 PelixResult<bool> PelixIface::IFACE_EOF() { return IFACE_GET(bool, IFACE_EOF); }
-PelixResult<std::string> PelixIface::IFACE_Description() { return IFACE_GET(std::string, IFACE_Description); }
+PelixResult<std::string> PelixIface::IFACE_Description() {
+  return IFACE_GET(std::string, IFACE_Description);
+}
 PelixResult<std::string> PelixIface::IFACE_Name() { return IFACE_GET(std::string, IFACE_Name); }
-PelixResult<std::string> PelixIface::IFACE_InterfaceID() { return IFACE_GET(std::string, IFACE_InterfaceID); }
-PelixResult<std::string> PelixIface::IFACE_PnPDeviceID() { return IFACE_GET(std::string, IFACE_PnPDeviceID); }
+PelixResult<std::string> PelixIface::IFACE_InterfaceID() {
+  return IFACE_GET(std::string, IFACE_InterfaceID);
+}
+PelixResult<std::string> PelixIface::IFACE_PnPDeviceID() {
+  return IFACE_GET(std::string, IFACE_PnPDeviceID);
+}
 PelixResult<std::string> PelixIface::IFACE_MAC() { return IFACE_GET(std::string, IFACE_MAC); }
 PelixResult<bool> PelixIface::IFACE_DHCP_Enabled() { return IFACE_GET(bool, IFACE_DHCP_Enabled); }
-PelixResult<std::string> PelixIface::IFACE_DHCP_Server() { return IFACE_GET(std::string, IFACE_DHCP_Server); }
-PelixResult<uint32_t> PelixIface::IFACE_OperStatus() { return IFACE_GET(uint32_t, IFACE_OperStatus); }
-PelixResult<uint32_t> PelixIface::IFACE_MediaSubType() { return IFACE_GET(uint32_t, IFACE_MediaSubType); }
+PelixResult<std::string> PelixIface::IFACE_DHCP_Server() {
+  return IFACE_GET(std::string, IFACE_DHCP_Server);
+}
+PelixResult<uint32_t> PelixIface::IFACE_OperStatus() {
+  return IFACE_GET(uint32_t, IFACE_OperStatus);
+}
+PelixResult<uint32_t> PelixIface::IFACE_MediaSubType() {
+  return IFACE_GET(uint32_t, IFACE_MediaSubType);
+}
 PelixResult<std::string> PelixIface::IFACE_GATE() { return IFACE_GET(std::string, IFACE_GATE); }
 PelixResult<std::string> PelixIface::IFACE_MASK() { return IFACE_GET(std::string, IFACE_MASK); }
-PelixResult<bool> PelixIface::IFACE_CheckServerDHCP() { return IFACE_GET(bool, IFACE_CheckServerDHCP); }
+PelixResult<bool> PelixIface::IFACE_CheckServerDHCP() {
+  return IFACE_GET(bool, IFACE_CheckServerDHCP);
+}
 PelixDone PelixIface::IFACE_DNS_First() { return IFACE_DO(IFACE_DNS_First, IFACE_DNS_First()); }
 PelixDone PelixIface::IFACE_DNS_Next() { return IFACE_DO(IFACE_DNS_Next, IFACE_DNS_Next()); }
 PelixResult<bool> PelixIface::IFACE_DNS_EOF() { return IFACE_GET(bool, IFACE_DNS_EOF); }
@@ -239,33 +280,41 @@ PelixResult<std::string> PelixIface::ADDRESS_Mask() { return IFACE_GET(std::stri
 PelixDone PelixIface::IFACE_AddIP(const std::string& ip, const std::string& mask) {
   return IFACE_DO(IFACE_AddIP, IFACE_AddIP(Wide(ip).get(), Wide(mask).get()));
 }
-PelixResult<std::string> PelixIface::IFACE_GetUnusedIP(const std::string& subnet, const std::string& mask,
+PelixResult<std::string> PelixIface::IFACE_GetUnusedIP(const std::string& subnet,
+                                                       const std::string& mask,
                                                        uint32_t startLastOctet) {
   return impl_->Get<std::string>("IFACE_GetUnusedIP", [&](pelix::server::IIface& o, BSTR* out) {
     return o.IFACE_GetUnusedIP(Wide(subnet).get(), Wide(mask).get(), startLastOctet, out);
   });
 }
 PelixResult<std::string> PelixIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(const std::string& mac,
-                                                                      const std::string& ip,
-                                                                      const std::string& login,
-                                                                      const std::string& password,
-                                                                      uint32_t timeOutSec) {
+                                                                       const std::string& ip,
+                                                                       const std::string& login,
+                                                                       const std::string& password,
+                                                                       uint32_t timeOutSec) {
   VARIANT_BOOL found = platform::com::VARIANT_FALSE;
-  PelixResult<std::string> result =
-      impl_->Get<std::string>("IFACE_R5300TMV_SetDhcpOn_GetNewIP", [&](pelix::server::IIface& o, BSTR* out) {
-        return o.IFACE_R5300TMV_SetDhcpOn_GetNewIP(Wide(mac).get(), Wide(ip).get(), Wide(login).get(),
-                                                   Wide(password).get(), timeOutSec, out, &found);
+  PelixResult<std::string> result = impl_->Get<std::string>(
+      "IFACE_R5300TMV_SetDhcpOn_GetNewIP", [&](pelix::server::IIface& o, BSTR* out) {
+        return o.IFACE_R5300TMV_SetDhcpOn_GetNewIP(Wide(mac).get(), Wide(ip).get(),
+                                                   Wide(login).get(), Wide(password).get(),
+                                                   timeOutSec, out, &found);
       });
   if (found == platform::com::VARIANT_FALSE) result.Value.clear();
   return result;
 }
 PelixDone PelixIface::NET_Init() { return IFACE_DO(NET_Init, NET_Init()); }
-PelixDone PelixIface::NET_ClearAddresses() { return IFACE_DO(NET_ClearAddresses, NET_ClearAddresses()); }
+PelixDone PelixIface::NET_ClearAddresses() {
+  return IFACE_DO(NET_ClearAddresses, NET_ClearAddresses());
+}
 PelixDone PelixIface::NET_AddAddressDefault(const std::string& ip, const std::string& mask) {
   return IFACE_DO(NET_AddAddressDefault, NET_AddAddressDefault(Wide(ip).get(), Wide(mask).get()));
 }
-PelixDone PelixIface::NET_AddAddressesDHCP() { return IFACE_DO(NET_AddAddressesDHCP, NET_AddAddressesDHCP()); }
-PelixDone PelixIface::NET_AddAddressesHost() { return IFACE_DO(NET_AddAddressesHost, NET_AddAddressesHost()); }
+PelixDone PelixIface::NET_AddAddressesDHCP() {
+  return IFACE_DO(NET_AddAddressesDHCP, NET_AddAddressesDHCP());
+}
+PelixDone PelixIface::NET_AddAddressesHost() {
+  return IFACE_DO(NET_AddAddressesHost, NET_AddAddressesHost());
+}
 IFACE_PUT(NET_FilterOrvek, bool)
 IFACE_PUT(NET_CheckTelnetPort, bool)
 IFACE_PUT(NET_TimeOutPortScan, uint32_t)
@@ -294,12 +343,18 @@ PelixAdap::PelixAdap() : impl_(std::make_unique<Impl>()) {
 }
 PelixAdap::~PelixAdap() { impl_.reset(); }
 
-PelixDone PelixAdap::ADAP_First() { return impl_->Do("ADAP_First", [](pelix::server::IAdap& o) { return o.ADAP_First(); }); }
-PelixDone PelixAdap::ADAP_Next() { return impl_->Do("ADAP_Next", [](pelix::server::IAdap& o) { return o.ADAP_Next(); }); }
+PelixDone PelixAdap::ADAP_First() {
+  return impl_->Do("ADAP_First", [](pelix::server::IAdap& o) { return o.ADAP_First(); });
+}
+PelixDone PelixAdap::ADAP_Next() {
+  return impl_->Do("ADAP_Next", [](pelix::server::IAdap& o) { return o.ADAP_Next(); });
+}
 PelixResult<bool> PelixAdap::ADAP_EOF() {
-  return impl_->Get<bool>("ADAP_EOF", [](pelix::server::IAdap& o, VARIANT_BOOL* out) { return o.get_ADAP_EOF(out); });
+  return impl_->Get<bool>(
+      "ADAP_EOF", [](pelix::server::IAdap& o, VARIANT_BOOL* out) { return o.get_ADAP_EOF(out); });
 }
 PelixResult<uint32_t> PelixAdap::ADAP_MediaSubType() {
-  return impl_->Get<uint32_t>("ADAP_MediaSubType",
-                              [](pelix::server::IAdap& o, uint32_t* out) { return o.get_ADAP_MediaSubType(out); });
+  return impl_->Get<uint32_t>("ADAP_MediaSubType", [](pelix::server::IAdap& o, uint32_t* out) {
+    return o.get_ADAP_MediaSubType(out);
+  });
 }

@@ -124,7 +124,8 @@ class PelixIface : public PelixObjectBase {
   PelixResult<std::string> IFACE_GetUnusedIP(const std::string& subnet, const std::string& mask,
                                              uint32_t startLastOctet);
   // The new address, or an empty one when the device did not show up with one in time.
-  PelixResult<std::string> IFACE_R5300TMV_SetDhcpOn_GetNewIP(const std::string& mac, const std::string& ip,
+  PelixResult<std::string> IFACE_R5300TMV_SetDhcpOn_GetNewIP(const std::string& mac,
+                                                             const std::string& ip,
                                                              const std::string& login,
                                                              const std::string& password,
                                                              uint32_t timeOutSec);

@@ -71,8 +71,7 @@ ReachabilityTargets ReachabilityTargets::FromSetup(const TSetup& state) {
   return targets;
 }
 
-Reachability::Reachability(ReachabilityTargets targets, Waiter wait, Resolver resolve,
-                             Pinger ping)
+Reachability::Reachability(ReachabilityTargets targets, Waiter wait, Resolver resolve, Pinger ping)
     : targets_(std::move(targets)),
       wait_(std::move(wait)),
       resolve_(std::move(resolve)),
@@ -84,7 +83,7 @@ bool Reachability::PingHomeSite() {
 }
 
 bool Reachability::PingInRhythm(const std::string& first, const std::string& second, int pings,
-                                 const int waits[2]) {
+                                const int waits[2]) {
   for (int i = 0; i < pings; ++i) {
     if (i > 0) wait_(waits[(i - 1) % 2]);
     if (ping_(i % 2 == 0 ? first : second)) return true;

@@ -25,7 +25,7 @@ bool PingHostName(const std::string& name);
 // What the checks try; SETUP.INI [REACH] names them, and the defaults are reserved names and
 // documentation addresses, so nothing real is reached unless the settings say so.
 struct ReachabilityTargets {
-  std::string HomeSite = "www.routelynx.example";    // the maker's web host
+  std::string HomeSite = "www.routelynx.example";      // the maker's web host
   std::string QueryHost = "search.routelynx.example";  // a public search engine's web host
   std::string PublicAddressA = "192.0.2.1";
   std::string PublicAddressB = "198.51.100.1";
@@ -40,7 +40,7 @@ class Reachability {
   using Waiter = std::function<void(int milliseconds)>;
 
   Reachability(ReachabilityTargets targets, Waiter wait, Resolver resolve = ResolveHost,
-                Pinger ping = PingAddress);
+               Pinger ping = PingAddress);
 
   bool PingHomeSite();
   // Stops at the first ping that answers.

@@ -129,7 +129,8 @@ void AddEthernetParams(Writer& params, const TSetup& state) {
 StatReport::StatReport(const TSetup& state) : state_(state) {}
 
 bool StatReport::SendingEnabled() const {
-  return platform::win::IniFile(state_.ProgramFile(state_.IniFileName)).ReadBool("STAT", "SEND", false);
+  return platform::win::IniFile(state_.ProgramFile(state_.IniFileName))
+      .ReadBool("STAT", "SEND", false);
 }
 
 std::string StatReport::StatisticsHost() const {
@@ -192,8 +193,9 @@ void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) c
   const std::string host = StatisticsHost();
   if (!ValidHost(host)) return;
   const bool reachable =
-      HomeSiteReachable ? HomeSiteReachable()
-                        : Reachability(ReachabilityTargets::FromSetup(state_), [](int) {}).PingHomeSite();
+      HomeSiteReachable
+          ? HomeSiteReachable()
+          : Reachability(ReachabilityTargets::FromSetup(state_), [](int) {}).PingHomeSite();
   if (!reachable) return;
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open the usage report " + fileName);

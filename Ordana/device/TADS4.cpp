@@ -100,7 +100,8 @@ void TADS4::WriteExitMark(const std::string& programDir, bool clean) {
 }
 
 bool TADS4::ReadExitMark(const std::string& programDir) {
-  const std::string text = platform::win::IniFile(MarkFile(programDir)).ReadString("Exit", "IsOK", "1");
+  const std::string text =
+      platform::win::IniFile(MarkFile(programDir)).ReadString("Exit", "IsOK", "1");
   int value = 1;
   return !platform::win::IniFile::ParseInteger(text, value) || value != 0;
 }
@@ -124,13 +125,15 @@ PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
       const std::string address = iface.ADDRESS_IP().Value;
       const auto own = Ipv4Address::Parse(address);
       const auto mask = Ipv4Address::Parse(iface.ADDRESS_Mask().Value);
-      if (target && own && mask && !mask->IsZero() && platform::net::SameNetwork(*own, *target, *mask)) {
+      if (target && own && mask && !mask->IsZero() &&
+          platform::net::SameNetwork(*own, *target, *mask)) {
         byNetwork = CurrentAdapter(iface);
         break;
       }
       // A PC on 192.168.0.x and 192.168.1.x must not get the wrong card: the first number alone
       // decides only when no network holds the address.
-      if (!byFirstNumber && FirstNumber(address) == FirstNumber(ip)) byFirstNumber = CurrentAdapter(iface);
+      if (!byFirstNumber && FirstNumber(address) == FirstNumber(ip))
+        byFirstNumber = CurrentAdapter(iface);
     }
   }
   return byNetwork ? *byNetwork : byFirstNumber.value_or(PcAdapterData{});
@@ -191,7 +194,8 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     dse.SetOnProgress(PumpEvents);
     Must(dse.ADS_ClearAddressesList());
     Must(dse.ADS_AddDefaultAddress("192.168.1.0", "255.255.255.0"));
-    if (!state_.R5301VlIp.empty()) Must(dse.ADS_AddDefaultAddress(state_.R5301VlIp, "255.255.255.0"));
+    if (!state_.R5301VlIp.empty())
+      Must(dse.ADS_AddDefaultAddress(state_.R5301VlIp, "255.255.255.0"));
     Must(dse.ADS_DiscoverDHCP(true));
     Must(dse.ADS_DefaultOnly(false));
     Must(dse.ADS_TimeOutPortScan(10000));
@@ -216,11 +220,18 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       if (Cancelled()) return result;
       CancellableSleep(50);
       switch (second) {
-        case 0: result = 0; break;
-        case 2: result = 2; break;
-        case 3: return 3;
-        case 4: return 4;
-        default: result = 1;
+        case 0:
+          result = 0;
+          break;
+        case 2:
+          result = 2;
+          break;
+        case 3:
+          return 3;
+        case 4:
+          return 4;
+        default:
+          result = 1;
       }
     }
     if (Cancelled()) return result;
@@ -237,11 +248,13 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       node->InterfaceId = found.Iface;
       node->MakerMac = Must(dse.ADS_CheckMacOrvek(found.Mac));
       node->Row = -2;
-      routerSeen = routerSeen || (!state_.R5300TmvMac.empty() && SameText(found.Mac, state_.R5300TmvMac));
+      routerSeen =
+          routerSeen || (!state_.R5300TmvMac.empty() && SameText(found.Mac, state_.R5300TmvMac));
       nodes_.Add(node.get());
       ownedNodes_.push_back(std::move(node));
     }
-    if (!routerSeen && !state_.R5300TmvIp.empty() && Must(dse.ADS_CheckPort(state_.R5300TmvIp, 23, 4000))) {
+    if (!routerSeen && !state_.R5300TmvIp.empty() &&
+        Must(dse.ADS_CheckPort(state_.R5300TmvIp, 23, 4000))) {
       auto node = std::make_unique<TNetNode>();
       node->IP = state_.R5300TmvIp;
       node->MAC = state_.R5300TmvMac;
@@ -277,8 +290,8 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       device->Firmware = device->SearchFirmware = node.Firmware;
       device->WirelessMode = node.WirelessMode;
       device->Status = node.IdentifyResult;
-      const PcAdapterData adapter =
-          node.InterfaceId.empty() ? FindAdapterForAddress(node.IP) : FindAdapterById(node.InterfaceId);
+      const PcAdapterData adapter = node.InterfaceId.empty() ? FindAdapterForAddress(node.IP)
+                                                             : FindAdapterById(node.InterfaceId);
       device->AdapterMac = adapter.Mac;
       device->AdapterGate = adapter.Gate;
       device->AdapterMask = adapter.Mask;
@@ -352,7 +365,8 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     device->Status = node.IdentifyResult;
     if (!node.Model.empty()) database_.GetDevice(node.Model, device->Device);
     devices_.Add(device.get());
-    WriteLog(QString::fromStdString("SecondDeviceSearch  ip:" + node.IP + " mac:" + node.MAC + " adp_mac:"));
+    WriteLog(QString::fromStdString("SecondDeviceSearch  ip:" + node.IP + " mac:" + node.MAC +
+                                    " adp_mac:"));
     ownedDevices_.push_back(std::move(device));
   }
   if (devices_.Count() > 0) {

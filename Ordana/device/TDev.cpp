@@ -60,7 +60,8 @@ bool TDev::ParseAtsh(const std::string& text, std::string& model, std::string& f
       {"Product Model :", "OvNOS version :"},
   };
   for (const auto& [modelLabel, firmwareLabel] : kLabels)
-    if (ExtractValue(text, modelLabel, model) && ExtractValue(text, firmwareLabel, firmware)) return true;
+    if (ExtractValue(text, modelLabel, model) && ExtractValue(text, firmwareLabel, firmware))
+      return true;
   return false;
 }
 

@@ -164,7 +164,8 @@ void TFTP::StartUpload(std::uint16_t port) {
     Finish(false, {});
     return;
   }
-  step_ = static_cast<int>(std::lround(static_cast<double>(maximum_) / static_cast<double>(files_.size())));
+  step_ = static_cast<int>(
+      std::lround(static_cast<double>(maximum_) / static_cast<double>(files_.size())));
   Guarded([this] { UploadNext(); });
   if (active_ && nextIndex_ < files_.size()) nextFileTimer_.start();
 }
@@ -194,11 +195,13 @@ void TFTP::UploadNext() {
   failedConnects_ = 0;
   const std::string& line = files_[nextIndex_];
   const auto arrow = line.find("->");
-  const std::string local = line.substr(0, arrow), remote = devicetext::Trim(line.substr(arrow + 2));
+  const std::string local = line.substr(0, arrow),
+                    remote = devicetext::Trim(line.substr(arrow + 2));
   client_.Put(localPaths_[nextIndex_], remote);
   if (devicetext::Upper(remote) == "ROM-0") state_.FactoryPasswordReset = true;
   Log("FTP: " + local + " -> " + remote);
-  position_ = static_cast<int>(std::lround(static_cast<double>(step_) * static_cast<double>(nextIndex_)));
+  position_ =
+      static_cast<int>(std::lround(static_cast<double>(step_) * static_cast<double>(nextIndex_)));
   DoProgress();
   progressTimer_.start();
   ++nextIndex_;
@@ -295,7 +298,8 @@ void TFTP::GetFile(const std::string& remote, const fs::path& local) {
   client_.SetPassword(device->Password);
   client_.SetHost(device->IP);
   const auto tryGet = [&] {
-    if (!client_.Connected() && !client_.Login()) throw platform::inet::FtpError(client_.LastError());
+    if (!client_.Connected() && !client_.Login())
+      throw platform::inet::FtpError(client_.LastError());
     client_.Get(remote, local);
   };
   try {

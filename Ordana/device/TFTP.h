@@ -36,9 +36,9 @@ class TProtokol {
 
 // The lengths of the transfer's waits. The Part's are seconds; tests scale them down.
 struct TFTPTimings {
-  int secondMs = 1000;       // one unit of FTP_DELAY_CEC and one progress tick
-  int checkMs = 10000;       // between completion checks
-  int loginWaitMs = 2000;    // after each completion login
+  int secondMs = 1000;     // one unit of FTP_DELAY_CEC and one progress tick
+  int checkMs = 10000;     // between completion checks
+  int loginWaitMs = 2000;  // after each completion login
 };
 
 class TFTP : public QObject, public TProtokol {

@@ -22,7 +22,8 @@ struct CallFailed : std::runtime_error {
 };
 
 void Check(platform::com::HRESULT hr, const char* member) {
-  if (hr != platform::com::S_OK) throw CallFailed(std::string("Kestrum.OvTelnetE: ") + member + " failed");
+  if (hr != platform::com::S_OK)
+    throw CallFailed(std::string("Kestrum.OvTelnetE: ") + member + " failed");
 }
 
 platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
@@ -66,16 +67,19 @@ TOvTel::TOvTel(const std::string& password) : object_(std::make_unique<Object>()
   object_->initialized = platform::com::SUCCEEDED(platform::com::CoInitialize(nullptr));
   platform::com::CLSID clsid{};
   if (platform::com::CLSIDFromProgID(kestrum::kProgIdOvTelnetE, &clsid) != platform::com::S_OK ||
-      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, kestrum::IOvTelnetE::iid,
-                            object_->telnet.putVoid()) != platform::com::S_OK ||
+      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
+                                      kestrum::IOvTelnetE::iid,
+                                      object_->telnet.putVoid()) != platform::com::S_OK ||
       !object_->telnet)
     throw std::runtime_error("Kestrum.OvTelnetE cannot be created");
   kestrum::IOvTelnetE& t = *object_->telnet.get();
   Check(t.ClearReplyAll(), "ClearReplyAll");
-  for (const char* login : {"ogin:", "name:"}) Check(t.AddReplyLogin(Wide(login).get()), "AddReplyLogin");
+  for (const char* login : {"ogin:", "name:"})
+    Check(t.AddReplyLogin(Wide(login).get()), "AddReplyLogin");
   for (const char* prompt : {"assword:", "assword :"})
     Check(t.AddReplyPassword(Wide(prompt).get()), "AddReplyPassword");
-  for (const char* prompt : {">", "#"}) Check(t.AddReplyPrompt(Wide(prompt).get()), "AddReplyPrompt");
+  for (const char* prompt : {">", "#"})
+    Check(t.AddReplyPrompt(Wide(prompt).get()), "AddReplyPrompt");
   Check(t.put_HostIP(Wide("192.168.1.1").get()), "HostIP");
   Check(t.put_HostPort(23), "HostPort");
   Check(t.put_login(Wide("admin").get()), "login");
@@ -151,7 +155,8 @@ int TOvTel::DisconnectWith(const std::string& command) {
   connected_ = false;
   BusyScope busy(*this);
   uint32_t code = kFailed;
-  if (object_->telnet->DisconnectX(Wide(command).get(), &code) != platform::com::S_OK) return kFailed;
+  if (object_->telnet->DisconnectX(Wide(command).get(), &code) != platform::com::S_OK)
+    return kFailed;
   return static_cast<int>(code);
 }
 
@@ -174,36 +179,41 @@ int TOvTel::Send(const std::string& command, std::string* reply, Invoke invoke) 
 }
 
 int TOvTel::SendCommand(const std::string& command, int timeOut) {
-  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
-    return t.SendCommand1(line, Ms(timeOut), code);
-  });
+  return Send(command, nullptr,
+              [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*,
+                  uint32_t* code) { return t.SendCommand1(line, Ms(timeOut), code); });
 }
 
 int TOvTel::SendCommandReply(const std::string& command, int timeOut, std::string& reply) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
-    return t.SendCommand2(line, Ms(timeOut), text, code);
-  });
+  return Send(command, &reply,
+              [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text,
+                  uint32_t* code) { return t.SendCommand2(line, Ms(timeOut), text, code); });
 }
 
 int TOvTel::SendCommandWait(const std::string& command, int timeOut, std::string& reply,
                             const std::string& waitString) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
-    return t.SendCommand3(line, Ms(timeOut), Wide(waitString).get(), text, code);
-  });
+  return Send(command, &reply,
+              [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text,
+                  uint32_t* code) {
+                return t.SendCommand3(line, Ms(timeOut), Wide(waitString).get(), text, code);
+              });
 }
 
 int TOvTel::SendCommandSlow(const std::string& command, int timeOut, std::string& reply,
                             int pause) {
-  return Send(command, &reply, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text, uint32_t* code) {
-    return t.SendCommand4(line, Ms(timeOut), Ms(pause), text, code);
-  });
+  return Send(
+      command, &reply,
+      [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text,
+          uint32_t* code) { return t.SendCommand4(line, Ms(timeOut), Ms(pause), text, code); });
 }
 
 int TOvTel::SendCommandToFile(const std::string& command, int timeOut,
                               const std::string& fileName) {
-  return Send(command, nullptr, [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
-    return t.SendCommand5(line, Ms(timeOut), Wide(fileName).get(), code);
-  });
+  return Send(
+      command, nullptr,
+      [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
+        return t.SendCommand5(line, Ms(timeOut), Wide(fileName).get(), code);
+      });
 }
 
 void TOvTel::SendDeviceCommand(TXMLDevice& database, const std::string& section,

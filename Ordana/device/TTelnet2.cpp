@@ -22,7 +22,11 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
 
 // Terminals' save-cursor pairs (ESC "7") are noise in the log.
 std::string WithoutSaveCursor(std::string text) {
-  for (auto at = text.find("\x1b" "7"); at != std::string::npos; at = text.find("\x1b" "7", at))
+  for (auto at = text.find("\x1b"
+                           "7");
+       at != std::string::npos; at = text.find("\x1b"
+                                               "7",
+                                               at))
     text.erase(at, 2);
   return text;
 }
@@ -37,7 +41,6 @@ void Fire(const Handler& handler, Args... args) {
 }
 
 }  // namespace
-
 
 void DetachStepEvents(TTelnet2& session) {
   session.OnValues = nullptr;
@@ -195,9 +198,7 @@ void TTelnet2::DoValues(bool found) {
   Fire(OnValues, found);
 }
 
-void TTelnet2::DoData() {
-  Fire(OnData);
-}
+void TTelnet2::DoData() { Fire(OnData); }
 
 void TTelnet2::DoDisconnected() {
   received_.clear();

@@ -22,7 +22,6 @@ void Log(const std::string& text) { WriteLogLine(QString::fromStdString(text)); 
 
 }  // namespace
 
-
 TTelnet3::TTelnet3() {
   timer_.setSingleShot(true);
   timer_.setInterval(10000);

@@ -247,7 +247,8 @@ bool TXMLDevice::SameFirmware(const std::string& a, const std::string& b) {
 bool TXMLDevice::NeedFirmwareUpdate(const std::string& model, const std::string& firmware) {
   const std::string fw = Trim(firmware), name = Trim(model);
   if (fw.empty() || name.empty()) return false;
-  const auto lines = platform::win::IniFile(state_.ProgramDir + "PROSHIVKA.INI").ReadSectionValues(name);
+  const auto lines =
+      platform::win::IniFile(state_.ProgramDir + "PROSHIVKA.INI").ReadSectionValues(name);
   if (lines.empty()) {
     const std::string deviceModel = state_.CurrentDevice ? state_.CurrentDevice->Model : name;
     const QString text = Lang ? Lang->GetText("ErrorPROSHIVKAINI") : QString("ErrorPROSHIVKAINI");

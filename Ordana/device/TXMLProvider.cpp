@@ -16,7 +16,8 @@ TXMLProvider* XMLProvider = nullptr;
 
 namespace {
 
-std::vector<platform::xml::XmlElement> From(const platform::xml::XmlElement& element, std::size_t first) {
+std::vector<platform::xml::XmlElement> From(const platform::xml::XmlElement& element,
+                                            std::size_t first) {
   auto children = element.Children();
   if (children.size() <= first) return {};
   return {children.begin() + static_cast<long>(first), children.end()};
@@ -27,7 +28,9 @@ platform::xml::XmlElement Child(const platform::xml::XmlElement& element, std::s
   return index < children.size() ? children[index] : platform::xml::XmlElement();
 }
 
-int32_t Id(const platform::xml::XmlElement& element) { return ParseInt(NamespaceValue(element), "id"); }
+int32_t Id(const platform::xml::XmlElement& element) {
+  return ParseInt(NamespaceValue(element), "id");
+}
 int32_t Rate(const platform::xml::XmlElement& element) {
   return ParseInt(RequiredAttribute(element, "RATE"), "RATE");
 }
@@ -72,7 +75,8 @@ void TXMLProvider::Message(const QString& text) const {
     WriteLog(text);
 }
 
-QString TXMLProvider::NameOf(const platform::xml::XmlElement& element, const char* attribute) const {
+QString TXMLProvider::NameOf(const platform::xml::XmlElement& element,
+                             const char* attribute) const {
   const auto container = Child(element, 0);
   if (!container) return {};
   for (const auto& language : container.Children())
@@ -82,8 +86,8 @@ QString TXMLProvider::NameOf(const platform::xml::XmlElement& element, const cha
 }
 
 std::vector<platform::xml::XmlElement> TXMLProvider::Named(
-    const std::vector<platform::xml::XmlElement>& parents, const char* attribute, const QString& name,
-    int firstChild) const {
+    const std::vector<platform::xml::XmlElement>& parents, const char* attribute,
+    const QString& name, int firstChild) const {
   std::vector<platform::xml::XmlElement> found;
   for (const auto& parent : parents)
     for (const auto& child : From(parent, static_cast<std::size_t>(firstChild)))

@@ -109,9 +109,9 @@ class TXMLProvider : public TXML {
 
  private:
   struct Walk;
-  std::vector<platform::xml::XmlElement> Named(const std::vector<platform::xml::XmlElement>& parents,
-                                          const char* attribute, const QString& name,
-                                          int firstChild) const;
+  std::vector<platform::xml::XmlElement> Named(
+      const std::vector<platform::xml::XmlElement>& parents, const char* attribute,
+      const QString& name, int firstChild) const;
   QString NameOf(const platform::xml::XmlElement& element, const char* attribute) const;
   bool TariffFits(const platform::xml::XmlElement& tariff, const TDevice& device,
                   bool forTariffList) const;

@@ -45,7 +45,8 @@ std::optional<std::array<QString, 4>> ReadFirstRecord(const std::filesystem::pat
     try {
       values[i] = DecodeText(QString::fromStdString(*value));
     } catch (const ConversionError& e) {
-      throw XmlFileError(file.string() + ": the " + names[i].toStdString() + " of the record is damaged: " + e.what());
+      throw XmlFileError(file.string() + ": the " + names[i].toStdString() +
+                         " of the record is damaged: " + e.what());
     }
   }
   const auto mode = DecimalNumber(values[0]);
@@ -62,7 +63,8 @@ std::filesystem::path TXML_WLAN::FileName() const { return setup_.ProgramFile("W
 
 void TXML_WLAN::SetDefaults() {
   const std::string model = setup_.CurrentDevice ? setup_.CurrentDevice->Model : std::string();
-  const bool wpa2 = model == "VRX960N EE" || model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
+  const bool wpa2 = model == "VRX960N EE" || model == "SALVANTO" || model == "SALVANTO 4G" ||
+                    model == "SALVANTO LITE";
   setup_.WlanSecurity = wpa2 ? 0 : 1;
   setup_.WlanSsid = MakeDefaultSsid().toStdString();
   setup_.WlanKey = MakeDefaultWlanKey().toStdString();

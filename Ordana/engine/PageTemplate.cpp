@@ -1,6 +1,7 @@
 #include "Ordana/engine/PageTemplate.h"
 
-QStringList ExpandTemplateLines(const QStringList& lines, const std::function<QString(const QString& key)>& value) {
+QStringList ExpandTemplateLines(const QStringList& lines,
+                                const std::function<QString(const QString& key)>& value) {
   QStringList out;
   out.reserve(lines.size());
   for (QString line : lines) {
@@ -22,12 +23,23 @@ QString HtmlEscape(const QString& text) {
   out.reserve(text.size());
   for (QChar c : text) {
     switch (c.unicode()) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

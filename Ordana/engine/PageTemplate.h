@@ -10,7 +10,8 @@ inline constexpr int kMaxPlaceholdersPerLine = 11;
 
 // The key is the text between "<%=" and the next "%>", blanks included. A line
 // whose placeholder has no closing "%>" is left as it is from there on.
-QStringList ExpandTemplateLines(const QStringList& lines, const std::function<QString(const QString& key)>& value);
+QStringList ExpandTemplateLines(const QStringList& lines,
+                                const std::function<QString(const QString& key)>& value);
 
 // Text made safe for HTML: &, <, >, " and ' become entities.
 QString HtmlEscape(const QString& text);

@@ -75,8 +75,11 @@ int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandL
 
 bool ShellStart(const QString& target) {
   const QUrl url(target, QUrl::StrictMode);
-  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return false;
-  return platform::process::startDetached({{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}}).isOk();
+  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+    return false;
+  return platform::process::startDetached(
+             {{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}})
+      .isOk();
 }
 
 QString RandomDigits3() { return RandomDigits(3); }
@@ -88,7 +91,9 @@ QString RandomLetters3() {
   return s;
 }
 
-QString MakeDefaultWlanKey() { return ("Orvek-" + RandomDigits3() + "-" + RandomLetters3()).toLower(); }
+QString MakeDefaultWlanKey() {
+  return ("Orvek-" + RandomDigits3() + "-" + RandomLetters3()).toLower();
+}
 
 QString MakeDefaultSsid() { return "Orvek-" + RandomDigits4(); }
 
@@ -118,7 +123,8 @@ void DefaultNetmask(const std::string& ip, std::string& mask) {
   const auto dot = ip.find('.');
   if (dot == std::string::npos) throw std::invalid_argument("'" + ip + "' is not an address");
   const std::string first = ip.substr(0, dot);
-  if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos || first.size() > 9)
+  if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos ||
+      first.size() > 9)
     throw std::invalid_argument("'" + first + "' is not a valid integer value");
   const std::string bits = IntToBinText(static_cast<uint32_t>(std::stoul(first)));
   if (bits.rfind("0", 0) == 0)
@@ -133,8 +139,10 @@ void NextIP(const std::string& ip, std::string& next) {
   if (ip.empty()) return;
   const auto dot = ip.rfind('.');
   const std::string last = dot == std::string::npos ? ip : ip.substr(dot + 1);
-  if (last.empty() || last.size() > 9 || last.find_first_not_of("0123456789") != std::string::npos) return;
-  next = (dot == std::string::npos ? std::string() : ip.substr(0, dot + 1)) + std::to_string(std::stoul(last) + 1);
+  if (last.empty() || last.size() > 9 || last.find_first_not_of("0123456789") != std::string::npos)
+    return;
+  next = (dot == std::string::npos ? std::string() : ip.substr(0, dot + 1)) +
+         std::to_string(std::stoul(last) + 1);
 }
 
 bool SameNet24(const std::string& a, const std::string& b) {
@@ -153,10 +161,12 @@ bool SameNet24(const std::string& a, const std::string& b) {
 
 int GeoNationOfLocale(const std::string& locale) {
   // Only the countries the provider and dial-code data know; any other location is "other".
-  static const std::map<std::string, int> nations = {{"BY", 29}, {"KZ", 137}, {"RU", 203}, {"UA", 241}};
+  static const std::map<std::string, int> nations = {
+      {"BY", 29}, {"KZ", 137}, {"RU", 203}, {"UA", 241}};
   const auto underscore = locale.find('_');
   if (underscore == std::string::npos) return 0;
-  const std::string territory = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+  const std::string territory =
+      locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
   const auto nation = nations.find(territory);
   return nation == nations.end() ? 0 : nation->second;
 }
@@ -171,7 +181,8 @@ std::string MessagesLocale() {
 
 int GetGeoNation(platform::win::Registry& registry) {
   if (Setup && Setup->GeoNation > 0) return Setup->GeoNation;
-  if (const auto key = registry.OpenReadOnly(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo")) {
+  if (const auto key = registry.OpenReadOnly(platform::win::Hive::CurrentUser,
+                                             "Control Panel\\International\\Geo")) {
     try {
       const std::string value = key->ReadString("Nation");
       std::size_t used = 0;
@@ -191,11 +202,13 @@ bool SetDirectInternetSettings(platform::win::Registry& registry, bool allUsers)
   std::vector<uint8_t> blob;
   for (uint32_t w : words)
     for (int b = 0; b < 4; ++b) blob.push_back(static_cast<uint8_t>(w >> (8 * b)));
-  const platform::win::Hive root = allUsers ? platform::win::Hive::Users : platform::win::Hive::CurrentUser;
+  const platform::win::Hive root =
+      allUsers ? platform::win::Hive::Users : platform::win::Hive::CurrentUser;
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
   std::vector<std::string> paths;
   if (allUsers) {
-    for (const std::string& profile : registry.SubKeys(root, "")) paths.push_back(profile + "\\" + settings);
+    for (const std::string& profile : registry.SubKeys(root, ""))
+      paths.push_back(profile + "\\" + settings);
   } else {
     paths.push_back(settings);
   }

@@ -32,7 +32,8 @@ QString RandomDigits3();
 QString RandomDigits4();
 QString RandomLetters3();
 
-// Whether one of the firmware folders FWN_1, FWN_2, FWN_12, FWN_16, FWN_15 exists in the program folder.
+// Whether one of the firmware folders FWN_1, FWN_2, FWN_12, FWN_16, FWN_15 exists in the program
+// folder.
 bool FirmwareFoldersPresent(const QString& programDir);
 
 // One of the 32 contiguous IPv4 masks written exactly in dotted form.

@@ -24,7 +24,8 @@ std::string SubKey(const std::string& name) { return std::string(kParamsKey) + "
 
 // Creates a missing key. Without the rights to write, fails as the first
 // write would, naming the value it was to write.
-std::unique_ptr<RegistryKey> OpenForWriting(Registry& registry, const std::string& name, const std::string& firstValue) {
+std::unique_ptr<RegistryKey> OpenForWriting(Registry& registry, const std::string& name,
+                                            const std::string& firstValue) {
   auto key = registry.Open(Hive::LocalMachine, SubKey(name), true);
   if (!key) throw RegistryError("Failed to set data for '" + firstValue + "'");
   return key;
@@ -35,7 +36,8 @@ std::unique_ptr<RegistryKey> OpenForReading(Registry& registry, const std::strin
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
@@ -52,7 +54,8 @@ std::string Numbered(const char* prefix, int32_t index) { return prefix + std::t
 // The index of a value named prefix followed by a decimal number, or -1.
 int64_t NumberedIndex(const std::string& name, const char* prefix) {
   const std::size_t length = std::strlen(prefix);
-  if (name.size() <= length || name.size() > length + 10 || !platform::win::EqualsIgnoreCase(name.substr(0, length), prefix))
+  if (name.size() <= length || name.size() > length + 10 ||
+      !platform::win::EqualsIgnoreCase(name.substr(0, length), prefix))
     return -1;
   int64_t index = 0;
   for (std::size_t i = length; i < name.size(); ++i) {
@@ -80,7 +83,8 @@ void WriteNumberedList(Registry& registry, const char* countName, const char* pr
   const int32_t oldCount = ListLength(*key, countName, prefix);
   for (int32_t i = 0; i < oldCount; ++i) key->DeleteValue(Numbered(prefix, i));
   key->WriteInt(countName, static_cast<int32_t>(items.size()));
-  for (std::size_t i = 0; i < items.size(); ++i) key->WriteString(Numbered(prefix, static_cast<int32_t>(i)), items[i]);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    key->WriteString(Numbered(prefix, static_cast<int32_t>(i)), items[i]);
 }
 
 std::string EncodeDak(const std::string& key) {
@@ -103,7 +107,8 @@ bool ReadAddressPair(RegistryKey* key, std::string& ip, std::string& mac) {
 
 }  // namespace
 
-void RegWriteR5300TMVAddress(const std::string& ip, const std::string& mac, double time, Registry& registry) {
+void RegWriteR5300TMVAddress(const std::string& ip, const std::string& mac, double time,
+                             Registry& registry) {
   auto key = OpenForWriting(registry, "R5300TMV", "ip");
   key->WriteString("ip", ip);
   key->WriteString("mac", mac);
@@ -135,7 +140,9 @@ bool RegReadR5301VLAddress(std::string& ip, std::string& mac, Registry& registry
   return ReadAddressPair(OpenForReading(registry, "R5301VL").get(), ip, mac);
 }
 
-void RegDeleteR5301VLAddress(Registry& registry) { registry.DeleteKey(Hive::LocalMachine, SubKey("R5301VL")); }
+void RegDeleteR5301VLAddress(Registry& registry) {
+  registry.DeleteKey(Hive::LocalMachine, SubKey("R5301VL"));
+}
 
 void RegWriteDeviceListEntry(const std::string& mac, const std::string& model, Registry& registry) {
   OpenForWriting(registry, "DeviceList", Lower(mac))->WriteString(Lower(mac), model);
@@ -177,7 +184,8 @@ void RegWritePowerlineDaks(const std::vector<std::string>& keys, Registry& regis
   WriteNumberedList(registry, "COUNT_DAK", "DAK", encoded);
 }
 
-void RegWritePowerlineDakRecords(const std::vector<std::unique_ptr<TDAK>>& keys, Registry& registry) {
+void RegWritePowerlineDakRecords(const std::vector<std::unique_ptr<TDAK>>& keys,
+                                 Registry& registry) {
   std::vector<std::string> plain;
   for (const auto& dak : keys) plain.push_back(dak->Key);
   RegWritePowerlineDaks(plain, registry);
@@ -190,7 +198,8 @@ void RegReadPowerlineDaks(std::vector<std::string>& keys, Registry& registry) {
   const int32_t count = ListLength(*key, "COUNT_DAK", "DAK");
   for (int32_t i = 0; i < count; ++i) {
     try {
-      keys.push_back(DecodeText(QString::fromStdString(key->ReadString(Numbered("DAK", i)))).toStdString());
+      keys.push_back(
+          DecodeText(QString::fromStdString(key->ReadString(Numbered("DAK", i)))).toStdString());
     } catch (const RegistryError&) {
     } catch (const ConversionError&) {
     }
@@ -219,13 +228,16 @@ void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk, Regist
 }
 
 void RegWritePowerlineNmk(const std::string& nmk, Registry& registry) {
-  OpenForWriting(registry, kPowerlineKey, "NMK")->WriteString("NMK", EncodeText(QString::fromStdString(nmk)).toStdString());
+  OpenForWriting(registry, kPowerlineKey, "NMK")
+      ->WriteString("NMK", EncodeText(QString::fromStdString(nmk)).toStdString());
 }
 
 uint8_t RegReadPortMapping(const std::string& model, Registry& registry) {
   auto key = OpenForReading(registry, model);
   try {
-    return key && key->ValueExists("PortMapping") ? static_cast<uint8_t>(key->ReadInt("PortMapping")) : 0;
+    return key && key->ValueExists("PortMapping")
+               ? static_cast<uint8_t>(key->ReadInt("PortMapping"))
+               : 0;
   } catch (const RegistryError&) {
     return 0;
   }
@@ -274,7 +286,8 @@ void RegReadSipProviderCodes(std::string& p8, std::string& p, Registry& registry
 }
 
 std::string GetProgramFilesDir(Registry& registry) {
-  auto key = registry.OpenReadOnly(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+  auto key =
+      registry.OpenReadOnly(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
   try {
     return key ? key->ReadString("ProgramFilesDir") : std::string();
   } catch (const RegistryError&) {

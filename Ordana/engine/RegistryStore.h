@@ -50,21 +50,25 @@ void RegReadPowerlineMacs(std::vector<std::string>& macs,
                           platform::win::Registry& registry = platform::win::DefaultRegistry());
 void RegWritePowerlineDaks(const std::vector<std::string>& keys,
                            platform::win::Registry& registry = platform::win::DefaultRegistry());
-void RegWritePowerlineDakRecords(const std::vector<std::unique_ptr<TDAK>>& keys,
-                                 platform::win::Registry& registry = platform::win::DefaultRegistry());
+void RegWritePowerlineDakRecords(
+    const std::vector<std::unique_ptr<TDAK>>& keys,
+    platform::win::Registry& registry = platform::win::DefaultRegistry());
 // A value that cannot be read or decoded is skipped.
 void RegReadPowerlineDaks(std::vector<std::string>& keys,
                           platform::win::Registry& registry = platform::win::DefaultRegistry());
 bool RegReadPowerlineEncrypt(platform::win::Registry& registry = platform::win::DefaultRegistry());
-void RegWritePowerlineEncrypt(bool value, platform::win::Registry& registry = platform::win::DefaultRegistry());
+void RegWritePowerlineEncrypt(bool value,
+                              platform::win::Registry& registry = platform::win::DefaultRegistry());
 // defaultNmk (the wizard state's DefaultNmk setting) when no key is stored. A stored key
 // that is not a string or not in the codec raises RegistryError or ConversionError.
 void RegReadPowerlineNmk(std::string& nmk, const std::string& defaultNmk,
                          platform::win::Registry& registry = platform::win::DefaultRegistry());
-void RegWritePowerlineNmk(const std::string& nmk, platform::win::Registry& registry = platform::win::DefaultRegistry());
+void RegWritePowerlineNmk(const std::string& nmk,
+                          platform::win::Registry& registry = platform::win::DefaultRegistry());
 
 // The IPTV port of a model (IptvConnector of the wizard state): 0 when none is stored.
-uint8_t RegReadPortMapping(const std::string& model, platform::win::Registry& registry = platform::win::DefaultRegistry());
+uint8_t RegReadPortMapping(const std::string& model,
+                           platform::win::Registry& registry = platform::win::DefaultRegistry());
 void RegWritePortMapping(const std::string& model, uint8_t iptvConnector,
                          platform::win::Registry& registry = platform::win::DefaultRegistry());
 // The same for the current device of the wizard state, on its IptvConnector;
@@ -80,4 +84,5 @@ void RegReadSipProviderCodes(std::string& p8, std::string& p,
                              platform::win::Registry& registry = platform::win::DefaultRegistry());
 
 // The program files folder the system records; empty when it records none.
-std::string GetProgramFilesDir(platform::win::Registry& registry = platform::win::DefaultRegistry());
+std::string GetProgramFilesDir(
+    platform::win::Registry& registry = platform::win::DefaultRegistry());

@@ -24,12 +24,16 @@ void StepFactory::Register(const StepFamily& family) {
   const std::string prefix = "Step family \"" + std::string(family.name) + "\": ";
   for (const StepRow& row : family.rows) {
     const std::optional<uint16_t> code = CodeOfClass(row.className);
-    if (!code) throw StepTableError(prefix + "no step type is run by the class " + std::string(row.className));
+    if (!code)
+      throw StepTableError(prefix + "no step type is run by the class " +
+                           std::string(row.className));
     const bool inThisFamily = std::find(codes.begin(), codes.end(), *code) != codes.end();
     if (inThisFamily || !families_[*code].empty())
-      throw StepTableError(prefix + "the class " + std::string(row.className) + " is registered already by the family \"" +
+      throw StepTableError(prefix + "the class " + std::string(row.className) +
+                           " is registered already by the family \"" +
                            std::string(inThisFamily ? family.name : families_[*code]) + "\"");
-    if (!row.create) throw StepTableError(prefix + "the class " + std::string(row.className) + " has no creator");
+    if (!row.create)
+      throw StepTableError(prefix + "the class " + std::string(row.className) + " has no creator");
     codes.push_back(*code);
   }
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -48,7 +52,9 @@ void StepFactory::Substitute(std::string_view className, StepCreator create) {
   creators_[*code] = std::move(create);
 }
 
-bool StepFactory::IsRegistered(uint16_t code) const { return code < kStepTypeCount && creators_[code] != nullptr; }
+bool StepFactory::IsRegistered(uint16_t code) const {
+  return code < kStepTypeCount && creators_[code] != nullptr;
+}
 
 void StepFactory::RunStep(int32_t stepId) {
   if (svc_.exitFlag) return;
@@ -59,8 +65,9 @@ void StepFactory::RunStep(int32_t stepId) {
     ~DepthGuard() { --depth; }
   } guard(depth_);
   if (depth_ > kMaxChainDepth) {
-    const std::string text = "Error: the scenario runs in a loop; the chain of steps stopped at step " +
-                             std::to_string(stepId) + " after " + std::to_string(kMaxChainDepth) + " nested steps";
+    const std::string text =
+        "Error: the scenario runs in a loop; the chain of steps stopped at step " +
+        std::to_string(stepId) + " after " + std::to_string(kMaxChainDepth) + " nested steps";
     svc_.writeLog(text);
     throw std::runtime_error(text);
   }

@@ -56,7 +56,7 @@ class StepFactory {
   StepServices& svc_;
   std::array<StepCreator, kStepTypeCount> creators_;
   std::array<std::string_view, kStepTypeCount> families_;  // the family that registered each code
-  std::vector<std::unique_ptr<TStep>> steps_;  // kept until the program ends
+  std::vector<std::unique_ptr<TStep>> steps_;              // kept until the program ends
   TStep* current_ = nullptr;
   bool browserUsed_ = false;
   int depth_ = 0;

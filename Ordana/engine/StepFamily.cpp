@@ -9,6 +9,8 @@ std::vector<const StepFamily*>& Families() {
 
 }  // namespace
 
-StepFamilyRegistration::StepFamilyRegistration(const StepFamily& family) { Families().push_back(&family); }
+StepFamilyRegistration::StepFamilyRegistration(const StepFamily& family) {
+  Families().push_back(&family);
+}
 
 const std::vector<const StepFamily*>& RegisteredStepFamilies() { return Families(); }

@@ -33,7 +33,8 @@ StepCreator CreatorOf() {
   };
 }
 
-#define STEP_ROW(Class) StepRow{#Class, CreatorOf<Class>()}
+#define STEP_ROW(Class) \
+  StepRow { #Class, CreatorOf < Class>() }
 
 struct StepFamily {
   std::string_view name;

@@ -56,22 +56,26 @@ struct StepServices {
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};
   // Starts a program with an argument vector and waits for its end: 0 when it ran, -1 when it
   // could not be started.
-  std::function<int(const std::vector<std::string>& argv)> runProgram = [](const std::vector<std::string>&) {
-    return -1;
-  };
+  std::function<int(const std::vector<std::string>& argv)> runProgram =
+      [](const std::vector<std::string>&) { return -1; };
   // Opens an http or https address in the user's browser; false for any other or on failure.
   std::function<bool(const QString& url)> openUrl = [](const QString&) { return false; };
   // Sets a control's caption from the language text named like the control.
   std::function<void(QObject& control)> translateControl = [](QObject&) {};
   // A language text by its key.
-  std::function<QString(const QString& key)> languageText = [](const QString&) { return QString(); };
+  std::function<QString(const QString& key)> languageText = [](const QString&) {
+    return QString();
+  };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.
-  std::function<QString(const QString& key, bool subTitle)> titleValue =
-      [](const QString&, bool) { return QString(); };
+  std::function<QString(const QString& key, bool subTitle)> titleValue = [](const QString&, bool) {
+    return QString();
+  };
   // The second official name of the current device's model; nullopt when no device is current.
-  std::function<std::optional<QString>()> deviceOfficialName2 = [] { return std::optional<QString>(); };
+  std::function<std::optional<QString>()> deviceOfficialName2 = [] {
+    return std::optional<QString>();
+  };
   // Run by every step action as it starts: detaches the console session's step
   // events and clears the wizard state's CancelRequested.
   std::function<void()> actionStarting = [] {};

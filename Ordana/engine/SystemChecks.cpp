@@ -40,4 +40,6 @@ bool IsAdminFrom(unsigned effectiveUid, const std::string& capEffHex) {
   return (caps & kNetAdmin) && (caps & kNetRaw);
 }
 
-bool IsAdmin() { return IsAdminFrom(platform::win::EffectiveUserId(), platform::win::EffectiveCapabilitiesHex()); }
+bool IsAdmin() {
+  return IsAdminFrom(platform::win::EffectiveUserId(), platform::win::EffectiveCapabilitiesHex());
+}

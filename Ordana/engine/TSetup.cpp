@@ -18,7 +18,9 @@ std::string WithTrailingSlash(std::string folder) {
   return folder;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -50,16 +52,19 @@ bool TWLAN_IP::Complete() const {
   return !Ip.empty() && !Mask.empty() && !Gate.empty() && (DnsAuto || !Dns1.empty());
 }
 
-std::string TWLAN_PPTP::MppeKey() const { return Mppe && (AuthType == 2 || AuthType == 3) ? "4" : "0"; }
+std::string TWLAN_PPTP::MppeKey() const {
+  return Mppe && (AuthType == 2 || AuthType == 3) ? "4" : "0";
+}
 
 std::string TWLAN_PPTP::AuthTypeKey() const { return std::to_string(AuthType == 5 ? 0 : AuthType); }
 
-TSetup::TSetup(const std::string& iniName, const std::string& programDir, const std::string& desktopDir,
-               platform::win::Registry* registry)
+TSetup::TSetup(const std::string& iniName, const std::string& programDir,
+               const std::string& desktopDir, platform::win::Registry* registry)
     : IniFileName(iniName) {
   platform::win::Registry& reg = registry ? *registry : platform::win::DefaultRegistry();
   ProgramFilesDir = GetProgramFilesDir(reg);
-  ProgramDir = WithTrailingSlash(programDir.empty() ? platform::win::ProgramFolder().string() : programDir);
+  ProgramDir =
+      WithTrailingSlash(programDir.empty() ? platform::win::ProgramFolder().string() : programDir);
   FactoryPasswordReset = false;
   ReadIni();
   RegReadR5300TMVAddress(R5300TmvIp, R5300TmvMac, R5300TmvTime, reg);
@@ -95,7 +100,8 @@ int32_t TSetup::BestWlanChannel() const {
   if (!WlanScanResult || !ChannelChooser) return 0;
   try {
     std::vector<std::pair<int32_t, int32_t>> networks;
-    for (const auto& network : *WlanScanResult) networks.emplace_back(network.Channel, network.Signal);
+    for (const auto& network : *WlanScanResult)
+      networks.emplace_back(network.Channel, network.Signal);
     return ChannelChooser(networks);
   } catch (...) {
     return 0;
@@ -104,18 +110,20 @@ int32_t TSetup::BestWlanChannel() const {
 
 std::string TSetup::WlanSettingsFileName() const {
   if (!CurrentDevice || !DeviceFacts)
-    throw std::logic_error("the Wi-Fi settings file is named after the current device, and there is none");
+    throw std::logic_error(
+        "the Wi-Fi settings file is named after the current device, and there is none");
   return "Orvek " + DeviceFacts->RecordModelName(*CurrentDevice) + " - Настройка сети Wi-Fi.txt";
 }
 
 std::vector<std::string> TSetup::Secrets() const {
   std::vector<std::string> secrets{ChannelPassword};
   if (CurrentDevice && DeviceFacts) secrets.push_back(DeviceFacts->Password(*CurrentDevice));
-  secrets.insert(secrets.end(), {NewDevicePassword, NewDevicePasswordRepeat, SipPassword, WanPppoe.Password,
-                                 WanVpn.Password, Wan8021xLogin.Password, WlanKey, Nmk, PrevNmk, DakEntry,
-                                 ResultPassword});
+  secrets.insert(secrets.end(), {NewDevicePassword, NewDevicePasswordRepeat, SipPassword,
+                                 WanPppoe.Password, WanVpn.Password, Wan8021xLogin.Password,
+                                 WlanKey, Nmk, PrevNmk, DakEntry, ResultPassword});
   for (const auto& dak : DakList) secrets.push_back(dak->Key);
-  secrets.insert(secrets.end(), DakErrors.begin(), DakErrors.end());  // device keys that could not be added
+  secrets.insert(secrets.end(), DakErrors.begin(),
+                 DakErrors.end());  // device keys that could not be added
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
   secrets.push_back(FactoryPassword);
   for (const auto* list : {&WlanNetworks, &WlanScanResult})

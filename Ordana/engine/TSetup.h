@@ -22,8 +22,8 @@
 namespace platform::win {
 class Registry;
 }
-class TDev;      // the found device, owned by the device layer
-class TVOGSIP;   // the VoIP gateway's dial-plan object, owned by the VoIP steps
+class TDev;     // the found device, owned by the device layer
+class TVOGSIP;  // the VoIP gateway's dial-plan object, owned by the VoIP steps
 
 // What the engine needs to know about a found device. The device layer, which
 // owns TDev and the model database, installs one in TSetup::DeviceFacts.
@@ -55,9 +55,10 @@ class TWLAN {
   std::string Ssid;
   std::string Mac;
   int32_t Channel = 0;
-  uint8_t Band = 3;      // 0 "(B)", 1 "(G)", 2 "(B+G)", 3 other
-  uint8_t Mode = 2;      // 0 "AP", 1 "Ad hoc", 2 other
-  uint8_t Security = 6;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
+  uint8_t Band = 3;  // 0 "(B)", 1 "(G)", 2 "(B+G)", 3 other
+  uint8_t Mode = 2;  // 0 "AP", 1 "Ad hoc", 2 other
+  uint8_t Security =
+      6;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
   int32_t Signal = 0;
   std::string Key;
 

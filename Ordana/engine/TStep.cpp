@@ -8,7 +8,8 @@
 namespace {
 
 // Replaces the first "[KEY]" of text by value(KEY); later placeholders stay as written.
-QString ReplaceFirstPlaceholder(const QString& text, const std::function<QString(const QString&)>& value) {
+QString ReplaceFirstPlaceholder(const QString& text,
+                                const std::function<QString(const QString&)>& value) {
   const int open = text.indexOf('[');
   if (open < 0) return text;
   const int close = text.indexOf(']');
@@ -54,8 +55,8 @@ void TStep::SetMasterTitle(const QString& text) {
   }
   if (!svc_.view) return;
   svc_.view->SetTitleLine(TitleLine::MasterName, result);
-  svc_.view->SetTitleLine(TitleLine::Title,
-                          result.isEmpty() ? QStringLiteral("Orvek Routelynx") : QStringLiteral("Orvek Routelynx -"));
+  svc_.view->SetTitleLine(TitleLine::Title, result.isEmpty() ? QStringLiteral("Orvek Routelynx")
+                                                             : QStringLiteral("Orvek Routelynx -"));
 }
 
 void TStep::SetSubTitle(const QString& text) {
@@ -66,8 +67,8 @@ void TStep::SetSubTitle(const QString& text) {
 }
 
 void TStep::SetStepTitle(const QString& text) {
-  const QString result =
-      ReplaceFirstPlaceholder(text, [this](const QString& key) { return svc_.titleValue(key, false); });
+  const QString result = ReplaceFirstPlaceholder(
+      text, [this](const QString& key) { return svc_.titleValue(key, false); });
   if (svc_.view) svc_.view->SetTitleLine(TitleLine::StepName, result);
 }
 

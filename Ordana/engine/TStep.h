@@ -31,7 +31,10 @@ class TStep {
   // Pages that read their inputs before the wizard leaves them. Apply may clear
   // proceed to stay on the page (and shows its own message then).
   virtual bool HasApply() const { return false; }
-  virtual void Apply(QObject* sender, bool& proceed) { (void)sender; (void)proceed; }
+  virtual void Apply(QObject* sender, bool& proceed) {
+    (void)sender;
+    (void)proceed;
+  }
   virtual void UpdateNextButton() {}
   // Pages with a selection list as their first field: the selected index, -1 for none.
   virtual int SelectedListIndex() const { return -1; }

@@ -35,7 +35,8 @@ void TStepAlgoritm::ShowFrame() {
   if (view) view->HideNavButtons();
   TStep::Execute();
   if (!view) return;
-  if (view->TitleLineText(TitleLine::MSName).isEmpty() && view->TitleLineText(TitleLine::StepName).isEmpty())
+  if (view->TitleLineText(TitleLine::MSName).isEmpty() &&
+      view->TitleLineText(TitleLine::StepName).isEmpty())
     view->SetTitleLine(TitleLine::StepName, QStringLiteral("Сбор сведений"));
   view->ShowProgressPanel();
   view->SetBusyCursor(true);
@@ -74,12 +75,14 @@ void TStepAlgoritm::HandleEvent(const std::function<void()>& work) {
   // A handler runs from the event loop: what escapes it is shown as the entry points show theirs.
   try {
     if (named_ && !namedBefore)
-      Services().writeLog("Error after step " + Name + ": " + error);  // of the chain the outcome started
+      Services().writeLog("Error after step " + Name + ": " +
+                          error);  // of the chain the outcome started
     else if (Fail(error))
       return;
   } catch (const std::exception& e) {
     error = e.what();  // of the chain the failure outcome started
     Services().writeLog("Error after step " + Name + ": " + error);
   }
-  if (Services().messages) Services().messages->Show(QStringLiteral("Ошибка"), QString::fromStdString(error));
+  if (Services().messages)
+    Services().messages->Show(QStringLiteral("Ошибка"), QString::fromStdString(error));
 }

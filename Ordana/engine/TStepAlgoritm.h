@@ -18,7 +18,9 @@
 class StepResult {
  public:
   // Run the transition named outcome now (step 0 when the step has none of that name).
-  static StepResult Outcome(std::string outcome) { return StepResult(Kind::Outcome, std::move(outcome)); }
+  static StepResult Outcome(std::string outcome) {
+    return StepResult(Kind::Outcome, std::move(outcome));
+  }
   // An event handler names the outcome later.
   static StepResult Later() { return StepResult(Kind::Later, {}); }
   // No outcome: the chain ends at this step, with the progress panel on the screen.
@@ -48,7 +50,8 @@ class TStepAlgoritm : public TStep {
  protected:
   // An action that shows no progress panel and loads nothing (the exit action).
   enum class Frame { Shown, Skipped };
-  TStepAlgoritm(StepServices& services, int32_t stepId, Frame frame) : TStep(services, stepId), frame_(frame) {}
+  TStepAlgoritm(StepServices& services, int32_t stepId, Frame frame)
+      : TStep(services, stepId), frame_(frame) {}
 
   // The action's own work, run once after the frame.
   virtual StepResult Work() = 0;

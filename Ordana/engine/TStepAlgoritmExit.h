@@ -6,7 +6,8 @@
 class TStepAlgoritmExit : public TStepAlgoritm {
  public:
   // Loads nothing and logs nothing: no frame.
-  TStepAlgoritmExit(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId, Frame::Skipped) {}
+  TStepAlgoritmExit(StepServices& services, int32_t stepId)
+      : TStepAlgoritm(services, stepId, Frame::Skipped) {}
 
  protected:
   StepResult Work() override;

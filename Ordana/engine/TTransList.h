@@ -20,7 +20,7 @@ struct TTransList {
   uint8_t TransType = kTransButton;
   std::string NameTrans;  // outcome or button name, compared case-sensitively
   int32_t TargetId = 0;
-  QString Caption;        // current language
+  QString Caption;  // current language
   QString Note;
 };
 

@@ -3,16 +3,18 @@
 #include "Ordana/engine/WriteLog.h"
 
 QString EncodeText(const QString& text) {
-  const std::u16string encoded = textcodec::Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+  const std::u16string encoded = textcodec::Encode(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
   return QString::fromStdU16String(encoded);
 }
 
 QString DecodeText(const QString& encoded) {
-  return QString::fromStdU16String(
-      textcodec::Decode(std::u16string_view(reinterpret_cast<const char16_t*>(encoded.utf16()), encoded.size())));
+  return QString::fromStdU16String(textcodec::Decode(
+      std::u16string_view(reinterpret_cast<const char16_t*>(encoded.utf16()), encoded.size())));
 }
 
-std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem::path& file, const QString& recordName,
+std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem::path& file,
+                                                          const QString& recordName,
                                                           const QStringList& attributeNames) {
   lastError_.clear();
   std::vector<QStringList> records;
@@ -29,11 +31,13 @@ std::optional<std::vector<QStringList>> TXML::ReadRecords(const std::filesystem:
       QStringList values;
       for (const QString& attribute : attributeNames) {
         const auto value = child.Attribute(EncodeText(attribute).toStdString());
-        if (!value) throw XmlFileError(file.string() + ": a record has no " + attribute.toStdString());
+        if (!value)
+          throw XmlFileError(file.string() + ": a record has no " + attribute.toStdString());
         try {
           values.append(DecodeText(QString::fromStdString(*value)));
         } catch (const ConversionError& e) {
-          throw XmlFileError(file.string() + ": the " + attribute.toStdString() + " of a record is damaged: " + e.what());
+          throw XmlFileError(file.string() + ": the " + attribute.toStdString() +
+                             " of a record is damaged: " + e.what());
         }
       }
       records.push_back(std::move(values));

@@ -47,7 +47,8 @@ class TXML {
   // other children are passed over. A file that is not well-formed XML, or a record whose
   // attribute is missing or not in the codec form, gives nullopt and LastError (also logged),
   // and the whole file is refused so that nothing is half read.
-  std::optional<std::vector<QStringList>> ReadRecords(const std::filesystem::path& file, const QString& recordName,
+  std::optional<std::vector<QStringList>> ReadRecords(const std::filesystem::path& file,
+                                                      const QString& recordName,
                                                       const QStringList& attributeNames);
   // A document element and one child, both called recordName, with the attributes in order;
   // written atomically and readable by the owner only, as these files hold passwords and keys.

@@ -34,7 +34,8 @@ TXMLLang::~TXMLLang() = default;
 const TXMLLang::Section& TXMLLang::Load() {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
-  const auto modified = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(fileName_, error);
+  const auto modified = error ? std::filesystem::file_time_type()
+                              : std::filesystem::last_write_time(fileName_, error);
   if (error) throw XmlFileError(fileName_ + ": the file is missing");
   if (section_ && section_->size == size && section_->modified == modified) return *section_;
 
@@ -44,7 +45,8 @@ const TXMLLang::Section& TXMLLang::Load() {
   const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName_);
   const auto sections = document.Root().Children();
   if (sections.size() < 2)
-    throw XmlFileError(fileName_ + ": there is no language section (the second child of the document element)");
+    throw XmlFileError(fileName_ +
+                       ": there is no language section (the second child of the document element)");
   for (const auto& element : sections[1].Children()) {
     Language language;
     try {
@@ -56,7 +58,8 @@ const TXMLLang::Section& TXMLLang::Load() {
     }
     for (const auto& attribute : element.Attributes())
       if (attribute.namespaceUri.empty())
-        language.texts.insert(QString::fromStdString(attribute.name), QString::fromStdString(attribute.value));
+        language.texts.insert(QString::fromStdString(attribute.name),
+                              QString::fromStdString(attribute.value));
     section->languages.push_back(std::move(language));
   }
   section_ = std::move(section);
@@ -95,11 +98,15 @@ bool TXMLLang::Find(const Language& language, const std::string& key, QString& t
 void TXMLLang::ReportMissing(const Language& language, const std::string& key) {
   QString missingText;
   // Looked up without reporting, so that a missing ComRecNotPresent cannot recurse.
-  if (key == kMissingTextKey || !Find(language, kMissingTextKey, missingText)) missingText = kMissingTextFallback;
-  else SubstituteDeviceName(missingText);
+  if (key == kMissingTextKey || !Find(language, kMissingTextKey, missingText))
+    missingText = kMissingTextFallback;
+  else
+    SubstituteDeviceName(missingText);
   const QString message = "[005] " + missingText + " " + QString::fromStdString(key);
-  if (MessageBox) MessageBox->Show(QString::fromUtf8("Сообщение"), message);
-  else WriteLog(message);
+  if (MessageBox)
+    MessageBox->Show(QString::fromUtf8("Сообщение"), message);
+  else
+    WriteLog(message);
 }
 
 void TXMLLang::GetText(const std::string& key, QString& text) {
@@ -134,7 +141,8 @@ void TXMLLang::TranslateControl(QObject& control) {
 
 void TXMLLang::SubstituteDeviceName(QString& text) const {
   if (!text.contains(kDeviceNamePlaceholder) || !Setup || !Setup->CurrentDevice) return;
-  const std::string name = Setup->DeviceFacts ? Setup->DeviceFacts->OfficialName(*Setup->CurrentDevice) : std::string();
+  const std::string name =
+      Setup->DeviceFacts ? Setup->DeviceFacts->OfficialName(*Setup->CurrentDevice) : std::string();
   ReplaceFirst(kDeviceNamePlaceholder.toStdString(), name, text);
 }
 

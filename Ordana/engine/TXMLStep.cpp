@@ -27,8 +27,8 @@ XmlElement ScenarioRoot(const QString& fileName) {
   if (!info.exists()) throw XmlFileError(fileName.toStdString() + ": the file is missing");
   Cached& c = cache[info.absoluteFilePath()];
   if (!c.document || c.modified != info.lastModified() || c.size != info.size()) {
-    c.document = std::make_shared<platform::xml::XmlDocument>(
-        platform::xml::XmlDocument::LoadFile(QFile::encodeName(info.absoluteFilePath()).toStdString()));
+    c.document = std::make_shared<platform::xml::XmlDocument>(platform::xml::XmlDocument::LoadFile(
+        QFile::encodeName(info.absoluteFilePath()).toStdString()));
     c.modified = info.lastModified();
     c.size = info.size();
   }
@@ -41,7 +41,9 @@ XmlElement Child(const XmlElement& e, std::size_t i) {
   return c;
 }
 
-QString Namespace(const XmlElement& e) { return DecodeText(QString::fromStdString(e.NamespaceUri())); }
+QString Namespace(const XmlElement& e) {
+  return DecodeText(QString::fromStdString(e.NamespaceUri()));
+}
 
 QString Decoded(const XmlElement& e, const char* plainName) {
   const auto value = e.Attribute(EncodeText(QString::fromLatin1(plainName)).toStdString());
@@ -51,7 +53,8 @@ QString Decoded(const XmlElement& e, const char* plainName) {
 int32_t ToId(const QString& text, const char* what) {
   bool ok = false;
   const int32_t v = text.trimmed().toInt(&ok);
-  if (!ok) throw std::invalid_argument(std::string("'") + text.toStdString() + "' is not a valid " + what);
+  if (!ok)
+    throw std::invalid_argument(std::string("'") + text.toStdString() + "' is not a valid " + what);
   return v;
 }
 

@@ -13,7 +13,9 @@ namespace {
 QString Esc(const std::string& text) { return HtmlEscape(QString::fromStdString(text)); }
 
 QString MacTable(const std::vector<std::string>& items, const char* header) {
-  QString v = QString("<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD width=15%><B>#</B></TD><TD><B>%1</B></TD></TR>")
+  QString v = QString(
+                  "<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD "
+                  "width=15%><B>#</B></TD><TD><B>%1</B></TD></TR>")
                   .arg(QString::fromUtf8(header));
   int i = 1;
   for (const std::string& item : items)
@@ -23,12 +25,17 @@ QString MacTable(const std::vector<std::string>& items, const char* header) {
 
 QString PortName(int connector) {
   switch (connector) {
-    case 1: return "LAN1";
-    case 2: return "LAN2";
+    case 1:
+      return "LAN1";
+    case 2:
+      return "LAN2";
     case 3:
-    case 6: return "LAN3";
-    case 4: return "LAN4";
-    default: return QString();
+    case 6:
+      return "LAN3";
+    case 4:
+      return "LAN4";
+    default:
+      return QString();
   }
 }
 
@@ -38,27 +45,38 @@ QString IptvText(const TSetup& s) {
   if (c >= 1 && c <= 4) {
     const QString port = PortName(c);
     return "<P>Разъем " + port +
-           " назначен для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно подключить Ethernet-кабелем напрямую в "
+           " назначен для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно подключить "
+           "Ethernet-кабелем напрямую в "
            "разъем " +
            port + ".</P><P><img src=\"../images/IPTV-718-1.gif\"></P>";
   }
   if (c == 5)
-    return "<P>Сеть HomePlug AV назначена для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно подключить при "
+    return "<P>Сеть HomePlug AV назначена для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV "
+           "можно подключить при "
            "помощи адаптера HomePlug AV.</P><P><img src=\"../images/IPTV-718-2.gif\"></P>";
   if (c == 6)
-    return m718 ? "<P>Разъем LAN3 и сеть HomePlug AV назначены для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV "
-                  "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем напрямую в порт "
+    return m718 ? "<P>Разъем LAN3 и сеть HomePlug AV назначены для передачи сигнала "
+                  "IPTV.</P><P>Теперь ресивер IPTV "
+                  "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем "
+                  "напрямую в порт "
                   "LAN3.</P><P><img src=\"../images/IPTV-718-3.gif\"></P>"
-                : "<P>Разъем LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер IPTV можно "
-                  "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img src=\"../images/IPTV-724-3.gif\"></P>";
-  const QString tvdock = "<P>Чтобы включить режим TVdock в интернет-центре, воспользуйтесь пунктом \"Подключение "
-                         "ресивера IP-телевидения\" в главном меню программы Routelynx.</P>";
+                : "<P>Разъем LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер "
+                  "IPTV можно "
+                  "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img "
+                  "src=\"../images/IPTV-724-3.gif\"></P>";
+  const QString tvdock =
+      "<P>Чтобы включить режим TVdock в интернет-центре, воспользуйтесь пунктом \"Подключение "
+      "ресивера IP-телевидения\" в главном меню программы Routelynx.</P>";
   if (m718)
-    return "<P>Разъемы LAN1, LAN2, LAN3 и сеть HomePlug AV используются для доступа в домашнюю сеть и Интернет.</P>" +
+    return "<P>Разъемы LAN1, LAN2, LAN3 и сеть HomePlug AV используются для доступа в домашнюю "
+           "сеть и Интернет.</P>" +
            tvdock;
   if (s.Model == "SALVANTO 4G")
-    return "<P>Разъемы LAN1, LAN2 используются для доступа в домашнюю сеть и Интернет.</P>" + tvdock;
-  return "<P>Разъемы LAN1, LAN2, LAN3, LAN4 используются для доступа в домашнюю сеть и Интернет.</P>" + tvdock;
+    return "<P>Разъемы LAN1, LAN2 используются для доступа в домашнюю сеть и Интернет.</P>" +
+           tvdock;
+  return "<P>Разъемы LAN1, LAN2, LAN3, LAN4 используются для доступа в домашнюю сеть и "
+         "Интернет.</P>" +
+         tvdock;
 }
 
 QString DakList(const TSetup& s) {
@@ -78,22 +96,32 @@ QString DakList(const TSetup& s) {
          "программы Routelynx.</P>"
          "<P>Рекомендации:</P>"
          "<UL><LI>Убедитесь, что добавляемое устройство HomePlug AV подключено к электросети.</LI>"
-         "<LI>Не используйте для подключения интернет-центра и устройств HomePlug AV сетевые фильтры или источники "
+         "<LI>Не используйте для подключения интернет-центра и устройств HomePlug AV сетевые "
+         "фильтры или источники "
          "бесперебойного питания.</LI>"
-         "<LI>Подключите интернет-центр и устройство HomePlug AV в смежные электрические розетки.</LI>"
-         "<LI>Обновите микропрограммы на всех ваших устройствах HomePlug AV до актуальной версии.</LI></UL>";
+         "<LI>Подключите интернет-центр и устройство HomePlug AV в смежные электрические "
+         "розетки.</LI>"
+         "<LI>Обновите микропрограммы на всех ваших устройствах HomePlug AV до актуальной "
+         "версии.</LI></UL>";
   return v;
 }
 
 QString PowerlineSummary(const TSetup& s) {
   QString v;
   switch (s.HpavMode) {
-    case 0: v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.Nmk) + "</P>"; break;
-    case 1:
-      v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.DefaultNmk) + "</P>";
+    case 0:
+      v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.Nmk) +
+          "</P>";
       break;
-    case 2: v = "<P><B>Режим сети:</B> Сеть отключена</P>"; break;
-    default: break;
+    case 1:
+      v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> " +
+          Esc(s.DefaultNmk) + "</P>";
+      break;
+    case 2:
+      v = "<P><B>Режим сети:</B> Сеть отключена</P>";
+      break;
+    default:
+      break;
   }
   if (s.PowerlineFound.empty()) return v + "<P>Устройства не обнаружены.</P>";
   return v + "<P><B>Обнаруженные устройства:</B></P>" + MacTable(s.PowerlineFound, "MAC-адреса");
@@ -103,11 +131,20 @@ QString PowerlineSummary(const TSetup& s) {
 const char* const kExampleNumber = "2345678";
 
 // The keys about the found device and its model record; the device layer answers them.
-const char* const kDeviceLayerKeys[] = {
-    "SETUP_WLAN",         "SETUP_HPAV",         "FIRMWARE_UPDATE1",        "RAS_VERSION_NEW",
-    "PRODUCT_MODEL",      "RAS_VERSION",        "PRODUCT_MODEL_SECOND",    "RAS_VERSION_SECOND",
-    "DEVICE_FULL_NAME",   "DEVICE_FULL_NAME_SECOND", "CURRENT_IP_ADDRESS", "MODEM_IP",
-    "NOT_SUPPORTED_DEVICE_IP", "SIP_PHONE_IP"};
+const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
+                                        "SETUP_HPAV",
+                                        "FIRMWARE_UPDATE1",
+                                        "RAS_VERSION_NEW",
+                                        "PRODUCT_MODEL",
+                                        "RAS_VERSION",
+                                        "PRODUCT_MODEL_SECOND",
+                                        "RAS_VERSION_SECOND",
+                                        "DEVICE_FULL_NAME",
+                                        "DEVICE_FULL_NAME_SECOND",
+                                        "CURRENT_IP_ADDRESS",
+                                        "MODEM_IP",
+                                        "NOT_SUPPORTED_DEVICE_IP",
+                                        "SIP_PHONE_IP"};
 
 bool IsDeviceLayerKey(const QString& key) {
   return std::any_of(std::begin(kDeviceLayerKeys), std::end(kDeviceLayerKeys),
@@ -120,7 +157,8 @@ QString SipValue(const TSetup& s, const QString& key, const TemplateSources& src
   if (!provider) return "-";
   if (key == "SIP_WWW") return Esc(provider->www);
   if (key == "SIP_EMAIL") return Esc(provider->email);
-  return Esc(provider->phone1) + (provider->phone2.empty() ? QString() : ", " + Esc(provider->phone2));
+  return Esc(provider->phone1) +
+         (provider->phone2.empty() ? QString() : ", " + Esc(provider->phone2));
 }
 
 QString WlanFileText(const TSetup& s, const TemplateSources& src) {
@@ -134,14 +172,17 @@ QString WlanFileText(const TSetup& s, const TemplateSources& src) {
   return text("WLAN_TEXT_1") + " " + text("WLAN_TEXT_3") + " " + quoted + ".";
 }
 
-QString ShownAddress(const std::string& address) { return address == "0.0.0.0" ? QString("-") : Esc(address); }
+QString ShownAddress(const std::string& address) {
+  return address == "0.0.0.0" ? QString("-") : Esc(address);
+}
 
 }  // namespace
 
 QString AdapterTable(const std::vector<PcAdapter>& adapters) {
   QString v = "<TABLE cellSpacing=5 cellPadding=0 border=0 >";
   auto row = [&v](const char* label, const QString& value) {
-    v += QString("<TR><TD><B>%1:&nbsp;</B></TD><TD>").arg(QString::fromUtf8(label)) + value + "</TD></TR>";
+    v += QString("<TR><TD><B>%1:&nbsp;</B></TD><TD>").arg(QString::fromUtf8(label)) + value +
+         "</TD></TR>";
   };
   for (const PcAdapter& adapter : adapters) {
     if (adapter.mediaSubType != 1 || adapter.dhcpEnabled) continue;  // wired, with a fixed address
@@ -152,7 +193,8 @@ QString AdapterTable(const std::vector<PcAdapter>& adapters) {
     }
     row("Основной шлюз", ShownAddress(adapter.gateway));
     for (std::size_t i = 0; i < adapter.dnsServers.size(); ++i)
-      row(i == 0 ? "Предпочитаемый DNS-сервер" : "Альтернативный DNS-сервер", ShownAddress(adapter.dnsServers[i]));
+      row(i == 0 ? "Предпочитаемый DNS-сервер" : "Альтернативный DNS-сервер",
+          ShownAddress(adapter.dnsServers[i]));
   }
   return v + "</TABLE>";
 }
@@ -174,9 +216,10 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
   try {
     if (IsDeviceLayerKey(key)) return src.deviceValue(key).value_or("-");
     if (key == "WIFI_PORTAL")
-      return s.WifiPortal.empty() ? QString()
-                                  : "<a target='_blank' href=\"http://" + Esc(s.WifiPortal) + "\">Портал " +
-                                        HtmlEscape(s.Provider) + ": " + Esc(s.WifiPortal) + "</a>&nbsp;";
+      return s.WifiPortal.empty()
+                 ? QString()
+                 : "<a target='_blank' href=\"http://" + Esc(s.WifiPortal) + "\">Портал " +
+                       HtmlEscape(s.Provider) + ": " + Esc(s.WifiPortal) + "</a>&nbsp;";
     if (key == "FIRMWARE_UPDATE2") return QString();
     if (key == "ADSL_SPEED_RX" || key == "ADSL_SPEED_TX") {
       const bool rx = key == "ADSL_SPEED_RX";
@@ -192,76 +235,103 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "MODULATION") return Esc(s.Modulation);
     if (key == "ENCAPSULATION") return Esc(s.Encapsulation);
     if (key == "MULTIPLEXING") return Esc(s.Multiplexing);
-    const std::string* wlanSec[] = {&s.WlanSec0, &s.WlanSec1, &s.WlanSec2, &s.WlanSec3, &s.WlanSec4};
+    const std::string* wlanSec[] = {&s.WlanSec0, &s.WlanSec1, &s.WlanSec2, &s.WlanSec3,
+                                    &s.WlanSec4};
     for (int i = 0; i < 5; ++i)
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_SEC") {
-      const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
+      const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3",
+                            "cbWLAN_SEC4"};
       return s.WlanSecurity < 5 ? text(keys[s.WlanSecurity]) : QString();
     }
     if (key == "WLAN_WEP_NOTE")
-      return s.WlanSecurity < 2 ? "<LI>Для совместимости с устаревшими адаптерами настройте беспроводную сеть "
-                                  "устройства с базовой защитой (WEP).</LI>"
-                                : QString();
+      return s.WlanSecurity < 2
+                 ? "<LI>Для совместимости с устаревшими адаптерами настройте беспроводную сеть "
+                   "устройства с базовой защитой (WEP).</LI>"
+                 : QString();
     if (key == "WLAN_NAME") return s.WlanSecurity == 4 ? QString() : Esc(s.WlanSsid);
     if (key == "WLAN_KEY") return s.WlanSecurity > 2 ? QString() : Esc(s.WlanKey);
     if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES") return SipValue(s, key, src);
     if (key == "WAN_CONNECT_PARAMS")
-      return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC" : "WAN_CONNECT_PARAMS_DYNAMIC");
+      return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"
+                                         : "WAN_CONNECT_PARAMS_DYNAMIC");
     const std::pair<const char*, const std::string*> results[] = {
-        {"WAN_IP", &s.ResultWanIp},           {"WAN_MASK", &s.ResultWanMask},         {"WAN_GATE", &s.ResultWanGate},
-        {"WAN_DNS_1", &s.ResultDns1},         {"WAN_DNS_2", &s.ResultDns2},           {"WAN_DNS_3", &s.ResultDns3},
-        {"WAN_VPN_SERVER", &s.ResultVpnServer}, {"WAN_SERVICE_NAME", &s.ResultServiceName},
-        {"WAN_LOGIN", &s.ResultLogin},        {"WAN_PASSWORD", &s.ResultPassword},
-        {"WAN_AUTH_TYPE", &s.ResultAuthType}, {"WAN_ENCODE_TYPE", &s.ResultEncryption},
+        {"WAN_IP", &s.ResultWanIp},
+        {"WAN_MASK", &s.ResultWanMask},
+        {"WAN_GATE", &s.ResultWanGate},
+        {"WAN_DNS_1", &s.ResultDns1},
+        {"WAN_DNS_2", &s.ResultDns2},
+        {"WAN_DNS_3", &s.ResultDns3},
+        {"WAN_VPN_SERVER", &s.ResultVpnServer},
+        {"WAN_SERVICE_NAME", &s.ResultServiceName},
+        {"WAN_LOGIN", &s.ResultLogin},
+        {"WAN_PASSWORD", &s.ResultPassword},
+        {"WAN_AUTH_TYPE", &s.ResultAuthType},
+        {"WAN_ENCODE_TYPE", &s.ResultEncryption},
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return Esc(*field);
     if (key == "WAN_TYPE_CONNECT") {
-      const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE", "WAN_TYPE_CONNECT_PPTP",
-                            "WAN_TYPE_CONNECT_L2TP"};
+      const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE",
+                            "WAN_TYPE_CONNECT_PPTP", "WAN_TYPE_CONNECT_L2TP"};
       return s.WanType < 4 ? text(keys[s.WanType]) : QString();
     }
     if (key == "WAN_MAC")
-      return (!s.WanMac.empty() && s.WanMac != "00:00:00:00:00:00" && s.WanMac != "000000000000") ? Esc(s.WanMac)
-                                                                                                : text("WAN_MAC_0");
-    if (key == "PFS_DIAG_TABLE") return QString::fromStdString(s.PfaDiagTable);  // built by the program as markup
+      return (!s.WanMac.empty() && s.WanMac != "00:00:00:00:00:00" && s.WanMac != "000000000000")
+                 ? Esc(s.WanMac)
+                 : text("WAN_MAC_0");
+    if (key == "PFS_DIAG_TABLE")
+      return QString::fromStdString(s.PfaDiagTable);  // built by the program as markup
     if (key == "NET_IFACE_PARAMS") return AdapterTable(src.pcAdapters());
     if (key == "IPTV_PORT0") return PortName(s.IptvConnector);
     if (key == "IPTV_PORT") return IptvText(s);
     if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Ключ NMK успешно изменен.</P>";
-    if (key == "HQL_PW_NEW_DEV") return s.PowerlineNew.empty() ? QString() : MacTable(s.PowerlineNew, "MAC");
-    if (key == "HQL_PW_DEV") return s.PowerlineDevices.empty() ? QString() : MacTable(s.PowerlineDevices, "MAC");
+    if (key == "HQL_PW_NEW_DEV")
+      return s.PowerlineNew.empty() ? QString() : MacTable(s.PowerlineNew, "MAC");
+    if (key == "HQL_PW_DEV")
+      return s.PowerlineDevices.empty() ? QString() : MacTable(s.PowerlineDevices, "MAC");
     if (key == "HQL_PW_DAK_LIST_ERR") {
       if (s.DakErrors.empty()) return QString();
-      return "<BR><P>Устройства, которые не удалось добавить в сеть HomePlug AV:</P>" + MacTable(s.DakErrors, "DAK");
+      return "<BR><P>Устройства, которые не удалось добавить в сеть HomePlug AV:</P>" +
+             MacTable(s.DakErrors, "DAK");
     }
     if (key == "HQL_PW2_PARAMS") return PowerlineSummary(s);
     if (key == "HPAV_MODE")
-      return s.HpavMode == 2 ? "Сеть выключена" : (s.Nmk != s.DefaultNmk ? "Защищенная сеть" : "Открытая сеть");
+      return s.HpavMode == 2 ? "Сеть выключена"
+                             : (s.Nmk != s.DefaultNmk ? "Защищенная сеть" : "Открытая сеть");
     if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
     if (key == "STATUS_SIP")
       return s.SipStatusOpen ? QString()
-                             : "<p>Далее вам будет предложено настроить подключение к оператору IP-телефонии.</p>";
+                             : "<p>Далее вам будет предложено настроить подключение к оператору "
+                               "IP-телефонии.</p>";
     if (key == "DIAL_RULES_MESSAGE") {
       const QString n = kExampleNumber;
       if (s.DialRulesSet)
-        return "<P>Чтобы позвонить на SIP-номер другому пользователю IP-телефонии, необходимо использовать префикс "
+        return "<P>Чтобы позвонить на SIP-номер другому пользователю IP-телефонии, необходимо "
+               "использовать префикс "
                "<B>#00</B>. Например, чтобы позвонить на SIP-номер <b>" +
-               n + "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать <B>#00 " + n +
-               "</B>.</p>";
-      return "<p>Чтобы направить исходящий звонок в городскую линию, необходимо использовать префикс <b>000</b>. "
+               n +
+               "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать "
+               "<B>#00 " +
+               n + "</B>.</p>";
+      return "<p>Чтобы направить исходящий звонок в городскую линию, необходимо использовать "
+             "префикс <b>000</b>. "
              "Например, чтобы позвонить на номер <b>" +
-             n + "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать: <b>000 " + n +
-             "</b>.</P><P>Рекомендуется настроить автоматический выбор соединения (см. пункты главного меню).</P>";
+             n +
+             "</b>, необходимо на телефоне, подключенном к адаптеру IP-телефонии, набрать: "
+             "<b>000 " +
+             n +
+             "</b>.</P><P>Рекомендуется настроить автоматический выбор соединения (см. пункты "
+             "главного меню).</P>";
     }
     if (key == "HPAV_DAK_LIST") return DakList(s);
     if (key == "UTIL_TEXT") {
       const std::string params = src.runUtilParams();
       return params.find("pppoe") != std::string::npos || params.find("pptp") != std::string::npos
-                 ? "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана иконка сетевого "
+                 ? "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана "
+                   "иконка сетевого "
                    "подключения.</p>"
                  : QString();
     }

@@ -23,7 +23,9 @@ struct SipProviderContact {
 
 struct TemplateSources {
   // A language text of the scenario.
-  std::function<QString(const std::string& key)> getText = [](const std::string&) { return QString(); };
+  std::function<QString(const std::string& key)> getText = [](const std::string&) {
+    return QString();
+  };
   // The keys about the found device and its model (named in one list in
   // TemplateValues.cpp), answered by the device layer; nullopt when it does not
   // know the key or is not built in, which shows "-".
@@ -42,7 +44,9 @@ struct TemplateSources {
     throw std::runtime_error("no interface listing");
   };
   // The desktop folder of the user.
-  std::function<std::string()> desktopFolder = [] { return platform::win::DesktopFolder().string(); };
+  std::function<std::string()> desktopFolder = [] {
+    return platform::win::DesktopFolder().string();
+  };
 };
 
 // The value of a placeholder; "-" for a key that matches nothing or whose value

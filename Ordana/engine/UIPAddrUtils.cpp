@@ -16,7 +16,9 @@ void ExtractPart(const std::string& text, int index, char separator, std::string
   part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-int CountChar(const std::string& text, char ch) { return static_cast<int>(std::count(text.begin(), text.end(), ch)); }
+int CountChar(const std::string& text, char ch) {
+  return static_cast<int>(std::count(text.begin(), text.end(), ch));
+}
 
 std::string RemoveChars(const std::string& text, const std::set<char>& chars) {
   std::string out;
@@ -27,14 +29,17 @@ std::string RemoveChars(const std::string& text, const std::set<char>& chars) {
 
 void IpToTriplets(const std::string& text, std::string& result) {
   if (text.size() > 15)
-    throw IpAddressAssertion("Illegal length for IPString![" + text + "(" + std::to_string(text.size()) + ")]");
-  if (CountChar(text, '.') != 3) throw IpAddressAssertion("Must include exactly 3 dots! [" + text + "]");
+    throw IpAddressAssertion("Illegal length for IPString![" + text + "(" +
+                             std::to_string(text.size()) + ")]");
+  if (CountChar(text, '.') != 3)
+    throw IpAddressAssertion("Must include exactly 3 dots! [" + text + "]");
   std::string out;
   for (int i = 1; i <= 4; ++i) {
     std::string piece;
     ExtractPart(text, i, '.', piece);
     if (piece.empty() || piece.size() > 3)
-      throw IpAddressError("IPAddress must include 4 pieces of length 1..3. IPAddressString[" + text + "]");
+      throw IpAddressError("IPAddress must include 4 pieces of length 1..3. IPAddressString[" +
+                           text + "]");
     if (piece.size() > 1 && piece[0] == '0')
       throw IpAddressError("Leading zero not allowed. IPAddressString[" + text + "]");
     out += std::string(3 - piece.size(), '0') + piece;
@@ -44,8 +49,8 @@ void IpToTriplets(const std::string& text, std::string& result) {
 
 void CheckTriplets(const std::string& triplets, const std::string& source) {
   if (triplets.size() != 12)
-    throw IpAddressAssertion("Illegal length for IPString![" + source + " (Length:" + std::to_string(triplets.size()) +
-                             ") ]");
+    throw IpAddressAssertion("Illegal length for IPString![" + source +
+                             " (Length:" + std::to_string(triplets.size()) + ") ]");
   for (int i = 0; i < 4; ++i) {
     const std::string group = triplets.substr(static_cast<std::size_t>(i) * 3, 3);
     if (!std::all_of(group.begin(), group.end(), [](unsigned char c) { return std::isdigit(c); }))

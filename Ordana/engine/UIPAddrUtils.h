@@ -16,7 +16,8 @@ class IpAddressError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The index-th piece (from 1) of text split at separator; part is unchanged when text runs out first.
+// The index-th piece (from 1) of text split at separator; part is unchanged when text runs out
+// first.
 void ExtractPart(const std::string& text, int index, char separator, std::string& part);
 int CountChar(const std::string& text, char ch);
 std::string RemoveChars(const std::string& text, const std::set<char>& chars);

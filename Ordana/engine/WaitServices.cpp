@@ -17,7 +17,9 @@ class QtEventPump : public IEventPump {
 
 class SystemClock : public IClock {
  public:
-  void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+  void Sleep(int milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
   QDateTime Now() override { return QDateTime::currentDateTime(); }
 };
 

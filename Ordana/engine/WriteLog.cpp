@@ -27,7 +27,8 @@ void EraseAll(std::string& text, const std::string& pattern) {
 }
 
 void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement) {
-  for (auto pos = text.find(pattern); pos != std::string::npos; pos = text.find(pattern, pos + replacement.size()))
+  for (auto pos = text.find(pattern); pos != std::string::npos;
+       pos = text.find(pattern, pos + replacement.size()))
     text.replace(pos, pattern.size(), replacement);
 }
 
@@ -59,7 +60,9 @@ std::size_t SafeEnd(const std::string& text, const std::vector<std::string>& pat
 
 std::string TimeStamp() {
   const QDateTime now = Clock().Now();
-  return (QLocale().toString(now.date(), QLocale::ShortFormat) + " " + now.time().toString("HH:mm:ss")).toStdString();
+  return (QLocale().toString(now.date(), QLocale::ShortFormat) + " " +
+          now.time().toString("HH:mm:ss"))
+      .toStdString();
 }
 
 void Append(const std::string& text, bool newLine) {
@@ -70,14 +73,18 @@ void Append(const std::string& text, bool newLine) {
 // Cuts the secrets and the save-cursor pairs; the model code stays for the final text.
 std::string CutSecrets(const std::string& text, std::vector<std::string> secrets) {
   // Longer secrets first, so that one which holds a shorter one is cut whole.
-  std::stable_sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::stable_sort(secrets.begin(), secrets.end(),
+                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
   std::string result = text;
   // Cutting a save-cursor pair can join the halves of a secret, so both cuts
   // repeat until neither finds anything.
   for (std::string before; before != result;) {
     before = result;
     for (const auto& secret : secrets) EraseAll(result, secret);
-    ReplaceAll(result, "\x1b" "7", "");
+    ReplaceAll(result,
+               "\x1b"
+               "7",
+               "");
   }
   return result;
 }

@@ -93,8 +93,10 @@ void CEditIPAddr::SetText(const QString& text) {
     emit OnError(this, "IpAddressError");
   }
   std::array<int, 4> octets{};
-  for (int i = 0; i < 4; ++i) octets[static_cast<std::size_t>(i)] = GetOctet(address, i + 1);  // throws for a bad text
-  for (int i = 0; i < 4; ++i) Field(i)->setText(QString::number(octets[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 4; ++i)
+    octets[static_cast<std::size_t>(i)] = GetOctet(address, i + 1);  // throws for a bad text
+  for (int i = 0; i < 4; ++i)
+    Field(i)->setText(QString::number(octets[static_cast<std::size_t>(i)]));
   Field(0)->selectAll();
 }
 
@@ -124,10 +126,12 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
     FocusField(i + 1, 0, true);
     return true;
   }
-  const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  const Qt::KeyboardModifiers held =
+      key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   const bool digit = k >= Qt::Key_0 && k <= Qt::Key_9;
   // Other keys only move the caret: the field is read-only until the key is released.
-  if (held || (QApplication::mouseButtons() & Qt::LeftButton) || (!digit && k != Qt::Key_Backspace && k != Qt::Key_Period))
+  if (held || (QApplication::mouseButtons() & Qt::LeftButton) ||
+      (!digit && k != Qt::Key_Backspace && k != Qt::Key_Period))
     f->setReadOnly(true);
   return false;
 }
@@ -151,17 +155,21 @@ void CEditIPAddr::FieldChanged(int i) {
   } else if (value <= 0) {
     clamp(range1, "1");
   }
-  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) FocusField(i + 1, 0);
+  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText())
+    FocusField(i + 1, 0);
 }
 
 bool CEditIPAddr::eventFilter(QObject* watched, QEvent* event) {
   const int i = FieldIndex(watched);
-  if (i >= 0 && event->type() == QEvent::KeyPress) return FieldKeyDown(i, static_cast<QKeyEvent*>(event));
+  if (i >= 0 && event->type() == QEvent::KeyPress)
+    return FieldKeyDown(i, static_cast<QKeyEvent*>(event));
   if (i >= 0 && event->type() == QEvent::FocusOut) {
-    // When the focus leaves the control, coming back to it starts with the whole first number selected.
+    // When the focus leaves the control, coming back to it starts with the whole first number
+    // selected.
     QWidget* now = QApplication::focusWidget();
     // Later, since a field that loses the focus clears its own selection afterwards.
-    if (!now || !isAncestorOf(now)) QTimer::singleShot(0, Field(0), [first = Field(0)] { first->selectAll(); });
+    if (!now || !isAncestorOf(now))
+      QTimer::singleShot(0, Field(0), [first = Field(0)] { first->selectAll(); });
     return false;
   }
   if (i >= 0 && event->type() == QEvent::KeyRelease) {

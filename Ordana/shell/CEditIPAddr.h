@@ -15,7 +15,8 @@ class CEditIPAddr : public QWidget {
  public:
   explicit CEditIPAddr(QWidget* parent = nullptr);
 
-  // Every field accepts 0 to 255; otherwise the first accepts only 1 to 223 (unicast classes A to C).
+  // Every field accepts 0 to 255; otherwise the first accepts only 1 to 223 (unicast classes A to
+  // C).
   bool FullRange = false;
   // Keeps the fields' texts as typed (leading zeros) when reading the address.
   bool KeepText = false;

@@ -10,12 +10,14 @@ void RegisterComponentServers(const QString& programDir, const std::function<voi
                               const std::function<void(const std::string&)>& writeLog) {
   const QString dir = programDir.endsWith('/') ? programDir : programDir + '/';
   // The registration tool ships beside the program; a system-wide one serves otherwise.
-  const QString tool = QFileInfo(dir + "regsvr32").isExecutable() ? dir + "regsvr32"
-                                                                   : QStandardPaths::findExecutable("regsvr32");
+  const QString tool = QFileInfo(dir + "regsvr32").isExecutable()
+                           ? dir + "regsvr32"
+                           : QStandardPaths::findExecutable("regsvr32");
   // The tool runs as the wizard does (root): only one that nobody else can change.
   std::string distrust;
   if (!platform::com::isTrustedServerFile(tool.toStdString(), &distrust)) {
-    writeLog("regsvr32 \"" + tool.toStdString() + "\" is not run: " + (tool.isEmpty() ? "not found" : distrust));
+    writeLog("regsvr32 \"" + tool.toStdString() +
+             "\" is not run: " + (tool.isEmpty() ? "not found" : distrust));
     return;
   }
   bool first = true;

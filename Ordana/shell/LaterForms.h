@@ -11,9 +11,9 @@ class TfmDMes : public QWidget {  // one edit; nothing in the wizard shows it
   QLineEdit* TntEdit1;
 };
 
-#define ROUTELYNX_LATER_FORM(Name) \
-  class Name : public QWidget {    \
-   public:                         \
+#define ROUTELYNX_LATER_FORM(Name)   \
+  class Name : public QWidget {      \
+   public:                           \
     Name() { setObjectName(#Name); } \
   };
 

@@ -15,7 +15,8 @@
 namespace {
 
 void ShowMessage(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Information, caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
+  QMessageBox box(QMessageBox::Information,
+                  caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
                   QMessageBox::Ok);
   box.exec();
 }
@@ -50,7 +51,8 @@ int ProgramMain(int argc, char** argv) {
 
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-  // The program folder holds the scenario, the pictures and the pages, and receives the wizard's files.
+  // The program folder holds the scenario, the pictures and the pages, and receives the wizard's
+  // files.
   QString programDir = QCoreApplication::applicationDirPath();
   if (const QByteArray env = qgetenv("ROUTELYNX_PROGRAM_DIR"); !env.isEmpty())
     programDir = QDir(QString::fromLocal8Bit(env)).absolutePath();

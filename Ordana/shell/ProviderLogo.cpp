@@ -16,7 +16,8 @@ void ShowProviderLogoOn(QLabel& logo, const QString& programDir, const QString& 
   if (!QFileInfo::exists(path) || !picture.load(path) || picture.width() == 0) return;
   logo.setScaledContents(true);
   logo.setPixmap(picture);
-  logo.setGeometry(11, 159, 118, static_cast<int>(std::nearbyint(picture.height() * 118.0 / picture.width())));
+  logo.setGeometry(11, 159, 118,
+                   static_cast<int>(std::nearbyint(picture.height() * 118.0 / picture.width())));
   logo.show();
 }
 

@@ -10,24 +10,28 @@ namespace {
 
 std::string Local(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-QString FromLocal(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
+QString FromLocal(const std::string& text) {
+  return QFile::decodeName(QByteArray::fromStdString(text));
+}
 
 }  // namespace
 
 QString SingleInstance::ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
                                      const QString& rootFolder) {
-  return FromLocal(
-      platform::win::NamedMutex::ChooseFolder(uid, Local(runtimeDir), Local(tempDir), Local(rootFolder)));
+  return FromLocal(platform::win::NamedMutex::ChooseFolder(uid, Local(runtimeDir), Local(tempDir),
+                                                           Local(rootFolder)));
 }
 
 QString SingleInstance::DefaultFolder() {
-  return ChooseFolder(platform::win::EffectiveUserId(), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
+  return ChooseFolder(platform::win::EffectiveUserId(),
+                      QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
 }
 
 SingleInstance::SingleInstance(const QString& name, QString folder)
     : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)),
       mutex_(Local(folder_), Local(name)) {
-  socketPath_ = folder_ + "/" + FromLocal(platform::win::NamedMutex::FileSafe(Local(name))) + ".socket";
+  socketPath_ =
+      folder_ + "/" + FromLocal(platform::win::NamedMutex::FileSafe(Local(name))) + ".socket";
 }
 
 SingleInstance::~SingleInstance() { server_.close(); }

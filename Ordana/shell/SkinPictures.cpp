@@ -83,7 +83,8 @@ QImage Splash() {
   f.setPixelSize(20);
   f.setBold(false);
   p.setFont(f);
-  p.drawText(QRect(222, 195, 400, 40), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("Мастер настройки"));
+  p.drawText(QRect(222, 195, 400, 40), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromUtf8("Мастер настройки"));
   return img;
 }
 
@@ -172,11 +173,14 @@ int main(int argc, char** argv) {
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
-  bool ok = Save(TitleBar(), folder, "top") && Save(Field(), folder, "field") && Save(Splash(), folder, "field1") &&
-            Save(Icon('?'), folder, "helpico") && Save(Icon('x'), folder, "closeico") &&
-            Save(Icon('d'), folder, "dogico") && Save(Animation(), folder, "dogani") &&
-            Save(Attention(), folder, "Attention") && SaveCheckBox(folder, "checkbox", true, false, false) &&
-            SaveCheckBox(folder, "checkbox_", false, false, false) && SaveCheckBox(folder, "checkbox_d", false, true, false) &&
-            SaveCheckBox(folder, "white", false, false, true) && SaveCheckBox(folder, "checkbox_dch", true, true, false);
+  bool ok = Save(TitleBar(), folder, "top") && Save(Field(), folder, "field") &&
+            Save(Splash(), folder, "field1") && Save(Icon('?'), folder, "helpico") &&
+            Save(Icon('x'), folder, "closeico") && Save(Icon('d'), folder, "dogico") &&
+            Save(Animation(), folder, "dogani") && Save(Attention(), folder, "Attention") &&
+            SaveCheckBox(folder, "checkbox", true, false, false) &&
+            SaveCheckBox(folder, "checkbox_", false, false, false) &&
+            SaveCheckBox(folder, "checkbox_d", false, true, false) &&
+            SaveCheckBox(folder, "white", false, false, true) &&
+            SaveCheckBox(folder, "checkbox_dch", true, true, false);
   return ok ? 0 : 1;
 }

@@ -37,8 +37,9 @@ QLabel* NoteText(QWidget* parent, const char* name, const QColor& colour) {
 }
 
 // A hidden hint box: a frame in the note colour, a white inner panel and its label.
-QLabel* NoteBox(QWidget* parent, const QRect& place, QWidget*& outer, QWidget*& inner, const char* labelName,
-                const QColor& fontColour, int labelTop, int labelHeightLess) {
+QLabel* NoteBox(QWidget* parent, const QRect& place, QWidget*& outer, QWidget*& inner,
+                const char* labelName, const QColor& fontColour, int labelTop,
+                int labelHeightLess) {
   outer = new QWidget(parent);
   outer->setGeometry(place);
   SetBackground(outer, kNoteColour);
@@ -64,7 +65,8 @@ void StyleInput(QWidget* control) {
 }
 
 bool Placeable(QWidget* control) {
-  return qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) || qobject_cast<CEditIPAddr*>(control);
+  return qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+         qobject_cast<CEditIPAddr*>(control);
 }
 
 }  // namespace
@@ -88,10 +90,12 @@ void TStepPage::RunTransitionLater(std::string_view name) {
   Host().RunLater([this, target] { RunStep(target); });
 }
 
-void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) { Host().CreatePagePanels(outer, inner); }
+void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) {
+  Host().CreatePagePanels(outer, inner);
+}
 
-void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top,
-                           int left, int width) {
+void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
+                           const QString& captionKey, int top, int left, int width) {
   if (Placeable(control)) {
     control->setParent(parent);
     control->setGeometry(left, top, width, control->height());
@@ -111,8 +115,9 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
   labelVar->show();
 }
 
-void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey,
-                                      int labelLeft, int top, int left, int width) {
+void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar,
+                                      const QString& captionKey, int labelLeft, int top, int left,
+                                      int width) {
   QLabel* none = nullptr;
   PlaceInput(parent, control, none, QString(), top, left, width);
   if (captionKey.isEmpty()) return;
@@ -144,7 +149,8 @@ void TStepPage::CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, in
   editVar->show();
 }
 
-void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left) {
+void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top,
+                              int left) {
   Free(labelVar);
   labelVar = new QLabel(parent);
   labelVar->setTextFormat(Qt::PlainText);
@@ -157,7 +163,8 @@ void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString&
   labelVar->show();
 }
 
-void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top, int left) {
+void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key,
+                               int top, int left) {
   Free(checkBoxVar);
   checkBoxVar = new WrapCheckBox(parent);
   checkBoxVar->setObjectName(key);
@@ -168,7 +175,8 @@ void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const Q
   checkBoxVar->show();
 }
 
-void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top, int left) {
+void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key,
+                                  int top, int left) {
   Free(radioVar);
   radioVar = new WrapRadioButton(parent);
   radioVar->setObjectName(key);
@@ -179,15 +187,16 @@ void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, cons
   radioVar->show();
 }
 
-void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top, int left, int width,
-                           int height) {
+void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top,
+                           int left, int width, int height) {
   Free(gridVar);
   gridVar = new QTableWidget(parent);
   gridVar->setObjectName(name);
   gridVar->setGeometry(left, top, width, height);
   StyleWizardFont(gridVar);
   gridVar->verticalHeader()->hide();
-  gridVar->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgb(221,221,223); }");
+  gridVar->horizontalHeader()->setStyleSheet(
+      "QHeaderView::section { background-color: rgb(221,221,223); }");
   gridVar->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridVar->setShowGrid(false);  // row selection is its only option: no lines between the cells
   gridVar->setFrameShape(QFrame::NoFrame);
@@ -195,8 +204,8 @@ void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QStrin
   gridVar->show();
 }
 
-void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top, int left,
-                              int width, int height) {
+void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top,
+                              int left, int width, int height) {
   Free(listVar);
   listVar = new QListWidget(parent);
   listVar->setObjectName(name);
@@ -207,10 +216,12 @@ void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QStr
   listVar->show();
 }
 
-void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour) {
+void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height,
+                                const QColor& fontColour) {
   NotePanels& n = Host().Notes();
   QWidget *outer = nullptr, *inner = nullptr;
-  n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded", fontColour, 6, 10);
+  n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded",
+                        fontColour, 6, 10);
   n.NotePanel = outer;
   n.NoteInnerPanel = inner;
 }
@@ -232,8 +243,8 @@ void TStepPage::CreateWideNotePanel(QWidget* parent, int left, int top, int widt
   NotePanels& n = Host().Notes();
   if (n.WideNotePanel) n.WideNotePanel->deleteLater();
   QWidget *outer = nullptr, *inner = nullptr;
-  n.WideNoteLabel =
-      NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded34", fontColour, 1, 2);
+  n.WideNoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner,
+                            "laPanelRounded34", fontColour, 1, 2);
   n.WideNotePanel = outer;
   n.WideNoteInnerPanel = inner;
 }

@@ -35,26 +35,32 @@ class TStepPage : public TStep {
   // Captions come from the language texts of the step services.
   // Places and styles an edit, combo box or IPv4 edit; with a caption key, a
   // caption label 20 px above it.
-  void PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey, int top, int left,
-                  int width);
-  void PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey,
-                             int labelLeft, int top, int left, int width);
-  void PlaceInputWithCheckBox(QWidget* parent, QWidget* control, QCheckBox*& checkBoxVar, const QString& checkKey,
-                              int top, int left, int width);
+  void PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar, const QString& captionKey,
+                  int top, int left, int width);
+  void PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar,
+                             const QString& captionKey, int labelLeft, int top, int left,
+                             int width);
+  void PlaceInputWithCheckBox(QWidget* parent, QWidget* control, QCheckBox*& checkBoxVar,
+                              const QString& checkKey, int top, int left, int width);
   void CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, int left, int width);
   void CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left);
-  void CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top, int left);
-  void CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top, int left);
-  void CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top, int left, int width,
-                  int height);
-  void CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top, int left, int width,
-                     int height);
+  void CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top,
+                      int left);
+  void CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top,
+                         int left);
+  void CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top, int left,
+                  int width, int height);
+  void CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top, int left,
+                     int width, int height);
 
-  // The note panels of the main window: each page that uses one creates it, later pages reuse the last one.
-  void CreateNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour);
+  // The note panels of the main window: each page that uses one creates it, later pages reuse the
+  // last one.
+  void CreateNotePanel(QWidget* parent, int left, int top, int width, int height,
+                       const QColor& fontColour);
   void CreateNoteLabel(QWidget* parent, int left, int top, int width, int height);
   void CreateNoteLabel2(QWidget* parent, int left, int top, int width, int height);
-  void CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height, const QColor& fontColour);
+  void CreateWideNotePanel(QWidget* parent, int left, int top, int width, int height,
+                           const QColor& fontColour);
   void ShowNote(const QString& text);
   void ShowNoteColored(const QString& text, const QColor& colour);
   void HideNote();

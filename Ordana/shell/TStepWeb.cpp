@@ -24,7 +24,8 @@ TStepWeb::TemplateFill& Fill() {
 // The expanded page can hold passwords and keys: only the owner may read it.
 bool WritePagePrivately(const QString& path, const QByteArray& data) {
   try {
-    platform::win::WritePrivateFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()));
+    platform::win::WritePrivateFile(QFile::encodeName(path).toStdString(),
+                                    std::string_view(data.constData(), data.size()));
     return true;
   } catch (const std::system_error&) {
     return false;
@@ -54,7 +55,9 @@ void TStepWeb::Execute() {
   host.Browser()->resize(host.Browser()->width(), host.WebPanel()->height() - 2);
   host.WebPanel()->hide();
   TStep::Execute();
-  if (Services().view && Services().view->TitleLineText(TitleLine::StepName).contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
+  if (Services().view && Services()
+                             .view->TitleLineText(TitleLine::StepName)
+                             .contains(QStringLiteral("Сообщение") + QChar(0x00A0)))
     host.ProviderLogo()->hide();
   if (StepId == 401) TADS4::WriteExitMark(host.ProgramDir().toStdString(), true);
   TfmWEB::Instance().hide();

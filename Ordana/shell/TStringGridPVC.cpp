@@ -17,7 +17,8 @@ void TStringGridPVC::AddColumn(bool fixedService, const QStringList& lines, int 
   cols_.push_back({fixedService, lines, kind, number});
 }
 
-void TStringGridPVC::AddRowLines(bool isDefault, bool extra, bool exclusive, const QStringList& lines) {
+void TStringGridPVC::AddRowLines(bool isDefault, bool extra, bool exclusive,
+                                 const QStringList& lines) {
   rows_.push_back({isDefault, extra, exclusive, lines});
 }
 
@@ -45,7 +46,8 @@ void TStringGridPVC::BuildCells() {
         continue;
       }
       if (rows_[r].Default || cells_[c][r] == Disabled) continue;
-      // a port that an earlier service row took stays with it: the next row takes the next port down
+      // a port that an earlier service row took stays with it: the next row takes the next port
+      // down
       bool taken = false;
       for (int r2 = 0; r2 < r; ++r2)
         if (!rows_[r2].Default && cells_[c][r2] == Chosen) taken = true;
@@ -75,7 +77,8 @@ void TStringGridPVC::ChooseOnly(int column, int row) {
 
 void TStringGridPVC::CellClick(int gridColumn, int gridRow) {
   const int c = ColumnAt(gridColumn), r = gridRow - 1;
-  if (c < 0 || c >= static_cast<int>(cols_.size()) || r < 0 || r >= static_cast<int>(rows_.size())) return;
+  if (c < 0 || c >= static_cast<int>(cols_.size()) || r < 0 || r >= static_cast<int>(rows_.size()))
+    return;
   if (cells_[c][r] > NotChosen) return;
   if (Manual) {
     FireLastPort(false);
@@ -92,7 +95,9 @@ void TStringGridPVC::FireLastPort(bool show) {
   if (OnLastPort) OnLastPort(show);
 }
 
-void TStringGridPVC::Changed() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+void TStringGridPVC::Changed() {
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
 
 int TStringGridPVC::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + 1;
@@ -115,27 +120,34 @@ QVariant TStringGridPVC::data(const QModelIndex& index, int role) const {
   if (cols_[c].FixedService && !rows_[r].Default) return Blank;
   const bool plain = Manual || r > 0;
   switch (cells_[c][r]) {
-    case NotChosen: return plain ? Unchecked : DisabledPic;
+    case NotChosen:
+      return plain ? Unchecked : DisabledPic;
     case Chosen:
-    case ChosenFixed: return plain ? Checked : DisabledChecked;
-    case NotAvailable: return Blank;
-    default: return DisabledPic;
+    case ChosenFixed:
+      return plain ? Checked : DisabledChecked;
+    case NotAvailable:
+      return Blank;
+    default:
+      return DisabledPic;
   }
 }
 
-PortGridDelegate::PortGridDelegate(const QString& programDir, QObject* parent) : QStyledItemDelegate(parent) {
+PortGridDelegate::PortGridDelegate(const QString& programDir, QObject* parent)
+    : QStyledItemDelegate(parent) {
   const char* names[] = {"checkbox", "checkbox_", "checkbox_d", "white", "checkbox_dch"};
   for (int i = 0; i < 5; ++i) pictures_[i].load(programDir + "images/" + names[i] + ".bmp");
 }
 
-void PortGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void PortGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
   const QRect rect = option.rect;
   painter->save();
   if (index.row() == 0 || index.column() == 0) {
     const bool columnHeader = index.row() == 0;
     painter->fillRect(rect, columnHeader ? kHeaderColour : kPageColour);
     painter->setPen(columnHeader ? Qt::white : Qt::black);
-    painter->drawText(rect.adjusted(4, 4, -2, -2), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+    painter->drawText(rect.adjusted(4, 4, -2, -2), Qt::AlignLeft | Qt::AlignTop,
+                      index.data().toString());
   } else {
     painter->fillRect(rect, kPageColour);
     const QVariant picture = index.data(TStringGridPVC::PictureRole);
@@ -148,7 +160,8 @@ void PortGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->restore();
 }
 
-QTableView* CreatePortGridView(QWidget* parent, TStringGridPVC& grid, const QString& programDir, int left, int top) {
+QTableView* CreatePortGridView(QWidget* parent, TStringGridPVC& grid, const QString& programDir,
+                               int left, int top) {
   auto* view = new QTableView(parent);
   view->setObjectName("sgPVC");
   view->setModel(&grid);
@@ -166,16 +179,19 @@ QTableView* CreatePortGridView(QWidget* parent, TStringGridPVC& grid, const QStr
   view->setColumnWidth(0, kFirstColumnWidth);
   for (int c = 1; c < grid.columnCount(); ++c) view->setColumnWidth(c, kColumnWidth);
   int headerLines = 1;
-  for (const auto& col : grid.Columns()) headerLines = std::max(headerLines, static_cast<int>(col.Lines.size()));
+  for (const auto& col : grid.Columns())
+    headerLines = std::max(headerLines, static_cast<int>(col.Lines.size()));
   view->setRowHeight(0, 10 * headerLines + 15);
   int height = view->rowHeight(0);
   for (int r = 1; r < grid.rowCount(); ++r) {
     view->setRowHeight(r, LinesHeight(grid.Rows()[r - 1].Lines));
     height += view->rowHeight(r);
   }
-  view->setGeometry(left, top, kFirstColumnWidth + kColumnWidth * (grid.columnCount() - 1) + 2, height + 2);
-  QObject::connect(view, &QTableView::clicked, &grid,
-                   [&grid](const QModelIndex& index) { grid.CellClick(index.column(), index.row()); });
+  view->setGeometry(left, top, kFirstColumnWidth + kColumnWidth * (grid.columnCount() - 1) + 2,
+                    height + 2);
+  QObject::connect(view, &QTableView::clicked, &grid, [&grid](const QModelIndex& index) {
+    grid.CellClick(index.column(), index.row());
+  });
   view->show();
   return view;
 }

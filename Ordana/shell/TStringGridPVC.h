@@ -51,7 +51,9 @@ class TStringGridPVC : public QAbstractTableModel {
   int State(int column, int row) const { return cells_.at(column).at(row); }
   void SetState(int column, int row, int state) { cells_.at(column).at(row) = state; }
   // The port column a grid column shows; -1 for the caption column.
-  int ColumnAt(int gridColumn) const { return gridColumn < 1 ? -1 : static_cast<int>(cols_.size()) - gridColumn; }
+  int ColumnAt(int gridColumn) const {
+    return gridColumn < 1 ? -1 : static_cast<int>(cols_.size()) - gridColumn;
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,7 +72,8 @@ class PortGridDelegate : public QStyledItemDelegate {
  public:
   // The pictures come from images/ of the program folder, whatever the current folder is.
   PortGridDelegate(const QString& programDir, QObject* parent);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
   const QPixmap& Picture(int picture) const { return pictures_.at(picture); }
 
  private:
@@ -78,4 +81,5 @@ class PortGridDelegate : public QStyledItemDelegate {
 };
 
 // A view of the grid on parent at (left, top), sized to its cells, in the wizard's look.
-QTableView* CreatePortGridView(QWidget* parent, TStringGridPVC& grid, const QString& programDir, int left, int top);
+QTableView* CreatePortGridView(QWidget* parent, TStringGridPVC& grid, const QString& programDir,
+                               int left, int top);

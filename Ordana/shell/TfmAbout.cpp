@@ -62,7 +62,8 @@ void TfmAbout::ShowPage(const QString& path, const QString& title) {
 }
 
 bool TfmAbout::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == imClose)
       close();
     else if (windowHandle())

@@ -66,7 +66,8 @@ TfmAsk::TfmAsk() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     Answer = false;
     reject();
   });
-  for (QWidget* w : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Image1), static_cast<QWidget*>(laCaption)})
+  for (QWidget* w : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Image1),
+                     static_cast<QWidget*>(laCaption)})
     w->installEventFilter(this);
 }
 
@@ -110,7 +111,8 @@ void TfmAsk::showEvent(QShowEvent* event) {
 }
 
 bool TfmAsk::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (windowHandle()) windowHandle()->startSystemMove();
     return true;
   }

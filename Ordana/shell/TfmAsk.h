@@ -13,13 +13,14 @@ class QWidget;
 class TfmAsk : public QDialog {
   Q_OBJECT
  public:
-  // The second official name of the current device's model, for the title; nullopt without a device.
+  // The second official name of the current device's model, for the title; nullopt without a
+  // device.
   static void SetDeviceNameSource(std::function<std::optional<QString>()> source);
   static TfmAsk& Instance();
 
   // True when the user pressed the button captioned okCaption. An empty caption hides its button.
-  bool Ask(const QString& caption, const QString& message, const QString& okCaption, const QString& cancelCaption,
-           int width, int height);
+  bool Ask(const QString& caption, const QString& message, const QString& okCaption,
+           const QString& cancelCaption, int width, int height);
   bool Execute(const QString& caption, const QString& message, const QString& okCaption,
                const QString& cancelCaption);
 

@@ -48,12 +48,14 @@ QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) 
 class NodeGridCells : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     painter->save();
     painter->fillRect(option.rect, kPageColour);
     painter->setFont(option.font);
     painter->setPen(kTextColour);
-    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(option.rect.adjusted(2, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data().toString());
     painter->setPen(option.palette.color(QPalette::Mid));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -63,8 +65,8 @@ class NodeGridCells : public QStyledItemDelegate {
 
 }  // namespace
 
-TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& services, MainWindowHooks hooks,
-                 QWidget* parent)
+TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& services,
+                 MainWindowHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       programDir_(std::move(programDir)),
       arguments_(std::move(arguments)),
@@ -125,9 +127,9 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
     brand->hide();
     top += 20;
   }
-  for (QObject* o : {static_cast<QObject*>(imTop), static_cast<QObject*>(imDog), static_cast<QObject*>(laTitle),
-                     static_cast<QObject*>(laMasterName), static_cast<QObject*>(imClose),
-                     static_cast<QObject*>(imHelp)})
+  for (QObject* o : {static_cast<QObject*>(imTop), static_cast<QObject*>(imDog),
+                     static_cast<QObject*>(laTitle), static_cast<QObject*>(laMasterName),
+                     static_cast<QObject*>(imClose), static_cast<QObject*>(imHelp)})
     o->installEventFilter(this);
 
   tiGauge.setInterval(1000);
@@ -142,7 +144,8 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
     startAllowed_ = false;
   }
   // Centre on the screen.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
 }
 
 TfmMAIN::~TfmMAIN() {
@@ -188,10 +191,14 @@ void TfmMAIN::Guarded(const std::function<void()>& work) {
 
 QLabel* TfmMAIN::TitleLabel(TitleLine line) const {
   switch (line) {
-    case TitleLine::Title: return laTitle;
-    case TitleLine::MasterName: return laMasterName;
-    case TitleLine::MSName: return laMSNAme;
-    case TitleLine::StepName: return laStepName;
+    case TitleLine::Title:
+      return laTitle;
+    case TitleLine::MasterName:
+      return laMasterName;
+    case TitleLine::MSName:
+      return laMSNAme;
+    case TitleLine::StepName:
+      return laStepName;
   }
   return laTitle;
 }
@@ -255,10 +262,11 @@ void TfmMAIN::StyleLabelAt(QLabel* label, int left, int top, int width, int heig
 
 // ---- navigation buttons ----
 
-bool TfmMAIN::IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu) {
+bool TfmMAIN::IsTransitionShown(const std::string& stepName, const std::string& transName,
+                                bool finalMenu) {
   if (finalMenu || QString::fromStdString(transName).toUpper() != "MENU") return true;
-  for (const char* name :
-       {"VOG2_MenuSetMAC", "VOG2_MenuSetMAC2", "VOG_MenuSetMAC", "VOG_MenuSetMAC2", "VOG_SIP_CODEC1", "VOG_SIP_DIAL_MODE1"})
+  for (const char* name : {"VOG2_MenuSetMAC", "VOG2_MenuSetMAC2", "VOG_MenuSetMAC",
+                           "VOG_MenuSetMAC2", "VOG_SIP_CODEC1", "VOG_SIP_DIAL_MODE1"})
     if (stepName == name) return false;
   return true;
 }
@@ -305,7 +313,8 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
 
 void TfmMAIN::SetNextButtonsEnabled(bool enabled) {
   for (const TRVButtonRec& rec : NavButtons_)
-    if (QString::fromStdString(rec.Trans.NameTrans).toUpper() == "NEXT") rec.Button->setEnabled(enabled);
+    if (QString::fromStdString(rec.Trans.NameTrans).toUpper() == "NEXT")
+      rec.Button->setEnabled(enabled);
 }
 
 void TfmMAIN::NavButtonClick(QPushButton* sender) {
@@ -322,8 +331,9 @@ void TfmMAIN::NavButtonClick(QPushButton* sender) {
       if (rec.Step && IsFinalMenuForExit(rec.Step->Name)) {
         const QString summary = BuildExitSummary(hooks_.exitSummaryInput());
         if (!summary.isEmpty() && hooks_.ask &&
-            !hooks_.ask(QStringLiteral("Завершение работы Routelyn"), summary, QStringLiteral("Завершить работу"),
-                        QStringLiteral("Продолжить настройку"), 410, 200))
+            !hooks_.ask(QStringLiteral("Завершение работы Routelyn"), summary,
+                        QStringLiteral("Завершить работу"), QStringLiteral("Продолжить настройку"),
+                        410, 200))
           return;
       }
       SetTitleLine(TitleLine::MasterName, QString());
@@ -377,7 +387,8 @@ void TfmMAIN::BuildProgressPanel() {
   PercentLabel = new QLabel("1 %", ProgressInnerPanel);
   PercentLabel->setFont(WizardFont(26));
   SetTextColour(PercentLabel, kTextColour);
-  PercentLabel->move(static_cast<int>(std::nearbyint(ProgressInnerPanel->width() / 2.0)) - 20, gaugeTop - 32);
+  PercentLabel->move(static_cast<int>(std::nearbyint(ProgressInnerPanel->width() / 2.0)) - 20,
+                     gaugeTop - 32);
   PercentLabel->resize(120, 30);
   PercentLabel->show();
   ProgressNoteLabel = new QLabel(pleaseWaitText_, ProgressInnerPanel);
@@ -387,7 +398,8 @@ void TfmMAIN::BuildProgressPanel() {
   ProgressNoteLabel->setWordWrap(true);
   ProgressNoteLabel->hide();
   NodeGrid = new QTableWidget(1, 2, ProgressInnerPanel);
-  NodeGrid->setGeometry(26, 18, ProgressInnerPanel->width() - 35, ProgressInnerPanel->height() - 32);
+  NodeGrid->setGeometry(26, 18, ProgressInnerPanel->width() - 35,
+                        ProgressInnerPanel->height() - 32);
   NodeGrid->setHorizontalHeaderLabels({QStringLiteral("Устройство/IP"), QStringLiteral("Статус")});
   NodeGrid->setColumnWidth(0, 100);
   NodeGrid->setColumnWidth(1, 280);
@@ -401,7 +413,8 @@ void TfmMAIN::BuildProgressPanel() {
   SetBackground(NodeGrid, kPageColour);
   NodeGrid->setShowGrid(false);
   NodeGrid->setItemDelegate(new NodeGridCells(NodeGrid));
-  NodeGrid->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgb(221,221,223); }");
+  NodeGrid->horizontalHeader()->setStyleSheet(
+      "QHeaderView::section { background-color: rgb(221,221,223); }");
   NodeGrid->hide();
 }
 
@@ -418,7 +431,9 @@ void TfmMAIN::ShowProgressPanel() {
 }
 
 bool TfmMAIN::GaugeExists() const { return Gauge_ != nullptr; }
-bool TfmMAIN::GaugeVisible() const { return Gauge_ && Gauge_->isVisibleTo(const_cast<TfmMAIN*>(this)); }
+bool TfmMAIN::GaugeVisible() const {
+  return Gauge_ && Gauge_->isVisibleTo(const_cast<TfmMAIN*>(this));
+}
 int TfmMAIN::GaugeMax() const { return Gauge_ ? Gauge_->Maximum() : 100; }
 void TfmMAIN::SetGaugeMax(int max) {
   if (Gauge_) Gauge_->SetMaximum(max);
@@ -483,7 +498,8 @@ void TfmMAIN::CreateWebPanel() {
   Browser_->viewport()->setAutoFillBackground(true);
   connect(Browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
     Guarded([&] {
-      // A page's link to a local file opens in the web window; a web address opens outside the wizard.
+      // A page's link to a local file opens in the web window; a web address opens outside the
+      // wizard.
       const QUrl target = Browser_->source().resolved(url);
       if (target.isLocalFile() && QFileInfo::exists(target.toLocalFile())) {
         TfmWEB::Instance().ShowFile(target.toLocalFile(), hooks_.openUrl);
@@ -521,7 +537,9 @@ void TfmMAIN::ShowTransitions(TStep& step) {
   if (trans_ && svc_.serviceMode()) trans_->ShowStep(step);
 }
 
-void TfmMAIN::ShowProviderLogo(const QString& fileName) { ShowProviderLogoOn(*imProvider, programDir_, fileName); }
+void TfmMAIN::ShowProviderLogo(const QString& fileName) {
+  ShowProviderLogoOn(*imProvider, programDir_, fileName);
+}
 
 QString TfmMAIN::FindProviderPresetFile() const { return ::FindProviderPresetFile(programDir_); }
 
@@ -547,8 +565,8 @@ void TfmMAIN::FormActivate() {
   bool completed = false;
   Guarded([this, &completed] {
     if (splash_) splash_->show();
-    const bool serviceMode =
-        !hooks_.serviceModeCode.isEmpty() && arguments_.size() > 1 && arguments_.at(1) == hooks_.serviceModeCode;
+    const bool serviceMode = !hooks_.serviceModeCode.isEmpty() && arguments_.size() > 1 &&
+                             arguments_.at(1) == hooks_.serviceModeCode;
     svc_.serviceMode = [serviceMode] { return serviceMode; };
     hooks_.setServiceMode(serviceMode);
     hooks_.registerComponentServers();
@@ -591,7 +609,9 @@ void TfmMAIN::WriteBanner() {
 
 QString TfmMAIN::GetFileVersion() { return QString::fromLatin1(kWizardFileVersion); }
 
-QString TfmMAIN::GetDesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString TfmMAIN::GetDesktopFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 
 void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 
@@ -603,8 +623,9 @@ void TfmMAIN::imCloseClick() {
   SetTitleLine(TitleLine::MasterName, QStringLiteral("версия ") + kWizardVersionText);
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
-               QStringLiteral("Если прерван процесс поиска устройства или сохранения параметров, выход может "
-                              "занять несколько минут"));
+               QStringLiteral(
+                   "Если прерван процесс поиска устройства или сохранения параметров, выход может "
+                   "занять несколько минут"));
   svc_.requestEnd();
   svc_.exitFlag = true;
   close();
@@ -669,7 +690,8 @@ bool TfmMAIN::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton) return false;
     QMouseEvent left(event->type(), mouse->position(), mouse->globalPosition(), Qt::LeftButton,
-                     event->type() == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mouse->modifiers());
+                     event->type() == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                     mouse->modifiers());
     QCoreApplication::sendEvent(watched, &left);
     return true;
   }

@@ -47,8 +47,8 @@ struct MainWindowHooks {
   // Wizard state read for the EXIT summary of the final menus.
   std::function<ExitSummaryInput()> exitSummaryInput = [] { return ExitSummaryInput(); };
   // Asks the user; true for the first button.
-  std::function<bool(const QString& caption, const QString& text, const QString& ok, const QString& cancel, int w,
-                     int h)>
+  std::function<bool(const QString& caption, const QString& text, const QString& ok,
+                     const QString& cancel, int w, int h)>
       ask;
   // A plain message box.
   std::function<void(const QString& caption, const QString& text)> message;
@@ -74,7 +74,8 @@ struct MainWindowHooks {
   // Opens a web address outside the wizard (http and https only).
   std::function<void(const QString& url)> openUrl = [](const QString&) {};
   std::function<void(bool on)> setServiceMode = [](bool) {};
-  // Resets the provider preset of the wizard state and reads the preset file, once the first page stands.
+  // Resets the provider preset of the wizard state and reads the preset file, once the first page
+  // stands.
   std::function<void()> loadProviderPreset = [] {};
   // Keeps the text the progress panel shows while an action works.
   std::function<void(const QString&)> setPleaseWaitText = [](const QString&) {};
@@ -95,7 +96,9 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   void SetSplash(TfmFirst* splash) { splash_ = splash; }
   // The service-mode transitions window; shown only in service mode.
   void SetTransitionsWindow(TfmTrans* window);
-  void SetProviderPresetLoader(std::function<void()> load) { hooks_.loadProviderPreset = std::move(load); }
+  void SetProviderPresetLoader(std::function<void()> load) {
+    hooks_.loadProviderPreset = std::move(load);
+  }
 
   // IMainView
   void SetTitleLine(TitleLine line, const QString& text) override;
@@ -134,7 +137,8 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   static void StyleLabel(QLabel* label);
   static void StyleLabelAt(QLabel* label, int left, int top, int width, int height);
 
-  static bool IsTransitionShown(const std::string& stepName, const std::string& transName, bool finalMenu);
+  static bool IsTransitionShown(const std::string& stepName, const std::string& transName,
+                                bool finalMenu);
 
   // The pages' places.
   QTextBrowser* Browser() const override { return Browser_; }
@@ -144,7 +148,9 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   const std::vector<TRVButtonRec>& NavButtons() const { return NavButtons_; }
   QLabel* ProviderLogo() const override { return imProvider; }
   QWidget* CoverPanel() const { return CoverPanel_; }
-  QTableWidget* NodeGridWidget() const { return NodeGrid; }  // the found-devices grid of the progress panel
+  QTableWidget* NodeGridWidget() const {
+    return NodeGrid;
+  }  // the found-devices grid of the progress panel
   const QString& ProgramDir() const override { return programDir_; }
   bool FirstActivationDone() const { return !FirstActivation; }
 
@@ -196,8 +202,8 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   QPointer<TfmFirst> splash_;
   QPointer<TfmTrans> trans_;
 
-  QLabel *imTop = nullptr, *imField = nullptr, *imClose = nullptr, *imHelp = nullptr, *imDog = nullptr,
-         *imProvider = nullptr, *imDogA = nullptr;
+  QLabel *imTop = nullptr, *imField = nullptr, *imClose = nullptr, *imHelp = nullptr,
+         *imDog = nullptr, *imProvider = nullptr, *imDogA = nullptr;
   QLabel *laTitle = nullptr, *laMasterName = nullptr, *laMSNAme = nullptr, *laStepName = nullptr;
   QLabel *laORVK1 = nullptr, *laORVK2 = nullptr, *laORVK3 = nullptr;
   QTimer tiGauge;

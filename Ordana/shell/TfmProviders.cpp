@@ -31,7 +31,9 @@ QLabel* Caption(QWidget* parent, const QString& text, int top) {
   return label;
 }
 
-void Select(QComboBox* combo, const QString& name) { combo->setCurrentIndex(combo->findText(name)); }
+void Select(QComboBox* combo, const QString& name) {
+  combo->setCurrentIndex(combo->findText(name));
+}
 
 // A filled list starts without a selection (Qt would select the first entry).
 void Fill(QComboBox* combo, const std::vector<ComboItem>& items) {
@@ -121,7 +123,8 @@ void TfmProviders::ShowForm(StepServices& services, const QString& locationCount
   state.PppoePassThrough = false;
   if (state.ChannelsLoadPending && !state.ProviderPresetLoaded) {
     state.ChannelsLoadPending = false;
-    if (state.CurrentDevice && state.CurrentDevice->Device.LINK_TYPE_ADSL && XMLChannel) XMLChannel->Load();
+    if (state.CurrentDevice && state.CurrentDevice->Device.LINK_TYPE_ADSL && XMLChannel)
+      XMLChannel->Load();
   }
   Fill(cbCOUNTRY, XMLProvider->FillCountries());
   if (state.ProviderPresetLoaded) XMLProvider->CountryName(state.PresetCountryId, state.Country);
@@ -243,5 +246,6 @@ void TfmProviders::cbMANUALClick() {
 }
 
 void TfmProviders::UpdateNextButton() {
-  if (svc_ && svc_->view) svc_->view->SetNextButtonsEnabled(cbTARIF->currentIndex() >= 0 || cbMANUAL->isChecked());
+  if (svc_ && svc_->view)
+    svc_->view->SetNextButtonsEnabled(cbTARIF->currentIndex() >= 0 || cbMANUAL->isChecked());
 }

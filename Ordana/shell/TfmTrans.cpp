@@ -76,7 +76,8 @@ void TfmTrans::MakeFakeDevice() {
   device->Login = "admin";
   device->Status = 0;
   if (XMLDevice) XMLDevice->GetDevice(device->Model, device->Device);
-  svc_.writeLog("bbTransClick  ip:" + device->IP + " mac:" + device->MAC + " adp_mac:" + device->AdapterMac);
+  svc_.writeLog("bbTransClick  ip:" + device->IP + " mac:" + device->MAC +
+                " adp_mac:" + device->AdapterMac);
   addFoundDevice(*device);
   state.CurrentDevice = device.get();
   state.CurrentDeviceIndex = 0;

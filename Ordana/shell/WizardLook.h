@@ -14,7 +14,8 @@ inline const QColor kTextColour(102, 102, 102);
 inline const QColor kNoteColour(223, 235, 242);
 
 // A font whose cell height (ascent + descent + leading) is cellHeight pixels.
-QFont WizardFont(int cellHeight, bool bold = false, const QString& family = QStringLiteral("Arial"));
+QFont WizardFont(int cellHeight, bool bold = false,
+                 const QString& family = QStringLiteral("Arial"));
 // Background colour of a widget (opaque).
 void SetBackground(QWidget* widget, const QColor& colour);
 void SetTextColour(QWidget* widget, const QColor& colour);

@@ -56,7 +56,8 @@ namespace {
 const char* const kDefaultServiceModeCode = "/q-Wx71mVb2pTz8kLr4yNc6hGe.";
 
 void ShowMessage(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Information, caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
+  QMessageBox box(QMessageBox::Information,
+                  caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
                   QMessageBox::Ok);
   box.exec();
 }
@@ -80,7 +81,8 @@ std::vector<SipProviderEntry> SipProviderEntries() {
 // failure is logged by the post and changes nothing here.
 void SetR720WebSessionTimeoutAtExit() {
   const TDev* device = Setup->CurrentDevice;
-  if (device && device->Model == "R-720W") WebSetSessionTimeout(device->IP, device->Login, device->Password, 5);
+  if (device && device->Model == "R-720W")
+    WebSetSessionTimeout(device->IP, device->Login, device->Password, 5);
 }
 
 }  // namespace
@@ -184,9 +186,8 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   Parts& p = *parts_;
   if (!options.message) options.message = ShowMessage;
   if (!options.ask)
-    options.ask = [](const QString& c, const QString& t, const QString& ok, const QString& cancel, int w, int h) {
-      return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h);
-    };
+    options.ask = [](const QString& c, const QString& t, const QString& ok, const QString& cancel,
+                     int w, int h) { return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h); };
   p.options = std::move(options);
   p.messageBox.show = p.options.message;
   auto failed = [&](const QString& why) {
@@ -212,7 +213,8 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   ConnectStepServices(services, *Setup);
   services.messages = &p.messageBox;
   p.factory = std::make_unique<StepFactory>(services);
-  // The step tables of every family linked in; a table naming an unknown or doubled class ends the start.
+  // The step tables of every family linked in; a table naming an unknown or doubled class ends the
+  // start.
   try {
     p.factory->RegisterLinkedFamilies();
   } catch (const std::exception& e) {
@@ -236,12 +238,14 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   sources.sipProvider = [](int number) -> std::optional<SipProviderContact> {
     if (!XMLProviderSIP) return std::nullopt;
     for (const auto& pr : XMLProviderSIP->Providers)
-      if (pr->NUM_PP == number) return SipProviderContact{pr->SIP_WWW, pr->SIP_EMAIL, pr->SIP_PHONE_1, pr->SIP_PHONE_2};
+      if (pr->NUM_PP == number)
+        return SipProviderContact{pr->SIP_WWW, pr->SIP_EMAIL, pr->SIP_PHONE_1, pr->SIP_PHONE_2};
     return std::nullopt;
   };
   sources.runUtilParams = [] { return XMLProvider ? XMLProvider->RunUtilParams : std::string(); };
   sources.pcAdapters = ReadPcAdapters;
-  TStepWeb::SetTemplateFill([&sources](const QString& key) { return FillTemplate(*Setup, key, sources); });
+  TStepWeb::SetTemplateFill(
+      [&sources](const QString& key) { return FillTemplate(*Setup, key, sources); });
 
   MainWindowHooks& hooks = p.hooks;
   hooks.getText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
@@ -273,7 +277,8 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
   hooks.registerComponentServers = [programDir, &services] {
-    RegisterComponentServers(programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
+    RegisterComponentServers(
+        programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
   };
   // The search binding and the telnet session over Kestrum live until the program ends; an error
   // here names the component and ends the first activation before any step runs.
@@ -285,9 +290,9 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   };
   hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
   // A test switch, not a secret: SETUP.INI may name another code or none.
-  hooks.serviceModeCode = QString::fromStdString(platform::win::IniFile(programDir.toStdString() + "SETUP.INI")
-                                                     .ReadString("DEFAULT_SETTINGS", "SERVICE_MODE_CODE",
-                                                                 kDefaultServiceModeCode));
+  hooks.serviceModeCode = QString::fromStdString(
+      platform::win::IniFile(programDir.toStdString() + "SETUP.INI")
+          .ReadString("DEFAULT_SETTINGS", "SERVICE_MODE_CODE", kDefaultServiceModeCode));
 
   // The sixteen windows, main window first.
   hooks.setPleaseWaitText = [](const QString& text) { Setup->PleaseWaitText = text.toStdString(); };

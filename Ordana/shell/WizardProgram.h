@@ -19,8 +19,8 @@ class WizardProgram {
     // Shows a message; the default is a modal message box.
     std::function<void(const QString& caption, const QString& text)> message;
     // The wizard's own question box; the default is the modal dialog.
-    std::function<bool(const QString& caption, const QString& text, const QString& ok, const QString& cancel,
-                       int width, int height)>
+    std::function<bool(const QString& caption, const QString& text, const QString& ok,
+                       const QString& cancel, int width, int height)>
         ask;
   };
 
@@ -31,7 +31,8 @@ class WizardProgram {
 
   // Builds everything on programDir (ending with "/"); false with the reason when the start
   // cannot go on (the reason is also shown as a message). The main window is shown after this.
-  bool Build(const QString& programDir, const QStringList& arguments, Options options, QString& reason);
+  bool Build(const QString& programDir, const QStringList& arguments, Options options,
+             QString& reason);
 
   TfmMAIN& Main();
   StepServices& Services();

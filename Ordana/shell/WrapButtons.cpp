@@ -6,8 +6,9 @@
 namespace {
 
 // The indicator where the style puts it, the caption word-wrapped beside it, vertically centred.
-void PaintWrapped(QAbstractButton& button, QStyleOptionButton option, QStyle::PrimitiveElement indicator,
-                  QStyle::SubElement indicatorRect, QStyle::PixelMetric spacing) {
+void PaintWrapped(QAbstractButton& button, QStyleOptionButton option,
+                  QStyle::PrimitiveElement indicator, QStyle::SubElement indicatorRect,
+                  QStyle::PixelMetric spacing) {
   QStylePainter painter(&button);
   const QString text = option.text;
   option.text.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // BSTR: a UTF-16 text with its byte length stored in the four bytes before the first unit and a
-// terminating zero after the last. A null BSTR is an empty text. Every BSTR is allocated with malloc,
-// so any library in the process can free one that another library allocated.
+// terminating zero after the last. A null BSTR is an empty text. Every BSTR is allocated with
+// malloc, so any library in the process can free one that another library allocated.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,59 +31,53 @@ std::u16string_view bstrView(BSTR text) noexcept;
 std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes);
 
 // Narrows a text the way the search server reads its address and identifier arguments: every unit
-// from 1 to 0xFF becomes the byte of the same value; a text holding a unit above 0xFF becomes empty.
-// A zero unit ends the text. Returns nullopt when the text is longer than `maxLength` units,
+// from 1 to 0xFF becomes the byte of the same value; a text holding a unit above 0xFF becomes
+// empty. A zero unit ends the text. Returns nullopt when the text is longer than `maxLength` units,
 // whatever units it holds.
 std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength);
 
 // Owns one BSTR; frees it when it goes out of scope.
 class Bstr {
-public:
-    Bstr() = default;
-    explicit Bstr(std::u16string_view text) : value_(allocBstr(text)) {}
-    explicit Bstr(const char16_t* text) : value_(SysAllocString(text)) {}
-    static Bstr fromUtf8(std::string_view text);
-    // Takes over a BSTR the caller owns.
-    static Bstr adopt(BSTR value)
-    {
-        Bstr owned;
-        owned.value_ = value;
-        return owned;
-    }
-    ~Bstr() { SysFreeString(value_); }
-    Bstr(Bstr&& other) noexcept : value_(other.release()) {}
-    Bstr& operator=(Bstr&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
+ public:
+  Bstr() = default;
+  explicit Bstr(std::u16string_view text) : value_(allocBstr(text)) {}
+  explicit Bstr(const char16_t* text) : value_(SysAllocString(text)) {}
+  static Bstr fromUtf8(std::string_view text);
+  // Takes over a BSTR the caller owns.
+  static Bstr adopt(BSTR value) {
+    Bstr owned;
+    owned.value_ = value;
+    return owned;
+  }
+  ~Bstr() { SysFreeString(value_); }
+  Bstr(Bstr&& other) noexcept : value_(other.release()) {}
+  Bstr& operator=(Bstr&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
 
-    BSTR get() const { return value_; }
-    // For an out-parameter: frees the current text and hands out the slot.
-    BSTR* out()
-    {
-        reset();
-        return &value_;
-    }
-    BSTR release()
-    {
-        BSTR v = value_;
-        value_ = nullptr;
-        return v;
-    }
-    void reset(BSTR value = nullptr)
-    {
-        SysFreeString(value_);
-        value_ = value;
-    }
-    std::u16string_view view() const { return bstrView(value_); }
-    std::string utf8() const;
+  BSTR get() const { return value_; }
+  // For an out-parameter: frees the current text and hands out the slot.
+  BSTR* out() {
+    reset();
+    return &value_;
+  }
+  BSTR release() {
+    BSTR v = value_;
+    value_ = nullptr;
+    return v;
+  }
+  void reset(BSTR value = nullptr) {
+    SysFreeString(value_);
+    value_ = value;
+  }
+  std::u16string_view view() const { return bstrView(value_); }
+  std::string utf8() const;
 
-private:
-    BSTR value_ = nullptr;
+ private:
+  BSTR value_ = nullptr;
 };
 
-} // namespace platform::com
+}  // namespace platform::com

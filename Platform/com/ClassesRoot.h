@@ -10,7 +10,8 @@
 
 namespace platform::com::classes_root {
 
-// The key's string value `name` ("" is the default value); nullopt when the key or value is missing.
+// The key's string value `name` ("" is the default value); nullopt when the key or value is
+// missing.
 std::optional<std::string> readString(std::string_view key, std::string_view name = {});
 bool keyExists(std::string_view key);
 // Creates the key when needed and writes a string value. Throws platform::RegistryError on failure.
@@ -24,4 +25,4 @@ void deleteTree(std::string_view key);
 // Reads inside do not see the held-back changes. Throws platform::RegistryError on failure.
 void changeTogether(const std::function<void()>& changes);
 
-} // namespace platform::com::classes_root
+}  // namespace platform::com::classes_root

@@ -9,64 +9,53 @@ namespace platform::com {
 
 template <class T>
 class ComPtr {
-public:
-    ComPtr() noexcept = default;
-    // Takes over a reference the caller already holds.
-    static ComPtr adopt(T* p) noexcept
-    {
-        ComPtr r;
-        r.p_ = p;
-        return r;
-    }
-    // Adds a reference of its own.
-    static ComPtr share(T* p) noexcept
-    {
-        if (p)
-            p->AddRef();
-        return adopt(p);
-    }
-    ~ComPtr() { reset(); }
-    ComPtr(const ComPtr& other) noexcept : p_(other.p_)
-    {
-        if (p_)
-            p_->AddRef();
-    }
-    ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr other) noexcept
-    {
-        std::swap(p_, other.p_);
-        return *this;
-    }
+ public:
+  ComPtr() noexcept = default;
+  // Takes over a reference the caller already holds.
+  static ComPtr adopt(T* p) noexcept {
+    ComPtr r;
+    r.p_ = p;
+    return r;
+  }
+  // Adds a reference of its own.
+  static ComPtr share(T* p) noexcept {
+    if (p) p->AddRef();
+    return adopt(p);
+  }
+  ~ComPtr() { reset(); }
+  ComPtr(const ComPtr& other) noexcept : p_(other.p_) {
+    if (p_) p_->AddRef();
+  }
+  ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  ComPtr& operator=(ComPtr other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
 
-    T* get() const noexcept { return p_; }
-    T* operator->() const noexcept { return p_; }
-    explicit operator bool() const noexcept { return p_ != nullptr; }
-    void reset() noexcept
-    {
-        if (p_)
-            std::exchange(p_, nullptr)->Release();
-    }
-    T* detach() noexcept { return std::exchange(p_, nullptr); }
-    // Slot for a function that hands out a new reference.
-    T** put() noexcept
-    {
-        reset();
-        return &p_;
-    }
-    void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  void reset() noexcept {
+    if (p_) std::exchange(p_, nullptr)->Release();
+  }
+  T* detach() noexcept { return std::exchange(p_, nullptr); }
+  // Slot for a function that hands out a new reference.
+  T** put() noexcept {
+    reset();
+    return &p_;
+  }
+  void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
 
-    // QueryInterface for another interface; empty on failure.
-    template <class U>
-    ComPtr<U> query() const noexcept
-    {
-        ComPtr<U> r;
-        if (p_)
-            p_->QueryInterface(U::iid, r.putVoid());
-        return r;
-    }
+  // QueryInterface for another interface; empty on failure.
+  template <class U>
+  ComPtr<U> query() const noexcept {
+    ComPtr<U> r;
+    if (p_) p_->QueryInterface(U::iid, r.putVoid());
+    return r;
+  }
 
-private:
-    T* p_ = nullptr;
+ private:
+  T* p_ = nullptr;
 };
 
-} // namespace platform::com
+}  // namespace platform::com

@@ -32,19 +32,20 @@ bool isTrustedServerFile(const std::string& path, std::string* reason = nullptr)
 // Finds the server library in HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, loads it (once per
 // process; it is never unloaded) and asks it for the class object. E_ACCESSDENIED for a library
 // that isTrustedServerFile refuses.
-HRESULT CoGetClassObject(const CLSID& clsid, std::uint32_t context, void* serverInfo, const IID& iid,
-                         void** object) noexcept;
-// CoGetClassObject for IClassFactory, then CreateInstance. CLASS_E_NOAGGREGATION for an outer object.
+HRESULT CoGetClassObject(const CLSID& clsid, std::uint32_t context, void* serverInfo,
+                         const IID& iid, void** object) noexcept;
+// CoGetClassObject for IClassFactory, then CreateInstance. CLASS_E_NOAGGREGATION for an outer
+// object.
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, std::uint32_t context, const IID& iid,
                          void** object) noexcept;
 
 // Result of registering a server file, numbered as the registration tool's exit codes.
 enum class ServerFileResult {
-    Ok = 0,
-    LoadFailed = 3,
-    EntryPointNotFound = 4,
-    CallFailed = 5,
-    Untrusted = 6,
+  Ok = 0,
+  LoadFailed = 3,
+  EntryPointNotFound = 4,
+  CallFailed = 5,
+  Untrusted = 6,
 };
 
 // Checks `path` with isTrustedServerFile (Untrusted, with the reason in `message`), loads it and
@@ -53,4 +54,4 @@ enum class ServerFileResult {
 ServerFileResult registerServerFile(const std::string& path, bool unregister, HRESULT* callResult,
                                     std::string* message);
 
-} // namespace platform::com
+}  // namespace platform::com

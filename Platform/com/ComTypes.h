@@ -53,22 +53,20 @@ constexpr HRESULT CONNECT_E_CANNOTCONNECT = hresult(0x80040202);
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
-// The 16 bytes of a GUID in the usual layout: Data1 to Data3 are numbers (host order), Data4 is bytes.
+// The 16 bytes of a GUID in the usual layout: Data1 to Data3 are numbers (host order), Data4 is
+// bytes.
 struct GUID {
-    std::uint32_t data1;
-    std::uint16_t data2;
-    std::uint16_t data3;
-    std::uint8_t data4[8];
+  std::uint32_t data1;
+  std::uint16_t data2;
+  std::uint16_t data3;
+  std::uint8_t data4[8];
 
-    friend constexpr bool operator==(const GUID& a, const GUID& b)
-    {
-        if (a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3)
-            return false;
-        for (int i = 0; i < 8; ++i)
-            if (a.data4[i] != b.data4[i])
-                return false;
-        return true;
-    }
+  friend constexpr bool operator==(const GUID& a, const GUID& b) {
+    if (a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3) return false;
+    for (int i = 0; i < 8; ++i)
+      if (a.data4[i] != b.data4[i]) return false;
+    return true;
+  }
 };
 using IID = GUID;
 using CLSID = GUID;
@@ -84,12 +82,16 @@ void formatGuid(const GUID& guid, char16_t out[39]);
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_NULL = GUID_NULL;
 inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-inline constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IClassFactory = {
+    0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-inline constexpr IID IID_IConnectionPointContainer = {0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-inline constexpr IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+inline constexpr IID IID_IConnectionPointContainer = {
+    0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+inline constexpr IID IID_IConnectionPoint = {
+    0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 // Proxy/stub class written beside every automation interface at registration.
-inline constexpr CLSID CLSID_PSOAInterface = {0x00020424, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr CLSID CLSID_PSOAInterface = {
+    0x00020424, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // Class context flags accepted by the creation functions (only in-process servers exist).
 constexpr std::uint32_t CLSCTX_INPROC_SERVER = 0x1;
@@ -102,4 +104,4 @@ constexpr std::uint32_t COINIT_APARTMENTTHREADED = 0x2;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
-} // namespace platform::com
+}  // namespace platform::com

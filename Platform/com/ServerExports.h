@@ -7,7 +7,9 @@
 #define COM_SERVER_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
-COM_SERVER_EXPORT platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid, const platform::com::IID& iid, void** object);
+COM_SERVER_EXPORT platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
+                                                           const platform::com::IID& iid,
+                                                           void** object);
 COM_SERVER_EXPORT platform::com::HRESULT DllCanUnloadNow();
 COM_SERVER_EXPORT platform::com::HRESULT DllRegisterServer();
 COM_SERVER_EXPORT platform::com::HRESULT DllUnregisterServer();
@@ -19,4 +21,4 @@ using DllGetClassObjectFunction = HRESULT (*)(const CLSID&, const IID&, void**);
 using DllCanUnloadNowFunction = HRESULT (*)();
 using DllRegisterServerFunction = HRESULT (*)();
 
-} // namespace platform::com
+}  // namespace platform::com

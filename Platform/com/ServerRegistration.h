@@ -11,23 +11,23 @@
 namespace platform::com {
 
 struct ServerClass {
-    const CLSID* clsid;
-    const char* name;        // "OvTelnetE": ProgIDs <server>.<name> and <server>.<name>.1
-    ObjectCreator create;
+  const CLSID* clsid;
+  const char* name;  // "OvTelnetE": ProgIDs <server>.<name> and <server>.<name>.1
+  ObjectCreator create;
 };
 
 struct ServerInterface {
-    const IID* iid;
-    const char* name;        // "IOvTelnetE"
+  const IID* iid;
+  const char* name;  // "IOvTelnetE"
 };
 
 struct ServerDescription {
-    const char* name;        // "Kestrum": ProgID prefix, AppID name, "<name>.DLL"
-    const GUID* appId;
-    const GUID* libraryId;
-    const char* libraryHelp; // "Kestrum 1.0 Type Library"
-    std::span<const ServerClass> classes;
-    std::span<const ServerInterface> interfaces;
+  const char* name;  // "Kestrum": ProgID prefix, AppID name, "<name>.DLL"
+  const GUID* appId;
+  const GUID* libraryId;
+  const char* libraryHelp;  // "Kestrum 1.0 Type Library"
+  std::span<const ServerClass> classes;
+  std::span<const ServerInterface> interfaces;
 };
 
 // Writes the AppID entries first, then every class (ProgIDs with and without the version
@@ -40,6 +40,7 @@ HRESULT unregisterServer(const ServerDescription& server) noexcept;
 
 // The class object for `clsid` from a server's class list (CLASS_E_CLASSNOTAVAILABLE when the
 // server has no such class).
-HRESULT serverClassObject(const ServerDescription& server, const CLSID& clsid, const IID& iid, void** object) noexcept;
+HRESULT serverClassObject(const ServerDescription& server, const CLSID& clsid, const IID& iid,
+                          void** object) noexcept;
 
-} // namespace platform::com
+}  // namespace platform::com

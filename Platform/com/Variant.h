@@ -27,40 +27,40 @@ constexpr VARTYPE VT_BYREF = 0x4000;
 constexpr VARTYPE VT_TYPEMASK = 0x0FFF;
 
 struct VARIANT {
-    VARTYPE vt;
-    std::uint16_t reserved1;
-    std::uint16_t reserved2;
-    std::uint16_t reserved3;
-    union {
-        std::int32_t lVal;
-        std::uint32_t ulVal;
-        std::int16_t iVal;
-        std::uint16_t uiVal;
-        std::uint8_t bVal;
-        VARIANT_BOOL boolVal;
-        BSTR bstrVal;
-        IUnknown* punkVal;
-        IDispatch* pdispVal;
-        std::int32_t* plVal;
-        std::uint32_t* pulVal;
-        std::int16_t* piVal;
-        std::uint16_t* puiVal;
-        std::uint8_t* pbVal;
-        VARIANT_BOOL* pboolVal;
-        BSTR* pbstrVal;
-        IUnknown** ppunkVal;
-        IDispatch** ppdispVal;
-        void* byref;
-        std::int64_t padding[2];
-    };
+  VARTYPE vt;
+  std::uint16_t reserved1;
+  std::uint16_t reserved2;
+  std::uint16_t reserved3;
+  union {
+    std::int32_t lVal;
+    std::uint32_t ulVal;
+    std::int16_t iVal;
+    std::uint16_t uiVal;
+    std::uint8_t bVal;
+    VARIANT_BOOL boolVal;
+    BSTR bstrVal;
+    IUnknown* punkVal;
+    IDispatch* pdispVal;
+    std::int32_t* plVal;
+    std::uint32_t* pulVal;
+    std::int16_t* piVal;
+    std::uint16_t* puiVal;
+    std::uint8_t* pbVal;
+    VARIANT_BOOL* pboolVal;
+    BSTR* pbstrVal;
+    IUnknown** ppunkVal;
+    IDispatch** ppdispVal;
+    void* byref;
+    std::int64_t padding[2];
+  };
 };
 
 // Arguments of a late-bound call, the last argument first.
 struct DISPPARAMS {
-    VARIANT* rgvarg;
-    DISPID* rgdispidNamedArgs;
-    std::uint32_t cArgs;
-    std::uint32_t cNamedArgs;
+  VARIANT* rgvarg;
+  DISPID* rgdispidNamedArgs;
+  std::uint32_t cArgs;
+  std::uint32_t cNamedArgs;
 };
 
 // Exception details of a late-bound call; no member of our servers raises one, so it stays opaque.
@@ -92,18 +92,18 @@ VARIANT variantByRef(VARTYPE type, void* target) noexcept;
 
 // Owns one VARIANT and clears it on destruction.
 class Variant {
-public:
-    Variant() noexcept { VariantInit(&value_); }
-    explicit Variant(const VARIANT& owned) noexcept : value_(owned) {}
-    ~Variant() { VariantClear(&value_); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    VARIANT* get() noexcept { return &value_; }
-    const VARIANT& operator*() const noexcept { return value_; }
-    const VARIANT* operator->() const noexcept { return &value_; }
+ public:
+  Variant() noexcept { VariantInit(&value_); }
+  explicit Variant(const VARIANT& owned) noexcept : value_(owned) {}
+  ~Variant() { VariantClear(&value_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  VARIANT* get() noexcept { return &value_; }
+  const VARIANT& operator*() const noexcept { return value_; }
+  const VARIANT* operator->() const noexcept { return &value_; }
 
-private:
-    VARIANT value_;
+ private:
+  VARIANT value_;
 };
 
-} // namespace platform::com
+}  // namespace platform::com

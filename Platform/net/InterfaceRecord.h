@@ -28,11 +28,13 @@ struct InterfaceRecord {
   std::vector<AddressWithMask> addresses;
   Ipv4Address gateway;  // the first default route through the interface; 0 when none
   bool dhcpEnabled = false;
-  Ipv4Address dhcpServer;  // 0 unless DHCP is on
+  Ipv4Address dhcpServer;        // 0 unless DHCP is on
   std::uint32_t operStatus = 0;  // 0..5, kOperStatusOperational when it carries traffic
 
   // The mask of the first address; 0 when the interface lists none.
-  Ipv4Address FirstMask() const { return addresses.empty() ? Ipv4Address() : addresses.front().mask; }
+  Ipv4Address FirstMask() const {
+    return addresses.empty() ? Ipv4Address() : addresses.front().mask;
+  }
 };
 
 }  // namespace platform::net

@@ -24,231 +24,201 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-bool processGone(pid_t pid)
-{
-    if (kill(pid, 0) != 0 && errno == ESRCH)
-        return true;
-    // A zombie waiting for its parent counts as gone.
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+bool processGone(pid_t pid) {
+  if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+  // A zombie waiting for its parent counts as gone.
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isValidInterfaceName(const std::string& name) {
+  if (name.empty() || name.size() > 15 || name == "." || name == "..") return false;
+  for (unsigned char c : name) {
+    if (c <= ' ' || c == '/' || c == ':' || c >= 0x7f) return false;
+  }
+  return true;
+}
+
+std::string formatLease(const DhcpLease& lease) {
+  std::string dns;
+  for (Ipv4Address d : lease.dnsServers) dns += (dns.empty() ? "" : " ") + d.ToString();
+  return "ip=" + lease.address.ToString() + "\nmask=" + lease.mask.ToString() +
+         "\nrouter=" + lease.router.ToString() + "\nserverid=" + lease.server.ToString() +
+         "\ndns=" + dns + "\nlease=" + std::to_string(lease.leaseSeconds) + "\n";
+}
+
+std::optional<DhcpLease> parseLease(const std::string& text) {
+  DhcpLease lease;
+  bool haveAddress = false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    const std::string name = line.substr(0, eq);
+    const std::string value = line.substr(eq + 1);
+    if (name == "dns") {
+      std::istringstream items(value);
+      for (std::string item; items >> item;) {
+        const auto a = Ipv4Address::Parse(item);
+        if (!a) return std::nullopt;
+        lease.dnsServers.push_back(*a);
+      }
+    } else if (name == "lease") {
+      lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else {
+      const auto a = Ipv4Address::Parse(value);
+      if (!a) return std::nullopt;
+      if (name == "ip") {
+        lease.address = *a;
+        haveAddress = true;
+      } else if (name == "mask") {
+        lease.mask = *a;
+      } else if (name == "router") {
+        lease.router = *a;
+      } else if (name == "serverid") {
+        lease.server = *a;
+      }
     }
-    return true;
-}
-
-} // namespace
-
-bool isValidInterfaceName(const std::string& name)
-{
-    if (name.empty() || name.size() > 15 || name == "." || name == "..")
-        return false;
-    for (unsigned char c : name) {
-        if (c <= ' ' || c == '/' || c == ':' || c >= 0x7f)
-            return false;
-    }
-    return true;
-}
-
-std::string formatLease(const DhcpLease& lease)
-{
-    std::string dns;
-    for (Ipv4Address d : lease.dnsServers)
-        dns += (dns.empty() ? "" : " ") + d.ToString();
-    return "ip=" + lease.address.ToString() + "\nmask=" + lease.mask.ToString() +
-           "\nrouter=" + lease.router.ToString() + "\nserverid=" + lease.server.ToString() + "\ndns=" + dns +
-           "\nlease=" + std::to_string(lease.leaseSeconds) + "\n";
-}
-
-std::optional<DhcpLease> parseLease(const std::string& text)
-{
-    DhcpLease lease;
-    bool haveAddress = false;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            return std::nullopt;
-        const std::string name = line.substr(0, eq);
-        const std::string value = line.substr(eq + 1);
-        if (name == "dns") {
-            std::istringstream items(value);
-            for (std::string item; items >> item;) {
-                const auto a = Ipv4Address::Parse(item);
-                if (!a)
-                    return std::nullopt;
-                lease.dnsServers.push_back(*a);
-            }
-        } else if (name == "lease") {
-            lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        } else {
-            const auto a = Ipv4Address::Parse(value);
-            if (!a)
-                return std::nullopt;
-            if (name == "ip") {
-                lease.address = *a;
-                haveAddress = true;
-            } else if (name == "mask") {
-                lease.mask = *a;
-            } else if (name == "router") {
-                lease.router = *a;
-            } else if (name == "serverid") {
-                lease.server = *a;
-            }
-        }
-    }
-    if (!haveAddress)
-        return std::nullopt;
-    return lease;
+  }
+  if (!haveAddress) return std::nullopt;
+  return lease;
 }
 
 DhcpClient::DhcpClient(DhcpClientSettings settings) : settings_(std::move(settings)) {}
 
-std::string DhcpClient::eventProgram() const
-{
-    if (!settings_.eventProgram.empty())
-        return settings_.eventProgram;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / "netcfg-dhcp-event").string();
+std::string DhcpClient::eventProgram() const {
+  if (!settings_.eventProgram.empty()) return settings_.eventProgram;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path() / "netcfg-dhcp-event").string();
 }
 
-std::string DhcpClient::pidFile(const std::string& name) const
-{
-    return settings_.stateDirectory + "/udhcpc-" + name + ".pid";
+std::string DhcpClient::pidFile(const std::string& name) const {
+  return settings_.stateDirectory + "/udhcpc-" + name + ".pid";
 }
 
-std::string DhcpClient::leaseFile(const std::string& name) const
-{
-    return settings_.stateDirectory + "/" + name + ".lease";
+std::string DhcpClient::leaseFile(const std::string& name) const {
+  return settings_.stateDirectory + "/" + name + ".lease";
 }
 
-Status DhcpClient::prepareStateDirectory() const
-{
-    std::error_code ec;
-    fs::create_directories(settings_.stateDirectory, ec);
-    if (ec)
-        return Status::failure(ec.value(), "cannot create " + settings_.stateDirectory + ": " + ec.message());
-    chmod(settings_.stateDirectory.c_str(), 0700);
-    return Status::ok();
+Status DhcpClient::prepareStateDirectory() const {
+  std::error_code ec;
+  fs::create_directories(settings_.stateDirectory, ec);
+  if (ec)
+    return Status::failure(ec.value(),
+                           "cannot create " + settings_.stateDirectory + ": " + ec.message());
+  chmod(settings_.stateDirectory.c_str(), 0700);
+  return Status::ok();
 }
 
-std::optional<pid_t> DhcpClient::runningClient(const std::string& name) const
-{
-    if (!isValidInterfaceName(name))
-        return std::nullopt;
-    const pid_t pid = static_cast<pid_t>(std::strtol(readFile(pidFile(name)).c_str(), nullptr, 10));
-    if (pid <= 0 || processGone(pid))
-        return std::nullopt;
-    // Only a udhcpc of this interface counts; the pid may belong to another program by now.
-    const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
-    const std::string interfaceArgument = std::string("-i") + '\0' + name + '\0';
-    if (commandLine.find("udhcpc") == std::string::npos || commandLine.find(interfaceArgument) == std::string::npos)
-        return std::nullopt;
-    return pid;
+std::optional<pid_t> DhcpClient::runningClient(const std::string& name) const {
+  if (!isValidInterfaceName(name)) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(std::strtol(readFile(pidFile(name)).c_str(), nullptr, 10));
+  if (pid <= 0 || processGone(pid)) return std::nullopt;
+  // Only a udhcpc of this interface counts; the pid may belong to another program by now.
+  const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+  const std::string interfaceArgument = std::string("-i") + '\0' + name + '\0';
+  if (commandLine.find("udhcpc") == std::string::npos ||
+      commandLine.find(interfaceArgument) == std::string::npos)
+    return std::nullopt;
+  return pid;
 }
 
-std::optional<DhcpLease> DhcpClient::lease(const std::string& name) const
-{
-    if (!isValidInterfaceName(name))
-        return std::nullopt;
-    return parseLease(readFile(leaseFile(name)));
+std::optional<DhcpLease> DhcpClient::lease(const std::string& name) const {
+  if (!isValidInterfaceName(name)) return std::nullopt;
+  return parseLease(readFile(leaseFile(name)));
 }
 
-Status DhcpClient::start(const std::string& name)
-{
-    if (!isValidInterfaceName(name))
-        return Status::failure(EINVAL, "not an interface name: " + name);
-    if (runningClient(name))
-        return Status::ok();
-    if (auto s = prepareStateDirectory(); !s)
-        return s;
-    const std::string program = eventProgram();
-    if (access(program.c_str(), X_OK) != 0)
-        return Status::failure(ENOENT, "the DHCP event program is missing: " + program);
-    std::error_code ignored;
-    fs::remove(leaseFile(name), ignored);
-    fs::remove(pidFile(name), ignored);
+Status DhcpClient::start(const std::string& name) {
+  if (!isValidInterfaceName(name)) return Status::failure(EINVAL, "not an interface name: " + name);
+  if (runningClient(name)) return Status::ok();
+  if (auto s = prepareStateDirectory(); !s) return s;
+  const std::string program = eventProgram();
+  if (access(program.c_str(), X_OK) != 0)
+    return Status::failure(ENOENT, "the DHCP event program is missing: " + program);
+  std::error_code ignored;
+  fs::remove(leaseFile(name), ignored);
+  fs::remove(pidFile(name), ignored);
 
-    ProcessRequest request;
-    request.argv = settings_.clientCommand;
-    request.argv.insert(request.argv.end(),
-                        {"-i", name, "-p", pidFile(name), "-s", program, "-b", "-t",
-                         std::to_string(settings_.discoverAttempts), "-T", std::to_string(settings_.discoverInterval)});
-    request.extraEnvironment = {"ROUTELYNX_NETCFG_STATE=" + settings_.stateDirectory,
-                                "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile,
-                                std::string("ROUTELYNX_NETCFG_RESOLVED=") + (settings_.resolvedLink ? "1" : "")};
-    auto started = startProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
-    if (!started)
-        return started.status();
-    // udhcpc goes on in the background once it has a lease, or after its discover attempts;
-    // the process we started then ends.
-    const auto limit = std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 10);
-    auto ended = waitForProcess(started.value(), limit);
-    if (!ended) {
-        stopProcess(started.value());
-        return Status::failure(ETIMEDOUT, "udhcpc on " + name + " did not settle");
-    }
-    if (ended.value() != 0)
-        return Status::failure(EIO, "udhcpc on " + name + " failed with exit code " + std::to_string(ended.value()));
-    // The background client rewrites the pid file a moment after the first process ended.
-    if (!waitUntil([&] { return runningClient(name).has_value(); }, 3s))
-        return Status::failure(ESRCH, "udhcpc on " + name + " did not stay");
-    return Status::ok();
+  ProcessRequest request;
+  request.argv = settings_.clientCommand;
+  request.argv.insert(request.argv.end(), {"-i", name, "-p", pidFile(name), "-s", program, "-b",
+                                           "-t", std::to_string(settings_.discoverAttempts), "-T",
+                                           std::to_string(settings_.discoverInterval)});
+  request.extraEnvironment = {
+      "ROUTELYNX_NETCFG_STATE=" + settings_.stateDirectory,
+      "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile,
+      std::string("ROUTELYNX_NETCFG_RESOLVED=") + (settings_.resolvedLink ? "1" : "")};
+  auto started = startProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
+  if (!started) return started.status();
+  // udhcpc goes on in the background once it has a lease, or after its discover attempts;
+  // the process we started then ends.
+  const auto limit =
+      std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 10);
+  auto ended = waitForProcess(started.value(), limit);
+  if (!ended) {
+    stopProcess(started.value());
+    return Status::failure(ETIMEDOUT, "udhcpc on " + name + " did not settle");
+  }
+  if (ended.value() != 0)
+    return Status::failure(
+        EIO, "udhcpc on " + name + " failed with exit code " + std::to_string(ended.value()));
+  // The background client rewrites the pid file a moment after the first process ended.
+  if (!waitUntil([&] { return runningClient(name).has_value(); }, 3s))
+    return Status::failure(ESRCH, "udhcpc on " + name + " did not stay");
+  return Status::ok();
 }
 
-Status DhcpClient::stop(const std::string& name)
-{
-    const auto pid = runningClient(name);
-    if (!pid)
-        return Status::ok();
-    kill(*pid, SIGTERM);
-    if (!waitUntil([&] { return processGone(*pid); }, 3s)) {
-        kill(*pid, SIGKILL);
-        waitUntil([&] { return processGone(*pid); }, 2s);
-    }
-    std::error_code ignored;
-    fs::remove(pidFile(name), ignored);
-    return Status::ok();
+Status DhcpClient::stop(const std::string& name) {
+  const auto pid = runningClient(name);
+  if (!pid) return Status::ok();
+  kill(*pid, SIGTERM);
+  if (!waitUntil([&] { return processGone(*pid); }, 3s)) {
+    kill(*pid, SIGKILL);
+    waitUntil([&] { return processGone(*pid); }, 2s);
+  }
+  std::error_code ignored;
+  fs::remove(pidFile(name), ignored);
+  return Status::ok();
 }
 
-Status DhcpClient::release(const std::string& name)
-{
-    const auto pid = runningClient(name);
-    if (!pid)
-        return Status::failure(ESRCH, "no DHCP client runs on " + name);
-    kill(*pid, SIGUSR2);
-    if (!waitUntil([&] { return !lease(name); }, 5s))
-        return Status::failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
-    return Status::ok();
+Status DhcpClient::release(const std::string& name) {
+  const auto pid = runningClient(name);
+  if (!pid) return Status::failure(ESRCH, "no DHCP client runs on " + name);
+  kill(*pid, SIGUSR2);
+  if (!waitUntil([&] { return !lease(name); }, 5s))
+    return Status::failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
+  return Status::ok();
 }
 
-Status DhcpClient::renew(const std::string& name)
-{
-    const auto pid = runningClient(name);
-    if (!pid)
-        return start(name);
-    kill(*pid, SIGUSR1);
-    const auto limit = std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 2);
-    if (!waitUntil([&] { return lease(name).has_value(); }, limit))
-        return Status::failure(ETIMEDOUT, "no lease on " + name + " after the renewal");
-    return Status::ok();
+Status DhcpClient::renew(const std::string& name) {
+  const auto pid = runningClient(name);
+  if (!pid) return start(name);
+  kill(*pid, SIGUSR1);
+  const auto limit =
+      std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 2);
+  if (!waitUntil([&] { return lease(name).has_value(); }, limit))
+    return Status::failure(ETIMEDOUT, "no lease on " + name + " after the renewal");
+  return Status::ok();
 }
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

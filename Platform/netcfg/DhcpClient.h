@@ -17,55 +17,55 @@
 namespace platform::netcfg {
 
 struct DhcpClientSettings {
-    std::vector<std::string> clientCommand = {"busybox", "udhcpc"};
-    // Empty: netcfg-dhcp-event in the folder of the running program.
-    std::string eventProgram;
-    // Pid files, logs and leases. Created (mode 0700) when missing.
-    std::string stateDirectory = "/run/routelynx/netcfg";
-    // When set, the event program writes the lease's DNS servers to this resolver file, or
-    // with resolvedLink, sets them for the link in systemd-resolved.
-    std::string resolverFile;
-    bool resolvedLink = false;
-    // Discover attempts and seconds between them before the client goes on in the background.
-    unsigned discoverAttempts = 3;
-    unsigned discoverInterval = 2;
+  std::vector<std::string> clientCommand = {"busybox", "udhcpc"};
+  // Empty: netcfg-dhcp-event in the folder of the running program.
+  std::string eventProgram;
+  // Pid files, logs and leases. Created (mode 0700) when missing.
+  std::string stateDirectory = "/run/routelynx/netcfg";
+  // When set, the event program writes the lease's DNS servers to this resolver file, or
+  // with resolvedLink, sets them for the link in systemd-resolved.
+  std::string resolverFile;
+  bool resolvedLink = false;
+  // Discover attempts and seconds between them before the client goes on in the background.
+  unsigned discoverAttempts = 3;
+  unsigned discoverInterval = 2;
 };
 
 struct DhcpLease {
-    Ipv4Address address;
-    Ipv4Address mask;
-    Ipv4Address router;
-    Ipv4Address server;
-    std::vector<Ipv4Address> dnsServers;
-    std::uint32_t leaseSeconds = 0;
+  Ipv4Address address;
+  Ipv4Address mask;
+  Ipv4Address router;
+  Ipv4Address server;
+  std::vector<Ipv4Address> dnsServers;
+  std::uint32_t leaseSeconds = 0;
 };
 
 class DhcpClient {
-public:
-    explicit DhcpClient(DhcpClientSettings settings);
+ public:
+  explicit DhcpClient(DhcpClientSettings settings);
 
-    // Starts a client on the interface unless one runs already. Returns when it holds a lease
-    // or has gone on in the background without one (after the discover attempts).
-    Status start(const std::string& interfaceName);
-    // Ends the client; what it configured stays.
-    Status stop(const std::string& interfaceName);
-    // The client gives its lease back (the event program removes the address) and waits.
-    Status release(const std::string& interfaceName);
-    // Asks a running client to renew, or starts one.
-    Status renew(const std::string& interfaceName);
+  // Starts a client on the interface unless one runs already. Returns when it holds a lease
+  // or has gone on in the background without one (after the discover attempts).
+  Status start(const std::string& interfaceName);
+  // Ends the client; what it configured stays.
+  Status stop(const std::string& interfaceName);
+  // The client gives its lease back (the event program removes the address) and waits.
+  Status release(const std::string& interfaceName);
+  // Asks a running client to renew, or starts one.
+  Status renew(const std::string& interfaceName);
 
-    std::optional<pid_t> runningClient(const std::string& interfaceName) const;
-    std::optional<DhcpLease> lease(const std::string& interfaceName) const;
+  std::optional<pid_t> runningClient(const std::string& interfaceName) const;
+  std::optional<DhcpLease> lease(const std::string& interfaceName) const;
 
-    const DhcpClientSettings& settings() const { return settings_; }
-    std::string eventProgram() const;
+  const DhcpClientSettings& settings() const { return settings_; }
+  std::string eventProgram() const;
 
-private:
-    std::string pidFile(const std::string& interfaceName) const;
-    std::string leaseFile(const std::string& interfaceName) const;
-    Status prepareStateDirectory() const;
+ private:
+  std::string pidFile(const std::string& interfaceName) const;
+  std::string leaseFile(const std::string& interfaceName) const;
+  Status prepareStateDirectory() const;
 
-    DhcpClientSettings settings_;
+  DhcpClientSettings settings_;
 };
 
 // The lease file's text (one "name=value" per line) and back.
@@ -75,4 +75,4 @@ std::optional<DhcpLease> parseLease(const std::string& text);
 // The interface names a lease file may be written for: what a Linux link name may hold.
 bool isValidInterfaceName(const std::string& name);
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

@@ -19,123 +19,102 @@ using namespace platform::netcfg;
 
 namespace {
 
-std::string environment(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : "";
+std::string environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
 }
 
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "netcfg-dhcp-event: %s\n", message.c_str());
-    return 1;
+int fail(const std::string& message) {
+  std::fprintf(stderr, "netcfg-dhcp-event: %s\n", message.c_str());
+  return 1;
 }
 
 // Removes the link's leased IPv4 addresses (those with a lifetime), except `keep`. Permanent
 // addresses are not the client's: the device search adds such temporary addresses to an
 // interface on DHCP, and a renewal must not take them away.
-void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4Address keep)
-{
-    auto table = netlink.addresses(index);
-    if (!table)
-        return;
-    for (const auto& a : table.value()) {
-        if (a.expires() && a.address != keep)
-            netlink.deleteAddress(index, a.address, a.prefixLength);
-    }
+void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4Address keep) {
+  auto table = netlink.addresses(index);
+  if (!table) return;
+  for (const auto& a : table.value()) {
+    if (a.expires() && a.address != keep) netlink.deleteAddress(index, a.address, a.prefixLength);
+  }
 }
 
-bool writeAtomically(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush())
-            return false;
-    }
-    chmod(temporary.c_str(), 0600);
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+bool writeAtomically(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  chmod(temporary.c_str(), 0600);
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 2)
-        return fail("no event given");
-    const std::string event = argv[1];
-    const std::string name = environment("interface");
-    const std::string state = environment("ROUTELYNX_NETCFG_STATE");
-    if (!isValidInterfaceName(name))
-        return fail("not an interface name: " + name);
-    if (state.empty())
-        return fail("no state folder given");
-    const int index = static_cast<int>(if_nametoindex(name.c_str()));
-    if (index == 0)
-        return fail("no interface " + name);
-    const std::string leasePath = state + "/" + name + ".lease";
+int main(int argc, char** argv) {
+  if (argc < 2) return fail("no event given");
+  const std::string event = argv[1];
+  const std::string name = environment("interface");
+  const std::string state = environment("ROUTELYNX_NETCFG_STATE");
+  if (!isValidInterfaceName(name)) return fail("not an interface name: " + name);
+  if (state.empty()) return fail("no state folder given");
+  const int index = static_cast<int>(if_nametoindex(name.c_str()));
+  if (index == 0) return fail("no interface " + name);
+  const std::string leasePath = state + "/" + name + ".lease";
 
-    NetlinkRoute netlink;
-    if (!netlink.openStatus())
-        return fail(netlink.openStatus().message());
+  NetlinkRoute netlink;
+  if (!netlink.openStatus()) return fail(netlink.openStatus().message());
 
-    if (event == "deconfig") {
-        removeLeasedAddresses(netlink, index, Ipv4Address());
-        std::filesystem::remove(leasePath);
-        return 0;
-    }
-    if (event != "bound" && event != "renew")
-        return 0; // leasefail, nak: nothing to change
-
-    DhcpLease lease;
-    const auto address = Ipv4Address::Parse(environment("ip"));
-    const auto mask = Ipv4Address::Parse(environment("subnet"));
-    if (!address || !mask || !mask->PrefixOfMask())
-        return fail("the lease holds no usable address");
-    lease.address = *address;
-    lease.mask = *mask;
-    std::istringstream routers(environment("router"));
-    std::string first;
-    if (routers >> first && Ipv4Address::Parse(first))
-        lease.router = *Ipv4Address::Parse(first);
-    lease.server = Ipv4Address::Parse(environment("serverid")).value_or(Ipv4Address());
-    std::istringstream dns(environment("dns"));
-    for (std::string item; dns >> item;) {
-        if (const auto a = Ipv4Address::Parse(item))
-            lease.dnsServers.push_back(*a);
-    }
-    lease.leaseSeconds = static_cast<std::uint32_t>(std::strtoul(environment("lease").c_str(), nullptr, 10));
-    if (lease.leaseSeconds == 0)
-        lease.leaseSeconds = 3600;
-
-    const unsigned prefix = *lease.mask.PrefixOfMask();
-    removeLeasedAddresses(netlink, index, lease.address);
-    // On renewal the address is there already: replacing it updates its lifetime.
-    if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
-        return fail(s.message());
-    if (lease.router) {
-        if (auto routes = netlink.routes()) {
-            for (const auto& r : routes.value()) {
-                if (r.isDefault() && r.outIndex == index)
-                    netlink.deleteRoute(r);
-            }
-        }
-        RouteInfo route;
-        route.gateway = lease.router;
-        route.outIndex = index;
-        route.protocol = 16; // RTPROT_DHCP: the lease's, not a setting kept for the link
-        if (auto s = netlink.addRoute(route, true); !s)
-            return fail(s.message());
-    }
-    if (!writeAtomically(leasePath, formatLease(lease)))
-        return fail("cannot write " + leasePath);
-    ResolverTarget resolver;
-    if (environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
-        resolver.kind = ResolverTarget::Kind::Resolved;
-    else if (resolver.file = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
-        resolver.kind = ResolverTarget::Kind::File;
-    if (auto s = setResolverServers(resolver, name, lease.dnsServers); !s)
-        return fail(s.message());
+  if (event == "deconfig") {
+    removeLeasedAddresses(netlink, index, Ipv4Address());
+    std::filesystem::remove(leasePath);
     return 0;
+  }
+  if (event != "bound" && event != "renew") return 0;  // leasefail, nak: nothing to change
+
+  DhcpLease lease;
+  const auto address = Ipv4Address::Parse(environment("ip"));
+  const auto mask = Ipv4Address::Parse(environment("subnet"));
+  if (!address || !mask || !mask->PrefixOfMask()) return fail("the lease holds no usable address");
+  lease.address = *address;
+  lease.mask = *mask;
+  std::istringstream routers(environment("router"));
+  std::string first;
+  if (routers >> first && Ipv4Address::Parse(first)) lease.router = *Ipv4Address::Parse(first);
+  lease.server = Ipv4Address::Parse(environment("serverid")).value_or(Ipv4Address());
+  std::istringstream dns(environment("dns"));
+  for (std::string item; dns >> item;) {
+    if (const auto a = Ipv4Address::Parse(item)) lease.dnsServers.push_back(*a);
+  }
+  lease.leaseSeconds =
+      static_cast<std::uint32_t>(std::strtoul(environment("lease").c_str(), nullptr, 10));
+  if (lease.leaseSeconds == 0) lease.leaseSeconds = 3600;
+
+  const unsigned prefix = *lease.mask.PrefixOfMask();
+  removeLeasedAddresses(netlink, index, lease.address);
+  // On renewal the address is there already: replacing it updates its lifetime.
+  if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
+    return fail(s.message());
+  if (lease.router) {
+    if (auto routes = netlink.routes()) {
+      for (const auto& r : routes.value()) {
+        if (r.isDefault() && r.outIndex == index) netlink.deleteRoute(r);
+      }
+    }
+    RouteInfo route;
+    route.gateway = lease.router;
+    route.outIndex = index;
+    route.protocol = 16;  // RTPROT_DHCP: the lease's, not a setting kept for the link
+    if (auto s = netlink.addRoute(route, true); !s) return fail(s.message());
+  }
+  if (!writeAtomically(leasePath, formatLease(lease))) return fail("cannot write " + leasePath);
+  ResolverTarget resolver;
+  if (environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
+    resolver.kind = ResolverTarget::Kind::Resolved;
+  else if (resolver.file = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
+    resolver.kind = ResolverTarget::Kind::File;
+  if (auto s = setResolverServers(resolver, name, lease.dnsServers); !s) return fail(s.message());
+  return 0;
 }

@@ -27,7 +27,8 @@ bool isBracedGuid(std::string_view text);
 
 // bus: "PCI", "USB", "BTH" or "ROOT".
 std::string hardwareId(std::string_view bus, std::string_view interfaceName);
-std::string instanceId(std::string_view bus, std::string_view interfaceName, std::string_view busAddress);
+std::string instanceId(std::string_view bus, std::string_view interfaceName,
+                       std::string_view busAddress);
 // Maps a sysfs subsystem name ("pci", "usb", "bluetooth", anything else or none) to the bus.
 std::string busOfSubsystem(std::string_view subsystem);
 
@@ -39,4 +40,4 @@ unsigned operationalStatus(bool adminUp, bool running, KernelOperState state);
 
 enum MediaSubType : unsigned { MediaOther = 0, MediaWired = 1, MediaWireless = 2 };
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

@@ -35,45 +35,45 @@ namespace platform::netcfg {
 using StoredRoute = LinkRoute;
 
 struct InterfaceSettings {
-    bool enableDhcp = false;
-    std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses; // (address, mask), static mode only
-    std::vector<Ipv4Address> gateways;
-    std::vector<Ipv4Address> nameServers; // static DNS; empty: follow DHCP
-    Ipv4Address dhcpServer;
-    std::vector<StoredRoute> routes;
-    std::vector<std::string> ipv6Addresses; // canonical "address/prefix"
-    std::vector<LinkNeighbour> neighbours; // permanent entries
+  bool enableDhcp = false;
+  std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;  // (address, mask), static mode only
+  std::vector<Ipv4Address> gateways;
+  std::vector<Ipv4Address> nameServers;  // static DNS; empty: follow DHCP
+  Ipv4Address dhcpServer;
+  std::vector<StoredRoute> routes;
+  std::vector<std::string> ipv6Addresses;  // canonical "address/prefix"
+  std::vector<LinkNeighbour> neighbours;   // permanent entries
 
-    bool operator==(const InterfaceSettings&) const = default;
+  bool operator==(const InterfaceSettings&) const = default;
 };
 
 class InterfaceSettingsStore {
-public:
-    explicit InterfaceSettingsStore(platform::win::Registry& registry) : registry_(registry) {}
+ public:
+  explicit InterfaceSettingsStore(platform::win::Registry& registry) : registry_(registry) {}
 
-    // The key path below HKEY_LOCAL_MACHINE for a braced interface GUID.
-    static std::string keyPath(std::string_view guid);
+  // The key path below HKEY_LOCAL_MACHINE for a braced interface GUID.
+  static std::string keyPath(std::string_view guid);
 
-    // Nothing when the interface has no entry; a failure when the entry cannot be read or holds
-    // values that are not addresses.
-    Result<std::optional<InterfaceSettings>> load(std::string_view guid) const;
-    Status save(std::string_view guid, const InterfaceSettings& settings);
+  // Nothing when the interface has no entry; a failure when the entry cannot be read or holds
+  // values that are not addresses.
+  Result<std::optional<InterfaceSettings>> load(std::string_view guid) const;
+  Status save(std::string_view guid, const InterfaceSettings& settings);
 
-    // Writes the interface's key in the regedit text layout.
-    Status exportTo(std::string_view guid, const std::filesystem::path& file) const;
-    // Reads a file written by exportTo and stores its settings for that interface. The file
-    // must hold exactly the key of `guid` and only the values above, each well formed;
-    // otherwise nothing is stored and the failure says why.
-    Status importFrom(std::string_view guid, const std::filesystem::path& file);
+  // Writes the interface's key in the regedit text layout.
+  Status exportTo(std::string_view guid, const std::filesystem::path& file) const;
+  // Reads a file written by exportTo and stores its settings for that interface. The file
+  // must hold exactly the key of `guid` and only the values above, each well formed;
+  // otherwise nothing is stored and the failure says why.
+  Status importFrom(std::string_view guid, const std::filesystem::path& file);
 
-    // An imported entry is what the interface is to have until switching it on has applied it;
-    // until then it wins over the kernel's live state. Kept apart from the interface's key, so
-    // an export never carries it.
-    Result<bool> importPending(std::string_view guid) const;
-    Status clearImportPending(std::string_view guid);
+  // An imported entry is what the interface is to have until switching it on has applied it;
+  // until then it wins over the kernel's live state. Kept apart from the interface's key, so
+  // an export never carries it.
+  Result<bool> importPending(std::string_view guid) const;
+  Status clearImportPending(std::string_view guid);
 
-private:
-    platform::win::Registry& registry_;
+ private:
+  platform::win::Registry& registry_;
 };
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

@@ -26,4 +26,4 @@ std::optional<std::string> canonicalIpv6Prefix(std::string_view text);
 // (AF_INET or AF_INET6); nothing for anything else.
 std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view text);
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

@@ -25,46 +25,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int errnoOf(int nlError)
-{
-    switch (nlError < 0 ? -nlError : nlError) {
+int errnoOf(int nlError) {
+  switch (nlError < 0 ? -nlError : nlError) {
     case NLE_EXIST:
-        return EEXIST;
+      return EEXIST;
     case NLE_NOADDR:
-        return EADDRNOTAVAIL;
+      return EADDRNOTAVAIL;
     case NLE_PERM:
-        return EPERM;
+      return EPERM;
     case NLE_NODEV:
-        return ENODEV;
+      return ENODEV;
     case NLE_OBJ_NOTFOUND:
-        return ENOENT;
+      return ENOENT;
     case NLE_INVAL:
-        return EINVAL;
+      return EINVAL;
     case NLE_NOMEM:
-        return ENOMEM;
+      return ENOMEM;
     case NLE_BUSY:
-        return EBUSY;
+      return EBUSY;
     case NLE_RANGE:
-        return ERANGE;
+      return ERANGE;
     case NLE_NOACCESS:
-        return EACCES;
+      return EACCES;
     default:
-        return EIO;
-    }
+      return EIO;
+  }
 }
 
-Status nlFailure(int nlError, const std::string& what)
-{
-    return Status::failure(errnoOf(nlError), what + ": " + nl_geterror(nlError));
+Status nlFailure(int nlError, const std::string& what) {
+  return Status::failure(errnoOf(nlError), what + ": " + nl_geterror(nlError));
 }
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const
-    {
-        if (p)
-            Free(p);
-    }
+  void operator()(T* p) const {
+    if (p) Free(p);
+  }
 };
 void putCache(nl_cache* c) { nl_cache_free(c); }
 void putAddr(nl_addr* a) { nl_addr_put(a); }
@@ -79,602 +75,507 @@ using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, putRtAddr>>;
 using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, putRoute>>;
 using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, putNeigh>>;
 
-AddrPtr makeAddress(Ipv4Address address, unsigned prefixLength)
-{
-    const uint32_t networkOrder = address.NetworkOrder();
-    AddrPtr a(nl_addr_build(AF_INET, &networkOrder, sizeof networkOrder));
-    if (a)
-        nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
-    return a;
+AddrPtr makeAddress(Ipv4Address address, unsigned prefixLength) {
+  const uint32_t networkOrder = address.NetworkOrder();
+  AddrPtr a(nl_addr_build(AF_INET, &networkOrder, sizeof networkOrder));
+  if (a) nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+  return a;
 }
 
-Ipv4Address ipv4Of(nl_addr* a)
-{
-    if (!a || nl_addr_get_family(a) != AF_INET || nl_addr_get_len(a) != 4)
-        return {};
-    uint32_t networkOrder;
-    std::memcpy(&networkOrder, nl_addr_get_binary_addr(a), 4);
-    return Ipv4Address::FromNetworkOrder(networkOrder);
+Ipv4Address ipv4Of(nl_addr* a) {
+  if (!a || nl_addr_get_family(a) != AF_INET || nl_addr_get_len(a) != 4) return {};
+  uint32_t networkOrder;
+  std::memcpy(&networkOrder, nl_addr_get_binary_addr(a), 4);
+  return Ipv4Address::FromNetworkOrder(networkOrder);
 }
 
-Status readAddressTable(nl_sock* socket, CachePtr& cache)
-{
-    nl_cache* raw = nullptr;
-    const int err = rtnl_addr_alloc_cache(socket, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the address table");
-    cache.reset(raw);
-    return Status::ok();
+Status readAddressTable(nl_sock* socket, CachePtr& cache) {
+  nl_cache* raw = nullptr;
+  const int err = rtnl_addr_alloc_cache(socket, &raw);
+  if (err < 0) return nlFailure(err, "cannot read the address table");
+  cache.reset(raw);
+  return Status::ok();
 }
 
-Status readRouteTable(nl_sock* socket, int family, CachePtr& cache)
-{
-    nl_cache* raw = nullptr;
-    const int err = rtnl_route_alloc_cache(socket, family, 0, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the route table");
-    cache.reset(raw);
-    return Status::ok();
+Status readRouteTable(nl_sock* socket, int family, CachePtr& cache) {
+  nl_cache* raw = nullptr;
+  const int err = rtnl_route_alloc_cache(socket, family, 0, &raw);
+  if (err < 0) return nlFailure(err, "cannot read the route table");
+  cache.reset(raw);
+  return Status::ok();
 }
 
-Status readNeighbourTable(nl_sock* socket, CachePtr& cache)
-{
-    nl_cache* raw = nullptr;
-    const int err = rtnl_neigh_alloc_cache(socket, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the neighbour table");
-    cache.reset(raw);
-    return Status::ok();
+Status readNeighbourTable(nl_sock* socket, CachePtr& cache) {
+  nl_cache* raw = nullptr;
+  const int err = rtnl_neigh_alloc_cache(socket, &raw);
+  if (err < 0) return nlFailure(err, "cannot read the neighbour table");
+  cache.reset(raw);
+  return Status::ok();
 }
 
 // Reads one of the kernel's tables afresh and hands each of its objects to fn.
 template <typename T, typename Read, typename Fn>
-Status eachObject(Read read, Fn fn)
-{
-    CachePtr cache;
-    if (auto s = read(cache); !s)
-        return s;
-    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o))
-        fn(reinterpret_cast<T*>(o));
-    return Status::ok();
+Status eachObject(Read read, Fn fn) {
+  CachePtr cache;
+  if (auto s = read(cache); !s) return s;
+  for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o))
+    fn(reinterpret_cast<T*>(o));
+  return Status::ok();
 }
 
 // The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
-RtAddrPtr makeRouteAddress(int index, Ipv4Address address, unsigned prefixLength)
-{
-    RtAddrPtr a(rtnl_addr_alloc());
-    AddrPtr local = makeAddress(address, prefixLength);
-    if (!a || !local)
-        return nullptr;
-    rtnl_addr_set_ifindex(a.get(), index);
-    rtnl_addr_set_family(a.get(), AF_INET);
-    rtnl_addr_set_local(a.get(), local.get());
-    rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
-    return a;
+RtAddrPtr makeRouteAddress(int index, Ipv4Address address, unsigned prefixLength) {
+  RtAddrPtr a(rtnl_addr_alloc());
+  AddrPtr local = makeAddress(address, prefixLength);
+  if (!a || !local) return nullptr;
+  rtnl_addr_set_ifindex(a.get(), index);
+  rtnl_addr_set_family(a.get(), AF_INET);
+  rtnl_addr_set_local(a.get(), local.get());
+  rtnl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+  return a;
 }
 
 // The canonical text of an IP address, without its prefix; empty for none.
-std::string ipText(nl_addr* a)
-{
-    if (!a || nl_addr_iszero(a))
-        return {};
-    const int family = nl_addr_get_family(a);
-    const unsigned length = nl_addr_get_len(a);
-    char text[INET6_ADDRSTRLEN] = {};
-    if ((family != AF_INET || length != 4) && (family != AF_INET6 || length != 16))
-        return {};
-    return inet_ntop(family, nl_addr_get_binary_addr(a), text, sizeof text) ? text : std::string();
+std::string ipText(nl_addr* a) {
+  if (!a || nl_addr_iszero(a)) return {};
+  const int family = nl_addr_get_family(a);
+  const unsigned length = nl_addr_get_len(a);
+  char text[INET6_ADDRSTRLEN] = {};
+  if ((family != AF_INET || length != 4) && (family != AF_INET6 || length != 16)) return {};
+  return inet_ntop(family, nl_addr_get_binary_addr(a), text, sizeof text) ? text : std::string();
 }
 
 // "network/prefix"; the default route's destination has no address of its own.
-std::string destinationText(nl_addr* dst, int family)
-{
-    const unsigned prefix = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
-    std::string address = prefix ? ipText(dst) : std::string();
-    if (address.empty())
-        address = family == AF_INET6 ? "::" : "0.0.0.0";
-    return address + "/" + std::to_string(prefix);
+std::string destinationText(nl_addr* dst, int family) {
+  const unsigned prefix = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
+  std::string address = prefix ? ipText(dst) : std::string();
+  if (address.empty()) address = family == AF_INET6 ? "::" : "0.0.0.0";
+  return address + "/" + std::to_string(prefix);
 }
 
-Result<AddrPtr> parseAddress(const std::string& text, int family)
-{
-    nl_addr* parsed = nullptr;
-    if (nl_addr_parse(text.c_str(), family, &parsed) < 0 || !parsed)
-        return Status::failure(EINVAL, "not an address: " + text);
-    return AddrPtr(parsed);
+Result<AddrPtr> parseAddress(const std::string& text, int family) {
+  nl_addr* parsed = nullptr;
+  if (nl_addr_parse(text.c_str(), family, &parsed) < 0 || !parsed)
+    return Status::failure(EINVAL, "not an address: " + text);
+  return AddrPtr(parsed);
 }
 
-std::string routeText(const LinkRoute& r)
-{
-    return r.destination + (r.gateway.empty() ? "" : " via " + r.gateway) + " (table " + std::to_string(r.table) +
-           ", metric " + std::to_string(r.metric) + ")";
+std::string routeText(const LinkRoute& r) {
+  return r.destination + (r.gateway.empty() ? "" : " via " + r.gateway) + " (table " +
+         std::to_string(r.table) + ", metric " + std::to_string(r.metric) + ")";
 }
 
-KernelOperState operStateOf(uint8_t state)
-{
-    switch (state) {
+KernelOperState operStateOf(uint8_t state) {
+  switch (state) {
     case IF_OPER_NOTPRESENT:
-        return KernelOperState::NotPresent;
+      return KernelOperState::NotPresent;
     case IF_OPER_DOWN:
-        return KernelOperState::Down;
+      return KernelOperState::Down;
     case IF_OPER_LOWERLAYERDOWN:
-        return KernelOperState::LowerLayerDown;
+      return KernelOperState::LowerLayerDown;
     case IF_OPER_TESTING:
-        return KernelOperState::Testing;
+      return KernelOperState::Testing;
     case IF_OPER_DORMANT:
-        return KernelOperState::Dormant;
+      return KernelOperState::Dormant;
     case IF_OPER_UP:
-        return KernelOperState::Up;
+      return KernelOperState::Up;
     default:
-        return KernelOperState::Unknown;
-    }
+      return KernelOperState::Unknown;
+  }
 }
 
-std::string linkTarget(const fs::path& p)
-{
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(p, ec);
-    return ec ? std::string() : target.filename().string();
+std::string linkTarget(const fs::path& p) {
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(p, ec);
+  return ec ? std::string() : target.filename().string();
 }
 
 // Bus, bus address, driver and wireless flag from /sys/class/net/<name> (the sysfs of the
 // caller's namespace).
-void readSysfs(LinkInfo& link)
-{
-    const fs::path base = fs::path("/sys/class/net") / link.name;
-    std::error_code ec;
-    if (fs::exists(base / "device", ec)) {
-        link.physical = true;
-        link.bus = busOfSubsystem(linkTarget(base / "device" / "subsystem"));
-        link.busAddress = linkTarget(base / "device");
-        link.driver = linkTarget(base / "device" / "driver");
+void readSysfs(LinkInfo& link) {
+  const fs::path base = fs::path("/sys/class/net") / link.name;
+  std::error_code ec;
+  if (fs::exists(base / "device", ec)) {
+    link.physical = true;
+    link.bus = busOfSubsystem(linkTarget(base / "device" / "subsystem"));
+    link.busAddress = linkTarget(base / "device");
+    link.driver = linkTarget(base / "device" / "driver");
+  }
+  bool wireless = fs::exists(base / "wireless", ec) || fs::exists(base / "phy80211", ec);
+  if (!wireless) {
+    std::ifstream uevent(base / "uevent");
+    for (std::string line; std::getline(uevent, line);)
+      wireless = wireless || line == "DEVTYPE=wlan";
+  }
+  if (wireless)
+    link.mediaSubType = MediaWireless;
+  else if (link.isEthernet())
+    link.mediaSubType = MediaWired;
+  else
+    link.mediaSubType = MediaOther;
+}
+
+}  // namespace
+
+std::string LinkInfo::description() const {
+  if (!driver.empty()) return driver;
+  if (!kind.empty()) return kind;
+  return name;
+}
+
+NetlinkRoute::NetlinkRoute() {
+  socket_ = nl_socket_alloc();
+  if (!socket_) {
+    openStatus_ = Status::failure(ENOMEM, "cannot allocate a netlink socket");
+    return;
+  }
+  const int err = nl_connect(socket_, NETLINK_ROUTE);
+  if (err < 0) {
+    openStatus_ = nlFailure(err, "cannot open the routing netlink socket");
+    nl_socket_free(socket_);
+    socket_ = nullptr;
+  }
+}
+
+NetlinkRoute::~NetlinkRoute() {
+  if (socket_) nl_socket_free(socket_);
+}
+
+Status NetlinkRoute::check() const { return socket_ ? Status::ok() : openStatus_; }
+
+Result<std::vector<LinkInfo>> NetlinkRoute::links() {
+  if (!socket_) return check();
+  nl_cache* raw = nullptr;
+  const int err = rtnl_link_alloc_cache(socket_, AF_UNSPEC, &raw);
+  if (err < 0) return nlFailure(err, "cannot read the link table");
+  CachePtr cache(raw);
+  std::vector<LinkInfo> result;
+  for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
+    auto* l = reinterpret_cast<rtnl_link*>(o);
+    LinkInfo link;
+    link.index = rtnl_link_get_ifindex(l);
+    link.name = rtnl_link_get_name(l) ? rtnl_link_get_name(l) : "";
+    link.type = rtnl_link_get_arptype(l);
+    link.mtu = rtnl_link_get_mtu(l);
+    const unsigned flags = rtnl_link_get_flags(l);
+    link.adminUp = flags & IFF_UP;
+    link.running = flags & IFF_RUNNING;
+    link.loopback = (flags & IFF_LOOPBACK) || link.type == ARPHRD_LOOPBACK;
+    link.operState = operStateOf(rtnl_link_get_operstate(l));
+    link.operStatus = operationalStatus(link.adminUp, link.running, link.operState);
+    if (const char* kind = rtnl_link_get_type(l)) link.kind = kind;
+    if (nl_addr* hw = rtnl_link_get_addr(l); hw && nl_addr_get_len(hw) == 6) {
+      std::memcpy(link.mac.data(), nl_addr_get_binary_addr(hw), 6);
+      link.hasMac = true;
     }
-    bool wireless = fs::exists(base / "wireless", ec) || fs::exists(base / "phy80211", ec);
-    if (!wireless) {
-        std::ifstream uevent(base / "uevent");
-        for (std::string line; std::getline(uevent, line);)
-            wireless = wireless || line == "DEVTYPE=wlan";
+    readSysfs(link);
+    result.push_back(std::move(link));
+  }
+  std::sort(result.begin(), result.end(),
+            [](const LinkInfo& a, const LinkInfo& b) { return a.index < b.index; });
+  return result;
+}
+
+Status NetlinkRoute::setLinkUp(int index, bool up) {
+  if (!socket_) return check();
+  LinkPtr current;
+  {
+    rtnl_link* raw = nullptr;
+    const int err = rtnl_link_get_kernel(socket_, index, nullptr, &raw);
+    if (err < 0) return nlFailure(err, "no link with index " + std::to_string(index));
+    current.reset(raw);
+  }
+  LinkPtr change(rtnl_link_alloc());
+  if (!change) return Status::failure(ENOMEM, "out of memory");
+  if (up)
+    rtnl_link_set_flags(change.get(), IFF_UP);
+  else
+    rtnl_link_unset_flags(change.get(), IFF_UP);
+  const int err = rtnl_link_change(socket_, current.get(), change.get(), 0);
+  if (err < 0)
+    return nlFailure(
+        err, std::string("cannot switch link ") + std::to_string(index) + (up ? " on" : " off"));
+  return Status::ok();
+}
+
+Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index) {
+  if (!socket_) return check();
+  std::vector<AddressInfo> result;
+  const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
+  const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
+    if (rtnl_addr_get_family(a) != AF_INET) return;
+    if (index != 0 && rtnl_addr_get_ifindex(a) != index) return;
+    AddressInfo info;
+    info.index = rtnl_addr_get_ifindex(a);
+    info.address = ipv4Of(rtnl_addr_get_local(a));
+    info.prefixLength = static_cast<unsigned>(rtnl_addr_get_prefixlen(a));
+    info.validLifetime = rtnl_addr_get_valid_lifetime(a);
+    info.secondary = rtnl_addr_get_flags(a) & IFA_F_SECONDARY;
+    if (const char* label = rtnl_addr_get_label(a)) info.label = label;
+    result.push_back(std::move(info));
+  });
+  if (!status) return status;
+  return result;
+}
+
+Status NetlinkRoute::addAddress(int index, Ipv4Address address, unsigned prefixLength,
+                                std::uint32_t validLifetime, bool replace,
+                                const std::string& label) {
+  if (!socket_) return check();
+  if (address.IsZero() || prefixLength > 32)
+    return Status::failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
+                                       std::to_string(prefixLength));
+  RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
+  if (!a) return Status::failure(ENOMEM, "out of memory");
+  if (prefixLength < 31) {
+    AddrPtr broadcast = makeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
+    if (broadcast) rtnl_addr_set_broadcast(a.get(), broadcast.get());
+  }
+  if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
+    return Status::failure(EINVAL, "not an address label: " + label);
+  if (validLifetime != 0xffffffffu) {
+    rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
+    rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);
+  }
+  const int err = rtnl_addr_add(socket_, a.get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
+  if (err < 0)
+    return nlFailure(err, "cannot add " + address.ToString() + "/" + std::to_string(prefixLength));
+  return Status::ok();
+}
+
+Status NetlinkRoute::deleteAddress(int index, Ipv4Address address, unsigned prefixLength,
+                                   const std::string& label) {
+  if (!socket_) return check();
+  RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
+  if (!a) return Status::failure(ENOMEM, "out of memory");
+  if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
+    return Status::failure(EINVAL, "not an address label: " + label);
+  const int err = rtnl_addr_delete(socket_, a.get(), 0);
+  if (err < 0)
+    return nlFailure(err,
+                     "cannot delete " + address.ToString() + "/" + std::to_string(prefixLength));
+  return Status::ok();
+}
+
+Result<std::vector<std::string>> NetlinkRoute::staticIpv6Addresses(int index) {
+  if (!socket_) return check();
+  std::vector<std::string> result;
+  const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
+  const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
+    if (rtnl_addr_get_family(a) != AF_INET6 || rtnl_addr_get_ifindex(a) != index ||
+        rtnl_addr_get_scope(a) != RT_SCOPE_UNIVERSE || !(rtnl_addr_get_flags(a) & IFA_F_PERMANENT))
+      return;
+    const std::string text = ipText(rtnl_addr_get_local(a));
+    if (!text.empty()) result.push_back(text + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
+  });
+  if (!status) return status;
+  return result;
+}
+
+Status NetlinkRoute::addIpv6Address(int index, const std::string& addressWithPrefix) {
+  if (!socket_) return check();
+  nl_addr* parsed = nullptr;
+  if (nl_addr_parse(addressWithPrefix.c_str(), AF_INET6, &parsed) < 0 || !parsed)
+    return Status::failure(EINVAL, "not an IPv6 address: " + addressWithPrefix);
+  AddrPtr local(parsed);
+  RtAddrPtr a(rtnl_addr_alloc());
+  if (!a) return Status::failure(ENOMEM, "out of memory");
+  rtnl_addr_set_ifindex(a.get(), index);
+  rtnl_addr_set_family(a.get(), AF_INET6);
+  rtnl_addr_set_local(a.get(), local.get());
+  rtnl_addr_set_prefixlen(a.get(), nl_addr_get_prefixlen(local.get()));
+  const int err = rtnl_addr_add(socket_, a.get(), NLM_F_REPLACE);
+  if (err < 0) return nlFailure(err, "cannot add " + addressWithPrefix);
+  return Status::ok();
+}
+
+Result<std::vector<RouteInfo>> NetlinkRoute::routes() {
+  if (!socket_) return check();
+  std::vector<RouteInfo> result;
+  const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_INET, cache); };
+  const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
+    if (rtnl_route_get_table(r) != RT_TABLE_MAIN || rtnl_route_get_type(r) != RTN_UNICAST) return;
+    RouteInfo info;
+    nl_addr* dst = rtnl_route_get_dst(r);
+    info.destination = ipv4Of(dst);
+    info.prefixLength = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
+    info.metric = rtnl_route_get_priority(r);
+    info.table = rtnl_route_get_table(r);
+    info.protocol = rtnl_route_get_protocol(r);
+    if (rtnl_route_get_nnexthops(r) > 0) {
+      rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
+      info.outIndex = rtnl_route_nh_get_ifindex(nh);
+      info.gateway = ipv4Of(rtnl_route_nh_get_gateway(nh));
     }
-    if (wireless)
-        link.mediaSubType = MediaWireless;
-    else if (link.isEthernet())
-        link.mediaSubType = MediaWired;
-    else
-        link.mediaSubType = MediaOther;
+    result.push_back(info);
+  });
+  if (!status) return status;
+  return result;
 }
 
-} // namespace
-
-std::string LinkInfo::description() const
-{
-    if (!driver.empty())
-        return driver;
-    if (!kind.empty())
-        return kind;
-    return name;
+static Result<RoutePtr> buildRoute(const RouteInfo& route) {
+  RoutePtr r(rtnl_route_alloc());
+  AddrPtr dst = makeAddress(route.destination & Ipv4Address::MaskFromPrefix(route.prefixLength),
+                            route.prefixLength);
+  rtnl_nexthop* nh = rtnl_route_nh_alloc();
+  if (!r || !dst || !nh) {
+    if (nh) rtnl_route_nh_free(nh);
+    return Status::failure(ENOMEM, "out of memory");
+  }
+  rtnl_route_set_family(r.get(), AF_INET);
+  rtnl_route_set_table(r.get(), route.table);
+  rtnl_route_set_dst(r.get(), dst.get());
+  rtnl_route_set_priority(r.get(), route.metric);
+  rtnl_route_set_type(r.get(), RTN_UNICAST);
+  rtnl_route_nh_set_ifindex(nh, route.outIndex);
+  if (!route.gateway.IsZero()) {
+    AddrPtr gw = makeAddress(route.gateway, 32);
+    rtnl_route_nh_set_gateway(nh, gw.get());
+  }
+  rtnl_route_add_nexthop(r.get(), nh);
+  return r;
 }
 
-NetlinkRoute::NetlinkRoute()
-{
-    socket_ = nl_socket_alloc();
-    if (!socket_) {
-        openStatus_ = Status::failure(ENOMEM, "cannot allocate a netlink socket");
-        return;
-    }
-    const int err = nl_connect(socket_, NETLINK_ROUTE);
-    if (err < 0) {
-        openStatus_ = nlFailure(err, "cannot open the routing netlink socket");
-        nl_socket_free(socket_);
-        socket_ = nullptr;
-    }
+Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace) {
+  if (!socket_) return check();
+  auto r = buildRoute(route);
+  if (!r) return r.status();
+  rtnl_route_set_protocol(r.value().get(), route.protocol ? route.protocol : RTPROT_STATIC);
+  const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
+  if (err < 0)
+    return nlFailure(err, "cannot add the route to " + route.destination.ToString() + "/" +
+                              std::to_string(route.prefixLength));
+  return Status::ok();
 }
 
-NetlinkRoute::~NetlinkRoute()
-{
-    if (socket_)
-        nl_socket_free(socket_);
+Status NetlinkRoute::deleteRoute(const RouteInfo& route) {
+  if (!socket_) return check();
+  auto r = buildRoute(route);
+  if (!r) return r.status();
+  const int err = rtnl_route_delete(socket_, r.value().get(), 0);
+  if (err < 0)
+    return nlFailure(err, "cannot delete the route to " + route.destination.ToString() + "/" +
+                              std::to_string(route.prefixLength));
+  return Status::ok();
 }
 
-Status NetlinkRoute::check() const
-{
-    return socket_ ? Status::ok() : openStatus_;
+Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index) {
+  if (!socket_) return check();
+  std::vector<LinkRoute> result;
+  const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_UNSPEC, cache); };
+  const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
+    const int family = rtnl_route_get_family(r);
+    const unsigned protocol = rtnl_route_get_protocol(r);
+    if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
+        protocol == RTPROT_KERNEL || protocol == RTPROT_RA || protocol == RTPROT_DHCP)
+      return;
+    rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
+    if (rtnl_route_nh_get_ifindex(nh) != index) return;
+    LinkRoute route;
+    route.family = family;
+    route.destination = destinationText(rtnl_route_get_dst(r), family);
+    route.gateway = ipText(rtnl_route_nh_get_gateway(nh));
+    route.source = ipText(rtnl_route_get_pref_src(r));
+    route.metric = rtnl_route_get_priority(r);
+    route.table = rtnl_route_get_table(r);
+    route.protocol = protocol;
+    route.scope = rtnl_route_get_scope(r);
+    route.type = rtnl_route_get_type(r);
+    route.onLink = rtnl_route_nh_get_flags(nh) & RTNH_F_ONLINK;
+    result.push_back(std::move(route));
+  });
+  if (!status) return status;
+  return result;
 }
 
-Result<std::vector<LinkInfo>> NetlinkRoute::links()
-{
-    if (!socket_)
-        return check();
-    nl_cache* raw = nullptr;
-    const int err = rtnl_link_alloc_cache(socket_, AF_UNSPEC, &raw);
-    if (err < 0)
-        return nlFailure(err, "cannot read the link table");
-    CachePtr cache(raw);
-    std::vector<LinkInfo> result;
-    for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
-        auto* l = reinterpret_cast<rtnl_link*>(o);
-        LinkInfo link;
-        link.index = rtnl_link_get_ifindex(l);
-        link.name = rtnl_link_get_name(l) ? rtnl_link_get_name(l) : "";
-        link.type = rtnl_link_get_arptype(l);
-        link.mtu = rtnl_link_get_mtu(l);
-        const unsigned flags = rtnl_link_get_flags(l);
-        link.adminUp = flags & IFF_UP;
-        link.running = flags & IFF_RUNNING;
-        link.loopback = (flags & IFF_LOOPBACK) || link.type == ARPHRD_LOOPBACK;
-        link.operState = operStateOf(rtnl_link_get_operstate(l));
-        link.operStatus = operationalStatus(link.adminUp, link.running, link.operState);
-        if (const char* kind = rtnl_link_get_type(l))
-            link.kind = kind;
-        if (nl_addr* hw = rtnl_link_get_addr(l); hw && nl_addr_get_len(hw) == 6) {
-            std::memcpy(link.mac.data(), nl_addr_get_binary_addr(hw), 6);
-            link.hasMac = true;
-        }
-        readSysfs(link);
-        result.push_back(std::move(link));
-    }
-    std::sort(result.begin(), result.end(), [](const LinkInfo& a, const LinkInfo& b) { return a.index < b.index; });
-    return result;
+Status NetlinkRoute::addLinkRoute(int index, const LinkRoute& route) {
+  if (!socket_) return check();
+  auto dst = parseAddress(route.destination, route.family);
+  if (!dst) return dst.status();
+  RoutePtr r(rtnl_route_alloc());
+  rtnl_nexthop* nh = rtnl_route_nh_alloc();
+  if (!r || !nh) {
+    if (nh) rtnl_route_nh_free(nh);
+    return Status::failure(ENOMEM, "out of memory");
+  }
+  rtnl_route_set_family(r.get(), static_cast<uint8_t>(route.family));
+  rtnl_route_set_table(r.get(), route.table);
+  rtnl_route_set_dst(r.get(), dst.value().get());
+  rtnl_route_set_priority(r.get(), route.metric);
+  rtnl_route_set_protocol(r.get(), static_cast<uint8_t>(route.protocol));
+  rtnl_route_set_scope(r.get(), static_cast<uint8_t>(route.scope));
+  rtnl_route_set_type(r.get(), static_cast<uint8_t>(route.type));
+  rtnl_route_nh_set_ifindex(nh, index);
+  if (route.onLink) rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
+  rtnl_route_add_nexthop(r.get(), nh);
+  if (!route.gateway.empty()) {
+    auto gateway = parseAddress(route.gateway, route.family);
+    if (!gateway) return gateway.status();
+    rtnl_route_nh_set_gateway(nh, gateway.value().get());
+  }
+  if (!route.source.empty()) {
+    auto source = parseAddress(route.source, route.family);
+    if (!source) return source.status();
+    if (rtnl_route_set_pref_src(r.get(), source.value().get()) < 0)
+      return Status::failure(EINVAL, "not a source address: " + route.source);
+  }
+  const int err = rtnl_route_add(socket_, r.get(), NLM_F_REPLACE);
+  if (err < 0) return nlFailure(err, "cannot add the route to " + routeText(route));
+  return Status::ok();
 }
 
-Status NetlinkRoute::setLinkUp(int index, bool up)
-{
-    if (!socket_)
-        return check();
-    LinkPtr current;
-    {
-        rtnl_link* raw = nullptr;
-        const int err = rtnl_link_get_kernel(socket_, index, nullptr, &raw);
-        if (err < 0)
-            return nlFailure(err, "no link with index " + std::to_string(index));
-        current.reset(raw);
-    }
-    LinkPtr change(rtnl_link_alloc());
-    if (!change)
-        return Status::failure(ENOMEM, "out of memory");
-    if (up)
-        rtnl_link_set_flags(change.get(), IFF_UP);
-    else
-        rtnl_link_unset_flags(change.get(), IFF_UP);
-    const int err = rtnl_link_change(socket_, current.get(), change.get(), 0);
-    if (err < 0)
-        return nlFailure(err, std::string("cannot switch link ") + std::to_string(index) + (up ? " on" : " off"));
-    return Status::ok();
+Result<std::vector<LinkNeighbour>> NetlinkRoute::permanentNeighbours(int index) {
+  if (!socket_) return check();
+  std::vector<LinkNeighbour> result;
+  const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
+  const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+    const int family = rtnl_neigh_get_family(n);
+    if ((family != AF_INET && family != AF_INET6) || rtnl_neigh_get_ifindex(n) != index ||
+        !(rtnl_neigh_get_state(n) & NUD_PERMANENT))
+      return;
+    nl_addr* link = rtnl_neigh_get_lladdr(n);
+    const std::string address = ipText(rtnl_neigh_get_dst(n));
+    if (address.empty() || !link || nl_addr_get_len(link) == 0) return;
+    char text[64] = {};
+    nl_addr2str(link, text, sizeof text);
+    result.push_back({address, text});
+  });
+  if (!status) return status;
+  return result;
 }
 
-Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index)
-{
-    if (!socket_)
-        return check();
-    std::vector<AddressInfo> result;
-    const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
-    const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
-        if (rtnl_addr_get_family(a) != AF_INET)
-            return;
-        if (index != 0 && rtnl_addr_get_ifindex(a) != index)
-            return;
-        AddressInfo info;
-        info.index = rtnl_addr_get_ifindex(a);
-        info.address = ipv4Of(rtnl_addr_get_local(a));
-        info.prefixLength = static_cast<unsigned>(rtnl_addr_get_prefixlen(a));
-        info.validLifetime = rtnl_addr_get_valid_lifetime(a);
-        info.secondary = rtnl_addr_get_flags(a) & IFA_F_SECONDARY;
-        if (const char* label = rtnl_addr_get_label(a))
-            info.label = label;
-        result.push_back(std::move(info));
-    });
-    if (!status)
-        return status;
-    return result;
+Status NetlinkRoute::addPermanentNeighbour(int index, const LinkNeighbour& neighbour) {
+  if (!socket_) return check();
+  const auto canonical = canonicalIpAddress(neighbour.address);
+  if (!canonical) return Status::failure(EINVAL, "not a neighbour address: " + neighbour.address);
+  auto dst = parseAddress(canonical->second, canonical->first);
+  if (!dst) return dst.status();
+  auto link = parseAddress(neighbour.linkAddress, AF_LLC);
+  if (!link) return link.status();
+  NeighPtr n(rtnl_neigh_alloc());
+  if (!n) return Status::failure(ENOMEM, "out of memory");
+  rtnl_neigh_set_ifindex(n.get(), index);
+  rtnl_neigh_set_family(n.get(), canonical->first);
+  rtnl_neigh_set_dst(n.get(), dst.value().get());
+  rtnl_neigh_set_lladdr(n.get(), link.value().get());
+  rtnl_neigh_set_state(n.get(), NUD_PERMANENT);
+  const int err = rtnl_neigh_add(socket_, n.get(), NLM_F_CREATE | NLM_F_REPLACE);
+  if (err < 0) return nlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
+  return Status::ok();
 }
 
-Status NetlinkRoute::addAddress(int index, Ipv4Address address, unsigned prefixLength, std::uint32_t validLifetime,
-                               bool replace, const std::string& label)
-{
-    if (!socket_)
-        return check();
-    if (address.IsZero() || prefixLength > 32)
-        return Status::failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
-                                           std::to_string(prefixLength));
-    RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
-    if (!a)
-        return Status::failure(ENOMEM, "out of memory");
-    if (prefixLength < 31) {
-        AddrPtr broadcast = makeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
-        if (broadcast)
-            rtnl_addr_set_broadcast(a.get(), broadcast.get());
-    }
-    if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
-        return Status::failure(EINVAL, "not an address label: " + label);
-    if (validLifetime != 0xffffffffu) {
-        rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
-        rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);
-    }
-    const int err = rtnl_addr_add(socket_, a.get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
-    if (err < 0)
-        return nlFailure(err, "cannot add " + address.ToString() + "/" + std::to_string(prefixLength));
-    return Status::ok();
+Status NetlinkRoute::flushNeighbours(int index) {
+  if (!socket_) return check();
+  Status result;
+  const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
+  const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+    if (rtnl_neigh_get_family(n) != AF_INET || rtnl_neigh_get_ifindex(n) != index) return;
+    if (rtnl_neigh_get_state(n) & (NUD_PERMANENT | NUD_NOARP)) return;
+    const int e = rtnl_neigh_delete(socket_, n, 0);
+    if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.isOk())
+      result = nlFailure(e, "cannot delete a neighbour entry");
+  });
+  return status ? result : status;
 }
 
-Status NetlinkRoute::deleteAddress(int index, Ipv4Address address, unsigned prefixLength, const std::string& label)
-{
-    if (!socket_)
-        return check();
-    RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
-    if (!a)
-        return Status::failure(ENOMEM, "out of memory");
-    if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
-        return Status::failure(EINVAL, "not an address label: " + label);
-    const int err = rtnl_addr_delete(socket_, a.get(), 0);
-    if (err < 0)
-        return nlFailure(err, "cannot delete " + address.ToString() + "/" + std::to_string(prefixLength));
-    return Status::ok();
-}
-
-Result<std::vector<std::string>> NetlinkRoute::staticIpv6Addresses(int index)
-{
-    if (!socket_)
-        return check();
-    std::vector<std::string> result;
-    const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
-    const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
-        if (rtnl_addr_get_family(a) != AF_INET6 || rtnl_addr_get_ifindex(a) != index ||
-            rtnl_addr_get_scope(a) != RT_SCOPE_UNIVERSE || !(rtnl_addr_get_flags(a) & IFA_F_PERMANENT))
-            return;
-        const std::string text = ipText(rtnl_addr_get_local(a));
-        if (!text.empty())
-            result.push_back(text + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
-    });
-    if (!status)
-        return status;
-    return result;
-}
-
-Status NetlinkRoute::addIpv6Address(int index, const std::string& addressWithPrefix)
-{
-    if (!socket_)
-        return check();
-    nl_addr* parsed = nullptr;
-    if (nl_addr_parse(addressWithPrefix.c_str(), AF_INET6, &parsed) < 0 || !parsed)
-        return Status::failure(EINVAL, "not an IPv6 address: " + addressWithPrefix);
-    AddrPtr local(parsed);
-    RtAddrPtr a(rtnl_addr_alloc());
-    if (!a)
-        return Status::failure(ENOMEM, "out of memory");
-    rtnl_addr_set_ifindex(a.get(), index);
-    rtnl_addr_set_family(a.get(), AF_INET6);
-    rtnl_addr_set_local(a.get(), local.get());
-    rtnl_addr_set_prefixlen(a.get(), nl_addr_get_prefixlen(local.get()));
-    const int err = rtnl_addr_add(socket_, a.get(), NLM_F_REPLACE);
-    if (err < 0)
-        return nlFailure(err, "cannot add " + addressWithPrefix);
-    return Status::ok();
-}
-
-Result<std::vector<RouteInfo>> NetlinkRoute::routes()
-{
-    if (!socket_)
-        return check();
-    std::vector<RouteInfo> result;
-    const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_INET, cache); };
-    const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
-        if (rtnl_route_get_table(r) != RT_TABLE_MAIN || rtnl_route_get_type(r) != RTN_UNICAST)
-            return;
-        RouteInfo info;
-        nl_addr* dst = rtnl_route_get_dst(r);
-        info.destination = ipv4Of(dst);
-        info.prefixLength = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
-        info.metric = rtnl_route_get_priority(r);
-        info.table = rtnl_route_get_table(r);
-        info.protocol = rtnl_route_get_protocol(r);
-        if (rtnl_route_get_nnexthops(r) > 0) {
-            rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
-            info.outIndex = rtnl_route_nh_get_ifindex(nh);
-            info.gateway = ipv4Of(rtnl_route_nh_get_gateway(nh));
-        }
-        result.push_back(info);
-    });
-    if (!status)
-        return status;
-    return result;
-}
-
-static Result<RoutePtr> buildRoute(const RouteInfo& route)
-{
-    RoutePtr r(rtnl_route_alloc());
-    AddrPtr dst = makeAddress(route.destination & Ipv4Address::MaskFromPrefix(route.prefixLength), route.prefixLength);
-    rtnl_nexthop* nh = rtnl_route_nh_alloc();
-    if (!r || !dst || !nh) {
-        if (nh)
-            rtnl_route_nh_free(nh);
-        return Status::failure(ENOMEM, "out of memory");
-    }
-    rtnl_route_set_family(r.get(), AF_INET);
-    rtnl_route_set_table(r.get(), route.table);
-    rtnl_route_set_dst(r.get(), dst.get());
-    rtnl_route_set_priority(r.get(), route.metric);
-    rtnl_route_set_type(r.get(), RTN_UNICAST);
-    rtnl_route_nh_set_ifindex(nh, route.outIndex);
-    if (!route.gateway.IsZero()) {
-        AddrPtr gw = makeAddress(route.gateway, 32);
-        rtnl_route_nh_set_gateway(nh, gw.get());
-    }
-    rtnl_route_add_nexthop(r.get(), nh);
-    return r;
-}
-
-Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace)
-{
-    if (!socket_)
-        return check();
-    auto r = buildRoute(route);
-    if (!r)
-        return r.status();
-    rtnl_route_set_protocol(r.value().get(), route.protocol ? route.protocol : RTPROT_STATIC);
-    const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
-    if (err < 0)
-        return nlFailure(err, "cannot add the route to " + route.destination.ToString() + "/" +
-                                  std::to_string(route.prefixLength));
-    return Status::ok();
-}
-
-Status NetlinkRoute::deleteRoute(const RouteInfo& route)
-{
-    if (!socket_)
-        return check();
-    auto r = buildRoute(route);
-    if (!r)
-        return r.status();
-    const int err = rtnl_route_delete(socket_, r.value().get(), 0);
-    if (err < 0)
-        return nlFailure(err, "cannot delete the route to " + route.destination.ToString() + "/" +
-                                  std::to_string(route.prefixLength));
-    return Status::ok();
-}
-
-Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index)
-{
-    if (!socket_)
-        return check();
-    std::vector<LinkRoute> result;
-    const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_UNSPEC, cache); };
-    const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
-        const int family = rtnl_route_get_family(r);
-        const unsigned protocol = rtnl_route_get_protocol(r);
-        if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
-            protocol == RTPROT_KERNEL || protocol == RTPROT_RA || protocol == RTPROT_DHCP)
-            return;
-        rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
-        if (rtnl_route_nh_get_ifindex(nh) != index)
-            return;
-        LinkRoute route;
-        route.family = family;
-        route.destination = destinationText(rtnl_route_get_dst(r), family);
-        route.gateway = ipText(rtnl_route_nh_get_gateway(nh));
-        route.source = ipText(rtnl_route_get_pref_src(r));
-        route.metric = rtnl_route_get_priority(r);
-        route.table = rtnl_route_get_table(r);
-        route.protocol = protocol;
-        route.scope = rtnl_route_get_scope(r);
-        route.type = rtnl_route_get_type(r);
-        route.onLink = rtnl_route_nh_get_flags(nh) & RTNH_F_ONLINK;
-        result.push_back(std::move(route));
-    });
-    if (!status)
-        return status;
-    return result;
-}
-
-Status NetlinkRoute::addLinkRoute(int index, const LinkRoute& route)
-{
-    if (!socket_)
-        return check();
-    auto dst = parseAddress(route.destination, route.family);
-    if (!dst)
-        return dst.status();
-    RoutePtr r(rtnl_route_alloc());
-    rtnl_nexthop* nh = rtnl_route_nh_alloc();
-    if (!r || !nh) {
-        if (nh)
-            rtnl_route_nh_free(nh);
-        return Status::failure(ENOMEM, "out of memory");
-    }
-    rtnl_route_set_family(r.get(), static_cast<uint8_t>(route.family));
-    rtnl_route_set_table(r.get(), route.table);
-    rtnl_route_set_dst(r.get(), dst.value().get());
-    rtnl_route_set_priority(r.get(), route.metric);
-    rtnl_route_set_protocol(r.get(), static_cast<uint8_t>(route.protocol));
-    rtnl_route_set_scope(r.get(), static_cast<uint8_t>(route.scope));
-    rtnl_route_set_type(r.get(), static_cast<uint8_t>(route.type));
-    rtnl_route_nh_set_ifindex(nh, index);
-    if (route.onLink)
-        rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
-    rtnl_route_add_nexthop(r.get(), nh);
-    if (!route.gateway.empty()) {
-        auto gateway = parseAddress(route.gateway, route.family);
-        if (!gateway)
-            return gateway.status();
-        rtnl_route_nh_set_gateway(nh, gateway.value().get());
-    }
-    if (!route.source.empty()) {
-        auto source = parseAddress(route.source, route.family);
-        if (!source)
-            return source.status();
-        if (rtnl_route_set_pref_src(r.get(), source.value().get()) < 0)
-            return Status::failure(EINVAL, "not a source address: " + route.source);
-    }
-    const int err = rtnl_route_add(socket_, r.get(), NLM_F_REPLACE);
-    if (err < 0)
-        return nlFailure(err, "cannot add the route to " + routeText(route));
-    return Status::ok();
-}
-
-Result<std::vector<LinkNeighbour>> NetlinkRoute::permanentNeighbours(int index)
-{
-    if (!socket_)
-        return check();
-    std::vector<LinkNeighbour> result;
-    const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
-    const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
-        const int family = rtnl_neigh_get_family(n);
-        if ((family != AF_INET && family != AF_INET6) || rtnl_neigh_get_ifindex(n) != index ||
-            !(rtnl_neigh_get_state(n) & NUD_PERMANENT))
-            return;
-        nl_addr* link = rtnl_neigh_get_lladdr(n);
-        const std::string address = ipText(rtnl_neigh_get_dst(n));
-        if (address.empty() || !link || nl_addr_get_len(link) == 0)
-            return;
-        char text[64] = {};
-        nl_addr2str(link, text, sizeof text);
-        result.push_back({address, text});
-    });
-    if (!status)
-        return status;
-    return result;
-}
-
-Status NetlinkRoute::addPermanentNeighbour(int index, const LinkNeighbour& neighbour)
-{
-    if (!socket_)
-        return check();
-    const auto canonical = canonicalIpAddress(neighbour.address);
-    if (!canonical)
-        return Status::failure(EINVAL, "not a neighbour address: " + neighbour.address);
-    auto dst = parseAddress(canonical->second, canonical->first);
-    if (!dst)
-        return dst.status();
-    auto link = parseAddress(neighbour.linkAddress, AF_LLC);
-    if (!link)
-        return link.status();
-    NeighPtr n(rtnl_neigh_alloc());
-    if (!n)
-        return Status::failure(ENOMEM, "out of memory");
-    rtnl_neigh_set_ifindex(n.get(), index);
-    rtnl_neigh_set_family(n.get(), canonical->first);
-    rtnl_neigh_set_dst(n.get(), dst.value().get());
-    rtnl_neigh_set_lladdr(n.get(), link.value().get());
-    rtnl_neigh_set_state(n.get(), NUD_PERMANENT);
-    const int err = rtnl_neigh_add(socket_, n.get(), NLM_F_CREATE | NLM_F_REPLACE);
-    if (err < 0)
-        return nlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
-    return Status::ok();
-}
-
-Status NetlinkRoute::flushNeighbours(int index)
-{
-    if (!socket_)
-        return check();
-    Status result;
-    const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
-    const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
-        if (rtnl_neigh_get_family(n) != AF_INET || rtnl_neigh_get_ifindex(n) != index)
-            return;
-        if (rtnl_neigh_get_state(n) & (NUD_PERMANENT | NUD_NOARP))
-            return;
-        const int e = rtnl_neigh_delete(socket_, n, 0);
-        if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.isOk())
-            result = nlFailure(e, "cannot delete a neighbour entry");
-    });
-    return status ? result : status;
-}
-
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

@@ -11,96 +11,97 @@
 namespace platform::netcfg {
 
 struct LinkInfo {
-    int index = 0;
-    std::string name;
-    MacAddress mac{};
-    bool hasMac = false;
-    unsigned type = 0; // ARPHRD_*: 1 Ethernet, 772 loopback, 512 PPP, 65534 none (tun)
-    unsigned mtu = 0;
-    bool adminUp = false; // IFF_UP
-    bool running = false; // IFF_RUNNING
-    bool loopback = false;
-    KernelOperState operState = KernelOperState::Unknown;
-    unsigned operStatus = 0; // 0-5, see operationalStatus()
-    std::string kind; // IFLA_INFO_KIND: "veth", "tun", "wireguard", ... (empty for plain devices)
-    // From sysfs: the device's bus (PCI, USB, BTH or ROOT), its bus address and driver.
-    std::string bus = "ROOT";
-    std::string busAddress;
-    std::string driver;
-    unsigned mediaSubType = MediaOther;
-    // A bus device backs the link (sysfs device entry): a card, not a bridge, veth, tun/tap,
-    // dummy, bond or team. The layer's settings may name a virtual link to count as one.
-    bool physical = false;
+  int index = 0;
+  std::string name;
+  MacAddress mac{};
+  bool hasMac = false;
+  unsigned type = 0;  // ARPHRD_*: 1 Ethernet, 772 loopback, 512 PPP, 65534 none (tun)
+  unsigned mtu = 0;
+  bool adminUp = false;  // IFF_UP
+  bool running = false;  // IFF_RUNNING
+  bool loopback = false;
+  KernelOperState operState = KernelOperState::Unknown;
+  unsigned operStatus = 0;  // 0-5, see operationalStatus()
+  std::string kind;  // IFLA_INFO_KIND: "veth", "tun", "wireguard", ... (empty for plain devices)
+  // From sysfs: the device's bus (PCI, USB, BTH or ROOT), its bus address and driver.
+  std::string bus = "ROOT";
+  std::string busAddress;
+  std::string driver;
+  unsigned mediaSubType = MediaOther;
+  // A bus device backs the link (sysfs device entry): a card, not a bridge, veth, tun/tap,
+  // dummy, bond or team. The layer's settings may name a virtual link to count as one.
+  bool physical = false;
 
-    bool isEthernet() const { return type == 1 && !loopback; }
-    // An adapter of the PC, as the adapter and interface lists count them (and with them the
-    // cable test and the restarts of the device search).
-    bool isAdapter() const { return isEthernet() && physical; }
-    std::string guid() const { return interfaceGuid(name); }
-    std::string hardwareId() const { return platform::netcfg::hardwareId(bus, name); }
-    std::string instanceId() const { return platform::netcfg::instanceId(bus, name, busAddress); }
-    // The driver name, else the link kind, else the interface name.
-    std::string description() const;
+  bool isEthernet() const { return type == 1 && !loopback; }
+  // An adapter of the PC, as the adapter and interface lists count them (and with them the
+  // cable test and the restarts of the device search).
+  bool isAdapter() const { return isEthernet() && physical; }
+  std::string guid() const { return interfaceGuid(name); }
+  std::string hardwareId() const { return platform::netcfg::hardwareId(bus, name); }
+  std::string instanceId() const { return platform::netcfg::instanceId(bus, name, busAddress); }
+  // The driver name, else the link kind, else the interface name.
+  std::string description() const;
 };
 
 struct AddressInfo {
-    int index = 0;
-    Ipv4Address address;
-    unsigned prefixLength = 0;
-    // Seconds; 0xFFFFFFFF for an address that does not expire (a static one).
-    std::uint32_t validLifetime = 0xffffffffu;
-    bool secondary = false;
-    std::string label;
+  int index = 0;
+  Ipv4Address address;
+  unsigned prefixLength = 0;
+  // Seconds; 0xFFFFFFFF for an address that does not expire (a static one).
+  std::uint32_t validLifetime = 0xffffffffu;
+  bool secondary = false;
+  std::string label;
 
-    Ipv4Address mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
-    bool expires() const { return validLifetime != 0xffffffffu; }
+  Ipv4Address mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
+  bool expires() const { return validLifetime != 0xffffffffu; }
 };
 
 struct RouteInfo {
-    Ipv4Address destination;
-    unsigned prefixLength = 0;
-    Ipv4Address gateway; // 0: on-link
-    int outIndex = 0;
-    unsigned metric = 0;
-    unsigned table = 254; // RT_TABLE_MAIN
-    unsigned protocol = 0; // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static, 16 DHCP
+  Ipv4Address destination;
+  unsigned prefixLength = 0;
+  Ipv4Address gateway;  // 0: on-link
+  int outIndex = 0;
+  unsigned metric = 0;
+  unsigned table = 254;  // RT_TABLE_MAIN
+  unsigned protocol =
+      0;  // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static, 16 DHCP
 
-    bool isKernels() const { return protocol == 2; }
+  bool isKernels() const { return protocol == 2; }
 
-    bool isDefault() const { return prefixLength == 0; }
+  bool isDefault() const { return prefixLength == 0; }
 };
 
 // A route through one link as the kernel holds it, IPv4 or IPv6, in any table; what taking the
 // link down drops and switching it on puts back exactly. Addresses are canonical texts:
 // destination "network/prefix", gateway and preferred source without a prefix, empty for none.
 struct LinkRoute {
-    int family = 2; // AF_INET or AF_INET6 (10)
-    std::string destination;
-    std::string gateway;
-    std::string source;
-    unsigned metric = 0;
-    unsigned table = 254; // RT_TABLE_MAIN
-    unsigned protocol = 4; // RTPROT_STATIC
-    unsigned scope = 0; // RT_SCOPE_UNIVERSE; 253 link
-    unsigned type = 1; // RTN_UNICAST
-    bool onLink = false; // the gateway is reached on the link whatever its networks
+  int family = 2;  // AF_INET or AF_INET6 (10)
+  std::string destination;
+  std::string gateway;
+  std::string source;
+  unsigned metric = 0;
+  unsigned table = 254;   // RT_TABLE_MAIN
+  unsigned protocol = 4;  // RTPROT_STATIC
+  unsigned scope = 0;     // RT_SCOPE_UNIVERSE; 253 link
+  unsigned type = 1;      // RTN_UNICAST
+  bool onLink = false;    // the gateway is reached on the link whatever its networks
 
-    bool operator==(const LinkRoute&) const = default;
+  bool operator==(const LinkRoute&) const = default;
 };
 
 // A neighbour entry the user set by hand (permanent): IPv4 or IPv6 address, link-layer address.
 struct LinkNeighbour {
-    std::string address; // canonical text
-    std::string linkAddress; // "aa:bb:cc:dd:ee:ff"
+  std::string address;      // canonical text
+  std::string linkAddress;  // "aa:bb:cc:dd:ee:ff"
 
-    bool operator==(const LinkNeighbour&) const = default;
+  bool operator==(const LinkNeighbour&) const = default;
 };
 
 // A dial-up style connection: an up PPP link ("PPPoE" when the kernel's PPPoE session table
 // lists a session, otherwise "VPN"), or an up tun or wireguard link ("VPN").
 struct DialupConnection {
-    std::string name;
-    std::string deviceType;
+  std::string name;
+  std::string deviceType;
 };
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

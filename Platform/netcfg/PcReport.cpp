@@ -20,12 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using platform::net::Status;
 
-const char* const kProxyVariables[] = {"http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "no_proxy",
-                                       "HTTP_PROXY", "HTTPS_PROXY", "FTP_PROXY", "ALL_PROXY", "NO_PROXY"};
+const char* const kProxyVariables[] = {"http_proxy", "https_proxy", "ftp_proxy",   "all_proxy",
+                                       "no_proxy",   "HTTP_PROXY",  "HTTPS_PROXY", "FTP_PROXY",
+                                       "ALL_PROXY",  "NO_PROXY"};
 
 Status WriteReport(const fs::path& file, const std::string& text) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Status::failure(errno, "cannot write " + file.string() + ": " + std::strerror(errno));
+  if (fd < 0)
+    return Status::failure(errno, "cannot write " + file.string() + ": " + std::strerror(errno));
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -44,13 +46,20 @@ Status WriteReport(const fs::path& file, const std::string& text) {
 
 const char* OperStateText(KernelOperState state) {
   switch (state) {
-    case KernelOperState::NotPresent: return "not present";
-    case KernelOperState::Down: return "down";
-    case KernelOperState::LowerLayerDown: return "lower layer down";
-    case KernelOperState::Testing: return "testing";
-    case KernelOperState::Dormant: return "dormant";
-    case KernelOperState::Up: return "up";
-    default: return "unknown";
+    case KernelOperState::NotPresent:
+      return "not present";
+    case KernelOperState::Down:
+      return "down";
+    case KernelOperState::LowerLayerDown:
+      return "lower layer down";
+    case KernelOperState::Testing:
+      return "testing";
+    case KernelOperState::Dormant:
+      return "dormant";
+    case KernelOperState::Up:
+      return "up";
+    default:
+      return "unknown";
   }
 }
 
@@ -73,9 +82,13 @@ std::string CardList(const Result<std::vector<LinkInfo>>& links) {
         << "Kind=" << link.kind << "\r\n"
         << "MAC=" << (link.hasMac ? platform::net::FormatMac(link.mac) : std::string()) << "\r\n"
         << "Adapter=" << (link.isAdapter() ? "yes" : "no") << "\r\n"
-        << "Medium=" << (link.mediaSubType == MediaWireless ? "wireless" : link.mediaSubType == MediaWired ? "wired" : "other")
+        << "Medium="
+        << (link.mediaSubType == MediaWireless ? "wireless"
+            : link.mediaSubType == MediaWired  ? "wired"
+                                               : "other")
         << "\r\n"
-        << "State=" << (link.adminUp ? "up" : "down") << ", " << OperStateText(link.operState) << "\r\n"
+        << "State=" << (link.adminUp ? "up" : "down") << ", " << OperStateText(link.operState)
+        << "\r\n"
         << "MTU=" << link.mtu << "\r\n\r\n";
   }
   return out.str();
@@ -92,7 +105,8 @@ std::vector<std::string> DnsServers(const fs::path& resolverFile) {
   return servers;
 }
 
-std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>& links, const fs::path& resolverFile) {
+std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>& links,
+                         const fs::path& resolverFile) {
   std::ostringstream out;
   if (!links) return "links not readable: " + links.status().message() + "\r\n";
   const auto addresses = pc.addressTable();
@@ -104,7 +118,8 @@ std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>
     if (addresses) {
       for (const AddressInfo& address : addresses.value())
         if (address.index == link.index)
-          out << "IPAddress=" << address.address.ToString() << " SubnetMask=" << address.mask().ToString()
+          out << "IPAddress=" << address.address.ToString()
+              << " SubnetMask=" << address.mask().ToString()
               << (address.expires() ? " (leased)" : "") << "\r\n";
     }
     out << "DefaultGateway=" << pc.defaultGateway(link.index).ToString() << "\r\n\r\n";
@@ -114,15 +129,17 @@ std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>
   if (routes) {
     for (const RouteInfo& route : routes.value()) {
       const auto name = names.find(route.outIndex);
-      out << route.destination.ToString() << "/" << route.prefixLength << " via " << route.gateway.ToString()
-          << " dev " << (name == names.end() ? std::to_string(route.outIndex) : name->second) << " metric "
+      out << route.destination.ToString() << "/" << route.prefixLength << " via "
+          << route.gateway.ToString() << " dev "
+          << (name == names.end() ? std::to_string(route.outIndex) : name->second) << " metric "
           << route.metric << " table " << route.table << "\r\n";
     }
   } else {
     out << "routes not readable: " << routes.status().message() << "\r\n";
   }
   out << "\r\n[DNS]\r\n";
-  for (const std::string& server : DnsServers(resolverFile)) out << "NameServer=" << server << "\r\n";
+  for (const std::string& server : DnsServers(resolverFile))
+    out << "NameServer=" << server << "\r\n";
   return out.str();
 }
 
@@ -135,7 +152,8 @@ std::string ProxySettings(const std::vector<std::string>& given) {
   for (const char* name : kProxyVariables) {
     const std::string prefix = std::string(name) + "=";
     for (const std::string& entry : environment)
-      if (entry.rfind(prefix, 0) == 0) out << name << "=" << WithoutCredentials(entry.substr(prefix.size())) << "\r\n";
+      if (entry.rfind(prefix, 0) == 0)
+        out << name << "=" << WithoutCredentials(entry.substr(prefix.size())) << "\r\n";
   }
   return out.str();
 }
@@ -155,7 +173,8 @@ std::string InterfaceIdentities(const Result<std::vector<LinkInfo>>& links) {
 }  // namespace
 
 const std::vector<std::string>& PcReportNames() {
-  static const std::vector<std::string> names = {"adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt"};
+  static const std::vector<std::string> names = {"adap.oid", "internet.txt", "adaplist.txt",
+                                                 "adapsett.txt"};
   return names;
 }
 
@@ -163,7 +182,8 @@ std::string WithoutCredentials(const std::string& proxy) {
   const std::size_t scheme = proxy.find("://");
   const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
   const std::size_t hostEnd = proxy.find('/', hostStart);
-  const std::size_t at = proxy.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
+  const std::size_t at =
+      proxy.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
   if (at == std::string::npos || at < hostStart) return proxy;
   return proxy.substr(0, hostStart) + proxy.substr(at + 1);
 }
@@ -177,7 +197,8 @@ std::string IpOutput(const std::vector<std::string>& arguments) {
   return run.value().output;
 }
 
-platform::net::Status WritePcReport(const std::filesystem::path& folder, const PcReportSources& sources) {
+platform::net::Status WritePcReport(const std::filesystem::path& folder,
+                                    const PcReportSources& sources) {
   NetworkControl pc(PcNetworkSettings{});
   const auto links = pc.links();
   const std::pair<const char*, std::string> reports[] = {

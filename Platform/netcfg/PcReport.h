@@ -28,7 +28,8 @@ const std::vector<std::string>& PcReportNames();
 
 // Writes the four reports into folder. A report whose data cannot be read still gets its file,
 // holding the reason; the result is the first failure to write a file.
-platform::net::Status WritePcReport(const std::filesystem::path& folder, const PcReportSources& sources = {});
+platform::net::Status WritePcReport(const std::filesystem::path& folder,
+                                    const PcReportSources& sources = {});
 
 // A proxy address without the user name and password it may carry ("http://u:p@h:3128" ->
 // "http://h:3128").

@@ -14,9 +14,9 @@
 namespace platform::netcfg {
 
 struct ResolverTarget {
-    enum class Kind { None, File, Resolved };
-    Kind kind = Kind::None;
-    std::string file; // Kind::File
+  enum class Kind { None, File, Resolved };
+  Kind kind = Kind::None;
+  std::string file;  // Kind::File
 };
 
 // systemd-resolved when it runs and this process is not in a namespace made by `ip netns` (the
@@ -29,14 +29,16 @@ ResolverTarget systemResolverTarget(const std::string& file = "/etc/resolv.conf"
 Status writeResolverFile(const std::string& path, const std::vector<Ipv4Address>& servers);
 
 // The link's DNS servers: written to the file, or set for the link in systemd-resolved.
-Status setResolverServers(const ResolverTarget& target, const std::string& link, const std::vector<Ipv4Address>& servers);
+Status setResolverServers(const ResolverTarget& target, const std::string& link,
+                          const std::vector<Ipv4Address>& servers);
 
 // What a target holds before a change, so that it can be put back exactly.
 struct ResolverState {
-    bool existed = false; // the file was there / the link had servers of its own
-    std::string text;     // the file's bytes / the link's servers, blank-separated
+  bool existed = false;  // the file was there / the link had servers of its own
+  std::string text;      // the file's bytes / the link's servers, blank-separated
 };
 Result<ResolverState> readResolverState(const ResolverTarget& target, const std::string& link);
-Status restoreResolverState(const ResolverTarget& target, const std::string& link, const ResolverState& state);
+Status restoreResolverState(const ResolverTarget& target, const std::string& link,
+                            const ResolverState& state);
 
-} // namespace platform::netcfg
+}  // namespace platform::netcfg

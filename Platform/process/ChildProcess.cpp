@@ -18,199 +18,174 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string variableName(const std::string& entry)
-{
-    return entry.substr(0, entry.find('='));
+std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+std::vector<std::string> buildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry(*e);
+    bool replaced = false;
+    for (const auto& x : extra) replaced = replaced || variableName(x) == variableName(entry);
+    if (!replaced) env.push_back(std::move(entry));
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
 }
 
-std::vector<std::string> buildEnvironment(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) {
-        std::string entry(*e);
-        bool replaced = false;
-        for (const auto& x : extra)
-            replaced = replaced || variableName(x) == variableName(entry);
-        if (!replaced)
-            env.push_back(std::move(entry));
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> p;
-    for (auto& s : strings)
-        p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
-int decodeWaitStatus(int status)
-{
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+int decodeWaitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 // Spawns with stdin on /dev/null and stdout/stderr on outputFd (or /dev/null when -1).
-Result<pid_t> spawn(const ProcessRequest& request, int outputFd, int closeFd)
-{
-    if (request.argv.empty() || request.argv.front().empty())
-        return Status::failure(EINVAL, "no program given");
-    std::vector<std::string> args = request.argv;
-    std::vector<std::string> env = buildEnvironment(request.extraEnvironment);
-    auto argp = pointers(args);
-    auto envp = pointers(env);
+Result<pid_t> spawn(const ProcessRequest& request, int outputFd, int closeFd) {
+  if (request.argv.empty() || request.argv.front().empty())
+    return Status::failure(EINVAL, "no program given");
+  std::vector<std::string> args = request.argv;
+  std::vector<std::string> env = buildEnvironment(request.extraEnvironment);
+  auto argp = pointers(args);
+  auto envp = pointers(env);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-        posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
-    if (closeFd >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeFd);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (outputFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
 
-    // The child gets default signal handling and an empty mask, whatever the caller set.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // The child gets default signal handling and an empty mask, whatever the caller set.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
-        return Status::failure(rc, "cannot start " + request.argv.front() + ": " + std::strerror(rc));
-    return pid;
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (rc != 0)
+    return Status::failure(rc, "cannot start " + request.argv.front() + ": " + std::strerror(rc));
+  return pid;
 }
 
-} // namespace
+}  // namespace
 
-Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::milliseconds timeout)
-{
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return Status::failure(errno, "pipe: " + std::string(std::strerror(errno)));
-    auto started = spawn(request, fds[1], fds[0]);
-    close(fds[1]);
-    if (!started) {
-        close(fds[0]);
-        return started.status();
-    }
-    const pid_t pid = started.value();
-
-    ProcessOutput result;
-    const auto deadline = Clock::now() + timeout;
-    // The end of the program wakes the loop through its pid descriptor; without one (an old
-    // kernel) the loop looks again every few milliseconds.
-    const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    bool exited = false;
-    bool pipeOpen = true;
-    int waitStatus = 0;
-    char buffer[4096];
-    // The program may leave a daemon holding the pipe open, so the loop ends when the program
-    // itself exits (then drains what is buffered), not only at end of file.
-    while (true) {
-        if (!exited && waitpid(pid, &waitStatus, WNOHANG) == pid)
-            exited = true;
-        if (exited && !pipeOpen)
-            break;
-        pollfd p[2] = {{pipeOpen ? fds[0] : -1, POLLIN, 0}, {exited ? -1 : pidFd, POLLIN, 0}};
-        const int pause = exited ? 0 : pidFd >= 0 ? 50 : pipeOpen ? 10 : 5;
-        const int ready = poll(p, 2, pause);
-        if (ready > 0 && p[0].revents) {
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n > 0)
-                result.output.append(buffer, static_cast<size_t>(n));
-            else if (n == 0 || errno != EINTR)
-                pipeOpen = false;
-        } else if (exited && ready == 0) {
-            break;
-        }
-        if (!exited && Clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &waitStatus, 0);
-            exited = true;
-            result.timedOut = true;
-            break;
-        }
-    }
-    if (pidFd >= 0)
-        close(pidFd);
+Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::milliseconds timeout) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    return Status::failure(errno, "pipe: " + std::string(std::strerror(errno)));
+  auto started = spawn(request, fds[1], fds[0]);
+  close(fds[1]);
+  if (!started) {
     close(fds[0]);
-    result.exitCode = decodeWaitStatus(waitStatus);
-    result.signalled = WIFSIGNALED(waitStatus);
-    return result;
-}
+    return started.status();
+  }
+  const pid_t pid = started.value();
 
-Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile)
-{
-    int fd = -1;
-    if (!logFile.empty()) {
-        fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return Status::failure(errno, "cannot open " + logFile + ": " + std::strerror(errno));
+  ProcessOutput result;
+  const auto deadline = Clock::now() + timeout;
+  // The end of the program wakes the loop through its pid descriptor; without one (an old
+  // kernel) the loop looks again every few milliseconds.
+  const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  bool exited = false;
+  bool pipeOpen = true;
+  int waitStatus = 0;
+  char buffer[4096];
+  // The program may leave a daemon holding the pipe open, so the loop ends when the program
+  // itself exits (then drains what is buffered), not only at end of file.
+  while (true) {
+    if (!exited && waitpid(pid, &waitStatus, WNOHANG) == pid) exited = true;
+    if (exited && !pipeOpen) break;
+    pollfd p[2] = {{pipeOpen ? fds[0] : -1, POLLIN, 0}, {exited ? -1 : pidFd, POLLIN, 0}};
+    const int pause = exited ? 0 : pidFd >= 0 ? 50 : pipeOpen ? 10 : 5;
+    const int ready = poll(p, 2, pause);
+    if (ready > 0 && p[0].revents) {
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n > 0)
+        result.output.append(buffer, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        pipeOpen = false;
+    } else if (exited && ready == 0) {
+      break;
     }
-    auto started = spawn(request, fd, -1);
-    if (fd >= 0)
-        close(fd);
-    return started;
-}
-
-Status startDetached(const ProcessRequest& request)
-{
-    auto started = spawn(request, -1, -1);
-    if (!started)
-        return started.status();
-    std::thread([pid = started.value()] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return Status::ok();
-}
-
-Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return decodeWaitStatus(status);
-        if (r < 0 && errno != EINTR)
-            return Status::failure(errno, "waitpid: " + std::string(std::strerror(errno)));
-        if (Clock::now() >= deadline)
-            return Status::failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!exited && Clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &waitStatus, 0);
+      exited = true;
+      result.timedOut = true;
+      break;
     }
+  }
+  if (pidFd >= 0) close(pidFd);
+  close(fds[0]);
+  result.exitCode = decodeWaitStatus(waitStatus);
+  result.signalled = WIFSIGNALED(waitStatus);
+  return result;
 }
 
-void stopProcess(pid_t pid, std::chrono::milliseconds grace)
-{
-    if (pid <= 0)
-        return;
-    if (kill(pid, SIGTERM) != 0 && errno == ESRCH) {
-        waitpid(pid, nullptr, WNOHANG);
-        return;
-    }
-    if (!waitForProcess(pid, grace)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile) {
+  int fd = -1;
+  if (!logFile.empty()) {
+    fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+      return Status::failure(errno, "cannot open " + logFile + ": " + std::strerror(errno));
+  }
+  auto started = spawn(request, fd, -1);
+  if (fd >= 0) close(fd);
+  return started;
 }
 
-} // namespace platform::process
+Status startDetached(const ProcessRequest& request) {
+  auto started = spawn(request, -1, -1);
+  if (!started) return started.status();
+  std::thread([pid = started.value()] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return Status::ok();
+}
+
+Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return decodeWaitStatus(status);
+    if (r < 0 && errno != EINTR)
+      return Status::failure(errno, "waitpid: " + std::string(std::strerror(errno)));
+    if (Clock::now() >= deadline)
+      return Status::failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void stopProcess(pid_t pid, std::chrono::milliseconds grace) {
+  if (pid <= 0) return;
+  if (kill(pid, SIGTERM) != 0 && errno == ESRCH) {
+    waitpid(pid, nullptr, WNOHANG);
+    return;
+  }
+  if (!waitForProcess(pid, grace)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+}  // namespace platform::process

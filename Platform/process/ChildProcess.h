@@ -16,20 +16,20 @@ using platform::net::Result;
 using platform::net::Status;
 
 struct ProcessOutput {
-    // Exit code of the program, or 128 + signal number when a signal ended it.
-    int exitCode = -1;
-    // A signal ended the program (exitCode is then 128 + its number).
-    bool signalled = false;
-    bool timedOut = false;
-    // Standard output and standard error, in the order written.
-    std::string output;
+  // Exit code of the program, or 128 + signal number when a signal ended it.
+  int exitCode = -1;
+  // A signal ended the program (exitCode is then 128 + its number).
+  bool signalled = false;
+  bool timedOut = false;
+  // Standard output and standard error, in the order written.
+  std::string output;
 };
 
 // argv[0] is looked up on PATH when it holds no '/'. extraEnvironment entries are "NAME=value"
 // and replace inherited variables of the same name.
 struct ProcessRequest {
-    std::vector<std::string> argv;
-    std::vector<std::string> extraEnvironment;
+  std::vector<std::string> argv;
+  std::vector<std::string> extraEnvironment;
 };
 
 // Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.
@@ -51,4 +51,4 @@ Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout);
 // SIGTERM, a grace period, then SIGKILL; reaps the child.
 void stopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
-} // namespace platform::process
+}  // namespace platform::process

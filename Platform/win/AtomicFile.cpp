@@ -26,7 +26,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 constexpr std::string_view kUniqueSuffix = "XXXXXX";
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // A writer holds an exclusive flock on its temporary file until the rename. One that nobody
 // holds was left by a writer that died before the rename: a full copy of the target, secrets
@@ -37,12 +39,15 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::string_
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix) || name.size() != prefix.size() + kUniqueSuffix.size()) continue;
-    const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named)) {
+        ::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named)) {
       ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::close(fd);
@@ -51,8 +56,8 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::string_
 }
 
 // A new temporary file beside the target, locked for as long as it is open.
-int CreateLockedTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& path,
-                              std::string& name) {
+int CreateLockedTemporaryFile(const std::filesystem::path& folder,
+                              const std::filesystem::path& path, std::string& name) {
   const std::string prefix = "." + path.filename().string() + ".tmp.";
   RemoveStaleTemporaryFiles(folder, prefix);
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -69,8 +74,10 @@ int CreateLockedTemporaryFile(const std::filesystem::path& folder, const std::fi
     }
     // Another writer's clean-up may have taken the file for a dead writer's between its
     // creation and the lock; then it is gone and a new one is made.
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(held, named)) return fd;
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(held, named))
+      return fd;
     ::close(fd);
   }
   Fail("cannot keep a temporary file for", path, EAGAIN);

@@ -25,7 +25,8 @@ bool SyncFileToDisk(const std::filesystem::path& path) noexcept {
 bool IsOwnUnsharedFile(const std::filesystem::path& path) noexcept {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return false;
-  return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && !(info.st_mode & (S_IWGRP | S_IWOTH));
+  return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+         !(info.st_mode & (S_IWGRP | S_IWOTH));
 }
 
 }  // namespace platform::win

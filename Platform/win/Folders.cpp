@@ -31,7 +31,8 @@ std::filesystem::path DesktopFromUserDirs(const std::filesystem::path& home) {
   std::string line;
   const std::string prefix = "XDG_DESKTOP_DIR=\"";
   while (std::getline(in, line)) {
-    if (!line.starts_with(prefix) || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+    if (!line.starts_with(prefix) || line.size() < prefix.size() + 1 || line.back() != '"')
+      continue;
     std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
     if (value.starts_with("$HOME")) return home.string() + value.substr(5);
     if (value.starts_with("/")) return value;

@@ -35,7 +35,8 @@ IniLine Classify(std::string_view line) {
   if (text.front() == '[') {
     result.kind = IniLine::Kind::Section;
     const size_t close = text.find(']');
-    result.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    result.name =
+        Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return result;
   }
   const size_t equals = line.find('=');
@@ -49,7 +50,8 @@ IniLine Classify(std::string_view line) {
 
 std::string Unquote(std::string_view raw) {
   std::string_view value = Trim(raw);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   return std::string(value);
@@ -81,8 +83,8 @@ void CheckSection(std::string_view section) {
 }
 
 void CheckKey(std::string_view key) {
-  if (key.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos || key.front() == '[' ||
-      key.front() == ';' || Trim(key).size() != key.size()) {
+  if (key.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos ||
+      key.front() == '[' || key.front() == ';' || Trim(key).size() != key.size()) {
     throw IniFileError("Invalid INI key name '" + std::string(key) + "'");
   }
 }
@@ -145,7 +147,8 @@ IniFile::Content IniFile::Load(bool forWriting) const {
     rest.remove_prefix(kBom.size());
   }
   const size_t firstBreak = rest.find('\n');
-  if (firstBreak != std::string_view::npos && firstBreak > 0 && rest[firstBreak - 1] == '\r') content.lineEnd = "\r\n";
+  if (firstBreak != std::string_view::npos && firstBreak > 0 && rest[firstBreak - 1] == '\r')
+    content.lineEnd = "\r\n";
   content.finalLineEnd = rest.empty() || rest.back() == '\n';
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
@@ -167,11 +170,13 @@ void IniFile::Store(const Content& content) {
   for (size_t i = 0; i < content.lines.size(); ++i) {
     const auto& line = content.lines[i];
     text += line.text;
-    if (i + 1 < content.lines.size() || content.finalLineEnd) text += line.end.empty() ? content.lineEnd : line.end;
+    if (i + 1 < content.lines.size() || content.finalLineEnd)
+      text += line.end.empty() ? content.lineEnd : line.end;
   }
   mode_t mode = mode_;
   struct stat st {};
-  if (content.exists && ::stat(path_.c_str(), &st) == 0) mode &= st.st_mode & 07777;  // never loosen
+  if (content.exists && ::stat(path_.c_str(), &st) == 0)
+    mode &= st.st_mode & 07777;  // never loosen
   try {
     WriteFileAtomically(path_, text, mode);
   } catch (const std::system_error& e) {
@@ -179,7 +184,8 @@ void IniFile::Store(const Content& content) {
   }
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
   std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   const size_t index = content.FindKey(content.FindSection(section), key);
@@ -234,7 +240,8 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   CheckSection(section);
   CheckKey(key);
-  if (HasLineBreak(value)) throw IniFileError("INI value of '" + std::string(key) + "' holds a line break");
+  if (HasLineBreak(value))
+    throw IniFileError("INI value of '" + std::string(key) + "' holds a line break");
   std::lock_guard guard(IniFilesMutex());
   Content content = Load(true);
   const std::string text = QuoteForWriting(value);
@@ -271,7 +278,8 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   return keys;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std::string_view section) const {
+std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
+    std::string_view section) const {
   std::lock_guard guard(IniFilesMutex());
   const Content content = Load();
   const auto range = content.FindSection(section);
@@ -301,7 +309,9 @@ std::vector<std::string> IniFile::ReadSections() const {
   return sections;
 }
 
-bool IniFile::SectionExists(std::string_view section) const { return !ReadSectionValues(section).empty(); }
+bool IniFile::SectionExists(std::string_view section) const {
+  return !ReadSectionValues(section).empty();
+}
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
   std::lock_guard guard(IniFilesMutex());
@@ -327,7 +337,8 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   Content content = Load(true);
   bool changed = false;
   // Every line of the key goes: a later duplicate would otherwise come to light.
-  for (size_t index; (index = content.FindKey(content.FindSection(section), key)) != std::string::npos;) {
+  for (size_t index;
+       (index = content.FindKey(content.FindSection(section), key)) != std::string::npos;) {
     content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(index));
     changed = true;
   }

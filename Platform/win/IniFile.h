@@ -30,7 +30,8 @@ class IniFile {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const;
   // Decimal or hexadecimal ("$1F", "0x1F") 32-bit integer; anything else gives the default.
   int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
   // ReadInteger(...) != 0.
@@ -45,7 +46,8 @@ class IniFile {
   // Section names in file order, each once.
   std::vector<std::string> ReadSections() const;
   // (key, value) pairs of the section, as ReadString gives them.
-  std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      std::string_view section) const;
   // True when the section has at least one key.
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;

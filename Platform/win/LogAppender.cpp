@@ -10,9 +10,11 @@
 
 namespace platform::win {
 
-void AppendLogEntry(const std::filesystem::path& path, std::string_view entry, std::string_view separator) {
+void AppendLogEntry(const std::filesystem::path& path, std::string_view entry,
+                    std::string_view separator) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
   std::string buffer;
   struct stat info {};
   if (!separator.empty() && ::fstat(fd, &info) == 0 && info.st_size > 0) buffer = separator;
@@ -29,7 +31,8 @@ void AppendLogEntry(const std::filesystem::path& path, std::string_view entry, s
     written += static_cast<std::size_t>(n);
   }
   // A full disk or a quota may first show at the close.
-  if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
+  if (::close(fd) != 0)
+    throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
 }
 
 }  // namespace platform::win

@@ -18,7 +18,8 @@ std::string SystemError(int error) { return std::strerror(error); }
 // Why a folder or file may not hold the lock, or empty: it must belong to uid and be closed to
 // writers other than its owner (a folder: closed to everyone else).
 std::string Unsafe(const struct stat& info, uid_t uid, bool folder) {
-  if (info.st_uid != uid) return "it belongs to another user (uid " + std::to_string(info.st_uid) + ")";
+  if (info.st_uid != uid)
+    return "it belongs to another user (uid " + std::to_string(info.st_uid) + ")";
   const mode_t others = folder ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
   if (info.st_mode & others) {
     char mode[8];
@@ -37,8 +38,8 @@ bool IsOwnPrivateFolder(const std::string& path, uid_t uid) {
 
 }  // namespace
 
-std::string NamedMutex::ChooseFolder(uid_t uid, const std::string& runtimeDir, const std::string& tempDir,
-                                     const std::string& rootFolder) {
+std::string NamedMutex::ChooseFolder(uid_t uid, const std::string& runtimeDir,
+                                     const std::string& tempDir, const std::string& rootFolder) {
   // Under sudo the caller's runtime folder may be passed on; it is not root's.
   if (IsOwnPrivateFolder(runtimeDir, uid)) return runtimeDir;
   if (uid == 0) return rootFolder;
@@ -78,14 +79,15 @@ bool NamedMutex::TryLock() {
     ::close(dirFd);
     return Fail("The lock folder " + folder_ + " cannot be used: " + unsafe);
   }
-  const int fd = ::openat(dirFd, lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      ::openat(dirFd, lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int openError = errno;
   ::close(dirFd);
   if (fd < 0) {
     if (openError == ELOOP) return Fail("The lock " + lockPath + " is a symbolic link");
     return Fail("Cannot open the lock " + lockPath + ": " + SystemError(openError));
   }
-  unsafe = ::fstat(fd, &info) != 0    ? SystemError(errno)
+  unsafe = ::fstat(fd, &info) != 0  ? SystemError(errno)
            : !S_ISREG(info.st_mode) ? std::string("it is not a plain file")
                                     : Unsafe(info, uid, false);
   if (!unsafe.empty()) {

@@ -19,7 +19,8 @@ class NamedMutex {
 
   // The folder only this user can own: runtimeDir when it is the user's own and closed to
   // everyone else; else rootFolder for root and a per-user folder under tempDir for others.
-  static std::string ChooseFolder(uid_t uid, const std::string& runtimeDir, const std::string& tempDir,
+  static std::string ChooseFolder(uid_t uid, const std::string& runtimeDir,
+                                  const std::string& tempDir,
                                   const std::string& rootFolder = "/run/routelynx");
   // A name safe as a file name in the lock folder.
   static std::string FileSafe(std::string name);

@@ -8,12 +8,14 @@
 
 namespace platform::win {
 
-std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent, const std::string& prefix) {
+std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent,
+                                        const std::string& prefix) {
   const std::string pattern = (parent / (prefix + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data()))
-    throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + parent.string());
+    throw std::system_error(errno, std::generic_category(),
+                            "cannot make a folder in " + parent.string());
   return name.data();
 }
 

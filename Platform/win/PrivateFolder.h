@@ -7,7 +7,8 @@
 namespace platform::win {
 
 // Makes "<parent>/<prefix>XXXXXX" (mkdtemp); throws std::system_error when it cannot.
-std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent, const std::string& prefix);
+std::filesystem::path MakePrivateFolder(const std::filesystem::path& parent,
+                                        const std::string& prefix);
 
 // Whether this process can make a new file in folder: tries one and removes it again, so
 // read-only mounts, ACLs and the rights of the user all count, not only the mode bits.

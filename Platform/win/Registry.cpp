@@ -40,7 +40,8 @@ std::string FailedToSet(std::string_view name) {
 
 void CheckValueName(std::string_view name) {
   for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20) throw RegistryError(FailedToSet(name) + ": invalid name");
+    if (static_cast<unsigned char>(c) < 0x20)
+      throw RegistryError(FailedToSet(name) + ": invalid name");
   }
 }
 
@@ -50,12 +51,15 @@ class FolderLock {
   explicit FolderLock(const std::filesystem::path& folder) {
     const auto file = folder / ".lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kHiveMode);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot open '" + file.string() + "'");
+    if (fd_ < 0)
+      throw std::system_error(errno, std::generic_category(),
+                              "cannot open '" + file.string() + "'");
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
         const int error = errno;
         ::close(fd_);
-        throw std::system_error(error, std::generic_category(), "cannot lock '" + file.string() + "'");
+        throw std::system_error(error, std::generic_category(),
+                                "cannot lock '" + file.string() + "'");
       }
     }
   }
@@ -155,7 +159,8 @@ class RegistryStore {
     try {
       text = ReadWholeFile(path);
     } catch (const std::system_error& e) {
-      if (!unreadableIsEmpty || e.code() != std::errc::permission_denied) throw RegistryError(e.what());
+      if (!unreadableIsEmpty || e.code() != std::errc::permission_denied)
+        throw RegistryError(e.what());
     }
     if (!text) text.emplace();
     if (state.text && *state.text == *text) return state.root;
@@ -223,7 +228,8 @@ const RegistryValue* TypedValue(RegistryNode& node, std::string_view name,
 
 bool RegistryKey::ValueExists(std::string_view name) const {
   bool found = false;
-  ReadKey(*store_, hive_, path_, [&](RegistryNode& node) { found = node.FindValue(name) != nullptr; });
+  ReadKey(*store_, hive_, path_,
+          [&](RegistryNode& node) { found = node.FindValue(name) != nullptr; });
   return found;
 }
 
@@ -262,7 +268,8 @@ std::vector<std::string> RegistryKey::SubKeyNames() const {
 std::string RegistryKey::ReadString(std::string_view name) const {
   std::string text;
   ReadKey(*store_, hive_, path_, [&](RegistryNode& node) {
-    if (auto* value = TypedValue(node, name, {RegistryValueType::String, RegistryValueType::ExpandString}, false)) {
+    if (auto* value = TypedValue(
+            node, name, {RegistryValueType::String, RegistryValueType::ExpandString}, false)) {
       text = DecodeStringData(value->data);
     }
   });
@@ -273,9 +280,11 @@ std::int32_t RegistryKey::ReadInt(std::string_view name) const {
   std::optional<std::int32_t> result;
   ReadKey(*store_, hive_, path_, [&](RegistryNode& node) {
     const auto* value = TypedValue(node, name, {RegistryValueType::Dword}, true);
-    if (value->data.size() != 4) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
+    if (value->data.size() != 4)
+      throw RegistryError("Invalid data type for '" + std::string(name) + "'");
     const auto& d = value->data;
-    result = static_cast<std::int32_t>(d[0] | d[1] << 8 | d[2] << 16 | static_cast<std::uint32_t>(d[3]) << 24);
+    result = static_cast<std::int32_t>(d[0] | d[1] << 8 | d[2] << 16 |
+                                       static_cast<std::uint32_t>(d[3]) << 24);
   });
   if (!result) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   return *result;
@@ -293,7 +302,8 @@ std::vector<std::uint8_t> RegistryKey::ReadBinary(std::string_view name) const {
 std::vector<std::string> RegistryKey::ReadMultiString(std::string_view name) const {
   std::optional<std::vector<std::string>> result;
   ReadKey(*store_, hive_, path_, [&](RegistryNode& node) {
-    result = DecodeMultiStringData(TypedValue(node, name, {RegistryValueType::MultiString}, true)->data);
+    result =
+        DecodeMultiStringData(TypedValue(node, name, {RegistryValueType::MultiString}, true)->data);
   });
   if (!result) throw RegistryError("Invalid data type for '" + std::string(name) + "'");
   return *result;
@@ -320,7 +330,8 @@ void SetValue(RegistryStore& store, Hive hive, const std::string& path, bool wri
               std::string_view name, RegistryValueType type, std::vector<std::uint8_t> data) {
   CheckValueName(name);
   ChangeKey(store, hive, path, writable, name, [&](RegistryNode& node) {
-    node.SetValue(RegistryValue{std::string(name), static_cast<std::uint32_t>(type), std::move(data)});
+    node.SetValue(
+        RegistryValue{std::string(name), static_cast<std::uint32_t>(type), std::move(data)});
     return true;
   });
 }
@@ -328,11 +339,13 @@ void SetValue(RegistryStore& store, Hive hive, const std::string& path, bool wri
 }  // namespace
 
 void RegistryKey::WriteString(std::string_view name, std::string_view value) {
-  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::String, EncodeStringData(value));
+  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::String,
+           EncodeStringData(value));
 }
 
 void RegistryKey::WriteExpandString(std::string_view name, std::string_view value) {
-  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::ExpandString, EncodeStringData(value));
+  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::ExpandString,
+           EncodeStringData(value));
 }
 
 void RegistryKey::WriteInt(std::string_view name, std::int32_t value) {
@@ -343,11 +356,13 @@ void RegistryKey::WriteInt(std::string_view name, std::int32_t value) {
 }
 
 void RegistryKey::WriteBinary(std::string_view name, std::span<const std::uint8_t> value) {
-  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::Binary, {value.begin(), value.end()});
+  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::Binary,
+           {value.begin(), value.end()});
 }
 
 void RegistryKey::WriteMultiString(std::string_view name, const std::vector<std::string>& value) {
-  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::MultiString, EncodeMultiStringData(value));
+  SetValue(*store_, hive_, path_, writable_, name, RegistryValueType::MultiString,
+           EncodeMultiStringData(value));
 }
 
 bool RegistryKey::DeleteValue(std::string_view name) {
@@ -366,7 +381,8 @@ Registry::~Registry() = default;
 
 std::filesystem::path Registry::FolderFromEnvironment() {
   const char* folder = std::getenv("ROUTELYNX_REGISTRY");
-  return folder && *folder ? std::filesystem::path(folder) : std::filesystem::path("/var/lib/routelynx/registry");
+  return folder && *folder ? std::filesystem::path(folder)
+                           : std::filesystem::path("/var/lib/routelynx/registry");
 }
 
 const std::filesystem::path& Registry::Folder() const { return store_->Folder(); }
@@ -378,7 +394,8 @@ std::unique_ptr<RegistryKey> Registry::Open(Hive hive, std::string_view path, bo
     if (!KeyExists(hive, path)) return nullptr;
     return std::make_unique<RegistryKey>(store_, hive, std::string(path), true);
   }
-  store_->Read(hive, [](RegistryNode&) {});  // a damaged hive is reported, not hidden as "no rights"
+  store_->Read(hive,
+               [](RegistryNode&) {});  // a damaged hive is reported, not hidden as "no rights"
   try {
     store_->Modify(hive, [&](RegistryNode& root) {
       bool created = false;
@@ -422,7 +439,8 @@ std::vector<std::string> Registry::SubKeys(Hive hive, std::string_view path) {
 
 bool Registry::DeleteKey(Hive hive, std::string_view path) {
   const auto parts = SplitKeyPath(path);
-  const std::string what = "Failed to delete key '" + HiveName(hive) + "\\" + std::string(path) + "'";
+  const std::string what =
+      "Failed to delete key '" + HiveName(hive) + "\\" + std::string(path) + "'";
   if (parts.empty()) throw RegistryError(what + ": a hive cannot be deleted");
   if (!KeyExists(hive, path)) return false;
   if (!store_->CanWrite(hive)) throw RegistryError(what + ": no write access");
@@ -452,7 +470,9 @@ std::string Registry::ExportText(Hive hive, std::string_view path) {
     }
     text = FormatRegistryText(hive, storedNames, *node, "\r\n");
   });
-  if (!text) throw RegistryError("Cannot export '" + HiveName(hive) + "\\" + std::string(path) + "': no such key");
+  if (!text)
+    throw RegistryError("Cannot export '" + HiveName(hive) + "\\" + std::string(path) +
+                        "': no such key");
   return *text;
 }
 
@@ -475,10 +495,12 @@ void Registry::ImportText(std::string_view text, std::string_view origin) {
 
 void Registry::ApplyChanges(const std::vector<RegistryChange>& changes, std::string_view origin) {
   for (const auto& [hive, name] : kHiveNames) {
-    const bool touched = std::any_of(changes.begin(), changes.end(),
-                                     [hive = hive](const RegistryChange& c) { return c.hive == hive; });
+    const bool touched =
+        std::any_of(changes.begin(), changes.end(),
+                    [hive = hive](const RegistryChange& c) { return c.hive == hive; });
     if (!touched) continue;
-    const std::string what = "Cannot import '" + std::string(origin) + "' into " + std::string(name);
+    const std::string what =
+        "Cannot import '" + std::string(origin) + "' into " + std::string(name);
     if (!store_->CanWrite(hive)) throw RegistryError(what + ": no write access");
     try {
       store_->Modify(hive, [&, hive = hive](RegistryNode& root) {
@@ -489,7 +511,7 @@ void Registry::ApplyChanges(const std::vector<RegistryChange>& changes, std::str
       });
     } catch (const std::system_error& e) {
       throw RegistryError(what + ": " + e.what());
-      }
+    }
   }
 }
 

@@ -19,7 +19,8 @@ bool HasControlCharacter(std::string_view text) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -72,7 +73,8 @@ class LineParser {
     std::vector<std::uint8_t> bytes;
     s = Trim(s);
     while (!s.empty()) {
-      if (s.size() < 2 || HexDigitValue(s[0]) < 0 || HexDigitValue(s[1]) < 0) Fail("bad hexadecimal byte");
+      if (s.size() < 2 || HexDigitValue(s[0]) < 0 || HexDigitValue(s[1]) < 0)
+        Fail("bad hexadecimal byte");
       bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(s[0]) * 16 + HexDigitValue(s[1])));
       s = Trim(s.substr(2));
       if (s.empty()) break;
@@ -109,7 +111,8 @@ class LineParser {
         n = n * 16 + static_cast<std::uint32_t>(HexDigitValue(c));
       }
       change.value.type = kDword;
-      for (int i = 0; i < 4; ++i) change.value.data.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+      for (int i = 0; i < 4; ++i)
+        change.value.data.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
     } else if (s.starts_with("hex:")) {
       change.value.type = kBinary;
       change.value.data = HexBytes(s.substr(4));
@@ -148,7 +151,8 @@ class LineParser {
         Fail(e.what());
       }
     }
-    if (change.kind == RegistryChange::Kind::DeleteKey && change.path.empty()) Fail("cannot delete a hive");
+    if (change.kind == RegistryChange::Kind::DeleteKey && change.path.empty())
+      Fail("cannot delete a hive");
     return change;
   }
 
@@ -256,8 +260,9 @@ void RegistryNode::SetValue(RegistryValue value) {
 }
 
 bool RegistryNode::RemoveValue(std::string_view name) {
-  const auto it = std::find_if(values.begin(), values.end(),
-                               [&](const RegistryValue& v) { return EqualsIgnoreCase(v.name, name); });
+  const auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) {
+    return EqualsIgnoreCase(v.name, name);
+  });
   if (it == values.end()) return false;
   values.erase(it);
   return true;
@@ -325,17 +330,20 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
     const size_t slash = path.find('\\');
     const std::string_view part = path.substr(0, slash);
     if (!part.empty()) {
-      if (HasControlCharacter(part)) throw RegistryError("Invalid key name '" + std::string(part) + "'");
+      if (HasControlCharacter(part))
+        throw RegistryError("Invalid key name '" + std::string(part) + "'");
       if (parts.size() == kMaxKeyDepth) {
         throw RegistryError("Key path deeper than " + std::to_string(kMaxKeyDepth) + " levels");
       }
       const size_t length = Utf16Length(part);
       if (length > kMaxKeyNameLength) {
-        throw RegistryError("Key name longer than " + std::to_string(kMaxKeyNameLength) + " characters");
+        throw RegistryError("Key name longer than " + std::to_string(kMaxKeyNameLength) +
+                            " characters");
       }
       pathLength += length + (parts.empty() ? 0 : 1);
       if (pathLength > kMaxKeyPathLength) {
-        throw RegistryError("Key path longer than " + std::to_string(kMaxKeyPathLength) + " characters");
+        throw RegistryError("Key path longer than " + std::to_string(kMaxKeyPathLength) +
+                            " characters");
       }
       parts.emplace_back(part);
     }
@@ -400,10 +408,11 @@ std::vector<RegistryChange> ParseRegistryText(std::string_view raw, std::string_
 
 void ApplyRegistryChange(RegistryNode& root, const RegistryChange& change) {
   RegistryNode* node = &root;
-  const size_t depth = change.kind == RegistryChange::Kind::DeleteKey ? change.path.size() - 1
-                                                                        : change.path.size();
+  const size_t depth =
+      change.kind == RegistryChange::Kind::DeleteKey ? change.path.size() - 1 : change.path.size();
   for (size_t i = 0; i < depth; ++i) {
-    if (change.kind == RegistryChange::Kind::DeleteKey || change.kind == RegistryChange::Kind::DeleteValue) {
+    if (change.kind == RegistryChange::Kind::DeleteKey ||
+        change.kind == RegistryChange::Kind::DeleteValue) {
       node = node->FindChild(change.path[i]);
       if (!node) return;
     } else {

@@ -21,8 +21,8 @@ struct RegistryValue {
 
 struct RegistryNode {
   std::string name;
-  std::vector<RegistryValue> values;                               // in the order first written
-  std::map<std::string, std::unique_ptr<RegistryNode>> children;   // by folded name
+  std::vector<RegistryValue> values;                              // in the order first written
+  std::map<std::string, std::unique_ptr<RegistryNode>> children;  // by folded name
 
   RegistryValue* FindValue(std::string_view name);
   RegistryNode* FindChild(std::string_view name);

@@ -52,8 +52,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 char32_t UpperCase(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;  // Latin-1
-  if (c >= 0x430 && c <= 0x44F) return c - 32;                // Cyrillic а..я
-  if (c >= 0x450 && c <= 0x45F) return c - 80;                // Cyrillic ѐ..џ (ё among them)
+  if (c >= 0x430 && c <= 0x44F) return c - 32;               // Cyrillic а..я
+  if (c >= 0x450 && c <= 0x45F) return c - 80;               // Cyrillic ѐ..џ (ё among them)
   return c;
 }
 

@@ -21,7 +21,9 @@
 namespace platform::xml {
 namespace {
 
-const xmlChar* ToXml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+const xmlChar* ToXml(const std::string& text) {
+  return reinterpret_cast<const xmlChar*>(text.c_str());
+}
 
 std::string FromXml(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
@@ -50,7 +52,8 @@ class ErrorCollector {
     const bool fatal = error->level == XML_ERR_FATAL;
     if (!fatal && !collector->message_.empty()) return;
     std::string message = error->message ? error->message : "unknown error";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+      message.pop_back();
     collector->line_ = error->line;
     collector->message_ = message;
     collector->fatal_ = fatal;
@@ -59,7 +62,8 @@ class ErrorCollector {
   std::string Describe(std::string_view origin) const {
     std::string text(origin);
     if (line_ > 0) text += ":" + std::to_string(line_);
-    return text + ": " + (message_.empty() ? std::string("not a well-formed XML document") : message_);
+    return text + ": " +
+           (message_.empty() ? std::string("not a well-formed XML document") : message_);
   }
 
  private:
@@ -72,20 +76,23 @@ class ErrorCollector {
 
 void CheckDocumentSize(std::uintmax_t size, const std::string& origin) {
   if (size > kMaxXmlDocumentSize) {
-    throw XmlError(origin + ": larger than " + std::to_string(kMaxXmlDocumentSize / (1024 * 1024)) + " MiB");
+    throw XmlError(origin + ": larger than " + std::to_string(kMaxXmlDocumentSize / (1024 * 1024)) +
+                   " MiB");
   }
 }
 
 std::string TooManyAttributes(const std::string& origin, long line) {
-  return origin + ":" + std::to_string(line) + ": an element has more than " + std::to_string(kMaxXmlAttributes) +
-         " attributes";
+  return origin + ":" + std::to_string(line) + ": an element has more than " +
+         std::to_string(kMaxXmlAttributes) + " attributes";
 }
 
 // The text with its markup as ASCII bytes: UTF-16 is converted, other encodings that libxml2
 // tells by their first bytes (UCS-4, EBCDIC) are refused.
-std::string_view AsciiMarkup(std::string_view text, const std::string& origin, std::string& converted) {
+std::string_view AsciiMarkup(std::string_view text, const std::string& origin,
+                             std::string& converted) {
   if (text.size() < 4) return text;
-  const auto encoding = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(text.data()), 4);
+  const auto encoding =
+      xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(text.data()), 4);
   if (encoding == XML_CHAR_ENCODING_NONE || encoding == XML_CHAR_ENCODING_UTF8) return text;
   if (encoding != XML_CHAR_ENCODING_UTF16LE && encoding != XML_CHAR_ENCODING_UTF16BE) {
     throw XmlError(origin + ": the text is in an encoding that is not read");
@@ -93,7 +100,8 @@ std::string_view AsciiMarkup(std::string_view text, const std::string& origin, s
   const bool little = encoding == XML_CHAR_ENCODING_UTF16LE;
   std::u16string units;
   for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
+    const auto first = static_cast<unsigned char>(text[i]),
+               second = static_cast<unsigned char>(text[i + 1]);
     units += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
   }
   converted = win::Utf16ToUtf8(units);
@@ -126,15 +134,17 @@ void CheckAttributeCount(std::string_view text, const std::string& origin) {
 // not see (its quotes in an encoding such as UTF-7), before the tree is built for it.
 thread_local std::optional<long> tooManyAttributesAt;
 
-void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
-                  const xmlChar** namespaces, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                  int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                  const xmlChar** attributes) {
   auto* context = static_cast<xmlParserCtxtPtr>(ctx);
   if (static_cast<size_t>(nbAttributes) > kMaxXmlAttributes) {
     tooManyAttributesAt = context->input ? context->input->line : 0;
     xmlStopParser(context);
     return;
   }
-  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes,
+                        nbDefaulted, attributes);
 }
 
 xmlDoc* Parse(std::string_view text, const std::string& origin) {
@@ -148,7 +158,8 @@ xmlDoc* Parse(std::string_view text, const std::string& origin) {
   tooManyAttributesAt.reset();
   // No XML_PARSE_NOENT (entity substitution), no DTD loading: references stay references.
   const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
-  xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), origin.c_str(), nullptr, options);
+  xmlDoc* doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()),
+                                  origin.c_str(), nullptr, options);
   const bool wellFormed = context->wellFormed;
   xmlFreeParserCtxt(context);
   if (!doc || !wellFormed || !xmlDocGetRootElement(doc) || tooManyAttributesAt) {
@@ -267,13 +278,26 @@ class EscapedNamespaces {
     std::string escaped;
     for (const char c : href) {
       switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '&': escaped += "&amp;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\r': escaped += "&#13;"; break;
-        case '\n': escaped += "&#10;"; break;
-        case '\t': escaped += "&#9;"; break;
-        default: escaped += c;
+        case '<':
+          escaped += "&lt;";
+          break;
+        case '&':
+          escaped += "&amp;";
+          break;
+        case '"':
+          escaped += "&quot;";
+          break;
+        case '\r':
+          escaped += "&#13;";
+          break;
+        case '\n':
+          escaped += "&#10;";
+          break;
+        case '\t':
+          escaped += "&#9;";
+          break;
+        default:
+          escaped += c;
       }
     }
     xmlChar* copy = xmlStrdup(ToXml(escaped));
@@ -345,7 +369,9 @@ XmlElement XmlElement::FindChild(std::string_view localName) const {
 
 XmlElement XmlElement::NextSibling() const { return XmlElement(NextElement(node_->next)); }
 
-XmlElement XmlElement::Parent() const { return XmlElement(IsElement(node_->parent) ? node_->parent : nullptr); }
+XmlElement XmlElement::Parent() const {
+  return XmlElement(IsElement(node_->parent) ? node_->parent : nullptr);
+}
 
 std::string XmlElement::Text() const {
   std::string text;
@@ -371,7 +397,8 @@ XmlElement XmlElement::AddChild(std::string_view name, std::string_view namespac
 void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
   const std::string checked = CheckedName(name);
   const std::string text(value);
-  if (!xmlSetProp(node_, ToXml(checked), ToXml(text))) throw XmlError("cannot set attribute '" + checked + "'");
+  if (!xmlSetProp(node_, ToXml(checked), ToXml(text)))
+    throw XmlError("cannot set attribute '" + checked + "'");
 }
 
 bool XmlElement::RemoveAttribute(std::string_view name) {
@@ -425,7 +452,9 @@ XmlDocument XmlDocument::LoadString(std::string_view text, std::string_view orig
   return document;
 }
 
-XmlElement XmlDocument::Root() const { return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
+XmlElement XmlDocument::Root() const {
+  return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr);
+}
 
 XmlElement XmlDocument::CreateRoot(std::string_view name, std::string_view namespaceUri) {
   if (!doc_) doc_ = xmlNewDoc(ToXml("1.0"));
@@ -436,7 +465,8 @@ XmlElement XmlDocument::CreateRoot(std::string_view name, std::string_view names
 }
 
 std::string XmlDocument::SaveToString() const {
-  if (!doc_ || !xmlDocGetRootElement(doc_)) throw XmlError("cannot save an XML document without a root element");
+  if (!doc_ || !xmlDocGetRootElement(doc_))
+    throw XmlError("cannot save an XML document without a root element");
   ErrorCollector errors;
   const EscapedNamespaces escaped(doc_);
   xmlChar* buffer = nullptr;

@@ -36,7 +36,7 @@ class XmlError : public std::runtime_error {
 bool IsXmlName(std::string_view name);
 
 struct XmlAttribute {
-  std::string name;          // local name
+  std::string name;  // local name
   std::string value;
   std::string namespaceUri;  // "" for the usual attribute without prefix
 };

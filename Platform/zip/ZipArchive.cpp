@@ -27,7 +27,8 @@ bool SafeMemberName(const std::string& name) {
 zip_fileinfo InfoOf(const fs::path& file) {
   zip_fileinfo info{};
   struct stat status {};
-  const std::time_t when = ::stat(file.c_str(), &status) == 0 ? status.st_mtime : std::time(nullptr);
+  const std::time_t when =
+      ::stat(file.c_str(), &status) == 0 ? status.st_mtime : std::time(nullptr);
   std::tm local{};
   localtime_r(&when, &local);
   info.tmz_date.tm_sec = local.tm_sec;
@@ -44,7 +45,8 @@ zip_fileinfo InfoOf(const fs::path& file) {
 ZipArchive::ZipArchive(fs::path archive, fs::path baseFolder)
     : archive_(std::move(archive)), base_(std::move(baseFolder)) {
   // A unique name beside the target, so the rename stays on one file system.
-  std::string pattern = (archive_.parent_path() / ("." + archive_.filename().string() + ".XXXXXX")).string();
+  std::string pattern =
+      (archive_.parent_path() / ("." + archive_.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());

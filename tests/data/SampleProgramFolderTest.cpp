@@ -34,10 +34,28 @@ TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
   EXPECT_EQ(titles, (QStringList{QString::fromUtf8("Русский"), "English"}));
   for (const QString& code : lang.LanguageCodes) {
     CurrentLanguage = code.toStdString();
-    for (const char* key : {"ComRecNotPresent", "NotAdmin", "Windows2000XP", "aPleaseWait", "laORVK1", "laORVK2", "laORVK3",
-                            "About.htm", "fmAboutTitle", "SupportedDevices", "DEVICE_NOT_IDENTED", "PASSWORD_ERROR",
-                            "SETUP_HPAV", "FIRMWARE_UPDATE1", "FIRMWARE_UPDATE2", "WLAN_TEXT_1", "WLAN_TEXT_3",
-                            "cbWLAN_SEC1", "cbWLAN_SEC5", "WAN_CONNECT_PARAMS_STATIC", "WAN_TYPE_CONNECT_L2TP", "WAN_MAC_0"})
+    for (const char* key : {"ComRecNotPresent",
+                            "NotAdmin",
+                            "Windows2000XP",
+                            "aPleaseWait",
+                            "laORVK1",
+                            "laORVK2",
+                            "laORVK3",
+                            "About.htm",
+                            "fmAboutTitle",
+                            "SupportedDevices",
+                            "DEVICE_NOT_IDENTED",
+                            "PASSWORD_ERROR",
+                            "SETUP_HPAV",
+                            "FIRMWARE_UPDATE1",
+                            "FIRMWARE_UPDATE2",
+                            "WLAN_TEXT_1",
+                            "WLAN_TEXT_3",
+                            "cbWLAN_SEC1",
+                            "cbWLAN_SEC5",
+                            "WAN_CONNECT_PARAMS_STATIC",
+                            "WAN_TYPE_CONNECT_L2TP",
+                            "WAN_MAC_0"})
       EXPECT_FALSE(lang.GetText(key).isEmpty()) << code.toStdString() << " " << key;
   }
   CurrentLanguage = "RUSSIAN";
@@ -45,7 +63,8 @@ TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
 }
 
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
-  const auto registry = std::filesystem::temp_directory_path() / ("sample-registry-" + std::to_string(::getpid()));
+  const auto registry =
+      std::filesystem::temp_directory_path() / ("sample-registry-" + std::to_string(::getpid()));
   ::setenv("ROUTELYNX_REGISTRY", registry.c_str(), 1);
   platform::win::Registry reg(registry);
   TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
@@ -60,19 +79,21 @@ TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
 }
 
 TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
-  const auto registry = std::filesystem::temp_directory_path() / ("sample-stores-" + std::to_string(::getpid()));
+  const auto registry =
+      std::filesystem::temp_directory_path() / ("sample-stores-" + std::to_string(::getpid()));
   platform::win::Registry reg(registry);
   TSetup setup("SETUP.INI", kProgramDir, "/nonexistent-desktop", &reg);
   RecordingMessageBox box;
   const auto stores = CreateDeviceStores(setup, &box);
   ASSERT_EQ(XMLDevice, stores->Device.get());
   XMLDevice->LoadModelList();
-  EXPECT_EQ(XMLDevice->ModelList, (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W", "R-5320W",
-                                                              "R-720W", "SALVANTO", "VRX718S EE", "VRX960N EE"}));
+  EXPECT_EQ(XMLDevice->ModelList,
+            (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W", "R-5320W",
+                                      "R-720W", "SALVANTO", "VRX718S EE", "VRX960N EE"}));
   XMLProviderSIP->Load();
   EXPECT_EQ(XMLProviderSIP->Providers.size(), 2u);
   EXPECT_EQ(XMLProvider->FillCountries().size(), 0u);  // no device identified yet
-  EXPECT_EQ(setup.ChannelChooser({{1, 50}}), 5);  // the chooser is installed
+  EXPECT_EQ(setup.ChannelChooser({{1, 50}}), 5);       // the chooser is installed
   EXPECT_TRUE(setup.DeviceFacts);
   std::filesystem::remove_all(registry);
 }

@@ -26,225 +26,203 @@ namespace {
 
 using Mac = std::array<unsigned char, 6>;
 
-Mac parseMac(const std::string& text)
-{
-    Mac mac{};
-    unsigned v[6];
-    if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
-        throw RigError("not a MAC address: " + text);
-    for (int i = 0; i < 6; ++i)
-        mac[i] = static_cast<unsigned char>(v[i]);
-    return mac;
+Mac parseMac(const std::string& text) {
+  Mac mac{};
+  unsigned v[6];
+  if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+    throw RigError("not a MAC address: " + text);
+  for (int i = 0; i < 6; ++i) mac[i] = static_cast<unsigned char>(v[i]);
+  return mac;
 }
 
-in_addr_t parseAddress(const std::string& text)
-{
-    in_addr a{};
-    if (inet_pton(AF_INET, text.c_str(), &a) != 1)
-        throw RigError("not an IPv4 address: " + text);
-    return a.s_addr;
+in_addr_t parseAddress(const std::string& text) {
+  in_addr a{};
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) throw RigError("not an IPv4 address: " + text);
+  return a.s_addr;
 }
 
-Mac linkMac(int fd, const char* link)
-{
-    ifreq request{};
-    std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
-    if (ioctl(fd, SIOCGIFHWADDR, &request) != 0)
-        throw RigError("cannot read the MAC of " + std::string(link));
-    Mac mac{};
-    std::memcpy(mac.data(), request.ifr_hwaddr.sa_data, 6);
-    return mac;
+Mac linkMac(int fd, const char* link) {
+  ifreq request{};
+  std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
+  if (ioctl(fd, SIOCGIFHWADDR, &request) != 0)
+    throw RigError("cannot read the MAC of " + std::string(link));
+  Mac mac{};
+  std::memcpy(mac.data(), request.ifr_hwaddr.sa_data, 6);
+  return mac;
 }
 
 #pragma pack(push, 1)
 struct ArpFrame {
-    unsigned char destination[6];
-    unsigned char source[6];
-    uint16_t etherType;
-    uint16_t hardwareType;
-    uint16_t protocolType;
-    uint8_t hardwareLength;
-    uint8_t protocolLength;
-    uint16_t operation;
-    unsigned char senderMac[6];
-    uint32_t senderIp;
-    unsigned char targetMac[6];
-    uint32_t targetIp;
+  unsigned char destination[6];
+  unsigned char source[6];
+  uint16_t etherType;
+  uint16_t hardwareType;
+  uint16_t protocolType;
+  uint8_t hardwareLength;
+  uint8_t protocolLength;
+  uint16_t operation;
+  unsigned char senderMac[6];
+  uint32_t senderIp;
+  unsigned char targetMac[6];
+  uint32_t targetIp;
 };
 #pragma pack(pop)
 static_assert(sizeof(ArpFrame) == 42);
 
-ArpFrame makeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const unsigned char* to, in_addr_t targetIp)
-{
-    ArpFrame f{};
-    std::memcpy(f.destination, to, 6);
-    std::memcpy(f.source, from.data(), 6);
-    f.etherType = htons(ETH_P_ARP);
-    f.hardwareType = htons(ARPHRD_ETHER);
-    f.protocolType = htons(ETH_P_IP);
-    f.hardwareLength = 6;
-    f.protocolLength = 4;
-    f.operation = htons(operation);
-    std::memcpy(f.senderMac, from.data(), 6);
-    f.senderIp = senderIp;
-    if (operation == ARPOP_REPLY)
-        std::memcpy(f.targetMac, to, 6);
-    f.targetIp = targetIp;
-    return f;
+ArpFrame makeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const unsigned char* to,
+                 in_addr_t targetIp) {
+  ArpFrame f{};
+  std::memcpy(f.destination, to, 6);
+  std::memcpy(f.source, from.data(), 6);
+  f.etherType = htons(ETH_P_ARP);
+  f.hardwareType = htons(ARPHRD_ETHER);
+  f.protocolType = htons(ETH_P_IP);
+  f.hardwareLength = 6;
+  f.protocolLength = 4;
+  f.operation = htons(operation);
+  std::memcpy(f.senderMac, from.data(), 6);
+  f.senderIp = senderIp;
+  if (operation == ARPOP_REPLY) std::memcpy(f.targetMac, to, 6);
+  f.targetIp = targetIp;
+  return f;
 }
 
-void runArpResponder(const ArpResponderOptions& options)
-{
-    const int fd = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ARP));
-    if (fd < 0)
-        throw RigError("ARP socket: " + std::string(std::strerror(errno)));
-    sockaddr_ll where{};
-    where.sll_family = AF_PACKET;
-    where.sll_protocol = htons(ETH_P_ARP);
-    where.sll_ifindex = static_cast<int>(if_nametoindex(NetRig::deviceLink));
-    where.sll_halen = 6;
-    if (where.sll_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0)
-        throw RigError("cannot bind the ARP socket to dev0");
-    const Mac own = linkMac(fd, NetRig::deviceLink);
-    const Mac replyMac = options.replyMac.empty() ? own : parseMac(options.replyMac);
-    std::vector<in_addr_t> answered;
-    for (const auto& a : options.addresses)
-        answered.push_back(parseAddress(a));
-    signalReady();
+void runArpResponder(const ArpResponderOptions& options) {
+  const int fd = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ARP));
+  if (fd < 0) throw RigError("ARP socket: " + std::string(std::strerror(errno)));
+  sockaddr_ll where{};
+  where.sll_family = AF_PACKET;
+  where.sll_protocol = htons(ETH_P_ARP);
+  where.sll_ifindex = static_cast<int>(if_nametoindex(NetRig::deviceLink));
+  where.sll_halen = 6;
+  if (where.sll_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0)
+    throw RigError("cannot bind the ARP socket to dev0");
+  const Mac own = linkMac(fd, NetRig::deviceLink);
+  const Mac replyMac = options.replyMac.empty() ? own : parseMac(options.replyMac);
+  std::vector<in_addr_t> answered;
+  for (const auto& a : options.addresses) answered.push_back(parseAddress(a));
+  signalReady();
 
-    static const unsigned char broadcast[6] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-    for (const auto& a : options.announcements) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
-        const Mac from = a.senderMac.empty() ? own : parseMac(a.senderMac);
-        const ArpFrame f = makeArp(ARPOP_REQUEST, from, parseAddress(a.senderIp), broadcast, parseAddress(a.targetIp));
-        sendto(fd, &f, sizeof f, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  static const unsigned char broadcast[6] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  for (const auto& a : options.announcements) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
+    const Mac from = a.senderMac.empty() ? own : parseMac(a.senderMac);
+    const ArpFrame f =
+        makeArp(ARPOP_REQUEST, from, parseAddress(a.senderIp), broadcast, parseAddress(a.targetIp));
+    sendto(fd, &f, sizeof f, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  }
+
+  while (true) {
+    ArpFrame in{};
+    const ssize_t n = recv(fd, &in, sizeof in, 0);
+    if (n < static_cast<ssize_t>(sizeof in) || ntohs(in.operation) != ARPOP_REQUEST ||
+        ntohs(in.protocolType) != ETH_P_IP)
+      continue;
+    bool ours = false;
+    for (in_addr_t a : answered) ours = ours || a == in.targetIp;
+    if (!ours) continue;
+    const ArpFrame reply = makeArp(ARPOP_REPLY, replyMac, in.targetIp, in.senderMac, in.senderIp);
+    sendto(fd, &reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  }
+}
+
+uint16_t internetChecksum(const unsigned char* data, size_t length) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i + 1 < length; i += 2)
+    sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
+  if (length % 2) sum += static_cast<uint32_t>(data[length - 1] << 8);
+  while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
+  return htons(static_cast<uint16_t>(~sum));
+}
+
+void sendIcmp(int fd, std::vector<unsigned char> message, in_addr_t to) {
+  message[2] = message[3] = 0;
+  const uint16_t sum = internetChecksum(message.data(), message.size());
+  std::memcpy(&message[2], &sum, 2);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = to;
+  sendto(fd, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&address),
+         sizeof address);
+}
+
+void runIcmpResponder(const IcmpResponderOptions& options) {
+  // The kernel must stay silent, or its immediate reply would beat the delayed one.
+  {
+    std::ofstream ignore("/proc/sys/net/ipv4/icmp_echo_ignore_all");
+    ignore << "1\n";
+    if (!ignore.flush()) throw RigError("cannot silence the device kernel's echo replies");
+  }
+  const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+  if (fd < 0) throw RigError("ICMP socket: " + std::string(std::strerror(errno)));
+  signalReady();
+  unsigned char packet[2048];
+  while (true) {
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t n =
+        recvfrom(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n < 20) continue;
+    const size_t headerLength = static_cast<size_t>(packet[0] & 0x0f) * 4;
+    if (static_cast<size_t>(n) < headerLength + 8 || packet[headerLength] != ICMP_ECHO) continue;
+    if (options.foreignMessageFirst) {
+      // Port unreachable quoting the request's IP header and first 8 bytes, as a router would.
+      std::vector<unsigned char> unreachable{
+          ICMP_DEST_UNREACH, ICMP_PORT_UNREACH, 0, 0, 0, 0, 0, 0};
+      unreachable.insert(unreachable.end(), packet, packet + headerLength + 8);
+      sendIcmp(fd, unreachable, from.sin_addr.s_addr);
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
+    std::vector<unsigned char> reply(packet + headerLength, packet + n);
+    reply[0] = ICMP_ECHOREPLY;
+    reply[1] = 0;
+    sendIcmp(fd, reply, from.sin_addr.s_addr);
+  }
+}
 
-    while (true) {
-        ArpFrame in{};
-        const ssize_t n = recv(fd, &in, sizeof in, 0);
-        if (n < static_cast<ssize_t>(sizeof in) || ntohs(in.operation) != ARPOP_REQUEST ||
-            ntohs(in.protocolType) != ETH_P_IP)
-            continue;
-        bool ours = false;
-        for (in_addr_t a : answered)
-            ours = ours || a == in.targetIp;
-        if (!ours)
-            continue;
-        const ArpFrame reply = makeArp(ARPOP_REPLY, replyMac, in.targetIp, in.senderMac, in.senderIp);
-        sendto(fd, &reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
+}  // namespace
+
+pid_t NetRig::startArpResponder(const ArpResponderOptions& options) {
+  return startFunction(deviceNamespace_, [options] { runArpResponder(options); });
+}
+
+pid_t NetRig::startIcmpResponder(const IcmpResponderOptions& options) {
+  return startFunction(deviceNamespace_, [options] { runIcmpResponder(options); });
+}
+
+pid_t NetRig::startDhcpServer(const DhcpServerOptions& options) {
+  const std::string config = workDirectory_ + "/udhcpd.conf";
+  const std::string leases = workDirectory_ + "/udhcpd.leases";
+  {
+    std::ofstream out(config);
+    out << "interface " << deviceLink << "\n"
+        << "start " << options.rangeStart << "\n"
+        << "end " << options.rangeEnd << "\n"
+        << "lease_file " << leases << "\n"
+        << "pidfile " << workDirectory_ << "/udhcpd.pid\n"
+        << "option subnet " << options.subnetMask << "\n"
+        << "option lease " << options.leaseSeconds << "\n";
+    if (!options.router.empty()) out << "option router " << options.router << "\n";
+    if (!options.dnsServers.empty()) {
+      out << "option dns";
+      for (const auto& d : options.dnsServers) out << " " << d;
+      out << "\n";
     }
+    if (!out.flush()) throw RigError("cannot write " + config);
+  }
+  std::ofstream{leases};
+  const pid_t pid =
+      startInDevice({"busybox", "udhcpd", "-f", config}, {}, workDirectory_ + "/udhcpd.log");
+  // Ready when the server's socket on port 67 shows in the namespace's UDP table.
+  for (int i = 0; i < 100; ++i) {
+    const ProcessOutput table = runInDevice({"cat", "/proc/net/udp"}, std::chrono::seconds(5));
+    if (table.output.find(":0043 ") != std::string::npos) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream log(workDirectory_ + "/udhcpd.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  stop(pid);
+  throw RigError("udhcpd did not start: " + text);
 }
 
-uint16_t internetChecksum(const unsigned char* data, size_t length)
-{
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < length; i += 2)
-        sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
-    if (length % 2)
-        sum += static_cast<uint32_t>(data[length - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xffff) + (sum >> 16);
-    return htons(static_cast<uint16_t>(~sum));
-}
-
-void sendIcmp(int fd, std::vector<unsigned char> message, in_addr_t to)
-{
-    message[2] = message[3] = 0;
-    const uint16_t sum = internetChecksum(message.data(), message.size());
-    std::memcpy(&message[2], &sum, 2);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = to;
-    sendto(fd, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
-}
-
-void runIcmpResponder(const IcmpResponderOptions& options)
-{
-    // The kernel must stay silent, or its immediate reply would beat the delayed one.
-    {
-        std::ofstream ignore("/proc/sys/net/ipv4/icmp_echo_ignore_all");
-        ignore << "1\n";
-        if (!ignore.flush())
-            throw RigError("cannot silence the device kernel's echo replies");
-    }
-    const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-    if (fd < 0)
-        throw RigError("ICMP socket: " + std::string(std::strerror(errno)));
-    signalReady();
-    unsigned char packet[2048];
-    while (true) {
-        sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t n = recvfrom(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (n < 20)
-            continue;
-        const size_t headerLength = static_cast<size_t>(packet[0] & 0x0f) * 4;
-        if (static_cast<size_t>(n) < headerLength + 8 || packet[headerLength] != ICMP_ECHO)
-            continue;
-        if (options.foreignMessageFirst) {
-            // Port unreachable quoting the request's IP header and first 8 bytes, as a router would.
-            std::vector<unsigned char> unreachable{ICMP_DEST_UNREACH, ICMP_PORT_UNREACH, 0, 0, 0, 0, 0, 0};
-            unreachable.insert(unreachable.end(), packet, packet + headerLength + 8);
-            sendIcmp(fd, unreachable, from.sin_addr.s_addr);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
-        std::vector<unsigned char> reply(packet + headerLength, packet + n);
-        reply[0] = ICMP_ECHOREPLY;
-        reply[1] = 0;
-        sendIcmp(fd, reply, from.sin_addr.s_addr);
-    }
-}
-
-} // namespace
-
-pid_t NetRig::startArpResponder(const ArpResponderOptions& options)
-{
-    return startFunction(deviceNamespace_, [options] { runArpResponder(options); });
-}
-
-pid_t NetRig::startIcmpResponder(const IcmpResponderOptions& options)
-{
-    return startFunction(deviceNamespace_, [options] { runIcmpResponder(options); });
-}
-
-pid_t NetRig::startDhcpServer(const DhcpServerOptions& options)
-{
-    const std::string config = workDirectory_ + "/udhcpd.conf";
-    const std::string leases = workDirectory_ + "/udhcpd.leases";
-    {
-        std::ofstream out(config);
-        out << "interface " << deviceLink << "\n"
-            << "start " << options.rangeStart << "\n"
-            << "end " << options.rangeEnd << "\n"
-            << "lease_file " << leases << "\n"
-            << "pidfile " << workDirectory_ << "/udhcpd.pid\n"
-            << "option subnet " << options.subnetMask << "\n"
-            << "option lease " << options.leaseSeconds << "\n";
-        if (!options.router.empty())
-            out << "option router " << options.router << "\n";
-        if (!options.dnsServers.empty()) {
-            out << "option dns";
-            for (const auto& d : options.dnsServers)
-                out << " " << d;
-            out << "\n";
-        }
-        if (!out.flush())
-            throw RigError("cannot write " + config);
-    }
-    std::ofstream{leases};
-    const pid_t pid = startInDevice({"busybox", "udhcpd", "-f", config}, {}, workDirectory_ + "/udhcpd.log");
-    // Ready when the server's socket on port 67 shows in the namespace's UDP table.
-    for (int i = 0; i < 100; ++i) {
-        const ProcessOutput table = runInDevice({"cat", "/proc/net/udp"}, std::chrono::seconds(5));
-        if (table.output.find(":0043 ") != std::string::npos)
-            return pid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::ifstream log(workDirectory_ + "/udhcpd.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    stop(pid);
-    throw RigError("udhcpd did not start: " + text);
-}
-
-} // namespace netrig
+}  // namespace netrig

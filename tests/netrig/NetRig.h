@@ -22,136 +22,140 @@ namespace netrig {
 using platform::process::ProcessOutput;
 
 class RigError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct RigOptions {
-    // Address of pc0 with its prefix; empty leaves pc0 without an address.
-    std::string pcAddress = "192.168.1.2/24";
-    std::string deviceAddress = "192.168.1.1/24";
-    // MACs of the two ends; empty keeps the kernel's random one.
-    std::string pcMac;
-    std::string deviceMac = "02:52:4c:00:00:01";
-    bool pcLinkUp = true;
-    bool deviceLinkUp = true;
+  // Address of pc0 with its prefix; empty leaves pc0 without an address.
+  std::string pcAddress = "192.168.1.2/24";
+  std::string deviceAddress = "192.168.1.1/24";
+  // MACs of the two ends; empty keeps the kernel's random one.
+  std::string pcMac;
+  std::string deviceMac = "02:52:4c:00:00:01";
+  bool pcLinkUp = true;
+  bool deviceLinkUp = true;
 };
 
 // Answers ARP requests for the listed addresses (whatever the sender's address is, network
 // addresses included) from dev0, and sends the scripted announcements once at start.
 struct ArpAnnouncement {
-    std::string senderMac; // empty: dev0's own
-    std::string senderIp;
-    std::string targetIp;
-    int delayMs = 0; // after the previous announcement
+  std::string senderMac;  // empty: dev0's own
+  std::string senderIp;
+  std::string targetIp;
+  int delayMs = 0;  // after the previous announcement
 };
 struct ArpResponderOptions {
-    std::vector<std::string> addresses;
-    std::string replyMac; // empty: dev0's own
-    std::vector<ArpAnnouncement> announcements;
+  std::vector<std::string> addresses;
+  std::string replyMac;  // empty: dev0's own
+  std::vector<ArpAnnouncement> announcements;
 };
 
 // Takes the echo answers over from the device's kernel (icmp_echo_ignore_all) and answers
 // each echo request after a delay, optionally sending a foreign ICMP message (port
 // unreachable) to the requester first.
 struct IcmpResponderOptions {
-    int delayMs = 0;
-    bool foreignMessageFirst = false;
+  int delayMs = 0;
+  bool foreignMessageFirst = false;
 };
 
 // busybox udhcpd on dev0 with a generated configuration.
 struct DhcpServerOptions {
-    std::string rangeStart = "192.168.1.100";
-    std::string rangeEnd = "192.168.1.150";
-    std::string subnetMask = "255.255.255.0";
-    std::string router = "192.168.1.1";
-    std::vector<std::string> dnsServers = {"192.168.1.1"};
-    unsigned leaseSeconds = 600;
+  std::string rangeStart = "192.168.1.100";
+  std::string rangeEnd = "192.168.1.150";
+  std::string subnetMask = "255.255.255.0";
+  std::string router = "192.168.1.1";
+  std::vector<std::string> dnsServers = {"192.168.1.1"};
+  unsigned leaseSeconds = 600;
 };
 
 class NetRig {
-public:
-    static constexpr const char* pcLink = "pc0";
-    static constexpr const char* deviceLink = "dev0";
+ public:
+  static constexpr const char* pcLink = "pc0";
+  static constexpr const char* deviceLink = "dev0";
 
-    // Empty when this process can build a rig; otherwise the reason it cannot (for GTEST_SKIP).
-    static std::string unavailableReason();
+  // Empty when this process can build a rig; otherwise the reason it cannot (for GTEST_SKIP).
+  static std::string unavailableReason();
 
-    // Builds both namespaces; throws RigError (after removing what it made) when that fails.
-    explicit NetRig(RigOptions options = {});
-    ~NetRig();
-    NetRig(const NetRig&) = delete;
-    NetRig& operator=(const NetRig&) = delete;
+  // Builds both namespaces; throws RigError (after removing what it made) when that fails.
+  explicit NetRig(RigOptions options = {});
+  ~NetRig();
+  NetRig(const NetRig&) = delete;
+  NetRig& operator=(const NetRig&) = delete;
 
-    const std::string& pcNamespace() const { return pcNamespace_; }
-    const std::string& deviceNamespace() const { return deviceNamespace_; }
-    // A private folder for configuration and lease files, removed with the rig.
-    const std::string& workDirectory() const { return workDirectory_; }
+  const std::string& pcNamespace() const { return pcNamespace_; }
+  const std::string& deviceNamespace() const { return deviceNamespace_; }
+  // A private folder for configuration and lease files, removed with the rig.
+  const std::string& workDirectory() const { return workDirectory_; }
 
-    // `ip -n <namespace> args...`; returns its output, throws RigError when it fails.
-    std::string ipInPc(const std::vector<std::string>& args) const;
-    std::string ipInDevice(const std::vector<std::string>& args) const;
-    // Every IPv4 and IPv6 route table and the permanent neighbour entries of the PC namespace,
-    // as `ip` prints them, once duplicate address detection is over (an IPv6 address gets its
-    // local route only then).
-    std::string pcRoutesAndNeighbours() const;
+  // `ip -n <namespace> args...`; returns its output, throws RigError when it fails.
+  std::string ipInPc(const std::vector<std::string>& args) const;
+  std::string ipInDevice(const std::vector<std::string>& args) const;
+  // Every IPv4 and IPv6 route table and the permanent neighbour entries of the PC namespace,
+  // as `ip` prints them, once duplicate address detection is over (an IPv6 address gets its
+  // local route only then).
+  std::string pcRoutesAndNeighbours() const;
 
-    // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
-    // stay down unless `up` is set.
-    void addLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
+  // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
+  // stay down unless `up` is set.
+  void addLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
 
-    // Another device on the PC's link: a macvlan interface `link` of dev0 in the device
-    // namespace with its own MAC and address (with prefix), so that it answers ARP and sends
-    // its replies under its own MAC. Programs listen on its address (devsim --listen ADDR:23).
-    void addDevice(const std::string& link, const std::string& mac, const std::string& address);
-    // Moves a device (dev0 or one added) to another address with prefix; empty leaves it
-    // without one, as a device switched to bridge mode. Programs bound to the old address must
-    // be started again on the new one.
-    void moveDeviceAddress(const std::string& link, const std::string& address);
+  // Another device on the PC's link: a macvlan interface `link` of dev0 in the device
+  // namespace with its own MAC and address (with prefix), so that it answers ARP and sends
+  // its replies under its own MAC. Programs listen on its address (devsim --listen ADDR:23).
+  void addDevice(const std::string& link, const std::string& mac, const std::string& address);
+  // Moves a device (dev0 or one added) to another address with prefix; empty leaves it
+  // without one, as a device switched to bridge mode. Programs bound to the old address must
+  // be started again on the new one.
+  void moveDeviceAddress(const std::string& link, const std::string& address);
 
-    // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
-    // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
-    ProcessOutput runInPc(const std::vector<std::string>& argv,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(60),
-                          const std::vector<std::string>& extraEnvironment = {}) const;
-    ProcessOutput runInDevice(const std::vector<std::string>& argv,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(60),
-                              const std::vector<std::string>& extraEnvironment = {}) const;
+  // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
+  // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
+  ProcessOutput runInPc(const std::vector<std::string>& argv,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                        const std::vector<std::string>& extraEnvironment = {}) const;
+  ProcessOutput runInDevice(const std::vector<std::string>& argv,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                            const std::vector<std::string>& extraEnvironment = {}) const;
 
-    // Starts a program in a namespace; the rig stops it at teardown at the latest.
-    pid_t startInPc(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {},
-                    const std::string& logFile = {});
-    pid_t startInDevice(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {},
-                        const std::string& logFile = {});
-    // Stops a process started by this rig (SIGTERM, then SIGKILL) and reaps it.
-    void stop(pid_t pid);
+  // Starts a program in a namespace; the rig stops it at teardown at the latest.
+  pid_t startInPc(const std::vector<std::string>& argv,
+                  const std::vector<std::string>& extraEnvironment = {},
+                  const std::string& logFile = {});
+  pid_t startInDevice(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& extraEnvironment = {},
+                      const std::string& logFile = {});
+  // Stops a process started by this rig (SIGTERM, then SIGKILL) and reaps it.
+  void stop(pid_t pid);
 
-    // Runs fn in a child process inside the namespace, with the namespace's own /sys mounted
-    // (as `ip netns exec` does). GoogleTest failures inside fn are printed by the child. True
-    // when fn finished without a test failure, an exception or a crash within the time-out.
-    bool inPc(const std::function<void()>& fn, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
-    bool inDevice(const std::function<void()>& fn,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+  // Runs fn in a child process inside the namespace, with the namespace's own /sys mounted
+  // (as `ip netns exec` does). GoogleTest failures inside fn are printed by the child. True
+  // when fn finished without a test failure, an exception or a crash within the time-out.
+  bool inPc(const std::function<void()>& fn,
+            std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+  bool inDevice(const std::function<void()>& fn,
+                std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
-    // Device helpers; each runs until stop() or teardown.
-    pid_t startArpResponder(const ArpResponderOptions& options);
-    pid_t startIcmpResponder(const IcmpResponderOptions& options);
-    // Returns once udhcpd runs; its lease file is workDirectory()/udhcpd.leases.
-    pid_t startDhcpServer(const DhcpServerOptions& options = {});
+  // Device helpers; each runs until stop() or teardown.
+  pid_t startArpResponder(const ArpResponderOptions& options);
+  pid_t startIcmpResponder(const IcmpResponderOptions& options);
+  // Returns once udhcpd runs; its lease file is workDirectory()/udhcpd.leases.
+  pid_t startDhcpServer(const DhcpServerOptions& options = {});
 
-private:
-    pid_t startFunction(const std::string& ns, const std::function<void()>& fn);
-    bool runFunction(const std::string& ns, const std::function<void()>& fn, std::chrono::milliseconds timeout) const;
-    pid_t track(pid_t pid);
-    void teardown() noexcept;
+ private:
+  pid_t startFunction(const std::string& ns, const std::function<void()>& fn);
+  bool runFunction(const std::string& ns, const std::function<void()>& fn,
+                   std::chrono::milliseconds timeout) const;
+  pid_t track(pid_t pid);
+  void teardown() noexcept;
 
-    RigOptions options_;
-    std::string pcNamespace_;
-    std::string deviceNamespace_;
-    std::string workDirectory_;
-    std::vector<pid_t> helpers_;
-    std::vector<std::string> addedDevices_; // index + 1001 is the device's routing table
-    int slot_ = -1;
+  RigOptions options_;
+  std::string pcNamespace_;
+  std::string deviceNamespace_;
+  std::string workDirectory_;
+  std::vector<pid_t> helpers_;
+  std::vector<std::string> addedDevices_;  // index + 1001 is the device's routing table
+  int slot_ = -1;
 };
 
 // True when the calling process runs in the network namespace named by NETRIG_NAMESPACE and
@@ -165,21 +169,20 @@ bool inMachineNamespace();
 // Names of the namespaces that currently exist under /run/netns.
 std::vector<std::string> existingNamespaces();
 
-} // namespace netrig
+}  // namespace netrig
 
 // First statement of every test that needs a rig: skips with the reason when the process
 // cannot build one (not root, no iproute2).
-#define NETRIG_REQUIRE_RIG()                                                                       \
-    do {                                                                                           \
-        const std::string netrigWhy = ::netrig::NetRig::unavailableReason();            \
-        if (!netrigWhy.empty())                                                                    \
-            GTEST_SKIP() << netrigWhy;                                                             \
-    } while (0)
+#define NETRIG_REQUIRE_RIG()                                             \
+  do {                                                                   \
+    const std::string netrigWhy = ::netrig::NetRig::unavailableReason(); \
+    if (!netrigWhy.empty()) GTEST_SKIP() << netrigWhy;                   \
+  } while (0)
 
 // Checks that code run by inPc/inDevice succeeded, without printing the code itself:
 // NETRIG_EXPECT_OK(rig.inPc([&] { ... }));
-#define NETRIG_EXPECT_OK(...)                                                                      \
-    do {                                                                                           \
-        const bool netrigOk = (__VA_ARGS__);                                                       \
-        EXPECT_TRUE(netrigOk) << "the code run in a rig namespace failed (its output is above)";   \
-    } while (0)
+#define NETRIG_EXPECT_OK(...)                                                                \
+  do {                                                                                       \
+    const bool netrigOk = (__VA_ARGS__);                                                     \
+    EXPECT_TRUE(netrigOk) << "the code run in a rig namespace failed (its output is above)"; \
+  } while (0)

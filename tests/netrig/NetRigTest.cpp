@@ -19,272 +19,262 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool namespaceExists(const std::string& name)
-{
-    const auto all = existingNamespaces();
-    return std::find(all.begin(), all.end(), name) != all.end();
+bool namespaceExists(const std::string& name) {
+  const auto all = existingNamespaces();
+  return std::find(all.begin(), all.end(), name) != all.end();
 }
 
 // Runs one of the DISABLED_ child tests below in a fresh copy of this program, which builds a
 // rig, prints its namespace names and then ends the way `mode` says.
-std::vector<std::string> namespacesOfChildEndingBy(const std::string& mode)
-{
-    const auto out = platform::process::runProcess(
-        {{"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=RigChild.DISABLED_BuildAndEnd"},
-         {"NETRIG_CHILD_END=" + mode}},
-        60s);
-    EXPECT_TRUE(out.isOk());
-    std::vector<std::string> names;
-    std::istringstream lines(out ? out.value().output : "");
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("namespace ", 0) == 0)
-            names.push_back(line.substr(10));
-    }
-    EXPECT_EQ(names.size(), 2u) << (out ? out.value().output : out.status().message());
-    return names;
+std::vector<std::string> namespacesOfChildEndingBy(const std::string& mode) {
+  const auto out =
+      platform::process::runProcess({{"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                      "--gtest_filter=RigChild.DISABLED_BuildAndEnd"},
+                                     {"NETRIG_CHILD_END=" + mode}},
+                                    60s);
+  EXPECT_TRUE(out.isOk());
+  std::vector<std::string> names;
+  std::istringstream lines(out ? out.value().output : "");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("namespace ", 0) == 0) names.push_back(line.substr(10));
+  }
+  EXPECT_EQ(names.size(), 2u) << (out ? out.value().output : out.status().message());
+  return names;
 }
 
-} // namespace
+}  // namespace
 
-TEST(RigChild, DISABLED_BuildAndEnd)
-{
-    NetRig rig;
-    rig.startIcmpResponder({});
-    std::printf("namespace %s\nnamespace %s\n", rig.pcNamespace().c_str(), rig.deviceNamespace().c_str());
-    std::fflush(stdout);
-    const std::string mode = std::getenv("NETRIG_CHILD_END") ? std::getenv("NETRIG_CHILD_END") : "";
-    if (mode == "term")
-        raise(SIGTERM);
-    if (mode == "kill")
-        raise(SIGKILL);
-    if (mode == "exit")
-        std::exit(0);
+TEST(RigChild, DISABLED_BuildAndEnd) {
+  NetRig rig;
+  rig.startIcmpResponder({});
+  std::printf("namespace %s\nnamespace %s\n", rig.pcNamespace().c_str(),
+              rig.deviceNamespace().c_str());
+  std::fflush(stdout);
+  const std::string mode = std::getenv("NETRIG_CHILD_END") ? std::getenv("NETRIG_CHILD_END") : "";
+  if (mode == "term") raise(SIGTERM);
+  if (mode == "kill") raise(SIGKILL);
+  if (mode == "exit") std::exit(0);
 }
 
-TEST(RigChild, DISABLED_ReportsWhereItRuns)
-{
-    std::printf("inside=%d machine=%d\n", insideRigNamespace() ? 1 : 0, inMachineNamespace() ? 1 : 0);
+TEST(RigChild, DISABLED_ReportsWhereItRuns) {
+  std::printf("inside=%d machine=%d\n", insideRigNamespace() ? 1 : 0, inMachineNamespace() ? 1 : 0);
 }
 
 // A program under test can tell that it runs in a rig namespace, and never mistakes the
 // machine's namespace for one.
-TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig)
-{
-    NETRIG_REQUIRE_RIG();
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::vector<std::string> report{self, "--gtest_also_run_disabled_tests",
-                                          "--gtest_filter=RigChild.DISABLED_ReportsWhereItRuns"};
-    NetRig rig;
-    const auto inside = rig.runInPc(report);
-    EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
-    const auto outside = platform::process::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
-    ASSERT_TRUE(outside.isOk());
-    EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos) << outside.value().output;
-    EXPECT_FALSE(insideRigNamespace());
+TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig) {
+  NETRIG_REQUIRE_RIG();
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::vector<std::string> report{self, "--gtest_also_run_disabled_tests",
+                                        "--gtest_filter=RigChild.DISABLED_ReportsWhereItRuns"};
+  NetRig rig;
+  const auto inside = rig.runInPc(report);
+  EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
+  const auto outside =
+      platform::process::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
+  ASSERT_TRUE(outside.isOk());
+  EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos)
+      << outside.value().output;
+  EXPECT_FALSE(insideRigNamespace());
 }
 
-TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem)
-{
-    NETRIG_REQUIRE_RIG();
-    std::string pc, device, work;
-    {
-        NetRig rig;
-        pc = rig.pcNamespace();
-        device = rig.deviceNamespace();
-        work = rig.workDirectory();
-        EXPECT_TRUE(namespaceExists(pc));
-        EXPECT_TRUE(namespaceExists(device));
-        EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"), std::string::npos);
-        EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"), std::string::npos);
-        const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
-        EXPECT_EQ(ping.exitCode, 0) << ping.output;
-        // `ip netns exec` gives the program the namespace's own /sys.
-        const auto sys = rig.runInPc({"ls", "/sys/class/net"});
-        EXPECT_NE(sys.output.find("pc0"), std::string::npos) << sys.output;
-        EXPECT_EQ(sys.output.find("dev0"), std::string::npos) << sys.output;
-        const auto env = rig.runInPc({"printenv", "NETRIG_NAMESPACE"});
-        EXPECT_EQ(env.output, pc + "\n");
-    }
-    EXPECT_FALSE(namespaceExists(pc));
-    EXPECT_FALSE(namespaceExists(device));
-    EXPECT_NE(access(work.c_str(), F_OK), 0);
+TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
+  NETRIG_REQUIRE_RIG();
+  std::string pc, device, work;
+  {
+    NetRig rig;
+    pc = rig.pcNamespace();
+    device = rig.deviceNamespace();
+    work = rig.workDirectory();
+    EXPECT_TRUE(namespaceExists(pc));
+    EXPECT_TRUE(namespaceExists(device));
+    EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"),
+              std::string::npos);
+    EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"),
+              std::string::npos);
+    const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
+    EXPECT_EQ(ping.exitCode, 0) << ping.output;
+    // `ip netns exec` gives the program the namespace's own /sys.
+    const auto sys = rig.runInPc({"ls", "/sys/class/net"});
+    EXPECT_NE(sys.output.find("pc0"), std::string::npos) << sys.output;
+    EXPECT_EQ(sys.output.find("dev0"), std::string::npos) << sys.output;
+    const auto env = rig.runInPc({"printenv", "NETRIG_NAMESPACE"});
+    EXPECT_EQ(env.output, pc + "\n");
+  }
+  EXPECT_FALSE(namespaceExists(pc));
+  EXPECT_FALSE(namespaceExists(device));
+  EXPECT_NE(access(work.c_str(), F_OK), 0);
 }
 
 // Several devices on the PC's link, each with its own MAC, and one that moves to another address
 // and then to none (bridge mode).
-TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves)
-{
-    NETRIG_REQUIRE_RIG();
+TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.addDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+  rig.addDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
+  for (const char* address : {"192.168.1.1", "192.168.1.5", "192.168.1.6"}) {
+    const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
+    EXPECT_EQ(ping.exitCode, 0) << address << ping.output;
+  }
+  const auto neighbours = rig.ipInPc({"neigh", "show", "dev", "pc0"});
+  EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos)
+      << neighbours;
+  EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos)
+      << neighbours;
+  EXPECT_NE(neighbours.find("192.168.1.6 lladdr 02:52:4c:00:00:22"), std::string::npos)
+      << neighbours;
+  // Replies leave through the device's own interface.
+  EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
+            std::string::npos);
+
+  rig.moveDeviceAddress("dev1", "192.168.1.7/24");
+  EXPECT_EQ(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
+  EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
+  EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
+            std::string::npos);
+  rig.moveDeviceAddress("dev1", "");
+  EXPECT_EQ(rig.ipInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "),
+            std::string::npos);
+  EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
+  rig.moveDeviceAddress("dev0", "10.0.0.1/24");
+  EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"),
+            std::string::npos);
+}
+
+TEST(NetRig, PcWithoutAddressAndLinkDown) {
+  NETRIG_REQUIRE_RIG();
+  RigOptions options;
+  options.pcAddress.clear();
+  options.pcLinkUp = false;
+  NetRig rig(options);
+  const std::string link = rig.ipInPc({"-4", "address", "show", "dev", "pc0"});
+  EXPECT_EQ(link.find("inet "), std::string::npos) << link;
+  EXPECT_EQ(rig.ipInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
+}
+
+TEST(NetRig, InPcRunsCodeInsideThePcNamespaceOnly) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  NETRIG_EXPECT_OK(rig.inPc([] {
+    EXPECT_FALSE(inMachineNamespace());
+    EXPECT_NE(if_nametoindex("pc0"), 0u);
+    EXPECT_EQ(if_nametoindex("dev0"), 0u);
+    EXPECT_EQ(access("/sys/class/net/pc0", F_OK), 0);
+  }));
+  NETRIG_EXPECT_OK(rig.inDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
+  EXPECT_FALSE(rig.inPc([] { throw std::runtime_error("a failure inside the namespace"); }));
+  // The test process itself never moved.
+  EXPECT_EQ(if_nametoindex("pc0"), 0u);
+}
+
+TEST(NetRig, RemovesItsNamespacesWhenTheTestThrows) {
+  NETRIG_REQUIRE_RIG();
+  std::string pc, device;
+  try {
     NetRig rig;
-    rig.addDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
-    rig.addDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
-    for (const char* address : {"192.168.1.1", "192.168.1.5", "192.168.1.6"}) {
-        const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
-        EXPECT_EQ(ping.exitCode, 0) << address << ping.output;
-    }
-    const auto neighbours = rig.ipInPc({"neigh", "show", "dev", "pc0"});
-    EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos) << neighbours;
-    EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos) << neighbours;
-    EXPECT_NE(neighbours.find("192.168.1.6 lladdr 02:52:4c:00:00:22"), std::string::npos) << neighbours;
-    // Replies leave through the device's own interface.
-    EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
-              std::string::npos);
-
-    rig.moveDeviceAddress("dev1", "192.168.1.7/24");
-    EXPECT_EQ(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
-    EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
-    EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
-              std::string::npos);
-    rig.moveDeviceAddress("dev1", "");
-    EXPECT_EQ(rig.ipInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "), std::string::npos);
-    EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
-    rig.moveDeviceAddress("dev0", "10.0.0.1/24");
-    EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"), std::string::npos);
+    pc = rig.pcNamespace();
+    device = rig.deviceNamespace();
+    rig.startIcmpResponder({});
+    throw std::runtime_error("test failed half way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(namespaceExists(pc));
+  EXPECT_FALSE(namespaceExists(device));
 }
 
-TEST(NetRig, PcWithoutAddressAndLinkDown)
-{
-    NETRIG_REQUIRE_RIG();
-    RigOptions options;
-    options.pcAddress.clear();
-    options.pcLinkUp = false;
-    NetRig rig(options);
-    const std::string link = rig.ipInPc({"-4", "address", "show", "dev", "pc0"});
-    EXPECT_EQ(link.find("inet "), std::string::npos) << link;
-    EXPECT_EQ(rig.ipInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
-}
-
-TEST(NetRig, InPcRunsCodeInsideThePcNamespaceOnly)
-{
-    NETRIG_REQUIRE_RIG();
-    NetRig rig;
-    NETRIG_EXPECT_OK(rig.inPc([] {
-        EXPECT_FALSE(inMachineNamespace());
-        EXPECT_NE(if_nametoindex("pc0"), 0u);
-        EXPECT_EQ(if_nametoindex("dev0"), 0u);
-        EXPECT_EQ(access("/sys/class/net/pc0", F_OK), 0);
-    }));
-    NETRIG_EXPECT_OK(rig.inDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
-    EXPECT_FALSE(rig.inPc([] { throw std::runtime_error("a failure inside the namespace"); }));
-    // The test process itself never moved.
-    EXPECT_EQ(if_nametoindex("pc0"), 0u);
-}
-
-TEST(NetRig, RemovesItsNamespacesWhenTheTestThrows)
-{
-    NETRIG_REQUIRE_RIG();
-    std::string pc, device;
-    try {
-        NetRig rig;
-        pc = rig.pcNamespace();
-        device = rig.deviceNamespace();
-        rig.startIcmpResponder({});
-        throw std::runtime_error("test failed half way");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_FALSE(namespaceExists(pc));
-    EXPECT_FALSE(namespaceExists(device));
-}
-
-TEST(NetRig, FailedCommandThrowsWithItsOutput)
-{
-    NETRIG_REQUIRE_RIG();
-    NetRig rig;
-    try {
-        rig.ipInPc({"link", "set", "nosuchlink", "up"});
-        FAIL() << "expected a RigError";
-    } catch (const RigError& e) {
-        EXPECT_NE(std::string(e.what()).find("nosuchlink"), std::string::npos) << e.what();
-    }
+TEST(NetRig, FailedCommandThrowsWithItsOutput) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  try {
+    rig.ipInPc({"link", "set", "nosuchlink", "up"});
+    FAIL() << "expected a RigError";
+  } catch (const RigError& e) {
+    EXPECT_NE(std::string(e.what()).find("nosuchlink"), std::string::npos) << e.what();
+  }
 }
 
 class InterruptedRig : public ::testing::TestWithParam<const char*> {};
 
 // A test process that is ended by a signal or exits without unwinding leaves nothing behind;
 // one that is killed outright leaves names that the next rig sweeps away.
-TEST_P(InterruptedRig, LeavesNoNamespace)
-{
-    NETRIG_REQUIRE_RIG();
-    const auto names = namespacesOfChildEndingBy(GetParam());
-    if (std::string(GetParam()) == "kill") {
-        NetRig sweeper;
-    }
-    for (const auto& name : names)
-        EXPECT_FALSE(namespaceExists(name)) << name;
+TEST_P(InterruptedRig, LeavesNoNamespace) {
+  NETRIG_REQUIRE_RIG();
+  const auto names = namespacesOfChildEndingBy(GetParam());
+  if (std::string(GetParam()) == "kill") {
+    NetRig sweeper;
+  }
+  for (const auto& name : names) EXPECT_FALSE(namespaceExists(name)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, InterruptedRig, ::testing::Values("term", "exit", "kill"));
 
-TEST(DeviceHelpers, ArpResponderAnswersForExtraAddresses)
-{
-    NETRIG_REQUIRE_RIG();
-    NetRig rig;
-    const auto before = rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
-    EXPECT_NE(before.exitCode, 0) << before.output;
-    rig.startArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
-    const auto after = rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
-    EXPECT_EQ(after.exitCode, 0) << after.output;
-    EXPECT_NE(after.output.find("02:00:00:00:00:77"), std::string::npos) << after.output;
+TEST(DeviceHelpers, ArpResponderAnswersForExtraAddresses) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  const auto before =
+      rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
+  EXPECT_NE(before.exitCode, 0) << before.output;
+  rig.startArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
+  const auto after =
+      rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
+  EXPECT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_NE(after.output.find("02:00:00:00:00:77"), std::string::npos) << after.output;
 }
 
-TEST(DeviceHelpers, IcmpResponderDelaysItsReply)
-{
-    NETRIG_REQUIRE_RIG();
-    NetRig rig;
-    rig.startIcmpResponder({1500, false});
-    const auto tooShort = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
-    EXPECT_NE(tooShort.exitCode, 0) << tooShort.output;
-    const auto longEnough = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
-    EXPECT_EQ(longEnough.exitCode, 0) << longEnough.output;
+TEST(DeviceHelpers, IcmpResponderDelaysItsReply) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.startIcmpResponder({1500, false});
+  const auto tooShort = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
+  EXPECT_NE(tooShort.exitCode, 0) << tooShort.output;
+  const auto longEnough = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
+  EXPECT_EQ(longEnough.exitCode, 0) << longEnough.output;
 }
 
-TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst)
-{
-    NETRIG_REQUIRE_RIG();
-    NetRig rig;
-    rig.startIcmpResponder({0, true});
-    NETRIG_EXPECT_OK(rig.inPc([] {
-        const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-        ASSERT_GE(fd, 0);
-        unsigned char request[16] = {ICMP_ECHO, 0, 0, 0, 0x12, 0x34, 0, 1, 'r', 'l', 'x', 0, 0, 0, 0, 0};
-        uint32_t sum = 0;
-        for (size_t i = 0; i < sizeof request; i += 2)
-            sum += static_cast<uint32_t>(request[i] << 8 | request[i + 1]);
-        while (sum >> 16)
-            sum = (sum & 0xffff) + (sum >> 16);
-        const uint16_t checksum = htons(static_cast<uint16_t>(~sum));
-        std::memcpy(request + 2, &checksum, 2);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        inet_pton(AF_INET, "192.168.1.1", &to.sin_addr);
-        ASSERT_EQ(sendto(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-                  static_cast<ssize_t>(sizeof request));
-        std::vector<int> types;
-        while (types.size() < 2) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 3000) != 1)
-                break;
-            unsigned char in[1500];
-            const ssize_t n = recv(fd, in, sizeof in, 0);
-            const size_t header = static_cast<size_t>(in[0] & 0x0f) * 4;
-            if (n > static_cast<ssize_t>(header) && in[header] != ICMP_ECHO)
-                types.push_back(in[header]);
-        }
-        close(fd);
-        EXPECT_EQ(types, (std::vector<int>{ICMP_DEST_UNREACH, ICMP_ECHOREPLY}));
-    }));
+TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.startIcmpResponder({0, true});
+  NETRIG_EXPECT_OK(rig.inPc([] {
+    const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    ASSERT_GE(fd, 0);
+    unsigned char request[16] = {ICMP_ECHO, 0,   0,   0, 0x12, 0x34, 0, 1,
+                                 'r',       'l', 'x', 0, 0,    0,    0, 0};
+    uint32_t sum = 0;
+    for (size_t i = 0; i < sizeof request; i += 2)
+      sum += static_cast<uint32_t>(request[i] << 8 | request[i + 1]);
+    while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
+    const uint16_t checksum = htons(static_cast<uint16_t>(~sum));
+    std::memcpy(request + 2, &checksum, 2);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    inet_pton(AF_INET, "192.168.1.1", &to.sin_addr);
+    ASSERT_EQ(sendto(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(sizeof request));
+    std::vector<int> types;
+    while (types.size() < 2) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 3000) != 1) break;
+      unsigned char in[1500];
+      const ssize_t n = recv(fd, in, sizeof in, 0);
+      const size_t header = static_cast<size_t>(in[0] & 0x0f) * 4;
+      if (n > static_cast<ssize_t>(header) && in[header] != ICMP_ECHO) types.push_back(in[header]);
+    }
+    close(fd);
+    EXPECT_EQ(types, (std::vector<int>{ICMP_DEST_UNREACH, ICMP_ECHOREPLY}));
+  }));
 }
 
-TEST(DeviceHelpers, DhcpServerLeasesAnAddress)
-{
-    NETRIG_REQUIRE_RIG();
-    RigOptions options;
-    options.pcAddress.clear();
-    NetRig rig(options);
-    rig.startDhcpServer({});
-    const auto client =
-        rig.runInPc({"busybox", "udhcpc", "-i", "pc0", "-q", "-n", "-t", "5", "-T", "1", "-s", "/bin/true"}, 30s);
-    EXPECT_EQ(client.exitCode, 0) << client.output;
-    EXPECT_NE(client.output.find("obtained from 192.168.1.1"), std::string::npos) << client.output;
+TEST(DeviceHelpers, DhcpServerLeasesAnAddress) {
+  NETRIG_REQUIRE_RIG();
+  RigOptions options;
+  options.pcAddress.clear();
+  NetRig rig(options);
+  rig.startDhcpServer({});
+  const auto client = rig.runInPc(
+      {"busybox", "udhcpc", "-i", "pc0", "-q", "-n", "-t", "5", "-T", "1", "-s", "/bin/true"}, 30s);
+  EXPECT_EQ(client.exitCode, 0) << client.output;
+  EXPECT_NE(client.output.find("obtained from 192.168.1.1"), std::string::npos) << client.output;
 }

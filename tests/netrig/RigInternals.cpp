@@ -21,11 +21,11 @@ constexpr int kHelpers = 64;
 constexpr int kNameSize = 64;
 
 struct Slot {
-    volatile sig_atomic_t used = 0;
-    char names[2][kNameSize] = {};
-    // readlink text of /proc/<pid>/ns/net for a process inside, e.g. "net:[4026532301]"
-    char identities[2][kNameSize] = {};
-    volatile pid_t helpers[kHelpers] = {};
+  volatile sig_atomic_t used = 0;
+  char names[2][kNameSize] = {};
+  // readlink text of /proc/<pid>/ns/net for a process inside, e.g. "net:[4026532301]"
+  char identities[2][kNameSize] = {};
+  volatile pid_t helpers[kHelpers] = {};
 };
 
 Slot slots[kSlots];
@@ -33,236 +33,195 @@ pid_t ownerPid = 0;
 int readyFd = -1;
 
 // Small async-signal-safe string helpers.
-void copyText(char* to, const char* from, size_t size)
-{
-    size_t i = 0;
-    for (; from[i] && i + 1 < size; ++i)
-        to[i] = from[i];
-    to[i] = '\0';
+void copyText(char* to, const char* from, size_t size) {
+  size_t i = 0;
+  for (; from[i] && i + 1 < size; ++i) to[i] = from[i];
+  to[i] = '\0';
 }
 
-void appendText(char* to, const char* from, size_t size)
-{
-    size_t n = 0;
-    while (to[n])
-        ++n;
-    copyText(to + n, from, size - n);
+void appendText(char* to, const char* from, size_t size) {
+  size_t n = 0;
+  while (to[n]) ++n;
+  copyText(to + n, from, size - n);
 }
 
-bool sameText(const char* a, const char* b)
-{
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
+bool sameText(const char* a, const char* b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+void namespacePath(char* out, size_t size, const char* name) {
+  copyText(out, kNamespaceFolder, size);
+  appendText(out, "/", size);
+  appendText(out, name, size);
+}
+
+void killProcessesWithIdentity(const char* identity) {
+  if (!identity[0]) return;
+  const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  alignas(8) char buffer[8192];
+  const pid_t self = getpid();
+  while (true) {
+    const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long offset = 0; offset < n;) {
+      struct Entry {
+        unsigned long long inode;
+        long long next;
+        unsigned short length;
+        unsigned char type;
+        char name[1];
+      };
+      const auto* e = reinterpret_cast<const Entry*>(buffer + offset);
+      offset += e->length;
+      long long pid = 0;
+      bool numeric = e->name[0] != '\0';
+      for (const char* c = e->name; *c && numeric; ++c) {
+        numeric = *c >= '0' && *c <= '9' && pid < (1LL << 40);
+        pid = pid * 10 + (*c - '0');
+      }
+      if (!numeric || pid == self) continue;
+      char path[64] = "/proc/";
+      appendText(path, e->name, sizeof path);
+      appendText(path, "/ns/net", sizeof path);
+      char link[kNameSize] = {};
+      const ssize_t len = readlink(path, link, sizeof link - 1);
+      if (len > 0 && sameText(link, identity)) kill(static_cast<pid_t>(pid), SIGKILL);
     }
-    return *a == *b;
+  }
+  close(dir);
 }
 
-void namespacePath(char* out, size_t size, const char* name)
-{
-    copyText(out, kNamespaceFolder, size);
-    appendText(out, "/", size);
-    appendText(out, name, size);
+void deleteNamespace(const char* name, const char* identity) {
+  killProcessesWithIdentity(identity);
+  char path[128];
+  namespacePath(path, sizeof path, name);
+  umount2(path, MNT_DETACH);
+  unlink(path);
 }
 
-void killProcessesWithIdentity(const char* identity)
-{
-    if (!identity[0])
-        return;
-    const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    alignas(8) char buffer[8192];
-    const pid_t self = getpid();
-    while (true) {
-        const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        for (long offset = 0; offset < n;) {
-            struct Entry {
-                unsigned long long inode;
-                long long next;
-                unsigned short length;
-                unsigned char type;
-                char name[1];
-            };
-            const auto* e = reinterpret_cast<const Entry*>(buffer + offset);
-            offset += e->length;
-            long long pid = 0;
-            bool numeric = e->name[0] != '\0';
-            for (const char* c = e->name; *c && numeric; ++c) {
-                numeric = *c >= '0' && *c <= '9' && pid < (1LL << 40);
-                pid = pid * 10 + (*c - '0');
-            }
-            if (!numeric || pid == self)
-                continue;
-            char path[64] = "/proc/";
-            appendText(path, e->name, sizeof path);
-            appendText(path, "/ns/net", sizeof path);
-            char link[kNameSize] = {};
-            const ssize_t len = readlink(path, link, sizeof link - 1);
-            if (len > 0 && sameText(link, identity))
-                kill(static_cast<pid_t>(pid), SIGKILL);
-        }
+void cleanupAll() {
+  if (getpid() != ownerPid) return;  // a forked child never removes its parent's rig
+  for (auto& slot : slots) {
+    if (!slot.used) continue;
+    for (auto& pid : slot.helpers) {
+      if (pid > 0) kill(pid, SIGKILL);
     }
-    close(dir);
+    for (int i = 0; i < 2; ++i) deleteNamespace(slot.names[i], slot.identities[i]);
+    slot.used = 0;
+  }
 }
 
-void deleteNamespace(const char* name, const char* identity)
-{
-    killProcessesWithIdentity(identity);
+void onSignal(int sig) {
+  cleanupAll();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+bool identityOf(const char* path, char* out, size_t size) {
+  struct stat st {};
+  if (stat(path, &st) != 0) return false;
+  const std::string text = "net:[" + std::to_string(st.st_ino) + "]";
+  copyText(out, text.c_str(), size);
+  return true;
+}
+
+}  // namespace
+
+void installCleanupHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ownerPid = getpid();
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &action, nullptr);
+    std::atexit(cleanupAll);
+  });
+}
+
+void sweepStaleNamespaces() {
+  DIR* dir = opendir(kNamespaceFolder);
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    std::string rest;
+    for (const char* kind : {"pc-", "dev-"}) {
+      const std::string prefix = std::string(kNamespacePrefix) + kind;
+      if (name.rfind(prefix, 0) == 0) rest = name.substr(prefix.size());
+    }
+    const size_t dash = rest.find('-');
+    if (rest.empty() || dash == 0 || dash == std::string::npos ||
+        rest.find_first_not_of("0123456789-") != std::string::npos)
+      continue;
+    const pid_t owner = static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
     char path[128];
-    namespacePath(path, sizeof path, name);
-    umount2(path, MNT_DETACH);
-    unlink(path);
+    namespacePath(path, sizeof path, name.c_str());
+    char identity[kNameSize] = {};
+    identityOf(path, identity, sizeof identity);
+    deleteNamespace(name.c_str(), identity);
+  }
+  closedir(dir);
 }
 
-void cleanupAll()
-{
-    if (getpid() != ownerPid)
-        return; // a forked child never removes its parent's rig
-    for (auto& slot : slots) {
-        if (!slot.used)
-            continue;
-        for (auto& pid : slot.helpers) {
-            if (pid > 0)
-                kill(pid, SIGKILL);
-        }
-        for (int i = 0; i < 2; ++i)
-            deleteNamespace(slot.names[i], slot.identities[i]);
-        slot.used = 0;
+int registerNamespaces(const std::string& pc, const std::string& device) {
+  for (int i = 0; i < kSlots; ++i) {
+    Slot& slot = slots[i];
+    if (slot.used) continue;
+    copyText(slot.names[0], pc.c_str(), kNameSize);
+    copyText(slot.names[1], device.c_str(), kNameSize);
+    slot.identities[0][0] = slot.identities[1][0] = '\0';
+    for (auto& pid : slot.helpers) pid = 0;
+    slot.used = 1;
+    return i;
+  }
+  return -1;
+}
+
+void noteNamespaceIdentities(int slot) {
+  for (int i = 0; i < 2; ++i) {
+    char path[128];
+    namespacePath(path, sizeof path, slots[slot].names[i]);
+    identityOf(path, slots[slot].identities[i], kNameSize);
+  }
+}
+
+void registerHelper(int slot, pid_t pid) {
+  for (auto& p : slots[slot].helpers) {
+    if (p == 0) {
+      p = pid;
+      return;
     }
+  }
 }
 
-void onSignal(int sig)
-{
-    cleanupAll();
-    signal(sig, SIG_DFL);
-    raise(sig);
+void forgetHelper(int slot, pid_t pid) {
+  for (auto& p : slots[slot].helpers) {
+    if (p == pid) p = 0;
+  }
 }
 
-bool identityOf(const char* path, char* out, size_t size)
-{
-    struct stat st {};
-    if (stat(path, &st) != 0)
-        return false;
-    const std::string text = "net:[" + std::to_string(st.st_ino) + "]";
-    copyText(out, text.c_str(), size);
-    return true;
+void removeRegisteredNamespaces(int slot) {
+  Slot& s = slots[slot];
+  if (!s.used) return;
+  for (int i = 0; i < 2; ++i) deleteNamespace(s.names[i], s.identities[i]);
+  s.used = 0;
 }
 
-} // namespace
+void setReadyDescriptor(int fd) { readyFd = fd; }
 
-void installCleanupHandlers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ownerPid = getpid();
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
-            sigaction(sig, &action, nullptr);
-        std::atexit(cleanupAll);
-    });
+void signalReady() {
+  if (readyFd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(readyFd, &byte, 1);
+    close(readyFd);
+    readyFd = -1;
+  }
 }
 
-void sweepStaleNamespaces()
-{
-    DIR* dir = opendir(kNamespaceFolder);
-    if (!dir)
-        return;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        std::string rest;
-        for (const char* kind : {"pc-", "dev-"}) {
-            const std::string prefix = std::string(kNamespacePrefix) + kind;
-            if (name.rfind(prefix, 0) == 0)
-                rest = name.substr(prefix.size());
-        }
-        const size_t dash = rest.find('-');
-        if (rest.empty() || dash == 0 || dash == std::string::npos ||
-            rest.find_first_not_of("0123456789-") != std::string::npos)
-            continue;
-        const pid_t owner = static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
-        if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
-        char path[128];
-        namespacePath(path, sizeof path, name.c_str());
-        char identity[kNameSize] = {};
-        identityOf(path, identity, sizeof identity);
-        deleteNamespace(name.c_str(), identity);
-    }
-    closedir(dir);
-}
-
-int registerNamespaces(const std::string& pc, const std::string& device)
-{
-    for (int i = 0; i < kSlots; ++i) {
-        Slot& slot = slots[i];
-        if (slot.used)
-            continue;
-        copyText(slot.names[0], pc.c_str(), kNameSize);
-        copyText(slot.names[1], device.c_str(), kNameSize);
-        slot.identities[0][0] = slot.identities[1][0] = '\0';
-        for (auto& pid : slot.helpers)
-            pid = 0;
-        slot.used = 1;
-        return i;
-    }
-    return -1;
-}
-
-void noteNamespaceIdentities(int slot)
-{
-    for (int i = 0; i < 2; ++i) {
-        char path[128];
-        namespacePath(path, sizeof path, slots[slot].names[i]);
-        identityOf(path, slots[slot].identities[i], kNameSize);
-    }
-}
-
-void registerHelper(int slot, pid_t pid)
-{
-    for (auto& p : slots[slot].helpers) {
-        if (p == 0) {
-            p = pid;
-            return;
-        }
-    }
-}
-
-void forgetHelper(int slot, pid_t pid)
-{
-    for (auto& p : slots[slot].helpers) {
-        if (p == pid)
-            p = 0;
-    }
-}
-
-void removeRegisteredNamespaces(int slot)
-{
-    Slot& s = slots[slot];
-    if (!s.used)
-        return;
-    for (int i = 0; i < 2; ++i)
-        deleteNamespace(s.names[i], s.identities[i]);
-    s.used = 0;
-}
-
-void setReadyDescriptor(int fd)
-{
-    readyFd = fd;
-}
-
-void signalReady()
-{
-    if (readyFd >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = write(readyFd, &byte, 1);
-        close(readyFd);
-        readyFd = -1;
-    }
-}
-
-} // namespace netrig
+}  // namespace netrig

@@ -30,4 +30,4 @@ void removeRegisteredNamespaces(int slot);
 void setReadyDescriptor(int fd);
 void signalReady();
 
-} // namespace netrig
+}  // namespace netrig

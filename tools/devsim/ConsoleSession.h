@@ -16,42 +16,42 @@ namespace devsim {
 // the profile's style, then commands until the client leaves, a command ends the connection or
 // the server stops (its stop descriptor turns readable). Owns and closes the socket.
 class ConsoleSession {
-public:
-    ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal);
-    ~ConsoleSession();
-    ConsoleSession(const ConsoleSession&) = delete;
-    ConsoleSession& operator=(const ConsoleSession&) = delete;
+ public:
+  ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal);
+  ~ConsoleSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
 
-    void run();
+  void run();
 
-private:
-    enum class Outcome { Continue, End };
+ private:
+  enum class Outcome { Continue, End };
 
-    bool logIn();
-    bool menu();
-    void commands();
-    Outcome command(const LineReader::Line& line);
-    bool reply(const std::string& echo, const std::string& body, PromptMode mode);
+  bool logIn();
+  bool menu();
+  void commands();
+  Outcome command(const LineReader::Line& line);
+  bool reply(const std::string& echo, const std::string& body, PromptMode mode);
 
-    bool nextLine(LineReader::Line& line);
-    bool pump(int timeoutMs);
-    bool pause(int milliseconds);
-    bool readFor(int milliseconds, bool untilPeerCloses);
-    bool send(std::string_view bytes);
-    void end(const std::string& reason);
+  bool nextLine(LineReader::Line& line);
+  bool pump(int timeoutMs);
+  bool pause(int milliseconds);
+  bool readFor(int milliseconds, bool untilPeerCloses);
+  bool send(std::string_view bytes);
+  void end(const std::string& reason);
 
-    const int socket_;
-    const int stopEvent_;
-    const unsigned id_;
-    DeviceState& device_;
-    const DeviceProfile& profile_;
-    Journal& journal_;
-    LineReader reader_;
-    std::map<const CommandRule*, int> runs_;
-    bool peerClosed_ = false;
-    bool stopped_ = false;
-    bool failed_ = false;
-    std::string endReason_;
+  const int socket_;
+  const int stopEvent_;
+  const unsigned id_;
+  DeviceState& device_;
+  const DeviceProfile& profile_;
+  Journal& journal_;
+  LineReader reader_;
+  std::map<const CommandRule*, int> runs_;
+  bool peerClosed_ = false;
+  bool stopped_ = false;
+  bool failed_ = false;
+  std::string endReason_;
 };
 
-} // namespace devsim
+}  // namespace devsim

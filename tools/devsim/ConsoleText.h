@@ -17,4 +17,4 @@ std::optional<std::string> unescapeBytes(std::string_view text);
 // The text without the blanks (spaces and tabs) at both ends.
 std::string_view trimBlanks(std::string_view text);
 
-} // namespace devsim
+}  // namespace devsim

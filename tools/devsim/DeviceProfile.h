@@ -11,149 +11,153 @@ namespace devsim {
 
 // How the console greets a new connection.
 enum class LoginStyle {
-    LoginPassword, // "Login: ", then "Password: ", then the prompt
-    PasswordOnly,  // "Password: ", then the prompt
-    Menu,          // "Password: ", then a menu; "24" opens maintenance, "8" there opens the prompt
-    None,          // the prompt at once
-    Silent,        // the greeting (if any), then nothing: never a login prompt
+  LoginPassword,  // "Login: ", then "Password: ", then the prompt
+  PasswordOnly,   // "Password: ", then the prompt
+  Menu,           // "Password: ", then a menu; "24" opens maintenance, "8" there opens the prompt
+  None,           // the prompt at once
+  Silent,         // the greeting (if any), then nothing: never a login prompt
 };
 
 // How the command prompt follows a reply.
 enum class PromptMode {
-    Same,  // reply and prompt in one write
-    Split, // the prompt's second half in a second write, split-delay later
-    None,  // no prompt at all after the reply
+  Same,   // reply and prompt in one write
+  Split,  // the prompt's second half in a second write, split-delay later
+  None,   // no prompt at all after the reply
 };
 
 // What a command does besides replying.
 enum class CommandAction {
-    Reply,       // reply and prompt
-    Drop,        // close the connection at once, without a reply
-    Close,       // reply (no prompt), then close: the console's exit commands
-    SetPassword, // the rest of the line after the command's prefix becomes the login password
-    Reboot,      // reply (no prompt), then the device reboots: every session ends, connections are
-                 // refused for reboot-time, then the pending values (set-on-reboot) take effect
-    OpenFtp,     // reply and prompt; the FTP side starts listening if it does not yet
+  Reply,        // reply and prompt
+  Drop,         // close the connection at once, without a reply
+  Close,        // reply (no prompt), then close: the console's exit commands
+  SetPassword,  // the rest of the line after the command's prefix becomes the login password
+  Reboot,       // reply (no prompt), then the device reboots: every session ends, connections are
+                // refused for reboot-time, then the pending values (set-on-reboot) take effect
+  OpenFtp,      // reply and prompt; the FTP side starts listening if it does not yet
 };
 
 // A condition on the device's state: a variable equal (or not) to a value, or a line the device
 // received earlier (from any connection since it started).
 struct Guard {
-    enum class Kind { Equals, NotEquals, After };
-    Kind kind = Kind::Equals;
-    std::string name;  // the variable; the line for After
-    std::string value; // a template
+  enum class Kind { Equals, NotEquals, After };
+  Kind kind = Kind::Equals;
+  std::string name;   // the variable; the line for After
+  std::string value;  // a template
 };
 
 // One assignment: NAME to a template value.
 struct Assignment {
-    std::string name;
-    std::string value;
+  std::string name;
+  std::string value;
 };
 
 struct CommandRule {
-    std::string command;   // the whole line, or its prefix when `prefix` is set
-    bool prefix = false;
-    std::string reply;     // the reply body, without the final line end
-    std::optional<std::string> firstReply; // the body of the first run in a session, when set
-    int delayMs = 0;
-    std::optional<PromptMode> promptMode; // the device's mode when unset
-    CommandAction action = CommandAction::Reply;
-    std::vector<std::pair<int, std::string>> numberedReplies; // (call number, body): device-wide calls
-    std::vector<Guard> guards;          // all must hold for the rule to answer
-    std::string capture;                // the variable that gets the rest of the line after the prefix
-    std::vector<Assignment> sets;       // assigned after the reply
-    std::vector<Assignment> rebootSets; // assigned when the device next reboots
-    int dropOnCall = 0;                 // this device-wide call hangs up instead of replying (0: none)
+  std::string command;  // the whole line, or its prefix when `prefix` is set
+  bool prefix = false;
+  std::string reply;                      // the reply body, without the final line end
+  std::optional<std::string> firstReply;  // the body of the first run in a session, when set
+  int delayMs = 0;
+  std::optional<PromptMode> promptMode;  // the device's mode when unset
+  CommandAction action = CommandAction::Reply;
+  std::vector<std::pair<int, std::string>>
+      numberedReplies;           // (call number, body): device-wide calls
+  std::vector<Guard> guards;     // all must hold for the rule to answer
+  std::string capture;           // the variable that gets the rest of the line after the prefix
+  std::vector<Assignment> sets;  // assigned after the reply
+  std::vector<Assignment> rebootSets;  // assigned when the device next reboots
+  int dropOnCall = 0;  // this device-wide call hangs up instead of replying (0: none)
 };
 
 // One route of the web side.
 struct HttpRoute {
-    std::string method; // GET, POST, ...
-    std::string path;
-    std::string user;     // required Basic credentials (templates); no check when user is empty
-    std::string password;
-    int status = 200;
-    std::string contentType = "text/html";
-    std::string reply; // the body (template)
-    std::vector<Assignment> sets;
+  std::string method;  // GET, POST, ...
+  std::string path;
+  std::string user;  // required Basic credentials (templates); no check when user is empty
+  std::string password;
+  int status = 200;
+  std::string contentType = "text/html";
+  std::string reply;  // the body (template)
+  std::vector<Assignment> sets;
 };
 
 struct HttpSide {
-    bool enabled = false;
-    int port = 80;
-    std::string realm = "Device";
-    std::vector<HttpRoute> routes;
+  bool enabled = false;
+  int port = 80;
+  std::string realm = "Device";
+  std::vector<HttpRoute> routes;
 };
 
 // When the FTP side listens.
 enum class FtpOpen {
-    AtStart,   // with the console
-    OnCommand, // after a command with action open-ftp
+  AtStart,    // with the console
+  OnCommand,  // after a command with action open-ftp
 };
 
 struct FtpSide {
-    bool enabled = false;
-    int port = 21;
-    FtpOpen open = FtpOpen::AtStart;
-    std::string user = "%login%";         // templates, read at every FTP login
-    std::string password = "%password%";
-    std::string imageVariable = "firmware"; // an uploaded image's first line becomes this, after the reboot
-    int failedGets = 0;                     // the first downloads refused after each start of the side
-    std::vector<std::pair<std::string, std::string>> files; // served files: name, content (template)
+  bool enabled = false;
+  int port = 21;
+  FtpOpen open = FtpOpen::AtStart;
+  std::string user = "%login%";  // templates, read at every FTP login
+  std::string password = "%password%";
+  std::string imageVariable =
+      "firmware";      // an uploaded image's first line becomes this, after the reboot
+  int failedGets = 0;  // the first downloads refused after each start of the side
+  std::vector<std::pair<std::string, std::string>> files;  // served files: name, content (template)
 };
 
 class ProfileError : public std::runtime_error {
-public:
-    ProfileError(const std::string& source, int line, const std::string& message);
-    int line() const { return line_; }
+ public:
+  ProfileError(const std::string& source, int line, const std::string& message);
+  int line() const { return line_; }
 
-private:
-    int line_;
+ private:
+  int line_;
 };
 
 // One model's console: its login dialogue, prompt and command replies. The defaults are those of
 // a factory-fresh device with a "ras> " prompt and no commands known.
 struct DeviceProfile {
-    LoginStyle loginStyle = LoginStyle::LoginPassword;
-    std::string login = "admin";
-    std::string password = "6381";
-    std::string prompt = "ras> ";
-    std::string greeting;                  // shown on connect, before any login prompt
-    std::string loginPrompt = "Login: ";
-    std::string passwordPrompt = "Password: ";
-    std::string welcome;                   // shown after a good login, before the prompt or menu
-    std::optional<std::string> refusal;    // after bad credentials; the style's own text when unset
-    int loginAttempts = 3;                 // bad logins before the console hangs up
-    std::string menu;                      // the main menu (Menu style); a built-in one when empty
-    std::string maintenanceMenu;           // the menu that "24" opens; a built-in one when empty
-    std::string unknownReply = "Invalid command";
-    bool echo = false;                     // echo command lines and the login name, never passwords
-    PromptMode promptMode = PromptMode::Same;
-    int splitDelayMs = 50;
-    std::string factoryPassword;           // the password after a ROM-0 upload; `password` when empty
-    int rebootTimeMs = 3000;               // connections refused while the device reboots
-    int dropOnLine = 0;                    // the device-wide k-th command line hangs up (0: none)
-    std::vector<Assignment> variables;     // initial values, in file order
-    std::vector<CommandRule> commands;
-    HttpSide http;
-    FtpSide ftp;
+  LoginStyle loginStyle = LoginStyle::LoginPassword;
+  std::string login = "admin";
+  std::string password = "6381";
+  std::string prompt = "ras> ";
+  std::string greeting;  // shown on connect, before any login prompt
+  std::string loginPrompt = "Login: ";
+  std::string passwordPrompt = "Password: ";
+  std::string welcome;                 // shown after a good login, before the prompt or menu
+  std::optional<std::string> refusal;  // after bad credentials; the style's own text when unset
+  int loginAttempts = 3;               // bad logins before the console hangs up
+  std::string menu;                    // the main menu (Menu style); a built-in one when empty
+  std::string maintenanceMenu;         // the menu that "24" opens; a built-in one when empty
+  std::string unknownReply = "Invalid command";
+  bool echo = false;  // echo command lines and the login name, never passwords
+  PromptMode promptMode = PromptMode::Same;
+  int splitDelayMs = 50;
+  std::string factoryPassword;        // the password after a ROM-0 upload; `password` when empty
+  int rebootTimeMs = 3000;            // connections refused while the device reboots
+  int dropOnLine = 0;                 // the device-wide k-th command line hangs up (0: none)
+  std::vector<Assignment> variables;  // initial values, in file order
+  std::vector<CommandRule> commands;
+  HttpSide http;
+  FtpSide ftp;
 
-    // The rules for a received line, best first: exact rules in file order, then the prefix rules
-    // longest first. The first whose guards hold answers.
-    std::vector<const CommandRule*> findCommands(std::string_view line) const;
-    // The first candidate, regardless of guards.
-    const CommandRule* findCommand(std::string_view line) const;
+  // The rules for a received line, best first: exact rules in file order, then the prefix rules
+  // longest first. The first whose guards hold answers.
+  std::vector<const CommandRule*> findCommands(std::string_view line) const;
+  // The first candidate, regardless of guards.
+  const CommandRule* findCommand(std::string_view line) const;
 
-    // The text sent after bad credentials.
-    std::string refusalText() const;
-    std::string menuText() const;
-    std::string maintenanceMenuText() const;
-    std::string factoryPasswordText() const { return factoryPassword.empty() ? password : factoryPassword; }
+  // The text sent after bad credentials.
+  std::string refusalText() const;
+  std::string menuText() const;
+  std::string maintenanceMenuText() const;
+  std::string factoryPasswordText() const {
+    return factoryPassword.empty() ? password : factoryPassword;
+  }
 
-    // Throw ProfileError naming the source and line of the first fault.
-    static DeviceProfile parse(std::string_view text, const std::string& sourceName = "profile");
-    static DeviceProfile load(const std::filesystem::path& file);
+  // Throw ProfileError naming the source and line of the first fault.
+  static DeviceProfile parse(std::string_view text, const std::string& sourceName = "profile");
+  static DeviceProfile load(const std::filesystem::path& file);
 };
 
-} // namespace devsim
+}  // namespace devsim

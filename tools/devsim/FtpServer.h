@@ -19,34 +19,34 @@ namespace devsim {
 // A finished upload reaches the device: ROM-0 brings back the factory password, any other file is
 // a firmware image whose first line becomes the image variable; then the device reboots.
 class FtpServer {
-public:
-    explicit FtpServer(DeviceState& device);
-    ~FtpServer();
-    FtpServer(const FtpServer&) = delete;
-    FtpServer& operator=(const FtpServer&) = delete;
+ public:
+  explicit FtpServer(DeviceState& device);
+  ~FtpServer();
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
 
-    // Starts the server and waits until it listens. Throws std::runtime_error when it cannot.
-    void start(const std::string& address, std::uint16_t port);
-    void stop();
-    bool running() const { return child_ > 0; }
-    std::uint16_t port() const { return port_; }
-    // Names of the uploads seen so far, in order.
-    std::vector<std::string> uploads() const;
-    // Writes the credentials file again (after the device's variables changed).
-    void refreshCredentials();
+  // Starts the server and waits until it listens. Throws std::runtime_error when it cannot.
+  void start(const std::string& address, std::uint16_t port);
+  void stop();
+  bool running() const { return child_ > 0; }
+  std::uint16_t port() const { return port_; }
+  // Names of the uploads seen so far, in order.
+  std::vector<std::string> uploads() const;
+  // Writes the credentials file again (after the device's variables changed).
+  void refreshCredentials();
 
-private:
-    void readEvents(int pipe);
-    void received(const std::string& name);
+ private:
+  void readEvents(int pipe);
+  void received(const std::string& name);
 
-    DeviceState& device_;
-    std::filesystem::path base_;
-    pid_t child_ = -1;
-    std::thread reader_;
-    std::uint16_t port_ = 0;
-    mutable std::mutex mutex_;
-    std::mutex filesMutex_; // base_ and the credentials file
-    std::vector<std::string> uploads_;
+  DeviceState& device_;
+  std::filesystem::path base_;
+  pid_t child_ = -1;
+  std::thread reader_;
+  std::uint16_t port_ = 0;
+  mutable std::mutex mutex_;
+  std::mutex filesMutex_;  // base_ and the credentials file
+  std::vector<std::string> uploads_;
 };
 
-} // namespace devsim
+}  // namespace devsim

@@ -12,113 +12,98 @@ namespace devsim {
 
 Journal::Journal(std::size_t memoryLimit) : memoryLimit_(memoryLimit) {}
 
-Journal::~Journal()
-{
-    if (file_)
-        std::fclose(file_);
+Journal::~Journal() {
+  if (file_) std::fclose(file_);
 }
 
-void Journal::openFile(const std::filesystem::path& file)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw std::runtime_error("journal " + file.string() + ": " + std::strerror(errno));
-    std::FILE* stream = ::fdopen(fd, "a");
-    if (!stream) {
-        ::close(fd);
-        throw std::runtime_error("journal " + file.string() + ": " + std::strerror(errno));
+void Journal::openFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("journal " + file.string() + ": " + std::strerror(errno));
+  std::FILE* stream = ::fdopen(fd, "a");
+  if (!stream) {
+    ::close(fd);
+    throw std::runtime_error("journal " + file.string() + ": " + std::strerror(errno));
+  }
+  std::lock_guard lock(mutex_);
+  if (file_) std::fclose(file_);
+  file_ = stream;
+}
+
+std::chrono::milliseconds Journal::sinceStart() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start_);
+}
+
+void Journal::writeLine(const std::string& line) {
+  if (!file_) return;
+  std::fputs(line.c_str(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
+
+void Journal::recordOpen(unsigned session, const std::string& peer) {
+  std::lock_guard lock(mutex_);
+  writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) + " open " +
+            peer);
+}
+
+void Journal::recordClose(unsigned session, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) +
+            " close " + reason);
+}
+
+void Journal::recordBytes(unsigned session, std::string_view bytes) {
+  if (bytes.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    const auto at = sinceStart();
+    writeLine("+" + std::to_string(at.count()) + " #" + std::to_string(session) + " \"" +
+              escapeBytes(bytes) + "\"");
+    const std::size_t room = all_.size() < memoryLimit_ ? memoryLimit_ - all_.size() : 0;
+    const auto kept = bytes.substr(0, room);
+    dropped_ += bytes.size() - kept.size();
+    if (!kept.empty()) {
+      all_ += kept;
+      entries_.push_back(JournalEntry{session, at, std::string(kept)});
     }
-    std::lock_guard lock(mutex_);
-    if (file_)
-        std::fclose(file_);
-    file_ = stream;
+  }
+  changed_.notify_all();
 }
 
-std::chrono::milliseconds Journal::sinceStart() const
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+std::vector<JournalEntry> Journal::entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
 }
 
-void Journal::writeLine(const std::string& line)
-{
-    if (!file_)
-        return;
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+std::string Journal::received() const {
+  std::lock_guard lock(mutex_);
+  return all_;
 }
 
-void Journal::recordOpen(unsigned session, const std::string& peer)
-{
-    std::lock_guard lock(mutex_);
-    writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) + " open " + peer);
+std::string Journal::received(unsigned session) const {
+  std::lock_guard lock(mutex_);
+  std::string bytes;
+  for (const auto& entry : entries_)
+    if (entry.session == session) bytes += entry.bytes;
+  return bytes;
 }
 
-void Journal::recordClose(unsigned session, const std::string& reason)
-{
-    std::lock_guard lock(mutex_);
-    writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) + " close " + reason);
+std::size_t Journal::droppedBytes() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
 }
 
-void Journal::recordBytes(unsigned session, std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    {
-        std::lock_guard lock(mutex_);
-        const auto at = sinceStart();
-        writeLine("+" + std::to_string(at.count()) + " #" + std::to_string(session) + " \"" + escapeBytes(bytes) + "\"");
-        const std::size_t room = all_.size() < memoryLimit_ ? memoryLimit_ - all_.size() : 0;
-        const auto kept = bytes.substr(0, room);
-        dropped_ += bytes.size() - kept.size();
-        if (!kept.empty()) {
-            all_ += kept;
-            entries_.push_back(JournalEntry{session, at, std::string(kept)});
-        }
-    }
-    changed_.notify_all();
+void Journal::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  all_.clear();
+  dropped_ = 0;
 }
 
-std::vector<JournalEntry> Journal::entries() const
-{
-    std::lock_guard lock(mutex_);
-    return entries_;
+bool Journal::waitFor(std::string_view text, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return all_.find(text) != std::string::npos; });
 }
 
-std::string Journal::received() const
-{
-    std::lock_guard lock(mutex_);
-    return all_;
-}
-
-std::string Journal::received(unsigned session) const
-{
-    std::lock_guard lock(mutex_);
-    std::string bytes;
-    for (const auto& entry : entries_)
-        if (entry.session == session)
-            bytes += entry.bytes;
-    return bytes;
-}
-
-std::size_t Journal::droppedBytes() const
-{
-    std::lock_guard lock(mutex_);
-    return dropped_;
-}
-
-void Journal::clear()
-{
-    std::lock_guard lock(mutex_);
-    entries_.clear();
-    all_.clear();
-    dropped_ = 0;
-}
-
-bool Journal::waitFor(std::string_view text, std::chrono::milliseconds timeout) const
-{
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return all_.find(text) != std::string::npos; });
-}
-
-} // namespace devsim
+}  // namespace devsim

@@ -13,52 +13,52 @@ namespace devsim {
 
 // One read from a client: the bytes exactly as they came, when, and from which session.
 struct JournalEntry {
-    unsigned session = 0;                  // 1 for the first connection, counting up
-    std::chrono::milliseconds at{0};       // since the journal was made
-    std::string bytes;
+  unsigned session = 0;             // 1 for the first connection, counting up
+  std::chrono::milliseconds at{0};  // since the journal was made
+  std::string bytes;
 };
 
 // Every byte the device receives, kept in memory for tests (up to a bound) and, when a file is
 // given, appended to it: one line per read, "+MS #SESSION "ESCAPED BYTES"", plus lines for
 // connections opened and closed. The file holds passwords as typed, so it is made owner-only.
 class Journal {
-public:
-    explicit Journal(std::size_t memoryLimit = 16 * 1024 * 1024);
-    ~Journal();
-    Journal(const Journal&) = delete;
-    Journal& operator=(const Journal&) = delete;
+ public:
+  explicit Journal(std::size_t memoryLimit = 16 * 1024 * 1024);
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
 
-    // Throws std::runtime_error when the file cannot be opened.
-    void openFile(const std::filesystem::path& file);
+  // Throws std::runtime_error when the file cannot be opened.
+  void openFile(const std::filesystem::path& file);
 
-    void recordOpen(unsigned session, const std::string& peer);
-    void recordBytes(unsigned session, std::string_view bytes);
-    void recordClose(unsigned session, const std::string& reason);
+  void recordOpen(unsigned session, const std::string& peer);
+  void recordBytes(unsigned session, std::string_view bytes);
+  void recordClose(unsigned session, const std::string& reason);
 
-    std::vector<JournalEntry> entries() const;
-    // All bytes received, every session, in arrival order.
-    std::string received() const;
-    // The bytes of one session.
-    std::string received(unsigned session) const;
-    // Bytes that did not fit in memory (the file still has them).
-    std::size_t droppedBytes() const;
-    void clear();
+  std::vector<JournalEntry> entries() const;
+  // All bytes received, every session, in arrival order.
+  std::string received() const;
+  // The bytes of one session.
+  std::string received(unsigned session) const;
+  // Bytes that did not fit in memory (the file still has them).
+  std::size_t droppedBytes() const;
+  void clear();
 
-    // Waits until the bytes received hold `text`; false on time-out.
-    bool waitFor(std::string_view text, std::chrono::milliseconds timeout) const;
+  // Waits until the bytes received hold `text`; false on time-out.
+  bool waitFor(std::string_view text, std::chrono::milliseconds timeout) const;
 
-private:
-    void writeLine(const std::string& line);
-    std::chrono::milliseconds sinceStart() const;
+ private:
+  void writeLine(const std::string& line);
+  std::chrono::milliseconds sinceStart() const;
 
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    const std::size_t memoryLimit_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<JournalEntry> entries_;
-    std::string all_;
-    std::size_t dropped_ = 0;
-    std::FILE* file_ = nullptr;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const std::size_t memoryLimit_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<JournalEntry> entries_;
+  std::string all_;
+  std::size_t dropped_ = 0;
+  std::FILE* file_ = nullptr;
 };
 
-} // namespace devsim
+}  // namespace devsim

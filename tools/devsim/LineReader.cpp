@@ -3,46 +3,40 @@
 namespace devsim {
 
 LineReader::LineReader(std::size_t maxLineLength, std::size_t maxQueuedLines)
-    : maxLineLength_(maxLineLength), maxQueuedLines_(maxQueuedLines)
-{
-}
+    : maxLineLength_(maxLineLength), maxQueuedLines_(maxQueuedLines) {}
 
-void LineReader::feed(std::string_view bytes)
-{
-    for (char c : bytes) {
-        const bool afterCarriageReturn = afterCarriageReturn_;
-        afterCarriageReturn_ = false;
-        if (c == '\r') {
-            endLine();
-            afterCarriageReturn_ = true;
-        } else if (c == '\n') {
-            if (!afterCarriageReturn)
-                endLine();
-        } else if (c == '\0') {
-            // CR NUL is a bare CR on a telnet line; a stray NUL carries nothing.
-        } else if (current_.size() < maxLineLength_) {
-            current_ += c;
-        } else {
-            currentTooLong_ = true;
-        }
+void LineReader::feed(std::string_view bytes) {
+  for (char c : bytes) {
+    const bool afterCarriageReturn = afterCarriageReturn_;
+    afterCarriageReturn_ = false;
+    if (c == '\r') {
+      endLine();
+      afterCarriageReturn_ = true;
+    } else if (c == '\n') {
+      if (!afterCarriageReturn) endLine();
+    } else if (c == '\0') {
+      // CR NUL is a bare CR on a telnet line; a stray NUL carries nothing.
+    } else if (current_.size() < maxLineLength_) {
+      current_ += c;
+    } else {
+      currentTooLong_ = true;
     }
+  }
 }
 
-void LineReader::endLine()
-{
-    if (lines_.size() < maxQueuedLines_)
-        lines_.push_back(Line{std::move(current_), currentTooLong_});
-    else
-        ++droppedLines_;
-    current_.clear();
-    currentTooLong_ = false;
+void LineReader::endLine() {
+  if (lines_.size() < maxQueuedLines_)
+    lines_.push_back(Line{std::move(current_), currentTooLong_});
+  else
+    ++droppedLines_;
+  current_.clear();
+  currentTooLong_ = false;
 }
 
-LineReader::Line LineReader::take()
-{
-    Line line = std::move(lines_.front());
-    lines_.pop_front();
-    return line;
+LineReader::Line LineReader::take() {
+  Line line = std::move(lines_.front());
+  lines_.pop_front();
+  return line;
 }
 
-} // namespace devsim
+}  // namespace devsim

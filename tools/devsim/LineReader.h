@@ -12,30 +12,30 @@ namespace devsim {
 // anywhere else is dropped. Lines are bounded: a longer one is kept cut and marked, and only so
 // many finished lines wait, so a flooding client costs a bounded amount of memory.
 class LineReader {
-public:
-    struct Line {
-        std::string text;
-        bool tooLong = false;
-    };
+ public:
+  struct Line {
+    std::string text;
+    bool tooLong = false;
+  };
 
-    explicit LineReader(std::size_t maxLineLength = 4096, std::size_t maxQueuedLines = 1024);
+  explicit LineReader(std::size_t maxLineLength = 4096, std::size_t maxQueuedLines = 1024);
 
-    void feed(std::string_view bytes);
-    bool hasLine() const { return !lines_.empty(); }
-    Line take();
-    // Finished lines dropped because too many were waiting.
-    std::size_t droppedLines() const { return droppedLines_; }
+  void feed(std::string_view bytes);
+  bool hasLine() const { return !lines_.empty(); }
+  Line take();
+  // Finished lines dropped because too many were waiting.
+  std::size_t droppedLines() const { return droppedLines_; }
 
-private:
-    void endLine();
+ private:
+  void endLine();
 
-    const std::size_t maxLineLength_;
-    const std::size_t maxQueuedLines_;
-    std::string current_;
-    bool currentTooLong_ = false;
-    bool afterCarriageReturn_ = false;
-    std::deque<Line> lines_;
-    std::size_t droppedLines_ = 0;
+  const std::size_t maxLineLength_;
+  const std::size_t maxQueuedLines_;
+  std::string current_;
+  bool currentTooLong_ = false;
+  bool afterCarriageReturn_ = false;
+  std::deque<Line> lines_;
+  std::size_t droppedLines_ = 0;
 };
 
-} // namespace devsim
+}  // namespace devsim

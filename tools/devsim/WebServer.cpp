@@ -12,91 +12,82 @@ namespace devsim {
 
 WebServer::WebServer(DeviceState& device) : device_(device) {}
 
-WebServer::~WebServer()
-{
-    stop();
-}
+WebServer::~WebServer() { stop(); }
 
-void WebServer::start(const std::string& address, std::uint16_t port)
-{
-    stop();
-    auto server = std::make_unique<httplib::Server>();
-    // Two devices must not share a port, so no SO_REUSEPORT (the library's default sets it).
-    server->set_socket_options([](socket_t socket) {
-        const int on = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        HttpRequest seen{request.method, request.path, {}, {}, request.body, 404};
-        const auto question = request.target.find('?');
-        if (question != std::string::npos)
-            seen.query = request.target.substr(question + 1);
-        for (const auto& [name, value] : request.headers)
-            seen.headers.emplace(name, value);
-        const HttpRoute* route = nullptr;
-        for (const auto& candidate : device_.profile().http.routes)
-            if (candidate.method == request.method && candidate.path == request.path)
-                route = &candidate;
-        if (!route) {
-            response.status = 404;
-            response.set_content("Not Found", "text/plain");
-        } else if (!route->user.empty()
-                   && request.get_header_value("Authorization")
-                          != httplib::make_basic_authentication_header(
-                              device_.expand(route->user), device_.expand(route->password))
-                                 .second) {
-            response.status = 401;
-            response.set_header("WWW-Authenticate", "Basic realm=\"" + device_.profile().http.realm + "\"");
-            response.set_content("Unauthorized", "text/plain");
-        } else {
-            for (const auto& [name, value] : route->sets)
-                device_.set(name, device_.expand(value));
-            response.status = route->status;
-            response.set_content(device_.expand(route->reply), route->contentType.c_str());
-        }
-        seen.status = response.status;
-        std::lock_guard lock(mutex_);
-        requests_.push_back(std::move(seen));
-    };
-    // Every method and path reaches the one handler, after the body was read.
-    server->Get(".*", handler);
-    server->Post(".*", handler);
-    server->Put(".*", handler);
-    server->Delete(".*", handler);
-    server->Patch(".*", handler);
-    server->Options(".*", handler);
-    int bound = port;
-    if (port == 0)
-        bound = server->bind_to_any_port(address);
-    else if (!server->bind_to_port(address, port))
-        bound = -1;
-    if (bound <= 0)
-        throw std::runtime_error("the web side cannot listen on " + address + ":" + std::to_string(port));
-    port_ = static_cast<std::uint16_t>(bound);
-    server_ = std::move(server);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([server = server_.get(), ended] {
-        server->listen_after_bind();
-        *ended = true;
-    });
-    // stop() only ends a server whose loop already runs.
-    while (!server_->is_running() && !*ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void WebServer::stop()
-{
-    if (!server_)
-        return;
-    server_->stop();
-    thread_.join();
-    server_.reset();
-}
-
-std::vector<HttpRequest> WebServer::requests() const
-{
+void WebServer::start(const std::string& address, std::uint16_t port) {
+  stop();
+  auto server = std::make_unique<httplib::Server>();
+  // Two devices must not share a port, so no SO_REUSEPORT (the library's default sets it).
+  server->set_socket_options([](socket_t socket) {
+    const int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  });
+  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    HttpRequest seen{request.method, request.path, {}, {}, request.body, 404};
+    const auto question = request.target.find('?');
+    if (question != std::string::npos) seen.query = request.target.substr(question + 1);
+    for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
+    const HttpRoute* route = nullptr;
+    for (const auto& candidate : device_.profile().http.routes)
+      if (candidate.method == request.method && candidate.path == request.path) route = &candidate;
+    if (!route) {
+      response.status = 404;
+      response.set_content("Not Found", "text/plain");
+    } else if (!route->user.empty() &&
+               request.get_header_value("Authorization") !=
+                   httplib::make_basic_authentication_header(device_.expand(route->user),
+                                                             device_.expand(route->password))
+                       .second) {
+      response.status = 401;
+      response.set_header("WWW-Authenticate",
+                          "Basic realm=\"" + device_.profile().http.realm + "\"");
+      response.set_content("Unauthorized", "text/plain");
+    } else {
+      for (const auto& [name, value] : route->sets) device_.set(name, device_.expand(value));
+      response.status = route->status;
+      response.set_content(device_.expand(route->reply), route->contentType.c_str());
+    }
+    seen.status = response.status;
     std::lock_guard lock(mutex_);
-    return requests_;
+    requests_.push_back(std::move(seen));
+  };
+  // Every method and path reaches the one handler, after the body was read.
+  server->Get(".*", handler);
+  server->Post(".*", handler);
+  server->Put(".*", handler);
+  server->Delete(".*", handler);
+  server->Patch(".*", handler);
+  server->Options(".*", handler);
+  int bound = port;
+  if (port == 0)
+    bound = server->bind_to_any_port(address);
+  else if (!server->bind_to_port(address, port))
+    bound = -1;
+  if (bound <= 0)
+    throw std::runtime_error("the web side cannot listen on " + address + ":" +
+                             std::to_string(port));
+  port_ = static_cast<std::uint16_t>(bound);
+  server_ = std::move(server);
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([server = server_.get(), ended] {
+    server->listen_after_bind();
+    *ended = true;
+  });
+  // stop() only ends a server whose loop already runs.
+  while (!server_->is_running() && !*ended)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-} // namespace devsim
+void WebServer::stop() {
+  if (!server_) return;
+  server_->stop();
+  thread_.join();
+  server_.reset();
+}
+
+std::vector<HttpRequest> WebServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+}  // namespace devsim

@@ -18,36 +18,36 @@ namespace devsim {
 
 // One request the web side received, as the client sent it.
 struct HttpRequest {
-    std::string method;
-    std::string path;  // without the query
-    std::string query; // after '?', as sent
-    std::multimap<std::string, std::string> headers;
-    std::string body;
-    int status = 0; // what the device answered
+  std::string method;
+  std::string path;   // without the query
+  std::string query;  // after '?', as sent
+  std::multimap<std::string, std::string> headers;
+  std::string body;
+  int status = 0;  // what the device answered
 };
 
 // The device's web forms: the profile's routes over cpp-httplib, with HTTP Basic authentication.
 // Every request is journaled, including refused ones.
 class WebServer {
-public:
-    explicit WebServer(DeviceState& device);
-    ~WebServer();
-    WebServer(const WebServer&) = delete;
-    WebServer& operator=(const WebServer&) = delete;
+ public:
+  explicit WebServer(DeviceState& device);
+  ~WebServer();
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
 
-    // Throws std::runtime_error when the address cannot be bound.
-    void start(const std::string& address, std::uint16_t port);
-    void stop();
-    std::uint16_t port() const { return port_; }
-    std::vector<HttpRequest> requests() const;
+  // Throws std::runtime_error when the address cannot be bound.
+  void start(const std::string& address, std::uint16_t port);
+  void stop();
+  std::uint16_t port() const { return port_; }
+  std::vector<HttpRequest> requests() const;
 
-private:
-    DeviceState& device_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    std::uint16_t port_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<HttpRequest> requests_;
+ private:
+  DeviceState& device_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::uint16_t port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<HttpRequest> requests_;
 };
 
-} // namespace devsim
+}  // namespace devsim

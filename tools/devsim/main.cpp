@@ -24,7 +24,8 @@ namespace {
 constexpr const char* usage =
     "usage: devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]\n"
     "              [--web-port N] [--ftp-port N]\n"
-    "  --listen        dotted IPv4 address and port to listen on (default 127.0.0.1:0, a free port)\n"
+    "  --listen        dotted IPv4 address and port to listen on (default 127.0.0.1:0, a free "
+    "port)\n"
     "  --profile       the device's console profile (default: built-in defaults, no commands)\n"
     "  --journal       file that receives every byte the device reads, one line per read\n"
     "  --max-sessions  connections served at once (default 8)\n"
@@ -32,118 +33,110 @@ constexpr const char* usage =
     "  --ftp-port      port of the FTP side (default: the profile's; a free one with port 0)\n";
 
 struct Options {
-    std::string address = "127.0.0.1";
-    std::uint16_t port = 0;
-    std::string profile;
-    std::string journal;
-    unsigned maxSessions = 8;
-    int webPort = -1;
-    int ftpPort = -1;
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 0;
+  std::string profile;
+  std::string journal;
+  unsigned maxSessions = 8;
+  int webPort = -1;
+  int ftpPort = -1;
 };
 
 template <typename Number>
-bool parseNumber(std::string_view text, Number& value, Number low, Number high)
-{
-    Number parsed{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
+bool parseNumber(std::string_view text, Number& value, Number low, Number high) {
+  Number parsed{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+    return false;
+  value = parsed;
+  return true;
 }
 
-std::optional<Options> parseArguments(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view name = argv[i];
-        if (name == "--help" || name == "-h") {
-            std::cout << usage;
-            std::exit(0);
-        }
-        if (i + 1 >= argc) {
-            std::cerr << "devsim: " << name << " needs a value\n" << usage;
-            return std::nullopt;
-        }
-        const std::string_view value = argv[++i];
-        if (name == "--listen") {
-            const auto colon = value.rfind(':');
-            if (colon == std::string_view::npos
-                || !parseNumber<std::uint16_t>(value.substr(colon + 1), options.port, 0, 65535)) {
-                std::cerr << "devsim: --listen wants ADDRESS:PORT, got \"" << value << "\"\n";
-                return std::nullopt;
-            }
-            options.address = std::string(value.substr(0, colon));
-        } else if (name == "--profile") {
-            options.profile = value;
-        } else if (name == "--journal") {
-            options.journal = value;
-        } else if (name == "--max-sessions") {
-            if (!parseNumber<unsigned>(value, options.maxSessions, 1, 1000)) {
-                std::cerr << "devsim: --max-sessions wants a number from 1 to 1000\n";
-                return std::nullopt;
-            }
-        } else if (name == "--web-port" || name == "--ftp-port") {
-            int& port = name == "--web-port" ? options.webPort : options.ftpPort;
-            if (!parseNumber<int>(value, port, 0, 65535)) {
-                std::cerr << "devsim: " << name << " wants a port from 0 to 65535\n";
-                return std::nullopt;
-            }
-        } else {
-            std::cerr << "devsim: unknown option " << name << "\n" << usage;
-            return std::nullopt;
-        }
+std::optional<Options> parseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--help" || name == "-h") {
+      std::cout << usage;
+      std::exit(0);
     }
-    return options;
+    if (i + 1 >= argc) {
+      std::cerr << "devsim: " << name << " needs a value\n" << usage;
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    if (name == "--listen") {
+      const auto colon = value.rfind(':');
+      if (colon == std::string_view::npos ||
+          !parseNumber<std::uint16_t>(value.substr(colon + 1), options.port, 0, 65535)) {
+        std::cerr << "devsim: --listen wants ADDRESS:PORT, got \"" << value << "\"\n";
+        return std::nullopt;
+      }
+      options.address = std::string(value.substr(0, colon));
+    } else if (name == "--profile") {
+      options.profile = value;
+    } else if (name == "--journal") {
+      options.journal = value;
+    } else if (name == "--max-sessions") {
+      if (!parseNumber<unsigned>(value, options.maxSessions, 1, 1000)) {
+        std::cerr << "devsim: --max-sessions wants a number from 1 to 1000\n";
+        return std::nullopt;
+      }
+    } else if (name == "--web-port" || name == "--ftp-port") {
+      int& port = name == "--web-port" ? options.webPort : options.ftpPort;
+      if (!parseNumber<int>(value, port, 0, 65535)) {
+        std::cerr << "devsim: " << name << " wants a port from 0 to 65535\n";
+        return std::nullopt;
+      }
+    } else {
+      std::cerr << "devsim: unknown option " << name << "\n" << usage;
+      return std::nullopt;
+    }
+  }
+  return options;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    const auto options = parseArguments(argc, argv);
-    if (!options)
-        return 2;
+int main(int argc, char** argv) {
+  const auto options = parseArguments(argc, argv);
+  if (!options) return 2;
 
-    devsim::DeviceProfile profile;
-    try {
-        if (!options->profile.empty())
-            profile = devsim::DeviceProfile::load(options->profile);
-    } catch (const devsim::ProfileError& error) {
-        std::cerr << "devsim: " << error.what() << "\n";
-        return 2;
-    }
+  devsim::DeviceProfile profile;
+  try {
+    if (!options->profile.empty()) profile = devsim::DeviceProfile::load(options->profile);
+  } catch (const devsim::ProfileError& error) {
+    std::cerr << "devsim: " << error.what() << "\n";
+    return 2;
+  }
 
-    // Every thread inherits the blocked signals; the main thread alone takes them with sigwait.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // Every thread inherits the blocked signals; the main thread alone takes them with sigwait.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    const bool web = profile.http.enabled;
-    const bool ftp = profile.ftp.enabled && profile.ftp.open == devsim::FtpOpen::AtStart;
-    devsim::ConsoleServer server(std::move(profile), options->maxSessions);
-    if (options->webPort >= 0)
-        server.setWebPort(static_cast<std::uint16_t>(options->webPort));
-    if (options->ftpPort >= 0)
-        server.setFtpPort(static_cast<std::uint16_t>(options->ftpPort));
-    try {
-        if (!options->journal.empty())
-            server.journal().openFile(options->journal);
-        server.start(options->address, options->port);
-    } catch (const std::exception& error) {
-        std::cerr << "devsim: " << error.what() << "\n";
-        return 1;
-    }
-    std::cout << "devsim: listening on " << server.address() << ":" << server.port() << std::endl;
-    if (web)
-        std::cout << "devsim: web on " << server.address() << ":" << server.webPort() << std::endl;
-    if (ftp)
-        std::cout << "devsim: ftp on " << server.address() << ":" << server.ftpPort() << std::endl;
+  const bool web = profile.http.enabled;
+  const bool ftp = profile.ftp.enabled && profile.ftp.open == devsim::FtpOpen::AtStart;
+  devsim::ConsoleServer server(std::move(profile), options->maxSessions);
+  if (options->webPort >= 0) server.setWebPort(static_cast<std::uint16_t>(options->webPort));
+  if (options->ftpPort >= 0) server.setFtpPort(static_cast<std::uint16_t>(options->ftpPort));
+  try {
+    if (!options->journal.empty()) server.journal().openFile(options->journal);
+    server.start(options->address, options->port);
+  } catch (const std::exception& error) {
+    std::cerr << "devsim: " << error.what() << "\n";
+    return 1;
+  }
+  std::cout << "devsim: listening on " << server.address() << ":" << server.port() << std::endl;
+  if (web)
+    std::cout << "devsim: web on " << server.address() << ":" << server.webPort() << std::endl;
+  if (ftp)
+    std::cout << "devsim: ftp on " << server.address() << ":" << server.ftpPort() << std::endl;
 
-    int signal = 0;
-    sigwait(&signals, &signal);
-    server.stop();
-    return 0;
+  int signal = 0;
+  sigwait(&signals, &signal);
+  server.stop();
+  return 0;
 }

@@ -37,7 +37,8 @@ bool InCodecForm(const std::string& value) {
     const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
     const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
     if (low) return false;
-    if (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)) return false;
+    if (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF))
+      return false;
     if (high) ++i;
   }
   return true;
@@ -49,13 +50,15 @@ bool HasMarker(const std::string& name) { return name.rfind(kEncodedNameMarker, 
 // not copied, since readers count child elements.
 class Converter {
  public:
-  Converter(Direction direction, std::string origin) : direction_(direction), origin_(std::move(origin)) {}
+  Converter(Direction direction, std::string origin)
+      : direction_(direction), origin_(std::move(origin)) {}
 
   void CopyContent(const XmlElement& from, XmlElement& to) {
     for (const auto& attribute : from.Attributes()) {
       if (!attribute.namespaceUri.empty()) continue;
       const std::string value = Value(attribute.value);
-      WithName(from, attribute.name, [&](const std::string& name) { to.SetAttribute(name, value); });
+      WithName(from, attribute.name,
+               [&](const std::string& name) { to.SetAttribute(name, value); });
     }
     const auto children = from.Children();
     if (children.empty()) {
@@ -65,7 +68,8 @@ class Converter {
     for (const auto& child : children) {
       const std::string ns = Namespace(child.NamespaceUri());
       XmlElement copy;
-      WithName(child, child.LocalName(), [&](const std::string& name) { copy = to.AddChild(name, ns); });
+      WithName(child, child.LocalName(),
+               [&](const std::string& name) { copy = to.AddChild(name, ns); });
       CopyContent(child, copy);
     }
   }
@@ -73,7 +77,8 @@ class Converter {
   XmlElement CopyRoot(const XmlElement& from, platform::xml::XmlDocument& to) {
     XmlElement root;
     const std::string ns = Namespace(from.NamespaceUri());
-    WithName(from, from.LocalName(), [&](const std::string& name) { root = to.CreateRoot(name, ns); });
+    WithName(from, from.LocalName(),
+             [&](const std::string& name) { root = to.CreateRoot(name, ns); });
     CopyContent(from, root);
     return root;
   }
@@ -98,17 +103,20 @@ class Converter {
       if (!HasMarker(name)) return Encode(name);
       const std::string encoded = name.substr(std::string(kEncodedNameMarker).size());
       if (!InCodecForm(encoded)) {
-        Fail(where, "'" + name + "' has the marker " + kEncodedNameMarker + " but no encoded name after it");
+        Fail(where, "'" + name + "' has the marker " + kEncodedNameMarker +
+                        " but no encoded name after it");
       }
       return encoded;
     }
     const auto plain = Decode(name);
     if (!plain) {
-      if (HasMarker(name)) Fail(where, "the plain name '" + name + "' starts with the marker " + kEncodedNameMarker);
+      if (HasMarker(name))
+        Fail(where, "the plain name '" + name + "' starts with the marker " + kEncodedNameMarker);
       return name;  // names that carry no key may be plain
     }
     if (!HasMarker(*plain) && platform::xml::IsXmlName(*plain)) return *plain;
-    if (!InCodecForm(name)) Fail(where, "'" + name + "' is not in the codec's form and decodes to no XML name");
+    if (!InCodecForm(name))
+      Fail(where, "'" + name + "' is not in the codec's form and decodes to no XML name");
     return kEncodedNameMarker + name;
   }
 

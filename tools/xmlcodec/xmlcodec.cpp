@@ -11,10 +11,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: xmlcodec encode|decode INPUT.xml OUTPUT.xml\n";
     return 2;
   }
-  const auto direction = std::strcmp(argv[1], "encode") == 0 ? xmlcodec::Direction::Encode : xmlcodec::Direction::Decode;
+  const auto direction = std::strcmp(argv[1], "encode") == 0 ? xmlcodec::Direction::Encode
+                                                             : xmlcodec::Direction::Decode;
   try {
     const int kept = xmlcodec::ConvertFile(direction, argv[2], argv[3]);
-    if (kept > 0) std::cerr << "xmlcodec: " << argv[2] << ": " << kept << " values were not in the codec and are kept as written\n";
+    if (kept > 0)
+      std::cerr << "xmlcodec: " << argv[2] << ": " << kept
+                << " values were not in the codec and are kept as written\n";
     return 0;
   } catch (const xmlcodec::ToolError& error) {
     std::cerr << "xmlcodec: " << error.what() << "\n";

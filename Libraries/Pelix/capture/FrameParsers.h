@@ -18,9 +18,9 @@ namespace pelix::capture {
 // The fields of an Ethernet ARP frame at their fixed offsets.
 struct ArpFrame {
   MacAddress senderMac{};  // 22..27
-  Ipv4Address senderIp{};         // 28..31
+  Ipv4Address senderIp{};  // 28..31
   MacAddress targetMac{};  // 32..37
-  Ipv4Address targetIp{};         // 38..41
+  Ipv4Address targetIp{};  // 38..41
 };
 
 // An IPv4/UDP frame. `payload` views the captured bytes after the UDP header, cut to the UDP
@@ -42,7 +42,8 @@ std::optional<ArpFrame> ParseArpFrame(std::span<const std::uint8_t> frame);
 // protocol UDP, and both the IPv4 header and the UDP header lie within the captured bytes.
 std::optional<UdpFrame> ParseUdpFrame(std::span<const std::uint8_t> frame);
 
-// "IP:%3d.%3d.%3d.%3d -> %3d.%3d.%3d.%3d | MAC:%2x.%2x.%2x.%2x.%2x.%2x. -> %2x.%2x.%2x.%2x.%2x.%2x."
+// "IP:%3d.%3d.%3d.%3d -> %3d.%3d.%3d.%3d | MAC:%2x.%2x.%2x.%2x.%2x.%2x. ->
+// %2x.%2x.%2x.%2x.%2x.%2x."
 std::string FormatArpLogLine(const ArpFrame& arp);
 // "%d.%d.%d.%d.%d -> %d.%d.%d.%d.%d" (source address and port, destination address and port)
 std::string FormatUdpLogLine(const UdpFrame& udp);
@@ -60,8 +61,8 @@ std::optional<std::string> FindModelText(std::span<const std::uint8_t> frame);
 struct SniffedNode {
   Ipv4Address ip{};
   MacAddress mac{};
-  Ipv4Address mask{};           // offered by a DHCP server; zero for other nodes
-  std::string comment;   // model text of a storage device
+  Ipv4Address mask{};         // offered by a DHCP server; zero for other nodes
+  std::string comment;        // model text of a storage device
   std::string interfaceName;  // the capture device the answer came in on
   bool operator==(const SniffedNode&) const = default;
 };
@@ -84,7 +85,8 @@ std::optional<SniffedNode> AcceptDhcpOffer(const UdpFrame& udp, const MacAddress
 // 50127 to port 50127, carries "MOD_ID" (see FindModelText) in `frame`, comes from a maker prefix
 // when the filter is on, and from a source address other than 0.0.0.0.
 std::optional<SniffedNode> AcceptNasReply(const UdpFrame& udp, std::span<const std::uint8_t> frame,
-                                          const MacAddress& ownMac, const MakerPrefixTest& makerPrefix);
+                                          const MacAddress& ownMac,
+                                          const MakerPrefixTest& makerPrefix);
 
 // Removes every node whose MAC equals that of an earlier node; the earliest stays.
 void RemoveDuplicateMacs(std::vector<SniffedNode>& nodes);

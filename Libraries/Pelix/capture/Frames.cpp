@@ -13,7 +13,8 @@ void PutU16(std::vector<std::uint8_t>& frame, std::size_t offset, std::uint16_t 
 
 template <typename Bytes>
 void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Bytes& bytes) {
-  std::copy(std::begin(bytes), std::end(bytes), frame.begin() + static_cast<std::ptrdiff_t>(offset));
+  std::copy(std::begin(bytes), std::end(bytes),
+            frame.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Ipv4Address& address) {
@@ -22,7 +23,8 @@ void PutBytes(std::vector<std::uint8_t>& frame, std::size_t offset, const Ipv4Ad
 
 std::uint32_t AddWords(std::uint32_t sum, std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) sum += static_cast<std::uint32_t>(bytes[i] << 8 | bytes[i + 1]);
+  for (; i + 1 < bytes.size(); i += 2)
+    sum += static_cast<std::uint32_t>(bytes[i] << 8 | bytes[i + 1]);
   if (i < bytes.size()) sum += static_cast<std::uint32_t>(bytes[i] << 8);
   return sum;
 }
@@ -39,18 +41,30 @@ constexpr std::size_t kUdpHeaderLength = 8;
 
 }  // namespace
 
-std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) { return FoldAndComplement(AddWords(0, bytes)); }
+std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
+  return FoldAndComplement(AddWords(0, bytes));
+}
 
-std::uint16_t UdpChecksum(const Ipv4Address& source, const Ipv4Address& destination, std::span<const std::uint8_t> datagram) {
+std::uint16_t UdpChecksum(const Ipv4Address& source, const Ipv4Address& destination,
+                          std::span<const std::uint8_t> datagram) {
   const auto length = static_cast<std::uint16_t>(datagram.size());
-  const std::uint8_t pseudo[12] = {source[0],      source[1],      source[2],      source[3],
-                                   destination[0], destination[1], destination[2], destination[3],
-                                   0,              17,             static_cast<std::uint8_t>(length >> 8),
+  const std::uint8_t pseudo[12] = {source[0],
+                                   source[1],
+                                   source[2],
+                                   source[3],
+                                   destination[0],
+                                   destination[1],
+                                   destination[2],
+                                   destination[3],
+                                   0,
+                                   17,
+                                   static_cast<std::uint8_t>(length >> 8),
                                    static_cast<std::uint8_t>(length & 0xFF)};
   return FoldAndComplement(AddWords(AddWords(0, pseudo), datagram));
 }
 
-std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4Address& sender, const Ipv4Address& target) {
+std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4Address& sender,
+                                          const Ipv4Address& target) {
   std::vector<std::uint8_t> frame(kArpRequestLength);
   PutBytes(frame, 0, kBroadcastMac);
   PutBytes(frame, 6, mac);
@@ -64,12 +78,14 @@ std::vector<std::uint8_t> BuildArpRequest(const MacAddress& mac, const Ipv4Addre
   PutBytes(frame, 28, sender);
   // 32..37: target MAC stays zero
   PutBytes(frame, 38, target);
-  for (std::size_t offset = 42; offset < kArpRequestLength; ++offset) frame[offset] = static_cast<std::uint8_t>(offset);
+  for (std::size_t offset = 42; offset < kArpRequestLength; ++offset)
+    frame[offset] = static_cast<std::uint8_t>(offset);
   return frame;
 }
 
-std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4Address& source, std::uint16_t sourcePort,
-                                        std::uint16_t destinationPort, std::span<const std::uint8_t> payload,
+std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4Address& source,
+                                        std::uint16_t sourcePort, std::uint16_t destinationPort,
+                                        std::span<const std::uint8_t> payload,
                                         std::size_t frameLength) {
   const std::size_t udpLength = kUdpHeaderLength + payload.size();
   std::vector<std::uint8_t> frame(std::max(frameLength, kUdpHeaderOffset + udpLength));
@@ -91,12 +107,14 @@ std::vector<std::uint8_t> BuildUdpFrame(const MacAddress& mac, const Ipv4Address
   PutU16(frame, kUdpHeaderOffset + 2, destinationPort);
   PutU16(frame, kUdpHeaderOffset + 4, static_cast<std::uint16_t>(udpLength));
   PutBytes(frame, kUdpHeaderOffset + kUdpHeaderLength, payload);
-  PutU16(frame, kUdpHeaderOffset + 6,
-         UdpChecksum(source, kBroadcastIpv4, std::span(frame).subspan(kUdpHeaderOffset, udpLength)));
+  PutU16(
+      frame, kUdpHeaderOffset + 6,
+      UdpChecksum(source, kBroadcastIpv4, std::span(frame).subspan(kUdpHeaderOffset, udpLength)));
   return frame;
 }
 
-std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const Ipv4Address& address) {
+std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac,
+                                                   const Ipv4Address& address) {
   std::vector<std::uint8_t> message(kDhcpDiscoverPayloadLength);
   message[0] = 1;  // request
   message[1] = 1;  // Ethernet
@@ -105,13 +123,14 @@ std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const 
   PutBytes(message, 16, address);
   PutBytes(message, 28, mac);
   static constexpr std::uint8_t kOptions[] = {
-      0x63, 0x82, 0x53, 0x63,                                                        // magic cookie
-      0x35, 0x01, 0x01,                                                              // message type DISCOVER
-      0x74, 0x01, 0x01,                                                              // auto-configuration
-      0x3D, 0x07, 0x01, 0, 0, 0, 0, 0, 0,                                            // client id (MAC below)
-      0x32, 0x04, 0x00, 0x00, 0x00, 0x00,                                            // requested address
-      0x3C, 0x08, 0x4D, 0x53, 0x46, 0x54, 0x20, 0x35, 0x2E, 0x30,                    // vendor class
-      0x37, 0x0B, 0x01, 0x0F, 0x03, 0x06, 0x2C, 0x2E, 0x2F, 0x1F, 0x21, 0xF9, 0x2B,  // parameter requests
+      0x63, 0x82, 0x53, 0x63,                                      // magic cookie
+      0x35, 0x01, 0x01,                                            // message type DISCOVER
+      0x74, 0x01, 0x01,                                            // auto-configuration
+      0x3D, 0x07, 0x01, 0,    0,    0,    0,    0,    0,           // client id (MAC below)
+      0x32, 0x04, 0x00, 0x00, 0x00, 0x00,                          // requested address
+      0x3C, 0x08, 0x4D, 0x53, 0x46, 0x54, 0x20, 0x35, 0x2E, 0x30,  // vendor class
+      0x37, 0x0B, 0x01, 0x0F, 0x03, 0x06, 0x2C, 0x2E, 0x2F, 0x1F,
+      0x21, 0xF9, 0x2B,  // parameter requests
       0xFF};
   PutBytes(message, 236, kOptions);
   PutBytes(message, 249, mac);
@@ -119,11 +138,12 @@ std::vector<std::uint8_t> BuildDhcpDiscoverPayload(const MacAddress& mac, const 
 }
 
 std::vector<std::uint8_t> BuildDhcpDiscover(const MacAddress& mac, const Ipv4Address& address) {
-  return BuildUdpFrame(mac, address, kDhcpClientPort, kDhcpServerPort, BuildDhcpDiscoverPayload(mac, address),
-                       kDhcpDiscoverFrameLength);
+  return BuildUdpFrame(mac, address, kDhcpClientPort, kDhcpServerPort,
+                       BuildDhcpDiscoverPayload(mac, address), kDhcpDiscoverFrameLength);
 }
 
-std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const Ipv4Address& address, const Ipv4Address& mask) {
+std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const Ipv4Address& address,
+                                                  const Ipv4Address& mask) {
   std::vector<std::uint8_t> payload(kNasDiscoverPayloadLength);
   static constexpr std::uint8_t kHead[] = {0x00, 0x42, 0x01, 0x01};
   PutBytes(payload, 0, kHead);
@@ -134,7 +154,8 @@ std::vector<std::uint8_t> BuildNasDiscoverPayload(const MacAddress& mac, const I
   return payload;
 }
 
-std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4Address& address, const Ipv4Address& mask) {
+std::vector<std::uint8_t> BuildNasDiscover(const MacAddress& mac, const Ipv4Address& address,
+                                           const Ipv4Address& mask) {
   return BuildUdpFrame(mac, address, kNasDiscoveryPort, kNasDiscoveryPort,
                        BuildNasDiscoverPayload(mac, address, mask), kNasDiscoverFrameLength);
 }

@@ -14,7 +14,8 @@ constexpr int kSnapshotLength = 65536;
 
 Ipv4Address FirstIpv4Netmask(const pcap_if_t* device) {
   for (const pcap_addr_t* a = device->addresses; a; a = a->next) {
-    if (a->addr && a->addr->sa_family == AF_INET && a->netmask && a->netmask->sa_family == AF_INET) {
+    if (a->addr && a->addr->sa_family == AF_INET && a->netmask &&
+        a->netmask->sa_family == AF_INET) {
       const auto* mask = reinterpret_cast<const sockaddr_in*>(a->netmask);
       return Ipv4Address::FromNetworkOrder(mask->sin_addr.s_addr);
     }
@@ -74,11 +75,13 @@ std::optional<PacketCapture> PacketCapture::Open(const std::string& device, std:
   return Activate(device, true, error);
 }
 
-std::optional<PacketCapture> PacketCapture::OpenForSending(const std::string& device, std::string& error) {
+std::optional<PacketCapture> PacketCapture::OpenForSending(const std::string& device,
+                                                           std::string& error) {
   return Activate(device, false, error);
 }
 
-PacketCapture::PacketCapture(PacketCapture&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+PacketCapture::PacketCapture(PacketCapture&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
 
 PacketCapture& PacketCapture::operator=(PacketCapture&& other) noexcept {
   if (this != &other) {
@@ -94,10 +97,12 @@ PacketCapture::~PacketCapture() {
 
 bool PacketCapture::IsEthernet() const { return pcap_datalink(handle_) == DLT_EN10MB; }
 
-PacketCapture::FilterStatus PacketCapture::SetFilter(const std::string& filter, const Ipv4Address& netmask) {
+PacketCapture::FilterStatus PacketCapture::SetFilter(const std::string& filter,
+                                                     const Ipv4Address& netmask) {
   bpf_program program{};
   const bpf_u_int32 mask = netmask.NetworkOrder();
-  if (pcap_compile(handle_, &program, filter.c_str(), 1, mask) != 0) return FilterStatus::CompileFailed;
+  if (pcap_compile(handle_, &program, filter.c_str(), 1, mask) != 0)
+    return FilterStatus::CompileFailed;
   const bool set = pcap_setfilter(handle_, &program) == 0;
   pcap_freecode(&program);
   return set ? FilterStatus::Set : FilterStatus::SetFailed;
@@ -116,7 +121,8 @@ PacketCapture::ReadResult PacketCapture::Next(unsigned waitMs) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return {ReadStatus::TimedOut, {}};
     pollfd waitFor{fd, POLLIN, 0};
-    if (poll(&waitFor, 1, static_cast<int>(left)) < 0 && errno != EINTR) return {ReadStatus::Error, {}};
+    if (poll(&waitFor, 1, static_cast<int>(left)) < 0 && errno != EINTR)
+      return {ReadStatus::Error, {}};
   }
 }
 

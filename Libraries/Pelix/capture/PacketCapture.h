@@ -18,7 +18,8 @@ namespace pelix::capture {
 struct CaptureDevice {
   std::string name;
   std::string description;  // the device name when libpcap has no description
-  Ipv4Address netmask = kClassCMask;  // of the device's first IPv4 address; 255.255.255.0 when it has none
+  Ipv4Address netmask =
+      kClassCMask;  // of the device's first IPv4 address; 255.255.255.0 when it has none
 };
 
 // The capture devices of this host (network namespace). Null with `error` set on failure.
@@ -55,7 +56,8 @@ class PacketCapture {
 
  private:
   explicit PacketCapture(pcap* handle) : handle_(handle) {}
-  static std::optional<PacketCapture> Activate(const std::string& device, bool keepPackets, std::string& error);
+  static std::optional<PacketCapture> Activate(const std::string& device, bool keepPackets,
+                                               std::string& error);
   pcap* handle_ = nullptr;
 };
 

@@ -32,10 +32,11 @@ using FrameSender = std::function<void(std::span<const std::uint8_t>)>;
 using SenderAddressLookup = std::function<Ipv4Address(const Ipv4Address& target)>;
 
 struct SnifferOptions {
-  MakerPrefixTest makerPrefix;                 // empty: the maker filter is off
-  std::vector<AddressWithMask> makerNetworks;  // no listen runs on an interface with an address in one
+  MakerPrefixTest makerPrefix;  // empty: the maker filter is off
+  std::vector<AddressWithMask>
+      makerNetworks;  // no listen runs on an interface with an address in one
   LogSink log;
-  SenderAddressLookup senderAddress;           // empty: the interface's listed addresses
+  SenderAddressLookup senderAddress;  // empty: the interface's listed addresses
 };
 
 // Which frames the ARP listener's sender puts on the wire.
@@ -47,24 +48,26 @@ enum class ArpSender {
 // ARP listen: filter "arp", read time-out `readTimeoutMs`, window 2 s. Appends the nodes that
 // answered to `nodes` and removes repeated MACs from it. False when the listen could not run
 // or a read failed.
-bool SnifferARP(const CaptureInterface& iface, std::span<const AddressWithMask> networks, ArpSender sender,
-                unsigned readTimeoutMs, const SnifferOptions& options, std::vector<SniffedNode>& nodes);
+bool SnifferARP(const CaptureInterface& iface, std::span<const AddressWithMask> networks,
+                ArpSender sender, unsigned readTimeoutMs, const SnifferOptions& options,
+                std::vector<SniffedNode>& nodes);
 
 // DHCP listen: filter "udp", read time-out `dhcpTimeoutMs` + 3 ms, window 4 s; a DISCOVER for
 // each address of the interface.
-bool SnifferDHCPDiscover(const CaptureInterface& iface, unsigned dhcpTimeoutMs, const SnifferOptions& options,
-                         std::vector<SniffedNode>& nodes);
+bool SnifferDHCPDiscover(const CaptureInterface& iface, unsigned dhcpTimeoutMs,
+                         const SnifferOptions& options, std::vector<SniffedNode>& nodes);
 
 // Storage-device listen: filter "udp", read time-out `dhcpTimeoutMs`, window 2 s; a discovery
 // datagram for each address of the interface.
-bool SnifferNASDiscover(const CaptureInterface& iface, unsigned dhcpTimeoutMs, const SnifferOptions& options,
-                        std::vector<SniffedNode>& nodes);
+bool SnifferNASDiscover(const CaptureInterface& iface, unsigned dhcpTimeoutMs,
+                        const SnifferOptions& options, std::vector<SniffedNode>& nodes);
 
 // Logs "FilterList", removes repeated MACs (the first stays), logs "FilterList finished".
 void FilterList(std::vector<SniffedNode>& nodes, const LogSink& log);
 
 // True when an address of the interface lies in one of `makerNetworks` under its own mask.
-bool IsInMakerNetwork(const CaptureInterface& iface, std::span<const AddressWithMask> makerNetworks);
+bool IsInMakerNetwork(const CaptureInterface& iface,
+                      std::span<const AddressWithMask> makerNetworks);
 
 // The interface's address in the network of `address` (each address compared under its own
 // mask); when it has none, `address` with its last byte set to 0.
@@ -77,7 +80,8 @@ void GetAddressUsingSubnet(const FrameSender& send, const CaptureInterface& ifac
                            std::span<const AddressWithMask> networks, const LogSink& log);
 // One ARP request to each listed address, from the PC's address in its network (`senderOf`;
 // when empty, the interface's listed address there).
-void SendArpSweep(const FrameSender& send, const CaptureInterface& iface, std::span<const AddressWithMask> entries,
+void SendArpSweep(const FrameSender& send, const CaptureInterface& iface,
+                  std::span<const AddressWithMask> entries,
                   const SenderAddressLookup& senderOf = {});
 // One DHCP DISCOVER for each address of the interface.
 void SendDhcpDiscover(const FrameSender& send, const CaptureInterface& iface);

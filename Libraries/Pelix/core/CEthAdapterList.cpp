@@ -23,7 +23,8 @@ void CEthAdapterList::Load(PcNetwork& network) {
   }
   auto connections = network.Connections();
   for (const auto& adapter : *adapters) {
-    if (adapter.loopback || adapter.hardwareId.empty() || !IsListedHardwareId(adapter.hardwareId)) continue;
+    if (adapter.loopback || adapter.hardwareId.empty() || !IsListedHardwareId(adapter.hardwareId))
+      continue;
     log.Write("HardvareID: ", adapter.hardwareId);
     log.Write("DeviceDesc: ", adapter.description);
     EthAdapter record;
@@ -51,7 +52,8 @@ void CEthAdapterList::EnableAllWired(PcNetwork& network, CRollback& journal) con
     for (const auto& iface : interfaces.Items())
       if (iface.Info().pnpInstanceId.find(adapter.pnpDeviceId) != std::string::npos) working = true;
     if (working) continue;
-    if (!journal.RecordSwitchedOff(adapter.pnpDeviceId)) continue;  // no switch the journal cannot undo
+    if (!journal.RecordSwitchedOff(adapter.pnpDeviceId))
+      continue;  // no switch the journal cannot undo
     DisableEnableConnections(network, adapter.pnpDeviceId, true);
   }
 }

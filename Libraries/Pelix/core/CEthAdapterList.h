@@ -20,7 +20,10 @@ struct EthAdapter {
 class CEthAdapterList {
  public:
   void Load(PcNetwork& network);
-  void Clear() { items_.clear(); cursor_ = 0; }
+  void Clear() {
+    items_.clear();
+    cursor_ = 0;
+  }
 
   // Switches on every wired adapter that has no working interface, journalling each in OFF first
   // so the rollback switches it off again.

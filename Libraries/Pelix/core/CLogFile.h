@@ -17,7 +17,8 @@ class CLogFile {
   const std::string& Path() const { return path_; }
 
   // The entry writer: prefix, time flag, text, value.
-  void Write(const std::string& prefix, bool withTime, const std::string& text, const std::string& value);
+  void Write(const std::string& prefix, bool withTime, const std::string& text,
+             const std::string& value);
   // The usual entry: a new line with the time, the text and the value.
   void Write(const std::string& text, const std::string& value = {});
 

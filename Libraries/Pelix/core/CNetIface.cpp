@@ -5,7 +5,8 @@
 
 namespace pelix::core {
 
-bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4Address address, std::pair<Ipv4Address, Ipv4Address>& found) const {
+bool CNetIface::FindAddressInNetwork(PcNetwork& network, Ipv4Address address,
+                                     std::pair<Ipv4Address, Ipv4Address>& found) const {
   if (auto table = network.AddressTable()) {
     for (const auto& row : *table) {
       if (row.address.IsZero() || row.ifIndex != info_.index) continue;
@@ -32,7 +33,8 @@ bool CNetIface::IsLocalAddress(PcNetwork& network, Ipv4Address address) {
   return false;
 }
 
-bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4Address address, Ipv4Address mask) {
+bool CNetIface::AddAddress(PcNetwork& network, CRollback& journal, Ipv4Address address,
+                           Ipv4Address mask) {
   auto table = network.AddressTable();
   if (!table) return false;
   for (const auto& row : *table)

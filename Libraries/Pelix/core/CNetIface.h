@@ -23,7 +23,8 @@ class CNetIface {
 
   // The interface's own address in the network of `address`; when there is none, false and the
   // given address with its last byte 0 (the mask is left as it was).
-  bool FindAddressInNetwork(PcNetwork& network, Ipv4Address address, std::pair<Ipv4Address, Ipv4Address>& found) const;
+  bool FindAddressInNetwork(PcNetwork& network, Ipv4Address address,
+                            std::pair<Ipv4Address, Ipv4Address>& found) const;
   bool HasAddressInNetwork(PcNetwork& network, Ipv4Address address) const;
   // True when some interface of the PC holds exactly this address.
   static bool IsLocalAddress(PcNetwork& network, Ipv4Address address);

@@ -10,7 +10,8 @@
 namespace pelix::core {
 
 bool CheckTcpPort(const std::string& address, unsigned port, unsigned boundMs) {
-  return platform::inet::CheckTcpPort(platform::net::Ipv4Address::ParseLenient(address), port, boundMs);
+  return platform::inet::CheckTcpPort(platform::net::Ipv4Address::ParseLenient(address), port,
+                                      boundMs);
 }
 
 struct PortCheckList::Shared {

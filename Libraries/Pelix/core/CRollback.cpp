@@ -34,7 +34,8 @@ std::optional<std::string> readValue(const platform::win::IniFile& file, const s
   return file.ReadString(section, key, "");
 }
 
-unsigned long readNumber(const platform::win::IniFile& file, const std::string& section, const std::string& key) {
+unsigned long readNumber(const platform::win::IniFile& file, const std::string& section,
+                         const std::string& key) {
   return std::strtoul(file.ReadString(section, key, "0").c_str(), nullptr, 10);
 }
 
@@ -42,7 +43,8 @@ unsigned long readNumber(const platform::win::IniFile& file, const std::string& 
 std::optional<unsigned> parseJournalNumber(std::string_view text) {
   uint32_t number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number == UINT32_MAX)
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      number == UINT32_MAX)
     return std::nullopt;
   return number;
 }
@@ -54,10 +56,14 @@ CRollback::CRollback(PcNetwork& network) : network_(network), journal_(JournalPa
 std::string CRollback::JournalPath() { return GetHostDirectory() + "rback.ini"; }
 std::string CRollback::ResultPath() { return GetHostDirectory() + "result.ini"; }
 std::string CRollback::InterfacesKeyPath(const std::string& guid) {
-  return "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\" + guid;
+  return "HKEY_LOCAL_"
+         "MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\" +
+         guid;
 }
 
-bool CRollback::IsBracedGuid(const std::string& text) { return platform::netcfg::isBracedGuid(text); }
+bool CRollback::IsBracedGuid(const std::string& text) {
+  return platform::netcfg::isBracedGuid(text);
+}
 
 std::string CRollback::TrustedExportFile(const std::string& guid) {
   if (!IsBracedGuid(guid)) return {};
@@ -65,7 +71,8 @@ std::string CRollback::TrustedExportFile(const std::string& guid) {
   return platform::win::IsOwnUnsharedFile(path) ? path : std::string();
 }
 
-std::optional<std::string> CRollback::value(const std::string& section, const std::string& key) const {
+std::optional<std::string> CRollback::value(const std::string& section,
+                                            const std::string& key) const {
   return readValue(journal_, section, key);
 }
 
@@ -117,7 +124,8 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   for (unsigned n = 0;; ++n) {
     auto existing = value("PARAMS", std::to_string(n));
     if (!existing) break;
-    if (strcasecmp(existing->c_str(), name.c_str()) == 0 && !TrustedExportFile(name).empty()) return true;
+    if (strcasecmp(existing->c_str(), name.c_str()) == 0 && !TrustedExportFile(name).empty())
+      return true;
   }
   // The rollback switches a restored interface off to apply its settings; the interface was on,
   // so the journal must switch it on again, whether or not the caller listed it already.
@@ -138,12 +146,15 @@ CRollback::NteEntries CRollback::nteEntries() const {
   NteEntries entries;
   const std::string prefix = kNteSection;
   for (const auto& key : journal_.ReadSection(kNteSection)) {
-    if (key.size() <= prefix.size() || strncasecmp(key.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
-    if (auto number = parseJournalNumber(std::string_view(key).substr(prefix.size())); number && *number > 0)
+    if (key.size() <= prefix.size() || strncasecmp(key.c_str(), prefix.c_str(), prefix.size()) != 0)
+      continue;
+    if (auto number = parseJournalNumber(std::string_view(key).substr(prefix.size()));
+        number && *number > 0)
       entries.numbers.push_back(*number);
   }
   std::sort(entries.numbers.begin(), entries.numbers.end());
-  entries.numbers.erase(std::unique(entries.numbers.begin(), entries.numbers.end()), entries.numbers.end());
+  entries.numbers.erase(std::unique(entries.numbers.begin(), entries.numbers.end()),
+                        entries.numbers.end());
   const unsigned last = entries.numbers.empty() ? 0 : entries.numbers.back();
   auto countText = value(kNteSection, "COUNT");
   if (!countText) {
@@ -154,7 +165,8 @@ CRollback::NteEntries CRollback::nteEntries() const {
   if (count && *count <= last) {
     entries.count = *count;
   } else {
-    CLogFile().Write("Rollback journal damaged, read as far as its entries go: [NTEContext] COUNT=", *countText);
+    CLogFile().Write("Rollback journal damaged, read as far as its entries go: [NTEContext] COUNT=",
+                     *countText);
     entries.count = last;
   }
   return entries;
@@ -197,7 +209,8 @@ unsigned CRollback::RecordNteContext(uint32_t context) {
   // The entry first, then the count: a kill between the two leaves an entry past the count,
   // which nothing reads and the next record overwrites.
   unsigned number = nteEntries().count + 1;
-  bool ok = write(kNteSection, std::string(kNteSection) + std::to_string(number), std::to_string(context)) &&
+  bool ok = write(kNteSection, std::string(kNteSection) + std::to_string(number),
+                  std::to_string(context)) &&
             write(kNteSection, "COUNT", std::to_string(number));
   return ok ? number : 0;
 }
@@ -207,7 +220,8 @@ bool CRollback::ClearNteContext(unsigned number) {
 }
 
 uint32_t CRollback::ReadNteContext(unsigned number) const {
-  return static_cast<uint32_t>(readNumber(journal_, kNteSection, std::string(kNteSection) + std::to_string(number)));
+  return static_cast<uint32_t>(
+      readNumber(journal_, kNteSection, std::string(kNteSection) + std::to_string(number)));
 }
 
 bool CRollback::IsFoundInterfaceGuid(const std::string& guid) const {

@@ -18,7 +18,8 @@ std::optional<bool> enabledState(PcNetwork& network, const std::string& name) {
 
 }  // namespace
 
-int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable, CRollback* journal) {
+int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bool enable,
+                                 CRollback* journal) {
   CLogFile log;
   log.Write("\n\n - DisableEnableConnections -");
   log.Write("PnPDeviceId : ", text);
@@ -49,7 +50,8 @@ int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bo
       }
     }
   }
-  if (status < 0 && status != kStatusCancelled) log.Write("\nCould not enable or disable adapter!\n");
+  if (status < 0 && status != kStatusCancelled)
+    log.Write("\nCould not enable or disable adapter!\n");
   return status;
 }
 

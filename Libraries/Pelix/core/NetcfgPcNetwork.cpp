@@ -42,18 +42,23 @@ std::map<std::string, unsigned> NamedPhysicalLinks() {
 // The network layer over the registry of the environment, for one call.
 class Layer {
  public:
-  Layer() : registry_(platform::win::Registry::FolderFromEnvironment()), network_(settings(registry_)) {}
+  Layer()
+      : registry_(platform::win::Registry::FolderFromEnvironment()),
+        network_(settings(registry_)) {}
   nc::NetworkControl* operator->() { return &network_; }
 
  private:
   static nc::PcNetworkSettings settings(platform::win::Registry& registry) {
     nc::PcNetworkSettings s;
     s.registry = &registry;
-    if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state) s.dhcp.stateDirectory = state;
-    if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event) s.dhcp.eventProgram = event;
+    if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state)
+      s.dhcp.stateDirectory = state;
+    if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event)
+      s.dhcp.eventProgram = event;
     s.physicalLinks = NamedPhysicalLinks();
     s.systemResolver = true;
-    if (const char* resolver = std::getenv("ROUTELYNX_NETCFG_RESOLVER"); resolver && *resolver) s.resolverFile = resolver;
+    if (const char* resolver = std::getenv("ROUTELYNX_NETCFG_RESOLVER"); resolver && *resolver)
+      s.resolverFile = resolver;
     return s;
   }
   platform::win::Registry registry_;
@@ -86,7 +91,8 @@ std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
   auto adapters = network->adapters();
   if (!adapters) return std::nullopt;
   std::vector<PcAdapter> out;
-  for (const auto& a : adapters.value()) out.push_back({a.hardwareId, a.description, a.mediaSubType, false});
+  for (const auto& a : adapters.value())
+    out.push_back({a.hardwareId, a.description, a.mediaSubType, false});
   return out;
 }
 
@@ -230,7 +236,8 @@ std::optional<std::string> NetcfgPcNetwork::ResolverState(const std::string& gui
   const std::string target = targetText(network->resolverTarget());
   if (target.empty()) return std::string();
   auto state = network->resolverState(*name);
-  if (!logged(state.isOk() ? nc::Status::ok() : state.status(), "Reading the DNS resolver failed: "))
+  if (!logged(state.isOk() ? nc::Status::ok() : state.status(),
+              "Reading the DNS resolver failed: "))
     return std::nullopt;
   return target + " " + (state.value().existed ? "1" : "0") + " " + toHex(state.value().text);
 }
@@ -241,11 +248,13 @@ bool NetcfgPcNetwork::RestoreResolverState(const std::string& guid, const std::s
   Layer network;
   // The target may hold blanks (a file path); the other two fields never do.
   const auto second = text.rfind(' ');
-  const auto first = second == std::string::npos || second == 0 ? std::string::npos : text.rfind(' ', second - 1);
+  const auto first =
+      second == std::string::npos || second == 0 ? std::string::npos : text.rfind(' ', second - 1);
   const std::string target = text.substr(0, first);
   std::optional<std::string> content =
       first == std::string::npos ? std::nullopt : fromHex(text.substr(second + 1));
-  const std::string existed = first == std::string::npos ? "" : text.substr(first + 1, second - first - 1);
+  const std::string existed =
+      first == std::string::npos ? "" : text.substr(first + 1, second - first - 1);
   if (!content || (existed != "0" && existed != "1")) {
     CLogFile().Write("Rollback: DNS resolver state not readable: ", text);
     return false;
@@ -254,7 +263,8 @@ bool NetcfgPcNetwork::RestoreResolverState(const std::string& guid, const std::s
     CLogFile().Write("Rollback: DNS resolver changed since its state was saved: ", target);
     return false;
   }
-  return logged(network->restoreResolver(*name, {existed == "1", *content}), "Restoring the DNS resolver failed: ");
+  return logged(network->restoreResolver(*name, {existed == "1", *content}),
+                "Restoring the DNS resolver failed: ");
 }
 
 std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(int& error) {

@@ -17,9 +17,9 @@ namespace pelix::core {
 
 // Status codes of a connection switch, as the callers have always compared them.
 constexpr int32_t kStatusOk = 0;
-constexpr int32_t kStatusFailed = static_cast<int32_t>(0x80004005);       // nothing changed
-constexpr int32_t kStatusNotFound = static_cast<int32_t>(0x80070002);     // no connection matched
-constexpr int32_t kStatusCancelled = static_cast<int32_t>(0x800704D5);    // not worth a log line
+constexpr int32_t kStatusFailed = static_cast<int32_t>(0x80004005);     // nothing changed
+constexpr int32_t kStatusNotFound = static_cast<int32_t>(0x80070002);   // no connection matched
+constexpr int32_t kStatusCancelled = static_cast<int32_t>(0x800704D5);  // not worth a log line
 
 // One configured interface of the PC: an Ethernet-type link that is switched on (never loopback).
 using PcInterface = platform::net::InterfaceRecord;

@@ -17,7 +17,7 @@ constexpr int kPingUnexpectedReply = 59;
 
 // One ICMP echo (platform::inet::Ping) with the search server's outcome: on failure `error` holds
 // the reason's code as the server's callers know it (an errno value for a failed socket call).
-bool PingHost(const std::string& host, Ipv4Address& replyFrom, uint32_t& roundTripMs, uint32_t timeoutMs,
-              unsigned dataLength, int& error);
+bool PingHost(const std::string& host, Ipv4Address& replyFrom, uint32_t& roundTripMs,
+              uint32_t timeoutMs, unsigned dataLength, int& error);
 
 }  // namespace pelix::core

@@ -9,7 +9,8 @@ namespace {
 constexpr std::chrono::minutes kCommandBound{5};
 }  // namespace
 
-std::string RunHiddenCommand(const std::string& program, const std::vector<std::string>& arguments) {
+std::string RunHiddenCommand(const std::string& program,
+                             const std::vector<std::string>& arguments) {
   platform::process::ProcessRequest request;
   request.argv.push_back(program);
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());

@@ -16,7 +16,9 @@ class UnavailablePcNetwork final : public PcNetwork {
   std::optional<std::vector<PcInterface>> Interfaces() override { return std::nullopt; }
   std::optional<std::vector<PcAdapter>> Adapters() override { return std::nullopt; }
   std::optional<std::vector<PcConnection>> Connections() override { return std::nullopt; }
-  std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override {
+    return std::nullopt;
+  }
   int32_t SetConnectionEnabled(const std::string&, bool) override { return kStatusFailed; }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { return std::nullopt; }
   bool AddAddress(uint32_t, Ipv4Address, Ipv4Address) override { return false; }

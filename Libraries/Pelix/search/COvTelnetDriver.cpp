@@ -25,7 +25,8 @@ constexpr std::uint32_t kNoConnection = 9;
 
 class COvTelnetDriver final : public TelnetSession {
  public:
-  explicit COvTelnetDriver(platform::com::ComPtr<platform::com::IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
+  explicit COvTelnetDriver(platform::com::ComPtr<platform::com::IDispatch> dispatch)
+      : dispatch_(std::move(dispatch)) {}
   ~COvTelnetDriver() override {
     dispatch_.reset();
     platform::com::CoUninitialize();
@@ -40,31 +41,44 @@ class COvTelnetDriver final : public TelnetSession {
 
   std::uint32_t ConnectX() override {
     std::uint32_t result = kNoConnection;
-    std::vector<platform::com::VARIANT> args{platform::com::variantByRef(platform::com::VT_UI4, &result)};
-    if (Invoke(kConnectX, platform::com::DISPATCH_METHOD, args, nullptr) != platform::com::S_OK) return kNoConnection;
+    std::vector<platform::com::VARIANT> args{
+        platform::com::variantByRef(platform::com::VT_UI4, &result)};
+    if (Invoke(kConnectX, platform::com::DISPATCH_METHOD, args, nullptr) != platform::com::S_OK)
+      return kNoConnection;
     return result;
   }
 
   std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
     platform::com::Bstr text = platform::com::Bstr::fromUtf8(command);
-    std::vector<platform::com::VARIANT> args{platform::com::variantUI4(timeoutMs), platform::com::variantBstr(text.get())};  // last first
+    std::vector<platform::com::VARIANT> args{platform::com::variantUI4(timeoutMs),
+                                             platform::com::variantBstr(text.get())};  // last first
     platform::com::Variant result;
-    if (Invoke(kSendCommand1, platform::com::DISPATCH_METHOD, args, result.get()) != platform::com::S_OK) return kNoConnection;
+    if (Invoke(kSendCommand1, platform::com::DISPATCH_METHOD, args, result.get()) !=
+        platform::com::S_OK)
+      return kNoConnection;
     return result->vt == platform::com::VT_UI4 ? result->ulVal : kNoConnection;
   }
 
  private:
-  platform::com::HRESULT Invoke(platform::com::DISPID id, std::uint16_t flags, std::vector<platform::com::VARIANT>& args, platform::com::VARIANT* result) {
+  platform::com::HRESULT Invoke(platform::com::DISPID id, std::uint16_t flags,
+                                std::vector<platform::com::VARIANT>& args,
+                                platform::com::VARIANT* result) {
     platform::com::DISPID put = platform::com::DISPID_PROPERTYPUT;
     const bool isPut = flags == platform::com::DISPATCH_PROPERTYPUT;
-    platform::com::DISPPARAMS params{args.data(), isPut ? &put : nullptr, static_cast<std::uint32_t>(args.size()),
-                           isPut ? 1u : 0u};
-    return dispatch_->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+    platform::com::DISPPARAMS params{args.data(), isPut ? &put : nullptr,
+                                     static_cast<std::uint32_t>(args.size()), isPut ? 1u : 0u};
+    return dispatch_->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, flags,
+                             &params, result, nullptr, nullptr);
   }
-  void CallWithText(platform::com::DISPID id, const std::string& text) { Send(id, platform::com::DISPATCH_METHOD, text); }
-  bool Put(platform::com::DISPID id, const std::string& text) { return Send(id, platform::com::DISPATCH_PROPERTYPUT, text) == platform::com::S_OK; }
+  void CallWithText(platform::com::DISPID id, const std::string& text) {
+    Send(id, platform::com::DISPATCH_METHOD, text);
+  }
+  bool Put(platform::com::DISPID id, const std::string& text) {
+    return Send(id, platform::com::DISPATCH_PROPERTYPUT, text) == platform::com::S_OK;
+  }
   // Texts are UTF-8 on both sides: the object narrows them back to the same bytes.
-  platform::com::HRESULT Send(platform::com::DISPID id, std::uint16_t flags, const std::string& text) {
+  platform::com::HRESULT Send(platform::com::DISPID id, std::uint16_t flags,
+                              const std::string& text) {
     platform::com::Bstr value = platform::com::Bstr::fromUtf8(text);
     std::vector<platform::com::VARIANT> args{platform::com::variantBstr(value.get())};
     return Invoke(id, flags, args, nullptr);
@@ -76,12 +90,14 @@ class COvTelnetDriver final : public TelnetSession {
 }  // namespace
 
 std::unique_ptr<TelnetSession> CreateOvTelnetDriver() {
-  if (platform::com::CoInitializeEx(nullptr, platform::com::COINIT_APARTMENTTHREADED) < 0) return nullptr;
+  if (platform::com::CoInitializeEx(nullptr, platform::com::COINIT_APARTMENTTHREADED) < 0)
+    return nullptr;
   platform::com::CLSID clsid{};
   platform::com::ComPtr<platform::com::IDispatch> dispatch;
   if (platform::com::CLSIDFromProgID(u"Kestrum.OvTelnetE.1", &clsid) != platform::com::S_OK ||
-      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, platform::com::IID_IDispatch, dispatch.putVoid()) !=
-          platform::com::S_OK ||
+      platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
+                                      platform::com::IID_IDispatch,
+                                      dispatch.putVoid()) != platform::com::S_OK ||
       !dispatch) {
     dispatch.reset();
     platform::com::CoUninitialize();

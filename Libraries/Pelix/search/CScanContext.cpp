@@ -7,9 +7,11 @@ namespace {
 
 const char* OperStatusText(std::uint32_t status) {
   static const char* const texts[] = {
-      "OperStatus: IF_OPER_STATUS_NON_OPERATIONAL LAN adapter has been disabled, for example because of an address conflict.",
+      "OperStatus: IF_OPER_STATUS_NON_OPERATIONAL LAN adapter has been disabled, for example "
+      "because of an address conflict.",
       "OperStatus: IF_OPER_STATUS_UNREACHABLE WAN adapter that is not connected.",
-      "OperStatus: IF_OPER_STATUS_DISCONNECTED For LAN adapters: network cable disconnected. For WAN adapters: no carrier.",
+      "OperStatus: IF_OPER_STATUS_DISCONNECTED For LAN adapters: network cable disconnected. For "
+      "WAN adapters: no carrier.",
       "OperStatus: IF_OPER_STATUS_CONNECTING WAN adapter that is in the process of connecting.",
       "OperStatus: IF_OPER_STATUS_CONNECTED WAN adapter that is connected to a remote peer.",
       "OperStatus: IF_OPER_STATUS_OPERATIONAL Default status for LAN adapters"};
@@ -53,10 +55,12 @@ std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host) {
   return list;
 }
 
-std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& address) {
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface,
+                                                    const Ipv4Address& address) {
   if (auto table = host.AddressTable())
     for (const auto& row : *table)
-      if (row.ifIndex == iface.index && !IsZero(row.address) && SameNetwork(row.address, address, row.mask))
+      if (row.ifIndex == iface.index && !IsZero(row.address) &&
+          SameNetwork(row.address, address, row.mask))
         return AddressWithMask{row.address, row.mask};
   return std::nullopt;
 }
@@ -75,8 +79,9 @@ bool CheckServersDHCP(SearchHost& host, const IfaceRecord& iface, const CScanSet
   return !servers.empty();
 }
 
-std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& network, unsigned startHost,
-                                bool reuse, const CScanSettings& timings) {
+std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface,
+                                       const Ipv4Address& network, unsigned startHost, bool reuse,
+                                       const CScanSettings& timings) {
   if (reuse)
     if (auto own = FindAddressInNetwork(host, iface, network)) return own->address;
   if (startHost >= 255) return std::nullopt;
@@ -84,14 +89,17 @@ std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& ifac
     const Ipv4Address candidate{network[0], network[1], network[2], static_cast<std::uint8_t>(h)};
     if (IsLocalAddress(host, candidate)) continue;
     std::vector<CNetNode> answers;
-    host.SnifferARP(iface, {{candidate, kClassCMask}}, ArpSender::ProbeEachAddress, false, timings, answers);
-    const bool taken = std::any_of(answers.begin(), answers.end(), [&](const CNetNode& n) { return n.ip == candidate; });
+    host.SnifferARP(iface, {{candidate, kClassCMask}}, ArpSender::ProbeEachAddress, false, timings,
+                    answers);
+    const bool taken = std::any_of(answers.begin(), answers.end(),
+                                   [&](const CNetNode& n) { return n.ip == candidate; });
     if (!taken) return candidate;
   }
   return std::nullopt;
 }
 
-void CScanContext::AddNetwork(const Ipv4Address& address, const Ipv4Address& mask, NetworkOrigin origin) {
+void CScanContext::AddNetwork(const Ipv4Address& address, const Ipv4Address& mask,
+                              NetworkOrigin origin) {
   networks.push_back({address & mask, mask, origin});
 }
 
@@ -108,7 +116,8 @@ void CScanContext::AddDhcpNetworks(SearchHost& host) {
 void CScanContext::RemoveDuplicateNetworks() {
   std::vector<CScanNetwork> kept;
   for (const auto& n : networks)
-    if (std::none_of(kept.begin(), kept.end(), [&](const CScanNetwork& k) { return k.network == n.network; }))
+    if (std::none_of(kept.begin(), kept.end(),
+                     [&](const CScanNetwork& k) { return k.network == n.network; }))
       kept.push_back(n);
   networks = std::move(kept);
 }
@@ -124,7 +133,8 @@ void CScanContext::AddTemporaryAddresses(SearchHost& host) {
 
 void CScanContext::ScanInterfaces(SearchHost& host) {
   for (const auto& n : networks)
-    host.SnifferARP(iface, {{n.network, n.mask}}, ArpSender::SubnetSweep, makerFilter, timings, nodes);
+    host.SnifferARP(iface, {{n.network, n.mask}}, ArpSender::SubnetSweep, makerFilter, timings,
+                    nodes);
 }
 
 }  // namespace pelix::search

@@ -15,7 +15,8 @@ namespace pelix::search {
 std::vector<IfaceRecord> RefreshInterfaces(SearchHost& host);
 
 // The interface's address whose network (under the address's own mask) holds `address`.
-std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& address);
+std::optional<AddressWithMask> FindAddressInNetwork(SearchHost& host, const IfaceRecord& iface,
+                                                    const Ipv4Address& address);
 // True when some interface of the PC holds exactly this address.
 bool IsLocalAddress(SearchHost& host, const Ipv4Address& address);
 
@@ -25,8 +26,9 @@ bool CheckServersDHCP(SearchHost& host, const IfaceRecord& iface, const CScanSet
 // A free address in the /24 network of `network`, from host number `startHost` on: up to six
 // candidates, skipping the PC's own addresses, each probed by one ARP request. With `reuse` the
 // interface's own address in the network is taken when it has one.
-std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface, const Ipv4Address& network, unsigned startHost,
-                                bool reuse, const CScanSettings& timings);
+std::optional<Ipv4Address> GetUnusedIP(SearchHost& host, const IfaceRecord& iface,
+                                       const Ipv4Address& network, unsigned startHost, bool reuse,
+                                       const CScanSettings& timings);
 
 class CScanContext {
  public:

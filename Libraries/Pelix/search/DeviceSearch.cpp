@@ -9,13 +9,20 @@ namespace pelix::search {
 
 const char* SearchResultText(std::uint32_t code) {
   switch (code) {
-    case kAdsOk: return "ADS_OK";
-    case kAdsNotPresent: return "ADS_NOT_PRESENT";
-    case kAdsError: return "ADS_ERROR";
-    case kAdsEtherAdapNotPresent: return "ADS_ETHER_ADAP_NOT_PRESENT";
-    case kAdsCableNotConnected: return "ADS_CABLE_NOT_CONNECTED";
-    case kAdsIfaceNotActive: return "ADS_IFACE_NOT_ACTIVE";
-    default: return "";
+    case kAdsOk:
+      return "ADS_OK";
+    case kAdsNotPresent:
+      return "ADS_NOT_PRESENT";
+    case kAdsError:
+      return "ADS_ERROR";
+    case kAdsEtherAdapNotPresent:
+      return "ADS_ETHER_ADAP_NOT_PRESENT";
+    case kAdsCableNotConnected:
+      return "ADS_CABLE_NOT_CONNECTED";
+    case kAdsIfaceNotActive:
+      return "ADS_IFACE_NOT_ACTIVE";
+    default:
+      return "";
   }
 }
 
@@ -26,8 +33,8 @@ void DeviceSearch::AddDefaultAddress(const std::string& ip, const std::string& m
 }
 
 CScanSettings DeviceSearch::Timings() const {
-  return {timeOutPortScan, timeOutSnifferDhcpDiscover, timeOutSnifferArp, sleepAfterScanBeforeFilter,
-          sleepInDeviceSearchAuto};
+  return {timeOutPortScan, timeOutSnifferDhcpDiscover, timeOutSnifferArp,
+          sleepAfterScanBeforeFilter, sleepInDeviceSearchAuto};
 }
 
 void DeviceSearch::Fire() {
@@ -98,7 +105,8 @@ std::uint32_t DeviceSearch::SearchAuto() {
   host_.Log("SET_DHCP_ON");
   for (const auto& i : interfaces) {
     if (i.mediaSubType != kMediaWired || i.dhcpEnabled) continue;
-    if (CheckServersDHCP(host_, i, context_.timings) || CheckServersDHCP(host_, i, context_.timings))
+    if (CheckServersDHCP(host_, i, context_.timings) ||
+        CheckServersDHCP(host_, i, context_.timings))
       host_.SwitchInterfaceToDhcp(i);
   }
   Fire();
@@ -131,7 +139,8 @@ std::uint32_t DeviceSearch::SearchManual() {
 
   host_.Log("ADS_SET_NOT_ETHERNET_AND_WIFI_ADAPTERS_OFF");
   for (const auto& i : interfaces)
-    if (i.mediaSubType == kMediaWireless && i.operStatus == kOperStatusOperational) host_.SwitchInterfaceOff(i);
+    if (i.mediaSubType == kMediaWireless && i.operStatus == kOperStatusOperational)
+      host_.SwitchInterfaceOff(i);
   Fire();
 
   interfaces = RefreshInterfaces(host_);
@@ -139,7 +148,8 @@ std::uint32_t DeviceSearch::SearchManual() {
     if (i.operStatus < 3 || i.operStatus > 5) continue;
     context_.iface = i;
     context_.networks.clear();
-    for (const auto& fixed : fixedAddresses_) context_.AddNetwork(fixed.address, fixed.mask, NetworkOrigin::Fixed);
+    for (const auto& fixed : fixedAddresses_)
+      context_.AddNetwork(fixed.address, fixed.mask, NetworkOrigin::Fixed);
     context_.AddDhcpNetworks(host_);
     context_.AddInterfaceNetworks();
     context_.RemoveDuplicateNetworks();
@@ -190,7 +200,8 @@ void DeviceSearch::ExecuteSearchNAS() {
 
 void DeviceSearch::WriteResultCode(std::uint32_t code) {
   try {
-    platform::win::IniFile(ResultFileIn(host_.HostDirectory())).WriteString("ERROR", "ERRCODE", std::to_string(code));
+    platform::win::IniFile(ResultFileIn(host_.HostDirectory()))
+        .WriteString("ERROR", "ERRCODE", std::to_string(code));
   } catch (const std::exception&) {
     // A result file that cannot be written changes nothing of the search.
   }

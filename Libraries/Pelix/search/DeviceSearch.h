@@ -39,7 +39,9 @@ class ListCursor {
   void Reset() { position_ = SIZE_MAX; }
 
  private:
-  const T* Current(const std::vector<T>& list) const { return position_ < list.size() ? &list[position_] : nullptr; }
+  const T* Current(const std::vector<T>& list) const {
+    return position_ < list.size() ? &list[position_] : nullptr;
+  }
   std::size_t position_ = SIZE_MAX;
 };
 

@@ -27,8 +27,9 @@ bool ClaimCommand(WorkerState& state) {
   return state.commandStarted;
 }
 
-void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address, const std::string& login,
-                        const std::string& password, const std::shared_ptr<WorkerState>& state) {
+void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
+                        const std::string& login, const std::string& password,
+                        const std::shared_ptr<WorkerState>& state) {
   bool sent = false;
   bool refused = false;
   try {
@@ -38,7 +39,8 @@ void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
       session->AddReplyPrompt(">");
       session->AddReplyPrompt("#");
       // A value the object refuses would leave its default in place: its factory credentials.
-      if (!session->PutHostIP(address) || !session->PutLogin(login) || !session->PutPassword(password)) {
+      if (!session->PutHostIP(address) || !session->PutLogin(login) ||
+          !session->PutPassword(password)) {
         refused = true;
       } else {
         std::uint32_t result = session->ConnectX();
@@ -69,24 +71,27 @@ long WholeSeconds() {
 
 }  // namespace
 
-bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
-                                 Ipv4Address& newIp) {
+bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet,
+                                 const DhcpSwitchRequest& request, Ipv4Address& newIp) {
   newIp = {};
   std::string error;
   auto watch = host.OpenArpWatch(request.iface, request.timeoutSeconds * 1000, error);
   if (!watch) {
-    if (!error.empty()) host.Log("R5300TMV_SetDHCPOn_GetNewIP - Error in pcap_findalldevs: ", error);
+    if (!error.empty())
+      host.Log("R5300TMV_SetDHCPOn_GetNewIP - Error in pcap_findalldevs: ", error);
     return false;
   }
 
   auto state = std::make_shared<WorkerState>();
-  std::thread worker(DhcpOnTelnetThread, telnet, request.deviceIp.ToString(), request.login, request.password, state);
-  const unsigned waitMs = request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
+  std::thread worker(DhcpOnTelnetThread, telnet, request.deviceIp.ToString(), request.login,
+                     request.password, state);
+  const unsigned waitMs =
+      request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
   bool finishedInTime = false;
   {
     std::unique_lock lock(state->mutex);
-    finishedInTime =
-        state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->finished; });
+    finishedInTime = state->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                             [&] { return state->finished; });
   }
   if (!finishedInTime && request.afterWorkerWait) request.afterWorkerWait();
   {
@@ -107,7 +112,8 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
   }
   worker.join();
   if (state->settingsRefused) {
-    host.Log("R5300TMV_SetDHCPOn_GetNewIP - address, login or password refused by the telnet object");
+    host.Log(
+        "R5300TMV_SetDHCPOn_GetNewIP - address, login or password refused by the telnet object");
     return false;
   }
   if (!state->commandSent) {
@@ -123,7 +129,8 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, 
     if (WholeSeconds() > deadline) break;
     const auto& frame = read.frame;
     if (frame.size() < 42) continue;
-    if (!std::equal(request.deviceMac.begin(), request.deviceMac.end(), frame.begin() + 6)) continue;
+    if (!std::equal(request.deviceMac.begin(), request.deviceMac.end(), frame.begin() + 6))
+      continue;
     const Ipv4Address sender{frame[28], frame[29], frame[30], frame[31]};
     // The device still answering from the address it had (the PC asked for it to log in) is no
     // new address.

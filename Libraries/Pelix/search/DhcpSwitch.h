@@ -30,7 +30,7 @@ class TelnetSession {
 using TelnetFactory = std::function<std::unique_ptr<TelnetSession>()>;
 
 struct DhcpSwitchRequest {
-  IfaceRecord iface;       // the PC interface the device is on
+  IfaceRecord iface;  // the PC interface the device is on
   MacAddress deviceMac{};
   Ipv4Address deviceIp{};
   std::string login;     // UTF-8
@@ -50,7 +50,7 @@ struct DhcpSwitchRequest {
 // that cannot be opened, a failed login, a worker that does not finish in time, or no such packet
 // before the time-out. A login or password the session object refuses ends the switch before any
 // connection: the object would otherwise log in with its own default credentials.
-bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet, const DhcpSwitchRequest& request,
-                                 Ipv4Address& newIp);
+bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet,
+                                 const DhcpSwitchRequest& request, Ipv4Address& newIp);
 
 }  // namespace pelix::search

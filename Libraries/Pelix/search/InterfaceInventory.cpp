@@ -50,7 +50,9 @@ void InterfaceInventory::NetNodeFirst() {
   nodeCursor_.First(networkNodes_);
 }
 
-std::string InterfaceInventory::NetNodeVendor() { return host_.IsMakerMac(CurrentNode().mac) ? "Orvek" : "Unknown"; }
+std::string InterfaceInventory::NetNodeVendor() {
+  return host_.IsMakerMac(CurrentNode().mac) ? "Orvek" : "Unknown";
+}
 
 bool InterfaceInventory::CheckPort(const std::string& ip, unsigned port, unsigned timeoutMs) {
   return host_.CheckTcpPort(ParseIpv4(ip), port, timeoutMs);
@@ -58,7 +60,8 @@ bool InterfaceInventory::CheckPort(const std::string& ip, unsigned port, unsigne
 
 std::string InterfaceInventory::GetUnusedIP(const std::string& subnet, unsigned startLastOctet) {
   const CScanSettings timings{2000, 1000, 1000, 1000, 1000};
-  const auto found = search::GetUnusedIP(host_, Current(), ParseIpv4(subnet) & kClassCMask, startLastOctet, false, timings);
+  const auto found = search::GetUnusedIP(host_, Current(), ParseIpv4(subnet) & kClassCMask,
+                                         startLastOctet, false, timings);
   return found.value_or(Ipv4Address{}).ToString();
 }
 
@@ -75,8 +78,9 @@ void InterfaceInventory::AddIP(const std::string& ip, const std::string& mask) {
   host_.AddAddress(current, address, ParseIpv4(mask));
 }
 
-bool InterfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::string& ip, const std::string& login,
-                                        const std::string& password, unsigned timeoutSeconds, std::string& newIp) {
+bool InterfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::string& ip,
+                                           const std::string& login, const std::string& password,
+                                           unsigned timeoutSeconds, std::string& newIp) {
   Ipv4Address learnt{};
   DhcpSwitchRequest request;
   request.iface = Current();
@@ -85,7 +89,8 @@ bool InterfaceInventory::SetDhcpOnGetNewIP(const std::string& mac, const std::st
   request.login = login;
   request.password = password;
   request.timeoutSeconds = timeoutSeconds;
-  const bool ok = !IsZero(request.deviceMac) && R5300TMV_SetDHCPOn_GetNewIP(host_, telnet_, request, learnt);
+  const bool ok =
+      !IsZero(request.deviceMac) && R5300TMV_SetDHCPOn_GetNewIP(host_, telnet_, request, learnt);
   newIp = learnt.ToString();
   return ok;
 }

@@ -38,7 +38,8 @@ class KeepLastCursor {
 
 class InterfaceInventory {
  public:
-  InterfaceInventory(SearchHost& host, TelnetFactory telnet) : host_(host), telnet_(std::move(telnet)) {}
+  InterfaceInventory(SearchHost& host, TelnetFactory telnet)
+      : host_(host), telnet_(std::move(telnet)) {}
 
   void IfaceFirst();
   void IfaceNext() { ifaceCursor_.Next(interfaces_); }

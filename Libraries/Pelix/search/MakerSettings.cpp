@@ -25,7 +25,8 @@ std::vector<MacPrefix> ParsePrefixes(const std::string& text) {
   for (const auto& item : SplitList(text)) {
     // "AA:BB:CC" read as the start of a MAC text.
     if (item.size() != 8) continue;
-    if (auto mac = ParseMac(item + ":00:00:00")) prefixes.push_back({(*mac)[0], (*mac)[1], (*mac)[2]});
+    if (auto mac = ParseMac(item + ":00:00:00"))
+      prefixes.push_back({(*mac)[0], (*mac)[1], (*mac)[2]});
   }
   return prefixes;
 }
@@ -62,10 +63,12 @@ MakerSettings MakerSettings::Load(const std::string& settingsFile) {
   MakerSettings settings = Defaults();
   try {
     platform::win::IniFile file(settingsFile);
-    if (file.ValueExists("Maker", "MacPrefixes")) settings.macPrefixes = ParsePrefixes(file.ReadString("Maker", "MacPrefixes", ""));
+    if (file.ValueExists("Maker", "MacPrefixes"))
+      settings.macPrefixes = ParsePrefixes(file.ReadString("Maker", "MacPrefixes", ""));
     for (const auto& prefix : ParsePrefixes(file.ReadString("Maker", "ExtraMacPrefixes", "")))
       settings.macPrefixes.push_back(prefix);
-    if (file.ValueExists("Maker", "OwnNetworks")) settings.ownNetworks = ParseNetworks(file.ReadString("Maker", "OwnNetworks", ""));
+    if (file.ValueExists("Maker", "OwnNetworks"))
+      settings.ownNetworks = ParseNetworks(file.ReadString("Maker", "OwnNetworks", ""));
   } catch (const std::exception&) {
     // An unreadable settings file leaves the defaults.
   }

@@ -58,21 +58,24 @@ class SearchHost {
   virtual void SwitchInterfaceToDhcp(const IfaceRecord& iface) = 0;
   // Adds the address unless some PC interface already has one in its network; on success the
   // network (address AND mask, mask) joins the record's address list.
-  virtual bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) = 0;
+  virtual bool AddAddress(IfaceRecord& iface, const Ipv4Address& address,
+                          const Ipv4Address& mask) = 0;
 
   // TCP connect test, bounded by `timeoutMs`.
   virtual bool CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) = 0;
   // Checks every node at once and keeps those whose port opened within `timeoutMs`.
-  virtual void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) = 0;
+  virtual void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port,
+                                unsigned timeoutMs) = 0;
 
   // The three listeners. Each appends the nodes that answered (repeated MACs removed) and answers
   // false when the listen could not run or a read failed.
-  virtual bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender,
-                          bool makerFilter, const CScanSettings& timings, std::vector<CNetNode>& nodes) = 0;
-  virtual bool SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
-                                   std::vector<CNetNode>& nodes) = 0;
-  virtual bool SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
-                                  std::vector<CNetNode>& nodes) = 0;
+  virtual bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks,
+                          ArpSender sender, bool makerFilter, const CScanSettings& timings,
+                          std::vector<CNetNode>& nodes) = 0;
+  virtual bool SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter,
+                                   const CScanSettings& timings, std::vector<CNetNode>& nodes) = 0;
+  virtual bool SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter,
+                                  const CScanSettings& timings, std::vector<CNetNode>& nodes) = 0;
   // An "arp" capture on the interface with the given read time-out; null with `error` set when
   // it cannot be listed, found, opened or filtered.
   virtual std::unique_ptr<ArpWatch> OpenArpWatch(const IfaceRecord& iface, unsigned readTimeoutMs,

@@ -45,9 +45,9 @@ using platform::net::kOperStatusOperational;
 struct CNetNode {
   Ipv4Address ip{};
   MacAddress mac{};
-  IfaceRecord iface;   // the PC interface it answered on
-  Ipv4Address mask{};         // offered by a DHCP server
-  std::string comment; // model text of a storage device
+  IfaceRecord iface;    // the PC interface it answered on
+  Ipv4Address mask{};   // offered by a DHCP server
+  std::string comment;  // model text of a storage device
 };
 
 // Where a network of the scan list comes from.

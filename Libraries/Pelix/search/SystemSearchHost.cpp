@@ -28,7 +28,6 @@ namespace {
 
 core::PcNetwork& Net() { return core::SystemPcNetwork(); }
 
-
 capture::CaptureInterface ToCapture(const IfaceRecord& iface) {
   capture::CaptureInterface capture;
   capture.name = iface.name;
@@ -43,9 +42,12 @@ class PcapArpWatch final : public ArpWatch {
   Read Next(unsigned waitMs) override {
     const auto read = capture_.Next(waitMs);
     switch (read.status) {
-      case capture::PacketCapture::ReadStatus::Packet: return {Status::Packet, read.frame};
-      case capture::PacketCapture::ReadStatus::TimedOut: return {Status::TimedOut, {}};
-      default: return {Status::Error, {}};
+      case capture::PacketCapture::ReadStatus::Packet:
+        return {Status::Packet, read.frame};
+      case capture::PacketCapture::ReadStatus::TimedOut:
+        return {Status::TimedOut, {}};
+      default:
+        return {Status::Error, {}};
     }
   }
   std::string LastError() const override { return capture_.LastError(); }
@@ -65,10 +67,13 @@ struct ListenRequest {
   CScanSettings timings;
 };
 
-bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vector<CNetNode>& nodes) {
+bool Listen(const ListenRequest& request, const MakerSettings& maker,
+            std::vector<CNetNode>& nodes) {
   capture::SnifferOptions options;
-  if (request.makerFilter) options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
-  for (const auto& own : maker.ownNetworks) options.makerNetworks.push_back({own.address, own.mask});
+  if (request.makerFilter)
+    options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
+  for (const auto& own : maker.ownNetworks)
+    options.makerNetworks.push_back({own.address, own.mask});
   options.log = [](const std::string& line) { core::CLogFile().Write(line, {}); };
   // The interface record is a snapshot: the sender address comes from the addresses the PC has now.
   options.senderAddress = [iface = *request.iface](const Ipv4Address& target) {
@@ -88,21 +93,26 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
     case Listener::Arp: {
       std::vector<AddressWithMask> networks;
       for (const auto& n : request.networks) networks.push_back({n.address, n.mask});
-      const auto sender = request.sender == ArpSender::SubnetSweep ? pelix::capture::ArpSender::SubnetSweep
-                                                                   : pelix::capture::ArpSender::ProbeEachAddress;
-      ok = pelix::capture::SnifferARP(capture, networks, sender, request.timings.timeOutSnifferArp, options, sniffed);
+      const auto sender = request.sender == ArpSender::SubnetSweep
+                              ? pelix::capture::ArpSender::SubnetSweep
+                              : pelix::capture::ArpSender::ProbeEachAddress;
+      ok = pelix::capture::SnifferARP(capture, networks, sender, request.timings.timeOutSnifferArp,
+                                      options, sniffed);
       break;
     }
     case Listener::Dhcp:
-      ok = pelix::capture::SnifferDHCPDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      ok = pelix::capture::SnifferDHCPDiscover(capture, request.timings.timeOutSnifferDhcpDiscover,
+                                               options, sniffed);
       break;
     case Listener::Nas:
-      ok = pelix::capture::SnifferNASDiscover(capture, request.timings.timeOutSnifferDhcpDiscover, options, sniffed);
+      ok = pelix::capture::SnifferNASDiscover(capture, request.timings.timeOutSnifferDhcpDiscover,
+                                              options, sniffed);
       break;
   }
   for (const auto& s : sniffed) {
     // Repeated MACs are dropped across the whole list, the earliest staying.
-    if (std::any_of(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.mac == s.mac; })) continue;
+    if (std::any_of(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.mac == s.mac; }))
+      continue;
     CNetNode node;
     node.ip = s.ip;
     node.mac = s.mac;
@@ -116,9 +126,12 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker, std::vecto
 
 }  // namespace
 
-SystemSearchHost::SystemSearchHost() : maker_(MakerSettings::Load(SettingsFileIn(core::GetHostDirectory()))) {}
+SystemSearchHost::SystemSearchHost()
+    : maker_(MakerSettings::Load(SettingsFileIn(core::GetHostDirectory()))) {}
 
-void SystemSearchHost::Log(const std::string& text, const std::string& value) { core::CLogFile().Write(text, value); }
+void SystemSearchHost::Log(const std::string& text, const std::string& value) {
+  core::CLogFile().Write(text, value);
+}
 
 std::string SystemSearchHost::HostDirectory() { return core::GetHostDirectory(); }
 
@@ -173,7 +186,8 @@ void SystemSearchHost::RecordActiveInterface(const IfaceRecord& iface) {
 
 void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) {
   // Journalled first: nothing is switched off that the rollback would not switch on again.
-  if (core::CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId)) core::CNetIface(iface).SetEnabled(Net(), false);
+  if (core::CRollback(Net()).RecordSwitchedOn(iface.pnpInstanceId))
+    core::CNetIface(iface).SetEnabled(Net(), false);
 }
 
 void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
@@ -182,7 +196,8 @@ void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
   core::CNetsh::SetDnsDhcp(Net(), iface.name);
 }
 
-bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) {
+bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address,
+                                  const Ipv4Address& mask) {
   core::CNetIface core(iface);
   core::CRollback journal(Net());
   if (!core.AddAddress(Net(), journal, address, mask)) return false;
@@ -194,11 +209,13 @@ bool SystemSearchHost::CheckTcpPort(const Ipv4Address& address, unsigned port, u
   return platform::inet::CheckTcpPort(address, port, timeoutMs ? timeoutMs : core::kConnectBoundMs);
 }
 
-void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) {
+void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port,
+                                        unsigned timeoutMs) {
   std::vector<std::string> addresses;
   for (const auto& node : nodes) addresses.push_back(node.ip.ToString());
   pelix::core::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
-    auto found = std::find_if(nodes.begin(), nodes.end(), [&](const CNetNode& n) { return n.ip.ToString() == address; });
+    auto found = std::find_if(nodes.begin(), nodes.end(),
+                              [&](const CNetNode& n) { return n.ip.ToString() == address; });
     if (found != nodes.end()) nodes.erase(found);
   });
 }
@@ -207,21 +224,25 @@ void SystemSearchHost::Sleep(unsigned milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool SystemSearchHost::SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks,
-                                  ArpSender sender, bool makerFilter, const CScanSettings& timings,
+bool SystemSearchHost::SnifferARP(const IfaceRecord& iface,
+                                  const std::vector<AddressWithMask>& networks, ArpSender sender,
+                                  bool makerFilter, const CScanSettings& timings,
                                   std::vector<CNetNode>& nodes) {
   return Listen({Listener::Arp, &iface, networks, sender, makerFilter, timings}, maker_, nodes);
 }
-bool SystemSearchHost::SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
+bool SystemSearchHost::SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter,
+                                           const CScanSettings& timings,
                                            std::vector<CNetNode>& nodes) {
   return Listen({Listener::Dhcp, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
 }
-bool SystemSearchHost::SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
+bool SystemSearchHost::SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter,
+                                          const CScanSettings& timings,
                                           std::vector<CNetNode>& nodes) {
   return Listen({Listener::Nas, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
 }
 
-std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& iface, unsigned readTimeoutMs,
+std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& iface,
+                                                         unsigned readTimeoutMs,
                                                          std::string& error) {
   (void)readTimeoutMs;  // each read names its own wait
   std::string listError;
@@ -230,13 +251,15 @@ std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& ifac
     error = listError;
     return nullptr;
   }
-  const auto device = std::find_if(devices->begin(), devices->end(),
-                                   [&](const capture::CaptureDevice& d) { return d.name == iface.name; });
+  const auto device =
+      std::find_if(devices->begin(), devices->end(),
+                   [&](const capture::CaptureDevice& d) { return d.name == iface.name; });
   if (device == devices->end()) return nullptr;
   std::string openError;
   auto capture = capture::PacketCapture::Open(device->name, openError);
   if (!capture || !capture->IsEthernet()) return nullptr;
-  if (capture->SetFilter("arp", device->netmask) != capture::PacketCapture::FilterStatus::Set) return nullptr;
+  if (capture->SetFilter("arp", device->netmask) != capture::PacketCapture::FilterStatus::Set)
+    return nullptr;
   return std::make_unique<PcapArpWatch>(std::move(*capture));
 }
 

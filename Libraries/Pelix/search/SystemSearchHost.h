@@ -26,8 +26,9 @@ class SystemSearchHost final : public SearchHost {
   bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) override;
   bool CheckTcpPort(const Ipv4Address& address, unsigned port, unsigned timeoutMs) override;
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override;
-  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender,
-                  bool makerFilter, const CScanSettings& timings, std::vector<CNetNode>& nodes) override;
+  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks,
+                  ArpSender sender, bool makerFilter, const CScanSettings& timings,
+                  std::vector<CNetNode>& nodes) override;
   bool SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,
                            std::vector<CNetNode>& nodes) override;
   bool SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter, const CScanSettings& timings,

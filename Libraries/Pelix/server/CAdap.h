@@ -15,7 +15,8 @@ namespace pelix::server {
 
 // The adapter list object: the PC's network adapters with a cursor, and switching the connection
 // of the adapter under the cursor (not journalled: the caller owns what it switches).
-class CAdap final : public platform::com::ComObject<CAdap, platform::com::DispatchImpl<CAdap, IAdap>> {
+class CAdap final
+    : public platform::com::ComObject<CAdap, platform::com::DispatchImpl<CAdap, IAdap>> {
  public:
   CAdap();
   // Over another network layer than the PC's own (tests).

@@ -36,14 +36,20 @@ const platform::com::DispatchEntry kDseTable[] = {
     platform::com::dispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
     platform::com::dispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
     platform::com::dispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
-    platform::com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
-    platform::com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(0xe, u"ADS_SleepInDeviceSearchAuto"),
-    platform::com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
-    platform::com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    platform::com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(
+        0xe, u"ADS_SleepInDeviceSearchAuto"),
+    platform::com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(
+        0xe, u"ADS_SleepInDeviceSearchAuto"),
+    platform::com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(
+        0xf, u"ADS_SleepAfterScanBeforeFilter"),
+    platform::com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(
+        0xf, u"ADS_SleepAfterScanBeforeFilter"),
     platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
     platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
-    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
-    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(
+        0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
+    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(
+        0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
     platform::com::dispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
     platform::com::dispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
     platform::com::dispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
@@ -59,7 +65,8 @@ const platform::com::DispatchEntry kDseTable[] = {
     platform::com::dispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
     platform::com::dispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
     platform::com::dispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
-    platform::com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(0x1f, u"LIB_DisableEnableConnection"),
+    platform::com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(
+        0x1f, u"LIB_DisableEnableConnection"),
 };
 
 }  // namespace
@@ -102,7 +109,8 @@ void CDSE::ConfigureSearch(search::DeviceSearch& engine) {
   engine.timeOutSnifferArp = timeOutSnifferArp_;
   engine.timeOutSnifferDhcpDiscover = timeOutSnifferDhcpDiscover_;
   engine.sleepAfterScanBeforeFilter = sleepAfterScanBeforeFilter_;
-  for (const auto& [ip, mask] : fixedAddresses_) engine.AddDefaultAddress(ip.ToString(), mask.ToString());
+  for (const auto& [ip, mask] : fixedAddresses_)
+    engine.AddDefaultAddress(ip.ToString(), mask.ToString());
   engine.progress = [this] { TriggerProgress(); };
 }
 
@@ -147,7 +155,9 @@ HRESULT CDSE::ADS_CheckMacOrvek(BSTR mac, VARIANT_BOOL* check_res) noexcept {
   try {
     auto text = InputText(mac, kAddressTextLimit);
     auto parsed = text ? search::ParseMac(*text) : std::nullopt;
-    PutFlag(check_res, parsed && search::MakerSettings::Load(search::SettingsFileIn(core::GetHostDirectory())).IsMakerMac(*parsed));
+    PutFlag(check_res,
+            parsed && search::MakerSettings::Load(search::SettingsFileIn(core::GetHostDirectory()))
+                          .IsMakerMac(*parsed));
   } catch (...) {
     PutFlag(check_res, false);
   }
@@ -211,11 +221,13 @@ HRESULT CDSE::ADS_AddDefaultAddress(BSTR ip, BSTR mask) noexcept {
       core::CLogFile().Write("ADS_AddDefaultAddress: address text too long, refused");
       return;
     }
-    fixedAddresses_.emplace_back(Ipv4Address::ParseLenient(*ipText), Ipv4Address::ParseLenient(*maskText));
+    fixedAddresses_.emplace_back(Ipv4Address::ParseLenient(*ipText),
+                                 Ipv4Address::ParseLenient(*maskText));
   });
 }
 
-HRESULT CDSE::ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout, VARIANT_BOOL* status) noexcept {
+HRESULT CDSE::ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout,
+                            VARIANT_BOOL* status) noexcept {
   PutFlag(status, false);
   return Guarded([&] {
     auto address = InputText(ip, kAddressTextLimit);
@@ -248,23 +260,23 @@ HRESULT CDSE::LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnabl
   });
 }
 
-#define PELIX_FLAG_PROPERTY(Name, field)                         \
-  HRESULT CDSE::get_##Name(VARIANT_BOOL* pVal) noexcept {         \
-    PutFlag(pVal, field);                                         \
-    return platform::com::S_OK;                                             \
-  }                                                               \
-  HRESULT CDSE::put_##Name(VARIANT_BOOL newVal) noexcept {        \
-    field = newVal != 0;                                          \
-    return platform::com::S_OK;                                             \
+#define PELIX_FLAG_PROPERTY(Name, field)                   \
+  HRESULT CDSE::get_##Name(VARIANT_BOOL* pVal) noexcept {  \
+    PutFlag(pVal, field);                                  \
+    return platform::com::S_OK;                            \
+  }                                                        \
+  HRESULT CDSE::put_##Name(VARIANT_BOOL newVal) noexcept { \
+    field = newVal != 0;                                   \
+    return platform::com::S_OK;                            \
   }
-#define PELIX_NUMBER_PROPERTY(Name, field)                        \
-  HRESULT CDSE::get_##Name(uint32_t* pVal) noexcept {             \
-    PutValue(pVal, field);                                        \
-    return platform::com::S_OK;                                             \
-  }                                                               \
-  HRESULT CDSE::put_##Name(uint32_t newVal) noexcept {            \
-    field = newVal;                                               \
-    return platform::com::S_OK;                                             \
+#define PELIX_NUMBER_PROPERTY(Name, field)             \
+  HRESULT CDSE::get_##Name(uint32_t* pVal) noexcept {  \
+    PutValue(pVal, field);                             \
+    return platform::com::S_OK;                        \
+  }                                                    \
+  HRESULT CDSE::put_##Name(uint32_t newVal) noexcept { \
+    field = newVal;                                    \
+    return platform::com::S_OK;                        \
   }
 
 PELIX_FLAG_PROPERTY(ADS_AutoMode, autoMode_)

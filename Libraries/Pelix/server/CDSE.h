@@ -31,8 +31,9 @@ struct CNetNode {
 
 // The device search object: the settings and runs of the device and storage-device searches with
 // their cursors, port checks, ping, the PPP check, connection switching and the rollback.
-class CDSE final : public platform::com::ComObject<CDSE, platform::com::DispatchImpl<CDSE, IDSE>,
-                                          platform::com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
+class CDSE final : public platform::com::ComObject<
+                       CDSE, platform::com::DispatchImpl<CDSE, IDSE>,
+                       platform::com::SingleConnectionPointContainer<DIID__IDSEEvents>> {
  public:
   CDSE();
   // Over another network layer than the PC's own (tests).
@@ -70,7 +71,8 @@ class CDSE final : public platform::com::ComObject<CDSE, platform::com::Dispatch
   HRESULT get_ADS_FilterOrvek(VARIANT_BOOL* pVal) noexcept override;
   HRESULT put_ADS_FilterOrvek(VARIANT_BOOL newVal) noexcept override;
   HRESULT put_ADS_PortFilter(VARIANT_BOOL newVal) noexcept override;
-  HRESULT ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout, VARIANT_BOOL* status) noexcept override;
+  HRESULT ADS_CheckPort(BSTR ip, uint32_t port, uint32_t timeout,
+                        VARIANT_BOOL* status) noexcept override;
   HRESULT ADS_CheckMacOrvek(BSTR mac, VARIANT_BOOL* check_res) noexcept override;
   HRESULT put_ADS_AllAdaptersOn(VARIANT_BOOL newVal) noexcept override;
   HRESULT LIB_CheckPPP(uint32_t* res) noexcept override;
@@ -82,7 +84,10 @@ class CDSE final : public platform::com::ComObject<CDSE, platform::com::Dispatch
   HRESULT LIB_Ping(BSTR address, uint32_t timeout, VARIANT_BOOL* ping_result) noexcept override;
   HRESULT LIB_DisableEnableConnection(BSTR pnpDeviceId, VARIANT_BOOL isEnable) noexcept override;
 
-  const std::vector<std::pair<platform::net::Ipv4Address, platform::net::Ipv4Address>>& FixedAddresses() const { return fixedAddresses_; }
+  const std::vector<std::pair<platform::net::Ipv4Address, platform::net::Ipv4Address>>&
+  FixedAddresses() const {
+    return fixedAddresses_;
+  }
 
  private:
   // A node cursor: First on an empty list stands at the end at once; Next copies nothing once it

@@ -33,10 +33,13 @@ const platform::com::DispatchEntry kIfaceTable[] = {
     platform::com::dispatchMethod<&IIface::NET_AddAddressesDHCP>(21, u"NET_AddAddressesDHCP"),
     platform::com::dispatchMethod<&IIface::NET_AddAddressesHost>(22, u"NET_AddAddressesHost"),
     platform::com::dispatchPut<&IIface::put_NET_FilterOrvek>(23, u"NET_FilterOrvek"),
-    platform::com::dispatchPut<&IIface::put_NET_SleepInDeviceSearchAuto>(24, u"NET_SleepInDeviceSearchAuto"),
-    platform::com::dispatchPut<&IIface::put_NET_SleepAfterScanBeforeFilter>(25, u"NET_SleepAfterScanBeforeFilter"),
+    platform::com::dispatchPut<&IIface::put_NET_SleepInDeviceSearchAuto>(
+        24, u"NET_SleepInDeviceSearchAuto"),
+    platform::com::dispatchPut<&IIface::put_NET_SleepAfterScanBeforeFilter>(
+        25, u"NET_SleepAfterScanBeforeFilter"),
     platform::com::dispatchPut<&IIface::put_NET_TimeOutSnifferArp>(26, u"NET_TimeOutSnifferArp"),
-    platform::com::dispatchPut<&IIface::put_NET_TimeOutSnifferDhcpDiscover>(27, u"NET_TimeOutSnifferDhcpDiscover"),
+    platform::com::dispatchPut<&IIface::put_NET_TimeOutSnifferDhcpDiscover>(
+        27, u"NET_TimeOutSnifferDhcpDiscover"),
     platform::com::dispatchPut<&IIface::put_NET_TimeOutPortScan>(28, u"NET_TimeOutPortScan"),
     platform::com::dispatchMethod<&IIface::NET_Scan>(29, u"NET_Scan"),
     platform::com::dispatchMethod<&IIface::NET_First>(30, u"NET_First"),
@@ -61,7 +64,8 @@ const platform::com::DispatchEntry kIfaceTable[] = {
     platform::com::dispatchMethod<&IIface::IFACE_DNS_Next>(49, u"IFACE_DNS_Next"),
     platform::com::dispatchGet<&IIface::get_IFACE_DNS_EOF>(50, u"IFACE_DNS_EOF"),
     platform::com::dispatchGet<&IIface::get_IFACE_DNS>(51, u"IFACE_DNS"),
-    platform::com::dispatchMethod<&IIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP>(52, u"IFACE_R5300TMV_SetDhcpOn_GetNewIP"),
+    platform::com::dispatchMethod<&IIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP>(
+        52, u"IFACE_R5300TMV_SetDhcpOn_GetNewIP"),
     platform::com::dispatchMethod<&IIface::IFACE_AddIP>(53, u"IFACE_AddIP"),
 };
 
@@ -72,15 +76,22 @@ constexpr size_t kCredentialTextLimit = 255;
 
 CIface::CIface()
     : host_(std::make_unique<search::SystemSearchHost>()),
-      inventory_(std::make_unique<search::InterfaceInventory>(*host_, &search::CreateOvTelnetDriver)) {}
+      inventory_(
+          std::make_unique<search::InterfaceInventory>(*host_, &search::CreateOvTelnetDriver)) {}
 
 CIface::~CIface() = default;
 
 std::span<const platform::com::DispatchEntry> CIface::dispatchTable() { return kIfaceTable; }
 
-HRESULT CIface::IFACE_First() noexcept { return Guarded([&] { inventory_->IfaceFirst(); }); }
-HRESULT CIface::IFACE_Next() noexcept { return Guarded([&] { inventory_->IfaceNext(); }); }
-HRESULT CIface::get_IFACE_EOF(VARIANT_BOOL* pVal) noexcept { return Guarded([&] { PutFlag(pVal, inventory_->IfaceEof()); }); }
+HRESULT CIface::IFACE_First() noexcept {
+  return Guarded([&] { inventory_->IfaceFirst(); });
+}
+HRESULT CIface::IFACE_Next() noexcept {
+  return Guarded([&] { inventory_->IfaceNext(); });
+}
+HRESULT CIface::get_IFACE_EOF(VARIANT_BOOL* pVal) noexcept {
+  return Guarded([&] { PutFlag(pVal, inventory_->IfaceEof()); });
+}
 HRESULT CIface::get_IFACE_DHCP_Enabled(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->Current().dhcpEnabled); });
 }
@@ -102,7 +113,9 @@ HRESULT CIface::get_IFACE_InterfaceID(BSTR* pVal) noexcept {
 HRESULT CIface::get_IFACE_MAC(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, search::FormatMac(inventory_->Current().mac)); });
 }
-HRESULT CIface::get_IFACE_Name(BSTR* pVal) noexcept { return Guarded([&] { PutText(pVal, inventory_->Current().name); }); }
+HRESULT CIface::get_IFACE_Name(BSTR* pVal) noexcept {
+  return Guarded([&] { PutText(pVal, inventory_->Current().name); });
+}
 HRESULT CIface::get_IFACE_PnPDeviceID(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->Current().pnpInstanceId); });
 }
@@ -113,8 +126,12 @@ HRESULT CIface::get_IFACE_MASK(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->Current().FirstMask().ToString()); });
 }
 
-HRESULT CIface::ADDRESS_First() noexcept { return Guarded([&] { inventory_->AddressFirst(); }); }
-HRESULT CIface::ADDRESS_Next() noexcept { return Guarded([&] { inventory_->AddressNext(); }); }
+HRESULT CIface::ADDRESS_First() noexcept {
+  return Guarded([&] { inventory_->AddressFirst(); });
+}
+HRESULT CIface::ADDRESS_Next() noexcept {
+  return Guarded([&] { inventory_->AddressNext(); });
+}
 HRESULT CIface::get_ADDRESS_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->AddressEof()); });
 }
@@ -125,8 +142,12 @@ HRESULT CIface::get_ADDRESS_Mask(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->CurrentAddress().mask.ToString()); });
 }
 
-HRESULT CIface::NET_Init() noexcept { return Guarded([&] { inventory_->NetInit(); }); }
-HRESULT CIface::NET_ClearAddresses() noexcept { return Guarded([&] { inventory_->NetClearAddresses(); }); }
+HRESULT CIface::NET_Init() noexcept {
+  return Guarded([&] { inventory_->NetInit(); });
+}
+HRESULT CIface::NET_ClearAddresses() noexcept {
+  return Guarded([&] { inventory_->NetClearAddresses(); });
+}
 HRESULT CIface::NET_AddAddressDefault(BSTR ip, BSTR mask) noexcept {
   return Guarded([&] {
     auto ipText = InputText(ip, kAddressTextLimit);
@@ -134,8 +155,12 @@ HRESULT CIface::NET_AddAddressDefault(BSTR ip, BSTR mask) noexcept {
     if (ipText && maskText) inventory_->NetAddAddressDefault(*ipText, *maskText);
   });
 }
-HRESULT CIface::NET_AddAddressesDHCP() noexcept { return Guarded([&] { inventory_->NetAddAddressesDHCP(); }); }
-HRESULT CIface::NET_AddAddressesHost() noexcept { return Guarded([&] { inventory_->NetAddAddressesHost(); }); }
+HRESULT CIface::NET_AddAddressesDHCP() noexcept {
+  return Guarded([&] { inventory_->NetAddAddressesDHCP(); });
+}
+HRESULT CIface::NET_AddAddressesHost() noexcept {
+  return Guarded([&] { inventory_->NetAddAddressesHost(); });
+}
 HRESULT CIface::put_NET_FilterOrvek(VARIANT_BOOL newVal) noexcept {
   return Guarded([&] { inventory_->SetFilterOrvek(newVal != 0); });
 }
@@ -154,10 +179,18 @@ HRESULT CIface::put_NET_TimeOutSnifferDhcpDiscover(uint32_t newVal) noexcept {
 HRESULT CIface::put_NET_TimeOutPortScan(uint32_t newVal) noexcept {
   return Guarded([&] { inventory_->Timings().timeOutPortScan = newVal; });
 }
-HRESULT CIface::NET_Scan() noexcept { return Guarded([&] { inventory_->NetScan(); }); }
-HRESULT CIface::NET_First() noexcept { return Guarded([&] { inventory_->NetFirst(); }); }
-HRESULT CIface::NET_Next() noexcept { return Guarded([&] { inventory_->NetNext(); }); }
-HRESULT CIface::get_NET_EOF(VARIANT_BOOL* pVal) noexcept { return Guarded([&] { PutFlag(pVal, inventory_->NetEof()); }); }
+HRESULT CIface::NET_Scan() noexcept {
+  return Guarded([&] { inventory_->NetScan(); });
+}
+HRESULT CIface::NET_First() noexcept {
+  return Guarded([&] { inventory_->NetFirst(); });
+}
+HRESULT CIface::NET_Next() noexcept {
+  return Guarded([&] { inventory_->NetNext(); });
+}
+HRESULT CIface::get_NET_EOF(VARIANT_BOOL* pVal) noexcept {
+  return Guarded([&] { PutFlag(pVal, inventory_->NetEof()); });
+}
 HRESULT CIface::get_NET_IP(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->CurrentNetwork().network.ToString()); });
 }
@@ -165,10 +198,15 @@ HRESULT CIface::get_NET_MASK(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->CurrentNetwork().mask.ToString()); });
 }
 HRESULT CIface::get_NET_TYPE(uint32_t* pVal) noexcept {
-  return Guarded([&] { PutValue(pVal, static_cast<uint32_t>(inventory_->CurrentNetwork().origin)); });
+  return Guarded(
+      [&] { PutValue(pVal, static_cast<uint32_t>(inventory_->CurrentNetwork().origin)); });
 }
-HRESULT CIface::NET_NODE_First() noexcept { return Guarded([&] { inventory_->NetNodeFirst(); }); }
-HRESULT CIface::NET_NODE_Next() noexcept { return Guarded([&] { inventory_->NetNodeNext(); }); }
+HRESULT CIface::NET_NODE_First() noexcept {
+  return Guarded([&] { inventory_->NetNodeFirst(); });
+}
+HRESULT CIface::NET_NODE_Next() noexcept {
+  return Guarded([&] { inventory_->NetNodeNext(); });
+}
 HRESULT CIface::get_NET_NODE_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->NetNodeEof()); });
 }
@@ -185,7 +223,8 @@ HRESULT CIface::get_NET_NODE_Vendor(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->NetNodeVendor()); });
 }
 
-HRESULT CIface::NET_FUNC_CheckPort(BSTR pIP, uint32_t pPort, uint32_t pTimeOut, VARIANT_BOOL* pOpend) noexcept {
+HRESULT CIface::NET_FUNC_CheckPort(BSTR pIP, uint32_t pPort, uint32_t pTimeOut,
+                                   VARIANT_BOOL* pOpend) noexcept {
   return Guarded([&] {
     auto address = InputText(pIP, kAddressTextLimit);
     PutFlag(pOpend, address && inventory_->CheckPort(*address, pPort, pTimeOut));
@@ -203,8 +242,12 @@ HRESULT CIface::get_IFACE_CheckServerDHCP(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->CheckServerDHCP()); });
 }
 
-HRESULT CIface::IFACE_DNS_First() noexcept { return Guarded([&] { inventory_->DnsFirst(); }); }
-HRESULT CIface::IFACE_DNS_Next() noexcept { return Guarded([&] { inventory_->DnsNext(); }); }
+HRESULT CIface::IFACE_DNS_First() noexcept {
+  return Guarded([&] { inventory_->DnsFirst(); });
+}
+HRESULT CIface::IFACE_DNS_Next() noexcept {
+  return Guarded([&] { inventory_->DnsNext(); });
+}
 HRESULT CIface::get_IFACE_DNS_EOF(VARIANT_BOOL* pVal) noexcept {
   return Guarded([&] { PutFlag(pVal, inventory_->DnsEof()); });
 }
@@ -212,8 +255,9 @@ HRESULT CIface::get_IFACE_DNS(BSTR* pVal) noexcept {
   return Guarded([&] { PutText(pVal, inventory_->CurrentDns().ToString()); });
 }
 
-HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login, BSTR password, uint32_t time_out,
-                                                   BSTR* new_ip, VARIANT_BOOL* res) noexcept {
+HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login, BSTR password,
+                                                  uint32_t time_out, BSTR* new_ip,
+                                                  VARIANT_BOOL* res) noexcept {
   PutFlag(res, false);
   return Guarded([&] {
     auto macText = InputText(mac, kAddressTextLimit);
@@ -224,7 +268,8 @@ HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login,
     auto passwordText = platform::com::narrowUtf8(password, kCredentialTextLimit);
     std::string learnt = "0.0.0.0";
     bool ok = macText && ipText && loginText && passwordText &&
-              inventory_->SetDhcpOnGetNewIP(*macText, *ipText, *loginText, *passwordText, time_out, learnt);
+              inventory_->SetDhcpOnGetNewIP(*macText, *ipText, *loginText, *passwordText, time_out,
+                                            learnt);
     PutText(new_ip, learnt);
     PutFlag(res, ok);
   });

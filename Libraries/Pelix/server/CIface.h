@@ -16,7 +16,8 @@ namespace pelix::server {
 
 // The interface inventory object: the PC's interfaces, their addresses and DNS servers as
 // cursors, the scan of one interface, and the services on the current interface.
-class CIface final : public platform::com::ComObject<CIface, platform::com::DispatchImpl<CIface, IIface>> {
+class CIface final
+    : public platform::com::ComObject<CIface, platform::com::DispatchImpl<CIface, IIface>> {
  public:
   CIface();
   ~CIface();
@@ -64,17 +65,20 @@ class CIface final : public platform::com::ComObject<CIface, platform::com::Disp
   HRESULT get_NET_NODE_MAC(BSTR* pVal) noexcept override;
   HRESULT put_NET_CheckTelnetPort(VARIANT_BOOL newVal) noexcept override;
   HRESULT get_NET_NODE_Vendor(BSTR* pVal) noexcept override;
-  HRESULT NET_FUNC_CheckPort(BSTR pIP, uint32_t pPort, uint32_t pTimeOut, VARIANT_BOOL* pOpend) noexcept override;
+  HRESULT NET_FUNC_CheckPort(BSTR pIP, uint32_t pPort, uint32_t pTimeOut,
+                             VARIANT_BOOL* pOpend) noexcept override;
   HRESULT get_IFACE_GATE(BSTR* pVal) noexcept override;
   HRESULT get_IFACE_MASK(BSTR* pVal) noexcept override;
-  HRESULT IFACE_GetUnusedIP(BSTR subnet, BSTR subnetmask, uint32_t startLastOktet, BSTR* ip) noexcept override;
+  HRESULT IFACE_GetUnusedIP(BSTR subnet, BSTR subnetmask, uint32_t startLastOktet,
+                            BSTR* ip) noexcept override;
   HRESULT get_IFACE_CheckServerDHCP(VARIANT_BOOL* pVal) noexcept override;
   HRESULT IFACE_DNS_First() noexcept override;
   HRESULT IFACE_DNS_Next() noexcept override;
   HRESULT get_IFACE_DNS_EOF(VARIANT_BOOL* pVal) noexcept override;
   HRESULT get_IFACE_DNS(BSTR* pVal) noexcept override;
-  HRESULT IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login, BSTR password, uint32_t time_out,
-                                             BSTR* new_ip, VARIANT_BOOL* res) noexcept override;
+  HRESULT IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login, BSTR password,
+                                            uint32_t time_out, BSTR* new_ip,
+                                            VARIANT_BOOL* res) noexcept override;
   HRESULT IFACE_AddIP(BSTR ip, BSTR mask) noexcept override;
 
  private:

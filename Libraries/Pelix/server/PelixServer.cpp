@@ -22,7 +22,12 @@ const platform::com::ServerInterface kInterfaces[] = {
 };
 
 const platform::com::ServerDescription kServer = {
-    "Pelix", &pelix::server::APPID_Pelix, &pelix::server::LIBID_PelixLib, "Pelix 1.0 Type Library", kClasses, kInterfaces,
+    "Pelix",
+    &pelix::server::APPID_Pelix,
+    &pelix::server::LIBID_PelixLib,
+    "Pelix 1.0 Type Library",
+    kClasses,
+    kInterfaces,
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace pelix::server {
 constexpr size_t kAddressTextLimit = 19;
 constexpr size_t kPnpIdTextLimit = 399;
 
-// The narrowed input text; nullopt when it is longer than `limit` (refused, never cut). A text with a
-// character beyond 8 bits reads as empty.
+// The narrowed input text; nullopt when it is longer than `limit` (refused, never cut). A text with
+// a character beyond 8 bits reads as empty.
 inline std::optional<std::string> InputText(platform::com::BSTR text, size_t limit) {
   return platform::com::narrowLatin1(text, limit);
 }

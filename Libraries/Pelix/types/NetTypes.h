@@ -12,8 +12,8 @@
 
 namespace pelix {
 
-using platform::net::Ipv4Address;
 using platform::net::FormatMac;
+using platform::net::Ipv4Address;
 using platform::net::IsZero;
 using platform::net::kBroadcastMac;
 using platform::net::MacAddress;

@@ -14,7 +14,8 @@ std::u16string Encode(std::u16string_view text) {
   out.reserve(1 + 4 * text.size());
   out.push_back(u'A');
   for (char16_t unit : text)
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(static_cast<char16_t>(kHexDigits[(unit >> shift) & 0xF]));
+    for (int shift = 12; shift >= 0; shift -= 4)
+      out.push_back(static_cast<char16_t>(kHexDigits[(unit >> shift) & 0xF]));
   return out;
 }
 
@@ -24,12 +25,14 @@ std::u16string Decode(std::u16string_view encoded) {
   // past the end is malformed, a single trailing character is ignored.
   for (std::size_t p = 1; p + 1 < encoded.size(); p += 4) {
     if (p + 4 > encoded.size())
-      throw ConversionError("encoded text ends inside a group at position " + std::to_string(p + 1));
+      throw ConversionError("encoded text ends inside a group at position " +
+                            std::to_string(p + 1));
     unsigned value = 0;
     for (std::size_t i = p; i < p + 4; ++i) {
       const int digit = platform::win::HexDigitValue(encoded[i]);
       if (digit < 0)
-        throw ConversionError("encoded text has a group that is not hexadecimal at position " + std::to_string(p + 1));
+        throw ConversionError("encoded text has a group that is not hexadecimal at position " +
+                              std::to_string(p + 1));
       value = value * 16 + static_cast<unsigned>(digit);
     }
     result.push_back(static_cast<char16_t>(value));

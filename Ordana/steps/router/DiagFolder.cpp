@@ -16,9 +16,13 @@ DiagFolderProblem CheckDiagFolder(const QString& folder) {
 QString DiagFolderProblemKey(DiagFolderProblem problem) {
   switch (problem) {
     case DiagFolderProblem::Empty:
-    case DiagFolderProblem::Missing: return "DiagPathMissing";
-    case DiagFolderProblem::NotFolder: return "DiagPathNotFolder";
-    case DiagFolderProblem::NotWritable: return "DiagPathNotWritable";
-    default: return {};
+    case DiagFolderProblem::Missing:
+      return "DiagPathMissing";
+    case DiagFolderProblem::NotFolder:
+      return "DiagPathNotFolder";
+    case DiagFolderProblem::NotWritable:
+      return "DiagPathNotWritable";
+    default:
+      return {};
   }
 }

@@ -62,7 +62,9 @@ std::string DeviceCommand(const std::string& section, const std::string& key) {
 
 std::string ExitCommand() { return DeviceCommand("EXIT", "EXIT"); }
 
-std::string CutAtPlaceholder(const std::string& command) { return command.substr(0, command.find('<')); }
+std::string CutAtPlaceholder(const std::string& command) {
+  return command.substr(0, command.find('<'));
+}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -82,7 +84,8 @@ TTelnetParams DeviceParams(const TSetup& state, int timeOut) {
   return params;
 }
 
-bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params, const std::string& exitCommand) {
+bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params,
+                     const std::string& exitCommand) {
   if (session.Connect(params)) return true;
   std::string reply;
   if (session.SendCommand("sys atsh", reply)) return true;
@@ -132,7 +135,8 @@ void SetConsoleIdleTimeout(const TSetup& state, IStepWaits& waits) {
 std::function<bool()>& InternetByName() {
   static std::function<bool()> check = [] {
     if (!Setup) return false;
-    Reachability reach(ReachabilityTargets::FromSetup(*Setup), [](int ms) { WizardWaits().Wait(ms); });
+    Reachability reach(ReachabilityTargets::FromSetup(*Setup),
+                       [](int ms) { WizardWaits().Wait(ms); });
     return reach.CheckInternetByName();
   };
   return check;

@@ -33,7 +33,8 @@ bool Contains(const std::string& text, const std::string& part);
 // The current device's telnet parameters with the given time-out; throws without a device.
 TTelnetParams DeviceParams(const TSetup& state, int timeOut);
 // Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
-bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params, const std::string& exitCommand);
+bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params,
+                     const std::string& exitCommand);
 // Sends every "$"-separated line of a device command and joins the replies; false when one failed.
 bool SendLines(TTelnet3R& session, const std::string& command, std::string& reply, int timeOut);
 

@@ -29,7 +29,8 @@ class NavigationKeys : public QObject {
     for (const TTransList& t : page_.Trans.Items) {
       const QString name = QString::fromStdString(t.NameTrans);
       if (!names.contains(name.toUpper())) continue;
-      for (QPushButton* button : window.findChildren<QPushButton*>(name, Qt::FindDirectChildrenOnly))
+      for (QPushButton* button :
+           window.findChildren<QPushButton*>(name, Qt::FindDirectChildrenOnly))
         if (!button->isHidden()) {
           if (button->isEnabled()) button->click();
           return true;
@@ -43,7 +44,9 @@ class NavigationKeys : public QObject {
 
 }  // namespace
 
-void InstallNavigationKeys(TStepPage& page, QLineEdit* edit) { edit->installEventFilter(new NavigationKeys(page, edit)); }
+void InstallNavigationKeys(TStepPage& page, QLineEdit* edit) {
+  edit->installEventFilter(new NavigationKeys(page, edit));
+}
 
 QCheckBox* CreateShowPasswordBox(TStepPage& page, QWidget* parent, int top, int left) {
   QCheckBox* box = nullptr;

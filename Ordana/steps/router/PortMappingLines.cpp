@@ -17,11 +17,16 @@ int ChannelIndex(const PortMappingInput& in, const TPVC* channel) {
 
 std::string ServiceWord(uint8_t type) {
   switch (type) {
-    case 0: return "Internet";
-    case 1: return "VOD";
-    case 2: return "IPTV";
-    case 3: return "VoIP";
-    default: return {};
+    case 0:
+      return "Internet";
+    case 1:
+      return "VOD";
+    case 2:
+      return "IPTV";
+    case 3:
+      return "VoIP";
+    default:
+      return {};
   }
 }
 
@@ -34,7 +39,8 @@ void EachPort(const TGroupPVC& group, uint8_t kind, F f) {
 
 // V2 and V4 start alike: nothing without the section, one switch-off line without port mapping,
 // else the load line and the variant's second line. False when the list is complete.
-bool StartList(const PortMappingInput& in, const char* section, const char* second, std::vector<std::string>& lines) {
+bool StartList(const PortMappingInput& in, const char* section, const char* second,
+               std::vector<std::string>& lines) {
   const std::string load = in.command(section, "LOAD");
   if (load.empty()) return false;
   if (!in.portMappingUsed) {
@@ -63,37 +69,38 @@ std::vector<std::string> BuildPortMappingV2(const PortMappingInput& in) {
   if (!StartList(in, "PORT_MAPPING_V2", "CLEAR", lines)) return lines;
   std::vector<std::string> portLines;  // kept across groups, as the device's tables expect
   const std::string setPvid = cmd("SETPVID");
-  EachGroup(in, "PORT_MAPPING_V2", [&](const TGroupPVC& group, const std::string& n, std::string line) {
-    if (group.HasPort(0)) line += " LAN";
-    EachPort(group, 0, [&](const std::string& port) {
-      line += " " + port + " u";
-      portLines.push_back(setPvid + " LAN " + port + " " + n);
-    });
-    line += " PVC";
-    for (const TPVC* c : group.GroupChannels) {
-      const std::string number = std::to_string(ChannelIndex(in, c) + 1);
-      line += " " + number + " u";
-      portLines.push_back(setPvid + " PVC " + number + " " + n);
-    }
-    if (group.HasPort(1)) line += " WLAN";
-    EachPort(group, 1, [&](const std::string& port) {
-      line += " " + port + " u";
-      portLines.push_back(setPvid + " WLAN " + port + " " + n);
-    });
-    if (group.HasPort(2)) {
-      line += " USB u";
-      portLines.push_back(setPvid + " USB " + n);
-    }
-    if (group.HasPort(3)) {
-      line += " PWR u";
-      portLines.push_back(setPvid + " PWR " + n);
-    }
-    lines.push_back(line);
-    lines.insert(lines.end(), portLines.begin(), portLines.end());
-    if (const std::string word = ServiceWord(group.PvcType); !word.empty())
-      lines.push_back(cmd("SETNAME") + " " + word + n);
-    lines.push_back(cmd("SAVE"));
-  });
+  EachGroup(in, "PORT_MAPPING_V2",
+            [&](const TGroupPVC& group, const std::string& n, std::string line) {
+              if (group.HasPort(0)) line += " LAN";
+              EachPort(group, 0, [&](const std::string& port) {
+                line += " " + port + " u";
+                portLines.push_back(setPvid + " LAN " + port + " " + n);
+              });
+              line += " PVC";
+              for (const TPVC* c : group.GroupChannels) {
+                const std::string number = std::to_string(ChannelIndex(in, c) + 1);
+                line += " " + number + " u";
+                portLines.push_back(setPvid + " PVC " + number + " " + n);
+              }
+              if (group.HasPort(1)) line += " WLAN";
+              EachPort(group, 1, [&](const std::string& port) {
+                line += " " + port + " u";
+                portLines.push_back(setPvid + " WLAN " + port + " " + n);
+              });
+              if (group.HasPort(2)) {
+                line += " USB u";
+                portLines.push_back(setPvid + " USB " + n);
+              }
+              if (group.HasPort(3)) {
+                line += " PWR u";
+                portLines.push_back(setPvid + " PWR " + n);
+              }
+              lines.push_back(line);
+              lines.insert(lines.end(), portLines.begin(), portLines.end());
+              if (const std::string word = ServiceWord(group.PvcType); !word.empty())
+                lines.push_back(cmd("SETNAME") + " " + word + n);
+              lines.push_back(cmd("SAVE"));
+            });
   lines.push_back(cmd("ACTIVE1"));
   lines.push_back(cmd("IGMP_ENABLE"));
   return lines;
@@ -163,39 +170,41 @@ std::vector<std::string> BuildPortMappingV4(const PortMappingInput& in) {
   if (!StartList(in, "PORT_MAPPING_V4", "MGT", lines)) return lines;
   std::vector<std::string> pvidLines, priorityLines;  // kept across groups
   const std::string setPvid = cmd("SETPVID"), set1p = cmd("SET1P");
-  EachGroup(in, "PORT_MAPPING_V4", [&](const TGroupPVC& group, const std::string& n, std::string line) {
-    if (group.HasPort(0)) line += " LAN";
-    EachPort(group, 0, [&](const std::string& port) {
-      line += " " + port;
-      pvidLines.push_back(setPvid + " LAN " + port + " " + n);
-      priorityLines.push_back(set1p + " LAN " + port + " 0");
-    });
-    line += " PVC";
-    for (const TPVC* c : group.GroupChannels) {
-      const std::string number = std::to_string(ChannelIndex(in, c) + 1);
-      line += " " + number;
-      pvidLines.push_back(setPvid + " PVC " + number + " " + n);
-      priorityLines.push_back(set1p + " PVC " + number + " 0");
-    }
-    if (group.HasPort(1)) {
-      line += " WLAN 1";
-      EachPort(group, 1, [&](const std::string&) { pvidLines.push_back(setPvid + " WLAN 1 " + n); });
-      priorityLines.push_back(set1p + " WLAN 1 0");
-    }
-    if (group.HasPort(2)) {
-      line += " USB";
-      pvidLines.push_back(setPvid + " USB " + n);
-      priorityLines.push_back(set1p + " USB " + n);
-    }
-    if (group.HasPort(3)) {
-      line += " PWR";
-      pvidLines.push_back(setPvid + " PWR " + n);
-      priorityLines.push_back(set1p + " PWR " + n);
-    }
-    lines.push_back(line);
-    lines.insert(lines.end(), pvidLines.begin(), pvidLines.end());
-    lines.insert(lines.end(), priorityLines.begin(), priorityLines.end());
-  });
+  EachGroup(
+      in, "PORT_MAPPING_V4", [&](const TGroupPVC& group, const std::string& n, std::string line) {
+        if (group.HasPort(0)) line += " LAN";
+        EachPort(group, 0, [&](const std::string& port) {
+          line += " " + port;
+          pvidLines.push_back(setPvid + " LAN " + port + " " + n);
+          priorityLines.push_back(set1p + " LAN " + port + " 0");
+        });
+        line += " PVC";
+        for (const TPVC* c : group.GroupChannels) {
+          const std::string number = std::to_string(ChannelIndex(in, c) + 1);
+          line += " " + number;
+          pvidLines.push_back(setPvid + " PVC " + number + " " + n);
+          priorityLines.push_back(set1p + " PVC " + number + " 0");
+        }
+        if (group.HasPort(1)) {
+          line += " WLAN 1";
+          EachPort(group, 1,
+                   [&](const std::string&) { pvidLines.push_back(setPvid + " WLAN 1 " + n); });
+          priorityLines.push_back(set1p + " WLAN 1 0");
+        }
+        if (group.HasPort(2)) {
+          line += " USB";
+          pvidLines.push_back(setPvid + " USB " + n);
+          priorityLines.push_back(set1p + " USB " + n);
+        }
+        if (group.HasPort(3)) {
+          line += " PWR";
+          pvidLines.push_back(setPvid + " PWR " + n);
+          priorityLines.push_back(set1p + " PWR " + n);
+        }
+        lines.push_back(line);
+        lines.insert(lines.end(), pvidLines.begin(), pvidLines.end());
+        lines.insert(lines.end(), priorityLines.begin(), priorityLines.end());
+      });
   lines.push_back(cmd("ACTIVE1"));
   lines.push_back(cmd("SAVE"));
   return lines;

@@ -11,7 +11,8 @@ TTelnet2& TDiagLabelledStep::Session() {
 }
 
 void TDiagLabelledStep::Request(const std::string& command, const std::vector<std::string>& labels,
-                                std::function<void(bool found)> onValues, std::function<void()> onFinish) {
+                                std::function<void(bool found)> onValues,
+                                std::function<void()> onFinish) {
   TTelnet2& session = Session();
   DetachStepEvents(session);
   // Each handler works on copies: ending the step clears the session's slot that holds it.
@@ -26,7 +27,9 @@ void TDiagLabelledStep::Request(const std::string& command, const std::vector<st
     };
   session.OnTimeout = [this] { Failed("no reply with the expected labels in time"); };
   session.OnLoginFailed = [this] { Failed("the device refused the login"); };
-  session.OnError = [this](int code) { Failed("the connection failed (" + std::to_string(code) + ")"); };
+  session.OnError = [this](int code) {
+    Failed("the connection failed (" + std::to_string(code) + ")");
+  };
   session.SendWithMasks(command, labels);
 }
 

@@ -31,12 +31,21 @@ void TNEW_A_ADS_COM::OnSearchTimer() {
   if (!ADS4 || !OvTel) throw std::runtime_error("the device search is not set up");
   ADS4->Rollback();
   const uint8_t found = ADS4->DeviceSearch2(*OvTel);
-  const auto present = [this] { return HasDuplicateAddress(ADS4->Devices()) ? "2_SAME_IP" : "Present"; };
+  const auto present = [this] {
+    return HasDuplicateAddress(ADS4->Devices()) ? "2_SAME_IP" : "Present";
+  };
   switch (found) {
-    case 0: NameOutcome(present()); return;
-    case 3: NameOutcome("NoAdapters"); return;
-    case 4: NameOutcome("CableNotConnected"); return;
-    default: break;
+    case 0:
+      NameOutcome(present());
+      return;
+    case 3:
+      NameOutcome("NoAdapters");
+      return;
+    case 4:
+      NameOutcome("CableNotConnected");
+      return;
+    default:
+      break;
   }
   const uint8_t probed = ADS4->ProbeFixedAddresses(*OvTel);
   NameOutcome(probed == 0 ? present() : probed == 5 ? "NotSupported" : "NotPresent");

@@ -38,11 +38,13 @@ bool TakeUntil(std::string& text, char separator, std::string& part) {
 std::optional<int> TNEW_A_CheckDevCount::ParseFirmwareDate(const std::string& text) {
   const auto bar = text.rfind('|');
   std::string rest = bar == std::string::npos ? text : text.substr(bar + 1);
-  rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' '));
+  rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
+                                                                 : rest.find_first_not_of(' '));
   if (rest.empty()) return std::nullopt;
   std::string month, day;
   if (!TakeUntil(rest, '/', month) && TakeUntil(rest, ' ', month)) {
-    std::transform(month.begin(), month.end(), month.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(month.begin(), month.end(), month.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     static const std::array<const char*, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
     for (std::size_t i = 0; i < kMonths.size(); ++i)
@@ -56,7 +58,8 @@ std::optional<int> TNEW_A_CheckDevCount::ParseFirmwareDate(const std::string& te
 }
 
 StepResult TNEW_A_CheckDevCount::Work() {
-  if (IPageHost* host = Services().pages; host && FindProviderPresetFile(host->ProgramDir()).isEmpty())
+  if (IPageHost* host = Services().pages;
+      host && FindProviderPresetFile(host->ProgramDir()).isEmpty())
     if (QLabel* logo = host->ProviderLogo()) logo->hide();
   TSetup& state = *Services().setup;
   TDevList& devices = ADS4->Devices();
@@ -75,9 +78,11 @@ StepResult TNEW_A_CheckDevCount::Work() {
   database.FindModel(device.Model, state.ModelNode);
   database.NewestFirmware(state.ModelNode, state.TargetFirmware);
   database.PreviousFirmware(state.ModelNode, state.PreviousFirmware);
-  if (!FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir))) return StepResult::Outcome("One");
+  if (!FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)))
+    return StepResult::Outcome("One");
   if (device.CheckFirmware(state, database) != 2) return StepResult::Outcome("One");
   const std::optional<int> own = ParseFirmwareDate(device.Firmware);
   const std::optional<int> target = ParseFirmwareDate(state.TargetFirmware);
-  return StepResult::Outcome(own && target && *own > *target ? "OneNotSupportedNewFW" : "OneNotSupportedFW");
+  return StepResult::Outcome(own && target && *own > *target ? "OneNotSupportedNewFW"
+                                                             : "OneNotSupportedFW");
 }

@@ -31,8 +31,10 @@ bool HostName(const std::string& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t dot = text.find('.', start);
-    const std::string label = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    const std::string label =
+        text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+      return false;
     for (const char c : label)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
     if (dot == std::string::npos) return true;
@@ -46,7 +48,7 @@ bool HostName(const std::string& text) {
 std::function<bool(TSACheckInternetConnection&)> TSACheckInternetConnection::CheckFromPc =
     [](TSACheckInternetConnection& step) {
       Reachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
-                          [&step](int ms) { step.Services().waits->Wait(ms); });
+                         [&step](int ms) { step.Services().waits->Wait(ms); });
       return reach.CheckInternetByName();
     };
 
@@ -75,10 +77,12 @@ StepResult TSACheckInternetConnection::Work() {
       if (IsHostOrAddress(c->PING_ADDRESS))
         state.ProviderAddress = c->PING_ADDRESS;
       else
-        Services().writeLog("Ping address refused (no host name or IPv4 address): " + c->PING_ADDRESS);
+        Services().writeLog("Ping address refused (no host name or IPv4 address): " +
+                            c->PING_ADDRESS);
     }
-  const std::string host =
-      state.ProviderAddress.empty() ? ReachabilityTargets::FromSetup(state).QueryHost : state.ProviderAddress;
+  const std::string host = state.ProviderAddress.empty()
+                               ? ReachabilityTargets::FromSetup(state).QueryHost
+                               : state.ProviderAddress;
   QueryCommand = Command("DIAG", "IP_DNS_QUERY_NAME") + " " + host;
   state.IpAddressSeen = false;
   ExitCommand = Command("EXIT", "EXIT");
@@ -136,12 +140,14 @@ std::string TSACheckInternetConnection::ReportSuccess() {
   switch (CheckPcInterface()) {
     case 1:
       state.InterfaceErrorText =
-          "Не задан или задан неправильно шлюз в настройках сетевого подключения. Это может быть причиной "
+          "Не задан или задан неправильно шлюз в настройках сетевого подключения. Это может быть "
+          "причиной "
           "неработоспособности Интернета на компьютере.";
       break;
     case 2:
       state.InterfaceErrorText =
-          "В настройках TCP/IP-протокола сетевого подключения компьютера адреса DNS-серверов заданы "
+          "В настройках TCP/IP-протокола сетевого подключения компьютера адреса DNS-серверов "
+          "заданы "
           "неправильно. Это может быть причиной неработоспособности Интернета на компьютере.";
       break;
     default:
@@ -163,7 +169,8 @@ uint8_t TSACheckInternetConnection::CheckPcInterface() {
     const PelixResult<bool> eof = iface.IFACE_EOF();
     if (!eof) return 0;
     if (Upper(iface.IFACE_InterfaceID().Value) != wanted) continue;
-    for (iface.IFACE_DNS_First(); iface.IFACE_DNS_EOF() && !iface.IFACE_DNS_EOF().Value; iface.IFACE_DNS_Next())
+    for (iface.IFACE_DNS_First(); iface.IFACE_DNS_EOF() && !iface.IFACE_DNS_EOF().Value;
+         iface.IFACE_DNS_Next())
       if (iface.IFACE_DNS().Value == device->IP) return 0;
     return 2;
   }

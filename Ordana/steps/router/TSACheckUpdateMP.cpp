@@ -18,14 +18,16 @@ StepResult TSACheckUpdateMP::Work() {
   TXMLDevice& database = *XMLDevice;
   device.SearchFirmware = device.Firmware;
   if (!database.FindModel(device.Model, state.ModelNode)) {
-    svc.writeLog("[013] " + svc.languageText("DeviceNotSupported").toStdString() + ": " + device.Model);
+    svc.writeLog("[013] " + svc.languageText("DeviceNotSupported").toStdString() + ": " +
+                 device.Model);
     return StepResult::Outcome("DeviceNotSupported");
   }
   // The version before the newest of this model: looked up once the model is the current one.
   database.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
   state.PreviousFirmware = state.UpdateFirmware;
   if (!database.FindFirmware(device.Firmware, state.FirmwareNode))
-    svc.writeLog("[014] " + svc.languageText("FirmwareNotSupported").toStdString() + ": " + device.Firmware);
+    svc.writeLog("[014] " + svc.languageText("FirmwareNotSupported").toStdString() + ": " +
+                 device.Firmware);
   if (FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)) &&
       (state.UpdateFirmwareChosen || device.CheckFirmware(state, database) == 0)) {
     state.NeedFirmwareUpdate = true;

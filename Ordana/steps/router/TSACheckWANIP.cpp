@@ -26,8 +26,9 @@ void TSACheckWANIP::Poll() {
   Services().waits->Wait(waitMs_);
   // Only this reply's address counts, not one an earlier request left behind.
   state.RouteGate.clear();
-  Request(command_ + std::to_string(channel_), GetInetMasks(), [this](bool found) { OnValues(found); },
-          [this] { OnFinish(); });
+  Request(
+      command_ + std::to_string(channel_), GetInetMasks(), [this](bool found) { OnValues(found); },
+      [this] { OnFinish(); });
 }
 
 void TSACheckWANIP::OnFinish() {

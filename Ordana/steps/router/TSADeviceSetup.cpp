@@ -19,12 +19,15 @@ std::string TSADeviceSetup::Command(const std::string& section, const std::strin
   return text;
 }
 
-bool TSADeviceSetup::Stopped() const { return Services().setup->CancelRequested || Services().exitFlag; }
+bool TSADeviceSetup::Stopped() const {
+  return Services().setup->CancelRequested || Services().exitFlag;
+}
 
 StepResult TSADeviceSetup::Work() {
   TSetup& state = *Services().setup;
   if (state.ServiceMode) return StepResult::None();
-  if (!XMLProvider || !Telnet3R) throw std::runtime_error("the device set-up has no provider data or console session");
+  if (!XMLProvider || !Telnet3R)
+    throw std::runtime_error("the device set-up has no provider data or console session");
   SetGauge(Services(), 40 * static_cast<int>(XMLProvider->ChannelList.size()) + 135);
   XMLProvider->PutInternetChannelFirst();
   if (XMLChannel) XMLChannel->Save(state.StaticRouteNeeded);
@@ -85,7 +88,8 @@ std::string TSADeviceSetup::Run() {
   ReconnectParams.TimeOut = 50000;
 
   // The parameters step leaves the session open; without it, the session starts here.
-  const TTelnetParams first = session.LastParams().Host.empty() ? ReconnectParams : session.LastParams();
+  const TTelnetParams first =
+      session.LastParams().Host.empty() ? ReconnectParams : session.LastParams();
   bool connected = false;
   for (int round = 0; round < 2; ++round) {
     std::string reply;
@@ -150,7 +154,9 @@ std::string TSADeviceSetup::Run() {
   }
 
   PortMappingInput mapping;
-  mapping.command = [this](const std::string& section, const std::string& key) { return Command(section, key); };
+  mapping.command = [this](const std::string& section, const std::string& key) {
+    return Command(section, key);
+  };
   for (const auto& g : XMLProvider->Groups) mapping.groups.push_back(g.get());
   for (const auto& c : channels) mapping.channels.push_back(c.get());
   mapping.portMappingUsed = state.PortMappingUsed;
@@ -170,7 +176,8 @@ std::string TSADeviceSetup::Run() {
   for (const auto& c : channels) {
     if (Upper(c->MODE) == "BRIDGE" && Upper(c->LAN_DHCP) == "FALSE") {
       std::string reply;
-      for (const char* line : {"lan index 1", "lan dhcp mode none", "lan save"}) session.SendCommandR(line, reply, 10000);
+      for (const char* line : {"lan index 1", "lan dhcp mode none", "lan save"})
+        session.SendCommandR(line, reply, 10000);
       break;
     }
   }

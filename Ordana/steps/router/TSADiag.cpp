@@ -33,7 +33,8 @@ const char* const kAccept =
     "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*";
 const char* const kUserAgent =
-    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 1.0.3705; InfoPath.1; .NET CLR 1.1.4322; "
+    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 1.0.3705; InfoPath.1; .NET CLR "
+    "1.1.4322; "
     ".NET CLR 2.0.50727)";
 
 bool IsSalvanto(const std::string& model) {
@@ -63,8 +64,9 @@ std::string TSADiag::ArchiveName(const QDateTime& now) {
 
 const std::vector<std::string>& TSADiag::MemberNames() {
   static const std::vector<std::string> names = {
-      "adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt", "txt.rom",  "bin.rom",   "config.dat",
-      "config.gz", "Sivrel1.log", "Sivrel2.log",  "commandspc.txt", "log.txt", "logads.txt"};
+      "adap.oid",       "internet.txt", "adaplist.txt", "adapsett.txt", "txt.rom",
+      "bin.rom",        "config.dat",   "config.gz",    "Sivrel1.log",  "Sivrel2.log",
+      "commandspc.txt", "log.txt",      "logads.txt"};
   return names;
 }
 
@@ -84,7 +86,9 @@ std::vector<std::string> TSADiag::ParsePowerlineList(const std::string& reply) {
   return found;
 }
 
-std::string TSADiag::WorkFile(const std::string& name) const { return (fs::path(WorkFolder) / name).string(); }
+std::string TSADiag::WorkFile(const std::string& name) const {
+  return (fs::path(WorkFolder) / name).string();
+}
 
 void TSADiag::Log(const std::string& text) { Services().writeLog(text); }
 
@@ -101,7 +105,9 @@ StepResult TSADiag::Work() {
   state.DiagFileName = ArchiveName(Services().waits->Now());
   // A folder of this run only: nothing another user or an earlier run left can slip in.
   try {
-    WorkFolder = platform::win::MakePrivateFolder(platform::win::TemporaryFolder(), "routelynx-diag-").string();
+    WorkFolder =
+        platform::win::MakePrivateFolder(platform::win::TemporaryFolder(), "routelynx-diag-")
+            .string();
   } catch (const std::exception& e) {
     ReportFailure(e.what());
     return StepResult::Outcome("End");
@@ -139,7 +145,8 @@ void TSADiag::LogAdditionalInfo(const TDev* device) {
   Log("---------- Additional Info --------------------");
   Log("DEVMODEL : " + (device ? device->Model : std::string()));
   // Only whether there is one: the log goes to support inside the archive.
-  Log(std::string("DEVPWD : ") + (device && !device->Password.empty() ? "set (not logged)" : "empty"));
+  Log(std::string("DEVPWD : ") +
+      (device && !device->Password.empty() ? "set (not logged)" : "empty"));
   Log("ProcessorArchitecture : " + QSysInfo::currentCpuArchitecture().toStdString());
   Log(std::to_string(std::thread::hardware_concurrency()) + " - number of processors");
   Log("ProcessorType : " + QSysInfo::buildAbi().toStdString());
@@ -157,11 +164,13 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
                        {"Referer", "http://" + device.IP + "/home.asp"},
                        {"User-Agent", kUserAgent},
                        {"Connection", "keep-alive"}};
-    const auto result = platform::inet::CallPumping([&] { return platform::inet::SendHttp(request); });
+    const auto result =
+        platform::inet::CallPumping([&] { return platform::inet::SendHttp(request); });
     if (result.Ok())
       WritePrivate(WorkFile("config.dat"), result.body);
     else
-      Log("config.dat not fetched: " + (result.completed ? "HTTP " + std::to_string(result.status) : result.error));
+      Log("config.dat not fetched: " +
+          (result.completed ? "HTTP " + std::to_string(result.status) : result.error));
     return;
   }
   platform::inet::FtpClient ftp;
@@ -171,8 +180,10 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
   ftp.SetPassword(device.Password);
   ftp.SetCallTimeoutMs(60000);
   const std::vector<std::pair<std::string, std::string>> files =
-      IsSalvanto(model) ? std::vector<std::pair<std::string, std::string>>{{"config.gz", "config.gz"}}
-                        : std::vector<std::pair<std::string, std::string>>{{"rom-t", "txt.rom"}, {"rom-0", "bin.rom"}};
+      IsSalvanto(model)
+          ? std::vector<std::pair<std::string, std::string>>{{"config.gz", "config.gz"}}
+          : std::vector<std::pair<std::string, std::string>>{{"rom-t", "txt.rom"},
+                                                             {"rom-0", "bin.rom"}};
   for (const auto& [remote, local] : files) {
     try {
       ftp.Get(remote, WorkFile(local));
@@ -245,7 +256,8 @@ void TSADiag::PowerlineReport(TOvTel& session) {
   session.SendCommandReply(status, 30000, reply);
   Log("------------   HPAV version:   ------------");
   Log(reply);
-  for (const std::string& address : state.PowerlineFound) SendAndLog(session, status + " " + address, 30000);
+  for (const std::string& address : state.PowerlineFound)
+    SendAndLog(session, status + " " + address, 30000);
   Log("-------------------------------------------");
   SendAndLog(session, "sys atsh", 30000);
 }
@@ -266,9 +278,10 @@ void TSADiag::WriteCommandsReport(const TDev* device) {
   if (device && !device->IP.empty()) {
     report += "\r\n> ping " + device->IP + "\r\n";
     for (int i = 0; i < 4; ++i) {
-      const auto ping = platform::inet::CallPumping([&] { return platform::inet::Ping(device->IP, 1000, 32); });
-      report += ping.Replied() ? "Reply from " + ping.replyFrom.ToString() + ": time=" +
-                                     std::to_string(ping.roundTripMs) + "ms\r\n"
+      const auto ping =
+          platform::inet::CallPumping([&] { return platform::inet::Ping(device->IP, 1000, 32); });
+      report += ping.Replied() ? "Reply from " + ping.replyFrom.ToString() +
+                                     ": time=" + std::to_string(ping.roundTripMs) + "ms\r\n"
                                : std::string("Request timed out.\r\n");
     }
   }
@@ -288,7 +301,8 @@ void TSADiag::CopyLogs() {
   if (state.CurrentDevice && !state.CurrentDevice->Password.empty())
     secrets.push_back(state.CurrentDevice->Password);
   try {
-    for (const auto& [source, target] : {std::pair{"LOG.TXT", "log.txt"}, std::pair{"logads.txt", "logads.txt"}}) {
+    for (const auto& [source, target] :
+         {std::pair{"LOG.TXT", "log.txt"}, std::pair{"logads.txt", "logads.txt"}}) {
       const fs::path file = state.ProgramFile(source);
       if (!fs::exists(file)) continue;
       WritePrivate(WorkFile(target), CleanLogText(ReadAll(file), secrets));

@@ -45,8 +45,8 @@ StepResult TSADiagADSLSpeed::Work() {
   waits.Wait(2000);
   if (!diag::BlockingConnect(session, params, exitCommand)) return RoutingTest();
 
-  for (std::string* rate : {&state.NearRate, &state.FarRate, &state.NearInterleavedRate, &state.NearFastRate,
-                            &state.FarInterleavedRate, &state.FarFastRate})
+  for (std::string* rate : {&state.NearRate, &state.FarRate, &state.NearInterleavedRate,
+                            &state.NearFastRate, &state.FarInterleavedRate, &state.FarFastRate})
     *rate = "0 ";
   state.DslNotUp = false;
   const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
@@ -87,7 +87,8 @@ StepResult TSADiagADSLSpeed::RoutingTest() {
   if (Telnet3R) Telnet3R->Disconnect(diag::ExitCommand());
   bool routing = false;
   if (XMLProvider)
-    for (const auto& channel : XMLProvider->ChannelList) routing = routing || diag::Lower(channel->MODE) == "routing";
+    for (const auto& channel : XMLProvider->ChannelList)
+      routing = routing || diag::Lower(channel->MODE) == "routing";
   if (routing) {
     state.NailedUp = false;
     return StepResult::Outcome("NextStep");

@@ -13,7 +13,8 @@ class TSADiagADSLSpeed : public TStepAlgoritm {
 
   // The text after the first `label` in `reply` up to the end of its line, blanks trimmed, into
   // target; false (target untouched) when the label is absent or empty.
-  static bool ValueAfterLabel(const std::string& reply, const std::string& label, std::string& target);
+  static bool ValueAfterLabel(const std::string& reply, const std::string& label,
+                              std::string& target);
 
  protected:
   StepResult Work() override;

@@ -28,7 +28,8 @@ StepResult TSADiagADSLStatus::Work() {
   IStepWaits& waits = *Services().waits;
   const QDateTime start = waits.Now();
   Poll(15000);
-  while ((state.AdslDiagState == 0 || state.AdslDiagState == 3) && start.msecsTo(waits.Now()) <= kFirstPhaseMs)
+  while ((state.AdslDiagState == 0 || state.AdslDiagState == 3) &&
+         start.msecsTo(waits.Now()) <= kFirstPhaseMs)
     Poll(15000);
   if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
 
@@ -50,14 +51,18 @@ StepResult TSADiagADSLStatus::Work() {
   SetModulation(state.Modulation);
   session_->Disconnect(exitCommand_);
   switch (state.AdslDiagState) {
-    case 2: return StepResult::Outcome("ADSLStatusInitializing");
-    case 0: return StepResult::Outcome("ADSLStatusDown");
-    default: return StepResult::Outcome("ADSLStatusConnectError");
+    case 2:
+      return StepResult::Outcome("ADSLStatusInitializing");
+    case 0:
+      return StepResult::Outcome("ADSLStatusDown");
+    default:
+      return StepResult::Outcome("ADSLStatusConnectError");
   }
 }
 
 void TSADiagADSLStatus::ShowConnecting() {
-  if (Services().view) Services().view->SetTitleLine(TitleLine::MSName, QStringLiteral("Идет установка соединения"));
+  if (Services().view)
+    Services().view->SetTitleLine(TitleLine::MSName, QStringLiteral("Идет установка соединения"));
 }
 
 void TSADiagADSLStatus::Poll(int waitMs) {
@@ -87,7 +92,8 @@ void TSADiagADSLStatus::Poll(int waitMs) {
 
 void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
   if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return;
-  const std::string command = diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+  const std::string command =
+      diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
   std::string reply;
   session_->SendCommand("wan adsl close", reply);
   session_->SendCommand(command + modulation, reply);
@@ -96,7 +102,8 @@ void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
 
 std::string TSADiagADSLStatus::DetectAdsl2Name() {
   if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return "adsl2plus";
-  const std::string command = diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+  const std::string command =
+      diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
   const auto named = [](const std::string& reply) -> std::string {
     const std::string lower = diag::Lower(reply);
     if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";

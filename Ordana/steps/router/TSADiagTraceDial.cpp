@@ -12,7 +12,8 @@ StepResult TSADiagTraceDial::Work() {
   Services().waits->Wait(500);
   const int channel = diag::DialChannelIndex();
   if (channel < 0) return StepResult::Outcome("CheckInternetConnection");
-  const std::string command = diag::DeviceCommand("DIAG", "DIAL_CHANNEL") + " " + std::to_string(channel + 1);
+  const std::string command =
+      diag::DeviceCommand("DIAG", "DIAL_CHANNEL") + " " + std::to_string(channel + 1);
   state.CallOutNotAllowed = false;
   state.IpcpOpened = false;
   state.ChapLoginFailed = false;

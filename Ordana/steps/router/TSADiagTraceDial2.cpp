@@ -18,7 +18,8 @@ namespace {
 constexpr int kRounds = 11;
 
 std::string Replace(std::string text, const std::string& mark, const std::string& value) {
-  if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  if (const auto at = text.find(mark); at != std::string::npos)
+    text.replace(at, mark.size(), value);
   return text;
 }
 
@@ -74,8 +75,10 @@ std::string TSADiagTraceDial2::Trace() {
   if (connected != 0 || Cancelled()) return "InternetConnectionNotSuccess";
 
   Services().writeLog("Connected");
-  Services().writeLog(Send(Replace(diag::DeviceCommand("NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
-  const std::string onDemand = Replace(diag::DeviceCommand("NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
+  Services().writeLog(
+      Send(Replace(diag::DeviceCommand("NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
+  const std::string onDemand =
+      Replace(diag::DeviceCommand("NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
   const auto dollar = onDemand.find('$');
   Services().writeLog(Send(onDemand.substr(0, dollar)));
   if (dollar != std::string::npos) Services().writeLog(Send(onDemand.substr(dollar + 1)));
@@ -84,8 +87,9 @@ std::string TSADiagTraceDial2::Trace() {
   const std::string logOn = diag::DeviceCommand("DIAG2", "SYS_LOG_ON");
   const TPVC* ppp = diag::DialChannel();
   const std::string drop = !ppp ? std::string()
-                           : diag::Lower(ppp->ENCAPSULATION) == "pppoe" ? diag::DeviceCommand("DIAG2", "POE_DROP")
-                                                                        : diag::DeviceCommand("DIAG2", "MPOA_DROP");
+                           : diag::Lower(ppp->ENCAPSULATION) == "pppoe"
+                               ? diag::DeviceCommand("DIAG2", "POE_DROP")
+                               : diag::DeviceCommand("DIAG2", "MPOA_DROP");
   const auto label = [](const char* key) { return diag::DeviceCommand("CONST", key); };
   const std::string chap = label("CCHAP_login_to_remote_failed");
   state.NailedUp = true;
@@ -102,7 +106,8 @@ std::string TSADiagTraceDial2::Trace() {
     if (state.CurrentDevice && state.CurrentDevice->Model == "R-860V-S1 v3") {
       Dial("device dial 1");
     } else {
-      if (const int index = diag::DialChannelIndex(); index >= 0) state.PvcName = diag::DialChannelName(index);
+      if (const int index = diag::DialChannelIndex(); index >= 0)
+        state.PvcName = diag::DialChannelName(index);
       Dial("poe dial \"" + state.PvcName + "\"");
     }
     if (Cancelled()) return "InternetConnectionNotSuccess";
@@ -110,7 +115,8 @@ std::string TSADiagTraceDial2::Trace() {
     if (diag::Contains(reply, label("CIP_address"))) return "InternetConnectionSuccess";
     if (diag::Contains(reply, chap)) return "IncorrectLoginPassword";
     if (diag::Contains(reply, label("CCall_out_is_not_allowed"))) return "CALL_OUT_IS_NOT_ALLOWED";
-    if (diag::Contains(reply, label("CIPCP_opened")) || diag::Contains(reply, label("CINFO_PPP_READY")))
+    if (diag::Contains(reply, label("CIPCP_opened")) ||
+        diag::Contains(reply, label("CINFO_PPP_READY")))
       return "InternetConnectionSuccess";
     const bool failedDial = diag::Contains(reply, label("CDial_no_answer")) ||
                             diag::Contains(reply, label("CINFO_Call_Failed")) ||
@@ -135,15 +141,17 @@ std::string TSADiagTraceDial2::Send(const std::string& command) {
 
 void TSADiagTraceDial2::Dial(const std::string& command) {
   std::string reply;
-  if (session_->SendCommandReply(command, 8000, reply) != 0 || reply.empty()) session_->SendCommand("\r", 8000);
+  if (session_->SendCommandReply(command, 8000, reply) != 0 || reply.empty())
+    session_->SendCommand("\r", 8000);
 }
 
 std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
   if (session_) {
     session_->SendCommand(logOff_, 10000);
     Services().writeLog(logOff_);
-    for (const auto& [line, timeOut] : {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
-                                        std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
+    for (const auto& [line, timeOut] :
+         {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
+          std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
       std::string reply;
       session_->SendCommandReply(line, timeOut, reply);
       Services().writeLog(reply);

@@ -23,23 +23,27 @@ std::string TrimBlanks(const std::string& text) {
 // line, without its line end, must not blank what the search found.
 void Take(const std::string& reply, const std::string& label, std::string& field) {
   std::string value;
-  if (!label.empty() && TSAGetParams::ExtractLabelValue(reply, label, value) && !value.empty()) field = value;
+  if (!label.empty() && TSAGetParams::ExtractLabelValue(reply, label, value) && !value.empty())
+    field = value;
 }
 
 }  // namespace
 
-bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string& label, std::string& value) {
+bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string& label,
+                                     std::string& value) {
   const auto at = reply.find(label);
   if (at == std::string::npos) return false;
   const auto start = at + label.size();
   const auto end = reply.find("\r\n", start);
-  const std::string taken = end == std::string::npos ? std::string() : reply.substr(start, end - start);
+  const std::string taken =
+      end == std::string::npos ? std::string() : reply.substr(start, end - start);
   value = TrimBlanks(taken);
   return true;
 }
 
 void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TSetup& state) {
-  for (const std::string* label : {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion}) {
+  for (const std::string* label :
+       {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion}) {
     std::string value;
     if (!label->empty() && ExtractLabelValue(reply, *label, value) && !value.empty()) {
       device.Firmware = value;

@@ -16,7 +16,8 @@ class TSAGetParams : public TStepAlgoritm {
 
   // The text after the label up to the end of its line, blanks trimmed; empty when no CR LF
   // follows the label. False, with value untouched, when the reply lacks the label.
-  static bool ExtractLabelValue(const std::string& reply, const std::string& label, std::string& value);
+  static bool ExtractLabelValue(const std::string& reply, const std::string& label,
+                                std::string& value);
   // Stores the labelled values of a "sys atsh" reply in the device and the state; a value that
   // is missing or empty leaves the field as it was.
   static void ReadIdentification(const std::string& reply, TDev& device, TSetup& state);

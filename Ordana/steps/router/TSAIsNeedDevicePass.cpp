@@ -9,5 +9,6 @@ StepResult TSAIsNeedDevicePass::Work() {
   if (Services().serviceMode()) return StepResult::None();
   const TSetup& state = *Services().setup;
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  return StepResult::Outcome(state.CurrentDevice->Password == state.FactoryPassword ? "Next" : "Skip");
+  return StepResult::Outcome(state.CurrentDevice->Password == state.FactoryPassword ? "Next"
+                                                                                    : "Skip");
 }

@@ -16,7 +16,8 @@ StepResult TSAIsNeedLoginPass::Work() {
     return StepResult::Outcome("LoginPassword");
   for (const auto& channel : XMLProvider->ChannelList) {
     const std::string encapsulation = Upper(channel->ENCAPSULATION);
-    if (encapsulation == "PPPOA" || encapsulation == "PPPOE") return StepResult::Outcome("LoginPassword");
+    if (encapsulation == "PPPOA" || encapsulation == "PPPOE")
+      return StepResult::Outcome("LoginPassword");
   }
   return StepResult::Outcome("AlgirithmIsNeedIP");
 }

@@ -22,22 +22,26 @@ StepResult TSALoadChannels::Work() {
     AddDefaultChannel();
     return StepResult::Outcome("Manual regim");
   }
-  if (state.Country.isEmpty() || state.Town.isEmpty() || state.Provider.isEmpty() || state.Tariff.isEmpty())
+  if (state.Country.isEmpty() || state.Town.isEmpty() || state.Provider.isEmpty() ||
+      state.Tariff.isEmpty())
     return StepResult::Outcome("Provider");
 
   TXMLProvider& provider = *XMLProvider;
   const bool unchanged = state.Country == state.LoadedCountry && state.Town == state.LoadedTown &&
-                         state.Provider == state.LoadedProvider && state.Tariff == state.LoadedTariff &&
-                         !state.RebuildPortGrid && !state.ReloadChannels;
+                         state.Provider == state.LoadedProvider &&
+                         state.Tariff == state.LoadedTariff && !state.RebuildPortGrid &&
+                         !state.ReloadChannels;
   if (!unchanged) {
     state.LoadedCountry = state.Country;
     state.LoadedTown = state.Town;
     state.LoadedProvider = state.Provider;
     state.LoadedTariff = state.Tariff;
     platform::xml::XmlElement tariff;
-    provider.CurrentTariff = platform::xml::XmlElement();  // a tariff no longer listed must not leave the last one
+    provider.CurrentTariff =
+        platform::xml::XmlElement();  // a tariff no longer listed must not leave the last one
     provider.FindTariff(state.Country, state.Town, state.Provider, state.Tariff, tariff);
-    const std::string type = tariff ? devicetext::AttributeOrEmpty(tariff, "LINK_TYPE") : std::string();
+    const std::string type =
+        tariff ? devicetext::AttributeOrEmpty(tariff, "LINK_TYPE") : std::string();
     if (type == "ADSL") {
       provider.LoadChannels(tariff);
       provider.BuildGroups(false);
@@ -52,7 +56,8 @@ StepResult TSALoadChannels::Work() {
   }
 
   const platform::xml::XmlElement& current = provider.CurrentTariff;
-  const std::string type = current ? devicetext::AttributeOrEmpty(current, "LINK_TYPE") : std::string();
+  const std::string type =
+      current ? devicetext::AttributeOrEmpty(current, "LINK_TYPE") : std::string();
   if (type == "ADSL" && !provider.ChannelList.empty()) {
     state.CurrentChannelIndex = 0;
     return StepResult::Outcome("AlgorithmIsNeedPVC");

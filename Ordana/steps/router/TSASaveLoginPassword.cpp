@@ -12,7 +12,8 @@
 StepResult TSASaveLoginPassword::Work() {
   if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(15);
-  if (!OvTel || !ComList || !XMLChannel) throw std::runtime_error("the console session or the stores are not set up");
+  if (!OvTel || !ComList || !XMLChannel)
+    throw std::runtime_error("the console session or the stores are not set up");
   TSetup& state = *Services().setup;
   exitCommand_ = diag::ExitCommand();
   const int connected = diag::ConsoleConnect(*OvTel, state, *Services().waits, exitCommand_);
@@ -24,14 +25,16 @@ StepResult TSASaveLoginPassword::Work() {
     for (const std::string& line : ComList->GetLoginCommands()) {
       std::string reply;
       // An empty line is the session's own; it is not sent.
-      if (OvTel->SendCommandReply(line == "\r\n" ? std::string() : line, 10000, reply) != 0) written = false;
+      if (OvTel->SendCommandReply(line == "\r\n" ? std::string() : line, 10000, reply) != 0)
+        written = false;
       Services().writeLog(reply);
     }
   }
   OvTel->Disconnect();
   if (written) return StepResult::Outcome("DiagADSLStatus");
   // The diagnosis would run against a device that never got the login.
-  Services().writeLog(connected == 0 ? "The channel login was not taken by the device"
-                                     : "The channel login was not written: no connection to the device");
+  Services().writeLog(connected == 0
+                          ? "The channel login was not taken by the device"
+                          : "The channel login was not written: no connection to the device");
   return StepResult::Outcome("DeviceNotResponse");
 }

@@ -15,7 +15,9 @@ const std::string kPlaceholder = "<DEVICE_PASSWORD>";
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-bool LetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool LetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ bool TSASetDevicePass::Acceptable(const std::string& password, const std::string
   return true;
 }
 
-std::string TSASetDevicePass::PasswordLine(const std::string& command, const std::string& password) {
+std::string TSASetDevicePass::PasswordLine(const std::string& command,
+                                           const std::string& password) {
   if (command.find(kPlaceholder) == std::string::npos) return command + " " + password;
   TComX line;
   line.AddLine(command);
@@ -49,7 +52,8 @@ StepResult TSASetDevicePass::Work() {
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
-  if (!state.CurrentDevice || !Telnet3R || !XMLDevice) throw std::runtime_error("the console session is not set up");
+  if (!state.CurrentDevice || !Telnet3R || !XMLDevice)
+    throw std::runtime_error("the console session is not set up");
   TDev& device = *state.CurrentDevice;
   NewPassword = state.NewDevicePassword;
   ExitCommand = "sys quit";

@@ -18,7 +18,9 @@ namespace {
 const char* const kRestoreQuestion = "Do you want to restore";
 const char* const kFactoryAddress = "192.168.1.1";
 
-bool IsResetModel(const std::string& model) { return model == "R-5301VL-Q1" || model == "R-5301V-Q1"; }
+bool IsResetModel(const std::string& model) {
+  return model == "R-5301VL-Q1" || model == "R-5301V-Q1";
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ StepResult TSAUpdateMP::Work() {
   TSetup& state = *svc.setup;
   if (!state.CurrentDevice || !FTP) throw std::runtime_error("no device or no file transfer");
   if (svc.view)
-    svc.view->SetGaugeMax(FTP->CountFiles(state.CurrentDevice->Model, state.UpdateFirmware) * state.FtpDelaySec + 130);
+    svc.view->SetGaugeMax(FTP->CountFiles(state.CurrentDevice->Model, state.UpdateFirmware) *
+                              state.FtpDelaySec +
+                          130);
   if (Telnet2) Telnet2->Disconnect();
   FTP->OnDone = [this](bool success) {
     // The transfer is this step's until it reports: a later upload gets its own handler.
@@ -109,5 +113,6 @@ void TSAUpdateMP::RomReset() {
 
 void TSAUpdateMP::RenewAdapter() {
   const std::string& adapter = Services().setup->CurrentDevice->AdapterId;
-  if (!adapter.empty() && RenewPcAdapter && RenewPcAdapter(adapter)) Services().writeLog("Release/Renew");
+  if (!adapter.empty() && RenewPcAdapter && RenewPcAdapter(adapter))
+    Services().writeLog("Release/Renew");
 }

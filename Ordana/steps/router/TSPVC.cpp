@@ -56,7 +56,8 @@ void TSPVC::BuildGrid() {
   model.Title = Services().languageText("sgPVC1ColTitle");
   const TDevice record = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
   if (record.NUM_PW == 1) model.AddColumn(false, {"HPAV"}, 3, 1);
-  for (int i = 1; i <= record.NUM_LAN; ++i) model.AddColumn(false, {"LAN" + QString::number(i)}, 0, i);
+  for (int i = 1; i <= record.NUM_LAN; ++i)
+    model.AddColumn(false, {"LAN" + QString::number(i)}, 0, i);
   for (int i = 1; i <= record.NUM_WIFI; ++i) model.AddColumn(true, {"WiFi"}, 1, i);
   for (int i = 1; i <= record.NUM_USB; ++i) model.AddColumn(true, {"USB"}, 2, i);
   const int groups = XMLProvider ? XMLProvider->CountGroups() : 0;
@@ -92,7 +93,8 @@ void TSPVC::ShowMapNote() {
   std::vector<int> chosen;  // in port order: the rightmost first
   for (int c = 0; c < columns; ++c)
     if (model.State(c, 1) == TStringGridPVC::Chosen) chosen.push_back(c);
-  if (chosen.size() >= 2) return ShowNoteColoredWide(Services().languageText("MessagePVCError1"), kRed);
+  if (chosen.size() >= 2)
+    return ShowNoteColoredWide(Services().languageText("MessagePVCError1"), kRed);
   if (chosen.empty()) return ShowNoteColoredWide(Services().languageText("MessagePVCError2"), kRed);
   const auto& col = model.Columns()[chosen.front()];
   const QString key = PortGrid().voip ? "MessagePVC_VOIP" : "MessagePVC";

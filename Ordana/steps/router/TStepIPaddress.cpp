@@ -15,7 +15,8 @@ namespace {
 
 TPVC* CurrentChannel(const TSetup& state) {
   const int32_t index = state.CurrentChannelIndex;
-  if (!XMLProvider || index < 0 || index >= static_cast<int32_t>(XMLProvider->ChannelList.size())) return nullptr;
+  if (!XMLProvider || index < 0 || index >= static_cast<int32_t>(XMLProvider->ChannelList.size()))
+    return nullptr;
   return XMLProvider->ChannelList[index].get();
 }
 
@@ -32,10 +33,12 @@ std::array<std::string*, TStepIPaddress::FieldCount> ChannelFields(TPVC& c) {
 std::array<bool, TStepIPaddress::FieldCount> TStepIPaddress::FieldsShown(const TPVC& c) {
   const std::string mode = Upper(c.MODE);
   if (mode == "BRIDGE" && Upper(c.PC_IP_STATIC) == "TRUE") return {true, true, true, true, true};
-  if (mode == "BRIDGE" && Upper(c.PC_DNS_STATIC) == "TRUE") return {false, false, false, true, true};
+  if (mode == "BRIDGE" && Upper(c.PC_DNS_STATIC) == "TRUE")
+    return {false, false, false, true, true};
   if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "TRUE")
     return {true, true, SameKeyword(c.ENCAPSULATION, "ENET_ENCAP"), true, true};
-  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "FALSE") return {false, false, false, true, true};
+  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "FALSE")
+    return {false, false, false, true, true};
   return {false, false, false, false, false};
 }
 
@@ -81,8 +84,8 @@ void TStepIPaddress::Execute() {
 
 void TStepIPaddress::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
-  std::array<std::string*, FieldCount> stateFields = {&state.FixedWanIp, &state.FixedWanMask, &state.FixedWanGate,
-                                                      &state.Dns1, &state.Dns2};
+  std::array<std::string*, FieldCount> stateFields = {
+      &state.FixedWanIp, &state.FixedWanMask, &state.FixedWanGate, &state.Dns1, &state.Dns2};
   TPVC* channel = CurrentChannel(state);
   for (int f = 0; f < FieldCount; ++f) {
     if (!Edits[f]) continue;

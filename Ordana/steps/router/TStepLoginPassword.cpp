@@ -44,14 +44,18 @@ void TStepLoginPassword::Execute() {
   PasswordEdit = new QLineEdit(inner);
   PasswordEdit->setObjectName("edPASSWORD");
   PlaceInput(inner, PasswordEdit, PasswordCaption, "laPASSWORD", loginTop + 50, 27, 115);
-  QObject::connect(PasswordEdit, &QLineEdit::textChanged, PasswordEdit, [this] { PasswordChanged(); });
+  QObject::connect(PasswordEdit, &QLineEdit::textChanged, PasswordEdit,
+                   [this] { PasswordChanged(); });
 
   ConfirmEdit = new QLineEdit(inner);
   ConfirmEdit->setObjectName("edPASSWORD2");
-  PlaceInput(inner, ConfirmEdit, ConfirmCaption, "laWAN_WLAN_PASS2", loginTop + 50, PasswordEdit->width() + 47, 115);
-  QObject::connect(ConfirmEdit, &QLineEdit::textChanged, ConfirmEdit, [this] { PasswordChanged(); });
+  PlaceInput(inner, ConfirmEdit, ConfirmCaption, "laWAN_WLAN_PASS2", loginTop + 50,
+             PasswordEdit->width() + 47, 115);
+  QObject::connect(ConfirmEdit, &QLineEdit::textChanged, ConfirmEdit,
+                   [this] { PasswordChanged(); });
 
-  CreateCaption(inner, MatchLabel, "laWAN_WLAN_PASS_NOTE", loginTop + 72, ConfirmEdit->x() + ConfirmEdit->width() + 25);
+  CreateCaption(inner, MatchLabel, "laWAN_WLAN_PASS_NOTE", loginTop + 72,
+                ConfirmEdit->x() + ConfirmEdit->width() + 25);
   MatchLabel->setText(QString());
 
   QCheckBox* box = nullptr;
@@ -59,7 +63,8 @@ void TStepLoginPassword::Execute() {
   ConfirmBox = box;
   ConfirmBox->resize(350, ConfirmBox->height());
   ConfirmBox->setChecked(false);
-  QObject::connect(ConfirmBox, &QAbstractButton::clicked, ConfirmBox, [this] { ConfirmBoxClick(); });
+  QObject::connect(ConfirmBox, &QAbstractButton::clicked, ConfirmBox,
+                   [this] { ConfirmBoxClick(); });
   // The password shows in clear only on request.
   QCheckBox* show = nullptr;
   CreateCheckBox(inner, show, "cbSHOW_PASSWORD", PasswordEdit->y() + 55, 27);
@@ -82,7 +87,9 @@ void TStepLoginPassword::ReadProviderPvd() {
   QFile file(Host().ProgramDir() + "provider.pvd");
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
   const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-  auto line = [&lines](int n) { return n < lines.size() ? lines[n].trimmed().toStdString() : std::string(); };
+  auto line = [&lines](int n) {
+    return n < lines.size() ? lines[n].trimmed().toStdString() : std::string();
+  };
   TSetup& state = *Services().setup;
   state.ChannelLogin = line(4);
   state.ChannelPassword = line(5);

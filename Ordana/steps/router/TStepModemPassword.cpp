@@ -47,7 +47,8 @@ void TStepModemPassword::Execute() {
   for (QLineEdit* edit : {edPassword, edPassword2}) {
     InstallNavigationKeys(*this, edit);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
-      if (TDev* device = Services().setup->CurrentDevice) device->Password = edPassword->text().toStdString();
+      if (TDev* device = Services().setup->CurrentDevice)
+        device->Password = edPassword->text().toStdString();
       Update();
     });
   }

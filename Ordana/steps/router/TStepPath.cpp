@@ -15,7 +15,8 @@ const QColor kText(102, 102, 102);
 }  // namespace
 
 std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
-  static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent, const QString& start) {
+  static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
+                                                                      const QString& start) {
     return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
   };
   return picker;
@@ -84,7 +85,8 @@ void TStepPath::Browse() {
 
 void TStepPath::ShowProblem() {
   const QString folder = Services().setup->DiagDir;
-  const DiagFolderProblem problem = folder.isEmpty() ? DiagFolderProblem::None : CheckDiagFolder(folder);
+  const DiagFolderProblem problem =
+      folder.isEmpty() ? DiagFolderProblem::None : CheckDiagFolder(folder);
   if (problem == DiagFolderProblem::None) {
     ProblemNote->clear();
     ProblemNote->hide();

@@ -9,17 +9,23 @@
 
 QString TStepProvider::LocationCountry(int geoId) {
   switch (geoId) {
-    case 29: return QStringLiteral("Беларусь");
-    case 137: return QStringLiteral("Казахстан");
-    case 203: return QStringLiteral("Россия");
-    case 241: return QStringLiteral("Украина");
-    default: return QString();
+    case 29:
+      return QStringLiteral("Беларусь");
+    case 137:
+      return QStringLiteral("Казахстан");
+    case 203:
+      return QStringLiteral("Россия");
+    case 241:
+      return QStringLiteral("Украина");
+    default:
+      return QString();
   }
 }
 
 void TStepProvider::Execute() {
   TStepPage::Execute();
-  LocationName = Services().registry ? LocationCountry(GetGeoNation(*Services().registry)) : QString();
+  LocationName =
+      Services().registry ? LocationCountry(GetGeoNation(*Services().registry)) : QString();
   QWidget *outer = nullptr, *inner = nullptr;
   CreatePagePanels(outer, inner);
   TfmProviders& form = TfmProviders::Instance();
@@ -33,8 +39,9 @@ void TStepProvider::UpdateNextButton() { TfmProviders::Instance().UpdateNextButt
 void TStepProvider::Apply(QObject* sender, bool&) {
   TfmProviders& form = TfmProviders::Instance();
   if (!form.cbMANUAL->isChecked())
-    Services().writeLog(("Provider: " + form.cbCOUNTRY->currentText() + "/" + form.cbTOWN->currentText() + "/" +
-                         form.cbPROVIDER->currentText() + "/" + form.cbTARIF->currentText())
+    Services().writeLog(("Provider: " + form.cbCOUNTRY->currentText() + "/" +
+                         form.cbTOWN->currentText() + "/" + form.cbPROVIDER->currentText() + "/" +
+                         form.cbTARIF->currentText())
                             .toStdString());
   if (sender && sender->objectName().toUpper() == "PRIOR") ShowProviderLogo(Host(), QString());
 }

@@ -1,5 +1,5 @@
-// The step classes of the wizard's shell: the HTML and text pages, the menu and language pages and the exit
-// action.
+// The step classes of the wizard's shell: the HTML and text pages, the menu and language pages and
+// the exit action.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/engine/TStepAlgoritmExit.h"
@@ -10,14 +10,15 @@
 
 namespace {
 
-const StepFamily kShellSteps{"shell", {
-    STEP_ROW(TStepWeb),
-    STEP_ROW(TStepText),
-    STEP_ROW(TStepAlgoritmExit),
-    STEP_ROW(TStepMenu),
-    STEP_ROW(TStepMenuMain),
-    STEP_ROW(TStepLang),
-}};
+const StepFamily kShellSteps{"shell",
+                             {
+                                 STEP_ROW(TStepWeb),
+                                 STEP_ROW(TStepText),
+                                 STEP_ROW(TStepAlgoritmExit),
+                                 STEP_ROW(TStepMenu),
+                                 STEP_ROW(TStepMenuMain),
+                                 STEP_ROW(TStepLang),
+                             }};
 const StepFamilyRegistration kRegistered(kShellSteps);
 
 }  // namespace

@@ -20,8 +20,9 @@ const QColor kBulletRest(146, 148, 151);
 const QColor kBulletHover(51, 51, 51);
 const QColor kBand(221, 221, 223);
 
-constexpr std::array kFinalMenus{"VOG2_Menu_Bridge", "VOG2_Menu_Router", "VOG_Menu_Bridge", "VOG_Menu_PFA",
-                                 "HQL_Menu",         "724_Menu",         "9108_Menu",       "720_Menu"};
+constexpr std::array kFinalMenus{"VOG2_Menu_Bridge", "VOG2_Menu_Router", "VOG_Menu_Bridge",
+                                 "VOG_Menu_PFA",     "HQL_Menu",         "724_Menu",
+                                 "9108_Menu",        "720_Menu"};
 constexpr std::array kMenusWithoutLogo{"HQL_Menu", "724_Menu", "9108_Menu", "720_Menu"};
 
 template <std::size_t N>
@@ -34,7 +35,8 @@ bool NameIn(const std::string& name, const std::array<const char*, N>& names) {
 // Calls work on every mouse move over the watched widget.
 class MouseMoveWatch : public QObject {
  public:
-  MouseMoveWatch(QObject* parent, std::function<void()> work) : QObject(parent), work_(std::move(work)) {}
+  MouseMoveWatch(QObject* parent, std::function<void()> work)
+      : QObject(parent), work_(std::move(work)) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseMove) work_();
     return false;
@@ -74,7 +76,8 @@ QString DeviceStatusText(const MenuTextContext& context) {
   if (!device) return QString();
   const QString address = "IP: " + QString::fromStdString(device->IP) + " - ";
   if (device->Status == 50) return address + context.languageText("DEVICE_NOT_IDENTED");
-  if (!device->Device.OfficialName.empty()) return QString::fromStdString(device->Device.OfficialName);
+  if (!device->Device.OfficialName.empty())
+    return QString::fromStdString(device->Device.OfficialName);
   return address + context.languageText("PASSWORD_ERROR");
 }
 
@@ -91,9 +94,11 @@ QString ExpandConditionals(const QString& caption, const MenuTextContext& contex
   }
   const TDev* device = context.setup ? context.setup->CurrentDevice : nullptr;
   if (text.contains("[MAC_PC]"))
-    return TextBefore(text, "[MAC_PC]", device ? QString::fromStdString(device->AdapterMac) : QString());
+    return TextBefore(text, "[MAC_PC]",
+                      device ? QString::fromStdString(device->AdapterMac) : QString());
   if (text.contains("[MAC_CURR]")) {
-    const QString mac = context.setup ? QString::fromStdString(context.setup->DeviceWanMac) : QString();
+    const QString mac =
+        context.setup ? QString::fromStdString(context.setup->DeviceWanMac) : QString();
     if (mac.isEmpty() || mac == "00:00:00:00:00:00" || mac == "000000000000")
       return TextBefore(text, "[MAC_CURR]", QStringLiteral("заводской MAC-адрес"));
     QString formatted;
@@ -151,8 +156,8 @@ void TStepMenu::BuildMenu() {
   // The previous menu's lines go once the running event returns: the click that led here is
   // still being handled by one of them.
   for (MenuItem& item : MenuItems()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{item.Label, item.Bullet, item.Band, item.StatusImage,
-                                                       item.StatusLabel})
+    for (QWidget* w : std::initializer_list<QWidget*>{item.Label, item.Bullet, item.Band,
+                                                      item.StatusImage, item.StatusLabel})
       if (w) w->deleteLater();
   }
   MenuItems().clear();
@@ -328,7 +333,8 @@ void TStepMenuMain::Execute() {
   NotePanels& notes = host.Notes();
   if (notes.NotePanel && notes.NotePanel->parentWidget()) {
     const int panelHeight = notes.NotePanel->parentWidget()->height();
-    notes.NotePanel->setGeometry(notes.NotePanel->x(), panelHeight - 143, notes.NotePanel->width(), 84);
+    notes.NotePanel->setGeometry(notes.NotePanel->x(), panelHeight - 143, notes.NotePanel->width(),
+                                 84);
     if (notes.NoteInnerPanel) notes.NoteInnerPanel->resize(notes.NotePanel->width() - 2, 82);
   }
 }

@@ -19,7 +19,9 @@ class TSetup;
 // The placeholders of a menu caption or note, without the page.
 struct MenuTextContext {
   const TSetup* setup = nullptr;
-  std::function<QString(const QString& key)> languageText = [](const QString&) { return QString(); };
+  std::function<QString(const QString& key)> languageText = [](const QString&) {
+    return QString();
+  };
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};
 };
 

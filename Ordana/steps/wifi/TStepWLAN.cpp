@@ -14,7 +14,8 @@ void TStepWLAN::Execute() {
   CreateCheckBox(inner, cbWLAN, "cbWLAN", 30, 27);
   cbWLAN->resize(400, 30);
   cbWLAN->setChecked(state.WlanOff);
-  QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN, [this](bool checked) { Services().setup->WlanOff = checked; });
+  QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN,
+                   [this](bool checked) { Services().setup->WlanOff = checked; });
   laNote = new QLabel(inner);
   laNote->setTextFormat(Qt::PlainText);
   laNote->setWordWrap(true);

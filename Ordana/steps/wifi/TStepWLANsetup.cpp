@@ -22,7 +22,8 @@ constexpr int kChannels = 11;
 // Filters the keys of an edit as the page's key handler does.
 class KeyFilterObject : public QObject {
  public:
-  KeyFilterObject(QLineEdit* edit, std::function<bool(QChar)> accept) : QObject(edit), accept_(std::move(accept)) {}
+  KeyFilterObject(QLineEdit* edit, std::function<bool(QChar)> accept)
+      : QObject(edit), accept_(std::move(accept)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -50,7 +51,8 @@ std::array<int, 5> TStepWLANsetup::Positions(bool wepAvailable) {
 }
 
 int TStepWLANsetup::InitialPosition(const std::string& model, bool wepAvailable, int mode) {
-  if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE") return mode == 3 ? 0 : mode;
+  if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE")
+    return mode == 3 ? 0 : mode;
   if (model == "VRX960N EE") return 0;
   if (wepAvailable) return mode == 3 ? 1 : mode;
   static const std::array<int, 5> kWithoutWep{0, 1, 0, 2, 3};
@@ -93,8 +95,10 @@ void TStepWLANsetup::Execute() {
   cbSecurity->setObjectName("cbWLAN_SEC");
   PlaceInput(inner, cbSecurity, laSecurity, "laWLAN_SEC", Top, 27, 360);
   for (int mode : {0, 1, 2, 3, 4}) {
-    static const char* const kCaptions[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3", "cbWLAN_SEC4"};
-    if (Position[static_cast<std::size_t>(mode)] >= 0) cbSecurity->addItem(Services().languageText(kCaptions[mode]));
+    static const char* const kCaptions[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2",
+                                            "cbWLAN_SEC3", "cbWLAN_SEC4"};
+    if (Position[static_cast<std::size_t>(mode)] >= 0)
+      cbSecurity->addItem(Services().languageText(kCaptions[mode]));
   }
   Top += 48;
   edName = new QLineEdit;
@@ -121,8 +125,9 @@ void TStepWLANsetup::Execute() {
   laPathNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StyleWizardFont(laPathNote);
   laPathNote->setGeometry(27, Top + 20, inner->width() - 45, 50);
-  laPathNote->setText(QStringLiteral("Файл может использоваться в качестве памятки, чтобы подключиться к этой "
-                                     "беспроводной сети в дальнейшем."));
+  laPathNote->setText(
+      QStringLiteral("Файл может использоваться в качестве памятки, чтобы подключиться к этой "
+                     "беспроводной сети в дальнейшем."));
   laPathNote->show();
   cbChannel = new QComboBox;
   cbChannel->setObjectName("cbWLAN_CHANNEL");
@@ -156,7 +161,8 @@ void TStepWLANsetup::Execute() {
   cbChannel->setCurrentIndex(channel >= 0 && channel < kChannels ? channel : -1);
   if (cbChannel->currentIndex() < 0) cbChannel->setCurrentIndex(5);
 
-  QObject::connect(cbSecurity, &QComboBox::currentIndexChanged, cbSecurity, [this] { SecurityChanged(); });
+  QObject::connect(cbSecurity, &QComboBox::currentIndexChanged, cbSecurity,
+                   [this] { SecurityChanged(); });
   SecurityChanged();
   cbSecurity->setFocus();
 }
@@ -192,7 +198,8 @@ void TStepWLANsetup::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   const int p = cbSecurity->currentIndex();
   for (int mode = 0; mode < 5; ++mode)
-    if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p) state.WlanSecurity = static_cast<uint8_t>(mode);
+    if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p)
+      state.WlanSecurity = static_cast<uint8_t>(mode);
   state.WlanSsid = edName->text().toStdString();
   state.WlanKey = edKey->text().toStdString();
   state.SaveWlanFile = cbPath->isChecked();
@@ -203,8 +210,9 @@ void TStepWLANsetup::Apply(QObject*, bool&) {
     state.WlanChannel = std::to_string(state.WlanChannelNo);
   }
   if (HasModeN() && cbModeN) state.WlanModeN = cbModeN->isChecked();
-  for (QWidget* control : std::initializer_list<QWidget*>{cbSecurity, laSecurity, edName, laName, laKey, edKey, laChannel,
-                                                         cbChannel, cbPath, cbModeN, laPathNote, laWepWarning})
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           cbSecurity, laSecurity, edName, laName, laKey, edKey, laChannel, cbChannel, cbPath,
+           cbModeN, laPathNote, laWepWarning})
     if (control) control->hide();
   HideNote();
 }

@@ -10,14 +10,15 @@
 
 namespace {
 
-const StepFamily kWifiSteps{"wifi", {
-    STEP_ROW(TSASetWLANOFF),
-    STEP_ROW(TSAIsWLANPresent),
-    STEP_ROW(TStepWLAN),
-    STEP_ROW(TStepWLANsetup),
-    STEP_ROW(TSAWLANsetup),
-    STEP_ROW(TSACheckParamsWLAN),
-}};
+const StepFamily kWifiSteps{"wifi",
+                            {
+                                STEP_ROW(TSASetWLANOFF),
+                                STEP_ROW(TSAIsWLANPresent),
+                                STEP_ROW(TStepWLAN),
+                                STEP_ROW(TStepWLANsetup),
+                                STEP_ROW(TSAWLANsetup),
+                                STEP_ROW(TSACheckParamsWLAN),
+                            }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 
 }  // namespace

@@ -12,45 +12,45 @@ namespace {
 
 constexpr int kBadArguments = 1;
 
-void usage()
-{
-    std::fprintf(stderr, "Usage: regsvr32 [/u] [/s] FILE.so\n"
-                         "  /u  unregister the server\n"
-                         "  /s  silent; print no messages\n");
+void usage() {
+  std::fprintf(stderr,
+               "Usage: regsvr32 [/u] [/s] FILE.so\n"
+               "  /u  unregister the server\n"
+               "  /s  silent; print no messages\n");
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    bool silent = false;
-    bool unregister = false;
-    std::string file;
-    bool badArguments = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg.size() == 2) {
-            char option = static_cast<char>(arg[1] | 0x20);
-            if (option == 's')
-                silent = true;
-            else if (option == 'u')
-                unregister = true;
-            else
-                badArguments = true;
-        } else if (file.empty()) {
-            file = arg;
-        } else {
-            badArguments = true;
-        }
+int main(int argc, char** argv) {
+  bool silent = false;
+  bool unregister = false;
+  std::string file;
+  bool badArguments = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg.size() == 2) {
+      char option = static_cast<char>(arg[1] | 0x20);
+      if (option == 's')
+        silent = true;
+      else if (option == 'u')
+        unregister = true;
+      else
+        badArguments = true;
+    } else if (file.empty()) {
+      file = arg;
+    } else {
+      badArguments = true;
     }
-    if (badArguments || file.empty()) {
-        if (!silent)
-            usage();
-        return kBadArguments;
-    }
-    std::string message;
-    platform::com::ServerFileResult result = platform::com::registerServerFile(file, unregister, nullptr, &message);
-    if (!silent)
-        std::fprintf(result == platform::com::ServerFileResult::Ok ? stdout : stderr, "%s\n", message.c_str());
-    return static_cast<int>(result);
+  }
+  if (badArguments || file.empty()) {
+    if (!silent) usage();
+    return kBadArguments;
+  }
+  std::string message;
+  platform::com::ServerFileResult result =
+      platform::com::registerServerFile(file, unregister, nullptr, &message);
+  if (!silent)
+    std::fprintf(result == platform::com::ServerFileResult::Ok ? stdout : stderr, "%s\n",
+                 message.c_str());
+  return static_cast<int>(result);
 }

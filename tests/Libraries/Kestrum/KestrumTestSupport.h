@@ -19,63 +19,58 @@
 namespace kestrum_test {
 
 // Runs the registration tool as a process against the registry folder in the environment.
-inline int runRegsvr32(const std::string& arguments)
-{
-    std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+inline int runRegsvr32(const std::string& arguments) {
+  std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A temporary registry for this process, with the runtime initialised on the calling thread.
 class RegistryScope {
-public:
-    RegistryScope()
-    {
-        ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
-        platform::com::CoInitialize(nullptr);
-    }
-    ~RegistryScope()
-    {
-        platform::com::CoUninitialize();
-        ::unsetenv("ROUTELYNX_REGISTRY");
-    }
-    TempFolder folder;
+ public:
+  RegistryScope() {
+    ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
+    platform::com::CoInitialize(nullptr);
+  }
+  ~RegistryScope() {
+    platform::com::CoUninitialize();
+    ::unsetenv("ROUTELYNX_REGISTRY");
+  }
+  TempFolder folder;
 };
 
 // Creates the session object by programmatic identifier; empty when that fails.
 template <class Interface = kestrum::IOvTelnetE>
-platform::com::ComPtr<Interface> createByProgId(const char16_t* progId, platform::com::HRESULT* error = nullptr)
-{
-    platform::com::CLSID clsid{};
-    platform::com::HRESULT hr = platform::com::CLSIDFromProgID(progId, &clsid);
-    platform::com::ComPtr<Interface> object;
-    if (platform::com::SUCCEEDED(hr))
-        hr = platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, Interface::iid, object.putVoid());
-    if (error)
-        *error = hr;
-    return object;
+platform::com::ComPtr<Interface> createByProgId(const char16_t* progId,
+                                                platform::com::HRESULT* error = nullptr) {
+  platform::com::CLSID clsid{};
+  platform::com::HRESULT hr = platform::com::CLSIDFromProgID(progId, &clsid);
+  platform::com::ComPtr<Interface> object;
+  if (platform::com::SUCCEEDED(hr))
+    hr = platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
+                                         Interface::iid, object.putVoid());
+  if (error) *error = hr;
+  return object;
 }
 
-inline devsim::DeviceProfile deviceProfile(const std::string& text)
-{
-    return devsim::DeviceProfile::parse(text);
+inline devsim::DeviceProfile deviceProfile(const std::string& text) {
+  return devsim::DeviceProfile::parse(text);
 }
 
 // A device with the given login style and a few commands; starts on 127.0.0.1 at a free port.
-inline std::string standardProfile(const std::string& deviceSection)
-{
-    return "[device]\n" + deviceSection +
-           "\n[command show version]\nreply = Product model : R-5300\nreply = Firmware version : V2.0(AB.1)\n"
-           "[command drop]\naction = drop\n"
-           "[command exit]\naction = close\n";
+inline std::string standardProfile(const std::string& deviceSection) {
+  return "[device]\n" + deviceSection +
+         "\n[command show version]\nreply = Product model : R-5300\nreply = Firmware version : "
+         "V2.0(AB.1)\n"
+         "[command drop]\naction = drop\n"
+         "[command exit]\naction = close\n";
 }
 
 // Points a session at a running device.
-inline void aimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device)
-{
-    platform::com::Bstr host(u"127.0.0.1");
-    session->put_HostIP(host.get());
-    session->put_HostPort(device.port());
+inline void aimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device) {
+  platform::com::Bstr host(u"127.0.0.1");
+  session->put_HostIP(host.get());
+  session->put_HostPort(device.port());
 }
 
-} // namespace kestrum_test
+}  // namespace kestrum_test

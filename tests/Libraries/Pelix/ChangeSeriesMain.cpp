@@ -29,11 +29,17 @@ class KillingPcNetwork final : public PcNetwork {
   std::optional<std::vector<PcInterface>> Interfaces() override { return inner_.Interfaces(); }
   std::optional<std::vector<PcAdapter>> Adapters() override { return inner_.Adapters(); }
   std::optional<std::vector<PcConnection>> Connections() override { return inner_.Connections(); }
-  std::optional<std::string> PnpInstanceIdOfGuid(const std::string& g) override { return inner_.PnpInstanceIdOfGuid(g); }
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string& g) override {
+    return inner_.PnpInstanceIdOfGuid(g);
+  }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { return inner_.AddressTable(); }
   uint32_t ContextOfAddress(Ipv4Address a) override { return inner_.ContextOfAddress(a); }
-  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t i) override { return inner_.DnsServers(i); }
-  std::optional<std::vector<DialupConnection>> DialupConnections(int& e) override { return inner_.DialupConnections(e); }
+  std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t i) override {
+    return inner_.DnsServers(i);
+  }
+  std::optional<std::vector<DialupConnection>> DialupConnections(int& e) override {
+    return inner_.DialupConnections(e);
+  }
 
   int32_t SetConnectionEnabled(const std::string& n, bool on) override {
     change("switch " + n);
@@ -59,7 +65,9 @@ class KillingPcNetwork final : public PcNetwork {
     change("export " + g);
     return inner_.ExportInterfaceSettings(g, f);
   }
-  std::optional<std::string> ResolverState(const std::string& g) override { return inner_.ResolverState(g); }
+  std::optional<std::string> ResolverState(const std::string& g) override {
+    return inner_.ResolverState(g);
+  }
   bool RestoreResolverState(const std::string& g, const std::string& state) override {
     change("restore resolver " + g);
     return inner_.RestoreResolverState(g, state);
@@ -85,7 +93,8 @@ class KillingPcNetwork final : public PcNetwork {
 
 int main(int argc, char** argv) {
   if (!netrig::insideRigNamespace()) {
-    std::fprintf(stderr, "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
+    std::fprintf(stderr,
+                 "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
     return 2;
   }
   KillingPcNetwork network(SystemPcNetwork(), argc > 1 ? std::atoi(argv[1]) : 0);
@@ -114,7 +123,8 @@ int main(int argc, char** argv) {
   interfaces.RefreshInterfaces(network);
   for (auto& iface : interfaces.Items())
     if (iface.Info().name == "pc0")
-      iface.AddAddress(network, journal, Ipv4Address::ParseLenient("10.20.30.40"), Ipv4Address::ParseLenient("255.255.255.0"));
+      iface.AddAddress(network, journal, Ipv4Address::ParseLenient("10.20.30.40"),
+                       Ipv4Address::ParseLenient("255.255.255.0"));
   std::printf("done\n");
   return 0;
 }

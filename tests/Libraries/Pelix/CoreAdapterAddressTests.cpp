@@ -48,9 +48,15 @@ TEST(AdapterList, PrefixFilterAndCursorKeepingTheLastEntry) {
   struct Case {
     const char* id;
     bool listed;
-  } cases[] = {{"PCI\\IF_eth0&", true}, {"USB\\IF_usb0&", true}, {"ROOT\\IF_veth0&", true},
-               {"BTH\\IF_bnep0&", true}, {"ACPI\\NVNET_01", true}, {"SW\\IF_x&", false}, {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(CEthAdapterList::IsListedHardwareId(c.id), c.listed) << c.id;
+  } cases[] = {{"PCI\\IF_eth0&", true},
+               {"USB\\IF_usb0&", true},
+               {"ROOT\\IF_veth0&", true},
+               {"BTH\\IF_bnep0&", true},
+               {"ACPI\\NVNET_01", true},
+               {"SW\\IF_x&", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CEthAdapterList::IsListedHardwareId(c.id), c.listed) << c.id;
 
   TempHostDir host;
   FakePcNetwork net;
@@ -102,13 +108,15 @@ TEST(PppCheck, FirstVpnOrPppoeConnectionDecides) {
   struct Case {
     std::vector<std::string> types;
     uint32_t kind;
-  } cases[] = {{{}, 0}, {{"PPPoE"}, 2}, {{"VPN", "PPPoE"}, 1}, {{"vpn"}, 1}, {{"Vpn"}, 0}, {{"modem", "PPPoE"}, 2}};
+  } cases[] = {{{}, 0},      {{"PPPoE"}, 2}, {{"VPN", "PPPoE"}, 1},
+               {{"vpn"}, 1}, {{"Vpn"}, 0},   {{"modem", "PPPoE"}, 2}};
   for (const auto& c : cases) {
     FakePcNetwork net;
     for (const auto& t : c.types) net.dialup.push_back({"conn", t});
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(net), c.kind);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The following RAS connections are currently active\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The following RAS connections are currently active\n\n");
   }
   FakePcNetwork failing;
   failing.dialupFails = true;

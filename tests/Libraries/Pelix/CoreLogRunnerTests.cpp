@@ -35,7 +35,8 @@ TEST(SearchLog, LineFeedsInsideTextBecomeCrLfAndSwitchedOffWritesNothing) {
   quiet.SetEnabled(false);
   quiet.Write("ADS_OK");
   std::string text = host.Read("logads.txt");
-  EXPECT_NE(text.find(" : \r\nCould not enable or disable adapter!\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" : \r\nCould not enable or disable adapter!\r\n"), std::string::npos)
+      << text;
   EXPECT_EQ(text.find("ADS_OK"), std::string::npos);
 }
 
@@ -45,12 +46,14 @@ TEST(SearchLog, WritersOnManyThreadsNeverInterleave) {
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([t] {
       CLogFile log;
-      for (int i = 0; i < 300; ++i) log.Write("entry ", std::to_string(t) + "-" + std::to_string(i) + "-end");
+      for (int i = 0; i < 300; ++i)
+        log.Write("entry ", std::to_string(t) + "-" + std::to_string(i) + "-end");
     });
   for (auto& th : threads) th.join();
   std::string text = host.Read("logads.txt");
   std::regex entry("\r\n\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2} : entry \\d-\\d+-end");
-  auto count = std::distance(std::sregex_iterator(text.begin(), text.end(), entry), std::sregex_iterator());
+  auto count =
+      std::distance(std::sregex_iterator(text.begin(), text.end(), entry), std::sregex_iterator());
   EXPECT_EQ(count, 8 * 300);
 }
 
@@ -86,13 +89,16 @@ TEST_P(CommandRunner, CollectsWhatTheProgramPrints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CommandRunner,
-    ::testing::Values(RunCase{"silent", "true", {}, ""},
-                      RunCase{"stdout", "printf", {"abc"}, "abc"},
-                      RunCase{"stderr", "sh", {"-c", "echo oops >&2"}, "oops\n"},
-                      // An argument is one argument: quotes and semicolons reach the program as text.
-                      RunCase{"noShell", "printf", {"%s", "a\" ; echo injected"}, "a\" ; echo injected"},
-                      RunCase{"missing", "/nonexistent/program", {}, ""},
-                      RunCase{"large", "sh", {"-c", "head -c 100000 /dev/zero | tr '\\0' x"}, std::string(100000, 'x')}),
+    ::testing::Values(
+        RunCase{"silent", "true", {}, ""}, RunCase{"stdout", "printf", {"abc"}, "abc"},
+        RunCase{"stderr", "sh", {"-c", "echo oops >&2"}, "oops\n"},
+        // An argument is one argument: quotes and semicolons reach the program as text.
+        RunCase{"noShell", "printf", {"%s", "a\" ; echo injected"}, "a\" ; echo injected"},
+        RunCase{"missing", "/nonexistent/program", {}, ""},
+        RunCase{"large",
+                "sh",
+                {"-c", "head -c 100000 /dev/zero | tr '\\0' x"},
+                std::string(100000, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandRunnerExit, DoesNotWaitForBackgroundChildrenHoldingThePipe) {
@@ -100,4 +106,3 @@ TEST(CommandRunnerExit, DoesNotWaitForBackgroundChildrenHoldingThePipe) {
   // shell has ended (a hang here would run into the test's time limit).
   EXPECT_EQ(RunHiddenCommand("sh", {"-c", "sleep 30 & echo started"}), "started\n");
 }
-

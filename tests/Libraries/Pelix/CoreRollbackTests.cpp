@@ -94,7 +94,8 @@ TEST_P(DamagedNteCount, RollbackStopsAtTheEntriesPresentAndTheNextRecordFollowsT
   FakePcNetwork net;
   std::string journalText = std::string("[NTEContext]\r\nCOUNT=") + c.count + "\r\n";
   for (unsigned n : c.entries)
-    journalText += "NTEContext" + std::to_string(n) + "=" + std::to_string(167772160u + (n & 0xff)) + "\r\n";
+    journalText +=
+        "NTEContext" + std::to_string(n) + "=" + std::to_string(167772160u + (n & 0xff)) + "\r\n";
   host.Write("rback.ini", journalText);
   CRollback(net).Run(false);
   EXPECT_EQ(net.calls, c.deleted);
@@ -125,13 +126,16 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   CRollback journal(net);
   CNetIface pc1 = ifaceOf(net, "pc1");
   // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
-  EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
+  EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"),
+                              Ipv4Address::ParseLenient("255.255.255.0")));
   EXPECT_FALSE(platform::win::IniFile(CRollback::JournalPath()).ValueExists("NTEContext", "COUNT"));
 
-  ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("10.1.2.3"), Ipv4Address::ParseLenient("255.255.255.0")));
+  ASSERT_TRUE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("10.1.2.3"),
+                             Ipv4Address::ParseLenient("255.255.255.0")));
   platform::win::IniFile file(CRollback::JournalPath());
   EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
-  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.1.2.3").HostOrder()));
+  EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""),
+            std::to_string(Ipv4Address::ParseLenient("10.1.2.3").HostOrder()));
   // The record holds the network, not the address.
   EXPECT_EQ(pc1.Info().addresses.back().address.ToString(), "10.1.2.0");
 
@@ -145,7 +149,8 @@ TEST(RollbackJournal, FailedAdditionLeavesNothingForTheRollbackToRemove) {
   net.Add("pc0", 2, "192.168.1.33");
   CRollback journal(net);
   CNetIface ghost;  // index 0: the platform refuses it
-  EXPECT_FALSE(ghost.AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.9.9"), Ipv4Address::ParseLenient("255.0.0.0")));
+  EXPECT_FALSE(ghost.AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.9.9"),
+                                Ipv4Address::ParseLenient("255.0.0.0")));
   EXPECT_EQ(journal.ReadNteContext(1), 0u);
   net.calls.clear();
   CRollback(net).Run(false);
@@ -178,7 +183,8 @@ TEST(RollbackJournal, InterfaceSwitchedToDhcpGetsItsSettingsBackAndFoundInterfac
                                "\r\nPNPID=ROOT\\IF_pc1&\\0\r\n");
   net.calls.clear();
   EXPECT_TRUE(CRollback(net).Run(false));
-  EXPECT_EQ(net.calls, (std::vector<std::string>{"import " + FakePcNetwork::GuidOf("pc0"), "down pc0", "up pc0"}));
+  EXPECT_EQ(net.calls, (std::vector<std::string>{"import " + FakePcNetwork::GuidOf("pc0"),
+                                                 "down pc0", "up pc0"}));
   EXPECT_FALSE(net.Find("pc0")->dhcp);
   EXPECT_EQ(net.Find("pc0")->addresses.at(0).first.ToString(), "192.168.1.33");
   EXPECT_EQ(net.Find("pc0")->dns.at(0).ToString(), "8.8.4.4");
@@ -225,7 +231,8 @@ TEST(RollbackJournal, WiredAdapterSwitchedOnBySearchGoesOffAgainAndLoopbackIsNev
   adapters.EnableAllWired(net, journal);
   EXPECT_TRUE(net.Find("pc1")->up);
   EXPECT_FALSE(net.Find("wl0")->up);
-  EXPECT_EQ(platform::win::IniFile(CRollback::JournalPath()).ReadString("OFF", "0", ""), "ROOT\\IF_pc1&");
+  EXPECT_EQ(platform::win::IniFile(CRollback::JournalPath()).ReadString("OFF", "0", ""),
+            "ROOT\\IF_pc1&");
 
   EXPECT_TRUE(CRollback(net).Run(false));
   EXPECT_FALSE(net.Find("pc1")->up);
@@ -304,7 +311,8 @@ TEST(RollbackJournal, AdapterSwitchedTwiceGoesBackToItsFirstState) {
     // A later search lists the interfaces it sees as ones to keep on.
     EXPECT_TRUE(journal.RecordSwitchedOn("ROOT\\IF_pc0&\\0"));
   }
-  ASSERT_EQ(DisableEnableConnections(net, "IF_pc1&", true), kStatusOk);  // a search, say, turned it on
+  ASSERT_EQ(DisableEnableConnections(net, "IF_pc1&", true),
+            kStatusOk);  // a search, say, turned it on
   {
     CRollback journal(net);
     EXPECT_TRUE(journal.RecordSwitchedOn("ROOT\\IF_pc1&\\0"));

@@ -29,23 +29,28 @@ class FakePcNetwork : public core::PcNetwork {
   bool dialupFails = false;
   std::vector<std::string> calls;  // what changed the PC, in order
 
-  FakeLink& Add(const std::string& name, uint32_t index, const std::string& address = {}, uint32_t media = 1) {
+  FakeLink& Add(const std::string& name, uint32_t index, const std::string& address = {},
+                uint32_t media = 1) {
     FakeLink l;
     l.name = name;
     l.index = index;
     l.guid = GuidOf(name);
     l.pnp = "ROOT\\IF_" + name + "&\\0";
     l.media = media;
-    if (!address.empty()) l.addresses.emplace_back(Ipv4Address::ParseLenient(address), Ipv4Address::ParseLenient("255.255.255.0"));
+    if (!address.empty())
+      l.addresses.emplace_back(Ipv4Address::ParseLenient(address),
+                               Ipv4Address::ParseLenient("255.255.255.0"));
     links.push_back(l);
     return links.back();
   }
   static std::string GuidOf(const std::string& name) {
     char hex[33] = {0};
     for (int i = 0; i < 16; ++i)
-      std::snprintf(hex + 2 * i, 3, "%02X", i < static_cast<int>(name.size()) ? static_cast<unsigned char>(name[i]) : 0);
+      std::snprintf(hex + 2 * i, 3, "%02X",
+                    i < static_cast<int>(name.size()) ? static_cast<unsigned char>(name[i]) : 0);
     std::string h(hex);
-    return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20) + "}";
+    return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" +
+           h.substr(16, 4) + "-" + h.substr(20) + "}";
   }
   FakeLink* Find(const std::string& name) {
     for (auto& l : links)
@@ -71,7 +76,8 @@ class FakePcNetwork : public core::PcNetwork {
   }
   std::optional<std::vector<core::PcAdapter>> Adapters() override {
     std::vector<core::PcAdapter> out;
-    for (const auto& l : links) out.push_back({l.pnp.substr(0, l.pnp.rfind('\\')), l.name, l.media, l.loopback});
+    for (const auto& l : links)
+      out.push_back({l.pnp.substr(0, l.pnp.rfind('\\')), l.name, l.media, l.loopback});
     return out;
   }
   std::optional<std::vector<core::PcConnection>> Connections() override {
@@ -124,7 +130,8 @@ class FakePcNetwork : public core::PcNetwork {
     if (!l) return false;
     store_[l->guid] = {false, l->addresses, l->dns};
     l->dhcp = true;
-    l->addresses = {{Ipv4Address::ParseLenient("192.168.1.100"), Ipv4Address::ParseLenient("255.255.255.0")}};
+    l->addresses = {
+        {Ipv4Address::ParseLenient("192.168.1.100"), Ipv4Address::ParseLenient("255.255.255.0")}};
     return true;
   }
   bool SetDnsDhcp(const std::string& name) override {
@@ -164,7 +171,8 @@ class FakePcNetwork : public core::PcNetwork {
     while (in >> word && word != "dns") {
       std::string mask;
       in >> mask;
-      saved.addresses.emplace_back(Ipv4Address::ParseLenient(word), Ipv4Address::ParseLenient(mask));
+      saved.addresses.emplace_back(Ipv4Address::ParseLenient(word),
+                                   Ipv4Address::ParseLenient(mask));
     }
     while (in >> word) saved.dns.push_back(Ipv4Address::ParseLenient(word));
     store_[guid] = saved;

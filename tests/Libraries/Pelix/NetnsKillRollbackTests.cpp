@@ -14,8 +14,8 @@
 
 using namespace pelix;
 using namespace pelix::core;
-using pelix::test::TempHostDir;
 using netrig::NetRig;
+using pelix::test::TempHostDir;
 
 namespace {
 
@@ -131,7 +131,9 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
     settings.registry = &platform::win::DefaultRegistry();
     settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     platform::netcfg::NetworkControl network(settings);
-    ASSERT_TRUE(network.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
+    ASSERT_TRUE(
+        network.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
+            .isOk());
   }));
   writeChildFacts(rig, host);
   const std::string before = snapshot(rig, host);
@@ -161,16 +163,19 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   const bool full = c.full;
   EXPECT_TRUE(rig.inPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
   writeChildFacts(rig, host);
-  EXPECT_EQ(snapshot(rig, host), before) << series.output << "\njournal:\n" << host.Read("rback.ini");
+  EXPECT_EQ(snapshot(rig, host), before) << series.output << "\njournal:\n"
+                                         << host.Read("rback.ini");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, PelixNetnsKill,
-                         ::testing::Values(KillCase{1, false}, KillCase{2, false}, KillCase{3, false},
-                                           KillCase{4, false}, KillCase{5, false}, KillCase{0, false},
+                         ::testing::Values(KillCase{1, false}, KillCase{2, false},
+                                           KillCase{3, false}, KillCase{4, false},
+                                           KillCase{5, false}, KillCase{0, false},
                                            KillCase{3, true}, KillCase{0, true}),
                          [](const auto& info) {
-                           return (info.param.killBefore ? "KillBeforeChange" + std::to_string(info.param.killBefore)
-                                                         : std::string("NoKill")) +
+                           return (info.param.killBefore
+                                       ? "KillBeforeChange" + std::to_string(info.param.killBefore)
+                                       : std::string("NoKill")) +
                                   (info.param.full ? "Full" : "Partial");
                          });
 
@@ -199,7 +204,8 @@ TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
 
   EXPECT_TRUE(rig.inPc([] { CRollback(SystemPcNetwork()).Run(false); }));
   writeChildFacts(rig, host);
-  EXPECT_EQ(snapshot(rig, host), before) << rollback.output << "\njournal:\n" << host.Read("rback.ini");
+  EXPECT_EQ(snapshot(rig, host), before) << rollback.output << "\njournal:\n"
+                                         << host.Read("rback.ini");
 }
 
 namespace {
@@ -226,8 +232,10 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
       {"route", "add", "10.6.0.0/16", "dev", "pc0", "proto", "boot", "scope", "link"},
       {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
       {"-6", "route", "add", "2001:db8:5::/48", "via", "2001:db8::1", "dev", "pc0", "table", "200"},
-      {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud", "permanent"},
-      {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud", "permanent"},
+      {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud",
+       "permanent"},
+      {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud",
+       "permanent"},
   };
   for (const auto& args : setup) rig.ipInPc(args);
   const std::string before = rig.pcRoutesAndNeighbours();
@@ -238,10 +246,12 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
   EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
   EXPECT_NE(rig.pcRoutesAndNeighbours(), before);
   NETRIG_EXPECT_OK(rig.inPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
-  EXPECT_EQ(rig.pcRoutesAndNeighbours(), before) << series.output << "\nlog:\n" << env.host.Read("logads.txt");
+  EXPECT_EQ(rig.pcRoutesAndNeighbours(), before) << series.output << "\nlog:\n"
+                                                 << env.host.Read("logads.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledAfterTheDhcpSwitchOrNot, PelixNetnsKillRoutes, ::testing::Values(4, 0),
-                         [](const auto& info) {
-                           return info.param ? "KillBeforeChange" + std::to_string(info.param) : std::string("NoKill");
+INSTANTIATE_TEST_SUITE_P(KilledAfterTheDhcpSwitchOrNot, PelixNetnsKillRoutes,
+                         ::testing::Values(4, 0), [](const auto& info) {
+                           return info.param ? "KillBeforeChange" + std::to_string(info.param)
+                                             : std::string("NoKill");
                          });

@@ -48,12 +48,15 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
     EXPECT_EQ(pc0->Info().guid, "{70633000-0000-0000-0000-000000000000}");
     CRollback journal(net);
     // pc0 already has 192.168.1.2/24: nothing is added in that network.
-    EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"), Ipv4Address::ParseLenient("255.255.255.0")));
-    ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("10.20.30.40"), Ipv4Address::ParseLenient("255.255.255.0")));
+    EXPECT_FALSE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"),
+                                 Ipv4Address::ParseLenient("255.255.255.0")));
+    ASSERT_TRUE(pc0->AddAddress(net, journal, Ipv4Address::ParseLenient("10.20.30.40"),
+                                Ipv4Address::ParseLenient("255.255.255.0")));
     EXPECT_TRUE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.20.30.40")));
     platform::win::IniFile file(CRollback::JournalPath());
     EXPECT_EQ(file.ReadString("NTEContext", "COUNT", ""), "1");
-    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""), std::to_string(Ipv4Address::ParseLenient("10.20.30.40").HostOrder()));
+    EXPECT_EQ(file.ReadString("NTEContext", "NTEContext1", ""),
+              std::to_string(Ipv4Address::ParseLenient("10.20.30.40").HostOrder()));
 
     EXPECT_TRUE(CRollback(net).Run(false));
     EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.20.30.40")));
@@ -132,7 +135,8 @@ TEST(PelixNetnsPc, LinksNamedInTheSettingsAreTheOnlyVirtualAdapters) {
     adapters.Load(SystemPcNetwork());
     EXPECT_EQ(adapters.Items().size(), 2u);
   }));
-  EXPECT_NE(env.host.Read("logads.txt").find("neither wired nor wireless, ignored: pc2"), std::string::npos);
+  EXPECT_NE(env.host.Read("logads.txt").find("neither wired nor wireless, ignored: pc2"),
+            std::string::npos);
 }
 
 TEST(PelixNetnsPc, DialUpStateOfThePc) {
@@ -142,7 +146,8 @@ TEST(PelixNetnsPc, DialUpStateOfThePc) {
   EXPECT_TRUE(rig.inPc([] {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(SystemPcNetwork()), 0u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The following RAS connections are currently active\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The following RAS connections are currently active\n\n");
   }));
   // A VPN tunnel that is up.
   rig.ipInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
@@ -178,10 +183,14 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
   rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
   rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
   run();
-  EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"), std::string::npos);
-  EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"), std::string::npos);
-  EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"), std::string::npos);
-  EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"), std::string::npos);
+  EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"),
+            std::string::npos);
+  EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"),
+            std::string::npos);
+  EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+            std::string::npos);
+  EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
+            std::string::npos);
 }
 
 namespace {
@@ -231,41 +240,43 @@ TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
     if (!c.addedOn.empty()) {
       auto link = interfaceNamed(c.addedOn);
       ASSERT_TRUE(link);
-      ASSERT_TRUE(net.AddAddress(link->Info().index, address, Ipv4Address::ParseLenient(c.addedMask.c_str())));
+      ASSERT_TRUE(net.AddAddress(link->Info().index, address,
+                                 Ipv4Address::ParseLenient(c.addedMask.c_str())));
     }
     CRollback(net).Run(false);
   }));
   EXPECT_EQ(copiesOfJournalledAddress(rig), c.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EqualAddresses, PelixNetnsEqualAddress,
-    ::testing::Values(
-        EqualAddressCase{"OnAnotherLinkWithNothingAdded",
-                         {{"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"},
-                          {"link", "set", "pc1", "up"},
-                          {"address", "add", "10.20.30.40/24", "dev", "pc1"}},
-                         "",
-                         "",
-                         {"pc1 10.20.30.40/24"}},
-        EqualAddressCase{"LeasedOnTheSameLink",
-                         {{"address", "add", "10.20.30.40/24", "dev", "pc0", "valid_lft", "600", "preferred_lft",
-                           "600"}},
-                         "",
-                         "",
-                         {"pc0 10.20.30.40/24"}},
-        EqualAddressCase{"BesideTheAddedOneWithAnotherPrefix",
-                         {{"address", "add", "10.20.30.40/16", "dev", "pc0"}},
-                         "pc0",
-                         "255.255.255.0",
-                         {"pc0 10.20.30.40/16"}},
-        EqualAddressCase{"NoneOnALinkWithALongName",
-                         {{"link", "add", "enx0011223344ab", "type", "veth", "peer", "name", "longpeer"},
-                          {"link", "set", "enx0011223344ab", "up"}},
-                         "enx0011223344ab",
-                         "255.255.255.0",
-                         {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EqualAddresses, PelixNetnsEqualAddress,
+                         ::testing::Values(
+                             EqualAddressCase{
+                                 "OnAnotherLinkWithNothingAdded",
+                                 {{"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"},
+                                  {"link", "set", "pc1", "up"},
+                                  {"address", "add", "10.20.30.40/24", "dev", "pc1"}},
+                                 "",
+                                 "",
+                                 {"pc1 10.20.30.40/24"}},
+                             EqualAddressCase{"LeasedOnTheSameLink",
+                                              {{"address", "add", "10.20.30.40/24", "dev", "pc0",
+                                                "valid_lft", "600", "preferred_lft", "600"}},
+                                              "",
+                                              "",
+                                              {"pc0 10.20.30.40/24"}},
+                             EqualAddressCase{"BesideTheAddedOneWithAnotherPrefix",
+                                              {{"address", "add", "10.20.30.40/16", "dev", "pc0"}},
+                                              "pc0",
+                                              "255.255.255.0",
+                                              {"pc0 10.20.30.40/16"}},
+                             EqualAddressCase{"NoneOnALinkWithALongName",
+                                              {{"link", "add", "enx0011223344ab", "type", "veth",
+                                                "peer", "name", "longpeer"},
+                                               {"link", "set", "enx0011223344ab", "up"}},
+                                              "enx0011223344ab",
+                                              "255.255.255.0",
+                                              {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -303,19 +314,23 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
       platform::netcfg::PcNetworkSettings settings;
       settings.registry = &platform::win::DefaultRegistry();
       platform::netcfg::NetworkControl layer(settings);
-      ASSERT_TRUE(layer.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")}).isOk());
+      ASSERT_TRUE(
+          layer.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
+              .isOk());
     }
     CRollback journal(net);
     ASSERT_TRUE(journal.RecordInterfaceParams(guid));
     EXPECT_TRUE(CNetsh::SetAddressDhcp(net, "pc0"));
     EXPECT_TRUE(CNetsh::SetDnsDhcp(net, "pc0"));
     EXPECT_EQ(readFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
-    EXPECT_EQ(net.DnsServers(index), std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.99")});
+    EXPECT_EQ(net.DnsServers(index),
+              std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.99")});
 
     EXPECT_TRUE(CRollback(net).Run(false)) << readFile(CRollback::JournalPath());
     EXPECT_EQ(access(file.c_str(), F_OK) == 0, hadFile);
     EXPECT_EQ(readFile(file), hadFile ? previous : "");
-    EXPECT_EQ(net.DnsServers(index), std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.53")});
+    EXPECT_EQ(net.DnsServers(index),
+              std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.53")});
   }));
   EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
   rig.inPc([] {

@@ -22,7 +22,8 @@ bool ping(const std::string& host, uint32_t timeoutMs) {
 
 // A neighbour that never answers: frames to it go nowhere.
 void addGhost(NetRig& rig, const std::string& address) {
-  rig.ipInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud", "permanent"});
+  rig.ipInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud",
+              "permanent"});
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ TEST_P(PelixNetnsPingDelay, OnlyTheFirstDatagramCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
-                         ::testing::Values(DelayCase{1200, false, 1500, true}, DelayCase{2000, false, 1500, false},
+                         ::testing::Values(DelayCase{1200, false, 1500, true},
+                                           DelayCase{2000, false, 1500, false},
                                            DelayCase{0, true, 1500, false}));
 
 TEST(PelixNetns, PortChecksOfOpenRefusingAndSilentNodes) {

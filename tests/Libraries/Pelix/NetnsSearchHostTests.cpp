@@ -34,8 +34,8 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
     CScanSettings timings;
     timings.timeOutSnifferArp = 300;
     std::vector<CNetNode> answers;
-    host.SnifferARP(snapshot, {{ParseIpv4("192.168.1.1"), kClassCMask}}, ArpSender::ProbeEachAddress, false, timings,
-                    answers);
+    host.SnifferARP(snapshot, {{ParseIpv4("192.168.1.1"), kClassCMask}},
+                    ArpSender::ProbeEachAddress, false, timings, answers);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers.front().ip.ToString(), "192.168.1.1");
   }));

@@ -44,15 +44,15 @@ class PelixServer : public ::testing::Test {
     ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);
     platform::com::CoInitialize(nullptr);
   }
-  void TearDown() override {
-    platform::com::CoUninitialize();
-  }
+  void TearDown() override { platform::com::CoUninitialize(); }
   template <class I>
   platform::com::ComPtr<I> create(const char16_t* progId) {
     platform::com::CLSID clsid{};
     EXPECT_EQ(platform::com::CLSIDFromProgID(progId, &clsid), platform::com::S_OK);
     platform::com::ComPtr<I> object;
-    EXPECT_EQ(platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid()), platform::com::S_OK);
+    EXPECT_EQ(platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
+                                              I::iid, object.putVoid()),
+              platform::com::S_OK);
     return object;
   }
   pelix::test::TempRegistry registry_;
@@ -123,7 +123,9 @@ TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
   char16_t name[] = u"ADS_CheckPort";
   char16_t* names[] = {name};
   platform::com::DISPID id = 0;
-  ASSERT_EQ(dse->GetIDsOfNames(platform::com::IID_NULL, names, 1, platform::com::LOCALE_USER_DEFAULT, &id), platform::com::S_OK);
+  ASSERT_EQ(dse->GetIDsOfNames(platform::com::IID_NULL, names, 1,
+                               platform::com::LOCALE_USER_DEFAULT, &id),
+            platform::com::S_OK);
   EXPECT_EQ(id, 0x15);
 
   Listener listener;
@@ -140,8 +142,8 @@ TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
   args[0].vt = platform::com::VT_BOOL | platform::com::VT_BYREF;
   args[0].byref = &status;
   platform::com::DISPPARAMS params{args, nullptr, 4, 0};
-  EXPECT_EQ(dse->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT, platform::com::DISPATCH_METHOD, &params, nullptr, nullptr,
-                        nullptr),
+  EXPECT_EQ(dse->Invoke(id, platform::com::IID_NULL, platform::com::LOCALE_USER_DEFAULT,
+                        platform::com::DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
             platform::com::S_OK);
   EXPECT_EQ(status, platform::com::VARIANT_TRUE);
 
@@ -160,7 +162,8 @@ TEST_F(PelixServer, ProgressReachesEveryAdvisedSink) {
   sink->on(DISPID_Progress, [&] { ++fired; });
   {
     platform::com::EventConnection connection;
-    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), platform::com::S_OK);
+    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()),
+              platform::com::S_OK);
     dse->TriggerProgress();
     dse->TriggerProgress();
   }
@@ -211,10 +214,12 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
       list.RefreshInterfaces(net);
       ASSERT_EQ(list.Items().size(), 1u);
       CRollback journal(net);
-      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.8.7"), Ipv4Address::ParseLenient("255.255.255.0")));
+      ASSERT_TRUE(list.Items()[0].AddAddress(net, journal, Ipv4Address::ParseLenient("10.9.8.7"),
+                                             Ipv4Address::ParseLenient("255.255.255.0")));
 
       dse->ADS_Rollback(platform::com::VARIANT_FALSE);
-      EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.9.8.7"))) << env.host.Read("rback.ini") << env.host.Read("logads.txt");
+      EXPECT_FALSE(CNetIface::IsLocalAddress(net, Ipv4Address::ParseLenient("10.9.8.7")))
+          << env.host.Read("rback.ini") << env.host.Read("logads.txt");
       EXPECT_TRUE(std::filesystem::exists(env.host.File("rback.ini")));
       VARIANT_BOOL result = 0;
       dse->ADS_RollbackRes(platform::com::VARIANT_FALSE, &result);
@@ -240,7 +245,8 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
     auto dse = create<IDSE>(u"Pelix.DSE");
     if (!adap || !dse) return;
     VARIANT_BOOL eof = 0;
-    for (adap->ADAP_First(), adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
+    for (adap->ADAP_First(), adap->get_ADAP_EOF(&eof); !eof;
+         adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
       platform::com::Bstr id;
       adap->get_ADAP_PnPDeviceID(id.out());
       if (id.utf8() == "ROOT\\IF_pc0&") break;
@@ -269,6 +275,7 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
     platform::com::CoUninitialize();
     EXPECT_TRUE(LinkUp("pc0")) << env.host.Read("logads.txt");
     EXPECT_FALSE(LinkUp("pc1"));
-    EXPECT_TRUE(CNetIface::IsLocalAddress(SystemPcNetwork(), Ipv4Address::ParseLenient("192.168.1.2")));
+    EXPECT_TRUE(
+        CNetIface::IsLocalAddress(SystemPcNetwork(), Ipv4Address::ParseLenient("192.168.1.2")));
   }));
 }

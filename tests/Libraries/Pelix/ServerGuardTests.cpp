@@ -44,7 +44,9 @@ class ThrowingPcNetwork final : public PcNetwork {
   std::optional<std::vector<PcInterface>> Interfaces() override { throw std::bad_alloc(); }
   std::optional<std::vector<PcAdapter>> Adapters() override { throw std::bad_alloc(); }
   std::optional<std::vector<PcConnection>> Connections() override { throw std::bad_alloc(); }
-  std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override { throw std::bad_alloc(); }
+  std::optional<std::string> PnpInstanceIdOfGuid(const std::string&) override {
+    throw std::bad_alloc();
+  }
   int32_t SetConnectionEnabled(const std::string&, bool) override { throw std::bad_alloc(); }
   std::optional<std::vector<PcAddressRow>> AddressTable() override { throw std::bad_alloc(); }
   bool AddAddress(uint32_t, Ipv4Address, Ipv4Address) override { throw std::bad_alloc(); }
@@ -52,9 +54,15 @@ class ThrowingPcNetwork final : public PcNetwork {
   bool SetAddressDhcp(const std::string&) override { throw std::bad_alloc(); }
   bool SetDnsDhcp(const std::string&) override { throw std::bad_alloc(); }
   std::optional<std::vector<Ipv4Address>> DnsServers(uint32_t) override { throw std::bad_alloc(); }
-  bool ExportInterfaceSettings(const std::string&, const std::string&) override { throw std::bad_alloc(); }
-  bool ImportInterfaceSettings(const std::string&, const std::string&) override { throw std::bad_alloc(); }
-  std::optional<std::vector<DialupConnection>> DialupConnections(int&) override { throw std::bad_alloc(); }
+  bool ExportInterfaceSettings(const std::string&, const std::string&) override {
+    throw std::bad_alloc();
+  }
+  bool ImportInterfaceSettings(const std::string&, const std::string&) override {
+    throw std::bad_alloc();
+  }
+  std::optional<std::vector<DialupConnection>> DialupConnections(int&) override {
+    throw std::bad_alloc();
+  }
 };
 
 template <class T>
@@ -84,7 +92,9 @@ TEST_F(ServerGuards, FailingNetworkGivesFailureResultsAndKeepsTheJournal) {
   uint32_t dialup = 7;
   EXPECT_EQ(dse_->LIB_CheckPPP(&dialup), platform::com::S_OK);
   EXPECT_EQ(dialup, 0u);
-  EXPECT_EQ(dse_->LIB_DisableEnableConnection(platform::com::Bstr(u"PCI\\IF_eth0&").get(), platform::com::VARIANT_FALSE), platform::com::S_OK);
+  EXPECT_EQ(dse_->LIB_DisableEnableConnection(platform::com::Bstr(u"PCI\\IF_eth0&").get(),
+                                              platform::com::VARIANT_FALSE),
+            platform::com::S_OK);
 
   EXPECT_EQ(adap_->ADAP_First(), platform::com::S_OK);
   VARIANT_BOOL eof = platform::com::VARIANT_FALSE;
@@ -101,7 +111,8 @@ struct AllocationCase {
   std::function<void(CDSE&, CAdap&)> call;
 };
 
-class MemberWithoutMemory : public ServerGuards, public ::testing::WithParamInterface<AllocationCase> {};
+class MemberWithoutMemory : public ServerGuards,
+                            public ::testing::WithParamInterface<AllocationCase> {};
 
 TEST_P(MemberWithoutMemory, AnswersWithItsFailureValue) {
   failAllocations = true;
@@ -118,27 +129,35 @@ VARIANT_BOOL flagOf(Member member) {
 
 INSTANTIATE_TEST_SUITE_P(
     ServerGuards, MemberWithoutMemory,
-    ::testing::Values(
-        AllocationCase{"CheckPort",
-                       [](CDSE& dse, CAdap&) {
-                         platform::com::BSTR ip = platform::com::SysAllocString(u"127.0.0.1");
-                         const auto flag = flagOf([&](VARIANT_BOOL* f) { return dse.ADS_CheckPort(ip, 9, 100, f); });
-                         platform::com::SysFreeString(ip);
-                         EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
-                       }},
-        AllocationCase{"Ping",
-                       [](CDSE& dse, CAdap&) {
-                         platform::com::BSTR ip = platform::com::SysAllocString(u"127.0.0.1");
-                         const auto flag = flagOf([&](VARIANT_BOOL* f) { return dse.LIB_Ping(ip, 100, f); });
-                         platform::com::SysFreeString(ip);
-                         EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
-                       }},
-        AllocationCase{"AdapterList",
-                       [](CDSE&, CAdap& adap) {
-                         EXPECT_EQ(adap.ADAP_First(), platform::com::S_OK);
-                         const auto eof = flagOf([&](VARIANT_BOOL* f) { return adap.get_ADAP_EOF(f); });
-                         EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
-                       }}),
-    [](const ::testing::TestParamInfo<AllocationCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(AllocationCase{"CheckPort",
+                                     [](CDSE& dse, CAdap&) {
+                                       platform::com::BSTR ip =
+                                           platform::com::SysAllocString(u"127.0.0.1");
+                                       const auto flag = flagOf([&](VARIANT_BOOL* f) {
+                                         return dse.ADS_CheckPort(ip, 9, 100, f);
+                                       });
+                                       platform::com::SysFreeString(ip);
+                                       EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
+                                     }},
+                      AllocationCase{"Ping",
+                                     [](CDSE& dse, CAdap&) {
+                                       platform::com::BSTR ip =
+                                           platform::com::SysAllocString(u"127.0.0.1");
+                                       const auto flag = flagOf([&](VARIANT_BOOL* f) {
+                                         return dse.LIB_Ping(ip, 100, f);
+                                       });
+                                       platform::com::SysFreeString(ip);
+                                       EXPECT_EQ(flag, platform::com::VARIANT_FALSE);
+                                     }},
+                      AllocationCase{"AdapterList",
+                                     [](CDSE&, CAdap& adap) {
+                                       EXPECT_EQ(adap.ADAP_First(), platform::com::S_OK);
+                                       const auto eof = flagOf(
+                                           [&](VARIANT_BOOL* f) { return adap.get_ADAP_EOF(f); });
+                                       EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
+                                     }}),
+    [](const ::testing::TestParamInfo<AllocationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

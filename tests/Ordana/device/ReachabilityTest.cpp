@@ -32,8 +32,7 @@ TEST_P(CheckInternetByName, PingsInTheFixedRhythmUntilOneAnswers) {
   std::vector<std::string> pings;
   std::vector<int> waits;
   Reachability reach(
-      ReachabilityTargets{"home.test", "query.test", "", ""},
-      [&](int ms) { waits.push_back(ms); },
+      ReachabilityTargets{"home.test", "query.test", "", ""}, [&](int ms) { waits.push_back(ms); },
       [&](const std::string& name, std::string& address) {
         if (name == "home.test" && c.homeResolves) return address = "10.0.0.1", true;
         if (name == "query.test" && c.queryResolves) return address = "10.0.0.2", true;
@@ -85,8 +84,9 @@ class ReachabilityOnLoopback : public ::testing::Test, public DeviceFixture {};
 
 TEST_F(ReachabilityOnLoopback, TargetsFromSetupIniAreResolvedAndPingedForReal) {
   if (geteuid() != 0) GTEST_SKIP() << "the echo needs a raw socket (root)";
-  WritePlain("SETUP.INI", "[REACH]\nHOME_SITE=127.0.0.1\nQUERY_HOST=127.0.0.2\n"
-                          "PUBLIC_ADDRESS1=127.0.0.3\nPUBLIC_ADDRESS2=127.0.0.4\n");
+  WritePlain("SETUP.INI",
+             "[REACH]\nHOME_SITE=127.0.0.1\nQUERY_HOST=127.0.0.2\n"
+             "PUBLIC_ADDRESS1=127.0.0.3\nPUBLIC_ADDRESS2=127.0.0.4\n");
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*state);
   EXPECT_EQ(targets.QueryHost, "127.0.0.2");
   EXPECT_EQ(targets.PublicAddressB, "127.0.0.4");

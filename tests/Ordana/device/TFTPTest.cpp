@@ -44,13 +44,16 @@ std::string DeviceProfileText(int rebootMs, const std::string& extraFtp = "") {
          "login-style = password-only\n"
          "password = devpass\n"
          "factory-password = 6381\n"
-         "reboot-time = " + std::to_string(rebootMs) + "\n"
+         "reboot-time = " +
+         std::to_string(rebootMs) +
+         "\n"
          "[vars]\n"
          "firmware = V1.0(AA.1) | 01/01/2008\n"
          "[command sys atsh]\n"
          "reply = RAS version            : %firmware%\n"
          "[ftp]\n"
-         "file config.gz = \"config of the device\\r\\n\"\n" + extraFtp;
+         "file config.gz = \"config of the device\\r\\n\"\n" +
+         extraFtp;
 }
 
 class TFTPTest : public ::testing::Test, public DeviceFixture {
@@ -63,7 +66,7 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
     state->CurrentDevice = &dev;
     state->FactoryPassword = "6381";
     state->UpdateFirmware = "V1.0(AA.1) | 01/01/2008";
-    state->FtpDelaySec = 20;  // one file a second
+    state->FtpDelaySec = 20;       // one file a second
     state->FtpCheckLimitSec = 30;  // three checks
     ftp = std::make_unique<TFTP>(*state, InstantWaits(), &box, TFTPTimings{50, 100, 0});
     ftp->OnDone = [this](bool success) { done.push_back(success); };
@@ -85,7 +88,8 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
   // PROSHIVKA.INI with the list section v1 for the update's firmware.
   void WriteList(const std::vector<std::string>& lines) {
     std::string text = "[R-5300]\nv1=V1.0(AA.1) | 01/01/2008\nv2=V2.0(AB.1) | 01/06/2009\n[v1]\n";
-    for (std::size_t i = 0; i < lines.size(); ++i) text += "f" + std::to_string(i + 1) + "=" + lines[i] + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      text += "f" + std::to_string(i + 1) + "=" + lines[i] + "\n";
     WritePlain("PROSHIVKA.INI", text + "[v2]\n");
   }
   void WriteFile(const std::string& name, const std::string& bytes) {
@@ -97,7 +101,8 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
   void WaitDone(int boundMs = 20000) {
     QElapsedTimer clock;
     clock.start();
-    while (done.empty() && clock.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (done.empty() && clock.elapsed() < boundMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const qint64 end = clock.elapsed() + 600;
     while (clock.elapsed() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
@@ -126,8 +131,10 @@ TEST_F(TFTPTest, ThreeFilesGoOutInListOrderOneATickAndTheDeviceReportsTheNewImag
   EXPECT_EQ(device->ftpUploads(), (std::vector<std::string>{"one", "two", "ras"}));
   EXPECT_EQ(device->variable("firmware"), "V2.0(AB.1) | 01/06/2009");
   const std::string log = Log();
-  const auto one = log.find("FTP: fw\\r5300\\one.bin -> one"), two = log.find("FTP: fw\\r5300\\two.bin -> two"),
-             ras = log.find("FTP: fw\\r5300\\ras.bin -> ras"), complete = log.find("Firmware update complete.");
+  const auto one = log.find("FTP: fw\\r5300\\one.bin -> one"),
+             two = log.find("FTP: fw\\r5300\\two.bin -> two"),
+             ras = log.find("FTP: fw\\r5300\\ras.bin -> ras"),
+             complete = log.find("Firmware update complete.");
   ASSERT_NE(complete, std::string::npos) << log;
   EXPECT_TRUE(one < two && two < ras && ras < complete) << log;
   for (int maximum : maximums) EXPECT_EQ(maximum, 60);
@@ -137,7 +144,8 @@ TEST_F(TFTPTest, ThreeFilesGoOutInListOrderOneATickAndTheDeviceReportsTheNewImag
   EXPECT_FALSE(state->FactoryPasswordReset);
 
   // What the device stored is what was sent, byte for byte.
-  for (const auto& [remote, local] : {std::pair{"one", "fw/r5300/one.bin"}, std::pair{"two", "fw/r5300/two.bin"}}) {
+  for (const auto& [remote, local] :
+       {std::pair{"one", "fw/r5300/one.bin"}, std::pair{"two", "fw/r5300/two.bin"}}) {
     ftp->GetFile(remote, Dir() + std::string("back-") + remote);
     EXPECT_EQ(ReadPlain(std::string("back-") + remote), ReadPlain(local)) << remote;
   }
@@ -180,7 +188,8 @@ TEST_F(TFTPTest, ADeviceThatNeverTakesALoginAgainEndsTheUpdateAsFailedAfterTheLi
   ftp->StartUpload(21);
   WaitDone();
   EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_NE(Log().find("did not accept the FTP login again within 30 s"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("did not accept the FTP login again within 30 s"), std::string::npos)
+      << Log();
   EXPECT_EQ(Log().find("Firmware update complete."), std::string::npos);
   EXPECT_FALSE(ftp->Running());
 }
@@ -217,18 +226,23 @@ TEST_P(TFTPBadListTest, NothingIsUploadedAndTheUpdateEndsOnceAsFailed) {
   EXPECT_TRUE(device->ftpUploads().empty());
   const std::string log = Log();
   EXPECT_NE(log.find(GetParam().reason), std::string::npos) << log;
-  EXPECT_NE(log.find("[006] Firmware update cancel. Check files in SETUP.INI."), std::string::npos) << log;
+  EXPECT_NE(log.find("[006] Firmware update cancel. Check files in SETUP.INI."), std::string::npos)
+      << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, TFTPBadListTest,
     ::testing::Values(
-        BadList{"MissingImage", {"fw\\a.bin->a", "fw\\gone.bin->ras"}, {{"fw/a.bin", "a\n"}}, "is missing"},
+        BadList{"MissingImage",
+                {"fw\\a.bin->a", "fw\\gone.bin->ras"},
+                {{"fw/a.bin", "a\n"}},
+                "is missing"},
         BadList{"EmptyImage", {"fw\\empty.bin->ras"}, {{"fw/empty.bin", ""}}, "is empty"},
         BadList{"ParentFolder", {"..\\..\\etc\\passwd->ras"}, {}, "leaves the program folder"},
         BadList{"AbsolutePath", {"/etc/passwd->ras"}, {}, "is not inside the program folder"},
         BadList{"DrivePath", {"C:\\fw\\ras.bin->ras"}, {}, "is not inside the program folder"},
-        BadList{"NoRemoteName", {"fw\\a.bin"}, {{"fw/a.bin", "a\n"}}, "names no file on the device"}),
+        BadList{
+            "NoRemoteName", {"fw\\a.bin"}, {{"fw/a.bin", "a\n"}}, "names no file on the device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TFTPTest, ALinkOutOfTheProgramFolderIsRefused) {
@@ -245,7 +259,8 @@ TEST_F(TFTPTest, ALinkOutOfTheProgramFolderIsRefused) {
 
 TEST_F(TFTPTest, TheListIsTheFirstEntryWhoseFirmwareMatchesExactly) {
   WritePlain("PROSHIVKA.INI",
-             "[R-5300]\nv0=V1.0(AA.1)  | 01/01/2008\nv1=V1.0(AA.1) | 01/01/2008\nv9=V1.0(AA.1) | 01/01/2008\n"
+             "[R-5300]\nv0=V1.0(AA.1)  | 01/01/2008\nv1=V1.0(AA.1) | 01/01/2008\nv9=V1.0(AA.1) | "
+             "01/01/2008\n"
              "[v0]\nf=x->x\n[v1]\nf1=a->a\nf2=b->b\n[v9]\nf=y->y\n[EMPTY]\nv5=V5\n[v5]\n");
   EXPECT_TRUE(ftp->LoadFileList("R-5300", "V1.0(AA.1) | 01/01/2008"));
   EXPECT_EQ(ftp->FileList(), (std::vector<std::string>{"a->a", "b->b"}));
@@ -267,7 +282,8 @@ TEST_F(TFTPTest, NoListForTheFirmwareEndsAtOnceWithTheCancelLine) {
   state->UpdateFirmware = "V7.0";
   ftp->StartUpload(21);
   EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_NE(Log().find("[006] Firmware update cancel. Check files in SETUP.INI."), std::string::npos);
+  EXPECT_NE(Log().find("[006] Firmware update cancel. Check files in SETUP.INI."),
+            std::string::npos);
   EXPECT_FALSE(ftp->Running());
 }
 
@@ -293,7 +309,9 @@ TEST_F(TFTPTest, TheFamilysPortServesOnlyTheFamilysDownloads) {
   router.start();
   salvanto.start();
   const std::uint16_t routerPort = router.ftpPort(), familyPort = salvanto.ftpPort();
-  ftp->MapPort = [=](std::uint16_t asked) { return asked == 1221 ? familyPort : asked == 21 ? routerPort : 1; };
+  ftp->MapPort = [=](std::uint16_t asked) {
+    return asked == 1221 ? familyPort : asked == 21 ? routerPort : 1;
+  };
   dev.Model = "SALVANTO LITE";
   ftp->GetFile("config.gz", Dir() + "family.gz");
   dev.Model = "R-5300";

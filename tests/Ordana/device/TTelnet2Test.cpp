@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The sample R-5300 console, with `extra` lines added to its device section (a login style given
 // there replaces the menu).
 devsim::DeviceProfile R5300(const std::string& extra = "") {

@@ -9,9 +9,7 @@
 
 #include <QTimer>
 
-
 namespace {
-
 
 const char* kCommands = R"(
 [command show version]

@@ -85,7 +85,8 @@ struct DefaultsCase {
   uint8_t mode;
 };
 
-class TXML_WLANDefaults : public TXML_WLANTest, public ::testing::WithParamInterface<DefaultsCase> {};
+class TXML_WLANDefaults : public TXML_WLANTest,
+                          public ::testing::WithParamInterface<DefaultsCase> {};
 
 TEST_P(TXML_WLANDefaults, NoFileGivesTheModelsModeAndFreshRandomNames) {
   device.Model = GetParam().model;
@@ -102,11 +103,12 @@ TEST_P(TXML_WLANDefaults, NoFileGivesTheModelsModeAndFreshRandomNames) {
   EXPECT_FALSE(setup->WlanSsid == ssid && setup->WlanKey == key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, TXML_WLANDefaults,
-                         ::testing::Values(DefaultsCase{"R-5302W", 1}, DefaultsCase{"VRX718S EE", 1},
-                                           DefaultsCase{"VRX960N EE", 0}, DefaultsCase{"SALVANTO", 0},
-                                           DefaultsCase{"SALVANTO 4G", 0}, DefaultsCase{"SALVANTO LITE", 0},
-                                           DefaultsCase{"salvanto", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, TXML_WLANDefaults,
+    ::testing::Values(DefaultsCase{"R-5302W", 1}, DefaultsCase{"VRX718S EE", 1},
+                      DefaultsCase{"VRX960N EE", 0}, DefaultsCase{"SALVANTO", 0},
+                      DefaultsCase{"SALVANTO 4G", 0}, DefaultsCase{"SALVANTO LITE", 0},
+                      DefaultsCase{"salvanto", 1}));
 
 struct LoadCase {
   const char* name;
@@ -122,7 +124,10 @@ struct LoadCase {
 void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 RecordText Record(const std::string& mode, const std::string& channel = Coded("11")) {
-  return {{"WLAN_REGIM", mode}, {"WLAN_NAME", Coded("home")}, {"WLAN_KEY", Coded("k3y")}, {"WLAN_CHANNEL", channel}};
+  return {{"WLAN_REGIM", mode},
+          {"WLAN_NAME", Coded("home")},
+          {"WLAN_KEY", Coded("k3y")},
+          {"WLAN_CHANNEL", channel}};
 }
 
 class TXML_WLANLoad : public TXML_WLANTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -151,28 +156,38 @@ TEST_P(TXML_WLANLoad, ReadsTheRecordOrFallsBackToTheDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TXML_WLANLoad,
     ::testing::Values(
-        LoadCase{"ModeZero", RecordFileText("WLAN", {Record(Coded("0"))}), true, 0, "home", "11", 11, false},
-        LoadCase{"ModeFour", RecordFileText("WLAN", {Record(Coded("4"))}), true, 4, "home", "11", 11, false},
-        LoadCase{"ChannelNoNumber", RecordFileText("WLAN", {Record(Coded("1"), Coded("auto"))}), true, 1, "home",
-                 "auto", 3, false},
-        LoadCase{"FirstRecordOnly", RecordFileText("WLAN", {Record(Coded("3")), Record(Coded("0"))}), true, 3,
-                 "home", "11", 11, false},
-        LoadCase{"OtherRecordName", RecordFileText("OTHER", {Record(Coded("0"))}), true, 9, "before", "before", 3,
-                 false},
+        LoadCase{"ModeZero", RecordFileText("WLAN", {Record(Coded("0"))}), true, 0, "home", "11",
+                 11, false},
+        LoadCase{"ModeFour", RecordFileText("WLAN", {Record(Coded("4"))}), true, 4, "home", "11",
+                 11, false},
+        LoadCase{"ChannelNoNumber", RecordFileText("WLAN", {Record(Coded("1"), Coded("auto"))}),
+                 true, 1, "home", "auto", 3, false},
+        LoadCase{"FirstRecordOnly",
+                 RecordFileText("WLAN", {Record(Coded("3")), Record(Coded("0"))}), true, 3, "home",
+                 "11", 11, false},
+        LoadCase{"OtherRecordName", RecordFileText("OTHER", {Record(Coded("0"))}), true, 9,
+                 "before", "before", 3, false},
         LoadCase{"NoRecord", RecordFileText("WLAN", {}), true, 9, "before", "before", 3, false},
-        LoadCase{"ModeNoNumber", RecordFileText("WLAN", {Record(Coded("x"))}), false, 0, "", "", 0, true},
+        LoadCase{"ModeNoNumber", RecordFileText("WLAN", {Record(Coded("x"))}), false, 0, "", "", 0,
+                 true},
         LoadCase{"ModeEmpty", RecordFileText("WLAN", {Record("A")}), false, 0, "", "", 0, true},
-        LoadCase{"ModeTooHigh", RecordFileText("WLAN", {Record(Coded("7"))}), false, 0, "", "", 0, true},
-        LoadCase{"ModeNegative", RecordFileText("WLAN", {Record(Coded("-1"))}), false, 0, "", "", 0, true},
+        LoadCase{"ModeTooHigh", RecordFileText("WLAN", {Record(Coded("7"))}), false, 0, "", "", 0,
+                 true},
+        LoadCase{"ModeNegative", RecordFileText("WLAN", {Record(Coded("-1"))}), false, 0, "", "", 0,
+                 true},
         LoadCase{"ModeMissing",
-                 RecordFileText("WLAN", {{{"WLAN_NAME", Coded("home")}, {"WLAN_KEY", Coded("k3y")},
+                 RecordFileText("WLAN", {{{"WLAN_NAME", Coded("home")},
+                                          {"WLAN_KEY", Coded("k3y")},
                                           {"WLAN_CHANNEL", Coded("11")}}}),
                  false, 0, "", "", 0, true},
-        LoadCase{"KeyNotInTheCodec", RecordFileText("WLAN", {{{"WLAN_REGIM", Coded("1")}, {"WLAN_NAME", Coded("h")},
-                                                             {"WLAN_KEY", "k3y"}, {"WLAN_CHANNEL", Coded("6")}}}),
+        LoadCase{"KeyNotInTheCodec",
+                 RecordFileText("WLAN", {{{"WLAN_REGIM", Coded("1")},
+                                          {"WLAN_NAME", Coded("h")},
+                                          {"WLAN_KEY", "k3y"},
+                                          {"WLAN_CHANNEL", Coded("6")}}}),
                  false, 0, "", "", 0, true},
-        LoadCase{"NotWellFormed", "<?xml version=\"1.0\"?>\n<A0057004C0041004E><A0057004C0041004E", false, 0, "", "",
-                 0, true},
+        LoadCase{"NotWellFormed", "<?xml version=\"1.0\"?>\n<A0057004C0041004E><A0057004C0041004E",
+                 false, 0, "", "", 0, true},
         LoadCase{"Empty", "", false, 0, "", "", 0, true}));
 
 }  // namespace

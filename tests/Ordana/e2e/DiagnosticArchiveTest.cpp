@@ -44,7 +44,8 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
         ASSERT_TRUE(wizard.WaitForPage(1101));
         ASSERT_TRUE(wizard.ChooseMenuItem("Diagnostics"));
         ASSERT_TRUE(wizard.WaitForPage(2500));
-        EXPECT_TRUE(wizard.Field("laDIAGNOTE")->property("text").toString().contains("конфигурации"))
+        EXPECT_TRUE(
+            wizard.Field("laDIAGNOTE")->property("text").toString().contains("конфигурации"))
             << "the page says what the archive holds";
         const QString folder = QDir::currentPath();
         QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
@@ -56,18 +57,24 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
 
         const QStringList made = QDir(archives).entryList(QDir::Files);
         ASSERT_EQ(made.size(), 1) << made.join(" ").toStdString();
-        EXPECT_TRUE(QRegularExpression("^LX\\d{12}\\.ZIP$").match(made[0]).hasMatch()) << made[0].toStdString();
+        EXPECT_TRUE(QRegularExpression("^LX\\d{12}\\.ZIP$").match(made[0]).hasMatch())
+            << made[0].toStdString();
         std::map<std::string, std::string> members;
-        for (auto& [name, content] : ZipMembers((archives + "/" + made[0]).toStdString())) members[name] = content;
+        for (auto& [name, content] : ZipMembers((archives + "/" + made[0]).toStdString()))
+          members[name] = content;
         const std::map<std::string, std::string> holding = {
-            {"txt.rom", "rom-t of VRX718S EE"}, {"bin.rom", "rom-0 of VRX718S EE"},
-            {"Sivrel1.log", "trace parameters"}, {"Sivrel2.log", "GET /config.dat 200"},
-            {"commandspc.txt", "Reply from 192.168.1.1"}, {"adapsett.txt", "[Routes]"},
+            {"txt.rom", "rom-t of VRX718S EE"},
+            {"bin.rom", "rom-0 of VRX718S EE"},
+            {"Sivrel1.log", "trace parameters"},
+            {"Sivrel2.log", "GET /config.dat 200"},
+            {"commandspc.txt", "Reply from 192.168.1.1"},
+            {"adapsett.txt", "[Routes]"},
             // the console report: the model's diagnostic lines and the powerline report
             {"log.txt", "near-end interleaved channel bit rate: 24000"}};
         for (const auto& [member, text] : holding) {
           ASSERT_EQ(members.count(member), 1u) << member;
-          EXPECT_NE(members.at(member).find(text), std::string::npos) << member << ":\n" << members.at(member);
+          EXPECT_NE(members.at(member).find(text), std::string::npos) << member << ":\n"
+                                                                      << members.at(member);
         }
         EXPECT_NE(members.at("log.txt").find("link ok, 98 Mbit/s"), std::string::npos);
         for (const auto& [member, content] : members)
@@ -76,9 +83,10 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"sys trcp sw on", "sys trcd par", "sys trcp sw off", "sys trcd disp",
-                                               "plc disp", "plc status", "plc status 00:11:22:33:44:55",
-                                               "plc status 00:11:22:33:44:66", "sys atsh", "exit"}),
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(),
+                              {"sys trcp sw on", "sys trcd par", "sys trcp sw off", "sys trcd disp",
+                               "plc disp", "plc status", "plc status 00:11:22:33:44:55",
+                               "plc status 00:11:22:33:44:66", "sys atsh", "exit"}),
             "")
       << E2eListing(device.Lines());
 }

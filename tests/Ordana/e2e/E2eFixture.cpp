@@ -52,15 +52,24 @@ bool ParseJournalLine(const std::string& line, unsigned& session, std::string& b
     }
     c = line[++i];
     switch (c) {
-      case 'r': bytes += '\r'; break;
-      case 'n': bytes += '\n'; break;
-      case 't': bytes += '\t'; break;
-      case '0': bytes += '\0'; break;
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case '0':
+        bytes += '\0';
+        break;
       case 'x':
         bytes += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
         i += 2;
         break;
-      default: bytes += c;
+      default:
+        bytes += c;
     }
   }
   return true;
@@ -89,7 +98,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 QString TestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!info) return "run";
-  return QString::fromStdString(std::string(info->test_suite_name()) + "-" + info->name()).replace('/', '_');
+  return QString::fromStdString(std::string(info->test_suite_name()) + "-" + info->name())
+      .replace('/', '_');
 }
 
 }  // namespace
@@ -97,8 +107,9 @@ QString TestName() {
 E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
   journal_ = rig.workDirectory() + "/journal-" + address + ".txt";
   const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
-                    log);
+  rig.startInDevice(
+      {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
+      log);
   for (int i = 0; i < 200 && Slurp(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (Slurp(log).find("listening") == std::string::npos)
@@ -164,15 +175,18 @@ E2eWizard::~E2eWizard() {
   qunsetenv("ROUTELYNX_REGISTRY");
 }
 
-void E2eWizard::SetSetting(const std::string& section, const std::string& key, const std::string& value) {
-  platform::win::IniFile((programDir_ + "SETUP.INI").toStdString()).WriteString(section, key, value);
+void E2eWizard::SetSetting(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  platform::win::IniFile((programDir_ + "SETUP.INI").toStdString())
+      .WriteString(section, key, value);
 }
 
 bool E2eWizard::Start(const QStringList& arguments) {
   program_ = std::make_unique<WizardProgram>();
   WizardProgram::Options options;
   options.message = [this](const QString&, const QString& text) { messages.push_back(text); };
-  options.ask = [this](const QString&, const QString& text, const QString&, const QString&, int, int) {
+  options.ask = [this](const QString&, const QString& text, const QString&, const QString&, int,
+                       int) {
     asked.push_back(text);
     return answer;
   };
@@ -182,7 +196,8 @@ bool E2eWizard::Start(const QStringList& arguments) {
     return false;
   }
   Main().show();
-  if (!QTest::qWaitFor([this] { return Main().FirstActivationDone() && Page() != nullptr; }, 30000)) {
+  if (!QTest::qWaitFor([this] { return Main().FirstActivationDone() && Page() != nullptr; },
+                       30000)) {
     ADD_FAILURE() << "no first page";
     return false;
   }
@@ -203,7 +218,9 @@ std::string E2eWizard::PageName() const { return Page() ? Page()->Name : std::st
 
 bool E2eWizard::WaitForPage(int32_t stepId, int timeoutMs) {
   const bool ok = QTest::qWaitFor([&] { return PageId() == stepId; }, timeoutMs);
-  if (!ok) ADD_FAILURE() << "waited for step " << stepId << ", the screen shows " << PageId() << " " << PageName();
+  if (!ok)
+    ADD_FAILURE() << "waited for step " << stepId << ", the screen shows " << PageId() << " "
+                  << PageName();
   return ok;
 }
 
@@ -214,13 +231,16 @@ bool E2eWizard::WaitForCaption(const QString& caption, int timeoutMs) {
                           Main().TitleLineText(TitleLine::StepName).contains(caption));
       },
       timeoutMs);
-  if (!ok) ADD_FAILURE() << "waited for \"" << caption.toStdString() << "\", the screen shows " << PageName();
+  if (!ok)
+    ADD_FAILURE() << "waited for \"" << caption.toStdString() << "\", the screen shows "
+                  << PageName();
   return ok;
 }
 
 QWidget* E2eWizard::Field(const QString& name) const {
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (QWidget* w = top->objectName() == name ? top : top->findChild<QWidget*>(name); w && w->isVisible())
+    if (QWidget* w = top->objectName() == name ? top : top->findChild<QWidget*>(name);
+        w && w->isVisible())
       return w;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (QWidget* w = top->findChild<QWidget*>(name)) return w;
@@ -267,7 +287,8 @@ bool E2eWizard::ChooseMenuItem(const std::string& transName) {
 QPushButton* E2eWizard::Button(const std::string& transName) const {
   const QString wanted = QString::fromStdString(transName).toUpper();
   for (const TRVButtonRec& r : program_->Main().NavButtons())
-    if (r.Button && r.Button->isVisible() && QString::fromStdString(r.Trans.NameTrans).toUpper() == wanted)
+    if (r.Button && r.Button->isVisible() &&
+        QString::fromStdString(r.Trans.NameTrans).toUpper() == wanted)
       return r.Button;
   return nullptr;
 }
@@ -297,7 +318,9 @@ void E2eWizard::Exit() {
 
 bool E2eWizard::HasFile(const QString& name) const { return QFile::exists(programDir_ + name); }
 
-std::string E2eWizard::ReadFile(const QString& name) const { return Slurp((programDir_ + name).toStdString()); }
+std::string E2eWizard::ReadFile(const QString& name) const {
+  return Slurp((programDir_ + name).toStdString());
+}
 
 int E2eWizard::FileMode(const QString& name) const {
   struct stat st {};
@@ -307,7 +330,8 @@ int E2eWizard::FileMode(const QString& name) const {
 
 void E2eWizard::Shot(const QString& name) {
   std::cerr << "e2e: " << name.toStdString() << " (step " << PageId() << ")" << std::endl;
-  Screenshot(Main(), QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
+  Screenshot(Main(),
+             QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
 }
 
 void E2eWalkToTheProvider(E2eWizard& wizard) {
@@ -355,7 +379,8 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
   ASSERT_TRUE(wizard.Next());
 }
 
-std::string E2eMissingInOrder(const std::vector<std::string>& received, const std::vector<std::string>& expected) {
+std::string E2eMissingInOrder(const std::vector<std::string>& received,
+                              const std::vector<std::string>& expected) {
   std::size_t at = 0;
   for (const std::string& line : expected) {
     while (at < received.size() && received[at] != line) ++at;

@@ -5,10 +5,9 @@
 //     NetRig rig;
 //     E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the rig
 //     NETRIG_EXPECT_OK(rig.inPc([&] {
-//       E2eWizard wizard;                   // a private program folder, registry and Pelix host dir
-//       wizard.Start();                     // first activation: step 401
-//       wizard.Next();                      // presses NEXT through the main window's buttons
-//       ASSERT_TRUE(wizard.WaitForPage(1002));
+//       E2eWizard wizard;                   // a private program folder, registry and Pelix host
+//       dir wizard.Start();                     // first activation: step 401 wizard.Next(); //
+//       presses NEXT through the main window's buttons ASSERT_TRUE(wizard.WaitForPage(1002));
 //       wizard.ChooseMenuItem("Internet");
 //       wizard.Choose("cbTARIF", "Базовый");
 //       wizard.Fill("edLOGIN", "alice");
@@ -43,7 +42,8 @@ class WizardProgram;
 // devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file.
 class E2eDevice {
  public:
-  E2eDevice(netrig::NetRig& rig, const std::string& profile, const std::string& address = "192.168.1.1");
+  E2eDevice(netrig::NetRig& rig, const std::string& profile,
+            const std::string& address = "192.168.1.1");
   // A generated profile of a sample model (data/models), e.g. "R-5300".
   static std::string ModelProfile(const std::string& model);
 
@@ -138,7 +138,8 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
 
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.
-std::string E2eMissingInOrder(const std::vector<std::string>& received, const std::vector<std::string>& expected);
+std::string E2eMissingInOrder(const std::vector<std::string>& received,
+                              const std::vector<std::string>& expected);
 // The lines as a listing for a failure message.
 std::string E2eListing(const std::vector<std::string>& lines);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.

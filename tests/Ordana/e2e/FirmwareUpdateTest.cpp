@@ -40,9 +40,11 @@ TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTh
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"sys atsh", "wan node ppp user alice", "wan node ppp password Pa55-word",
-                                               "ip dns query search.routelynx.example", "sys stdio 360"}),
-            "")
+  EXPECT_EQ(
+      E2eMissingInOrder(device.Lines(),
+                        {"sys atsh", "wan node ppp user alice", "wan node ppp password Pa55-word",
+                         "ip dns query search.routelynx.example", "sys stdio 360"}),
+      "")
       << E2eListing(device.Lines());
 }
 

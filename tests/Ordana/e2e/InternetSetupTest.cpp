@@ -29,7 +29,8 @@ void RunSetUp(NetRig& rig, const QString& password, int32_t endStep, const char*
         wizard.Shot(shot);
         checks(wizard);
         wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString())) << "the exit is marked clean";
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+            << "the exit is marked clean";
       },
       E2eWizard::kRunTimeout));
 }
@@ -47,8 +48,8 @@ const std::vector<std::string> kSetUpLines = {
     // the node pass and the pass-through switch
     "wan node index 8", "wan node vpi 247", "wan node vci 65007", "wan pppoe passthrough off",
     // the set-up script with the user's login and password, and the provider's script
-    "wan node index 1", "wan node enc pppoe", "wan node ppp user alice", "wan node ppp password Pa55-word",
-    "wan node save", "ip dns server 10.0.0.53",
+    "wan node index 1", "wan node enc pppoe", "wan node ppp user alice",
+    "wan node ppp password Pa55-word", "wan node save", "ip dns server 10.0.0.53",
     // the port block
     "sys portmap off", "sys portmap save",
     // the services
@@ -56,7 +57,8 @@ const std::vector<std::string> kSetUpLines = {
     "sys firewall active yes", "sys firewall save", "ip igmp proxy off", "wan adsl annex a",
     "wan adsl opencmd multimode", "ip mtu 1492", "exit",
     // the Internet check through the device, the idle time and the exit command
-    "sys atsh", "ip dns query search.routelynx.example", "exit", "sys stdio", "sys stdio 360", "exit"};
+    "sys atsh", "ip dns query search.routelynx.example", "exit", "sys stdio", "sys stdio 360",
+    "exit"};
 
 TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
   NetRig rig;
@@ -87,11 +89,13 @@ TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingEl
     EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains("PPPOE"));
     EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
   });
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"wan node ppp password wrong-pass", "ip dns query search.routelynx.example",
-                                            "ip dns query search.routelynx.example"}),
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"wan node ppp password wrong-pass",
+                                               "ip dns query search.routelynx.example",
+                                               "ip dns query search.routelynx.example"}),
             "");
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0) << "a failed check sets no idle time";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0)
+      << "a failed check sets no idle time";
   EXPECT_EQ(E2ePcState(rig), before) << "nothing else changed on the PC";
 }
 

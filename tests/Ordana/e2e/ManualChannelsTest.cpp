@@ -79,7 +79,8 @@ TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(2200));
         wizard.Shot("channel-list");
-        for (const int32_t page : {2214, 2215, 2216, 2217, 2218}) {  // LAN, DHCP, DNS, modulation, ports
+        for (const int32_t page :
+             {2214, 2215, 2216, 2217, 2218}) {  // LAN, DHCP, DNS, modulation, ports
           ASSERT_TRUE(wizard.Next());
           ASSERT_TRUE(wizard.WaitForPage(page));
         }
@@ -93,11 +94,12 @@ TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
       },
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe", "wan node vci 35", "wan node vpi 0",
-                                      "wan node ppp user alice", "wan node save", "wan node index 2",
-                                      "wan node mode bridge", "wan node enc rfc1483", "wan node vci 40",
-                                      "wan node vpi 1", "wan node save"}),
-            "")
+  EXPECT_EQ(
+      E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe", "wan node vci 35",
+                                "wan node vpi 0", "wan node ppp user alice", "wan node save",
+                                "wan node index 2", "wan node mode bridge", "wan node enc rfc1483",
+                                "wan node vci 40", "wan node vpi 1", "wan node save"}),
+      "")
       << E2eListing(lines);
 }
 

@@ -42,7 +42,8 @@ void SetNewPassword(E2eWizard& wizard, const QString& password) {
 void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets) {
   const std::string log = wizard.ReadFile("LOG.TXT");
   EXPECT_FALSE(log.empty());
-  for (const char* secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in LOG.TXT";
+  for (const char* secret : secrets)
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in LOG.TXT";
 }
 
 TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
@@ -67,7 +68,8 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
   // The last session logged in with the owner's password and set the new one.
-  EXPECT_EQ(E2eMissingInOrder(lines, {"admin", "Lock3d", "sys password Neo42", "sys quit"}), "") << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"admin", "Lock3d", "sys password Neo42", "sys quit"}), "")
+      << E2eListing(lines);
 }
 
 TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
@@ -96,7 +98,9 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
       },
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"sys password Neo42", "Neo42", "24", "8", "wlan active 0", "wlan save"}), "")
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {"sys password Neo42", "Neo42", "24", "8", "wlan active 0", "wlan save"}),
+            "")
       << E2eListing(lines);
 }
 
@@ -118,7 +122,8 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
         wizard.Choose("cbWLAN_SEC", "WPA2");
         wizard.Fill("edNAME_WLAN", "Home-Net");
         wizard.Fill("edWLAN_KEY", QString::fromStdString(key));
-        wizard.Tick("cbWLAN_PATH", false);  // no file on the desktop of the machine running the test
+        wizard.Tick("cbWLAN_PATH",
+                    false);  // no file on the desktop of the machine running the test
         wizard.Shot("wifi-settings");
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "checked, sent, and on to the result page";
@@ -128,8 +133,8 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
       },
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan essid Home-Net", "wlan security wpa2 " + key, "wlan active 1", "wlan save",
-                                      "exit"}),
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan essid Home-Net", "wlan security wpa2 " + key,
+                                      "wlan active 1", "wlan save", "exit"}),
             "")
       << E2eListing(lines);
 }

@@ -13,7 +13,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(CancellableSleep, WaitsWholeSlices) {
-  const struct { int requested, slept; } cases[] = {{0, 0}, {-5, 0}, {50, 100}, {100, 100}, {250, 300}, {1000, 1000}};
+  const struct {
+    int requested, slept;
+  } cases[] = {{0, 0}, {-5, 0}, {50, 100}, {100, 100}, {250, 300}, {1000, 1000}};
   for (const auto& c : cases) {
     EngineFixture env;
     env.MakeSetup().CancelRequested = c.requested <= 0;  // the flag is not looked at for no time
@@ -28,7 +30,8 @@ TEST(CancellableSleep, FlagAlreadySetEndsAtOnceAndLogsOnce) {
   env.MakeSetup().CancelRequested = true;
   EXPECT_FALSE(CancellableSleep(1000));
   EXPECT_EQ(env.clock.slept, 0);
-  EXPECT_EQ(Count(ReadText(env.program.Path() / "LOG.TXT"), "[018] Current operation canceled."), 1u);
+  EXPECT_EQ(Count(ReadText(env.program.Path() / "LOG.TXT"), "[018] Current operation canceled."),
+            1u);
   EXPECT_TRUE(env.state->CancelRequested);  // left for the step to clear
 }
 

@@ -62,7 +62,8 @@ class EngineFixture {
     ::unsetenv("ROUTELYNX_REGISTRY");
   }
   TSetup& MakeSetup(const std::string& iniName = "SETUP.INI") {
-    state = std::make_unique<TSetup>(iniName, program.Path().string(), desktop.Path().string(), &reg);
+    state =
+        std::make_unique<TSetup>(iniName, program.Path().string(), desktop.Path().string(), &reg);
     Setup = state.get();
     return *state;
   }

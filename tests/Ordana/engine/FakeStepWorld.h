@@ -142,9 +142,9 @@ class ScriptedAction : public TStepAlgoritm {
 // An action whose work and failure outcome the test gives; its handlers are run by the test.
 class LambdaAction : public TStepAlgoritm {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
   using TStepAlgoritm::HandleEvent;
   using TStepAlgoritm::NameOutcome;
+  using TStepAlgoritm::TStepAlgoritm;
   static inline std::function<StepResult(LambdaAction&)> work;
   static inline std::string failure;  // of step 1 only
   static inline LambdaAction* last = nullptr;
@@ -181,11 +181,12 @@ struct StepWorld {
     LambdaAction::work = nullptr;
     LambdaAction::failure.clear();
     LambdaAction::last = nullptr;
-    factory.Register(StepFamily{"test", {
-        {"TStepWeb", CreatorOf<RecordingPage>()},
-        {"TStepText", CreatorOf<RecordingPage>()},
-        {"TSADeviceSetup", CreatorOf<ScriptedAction>()},
-        {"TSAIsNeedIP", CreatorOf<LambdaAction>()},
-    }});
+    factory.Register(StepFamily{"test",
+                                {
+                                    {"TStepWeb", CreatorOf<RecordingPage>()},
+                                    {"TStepText", CreatorOf<RecordingPage>()},
+                                    {"TSADeviceSetup", CreatorOf<ScriptedAction>()},
+                                    {"TSAIsNeedIP", CreatorOf<LambdaAction>()},
+                                }});
   }
 };

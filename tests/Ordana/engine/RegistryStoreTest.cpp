@@ -43,8 +43,10 @@ TEST_F(RegistryStoreTest, DamagedTimeReadsAsZero) {
   RegWriteR5300TMVAddress("192.168.1.7", "mac", 1.5, reg);
   auto key = reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false);
   for (int damage = 0; damage < 2; ++damage) {
-    if (damage == 0) key->WriteString("dt", "not a time");
-    else key->DeleteValue("dt");
+    if (damage == 0)
+      key->WriteString("dt", "not a time");
+    else
+      key->DeleteValue("dt");
     std::string ip, mac;
     double time = 7;
     EXPECT_TRUE(RegReadR5300TMVAddress(ip, mac, time, reg));
@@ -55,7 +57,8 @@ TEST_F(RegistryStoreTest, DamagedTimeReadsAsZero) {
 
 TEST_F(RegistryStoreTest, FailedAddressReadLeavesTheArgumentsUnchanged) {
   RegWriteR5300TMVAddress("192.168.1.7", "mac", 1.5, reg);
-  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)->WriteInt("mac", 1);
+  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)
+      ->WriteInt("mac", 1);
   std::string ip = "kept", mac = "kept";
   double time = 3;
   EXPECT_FALSE(RegReadR5300TMVAddress(ip, mac, time, reg));
@@ -160,7 +163,8 @@ TEST_F(RegistryStoreTest, DamagedNetworkKeyIsAnErrorNotTheOpenNetworksKey) {
 }
 
 TEST_F(RegistryStoreTest, SipCodesNeedBoth) {
-  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\SIP", true)->WriteString("P8", "810");
+  reg.Open(Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\SIP", true)
+      ->WriteString("P8", "810");
   std::string p8 = "a", p = "b";
   RegReadSipProviderCodes(p8, p, reg);
   EXPECT_EQ(p8 + p, "ab");
@@ -171,7 +175,8 @@ TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
   RegWritePowerlineNmk("StoredKey", reg);
   RegWritePowerlineEncrypt(true, reg);
   RegWriteSipProviderCodes("810", "8", reg);
-  for (const auto& file : std::filesystem::directory_iterator(env.registry.Path())) ::chmod(file.path().c_str(), 0644);
+  for (const auto& file : std::filesystem::directory_iterator(env.registry.Path()))
+    ::chmod(file.path().c_str(), 0644);
   ::chmod(env.registry.Path().c_str(), 0755);
   const int status = InUnprivilegedChild([&] {
     platform::win::Registry other(env.registry.Path());
@@ -188,7 +193,8 @@ TEST_F(RegistryStoreTest, ReadersWorkWithoutWriteRightsAndWritersFail) {
       RegWritePowerlineEncrypt(false, other);
       return 7;
     } catch (const platform::win::RegistryError& error) {
-      if (std::string(error.what()).find("Failed to set data for 'ENCRYPT'") == std::string::npos) return 8;
+      if (std::string(error.what()).find("Failed to set data for 'ENCRYPT'") == std::string::npos)
+        return 8;
     }
     return 0;
   });

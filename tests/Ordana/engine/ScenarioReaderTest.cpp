@@ -20,18 +20,19 @@ struct ScenarioFile {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(("<?xml version=\"1.0\"?>\n<s><steps>" + steps + "</steps><languages/></s>").toUtf8());
   }
-  static QString Step(int id, const QString& name, const QString& type, const QString& langs, const QString& trans) {
-    return "<step xmlns=\"" + E(QString::number(id)) + "\"><h xmlns=\"" + E(name) + "\" " + A("TYPE_STEP", type) +
-           ">" + langs + "</h><t>" + trans + "</t></step>";
+  static QString Step(int id, const QString& name, const QString& type, const QString& langs,
+                      const QString& trans) {
+    return "<step xmlns=\"" + E(QString::number(id)) + "\"><h xmlns=\"" + E(name) + "\" " +
+           A("TYPE_STEP", type) + ">" + langs + "</h><t>" + trans + "</t></step>";
   }
   static QString Head(const QString& lang, const QString& ms, const QString& file) {
-    return "<l xmlns=\"" + E(lang) + "\" " + A("NAME_MASTER", "") + A("NAME_MS", ms) + A("NAME_STEP", "") +
-           A("FILE_NAME", file) + "/>";
+    return "<l xmlns=\"" + E(lang) + "\" " + A("NAME_MASTER", "") + A("NAME_MS", ms) +
+           A("NAME_STEP", "") + A("FILE_NAME", file) + "/>";
   }
-  static QString Trans(const QString& id, const QString& kind, const QString& name, const QString& target,
-                       const QString& langs) {
-    return "<x xmlns=\"" + E(id) + "\" " + A("NUM_PP", "1") + A("TYPE_TRANS", kind) + A("NAME_TRANS", name) +
-           A("ID_STEP_TRANS", target) + ">" + langs + "</x>";
+  static QString Trans(const QString& id, const QString& kind, const QString& name,
+                       const QString& target, const QString& langs) {
+    return "<x xmlns=\"" + E(id) + "\" " + A("NUM_PP", "1") + A("TYPE_TRANS", kind) +
+           A("NAME_TRANS", name) + A("ID_STEP_TRANS", target) + ">" + langs + "</x>";
   }
   static QString Caption(const QString& lang, const QString& caption) {
     return "<l xmlns=\"" + E(lang) + "\" " + A("NAME", caption) + A("NOTE", "") + "/>";
@@ -39,12 +40,17 @@ struct ScenarioFile {
 };
 
 TEST(TXMLStep, TypeCodes) {
-  const std::vector<std::pair<std::string, uint16_t>> cases = {
-      {"html", 0}, {"text", 1}, {"HTML", 0}, {"Text", 0}, {"vog_sip_play_dial rules", 216}, {"eth_sa_set_lan_ip", 274},
-      {"no_such_type", 0}};
+  const std::vector<std::pair<std::string, uint16_t>> cases = {{"html", 0},
+                                                               {"text", 1},
+                                                               {"HTML", 0},
+                                                               {"Text", 0},
+                                                               {"vog_sip_play_dial rules", 216},
+                                                               {"eth_sa_set_lan_ip", 274},
+                                                               {"no_such_type", 0}};
   for (const auto& [name, code] : cases) EXPECT_EQ(TXMLStep::TypeCode(name), code) << name;
   const std::vector<std::pair<std::string, uint8_t>> kinds = {
-      {"menu_item", 2}, {"Menu_Item", 2}, {"RADIO_BTN", 4}, {"none", 0}, {"button", 1}, {"", 1}, {"BUTTON", 1}};
+      {"menu_item", 2}, {"Menu_Item", 2}, {"RADIO_BTN", 4}, {"none", 0},
+      {"button", 1},    {"", 1},          {"BUTTON", 1}};
   for (const auto& [kind, code] : kinds) EXPECT_EQ(TXMLStep::TransTypeCode(kind), code) << kind;
 }
 
@@ -52,10 +58,13 @@ TEST(TXMLStep, LoadsStepTitlesAndTransitions) {
   ScenarioFile file;
   file.Write(ScenarioFile::Step(
       401, "Start", "algoritm_exit",
-      ScenarioFile::Head("english", "Welcome", "en.htm") + ScenarioFile::Head("russian", "Привет", "ru.htm"),
-      ScenarioFile::Trans("1", "BUTTON", "NEXT", "2",
-                          ScenarioFile::Caption("RUSSIAN", "Далее") + ScenarioFile::Caption("RUSSIAN", "Вперёд")) +
-          ScenarioFile::Trans("2", "menu_item", "Menu", "7", ScenarioFile::Caption("ENGLISH", "Menu"))));
+      ScenarioFile::Head("english", "Welcome", "en.htm") +
+          ScenarioFile::Head("russian", "Привет", "ru.htm"),
+      ScenarioFile::Trans(
+          "1", "BUTTON", "NEXT", "2",
+          ScenarioFile::Caption("RUSSIAN", "Далее") + ScenarioFile::Caption("RUSSIAN", "Вперёд")) +
+          ScenarioFile::Trans("2", "menu_item", "Menu", "7",
+                              ScenarioFile::Caption("ENGLISH", "Menu"))));
   StepWorld w;
   TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
   RecordingPage step(w.services, 401);
@@ -73,8 +82,10 @@ TEST(TXMLStep, LoadsStepTitlesAndTransitions) {
 
 TEST(TXMLStep, StepLoadedByItsName) {
   ScenarioFile file;
-  file.Write(ScenarioFile::Step(12, "Intro", "text", ScenarioFile::Head("RUSSIAN", "Вступление", "intro.txt"), "") +
-             ScenarioFile::Step(401, "Start", "html", ScenarioFile::Head("RUSSIAN", "Привет", "start.htm"), ""));
+  file.Write(ScenarioFile::Step(12, "Intro", "text",
+                                ScenarioFile::Head("RUSSIAN", "Вступление", "intro.txt"), "") +
+             ScenarioFile::Step(401, "Start", "html",
+                                ScenarioFile::Head("RUSSIAN", "Привет", "start.htm"), ""));
   StepWorld w;
   TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
   EXPECT_EQ(reader.FindStepId("Start"), 401);
@@ -120,13 +131,14 @@ std::string LoadFault(const QString& steps) {
 }
 
 TEST(TXMLStep, MalformedScenariosFailNamingTheFile) {
-  const std::string noTransitions =
-      LoadFault<std::runtime_error>("<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\"/></step>");
+  const std::string noTransitions = LoadFault<std::runtime_error>(
+      "<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\"/></step>");
   const std::string badTarget = LoadFault<std::invalid_argument>(
       ScenarioFile::Step(1, "A", "html", "", ScenarioFile::Trans("1", "BUTTON", "NEXT", "x2", "")));
   const std::string badStepId = LoadFault<ConversionError>("<step xmlns=\"A00G1\"><h/><t/></step>");
-  const std::string badText = LoadFault<ConversionError>(
-      "<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\" " + E("TYPE_STEP") + "=\"A12\"/><t/></step>");
+  const std::string badText =
+      LoadFault<ConversionError>("<step xmlns=\"" + E("1") + "\"><h xmlns=\"" + E("A") + "\" " +
+                                 E("TYPE_STEP") + "=\"A12\"/><t/></step>");
   for (const auto& message : {noTransitions, badTarget, badStepId, badText})
     EXPECT_NE(message.find("steps.xml: "), std::string::npos) << message;
   StepWorld w;

@@ -28,8 +28,9 @@ TEST(PageTemplate, ExpandsUpToElevenPlaceholdersPerLine) {
     return QString("-");
   };
   const QString twelve = QString("<%=WAN_IP%>").repeated(12);
-  const QStringList out = ExpandTemplateLines(
-      {"<%=WAN_IP%><%=WAN_MASK%>", twelve, "<%= WAN_IP %>", "x <%=RU%> y", "open <%=WAN_IP", "plain"}, value);
+  const QStringList out = ExpandTemplateLines({"<%=WAN_IP%><%=WAN_MASK%>", twelve, "<%= WAN_IP %>",
+                                               "x <%=RU%> y", "open <%=WAN_IP", "plain"},
+                                              value);
   EXPECT_EQ(out[0], "10.0.0.2255.0.0.0");
   EXPECT_EQ(out[1], QString("10.0.0.2").repeated(11) + "<%=WAN_IP%>");
   EXPECT_EQ(out[2], "-");
@@ -47,12 +48,15 @@ TEST(PcUtilities, Netmasks) {
   EXPECT_TRUE(IsValidNetmask("255.255.255.0"));
   EXPECT_TRUE(IsValidNetmask("128.0.0.0"));
   EXPECT_TRUE(IsValidNetmask("255.255.255.255"));
-  for (const char* bad : {"255.255.255.1", "0.0.0.0", "255.255.255.0 ", "255.255.255.00", "255.0.255.0"})
+  for (const char* bad :
+       {"255.255.255.1", "0.0.0.0", "255.255.255.0 ", "255.255.255.00", "255.0.255.0"})
     EXPECT_FALSE(IsValidNetmask(bad)) << bad;
 
-  const std::vector<std::pair<std::string, std::string>> masks = {
-      {"10.0.0.1", "255.0.0.0"}, {"172.16.0.1", "255.255.0.0"}, {"192.168.1.1", "255.255.255.0"},
-      {"224.0.0.1", "old"}, {"", "old"}};
+  const std::vector<std::pair<std::string, std::string>> masks = {{"10.0.0.1", "255.0.0.0"},
+                                                                  {"172.16.0.1", "255.255.0.0"},
+                                                                  {"192.168.1.1", "255.255.255.0"},
+                                                                  {"224.0.0.1", "old"},
+                                                                  {"", "old"}};
   for (const auto& [ip, expected] : masks) {
     std::string mask = "old";
     DefaultNetmask(ip, mask);
@@ -99,8 +103,8 @@ TEST(PcUtilities, RunAndWaitAndShellStart) {
   EXPECT_EQ(RunForExitCode({"/nonexistent/program"}), -1);
   EXPECT_EQ(SplitCommandLine("a \"b c\" d"), (std::vector<std::string>{"a", "b c", "d"}));
   // Anything but a web address is refused before a program starts.
-  for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/", "http://", "& rm -rf /",
-                             "-oProxyCommand=x"})
+  for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/", "http://",
+                             "& rm -rf /", "-oProxyCommand=x"})
     EXPECT_FALSE(ShellStart(target)) << target;
 }
 
@@ -127,10 +131,11 @@ TEST(PcUtilities, FirmwareFolders) {
 }
 
 TEST(SystemChecks, KernelVersions) {
-  const std::vector<std::pair<std::string, bool>> cases = {{"4.19.0-26-amd64", false}, {"5.0.0", true},
-                                                           {"6.1.0-18-amd64", true},   {"6.18.44-fc", true},
-                                                           {"7.0", true},              {"garbage", false}};
-  for (const auto& [release, ok] : cases) EXPECT_EQ(KernelSupported(ParseKernelRelease(release)), ok) << release;
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"4.19.0-26-amd64", false}, {"5.0.0", true}, {"6.1.0-18-amd64", true},
+      {"6.18.44-fc", true},       {"7.0", true},   {"garbage", false}};
+  for (const auto& [release, ok] : cases)
+    EXPECT_EQ(KernelSupported(ParseKernelRelease(release)), ok) << release;
   EXPECT_EQ(ParseKernelRelease("6.1.0").minor, 1);
 }
 
@@ -151,19 +156,20 @@ TEST(ExitSummary, ListsWhatIsNotConfigured) {
   in.internetOk = false;
   in.deviceModel = QString("R-5301VL-Q1");
   in.bridgeMode = 1;
-  EXPECT_TRUE(BuildExitSummary(in).isEmpty()) << "a bridge of those models has no Internet of its own";
+  EXPECT_TRUE(BuildExitSummary(in).isEmpty())
+      << "a bridge of those models has no Internet of its own";
   in.bridgeMode = 0;
   in.hpavStatusOpen = true;
   in.hpavMode = 2;
   in.sipStatusOpen = false;
   in.dialRulesSet = false;
-  EXPECT_EQ(BuildExitSummary(in),
-            "Подключение к Интернету отсутствует или ограничено.\nПодключение к оператору IP-телефонии "
-            "отсутствует.\nАвтоматический выбор соединения не настроен.");
+  EXPECT_EQ(
+      BuildExitSummary(in),
+      "Подключение к Интернету отсутствует или ограничено.\nПодключение к оператору IP-телефонии "
+      "отсутствует.\nАвтоматический выбор соединения не настроен.");
   EXPECT_TRUE(IsFinalMenuForExit("HQL_Menu"));
   EXPECT_FALSE(IsFinalMenuForExit("9108_Menu"));
 }
-
 
 }  // namespace
 
@@ -180,8 +186,11 @@ struct TemplateWorld {
   TemplateSources sources;
   TemplateWorld() {
     qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
-    setup = std::make_unique<TSetup>("SETUP.INI", (dir.path() + "/").toStdString(), dir.path().toStdString());
-    sources.getText = [](const std::string& key) { return QString::fromStdString("{" + key + "}"); };
+    setup = std::make_unique<TSetup>("SETUP.INI", (dir.path() + "/").toStdString(),
+                                     dir.path().toStdString());
+    sources.getText = [](const std::string& key) {
+      return QString::fromStdString("{" + key + "}");
+    };
   }
   QString operator()(const char* key) { return FillTemplate(*setup, key, sources); }
 };
@@ -236,7 +245,8 @@ TEST(TemplateValues, OutsideDataIsEscapedButOwnMarkupStays) {
             "portal.example&quot; onclick=&quot;x</a>&nbsp;");
   s.PowerlineNew = {"00:11:22:33:44:55"};
   EXPECT_EQ(v("HQL_PW_NEW_DEV"),
-            "<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD width=15%><B>#</B></TD><TD><B>MAC</B></TD></TR>"
+            "<TABLE cellSpacing=5 cellPadding=0 border=0 ><TR><TD "
+            "width=15%><B>#</B></TD><TD><B>MAC</B></TD></TR>"
             "<TR><TD width=15%>1</TD><TD>00:11:22:33:44:55</TD></TR></TABLE>");
 }
 
@@ -270,15 +280,59 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
   TemplateWorld v;
   v.setup->Nmk = "changed";  // an unchanged key is a match of nothing, as the pages mean
   v.sources.pcAdapters = [] { return std::vector<PcAdapter>{}; };
-  const char* const keys[] = {
-      "WIFI_PORTAL", "FIRMWARE_UPDATE2", "ADSL_SPEED_RX", "ADSL_SPEED_TX", "LAN_SPEED", "DIAG_FILENAME", "VPI", "VCI",
-      "MODULATION", "ENCAPSULATION", "MULTIPLEXING", "WLAN_SEC_0", "WLAN_SEC_4", "INTERFACE_ERROR_TEXT", "WLAN_TEXT_1",
-      "WLAN_SEC", "WLAN_WEP_NOTE", "WLAN_NAME", "WLAN_KEY", "SIP_WWW", "SIP_EMAIL", "SIP_PHONES",
-      "WAN_CONNECT_PARAMS", "WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3",
-      "WAN_TYPE_CONNECT", "WAN_VPN_SERVER", "WAN_SERVICE_NAME", "WAN_LOGIN", "WAN_PASSWORD", "WAN_AUTH_TYPE",
-      "WAN_ENCODE_TYPE", "WAN_MAC", "NEW_DEVICE_IP", "PFS_DIAG_TABLE", "NET_IFACE_PARAMS", "IPTV_PORT0", "IPTV_PORT",
-      "HQL_PW_NEW_NMK", "HQL_PW_NEW_DEV", "HQL_PW_DEV", "HQL_PW_DAK_LIST_ERR", "HQL_PW2_PARAMS", "HPAV_MODE",
-      "HPAV_NMK", "STATUS_SIP", "DIAL_RULES_MESSAGE", "HPAV_DAK_LIST", "UTIL_TEXT"};
+  const char* const keys[] = {"WIFI_PORTAL",
+                              "FIRMWARE_UPDATE2",
+                              "ADSL_SPEED_RX",
+                              "ADSL_SPEED_TX",
+                              "LAN_SPEED",
+                              "DIAG_FILENAME",
+                              "VPI",
+                              "VCI",
+                              "MODULATION",
+                              "ENCAPSULATION",
+                              "MULTIPLEXING",
+                              "WLAN_SEC_0",
+                              "WLAN_SEC_4",
+                              "INTERFACE_ERROR_TEXT",
+                              "WLAN_TEXT_1",
+                              "WLAN_SEC",
+                              "WLAN_WEP_NOTE",
+                              "WLAN_NAME",
+                              "WLAN_KEY",
+                              "SIP_WWW",
+                              "SIP_EMAIL",
+                              "SIP_PHONES",
+                              "WAN_CONNECT_PARAMS",
+                              "WAN_IP",
+                              "WAN_MASK",
+                              "WAN_GATE",
+                              "WAN_DNS_1",
+                              "WAN_DNS_2",
+                              "WAN_DNS_3",
+                              "WAN_TYPE_CONNECT",
+                              "WAN_VPN_SERVER",
+                              "WAN_SERVICE_NAME",
+                              "WAN_LOGIN",
+                              "WAN_PASSWORD",
+                              "WAN_AUTH_TYPE",
+                              "WAN_ENCODE_TYPE",
+                              "WAN_MAC",
+                              "NEW_DEVICE_IP",
+                              "PFS_DIAG_TABLE",
+                              "NET_IFACE_PARAMS",
+                              "IPTV_PORT0",
+                              "IPTV_PORT",
+                              "HQL_PW_NEW_NMK",
+                              "HQL_PW_NEW_DEV",
+                              "HQL_PW_DEV",
+                              "HQL_PW_DAK_LIST_ERR",
+                              "HQL_PW2_PARAMS",
+                              "HPAV_MODE",
+                              "HPAV_NMK",
+                              "STATUS_SIP",
+                              "DIAL_RULES_MESSAGE",
+                              "HPAV_DAK_LIST",
+                              "UTIL_TEXT"};
   for (const char* key : keys) EXPECT_NE(v(key), "-") << key;
   for (const char* key : {"SETUP_WLAN", "PRODUCT_MODEL", "DEVICE_FULL_NAME", "SIP_PHONE_IP"})
     EXPECT_EQ(v(key), "-") << key;
@@ -290,12 +344,21 @@ TEST(TemplateValues, SipProviderContact) {
   int asked = -1;
   v.sources.sipProvider = [&asked](int number) {
     asked = number;
-    return number == 7 ? std::optional<SipProviderContact>({"www.sip.example", "a&b@sip.example", "+7 1", ""})
+    return number == 7 ? std::optional<SipProviderContact>(
+                             {"www.sip.example", "a&b@sip.example", "+7 1", ""})
                        : std::nullopt;
   };
-  const struct { int index; const char* key; QString value; } cases[] = {
-      {-1, "SIP_WWW", ""}, {-1, "SIP_EMAIL", ""}, {-1, "SIP_PHONES", ""},  // no provider chosen
-      {7, "SIP_WWW", "www.sip.example"}, {7, "SIP_EMAIL", "a&amp;b@sip.example"}, {7, "SIP_PHONES", "+7 1"},
+  const struct {
+    int index;
+    const char* key;
+    QString value;
+  } cases[] = {
+      {-1, "SIP_WWW", ""},
+      {-1, "SIP_EMAIL", ""},
+      {-1, "SIP_PHONES", ""},  // no provider chosen
+      {7, "SIP_WWW", "www.sip.example"},
+      {7, "SIP_EMAIL", "a&amp;b@sip.example"},
+      {7, "SIP_PHONES", "+7 1"},
       {3, "SIP_WWW", "-"},  // a chosen provider the list does not hold
   };
   for (const auto& c : cases) {
@@ -303,16 +366,21 @@ TEST(TemplateValues, SipProviderContact) {
     EXPECT_EQ(v(c.key), c.value) << c.index << " " << c.key;
   }
   EXPECT_EQ(asked, 3);
-  v.sources.sipProvider = [](int) { return std::optional<SipProviderContact>({"w", "e", "+7 1", "+7 2"}); };
+  v.sources.sipProvider = [](int) {
+    return std::optional<SipProviderContact>({"w", "e", "+7 1", "+7 2"});
+  };
   EXPECT_EQ(v("SIP_PHONES"), "+7 1, +7 2");
 }
 
 TEST(TemplateValues, UtilityTextFollowsTheTariffParameters) {
   TemplateWorld v;
-  const QString note = "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана иконка сетевого "
-                       "подключения.</p>";
-  const struct { const char* params; QString value; } cases[] = {
-      {"", ""}, {"-c pppoe", note}, {"pptp 10.0.0.1", note}, {"PPPoE", ""}, {"l2tp", ""}};
+  const QString note =
+      "<p>Для подключения к Интернету на рабочем столе вашего компьютера создана иконка сетевого "
+      "подключения.</p>";
+  const struct {
+    const char* params;
+    QString value;
+  } cases[] = {{"", ""}, {"-c pppoe", note}, {"pptp 10.0.0.1", note}, {"PPPoE", ""}, {"l2tp", ""}};
   for (const auto& c : cases) {
     v.sources.runUtilParams = [&c] { return std::string(c.params); };
     EXPECT_EQ(v("UTIL_TEXT"), c.value) << c.params;
@@ -340,8 +408,9 @@ TEST(TemplateValues, AdapterTableShowsWiredAdaptersWithFixedAddresses) {
   std::vector<PcAdapter> adapters(3);
   adapters[0] = {"dhcp0", 1, true, {{"10.0.0.5", "255.0.0.0"}}, "10.0.0.1", {}};
   adapters[1] = {"wlan0", 2, false, {{"10.1.0.5", "255.0.0.0"}}, "10.1.0.1", {}};
-  adapters[2] = {"lan<1>", 1, false, {{"192.168.1.2", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}}, "0.0.0.0",
-                 {"8.8.8.8", "0.0.0.0", "1.1.1.1"}};
+  adapters[2] = {"lan<1>",  1,
+                 false,     {{"192.168.1.2", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}},
+                 "0.0.0.0", {"8.8.8.8", "0.0.0.0", "1.1.1.1"}};
   EXPECT_EQ(AdapterTable(adapters),
             "<TABLE cellSpacing=5 cellPadding=0 border=0 >"
             "<TR><TD><B>Название адаптера:&nbsp;</B></TD><TD><B>lan&lt;1&gt;</B></TD></TR>"
@@ -359,7 +428,9 @@ TEST(TemplateValues, AdapterTableShowsWiredAdaptersWithFixedAddresses) {
 
 TEST(TemplateValues, AdapterTableFromTheInterfaceListing) {
   TemplateWorld v;
-  v.sources.pcAdapters = [] { return std::vector<PcAdapter>{{"eth0", 1, false, {{"10.0.0.2", "255.0.0.0"}}, "", {}}}; };
+  v.sources.pcAdapters = [] {
+    return std::vector<PcAdapter>{{"eth0", 1, false, {{"10.0.0.2", "255.0.0.0"}}, "", {}}};
+  };
   EXPECT_TRUE(v("NET_IFACE_PARAMS").contains("<B>eth0</B>"));
   v.sources.pcAdapters = []() -> std::vector<PcAdapter> { throw std::runtime_error("no listing"); };
   EXPECT_EQ(v("NET_IFACE_PARAMS"), "-") << "a listing that cannot be made";
@@ -380,7 +451,8 @@ class LocaleVariables {
     Set("LANG", lang);
   }
   ~LocaleVariables() {
-    for (const auto& [name, value] : saved) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    for (const auto& [name, value] : saved)
+      value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
   }
 
  private:
@@ -393,17 +465,22 @@ class LocaleVariables {
 };
 
 TEST(PcUtilities, GeoNationOfTheLocaleTerritory) {
-  const struct { const char* locale; int nation; } cases[] = {
-      {"ru_RU.UTF-8", 203}, {"be_BY.UTF-8", 29}, {"kk_KZ", 137}, {"uk_UA.UTF-8", 241},
+  const struct {
+    const char* locale;
+    int nation;
+  } cases[] = {
+      {"ru_RU.UTF-8", 203},  {"be_BY.UTF-8", 29}, {"kk_KZ", 137}, {"uk_UA.UTF-8", 241},
       {"ru_UA.KOI8-U", 241},  // the territory counts, not the language
-      {"be_BY@latin", 29},  {"en_US.UTF-8", 0}, {"de_DE", 0},       {"ru", 0},
-      {"C.UTF-8", 0},       {"POSIX", 0},       {"", 0},            {"ru_ru.UTF-8", 0},
+      {"be_BY@latin", 29},   {"en_US.UTF-8", 0},  {"de_DE", 0},   {"ru", 0},
+      {"C.UTF-8", 0},        {"POSIX", 0},        {"", 0},        {"ru_ru.UTF-8", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(GeoNationOfLocale(c.locale), c.nation) << c.locale;
 }
 
 TEST(PcUtilities, MessagesLocaleFollowsTheVariablesInOrder) {
-  const struct { const char *all, *messages, *lang, *locale; } cases[] = {
+  const struct {
+    const char *all, *messages, *lang, *locale;
+  } cases[] = {
       {"kk_KZ", "uk_UA", "ru_RU", "kk_KZ"},
       {"", "uk_UA", "ru_RU", "uk_UA"},  // an empty variable is not set
       {nullptr, nullptr, "ru_RU", "ru_RU"},
@@ -420,9 +497,11 @@ TEST(PcUtilities, GeoNationFromTheSettingTheRegistryOrTheLocale) {
   EngineFixture env;
   platform::win::Registry& registry = env.reg;
   EXPECT_EQ(GetGeoNation(registry), 29) << "no setting and no key: the locale";
-  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "x");
+  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)
+      ->WriteString("Nation", "x");
   EXPECT_EQ(GetGeoNation(registry), 29) << "odd data is no location";
-  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Nation", "137");
+  registry.Open(platform::win::Hive::CurrentUser, "Control Panel\\International\\Geo", true)
+      ->WriteString("Nation", "137");
   EXPECT_EQ(GetGeoNation(registry), 137);
   WriteText(env.program.Path() / "SETUP.INI", "[DEFAULT_SETTINGS]\nGEO_NATION=241\n");
   EXPECT_EQ(env.MakeSetup().GeoNation, 241);
@@ -436,21 +515,23 @@ TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
   QTemporaryDir dir;
   platform::win::Registry registry(dir.path().toStdString());
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections", true)
+      ->WriteInt("x", 1);
   registry.Open(platform::win::Hive::Users, "S-2_Classes", true)->WriteInt("x", 1);
   EXPECT_FALSE(SetDirectInternetSettings(registry, true)) << "one profile lacks the keys";
   auto key = registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->ReadInt("EnableAutodial"), 0);
   const auto blob =
-      registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections")->ReadBinary(
-          "DefaultConnectionSettings");
+      registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections")
+          ->ReadBinary("DefaultConnectionSettings");
   ASSERT_EQ(blob.size(), 52u);
   EXPECT_EQ(blob[0], 60);
   EXPECT_EQ(blob[4], 12);
   EXPECT_EQ(blob[8], 1);
   EXPECT_EQ(blob[24], 1);
-  EXPECT_FALSE(registry.KeyExists(platform::win::Hive::Users, "S-2_Classes\\Software")) << "no key is created";
+  EXPECT_FALSE(registry.KeyExists(platform::win::Hive::Users, "S-2_Classes\\Software"))
+      << "no key is created";
   EXPECT_FALSE(SetDirectInternetSettings(registry, false)) << "the current user has no such keys";
 }
 
@@ -465,15 +546,18 @@ TEST(TitlePlaceholders, ValuesFromTheWizardStateAndTheStoredNetworkKey) {
   EXPECT_EQ(TitlePlaceholderValue(s, "IPTV_STATUS", false), "Режим TVdock включен");
   EXPECT_EQ(TitlePlaceholderValue(s, "DIAG_FILENAME", false), "diag.zip");
   EXPECT_EQ(TitlePlaceholderValue(s, "err_word", false), "") << "keys are case-sensitive";
-  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", false, env.reg), QString::fromStdString(s.DefaultNmk))
+  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", false, env.reg),
+            QString::fromStdString(s.DefaultNmk))
       << "no key stored yet";
   RegWritePowerlineNmk("Secret-Net-1", env.reg);
   EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", false, env.reg), "Secret-Net-1");
-  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", true, env.reg), "") << "the sub-title knows only DeviceName";
+  EXPECT_EQ(TitlePlaceholderValue(s, "NMK_KEY", true, env.reg), "")
+      << "the sub-title knows only DeviceName";
   s.WlanStatusOpen = false;
   s.HpavStatusOpen = true;
   s.HpavMode = 0;
-  EXPECT_EQ(TitlePlaceholderValue(s, "MES_OPEND_OPTIONS", false), "Необходимо настроить сеть HomePlug AV");
+  EXPECT_EQ(TitlePlaceholderValue(s, "MES_OPEND_OPTIONS", false),
+            "Необходимо настроить сеть HomePlug AV");
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ TEST(StepTypeTable, NamesAndKinds) {
   EXPECT_EQ(t[8].kind, StepKind::None);
   EXPECT_EQ(t[7].next, NextRule::ProviderForm);
   EXPECT_EQ(t[77].next, NextRule::ListSelection);
-  for (uint16_t code : {4, 78, 86, 87, 151, 152, 157, 160}) EXPECT_EQ(t[code].next, NextRule::UpdateNextButton);
+  for (uint16_t code : {4, 78, 86, 87, 151, 152, 157, 160})
+    EXPECT_EQ(t[code].next, NextRule::UpdateNextButton);
   for (std::size_t i = 0; i < t.size(); ++i)
-    for (std::size_t j = i + 1; j < t.size(); ++j) ASSERT_NE(t[i].typeName, t[j].typeName) << i << " " << j;
+    for (std::size_t j = i + 1; j < t.size(); ++j)
+      ASSERT_NE(t[i].typeName, t[j].typeName) << i << " " << j;
 }
 
 TEST(StepFactory, FamilyRowsFindTheirCodeByClassName) {
@@ -44,7 +46,8 @@ TEST(StepFactory, UnknownOrDoubledClassesAreRefused) {
       {{"voip", {{"TStepText", CreatorOf<RecordingPage>()}}},
        "Step family \"voip\": the class TStepText is registered already by the family \"test\""},
       {{"router", {STEP_ROW(TStepAlgoritmExit), STEP_ROW(TStepAlgoritmExit)}},
-       "Step family \"router\": the class TStepAlgoritmExit is registered already by the family \"router\""},
+       "Step family \"router\": the class TStepAlgoritmExit is registered already by the family "
+       "\"router\""},
   };
   for (const Case& c : cases) {
     StepWorld w;
@@ -217,7 +220,9 @@ TEST(TStep, StepLineLoggedOnceWhenRepeated) {
 
 TEST(TStep, TitlePlaceholders) {
   StepWorld w;
-  w.services.titleValue = [](const QString& key, bool) { return key == "ERR_WORD" ? QString("E") : QString(); };
+  w.services.titleValue = [](const QString& key, bool) {
+    return key == "ERR_WORD" ? QString("E") : QString();
+  };
   RecordingPage p(w.services, 1);
   p.SetStepTitle("a [ERR_WORD] b [ERR_WORD] c");
   EXPECT_EQ(w.view.titles[TitleLine::StepName], "a E b [ERR_WORD] c");

@@ -22,7 +22,8 @@ struct FrameWorld : StepWorld {
       if (e.rfind("buttons:", 0) == 0) pages.push_back(e.substr(8));
     return pages;
   }
-  // Step 2 becomes an action whose work fails; step 1, with the failure outcome "Error", does first.
+  // Step 2 becomes an action whose work fails; step 1, with the failure outcome "Error", does
+  // first.
   void FailAtStep2(std::function<StepResult(LambdaAction&)> first) {
     scenario.Add(2, "B", kLambda);
     LambdaAction::failure = "Error";
@@ -69,22 +70,40 @@ TEST_P(StepFrame, WorkResultRunsAtMostOneOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepFrame,
-    testing::Values(
-        FrameCase{"OutcomeNow", [](LambdaAction&) { return StepResult::Outcome("Next"); }, "", {"NextPage"}, "Next",
-                  ""},
-        FrameCase{"NoOutcomeEndsTheChainAtTheStep", [](LambdaAction&) { return StepResult::None(); }, "", {},
-                  std::nullopt, ""},
-        FrameCase{"SecondOutcomeIgnored",
-                  [](LambdaAction& a) {
-                    a.NameOutcome("Other");
-                    return StepResult::Outcome("Next");
-                  },
-                  "", {"OtherPage"}, "Other", "Step A: the outcome Next is ignored, Other was named first"},
-        FrameCase{"ErrorBecomesTheFailureOutcome",
-                  [](LambdaAction&) -> StepResult { throw std::runtime_error("no reply"); }, "Error", {"ErrorPage"},
-                  "Error", "Step A failed: no reply"},
-        FrameCase{"UnknownOutcomeRunsStepZero", [](LambdaAction&) { return StepResult::Outcome("Missing"); }, "",
-                  {""}, "Missing", ""}),
+    testing::Values(FrameCase{"OutcomeNow",
+                              [](LambdaAction&) { return StepResult::Outcome("Next"); },
+                              "",
+                              {"NextPage"},
+                              "Next",
+                              ""},
+                    FrameCase{"NoOutcomeEndsTheChainAtTheStep",
+                              [](LambdaAction&) { return StepResult::None(); },
+                              "",
+                              {},
+                              std::nullopt,
+                              ""},
+                    FrameCase{"SecondOutcomeIgnored",
+                              [](LambdaAction& a) {
+                                a.NameOutcome("Other");
+                                return StepResult::Outcome("Next");
+                              },
+                              "",
+                              {"OtherPage"},
+                              "Other",
+                              "Step A: the outcome Next is ignored, Other was named first"},
+                    FrameCase{
+                        "ErrorBecomesTheFailureOutcome",
+                        [](LambdaAction&) -> StepResult { throw std::runtime_error("no reply"); },
+                        "Error",
+                        {"ErrorPage"},
+                        "Error",
+                        "Step A failed: no reply"},
+                    FrameCase{"UnknownOutcomeRunsStepZero",
+                              [](LambdaAction&) { return StepResult::Outcome("Missing"); },
+                              "",
+                              {""},
+                              "Missing",
+                              ""}),
     [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 TEST(StepFrame, ErrorWithoutFailureOutcomeReachesTheEntryPointLogged) {

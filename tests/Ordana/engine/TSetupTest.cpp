@@ -31,7 +31,8 @@ TEST(TSetup, DefaultsWithoutSettingsFile) {
   EXPECT_EQ(s.IniFileName, "SETUP.INI");
   EXPECT_EQ(s.ProgramDir, env.program.Path().string() + "/");
   EXPECT_EQ(s.DesktopDir, env.desktop.Path().string());
-  EXPECT_FALSE(std::filesystem::exists(env.program.Path() / "SETUP.INI"));  // reading creates nothing
+  EXPECT_FALSE(
+      std::filesystem::exists(env.program.Path() / "SETUP.INI"));  // reading creates nothing
 }
 
 TEST(TSetup, ConstructorDefaults) {
@@ -44,13 +45,15 @@ TEST(TSetup, ConstructorDefaults) {
   EXPECT_EQ(s.SipProviderIndex, -1);
   EXPECT_EQ(s.WanVpn.AuthType, 4);
   EXPECT_EQ(s.WanVpn.Encryption, 0);
-  for (bool flag : {s.SipStatusOpen, s.DialRulesSet, s.InternetOk, s.WanPppoe.SafeMode, s.WanIpSettings.DnsAuto,
-                    s.WlanNoScan, s.WlanScanAgain, s.RebuildPortGrid, s.ChannelsLoadPending, s.WlanModeN})
+  for (bool flag :
+       {s.SipStatusOpen, s.DialRulesSet, s.InternetOk, s.WanPppoe.SafeMode, s.WanIpSettings.DnsAuto,
+        s.WlanNoScan, s.WlanScanAgain, s.RebuildPortGrid, s.ChannelsLoadPending, s.WlanModeN})
     EXPECT_TRUE(flag);
-  for (bool flag : {s.CancelRequested.load(), s.EndRequested.load(), s.ServiceMode.load(), s.FinalMenu, s.NoStartPage,
-                    s.WlanStatusOpen, s.HpavStatusOpen, s.FaxMode, s.AnnexB, s.WlanScanOn, s.SkipLineDiag,
-                    s.WanPppoe.NoWanIp, s.WanPppoe.UseServiceName, s.WanVpn.Mppe, s.Wan8021xLogin.Enabled,
-                    s.FactoryPasswordReset, s.WlanOff})
+  for (bool flag :
+       {s.CancelRequested.load(), s.EndRequested.load(), s.ServiceMode.load(), s.FinalMenu,
+        s.NoStartPage, s.WlanStatusOpen, s.HpavStatusOpen, s.FaxMode, s.AnnexB, s.WlanScanOn,
+        s.SkipLineDiag, s.WanPppoe.NoWanIp, s.WanPppoe.UseServiceName, s.WanVpn.Mppe,
+        s.Wan8021xLogin.Enabled, s.FactoryPasswordReset, s.WlanOff})
     EXPECT_FALSE(flag);
   EXPECT_FALSE(s.WlanNetworks.has_value());
   EXPECT_FALSE(s.WlanScanResult.has_value());
@@ -63,8 +66,10 @@ TEST(TSetup, ConstructorDefaults) {
 TEST(TSetup, ReadsSettingsFileWithProfileSemantics) {
   EngineFixture env;
   WriteText(env.program.Path() / "SETUP.INI",
-            "[default_settings]\r\nftp_delay_cec = 45\r\ndefault_nmk=Site-Key-1\r\n[xml]\r\ndevicefile=\"devices-2.xml\"\r\n"
-            "DeviceFile=ignored.xml\r\n[TELNET]\r\nCI_RAS_CHAR=\"  ras# \"\r\nF_CI_WAN_ADSL_ST=adsl info\r\n");
+            "[default_settings]\r\nftp_delay_cec = "
+            "45\r\ndefault_nmk=Site-Key-1\r\n[xml]\r\ndevicefile=\"devices-2.xml\"\r\n"
+            "DeviceFile=ignored.xml\r\n[TELNET]\r\nCI_RAS_CHAR=\"  ras# "
+            "\"\r\nF_CI_WAN_ADSL_ST=adsl info\r\n");
   TSetup& s = env.MakeSetup();
   EXPECT_EQ(s.FtpDelaySec, 45);
   EXPECT_EQ(s.DefaultNmk, "Site-Key-1");
@@ -96,7 +101,8 @@ TEST(TSetup, RemembersDeviceAddressesFromTheRegistry) {
 TEST(TSetup, DamagedRememberedTimeDoesNotStopTheStart) {
   EngineFixture env;
   RegWriteR5300TMVAddress("192.168.1.20", "00:aa", 1, env.reg);
-  env.reg.Open(platform::win::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)
+  env.reg
+      .Open(platform::win::Hive::LocalMachine, "SOFTWARE\\OrvekRoutelynxParams\\R5300TMV", false)
       ->WriteInt("dt", 5);
   TSetup* s = nullptr;
   ASSERT_NO_THROW(s = &env.MakeSetup());
@@ -106,13 +112,19 @@ TEST(TSetup, DamagedRememberedTimeDoesNotStopTheStart) {
 
 TEST(TSetup, ProgramFilesFolderFromTheRegistry) {
   EngineFixture env;
-  env.reg.Open(platform::win::Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", true)
+  env.reg
+      .Open(platform::win::Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", true)
       ->WriteString("ProgramFilesDir", "/opt");
   EXPECT_EQ(env.MakeSetup().ProgramFilesDir, "/opt");
 }
 
 TEST(TSetup, WanAddressSettingsCompleteness) {
-  const struct { const char *ip, *mask, *gate; bool dnsAuto; const char* dns1; bool complete; } cases[] = {
+  const struct {
+    const char *ip, *mask, *gate;
+    bool dnsAuto;
+    const char* dns1;
+    bool complete;
+  } cases[] = {
       {"1.1.1.2", "255.0.0.0", "1.1.1.1", true, "", true},
       {"1.1.1.2", "255.0.0.0", "1.1.1.1", false, "8.8.8.8", true},
       {"1.1.1.2", "255.0.0.0", "1.1.1.1", false, "", false},
@@ -127,13 +139,19 @@ TEST(TSetup, WanAddressSettingsCompleteness) {
     settings.Gate = c.gate;
     settings.DnsAuto = c.dnsAuto;
     settings.Dns1 = c.dns1;
-    EXPECT_EQ(settings.Complete(), c.complete) << c.ip << "|" << c.mask << "|" << c.gate << "|" << c.dnsAuto;
+    EXPECT_EQ(settings.Complete(), c.complete)
+        << c.ip << "|" << c.mask << "|" << c.gate << "|" << c.dnsAuto;
   }
 }
 
 TEST(TSetup, VpnKeys) {
-  const struct { bool mppe; uint8_t auth; const char *mppeKey, *authKey; } cases[] = {
-      {true, 2, "4", "2"}, {true, 3, "4", "3"}, {true, 1, "0", "1"}, {false, 3, "0", "3"}, {true, 5, "0", "0"}, {false, 4, "0", "4"},
+  const struct {
+    bool mppe;
+    uint8_t auth;
+    const char *mppeKey, *authKey;
+  } cases[] = {
+      {true, 2, "4", "2"},  {true, 3, "4", "3"}, {true, 1, "0", "1"},
+      {false, 3, "0", "3"}, {true, 5, "0", "0"}, {false, 4, "0", "4"},
   };
   for (const auto& c : cases) {
     TWLAN_PPTP vpn;
@@ -145,9 +163,12 @@ TEST(TSetup, VpnKeys) {
 }
 
 TEST(TSetup, ScanColumns) {
-  const struct { const char* text; uint8_t security; } security[] = {
-      {"NO", 0}, {"WEP", 1}, {"WPA", 2}, {"WPA/WPA2", 2}, {"WPA2/WPA", 2}, {"WPA2", 3},
-      {"WPA-PSK", 4}, {"WPA-PSK WPA2-PSK TKIP", 4}, {"WPA2-PSK", 5}, {"wpa2", 6}, {"", 6}};
+  const struct {
+    const char* text;
+    uint8_t security;
+  } security[] = {{"NO", 0},       {"WEP", 1},  {"WPA", 2},     {"WPA/WPA2", 2},
+                  {"WPA2/WPA", 2}, {"WPA2", 3}, {"WPA-PSK", 4}, {"WPA-PSK WPA2-PSK TKIP", 4},
+                  {"WPA2-PSK", 5}, {"wpa2", 6}, {"", 6}};
   for (const auto& c : security) EXPECT_EQ(TWLAN::SecurityFromText(c.text), c.security) << c.text;
   EXPECT_EQ(TWLAN::BandFromText("(B)"), 0);
   EXPECT_EQ(TWLAN::BandFromText("(G)"), 1);
@@ -220,7 +241,8 @@ TEST(TSetup, SecretsCoverEveryPasswordAndKey) {
   EXPECT_EQ(secrets.front(), "p1");
   EXPECT_EQ(secrets[1], "devpass");
   for (int i = 2; i <= 19; ++i)
-    EXPECT_NE(std::find(secrets.begin(), secrets.end(), "p" + std::to_string(i)), secrets.end()) << i;
+    EXPECT_NE(std::find(secrets.begin(), secrets.end(), "p" + std::to_string(i)), secrets.end())
+        << i;
 }
 
 }  // namespace

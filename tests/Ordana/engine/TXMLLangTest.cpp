@@ -15,11 +15,15 @@ struct LanguageSpec {
   std::vector<std::pair<std::string, std::string>> texts;
 };
 
-std::string Enc(const std::string& utf8) { return EncodeText(QString::fromStdString(utf8)).toStdString(); }
+std::string Enc(const std::string& utf8) {
+  return EncodeText(QString::fromStdString(utf8)).toStdString();
+}
 
 // A scenario file with an empty steps part and the given languages.
 std::string ScenarioText(const std::vector<LanguageSpec>& languages) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scenario>\n  <steps/>\n  <!-- texts -->\n  <languages>\n";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scenario>\n  <steps/>\n  <!-- texts -->\n  "
+      "<languages>\n";
   for (const auto& language : languages) {
     xml += "    <" + Enc(language.code) + " xmlns=\"" + Enc(language.title) + "\"";
     for (const auto& [key, text] : language.texts) xml += " " + Enc(key) + "=\"" + Enc(text) + "\"";
@@ -30,7 +34,9 @@ std::string ScenarioText(const std::vector<LanguageSpec>& languages) {
 
 class RecordingMessageBox : public IMessageBox {
  public:
-  void Show(const QString& caption, const QString& text) override { shown.emplace_back(caption, text); }
+  void Show(const QString& caption, const QString& text) override {
+    shown.emplace_back(caption, text);
+  }
   std::vector<std::pair<QString, QString>> shown;
 };
 
@@ -38,13 +44,22 @@ class TXMLLangTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env.MakeSetup();
-    Write({{"RUSSIAN", "Русский", {{"ComRecNotPresent", "Нет текста"}, {"NotAdmin", " Нет прав."}, {"laORVK1", "Интернет-"}}},
-           {"ENGLISH", "English", {{"ComRecNotPresent", "No text"}, {"EnglishOnly", "only here"},
-                                   {"Device", "Set up <%DeviceName%> and <%DeviceName%>"}}},
+    Write({{"RUSSIAN",
+            "Русский",
+            {{"ComRecNotPresent", "Нет текста"},
+             {"NotAdmin", " Нет прав."},
+             {"laORVK1", "Интернет-"}}},
+           {"ENGLISH",
+            "English",
+            {{"ComRecNotPresent", "No text"},
+             {"EnglishOnly", "only here"},
+             {"Device", "Set up <%DeviceName%> and <%DeviceName%>"}}},
            {"GERMAN", "Deutsch", {}}});
   }
   void TearDown() override { CurrentLanguage = "RUSSIAN"; }
-  void Write(const std::vector<LanguageSpec>& languages) { WriteText(File(), ScenarioText(languages)); }
+  void Write(const std::vector<LanguageSpec>& languages) {
+    WriteText(File(), ScenarioText(languages));
+  }
   std::filesystem::path File() const { return env.program.Path() / "steps.xml"; }
 
   EngineFixture env;
@@ -91,8 +106,9 @@ TEST_F(TXMLLangTest, MissingComRecNotPresentUsesAFixedTextInsteadOfRecursing) {
 }
 
 TEST_F(TXMLLangTest, BadlyEncodedTextIsReportedAsMissing) {
-  WriteText(File(), "<s><steps/><l><" + Enc("RUSSIAN") + " xmlns=\"" + Enc("R") + "\" " + Enc("ComRecNotPresent") +
-                        "=\"" + Enc("No text") + "\" " + Enc("Bad") + "=\"A00G1\"/></l></s>");
+  WriteText(File(), "<s><steps/><l><" + Enc("RUSSIAN") + " xmlns=\"" + Enc("R") + "\" " +
+                        Enc("ComRecNotPresent") + "=\"" + Enc("No text") + "\" " + Enc("Bad") +
+                        "=\"A00G1\"/></l></s>");
   QString text;
   lang.GetText("Bad", text);
   EXPECT_TRUE(text.isEmpty());
@@ -102,7 +118,8 @@ TEST_F(TXMLLangTest, BadlyEncodedTextIsReportedAsMissing) {
 
 TEST_F(TXMLLangTest, DeviceNameReplacesTheFirstPlaceholderOnly) {
   CurrentLanguage = "ENGLISH";
-  EXPECT_EQ(lang.GetText("Device"), "Set up <%DeviceName%> and <%DeviceName%>");  // no current device
+  EXPECT_EQ(lang.GetText("Device"),
+            "Set up <%DeviceName%> and <%DeviceName%>");  // no current device
   FakeDevice device;
   env.state->DeviceFacts = &device;
   env.state->CurrentDevice = device.Dev();
@@ -122,7 +139,9 @@ TEST_F(TXMLLangTest, LoadLanguagesInFileOrder) {
 
 TEST_F(TXMLLangTest, TranslateControlCaptionsByObjectName) {
   std::vector<std::pair<QString, QString>> captions;
-  lang.CaptionSetter = [&](QObject& control, const QString& caption) { captions.emplace_back(control.objectName(), caption); };
+  lang.CaptionSetter = [&](QObject& control, const QString& caption) {
+    captions.emplace_back(control.objectName(), caption);
+  };
   QObject named, unnamed;
   named.setObjectName("laORVK1");
   unnamed.setObjectName("laUnknown");
@@ -141,10 +160,14 @@ TEST_F(TXMLLangTest, ChangedFileIsReadAgain) {
 }
 
 TEST_F(TXMLLangTest, FileFaultsNameTheFile) {
-  const struct { std::string content; std::string fault; } cases[] = {
+  const struct {
+    std::string content;
+    std::string fault;
+  } cases[] = {
       {"<scenario><steps/><languages>", "steps.xml:1:"},
       {"<scenario><steps/></scenario>", "steps.xml: there is no language section"},
-      {"<s><steps/><l><A00G1 xmlns=\"A\"/></l></s>", "steps.xml: the language element A00G1 has a malformed name"},
+      {"<s><steps/><l><A00G1 xmlns=\"A\"/></l></s>",
+       "steps.xml: the language element A00G1 has a malformed name"},
   };
   for (const auto& c : cases) {
     WriteText(File(), c.content);

@@ -5,7 +5,9 @@
 #include <random>
 
 TEST(TextCodec, EncodesEachCodeUnitAsFourUpperCaseDigits) {
-  const struct { std::u16string plain, encoded; } cases[] = {
+  const struct {
+    std::u16string plain, encoded;
+  } cases[] = {
       {u"", u"A"},
       {u"abc", u"A006100620063"},
       {u"\u0416", u"A0416"},
@@ -19,7 +21,9 @@ TEST(TextCodec, EncodesEachCodeUnitAsFourUpperCaseDigits) {
 }
 
 TEST(TextCodec, DecodesLeniently) {
-  const struct { std::u16string encoded, plain; } cases[] = {
+  const struct {
+    std::u16string encoded, plain;
+  } cases[] = {
       {u"", u""},
       {u"A", u""},
       {u"A006100620063x", u"abc"},  // one trailing character is ignored
@@ -28,11 +32,14 @@ TEST(TextCodec, DecodesLeniently) {
       {u"A04160416", u"\u0416\u0416"},
       {u"A041f", u"\u041F"},  // lower-case digits
   };
-  for (const auto& c : cases) EXPECT_EQ(textcodec::Decode(c.encoded), c.plain) << std::string(c.encoded.begin(), c.encoded.end());
+  for (const auto& c : cases)
+    EXPECT_EQ(textcodec::Decode(c.encoded), c.plain)
+        << std::string(c.encoded.begin(), c.encoded.end());
 }
 
 TEST(TextCodec, RejectsMalformedText) {
-  for (const std::u16string bad : {u"A006100620063xy", u"A006100620063xyz", u"A00G1", u"A 061", u"A+061", u"A0x61", u"A00"})
+  for (const std::u16string bad :
+       {u"A006100620063xy", u"A006100620063xyz", u"A00G1", u"A 061", u"A+061", u"A0x61", u"A00"})
     EXPECT_THROW(textcodec::Decode(bad), ConversionError) << std::string(bad.begin(), bad.end());
 }
 

@@ -33,9 +33,10 @@ TEST_F(WriteLogTest, FramesEntriesAndContinuesRawOutput) {
   WriteLogLine("second");
   WriteLogRaw("raw");
   WriteLog("third");
-  EXPECT_EQ(Log(),
-            "<11.12.2026 16:30:05>  first\r\n<11.12.2026 16:30:05>  second<11.12.2026 16:30:05>  raw"
-            "\r\n<11.12.2026 16:30:05>  third");
+  EXPECT_EQ(
+      Log(),
+      "<11.12.2026 16:30:05>  first\r\n<11.12.2026 16:30:05>  second<11.12.2026 16:30:05>  raw"
+      "\r\n<11.12.2026 16:30:05>  third");
 }
 
 TEST_F(WriteLogTest, CreatesTheLogForTheOwnerOnly) {
@@ -57,13 +58,17 @@ TEST(CleanLogText, CutsEverySecretBeforeOtherReplacements) {
   s.WlanKey = "wlan-key";
   s.Nmk = "HomePlugAV-nmk";
   s.DakList.push_back(std::make_unique<TDAK>(TDAK{"DAKKEY-1", true}));
-  const struct { std::string in, out; } cases[] = {
+  const struct {
+    std::string in, out;
+  } cases[] = {
       {"pw ab and ab", "pw  and "},
-      {"aabb", ""},                         // a secret re-formed by a cut goes too
-      {"new x9108y", "new "},               // the model code does not shield a secret
+      {"aabb", ""},            // a secret re-formed by a cut goes too
+      {"new x9108y", "new "},  // the model code does not shield a secret
       {"model 9108", "model SLV"},
-      {"a\x1b" "7b", ""},                   // a save-cursor pair inside a secret
-      {"keep \x1b[0m", "keep \x1b[0m"},     // other escape sequences stay
+      {"a\x1b"
+       "7b",
+       ""},                              // a save-cursor pair inside a secret
+      {"keep \x1b[0m", "keep \x1b[0m"},  // other escape sequences stay
       {"sip-secret pppoe-pw vpn-pw dot1x-pw wlan-key HomePlugAV-nmk DAKKEY-1", "      "},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanLogText(c.in), c.out) << c.in;
@@ -111,13 +116,16 @@ TEST_F(WriteLogTest, HeldRawTailIsWrittenBeforeTheNextEntry) {
   env.state->ChannelPassword = "secret";
   WriteLogRaw("ends with se");
   WriteLog("next");
-  EXPECT_EQ(Log(), "<11.12.2026 16:30:05>  ends with <11.12.2026 16:30:05>  se\r\n<11.12.2026 16:30:05>  next");
+  EXPECT_EQ(
+      Log(),
+      "<11.12.2026 16:30:05>  ends with <11.12.2026 16:30:05>  se\r\n<11.12.2026 16:30:05>  next");
 }
 
 // The console text of the log: the raw entries joined, without their time stamps.
 std::string JoinedConsoleText(std::string log) {
   const std::string stamp = "<11.12.2026 16:30:05>  ";
-  for (auto pos = log.find(stamp); pos != std::string::npos; pos = log.find(stamp, pos)) log.erase(pos, stamp.size());
+  for (auto pos = log.find(stamp); pos != std::string::npos; pos = log.find(stamp, pos))
+    log.erase(pos, stamp.size());
   return log;
 }
 
@@ -158,17 +166,30 @@ TEST_F(WriteLogTest, NoChunkingLetsASecretThrough) {
   env.state->WlanKey = secrets[2];
   env.state->Nmk = secrets[3];
   std::mt19937 random(20261211);  // fixed, so a failure repeats
-  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
   for (int round = 0; round < 2000; ++round) {
     std::string text;
     for (std::size_t pieces = 1 + below(12); pieces > 0; --pieces) {
       const std::string& secret = secrets[below(secrets.size())];
       switch (below(5)) {
-        case 0: text += secret; break;
-        case 1: text += secret.substr(0, below(secret.size())); break;
-        case 2: text += secret.substr(below(secret.size())); break;
-        case 3: text += "\x1b" "7"; break;
-        default: text += " 9108x\x1b"[below(7)];
+        case 0:
+          text += secret;
+          break;
+        case 1:
+          text += secret.substr(0, below(secret.size()));
+          break;
+        case 2:
+          text += secret.substr(below(secret.size()));
+          break;
+        case 3:
+          text +=
+              "\x1b"
+              "7";
+          break;
+        default:
+          text += " 9108x\x1b"[below(7)];
       }
     }
     std::vector<std::string> chunks;
@@ -183,8 +204,10 @@ TEST_F(WriteLogTest, NoChunkingLetsASecretThrough) {
     std::string shown;
     for (const auto& chunk : chunks) shown += "[" + chunk + "]";
     for (const auto& hidden : {secrets[0], secrets[1], secrets[2], secrets[3], std::string("9108"),
-                               std::string("\x1b" "7")})
-      ASSERT_EQ(console.find(hidden), std::string::npos) << "round " << round << ": " << shown << " -> " << console;
+                               std::string("\x1b"
+                                           "7")})
+      ASSERT_EQ(console.find(hidden), std::string::npos)
+          << "round " << round << ": " << shown << " -> " << console;
     std::filesystem::remove(env.program.Path() / "LOG.TXT");
   }
 }

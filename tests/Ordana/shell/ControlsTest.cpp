@@ -98,7 +98,8 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   QTest::keyClicks(first, "00");
   EXPECT_EQ(first->text(), "223");
   ASSERT_GE(invalid.count(), 1);
-  EXPECT_EQ(invalid.first().at(1).toString(), "300 - неверное значение. Укажите число в диапазоне от 1 до 223.");
+  EXPECT_EQ(invalid.first().at(1).toString(),
+            "300 - неверное значение. Укажите число в диапазоне от 1 до 223.");
 
   first->clear();
   QTest::keyClicks(first, "0");
@@ -123,7 +124,8 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   EXPECT_FALSE(f.edit->Field(2)->isReadOnly()) << "writable again after the key is released";
 
   QTest::keyClicks(f.edit->Field(3), "9.");
-  EXPECT_EQ(f.edit->Field(3)->text(), "9") << "a full stop in the last field is no part of the number";
+  EXPECT_EQ(f.edit->Field(3)->text(), "9")
+      << "a full stop in the last field is no part of the number";
   f.edit->Field(0)->clear();
   QTest::keyClicks(f.edit->Field(0), ". ");
   EXPECT_EQ(f.edit->Field(0)->text(), "") << "nor in an empty field";
@@ -234,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(Gauge, GaugeCap,
                                            GaugeCase{"MaximumLoweredBelowProgress", 50, 15, -1, 15},
                                            GaugeCase{"MaximumLoweredAboveProgress", 10, 15, -1, 10},
                                            GaugeCase{"OneTickPastTheEnd", 14, 15, 16, 15}),
-                         [](const ::testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GaugeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
   App();
@@ -305,8 +309,12 @@ TEST_P(LockFolder, RefusesWhatAnotherUserCouldControl) {
   }
 }
 
-void Chown(const QString& path, uid_t uid) { ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0); }
-void Chmod(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+void Chown(const QString& path, uid_t uid) {
+  ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0);
+}
+void Chmod(const QString& path, mode_t mode) {
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
 void MakeLock(const QString& folder, mode_t mode) {
   QFile lock(folder + "/Orvek_Routelynx.lock");
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -316,34 +324,40 @@ void MakeLock(const QString& folder, mode_t mode) {
 
 INSTANTIATE_TEST_SUITE_P(
     SingleInstance, LockFolder,
-    ::testing::Values(
-        LockCase{"Normal", false, [](const QString&, const QString&) {}, true, ""},
-        LockCase{"FolderOfAnotherUser", true, [](const QString& f, const QString&) { Chown(f, kOtherUid); }, false,
-                 "belongs to another user"},
-        LockCase{"GroupWritableFolder", false, [](const QString& f, const QString&) { Chmod(f, 0770); }, false,
-                 "lets other users in"},
-        LockCase{"WorldWritableFolder", false, [](const QString& f, const QString&) { Chmod(f, 01777); }, false,
-                 "lets other users in"},
-        LockCase{"FolderIsALink", false,
-                 [](const QString& f, const QString& e) {
-                   QDir(f).removeRecursively();
-                   ASSERT_TRUE(QFile::link(e, f));
-                 },
-                 false, "lock folder"},
-        LockCase{"LockIsALink", false,
-                 [](const QString& f, const QString& e) {
-                   ASSERT_TRUE(QFile::link(e + "/target", f + "/Orvek_Routelynx.lock"));
-                 },
-                 false, "symbolic link"},
-        LockCase{"LockOfAnotherUser", true,
-                 [](const QString& f, const QString&) {
-                   MakeLock(f, 0600);
-                   Chown(f + "/Orvek_Routelynx.lock", kOtherUid);
-                 },
-                 false, "belongs to another user"},
-        LockCase{"LockWritableByOthers", false, [](const QString& f, const QString&) { MakeLock(f, 0666); }, false,
-                 "lets other users in"},
-        LockCase{"OwnLockLeftBehind", false, [](const QString& f, const QString&) { MakeLock(f, 0600); }, true, ""}),
+    ::testing::Values(LockCase{"Normal", false, [](const QString&, const QString&) {}, true, ""},
+                      LockCase{"FolderOfAnotherUser", true,
+                               [](const QString& f, const QString&) { Chown(f, kOtherUid); }, false,
+                               "belongs to another user"},
+                      LockCase{"GroupWritableFolder", false,
+                               [](const QString& f, const QString&) { Chmod(f, 0770); }, false,
+                               "lets other users in"},
+                      LockCase{"WorldWritableFolder", false,
+                               [](const QString& f, const QString&) { Chmod(f, 01777); }, false,
+                               "lets other users in"},
+                      LockCase{"FolderIsALink", false,
+                               [](const QString& f, const QString& e) {
+                                 QDir(f).removeRecursively();
+                                 ASSERT_TRUE(QFile::link(e, f));
+                               },
+                               false, "lock folder"},
+                      LockCase{"LockIsALink", false,
+                               [](const QString& f, const QString& e) {
+                                 ASSERT_TRUE(
+                                     QFile::link(e + "/target", f + "/Orvek_Routelynx.lock"));
+                               },
+                               false, "symbolic link"},
+                      LockCase{"LockOfAnotherUser", true,
+                               [](const QString& f, const QString&) {
+                                 MakeLock(f, 0600);
+                                 Chown(f + "/Orvek_Routelynx.lock", kOtherUid);
+                               },
+                               false, "belongs to another user"},
+                      LockCase{"LockWritableByOthers", false,
+                               [](const QString& f, const QString&) { MakeLock(f, 0666); }, false,
+                               "lets other users in"},
+                      LockCase{"OwnLockLeftBehind", false,
+                               [](const QString& f, const QString&) { MakeLock(f, 0600); }, true,
+                               ""}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 // Root never takes a folder that another user could have made first; other users take their own
@@ -363,7 +377,8 @@ TEST(SingleInstance, ChoosesAFolderOnlyTheUserCanOwn) {
   Chown(link, 1000);
   const QString run = "/run/routelynx", tmp = "/tmp";
   EXPECT_EQ(SingleInstance::ChooseFolder(0, "", tmp, run), run) << "as under sudo";
-  EXPECT_EQ(SingleInstance::ChooseFolder(0, userOwn, tmp, run), run) << "the caller's folder passed on by sudo";
+  EXPECT_EQ(SingleInstance::ChooseFolder(0, userOwn, tmp, run), run)
+      << "the caller's folder passed on by sudo";
   EXPECT_EQ(SingleInstance::ChooseFolder(0, rootOwn, tmp, run), rootOwn);
   EXPECT_EQ(SingleInstance::ChooseFolder(1000, userOwn, tmp, run), userOwn);
   EXPECT_EQ(SingleInstance::ChooseFolder(1000, userOpen, tmp, run), "/tmp/routelynx-1000");
@@ -393,8 +408,9 @@ TEST(ComponentRegistration, RegistersPelixThenKestrumSilently) {
   tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   std::vector<int> waits;
   std::vector<std::string> log;
-  RegisterComponentServers(dir.path(), [&](int ms) { waits.push_back(ms); },
-                           [&](const std::string& s) { log.push_back(s); });
+  RegisterComponentServers(
+      dir.path(), [&](int ms) { waits.push_back(ms); },
+      [&](const std::string& s) { log.push_back(s); });
   QFile calls(dir.path() + "/calls");
   ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(calls.readAll()),
@@ -412,19 +428,23 @@ TEST(ComponentRegistration, ChecksTheToolAndLogsFailures) {
     bool runs;
     std::string logged;
   } cases[] = {
-      {"group-writable tool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup |
-                                  QFile::ExeGroup, "0", false, "is not run: it is writable by group or others"},
-      {"refused server", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, "6", true, "with code 6"},
+      {"group-writable tool",
+       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup,
+       "0", false, "is not run: it is writable by group or others"},
+      {"refused server", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, "6", true,
+       "with code 6"},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
     QFile tool(dir.path() + "/regsvr32");
     tool.open(QIODevice::WriteOnly);
-    tool.write(("#!/bin/sh\necho \"$@\" >> '" + dir.path() + "/calls'\nexit " + c.exitCode + "\n").toUtf8());
+    tool.write(("#!/bin/sh\necho \"$@\" >> '" + dir.path() + "/calls'\nexit " + c.exitCode + "\n")
+                   .toUtf8());
     tool.close();
     tool.setPermissions(c.permissions);
     std::vector<std::string> log;
-    RegisterComponentServers(dir.path(), [](int) {}, [&](const std::string& s) { log.push_back(s); });
+    RegisterComponentServers(
+        dir.path(), [](int) {}, [&](const std::string& s) { log.push_back(s); });
     EXPECT_EQ(QFile::exists(dir.path() + "/calls"), c.runs) << c.name;
     ASSERT_FALSE(log.empty()) << c.name;
     EXPECT_NE(log.front().find(c.logged), std::string::npos) << c.name << ": " << log.front();

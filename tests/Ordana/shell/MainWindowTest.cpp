@@ -36,7 +36,8 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
   EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
   EXPECT_EQ(f.Button("NEXT")->text(), "Далее");
-  EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString())) << "step 401 marks the last run clean";
+  EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString()))
+      << "step 401 marks the last run clean";
   EXPECT_FALSE(QFile::exists(f.programDir + "html/tmp.htm")) << "step 401 is shown as it is";
   Screenshot(main, "01-start");
 
@@ -50,7 +51,8 @@ TEST(MainWindow, WalksTheSampleScenario) {
   struct stat st {};
   ASSERT_EQ(stat(QFile::encodeName(tmp).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_TRUE(main.Browser()->toPlainText().contains("Перед началом")) << main.Browser()->toPlainText().toStdString();
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("Перед началом"))
+      << main.Browser()->toPlainText().toStdString();
   Screenshot(main, "02-html-page");
 
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
@@ -76,11 +78,15 @@ TEST(MainWindow, WalksTheSampleScenario) {
   database.GetDevice(device.Model, device.Device);
   f.setup->CurrentDevice = &device;
   TemplateSources sources;
-  sources.deviceValue = [&](const QString& key) { return DeviceTemplateValue(*f.setup, database, key); };
-  TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(*f.setup, key, sources); });
+  sources.deviceValue = [&](const QString& key) {
+    return DeviceTemplateValue(*f.setup, database, key);
+  };
+  TStepWeb::SetTemplateFill(
+      [&](const QString& key) { return FillTemplate(*f.setup, key, sources); });
   f.factory->RunStep(1002);
   EXPECT_EQ(f.Step(), "DeviceFound");
-  EXPECT_TRUE(main.Browser()->toPlainText().contains("Орвек R-5300")) << main.Browser()->toPlainText().toStdString();
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("Орвек R-5300"))
+      << main.Browser()->toPlainText().toStdString();
   EXPECT_TRUE(main.Browser()->toPlainText().contains("V2.0(AB.1) | 01/06/2009"));
   Screenshot(main, "03b-device-found");
 
@@ -124,7 +130,8 @@ TEST(ProgramFolder, IsMadeFromThePristineSampleOnly) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   MakeProgramFolder(fresh, built);
-  for (const char* sample : {"steps.xml", "SETUP.INI", "html/start.htm", "html/wizard.css", "images/top.jpg"})
+  for (const char* sample :
+       {"steps.xml", "SETUP.INI", "html/start.htm", "html/wizard.css", "images/top.jpg"})
     EXPECT_TRUE(QFile::exists(fresh + "/" + sample)) << sample;
   for (const char* leftover : {"html/tmp.htm", "LOG.TXT", "rbacktmp.ini"})
     EXPECT_FALSE(QFile::exists(fresh + "/" + leftover)) << leftover;
@@ -147,7 +154,9 @@ TEST(MainWindow, FirstActivationRunsOnceAndWarnsNonAdministrators) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
   hooks.isAdmin = [] { return false; };
-  hooks.getText = [](const QString& key) { return key == "NotAdmin" ? QString(" no rights") : QString(); };
+  hooks.getText = [](const QString& key) {
+    return key == "NotAdmin" ? QString(" no rights") : QString();
+  };
   TfmMAIN& main = f.Start(hooks);
   ASSERT_EQ(f.messages.size(), 1u);
   EXPECT_EQ(f.messages[0], "[002] no rights");
@@ -161,7 +170,9 @@ TEST(MainWindow, OldKernelIsRefused) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
   hooks.kernelSupported = [] { return false; };
-  hooks.getText = [](const QString& key) { return key == "Windows2000XP" ? QString("unsupported") : QString(); };
+  hooks.getText = [](const QString& key) {
+    return key == "Windows2000XP" ? QString("unsupported") : QString();
+  };
   TfmMAIN main(f.programDir, {"Ordana"}, f.services, hooks);
   EXPECT_FALSE(main.StartAllowed());
   ASSERT_EQ(f.messages.size(), 1u);
@@ -240,7 +251,8 @@ TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
   EXPECT_TRUE(main.cursor().shape() == Qt::WaitCursor);
   main.SetGaugeProgress(2);
   Gauge* gauge = main.findChildren<Gauge*>().front();
-  EXPECT_TRUE(QTest::qWaitFor([gauge] { return gauge->Progress() == 3; }, 10000)) << "the gauge timer ticks";
+  EXPECT_TRUE(QTest::qWaitFor([gauge] { return gauge->Progress() == 3; }, 10000))
+      << "the gauge timer ticks";
   Screenshot(main, "05-progress");
 }
 
@@ -261,7 +273,8 @@ TEST(MainWindow, FoundDevicesGridKeepsThePageColoursOnSelectedRows) {
   int darkest = 255;
   const QRect text = grid->visualRect(grid->model()->index(0, 0));
   for (int y = text.top(); y <= text.bottom(); ++y)
-    for (int x = text.left(); x < text.right(); ++x) darkest = std::min(darkest, qGray(cells.pixel(x, y)));
+    for (int x = text.left(); x < text.right(); ++x)
+      darkest = std::min(darkest, qGray(cells.pixel(x, y)));
   EXPECT_NEAR(darkest, 102, 12) << "the text is drawn in the wizard's grey";
 }
 
@@ -281,7 +294,8 @@ TEST(MainWindow, ShutdownRollsBackAfterTheExitFlagAndOpensTheStartPageEvenOnErro
   hooks.openStartPage = [&] { order.push_back("start page"); };
   TfmMAIN& main = f.Start(hooks);
   main.close();
-  EXPECT_EQ(order, (std::vector<std::string>{"wait 300", "rollback after exit flag", "start page"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"wait 300", "rollback after exit flag", "start page"}));
   ASSERT_EQ(f.messages.size(), 1u) << "the rollback's error is shown";
   EXPECT_EQ(f.messages[0], "rollback failed");
   f.factory->RunStep(10);
@@ -293,7 +307,8 @@ TEST(MainWindow, ShutdownSetsTheDeviceWebSessionTimeOutFirstAndIgnoresItsFailure
   MainWindowHooks hooks = f.Hooks();
   std::vector<std::string> order;
   hooks.setDeviceWebSessionTimeout = [&] {
-    order.push_back(f.services.exitFlag ? "web session after exit flag" : "web session before exit flag");
+    order.push_back(f.services.exitFlag ? "web session after exit flag"
+                                        : "web session before exit flag");
     throw std::runtime_error("device gone");
   };
   hooks.rollbackPcChanges = [&] { order.push_back("rollback"); };
@@ -312,7 +327,8 @@ TEST(MainWindow, ServiceModeClosesAtOnce) {
   int rollbacks = 0;
   hooks.rollbackPcChanges = [&] { ++rollbacks; };
   hooks.setDeviceWebSessionTimeout = [&] { ++rollbacks; };
-  f.main = std::make_unique<TfmMAIN>(f.programDir, QStringList{"Ordana", "/code"}, f.services, hooks);
+  f.main =
+      std::make_unique<TfmMAIN>(f.programDir, QStringList{"Ordana", "/code"}, f.services, hooks);
   f.main->show();
   f.main->FormActivate();
   EXPECT_TRUE(serviceMode);
@@ -323,7 +339,9 @@ TEST(MainWindow, ServiceModeClosesAtOnce) {
 TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
-  hooks.getText = [](const QString& key) { return key == "About.htm" ? QString("html/about.htm") : key; };
+  hooks.getText = [](const QString& key) {
+    return key == "About.htm" ? QString("html/about.htm") : key;
+  };
   TfmMAIN& main = f.Start(hooks);
   main.move(100, 50);
   QTest::mouseClick(main.findChild<QLabel*>("imHelp"), Qt::LeftButton);
@@ -337,10 +355,14 @@ TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
 enum class WayOut { CloseIcon, ExitButton, ExitStep, SystemClose };
 std::string WayOutName(WayOut way) {
   switch (way) {
-    case WayOut::CloseIcon: return "CloseIcon";
-    case WayOut::ExitButton: return "ExitButton";
-    case WayOut::ExitStep: return "ExitStep";
-    case WayOut::SystemClose: return "SystemClose";
+    case WayOut::CloseIcon:
+      return "CloseIcon";
+    case WayOut::ExitButton:
+      return "ExitButton";
+    case WayOut::ExitStep:
+      return "ExitStep";
+    case WayOut::SystemClose:
+      return "SystemClose";
   }
   return "";
 }
@@ -349,17 +371,27 @@ class LeavingWithTheAboutWindowOpen : public ::testing::TestWithParam<WayOut> {}
 TEST_P(LeavingWithTheAboutWindowOpen, EndsTheEventLoop) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
-  hooks.getText = [](const QString& key) { return key == "About.htm" ? QString("html/about.htm") : key; };
+  hooks.getText = [](const QString& key) {
+    return key == "About.htm" ? QString("html/about.htm") : key;
+  };
   TfmMAIN& main = f.Start(hooks);
   QTest::mouseClick(main.findChild<QLabel*>("imHelp"), Qt::LeftButton);
   QWidget* about = &TfmAbout::Instance(f.programDir);
   ASSERT_TRUE(about->isVisible());
   QTimer::singleShot(0, &main, [&] {
     switch (GetParam()) {
-      case WayOut::CloseIcon: QTest::mouseClick(main.findChild<QLabel*>("imClose"), Qt::LeftButton); break;
-      case WayOut::ExitButton: QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton); break;
-      case WayOut::ExitStep: main.CloseMainWindow(); break;
-      case WayOut::SystemClose: main.close(); break;
+      case WayOut::CloseIcon:
+        QTest::mouseClick(main.findChild<QLabel*>("imClose"), Qt::LeftButton);
+        break;
+      case WayOut::ExitButton:
+        QTest::mouseClick(f.Button("EXIT"), Qt::LeftButton);
+        break;
+      case WayOut::ExitStep:
+        main.CloseMainWindow();
+        break;
+      case WayOut::SystemClose:
+        main.close();
+        break;
     }
   });
   // A loop that the way out does not end is stopped here and reported.
@@ -377,7 +409,9 @@ TEST_P(LeavingWithTheAboutWindowOpen, EndsTheEventLoop) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, LeavingWithTheAboutWindowOpen,
                          ::testing::Values(WayOut::CloseIcon, WayOut::ExitButton, WayOut::ExitStep,
                                            WayOut::SystemClose),
-                         [](const ::testing::TestParamInfo<WayOut>& info) { return WayOutName(info.param); });
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                           return WayOutName(info.param);
+                         });
 
 TEST(WebWindow, FollowsLocalLinksInsideAndSendsWebAddressesOut) {
   ShellFixture f;
@@ -392,7 +426,8 @@ TEST(WebWindow, FollowsLocalLinksInsideAndSendsWebAddressesOut) {
     emit web.WebBrowser()->anchorClicked(QUrl("https://example.org/help"));
     web.reject();
   });
-  web.ShowFile(f.programDir + "html/prepare.htm", [&opened](const QString& url) { opened.push_back(url); });
+  web.ShowFile(f.programDir + "html/prepare.htm",
+               [&opened](const QString& url) { opened.push_back(url); });
   EXPECT_EQ(afterLocal, QUrl::fromLocalFile(f.programDir + "html/about.htm"));
   EXPECT_EQ(afterMissing, afterLocal) << "a link to a missing file changes nothing";
   ASSERT_EQ(opened.size(), 1u);
@@ -484,7 +519,8 @@ TEST(HtmlPage, MissingTemplateIsLoggedAndThePreviousPageStays) {
   page.ShowPage(f.programDir + "html/missing.htm");
   EXPECT_EQ(main.Browser()->source(), shown);
   ASSERT_FALSE(f.log.empty());
-  EXPECT_EQ(f.log.back(), "Error 035. HTML-file not present " + (f.programDir + "html/missing.htm").toStdString());
+  EXPECT_EQ(f.log.back(), "Error 035. HTML-file not present " +
+                              (f.programDir + "html/missing.htm").toStdString());
 }
 
 class ThrowingPage : public TStep {

@@ -77,8 +77,7 @@ TEST(ManualBranch, AddsAChannelFromTheListAndGoesOnToThePortGrid) {
   ASSERT_EQ(f.PageName(), "Manual_ChannelList");
   EXPECT_EQ(dynamic_cast<TStepMChannelList&>(*f.Page()).sgCHANNEL_LIST->rowCount(), 2);
   for (const char* page :
-       {"Manual_LanIp", "Manual_LanDhcp", "Manual_DNS", "Manual_Modulation",
-                           "Manual_PVC"}) {
+       {"Manual_LanIp", "Manual_LanDhcp", "Manual_DNS", "Manual_Modulation", "Manual_PVC"}) {
     f.Next();
     EXPECT_EQ(f.PageName(), page);
   }

@@ -40,7 +40,8 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   f.services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
   f.services.translateControl = [](QObject& control) {
     const QString text = Lang->GetText(control.objectName().toStdString());
-    if (auto* label = qobject_cast<QLabel*>(&control); label && !text.isEmpty()) label->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(&control); label && !text.isEmpty())
+      label->setText(text);
   };
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
   TDev device;
@@ -57,7 +58,8 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   ASSERT_EQ(f.Step(), "Finish");
   QTest::mouseClick(f.Button("MENU"), Qt::LeftButton);
   ASSERT_EQ(f.Step(), "Main_Menu");
-  ASSERT_NE(MenuLine(QString::fromStdString(device.Device.OfficialName)), nullptr) << "the device line";
+  ASSERT_NE(MenuLine(QString::fromStdString(device.Device.OfficialName)), nullptr)
+      << "the device line";
   ASSERT_NE(MenuLine("Пароль устройства"), nullptr);
   Screenshot(main, "06-main-menu");
 
@@ -120,9 +122,9 @@ TEST(TransitionsWindow, ShownOnlyInServiceMode) {
     MainWindowHooks hooks = f.Hooks();
     hooks.serviceModeCode = "/code";
     TfmTrans trans(f.programDir, f.services);
-    f.main = std::make_unique<TfmMAIN>(f.programDir,
-                                       service ? QStringList{"Ordana", "/code"} : QStringList{"Ordana"}, f.services,
-                                       hooks);
+    f.main = std::make_unique<TfmMAIN>(
+        f.programDir, service ? QStringList{"Ordana", "/code"} : QStringList{"Ordana"}, f.services,
+        hooks);
     f.main->SetTransitionsWindow(&trans);
     f.main->show();
     f.main->FormActivate();

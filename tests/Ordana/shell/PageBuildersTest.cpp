@@ -103,11 +103,13 @@ int TextHeight(QWidget* w, int fromX) {
 
 TEST(PageBuilders, CheckBoxAndRadioCaptionsWrap) {
   PageWorld w;
-  const QString caption = "Использовать для подключения к Интернету сервер, указанный поставщиком услуг";
+  const QString caption =
+      "Использовать для подключения к Интернету сервер, указанный поставщиком услуг";
   QRadioButton* radio = nullptr;
   w.page.CreateRadioButton(w.inner, radio, "rbLong", 20, 10);
   radio->setText(caption);
-  EXPECT_GT(TextHeight(radio, 24), 20) << "a caption wider than the radio button goes on in a second line";
+  EXPECT_GT(TextHeight(radio, 24), 20)
+      << "a caption wider than the radio button goes on in a second line";
   QCheckBox* check = nullptr;
   w.page.CreateCheckBox(w.inner, check, "cbLong", 80, 10);
   check->setText(caption);
@@ -170,8 +172,8 @@ TEST(ProviderPreset, ReadsTheFirstPresetFile) {
   TfmMAIN& main = f.Start();
   QFile preset(f.programDir + "b-provider.pvd");
   preset.open(QIODevice::WriteOnly);
-  preset.write(("Net Provider\r\n" + EncodeText("7") + "\r\n" + EncodeText("12") + "\r\n" + EncodeText("3") +
-                "\r\nlogin\r\npassword\r\n")
+  preset.write(("Net Provider\r\n" + EncodeText("7") + "\r\n" + EncodeText("12") + "\r\n" +
+                EncodeText("3") + "\r\nlogin\r\npassword\r\n")
                    .toUtf8());
   preset.close();
   QFile later(f.programDir + "c.PVD");
@@ -182,7 +184,8 @@ TEST(ProviderPreset, ReadsTheFirstPresetFile) {
   f.setup->ReloadChannels = false;
   LoadProviderPreset(*f.setup, main);
   EXPECT_TRUE(f.setup->RebuildPortGrid);
-  EXPECT_TRUE(f.setup->ReloadChannels) << "a preset provider's channels are loaded as for a chosen provider";
+  EXPECT_TRUE(f.setup->ReloadChannels)
+      << "a preset provider's channels are loaded as for a chosen provider";
   EXPECT_TRUE(f.setup->ProviderPresetLoaded);
   EXPECT_EQ(f.setup->PresetName, "Net Provider");
   EXPECT_EQ(f.setup->PresetCountryId, 7);

@@ -41,7 +41,8 @@ QByteArray ErrorsUntil(QProcess& wizard, const QByteArray& wanted, bool& stillSh
 }
 
 // Starts the wizard offscreen with its own registry and lock folder, on `program` when given.
-void StartWizard(QProcess& wizard, const QString& registry, const QString& runtime, const QString& program = {}) {
+void StartWizard(QProcess& wizard, const QString& registry, const QString& runtime,
+                 const QString& program = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ROUTELYNX_REGISTRY", registry);
   if (!program.isEmpty()) env.insert("ROUTELYNX_PROGRAM_DIR", program);
@@ -139,7 +140,9 @@ QProcessEnvironment NobodysEnvironment(const QString& program, const QString& re
 void StartAsNobody(QProcess& wizard, const QProcessEnvironment& env, bool networkCapabilities) {
   wizard.setProcessEnvironment(env);
   QStringList arguments{"--reuid=65534", "--regid=65534", "--clear-groups"};
-  if (networkCapabilities) arguments << "--inh-caps=+net_admin,+net_raw" << "--ambient-caps=+net_admin,+net_raw";
+  if (networkCapabilities)
+    arguments << "--inh-caps=+net_admin,+net_raw"
+              << "--ambient-caps=+net_admin,+net_raw";
   arguments << "--" << QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana";
   wizard.setReadChannel(QProcess::StandardError);
   wizard.start("setpriv", arguments);
@@ -187,7 +190,8 @@ TEST_P(StartAfterARunAsRoot, TheWizardStarts) {
 
   // The wizard stands once it listens for a second start: its state and texts are read by then.
   QByteArray errors;
-  const bool stands = RunsUntil(wizard, [&] { return Answers(runtime + "/Orvek_Routelynx.socket"); }, errors);
+  const bool stands = RunsUntil(
+      wizard, [&] { return Answers(runtime + "/Orvek_Routelynx.socket"); }, errors);
   EXPECT_TRUE(stands) << errors.toStdString();
   if (stands && networkCapabilities) {
     // An administrator gets no warning: the first page is built and the log written.
@@ -206,7 +210,8 @@ TEST_P(StartAfterARunAsRoot, TheWizardStarts) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramStart, StartAfterARunAsRoot, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "WithNetworkCapabilities" : "WithoutRights");
+                           return std::string(info.param ? "WithNetworkCapabilities"
+                                                         : "WithoutRights");
                          });
 
 // A lock folder that another user made first (here root, in the temporary folder of the user
@@ -230,7 +235,8 @@ TEST(ProgramStart, LockFolderOfAnotherUserIsRefusedWithAMessage) {
   ASSERT_TRUE(wizard.waitForStarted());
 
   QByteArray errors;
-  RunsUntil(wizard, [] { return false; }, errors);  // until the wizard reports why it cannot start
+  RunsUntil(
+      wizard, [] { return false; }, errors);  // until the wizard reports why it cannot start
   EXPECT_TRUE(errors.contains(QFile::encodeName(taken))) << errors.toStdString();
   EXPECT_TRUE(errors.contains("belongs to another user")) << errors.toStdString();
   EXPECT_EQ(wizard.state(), QProcess::Running) << "the reason is shown in a box";
@@ -238,7 +244,6 @@ TEST(ProgramStart, LockFolderOfAnotherUserIsRefusedWithAMessage) {
   wizard.kill();
   wizard.waitForFinished();
 }
-
 
 // A copy of the sample program folder with one database damaged or removed: the start ends with
 // a message naming the file, before any step runs.
@@ -263,14 +268,15 @@ TEST_P(DamagedDatabase, EndsTheStartNamingTheFile) {
   EXPECT_FALSE(errors.contains("terminate called")) << errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase,
-                         ::testing::Values(std::pair{"device.xml", ""}, std::pair{"device.xml", "<devices><m>"},
-                                           std::pair{"provider.xml", "<providers"},
-                                           std::pair{"providersip.xml", ""}),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.second[0] ? "Damaged" : "Missing") + info.param.first;
-                           name.erase(name.find('.'), 1);
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedDatabase,
+    ::testing::Values(std::pair{"device.xml", ""}, std::pair{"device.xml", "<devices><m>"},
+                      std::pair{"provider.xml", "<providers"}, std::pair{"providersip.xml", ""}),
+    [](const auto& info) {
+      std::string name =
+          std::string(info.param.second[0] ? "Damaged" : "Missing") + info.param.first;
+      name.erase(name.find('.'), 1);
+      return name;
+    });
 
 }  // namespace

@@ -34,7 +34,8 @@ inline QApplication& App() {
 // pages) as the build laid them out in `from`, and nothing that a run wrote there since.
 inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX_PROGRAM_DIR) {
   QFile list(QString(ROUTELYNX_BINARY_DIR) + "/program-sample.txt");
-  if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("no list of the sample files");
+  if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+    throw std::runtime_error("no list of the sample files");
   for (const QByteArray& line : list.readAll().split('\n')) {
     const QString name = QString::fromUtf8(line.trimmed());
     if (name.isEmpty()) continue;
@@ -75,13 +76,15 @@ struct ShellFixture {
     qputenv("ROUTELYNX_REGISTRY", (dir.path() + "/registry").toUtf8());
     programDir = dir.path() + "/program/";
     MakeProgramFolder(programDir);
-    setup = std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
+    setup =
+        std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services, *setup);
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     factory = std::make_unique<StepFactory>(services);
     factory->RegisterLinkedFamilies();
-    scenario = std::make_unique<TXMLStep>(programDir + "steps.xml", [] { return QString("RUSSIAN"); });
+    scenario =
+        std::make_unique<TXMLStep>(programDir + "steps.xml", [] { return QString("RUSSIAN"); });
     services.scenario = scenario.get();
   }
   ~ShellFixture() {
@@ -111,6 +114,8 @@ struct ShellFixture {
       if (r.Trans.NameTrans == name && r.Button->isVisible()) return r.Button;
     return nullptr;
   }
-  std::string Step() const { return factory->CurrentStep() ? factory->CurrentStep()->Name : std::string(); }
+  std::string Step() const {
+    return factory->CurrentStep() ? factory->CurrentStep()->Name : std::string();
+  }
   QString SubTitle() const { return main->TitleLineText(TitleLine::MSName); }
 };

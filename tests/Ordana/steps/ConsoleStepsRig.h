@@ -20,7 +20,8 @@
 // The generated console of a sample model.
 inline devsim::DeviceProfile ModelProfile(std::string model) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  return devsim::DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile");
+  return devsim::DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model +
+                                     ".profile");
 }
 
 struct ConsoleStepsRig : SampleStoresRig {

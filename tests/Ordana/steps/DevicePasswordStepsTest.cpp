@@ -25,23 +25,28 @@ struct CheckCase {
   bool acceptable;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << '"' << c.password << "\" \"" << c.repeat << '"'; }
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << '"' << c.password << "\" \"" << c.repeat << '"';
+}
 
 class NewPasswordCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(NewPasswordCheck, OnlyTwoEqualEntriesOfLettersAndDigitsPass) {
-  EXPECT_EQ(TSASetDevicePass::Acceptable(GetParam().password, GetParam().repeat), GetParam().acceptable);
+  EXPECT_EQ(TSASetDevicePass::Acceptable(GetParam().password, GetParam().repeat),
+            GetParam().acceptable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, NewPasswordCheck,
-                         ::testing::Values(CheckCase{"Neo42", "Neo42", true}, CheckCase{"x", "x", true},
-                                           CheckCase{"ab 12", "ab 12", false}, CheckCase{"Abc1", "abc1", false},
-                                           CheckCase{"   ", "   ", false}, CheckCase{"", "", false},
-                                           CheckCase{"пароль", "пароль", false}, CheckCase{"ab1;", "ab1;", false},
-                                           CheckCase{"ab1", "ab2", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, NewPasswordCheck,
+    ::testing::Values(CheckCase{"Neo42", "Neo42", true}, CheckCase{"x", "x", true},
+                      CheckCase{"ab 12", "ab 12", false}, CheckCase{"Abc1", "abc1", false},
+                      CheckCase{"   ", "   ", false}, CheckCase{"", "", false},
+                      CheckCase{"пароль", "пароль", false}, CheckCase{"ab1;", "ab1;", false},
+                      CheckCase{"ab1", "ab2", false}));
 
 TEST(PasswordLine, TheModelsCommandTakesThePasswordInItsPlaceOrAfterABlank) {
-  EXPECT_EQ(TSASetDevicePass::PasswordLine("sys password <DEVICE_PASSWORD>", "Neo42"), "sys password Neo42");
+  EXPECT_EQ(TSASetDevicePass::PasswordLine("sys password <DEVICE_PASSWORD>", "Neo42"),
+            "sys password Neo42");
   EXPECT_EQ(TSASetDevicePass::PasswordLine("sys password", "Neo42"), "sys password Neo42");
 }
 
@@ -70,20 +75,21 @@ TEST_P(SetDevicePass, SendsTheModelsLinesAndTheRecordFollowsTheDevice) {
   const auto loggedIn = std::find(lines.begin(), lines.end(), "6381");
   ASSERT_NE(loggedIn, lines.end());
   lines.erase(lines.begin(), loggedIn + 1);
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return l == "24" || l == "8"; }),
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l == "24" || l == "8"; }),
               lines.end());
   EXPECT_EQ(lines, GetParam().lines);
   EXPECT_EQ(rig.LogText().find("Neo42"), std::string::npos) << rig.LogText();
   EXPECT_NE(rig.LogText().find("Set password."), std::string::npos) << rig.LogText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, SetDevicePass,
-    ::testing::Values(SetCase{"R-5300", {"sys password Neo42", "exit"}},
-                      // No DEVICE_PASSWORD command: the console's own.
-                      SetCase{"R-720W", {"sys password Neo42", "EXIT"}},
-                      // Rebooted after the change; the session is gone then.
-                      SetCase{"R-5320W", {"sys password Neo42", "sys reboot"}}));
+INSTANTIATE_TEST_SUITE_P(Models, SetDevicePass,
+                         ::testing::Values(SetCase{"R-5300", {"sys password Neo42", "exit"}},
+                                           // No DEVICE_PASSWORD command: the console's own.
+                                           SetCase{"R-720W", {"sys password Neo42", "EXIT"}},
+                                           // Rebooted after the change; the session is gone then.
+                                           SetCase{"R-5320W",
+                                                   {"sys password Neo42", "sys reboot"}}));
 
 TEST(SetDevicePass, ARefusedNewPasswordSendsNothing) {
   ConsoleStepsRig rig("R-5300", ModelProfile("R-5300"));
@@ -120,7 +126,8 @@ action = close
   EXPECT_EQ(rig.console.password(), "6381");
   const std::string all = rig.console.journal().received();
   std::size_t sends = 0;
-  for (auto at = all.find("sys password Neo42"); at != std::string::npos; at = all.find("sys password Neo42", at + 1))
+  for (auto at = all.find("sys password Neo42"); at != std::string::npos;
+       at = all.find("sys password Neo42", at + 1))
     ++sends;
   EXPECT_EQ(sends, 2u) << "sent once more after connecting again";
   EXPECT_EQ(rig.LogText().find("Neo42"), std::string::npos) << rig.LogText();
@@ -143,8 +150,10 @@ TEST_P(IsNeedDevicePass, AsksOnlyWhileTheDeviceHasTheFactoryPasswordOfTheSetting
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, IsNeedDevicePass,
-                         ::testing::Values(NeedCase{"6381", "6381", "Next"}, NeedCase{"6381", "Neo42", "Skip"},
-                                           NeedCase{"2468", "2468", "Next"}, NeedCase{"2468", "6381", "Skip"}));
+                         ::testing::Values(NeedCase{"6381", "6381", "Next"},
+                                           NeedCase{"6381", "Neo42", "Skip"},
+                                           NeedCase{"2468", "2468", "Next"},
+                                           NeedCase{"2468", "6381", "Skip"}));
 
 // The page for a locked device, with the factory password of the settings.
 struct ModemPasswordPage {
@@ -163,7 +172,8 @@ TEST(ModemPasswordPage, PrefillsTheSettingsFactoryPasswordMaskedAndShowsItOnRequ
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->laNote->text(),
-            "Обнаружено устройство с IP-адресом 192.168.1.1, для доступа к которому требуется пароль. 2468 - "
+            "Обнаружено устройство с IP-адресом 192.168.1.1, для доступа к которому требуется "
+            "пароль. 2468 - "
             "пароль по умолчанию. Введите пароль и нажмите \"Далее\".");
   EXPECT_EQ(page->edPassword->text(), "2468");
   EXPECT_EQ(page->edPassword2->text(), "2468");
@@ -242,7 +252,8 @@ TEST(DevicePassPage, BothEntriesReachTheStateMaskedAndAtMost15Characters) {
 // A device whose owner changed the password: the page gives the record the typed password, and
 // the new password is set over a login with it.
 TEST(LockedDevice, ThePasswordTypedOnThePageLogsInToSetTheNewOne) {
-  ConsoleStepsRig rig("R-5300", devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300-locked.profile"));
+  ConsoleStepsRig rig("R-5300",
+                      devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300-locked.profile"));
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);
   page->edPassword->setText("Lock3d");

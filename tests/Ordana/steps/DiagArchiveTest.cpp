@@ -27,7 +27,8 @@ namespace {
 
 const std::vector<std::string> kCheckOutcomes = {"AlgoritmDiag", "StepPath"};
 
-std::map<std::string, std::string> ReadArchive(const fs::path& archive, std::vector<std::string>* order = nullptr) {
+std::map<std::string, std::string> ReadArchive(const fs::path& archive,
+                                               std::vector<std::string>* order = nullptr) {
   std::map<std::string, std::string> members;
   for (auto& [name, content] : ZipMembers(archive.string())) {
     if (order) order->push_back(name);
@@ -44,8 +45,10 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
 }
 
 TEST(DiagArchive, IsNamedAfterTheLocalTimeItStarted) {
-  EXPECT_EQ(TSADiag::ArchiveName(QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9))), "LX110303140509.ZIP");
-  EXPECT_EQ(TSADiag::ArchiveName(QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59))), "LX091231235959.ZIP");
+  EXPECT_EQ(TSADiag::ArchiveName(QDateTime(QDate(2011, 3, 3), QTime(14, 5, 9))),
+            "LX110303140509.ZIP");
+  EXPECT_EQ(TSADiag::ArchiveName(QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59))),
+            "LX091231235959.ZIP");
 }
 
 struct PowerlineCase {
@@ -65,9 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         PowerlineCase{"Error7", "hdr\r\n=========\r\n00:11:22:33:44:55 x errCode=7\r\n", {}},
         PowerlineCase{"NoRule", "00:11:22:33:44:55 x\r\n", {}},
         PowerlineCase{"One", "hdr\r\n=========\r\n00:11:22:33:44:55 x\r\n", {"00:11:22:33:44:55"}},
-        PowerlineCase{"Two", "hdr\r\n============\r\n00:11:22:33:44:55 AV\r\n00:11:22:33:44:66 AV\r\n",
+        PowerlineCase{"Two",
+                      "hdr\r\n============\r\n00:11:22:33:44:55 AV\r\n00:11:22:33:44:66 AV\r\n",
                       {"00:11:22:33:44:55", "00:11:22:33:44:66"}},
-        PowerlineCase{"TrailingTextWithoutColon", "=========\r\n00:11:22:33:44:55 AV\r\nras> ",
+        PowerlineCase{"TrailingTextWithoutColon",
+                      "=========\r\n00:11:22:33:44:55 AV\r\nras> ",
                       {"00:11:22:33:44:55"}},
         PowerlineCase{"RuleOnLastLine", "hdr\r\n=========", {}}),
     [](const auto& info) { return info.param.name; });
@@ -94,7 +99,8 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   const StepRun page = rig.Run("step_path", {"NEXT"});
   auto* path = dynamic_cast<TStepPath*>(page.step);
   ASSERT_NE(path, nullptr) << page.error;
-  EXPECT_EQ(path->ArchiveNote->text(), "text:laDIAGNOTE") << "the page tells what the archive holds";
+  EXPECT_EQ(path->ArchiveNote->text(), "text:laDIAGNOTE")
+      << "the page tells what the archive holds";
   EXPECT_FALSE(path->ArchiveNote->isHidden());
   EXPECT_FALSE(path->PathEdit->isEnabled());
   EXPECT_TRUE(path->PathEdit->isReadOnly());
@@ -109,19 +115,22 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   }
 
   const StepRun check = rig.Run("algoritm_check_path", kCheckOutcomes);
-  EXPECT_EQ(check.outcome, std::optional<std::string>(GetParam().problemKey.isEmpty() ? "AlgoritmDiag" : "StepPath"));
-  EXPECT_EQ(check.waits, GetParam().problemKey.isEmpty() ? std::vector<int>{500} : std::vector<int>{});
+  EXPECT_EQ(check.outcome, std::optional<std::string>(
+                               GetParam().problemKey.isEmpty() ? "AlgoritmDiag" : "StepPath"));
+  EXPECT_EQ(check.waits,
+            GetParam().problemKey.isEmpty() ? std::vector<int>{500} : std::vector<int>{});
   TStepPath::FolderPicker() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DiagPathCheck,
-    ::testing::Values(PathCase{"WritableFolder", [](const QString& s) { return s + "/folder"; }, ""},
-                      PathCase{"FolderWithTrailingSlash", [](const QString& s) { return s + "/folder/"; }, ""},
-                      PathCase{"Missing", [](const QString& s) { return s + "/missing"; }, "DiagPathMissing"},
-                      PathCase{"AFile", [](const QString& s) { return s + "/file.txt"; }, "DiagPathNotFolder"},
-                      PathCase{"NotWritable", [](const QString&) { return QString("/proc/self"); },
-                               "DiagPathNotWritable"}),
+    ::testing::Values(
+        PathCase{"WritableFolder", [](const QString& s) { return s + "/folder"; }, ""},
+        PathCase{"FolderWithTrailingSlash", [](const QString& s) { return s + "/folder/"; }, ""},
+        PathCase{"Missing", [](const QString& s) { return s + "/missing"; }, "DiagPathMissing"},
+        PathCase{"AFile", [](const QString& s) { return s + "/file.txt"; }, "DiagPathNotFolder"},
+        PathCase{"NotWritable", [](const QString&) { return QString("/proc/self"); },
+                 "DiagPathNotWritable"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DiagPathCheckAlone, AnEmptyFolderLeadsBackToThePage) {
@@ -166,8 +175,10 @@ TEST_F(DiagWithoutDevice, PacksThePcReportAndTheLogsCutOfSecretsAndLeavesNoWorkF
   rig_.Setup().CurrentDevice = &device;
   // An entry that reached the log without passing the log's own cut.
   std::ofstream(rig_.ProgramDir().toStdString() + "LOG.TXT", std::ios::binary)
-      << "<01.01.2011 10:00:00>  start\r\n<01.01.2011 10:00:01>  sys password Qx7-device-secret\r\n";
-  std::ofstream(rig_.ProgramDir().toStdString() + "logads.txt", std::ios::binary) << "search log\r\n";
+      << "<01.01.2011 10:00:00>  start\r\n<01.01.2011 10:00:01>  sys password "
+         "Qx7-device-secret\r\n";
+  std::ofstream(rig_.ProgramDir().toStdString() + "logads.txt", std::ios::binary)
+      << "search log\r\n";
   const fs::path before = fs::current_path();
 
   const StepRun run = rig_.Run("algoritm_diag", {"End"});
@@ -177,21 +188,25 @@ TEST_F(DiagWithoutDevice, PacksThePcReportAndTheLogsCutOfSecretsAndLeavesNoWorkF
   EXPECT_EQ(FolderNames(rig_.Setup().DiagDir.toStdString()), std::vector<std::string>{name});
   std::vector<std::string> order;
   const auto members = ReadArchive(rig_.Setup().DiagDir.toStdString() + "/" + name, &order);
-  EXPECT_EQ(order, (std::vector<std::string>{"adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt",
-                                             "commandspc.txt", "log.txt", "logads.txt"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt",
+                                      "commandspc.txt", "log.txt", "logads.txt"}));
   EXPECT_NE(members.at("log.txt").find("sys password "), std::string::npos);
-  EXPECT_EQ(members.at("log.txt").find("Qx7-device-secret"), std::string::npos) << members.at("log.txt");
+  EXPECT_EQ(members.at("log.txt").find("Qx7-device-secret"), std::string::npos)
+      << members.at("log.txt");
   EXPECT_EQ(members.at("logads.txt"), "search log\r\n");
   EXPECT_NE(members.at("commandspc.txt").find("> ip route"), std::string::npos);
   for (const auto& [member, content] : members)
     EXPECT_EQ(content.find("Qx7-device-secret"), std::string::npos) << member;
   // Neither plain nor in the text codec's reversible form.
-  const std::string encoded = QString::fromStdU16String(textcodec::Encode(u"Qx7-device-secret")).toStdString();
+  const std::string encoded =
+      QString::fromStdU16String(textcodec::Encode(u"Qx7-device-secret")).toStdString();
   for (const std::string& line : rig_.Log()) {
     EXPECT_EQ(line.find("Qx7-device-secret"), std::string::npos) << line;
     EXPECT_EQ(line.find(encoded), std::string::npos) << line;
   }
-  EXPECT_NE(std::find(rig_.Log().begin(), rig_.Log().end(), "DEVPWD : set (not logged)"), rig_.Log().end());
+  EXPECT_NE(std::find(rig_.Log().begin(), rig_.Log().end(), "DEVPWD : set (not logged)"),
+            rig_.Log().end());
   EXPECT_TRUE(FolderNames(tmp_).empty()) << "the run's private folder is gone";
   rig_.Setup().CurrentDevice = nullptr;
 }

@@ -27,7 +27,8 @@ class ProbeModelAction : public TStepAlgoritm {
 
   StepResult Work() override {
     Services().waits->Wait(500);  // the device settles after the search
-    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { HandleEvent([this] { OnData(); }); });
+    QObject::connect(&socket_, &QTcpSocket::readyRead,
+                     [this] { HandleEvent([this] { OnData(); }); });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
       HandleEvent([] { throw std::runtime_error("the console hung up"); });
     });
@@ -44,7 +45,8 @@ class ProbeModelAction : public TStepAlgoritm {
   void OnData() {
     seen_ += socket_.readAll().toStdString();
     auto endsWith = [this](std::string_view tail) {
-      return seen_.size() >= tail.size() && seen_.compare(seen_.size() - tail.size(), tail.size(), tail) == 0;
+      return seen_.size() >= tail.size() &&
+             seen_.compare(seen_.size() - tail.size(), tail.size(), tail) == 0;
     };
     if (endsWith("Login: ")) return Send("admin");
     if (endsWith("Password: ")) return Send("6381");
@@ -56,7 +58,8 @@ class ProbeModelAction : public TStepAlgoritm {
     const std::size_t at = seen_.find("Product Model");
     const std::size_t colon = seen_.find(':', at);
     const std::size_t end = seen_.find('\r', colon);
-    if (at == std::string::npos || colon == std::string::npos) throw std::runtime_error("no model in the reply");
+    if (at == std::string::npos || colon == std::string::npos)
+      throw std::runtime_error("no model in the reply");
     std::string model = seen_.substr(colon + 1, end - colon - 1);
     model.erase(0, model.find_first_not_of(' '));
     socket_.disconnect();
@@ -72,12 +75,15 @@ class ProbeModelAction : public TStepAlgoritm {
 
 // The stand-in's family, for a device on the given port.
 StepFamily ProbeFamily(uint16_t port) {
-  return {"probe", {{"TGLOBAL_SA_CHECK_DEVICE_MODEL", [port](StepServices& services, int32_t stepId) {
-                       return std::make_unique<ProbeModelAction>(services, stepId, port);
-                     }}}};
+  return {"probe",
+          {{"TGLOBAL_SA_CHECK_DEVICE_MODEL", [port](StepServices& services, int32_t stepId) {
+              return std::make_unique<ProbeModelAction>(services, stepId, port);
+            }}}};
 }
 
-devsim::DeviceProfile SampleRouter() { return devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile"); }
+devsim::DeviceProfile SampleRouter() {
+  return devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile");
+}
 
 devsim::DeviceProfile PasswordOnlyGateway() {
   return devsim::DeviceProfile::parse(R"(
@@ -115,7 +121,8 @@ TEST_P(ModelCheckOverDialects, OutcomeWaitsAndConsoleLines) {
   rig.UseStandIns(ProbeFamily(device.port()));
   rig.Setup().Model = c.model;
 
-  const StepRun run = rig.Run("global_sa_check_device_model", {"Next", "OtherModel", "DeviceNotResponse"});
+  const StepRun run =
+      rig.Run("global_sa_check_device_model", {"Next", "OtherModel", "DeviceNotResponse"});
 
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, c.outcome);
@@ -128,10 +135,20 @@ TEST_P(ModelCheckOverDialects, OutcomeWaitsAndConsoleLines) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ModelCheckOverDialects,
     testing::Values(
-        DialectCase{"LoginPassword", SampleRouter, "R-5300", "Next", {"admin", "6381", "sys atsh", "exit"}},
-        DialectCase{"OtherModel", SampleRouter, "R-5301VL", "OtherModel", {"admin", "6381", "sys atsh", "exit"}},
-        DialectCase{"PasswordOnly", PasswordOnlyGateway, "R-5301VL", "Next", {"6381", "sys atsh", "exit"}},
-        DialectCase{"DroppedConsole", DroppingRouter, "R-5300", "DeviceNotResponse", {"admin", "6381", "sys atsh"}}),
+        DialectCase{
+            "LoginPassword", SampleRouter, "R-5300", "Next", {"admin", "6381", "sys atsh", "exit"}},
+        DialectCase{"OtherModel",
+                    SampleRouter,
+                    "R-5301VL",
+                    "OtherModel",
+                    {"admin", "6381", "sys atsh", "exit"}},
+        DialectCase{
+            "PasswordOnly", PasswordOnlyGateway, "R-5301VL", "Next", {"6381", "sys atsh", "exit"}},
+        DialectCase{"DroppedConsole",
+                    DroppingRouter,
+                    "R-5300",
+                    "DeviceNotResponse",
+                    {"admin", "6381", "sys atsh"}}),
     [](const testing::TestParamInfo<DialectCase>& info) { return info.param.name; });
 
 // Existing classes run the same way: the text page by its type name shows its file on the host.
@@ -156,7 +173,8 @@ TEST(StepRig, ExitActionNamesNoOutcomeAndEndsTheWizard) {
   EXPECT_TRUE(rig.Setup().EndRequested);
   EXPECT_TRUE(rig.Services().exitFlag);
   EXPECT_EQ(rig.View().closes, 1);
-  EXPECT_EQ(rig.Log(), std::vector<std::string>{"Step:  algoritm_exit"}) << "only the factory's look at the step";
+  EXPECT_EQ(rig.Log(), std::vector<std::string>{"Step:  algoritm_exit"})
+      << "only the factory's look at the step";
 }
 
 }  // namespace

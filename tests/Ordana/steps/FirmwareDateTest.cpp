@@ -15,7 +15,8 @@ struct DateCase {
 class FirmwareDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(FirmwareDate, FromTheTextAfterTheLastBar) {
-  EXPECT_EQ(TNEW_A_CheckDevCount::ParseFirmwareDate(GetParam().text), GetParam().date) << GetParam().text;
+  EXPECT_EQ(TNEW_A_CheckDevCount::ParseFirmwareDate(GetParam().text), GetParam().date)
+      << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

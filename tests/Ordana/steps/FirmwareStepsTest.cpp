@@ -24,12 +24,14 @@ namespace {
 
 const std::string kOld = "V1.0(AA.1) | 01/01/2008";
 const std::string kNew = "V2.0(AB.1) | 01/06/2009";
-const std::vector<std::string> kCheckOutcomes = {"DeviceNotSupported", "FirmwareUpdateAttention", "AlgorithmGetParams"};
+const std::vector<std::string> kCheckOutcomes = {"DeviceNotSupported", "FirmwareUpdateAttention",
+                                                 "AlgorithmGetParams"};
 const std::vector<std::string> kUpdateOutcomes = {"AlgorithmGetParams", "FtpUpdateError"};
 const std::vector<std::string> kParamsOutcomes = {"AlgorithmDeviceSetup", "GetParamsError"};
 
 bool Logged(const std::vector<std::string>& log, const std::string& text) {
-  return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 // The device layer on the rig's program folder: the sample model database, firmware list and
@@ -40,7 +42,8 @@ class FirmwareSteps : public ::testing::Test {
     InitReplyLabels();
     for (const char* name : {"device.xml", "PROSHIVKA.INI", "FWN_1/R-5300/ras.bin"}) {
       QDir().mkpath(QFileInfo(rig.ProgramDir() + name).path());
-      ASSERT_TRUE(QFile::copy(QString(ROUTELYNX_PROGRAM_DIR "/") + name, rig.ProgramDir() + name)) << name;
+      ASSERT_TRUE(QFile::copy(QString(ROUTELYNX_PROGRAM_DIR "/") + name, rig.ProgramDir() + name))
+          << name;
     }
     TSetup& state = rig.Setup();
     state.FtpDelaySec = 20;       // one file a second at the scale below
@@ -64,12 +67,15 @@ class FirmwareSteps : public ::testing::Test {
 
   // A device of the generated profile, its console and FTP side on free ports.
   devsim::ConsoleServer& StartDevice(const std::string& profileName) {
-    devsim::DeviceProfile profile = devsim::DeviceProfile::load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
+    devsim::DeviceProfile profile =
+        devsim::DeviceProfile::load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
     profile.rebootTimeMs = 300;
     devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
     session->SetPort(device.port());
     const std::uint16_t ftpPort = device.ftpPort();
-    ftp->MapPort = [ftpPort](std::uint16_t port) { return port == 21 ? ftpPort : std::uint16_t(1); };
+    ftp->MapPort = [ftpPort](std::uint16_t port) {
+      return port == 21 ? ftpPort : std::uint16_t(1);
+    };
     return device;
   }
 
@@ -111,17 +117,23 @@ TEST_P(FirmwareCheck, DecidesByModelFirmwareFoldersAndTheUsersChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirmwareCheck,
-    ::testing::Values(
-        CheckCase{"UpToDate", "R-5300", kNew, true, false, "AlgorithmGetParams", "[015] Firmware update cancelled.", false},
-        CheckCase{"OldFirmware", "R-5300", kOld, true, false, "FirmwareUpdateAttention", "", true},
-        CheckCase{"NoFirmwareFolders", "R-5300", kOld, false, false, "AlgorithmGetParams", "[015]", false},
-        CheckCase{"ChosenByTheUser", "R-5300", kNew, true, true, "FirmwareUpdateAttention", "", true},
-        CheckCase{"UnknownFirmware", "R-5300", "V9.9(ZZ.9) | 01/01/2020", true, false, "AlgorithmGetParams", "[014]", false},
-        CheckCase{"UnknownModel", "X-1000", kNew, true, false, "DeviceNotSupported", "[013]", false}),
+    ::testing::Values(CheckCase{"UpToDate", "R-5300", kNew, true, false, "AlgorithmGetParams",
+                                "[015] Firmware update cancelled.", false},
+                      CheckCase{"OldFirmware", "R-5300", kOld, true, false,
+                                "FirmwareUpdateAttention", "", true},
+                      CheckCase{"NoFirmwareFolders", "R-5300", kOld, false, false,
+                                "AlgorithmGetParams", "[015]", false},
+                      CheckCase{"ChosenByTheUser", "R-5300", kNew, true, true,
+                                "FirmwareUpdateAttention", "", true},
+                      CheckCase{"UnknownFirmware", "R-5300", "V9.9(ZZ.9) | 01/01/2020", true, false,
+                                "AlgorithmGetParams", "[014]", false},
+                      CheckCase{"UnknownModel", "X-1000", kNew, true, false, "DeviceNotSupported",
+                                "[013]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LabelValues, AreReadToTheEndOfTheirLine) {
-  const std::string reply = "RAS version            :   V2.0 | x  \r\nF/W version : V3\r\nlast : tail";
+  const std::string reply =
+      "RAS version            :   V2.0 | x  \r\nF/W version : V3\r\nlast : tail";
   std::string value = "before";
   EXPECT_TRUE(TSAGetParams::ExtractLabelValue(reply, "RAS version            :", value));
   EXPECT_EQ(value, "V2.0 | x");
@@ -141,9 +153,11 @@ TEST(LabelValues, TheFirmwareComesFromTheFirstLabelWithAValueAndNothingIsBlanked
   StepRig rig;
   TSetup& state = rig.Setup();
   state.BootbaseVersion = "old bootbase";
-  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\nbootbase version       :", device, state);
+  TSAGetParams::ReadIdentification(
+      "Product Model : X\r\nF/W version : V3.1\r\nbootbase version       :", device, state);
   EXPECT_EQ(device.Firmware, "V3.1");
-  EXPECT_EQ(state.BootbaseVersion, "old bootbase") << "a label without its line end leaves the value";
+  EXPECT_EQ(state.BootbaseVersion, "old bootbase")
+      << "a label without its line end leaves the value";
   TSAGetParams::ReadIdentification("RAS version            :", device, state);
   EXPECT_EQ(device.Firmware, "V3.1");
 }
@@ -154,7 +168,8 @@ TEST(LabelValues, AnUnsetLabelMatchesNothing) {
   ReplyLabels.RasVersion.clear();
   TDev device;
   StepRig rig;
-  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", device, rig.Setup());
+  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", device,
+                                   rig.Setup());
   ReplyLabels = saved;
   EXPECT_EQ(device.Firmware, "V3.1");
 }
@@ -199,7 +214,8 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
   EXPECT_EQ(device.ftpUploads(), std::vector<std::string>{"ras"});
   EXPECT_EQ(device.bootCount(), 1u);
-  EXPECT_EQ(update.waits, (std::vector<int>{2000, 20000})) << "the completion login, then the restart";
+  EXPECT_EQ(update.waits, (std::vector<int>{2000, 20000}))
+      << "the completion login, then the restart";
   EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
   EXPECT_EQ(dev.IP, "127.0.0.1") << "only the two gateway models come back at the factory address";
 
@@ -215,7 +231,8 @@ struct UploadFailure {
   std::string devicePassword;
 };
 
-class FirmwareUploadFailure : public FirmwareSteps, public ::testing::WithParamInterface<UploadFailure> {};
+class FirmwareUploadFailure : public FirmwareSteps,
+                              public ::testing::WithParamInterface<UploadFailure> {};
 
 TEST_P(FirmwareUploadFailure, EndsTheUpdateWithItsFailureOutcome) {
   devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");

@@ -42,8 +42,8 @@ struct SetupRig : SampleStoresRig {
     ComList = commands.get();
     channels = std::make_unique<TXMLChannel>(Setup(), *providers);
     XMLChannel = channels.get();
-    console = &AddDevice(devsim::DeviceProfile::parse("[device]\nlogin-style = login-password\n" + extraProfile +
-                                                      "\n[command *]\nreply = OK\n"));
+    console = &AddDevice(devsim::DeviceProfile::parse(
+        "[device]\nlogin-style = login-password\n" + extraProfile + "\n[command *]\nreply = OK\n"));
     session.SetPort(console->port());
     Telnet3R = &session;
     Setup().ChannelLogin = "alice";
@@ -77,8 +77,10 @@ std::vector<std::string> NodePass(int keptNode = 0) {
     const std::string node = std::to_string(n);
     lines.insert(lines.end(), {"wan node index " + node, "wan node disp " + node});
     if (n == keptNode) continue;
-    lines.insert(lines.end(), {"wan node clear", "wan node ispname " + node, "wan node vpi " + std::to_string(240 + pair),
-                               "wan node vci " + std::to_string(65000 + pair), "wan node active no", "wan node save"});
+    lines.insert(
+        lines.end(),
+        {"wan node clear", "wan node ispname " + node, "wan node vpi " + std::to_string(240 + pair),
+         "wan node vci " + std::to_string(65000 + pair), "wan node active no", "wan node save"});
     ++pair;
   }
   return lines;
@@ -98,10 +100,12 @@ TEST(DeviceSetup, SendsTheNodePassThePassThroughSwitchTheScriptAndTheMtuThenExit
   expected.insert(expected.end(), script.begin(), script.end());
   expected.insert(expected.end(), {"ip mtu 1492", "exit"});
   std::vector<std::string> lines = rig.Lines();
-  lines.erase(std::remove(lines.begin() + 3, lines.end(), ""), lines.end());  // blank lines the session pads
+  lines.erase(std::remove(lines.begin() + 3, lines.end(), ""),
+              lines.end());  // blank lines the session pads
   EXPECT_EQ(lines, expected);
   EXPECT_NE(std::find(script.begin(), script.end(), "wan node ppp user alice"), script.end());
-  EXPECT_NE(std::find(script.begin(), script.end(), "wan node ppp password Pa55-word"), script.end());
+  EXPECT_NE(std::find(script.begin(), script.end(), "wan node ppp password Pa55-word"),
+            script.end());
   EXPECT_TRUE(QFile::exists(rig.ProgramDir() + "Channels.xml")) << "the channel store is written";
   EXPECT_FALSE(rig.Setup().NeedFirmwareUpdate);
 }
@@ -113,7 +117,8 @@ TEST(DeviceSetup, ANodeThatShowsItsChannelIsKeptAndUsesNoDummyPair) {
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> nodes = NodePass(3);
   auto start = std::search(lines.begin(), lines.end(), nodes.begin(), nodes.end());
-  EXPECT_NE(start, lines.end()) << "node 3 is left as it is; nodes 4 to 8 take 242/65002 to 246/65006";
+  EXPECT_NE(start, lines.end())
+      << "node 3 is left as it is; nodes 4 to 8 take 242/65002 to 246/65006";
 }
 
 TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
@@ -128,8 +133,11 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
   ASSERT_GE(lines.size(), tail.size());
-  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), lines.end() - 4)) << ::testing::PrintToString(lines);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ip mtu", 0) == 0; }), 0)
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), lines.end() - 4))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("ip mtu", 0) == 0; }),
+            0)
       << "an MTU of 0 sends no ip mtu line";
 }
 
@@ -141,7 +149,8 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   rig.console->journal().waitFor("exit\r", std::chrono::seconds(2));
   const std::vector<std::string> lines = rig.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0) << "no script line is sent";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
+      << "no script line is sent";
   EXPECT_EQ(lines.back(), "exit") << ::testing::PrintToString(lines);
   EXPECT_TRUE(std::any_of(rig.Log().begin(), rig.Log().end(),
                           [](const std::string& l) { return l.find("VPI") != std::string::npos; }));
@@ -164,8 +173,8 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
 
 TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   SampleStoresRig rig("R-5300");
-  devsim::ConsoleServer& console =
-      rig.AddDevice(devsim::DeviceProfile::parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
+  devsim::ConsoleServer& console = rig.AddDevice(
+      devsim::DeviceProfile::parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
   TTelnet2 session(rig.Setup(), 1500);
   session.SetPort(console.port());
   bool finished = false;
@@ -183,8 +192,8 @@ TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   EXPECT_FALSE(disconnectedHandler) << "an earlier step's handler does not run for this close";
 }
 
-// The worked example of the port grid: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV with
-// LAN4 and channel 2; the command texts are the key names.
+// The worked example of the port grid: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV
+// with LAN4 and channel 2; the command texts are the key names.
 struct MappingCase : ::testing::Test {
   TPVC internet, tv;
   TGroupPVC first, second;
@@ -213,20 +222,52 @@ struct MappingCase : ::testing::Test {
 
 TEST_F(MappingCase, V2RepeatsTheEarlierGroupsPortLines) {
   EXPECT_EQ(BuildPortMappingV2(in),
-            (std::vector<std::string>{"LOAD", "CLEAR", "GROUPSET 1 1 LAN 1 u 2 u 3 u PVC 1 u", "SETPVID LAN 1 1",
-                                      "SETPVID LAN 2 1", "SETPVID LAN 3 1", "SETPVID PVC 1 1", "SETNAME Internet1",
-                                      "SAVE", "GROUPSET 2 2 LAN 4 u PVC 2 u", "SETPVID LAN 1 1", "SETPVID LAN 2 1",
-                                      "SETPVID LAN 3 1", "SETPVID PVC 1 1", "SETPVID LAN 4 2", "SETPVID PVC 2 2",
-                                      "SETNAME IPTV2", "SAVE", "ACTIVE1", "IGMP_ENABLE"}));
+            (std::vector<std::string>{"LOAD",
+                                      "CLEAR",
+                                      "GROUPSET 1 1 LAN 1 u 2 u 3 u PVC 1 u",
+                                      "SETPVID LAN 1 1",
+                                      "SETPVID LAN 2 1",
+                                      "SETPVID LAN 3 1",
+                                      "SETPVID PVC 1 1",
+                                      "SETNAME Internet1",
+                                      "SAVE",
+                                      "GROUPSET 2 2 LAN 4 u PVC 2 u",
+                                      "SETPVID LAN 1 1",
+                                      "SETPVID LAN 2 1",
+                                      "SETPVID LAN 3 1",
+                                      "SETPVID PVC 1 1",
+                                      "SETPVID LAN 4 2",
+                                      "SETPVID PVC 2 2",
+                                      "SETNAME IPTV2",
+                                      "SAVE",
+                                      "ACTIVE1",
+                                      "IGMP_ENABLE"}));
 }
 
 TEST_F(MappingCase, V3EndsWithTheUsbDhcpRuleOfTheFirstServiceGroup) {
-  const std::vector<std::string> common = {
-      "VLAN_ON",     "PVID_SET e1 1", "PVID_SET e2 1",     "PVID_SET e3 1",  "PVID_SET p0 1",
-      "VLAN_INDEX 1", "VLAN_ACTIVE_YES", "VLAN_NAME Internet1", "VLAN_VID 1", "VLAN_PORTMAP e1,e2,e3,p0",
-      "VLAN_DISP",   "VLAN_SAVE",     "PVID_SET e4 2",     "PVID_SET p1 2",  "VLAN_INDEX 2",
-      "VLAN_ACTIVE_YES", "VLAN_NAME IPTV2", "VLAN_VID 2",   "VLAN_PORTMAP e4,p1", "VLAN_DISP",
-      "VLAN_SAVE",   "ACTIVE_YES",    "DISP"};
+  const std::vector<std::string> common = {"VLAN_ON",
+                                           "PVID_SET e1 1",
+                                           "PVID_SET e2 1",
+                                           "PVID_SET e3 1",
+                                           "PVID_SET p0 1",
+                                           "VLAN_INDEX 1",
+                                           "VLAN_ACTIVE_YES",
+                                           "VLAN_NAME Internet1",
+                                           "VLAN_VID 1",
+                                           "VLAN_PORTMAP e1,e2,e3,p0",
+                                           "VLAN_DISP",
+                                           "VLAN_SAVE",
+                                           "PVID_SET e4 2",
+                                           "PVID_SET p1 2",
+                                           "VLAN_INDEX 2",
+                                           "VLAN_ACTIVE_YES",
+                                           "VLAN_NAME IPTV2",
+                                           "VLAN_VID 2",
+                                           "VLAN_PORTMAP e4,p1",
+                                           "VLAN_DISP",
+                                           "VLAN_SAVE",
+                                           "ACTIVE_YES",
+                                           "DISP"};
   std::vector<std::string> withUsb = common, withoutUsb = common;
   withUsb.push_back("USB_DHCP_ON");
   withoutUsb.push_back("USB_DHCPS e");
@@ -239,7 +280,8 @@ TEST_F(MappingCase, V3EndsWithTheUsbDhcpRuleOfTheFirstServiceGroup) {
 TEST_F(MappingCase, WithoutPortMappingEachVariantSwitchesItOff) {
   in.portMappingUsed = false;
   EXPECT_EQ(BuildPortMappingV2(in), std::vector<std::string>{"ACTIVE0"});
-  EXPECT_EQ(BuildPortMappingV3(in), (std::vector<std::string>{"VLAN_ON", "ACTIVE_NO", "ALL_DHCP_ON"}));
+  EXPECT_EQ(BuildPortMappingV3(in),
+            (std::vector<std::string>{"VLAN_ON", "ACTIVE_NO", "ALL_DHCP_ON"}));
   EXPECT_EQ(BuildPortMappingV4(in), std::vector<std::string>{"ACTIVE0"});
   in.command = [](const std::string&, const std::string&) { return std::string(); };
   EXPECT_TRUE(BuildPortMappingV2(in).empty()) << "a model without the section gets no lines";
@@ -286,11 +328,12 @@ TEST_P(LoginPage, EnablesNextByThePasswordAndItsConfirmation) {
   EXPECT_EQ(rig.Setup().WanPppoe.Password, c.password.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoginPage,
-                         ::testing::Values(LoginCase{false, "pw", "", true, ""}, LoginCase{false, "", "", false, ""},
-                                           LoginCase{true, "", "", false, ""},
-                                           LoginCase{true, "pw", "px", false, "Пароли не совпадают!"},
-                                           LoginCase{true, "pw", "pw", true, "OK"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginPage,
+    ::testing::Values(LoginCase{false, "pw", "", true, ""}, LoginCase{false, "", "", false, ""},
+                      LoginCase{true, "", "", false, ""},
+                      LoginCase{true, "pw", "px", false, "Пароли не совпадают!"},
+                      LoginCase{true, "pw", "pw", true, "OK"}));
 
 TEST(LoginPageShow, ThePasswordShowsInClearOnlyWhenAsked) {
   SampleStoresRig rig("R-5300");
@@ -369,7 +412,8 @@ TEST(ChannelDecisions, TheAddressLoopShowsThePageForEachLeadingChannelThatNeedsA
     if (outcome != "IP addresses") break;
     rig.Run("algoritm_save_IP", {"AlgirithmIsNeedIP"});
   }
-  EXPECT_EQ(walk, (std::vector<std::string>{"IP addresses", "IP addresses", "AlgoritmCheckUpdateMP"}));
+  EXPECT_EQ(walk,
+            (std::vector<std::string>{"IP addresses", "IP addresses", "AlgoritmCheckUpdateMP"}));
 }
 
 TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
@@ -382,7 +426,8 @@ TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
   rig.Setup().FixedWanGate = "192.0.2.254";  // typed for an earlier channel
   auto* page = dynamic_cast<TStepIPaddress*>(rig.Run("ip_addresses", {"NEXT"}).step);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(TStepIPaddress::FieldsShown(channel), (std::array<bool, 5>{true, true, false, true, true}))
+  EXPECT_EQ(TStepIPaddress::FieldsShown(channel),
+            (std::array<bool, 5>{true, true, false, true, true}))
       << "no gateway for a PPPoE channel";
   page->Edits[TStepIPaddress::Address]->SetText("10.1.2.3");
   page->Edits[TStepIPaddress::Mask]->SetText("255.255.255.0");
@@ -390,9 +435,11 @@ TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
   page->Apply(nullptr, proceed);
   EXPECT_EQ(channel.WAN_IP, "10.1.2.3");
   EXPECT_EQ(channel.WAN_MASK, "255.255.255.0");
-  EXPECT_EQ(channel.WAN_ENET_ENCAP_GATE, "10.0.0.1") << "a field the page did not show keeps its value";
+  EXPECT_EQ(channel.WAN_ENET_ENCAP_GATE, "10.0.0.1")
+      << "a field the page did not show keeps its value";
   channel.ENCAPSULATION = "ENET ENCAP";
-  EXPECT_TRUE(TStepIPaddress::FieldsShown(channel)[TStepIPaddress::Gateway]) << "either spelling of ENET_ENCAP";
+  EXPECT_TRUE(TStepIPaddress::FieldsShown(channel)[TStepIPaddress::Gateway])
+      << "either spelling of ENET_ENCAP";
 }
 
 // The Internet check against a console whose name query answers with an address from the
@@ -402,8 +449,8 @@ struct CheckRig : SetupRig {
   bool pcAnswer = false;
   std::function<bool(TSACheckInternetConnection&)> saved = TSACheckInternetConnection::CheckFromPc;
   explicit CheckRig(int answerOnCall)
-      : SetupRig(answerOnCall ? "[command ip dns query *]\nreply = DNS query failed\nreply-" + std::to_string(answerOnCall) +
-                                    " = IP address: 203.0.113.7\n"
+      : SetupRig(answerOnCall ? "[command ip dns query *]\nreply = DNS query failed\nreply-" +
+                                    std::to_string(answerOnCall) + " = IP address: 203.0.113.7\n"
                               : "[command ip dns query *]\nreply = DNS query failed\n") {
     Setup().Model = "R-5300";
     Setup().TargetFirmware = device.Firmware;
@@ -414,7 +461,8 @@ struct CheckRig : SetupRig {
   }
   ~CheckRig() { TSACheckInternetConnection::CheckFromPc = saved; }
   StepRun Check() {
-    return Run("algoritm_check_internet_connection", {"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"});
+    return Run("algoritm_check_internet_connection",
+               {"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"});
   }
   long Queries(const std::string& host) {
     const std::vector<std::string> lines = Lines();
@@ -472,21 +520,29 @@ TEST(InternetSettings, OnlyTheCurrentUsersConnectionSettingsChangeAndTheCheckFol
   StepRig rig;
   platform::win::Registry& registry = *rig.Services().registry;
   const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::win::Hive::CurrentUser, settings + "\\Connections", true)->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::CurrentUser, settings + "\\Connections", true)
+      ->WriteInt("x", 1);
   registry.Open(platform::win::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
-  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)->WriteInt("x", 1);
-  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings, true)->WriteInt("EnableAutodial", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)
+      ->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings, true)
+      ->WriteInt("EnableAutodial", 1);
   EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
             std::optional<std::string>("ACheckInternetConnection"));
-  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"), 0);
-  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::Users, "S-1-5-21-other\\" + settings)->ReadInt("EnableAutodial"), 1)
+  EXPECT_EQ(
+      registry.OpenReadOnly(platform::win::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"),
+      0);
+  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::Users, "S-1-5-21-other\\" + settings)
+                ->ReadInt("EnableAutodial"),
+            1)
       << "another user's settings are not the wizard's";
 }
 
 TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {
   for (const char* good : {"www.isp.example", "10.0.0.1", "isp-1.example"})
     EXPECT_TRUE(TSACheckInternetConnection::IsHostOrAddress(good)) << good;
-  for (const char* bad : {"", "host name", "a&calc", "x;reboot", "10.0.0.300", "-bad.example", "http://x"})
+  for (const char* bad :
+       {"", "host name", "a&calc", "x;reboot", "10.0.0.300", "-bad.example", "http://x"})
     EXPECT_FALSE(TSACheckInternetConnection::IsHostOrAddress(bad)) << bad;
 }
 

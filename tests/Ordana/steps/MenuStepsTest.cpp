@@ -19,8 +19,8 @@ namespace {
 
 constexpr int32_t kMenuA = 500, kMenuB = 501, kDeadEnd = 1;
 
-TTransList Line(const std::string& name, const QString& caption, int32_t target, uint8_t kind = kTransMenuItem,
-                const QString& note = {}) {
+TTransList Line(const std::string& name, const QString& caption, int32_t target,
+                uint8_t kind = kTransMenuItem, const QString& note = {}) {
   TTransList t = FakeScenario::Button(name, target, kind);
   t.Caption = caption;
   t.Note = note;
@@ -37,7 +37,8 @@ struct MenuRig : StepRig {
     Setup().CurrentDevice = &device;
     Services().languageText = [](const QString& key) { return "<" + key + ">"; };
     QDir().mkpath(ProgramDir() + "images");
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/Attention.jpg", ProgramDir() + "images/Attention.jpg");
+    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/Attention.jpg",
+                ProgramDir() + "images/Attention.jpg");
   }
   TStepMenu* RunMenu(int32_t id, const std::vector<TTransList>& lines, const char* type = "menu") {
     FakeStepRecord& r = Scenario().Add(id, type == std::string("menu") ? "Menu" : "Main_Menu",
@@ -61,7 +62,8 @@ TEST(MenuPage, StatusLinesFollowTheDevicePassword) {
     if (changed) rig.device.Password = "s3cret";
     const std::vector<TTransList> lines{
         Line("Device", "[DeviceName]", kDeadEnd),
-        Line("Password", "<%PASSWORD_STATUS%>Пароль устройства", kDeadEnd, kTransMenuItem, "Задайте пароль"),
+        Line("Password", "<%PASSWORD_STATUS%>Пароль устройства", kDeadEnd, kTransMenuItem,
+             "Задайте пароль"),
     };
     ASSERT_NE(rig.RunMenu(kMenuA, lines, "menu_main"), nullptr);
     const auto& items = TStepMenu::MenuItems();
@@ -91,7 +93,8 @@ TEST(MenuPage, DeviceLineWithoutAModelNamesTheAddress) {
 // has returned (under AddressSanitizer a direct delete is a use after free).
 TEST(MenuPage, ClickOnALineThatReplacesTheMenu) {
   MenuRig rig;
-  rig.Scenario().Add(kMenuB, "Menu2", 2).trans = {Line("Back", "Назад", kMenuA), Line("End", "Конец", kDeadEnd)};
+  rig.Scenario().Add(kMenuB, "Menu2", 2).trans = {Line("Back", "Назад", kMenuA),
+                                                  Line("End", "Конец", kDeadEnd)};
   TStepMenu* first = rig.RunMenu(kMenuA, {Line("Go", "Дальше", kMenuB)});
   ASSERT_NE(first, nullptr);
   rig.Pages().HostWindow().show();
@@ -118,7 +121,8 @@ TEST(MenuPage, RowHeightCountsRadioButtonsAndOnlyTwoGetAControl) {
     MenuRig rig;
     rig.Setup().MenuChoice = 2;
     std::vector<TTransList> lines;
-    for (int i = 0; i < c.radios; ++i) lines.push_back(Line("r" + std::to_string(i), "R", kDeadEnd, kTransRadioButton));
+    for (int i = 0; i < c.radios; ++i)
+      lines.push_back(Line("r" + std::to_string(i), "R", kDeadEnd, kTransRadioButton));
     for (int i = 0; i < c.items; ++i) lines.push_back(Line("m" + std::to_string(i), "M", kDeadEnd));
     TStepMenu* menu = rig.RunMenu(kMenuA, lines);
     ASSERT_NE(menu, nullptr);
@@ -181,7 +185,8 @@ TEST(LanguagePage, SwitchesTheLanguageOfEveryCaption) {
   Lang = &lang;
   CurrentLanguage = "RUSSIAN";
   rig.Services().translateControl = [](QObject& control) {
-    if (auto* label = qobject_cast<QLabel*>(&control)) label->setText(Lang->GetText(label->objectName().toStdString()));
+    if (auto* label = qobject_cast<QLabel*>(&control))
+      label->setText(Lang->GetText(label->objectName().toStdString()));
   };
   std::vector<QLabel*> brand;
   for (const char* name : {"laORVK1", "laORVK2", "laORVK3"}) {

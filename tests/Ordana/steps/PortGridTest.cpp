@@ -33,7 +33,8 @@ std::unique_ptr<S> RouterGrid(bool manual = false, int extraRows = 1) {
 // The states of one service row, LAN1..4, Wi-Fi, USB.
 std::vector<int> Row(const S& grid, int row) {
   std::vector<int> states;
-  for (std::size_t c = 0; c < grid.Columns().size(); ++c) states.push_back(grid.State(static_cast<int>(c), row));
+  for (std::size_t c = 0; c < grid.Columns().size(); ++c)
+    states.push_back(grid.State(static_cast<int>(c), row));
   return states;
 }
 
@@ -45,7 +46,8 @@ TEST(PortGrid, StartsWithTheLastLanPortOnTheSecondService) {
   EXPECT_EQ(Row(*grid, 0), (std::vector<int>{1, 1, 1, 0, 4, 4}));
   EXPECT_EQ(Row(*grid, 1), (std::vector<int>{0, 0, 0, 1, 2, 2}));
   EXPECT_EQ(grid->data(grid->index(2, GridColumn(*grid, 4)), S::PictureRole).toInt(), S::Blank);
-  EXPECT_EQ(grid->data(grid->index(1, GridColumn(*grid, 0)), S::PictureRole).toInt(), S::DisabledChecked);
+  EXPECT_EQ(grid->data(grid->index(1, GridColumn(*grid, 0)), S::PictureRole).toInt(),
+            S::DisabledChecked);
   EXPECT_EQ(grid->data(grid->index(0, grid->columnCount() - 1)).toString(), "LAN1");  // rightmost
   auto three = RouterGrid(false, 2);
   EXPECT_EQ(Row(*three, 1), (std::vector<int>{0, 0, 0, 1, 2, 2}));
@@ -67,7 +69,8 @@ TEST(PortGrid, ClicksMoveOnePortAtATime) {
   grid->CellClick(GridColumn(*grid, 1), 2);  // a chosen cell: nothing
   grid->CellClick(GridColumn(*grid, 0), 1);  // the Internet row: nothing
   EXPECT_EQ(Row(*grid, 1), (std::vector<int>{0, 1, 0, 0, 0, 0}));
-  grid->CellClick(GridColumn(*grid, 4), 2);  // the blank Wi-Fi cell of TV: everything back on Internet
+  grid->CellClick(GridColumn(*grid, 4),
+                  2);  // the blank Wi-Fi cell of TV: everything back on Internet
   EXPECT_EQ(Row(*grid, 1), (std::vector<int>{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Row(*grid, 0), (std::vector<int>{1, 1, 1, 1, 1, 1}));
   grid->CellClick(0, 0);  // the caption cell
@@ -101,7 +104,8 @@ struct GridRig : SampleStoresRig {
       QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/" + name + ".bmp",
                   ProgramDir() + "images/" + name + ".bmp");
     ChooseTariff(tariff);
-    EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome.value_or(""), "AlgorithmIsNeedPVC");
+    EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome.value_or(""),
+              "AlgorithmIsNeedPVC");
   }
   TSPVC* Page() { return dynamic_cast<TSPVC*>(Run("pvc", {"PRIOR", "NEXT"}).step); }
   TGroupPVC* Group(int number) {

@@ -110,12 +110,14 @@ TEST(ProviderForm, PriorHidesTheLogoAndTheChoiceIsLogged) {
   page->Apply(&prior, proceed);
   EXPECT_TRUE(proceed);
   EXPECT_TRUE(rig.Pages().ProviderLogo()->isHidden());
-  EXPECT_NE(std::find(rig.Log().begin(), rig.Log().end(), "Provider: Россия/Москва/Example ISP/Базовый"),
-            rig.Log().end());
+  EXPECT_NE(
+      std::find(rig.Log().begin(), rig.Log().end(), "Provider: Россия/Москва/Example ISP/Базовый"),
+      rig.Log().end());
 }
 
-const std::vector<std::string> kLoadOutcomes{"WIFI_MANUAL", "ManualWAN",    "ManualChannelList", "Manual regim", "Provider",
-                                             "AlgorithmIsNeedPVC", "StaticRoute", "WIFI_AUTO", "NotChannels"};
+const std::vector<std::string> kLoadOutcomes{"WIFI_MANUAL",  "ManualWAN", "ManualChannelList",
+                                             "Manual regim", "Provider",  "AlgorithmIsNeedPVC",
+                                             "StaticRoute",  "WIFI_AUTO", "NotChannels"};
 
 struct LoadCase {
   const char* model;
@@ -159,7 +161,8 @@ TEST(LoadChannelsDefault, ManualAdslWithoutSavedChannelsGetsTheDefaultChannel) {
   ASSERT_EQ(rig.providers->ChannelList.size(), 1u);
   const TPVC& c = *rig.providers->ChannelList[0];
   EXPECT_EQ(c.PVC_NAME, "<PVC_NAME_LANG>");
-  EXPECT_EQ(c.ENCAPSULATION + "/" + c.MULTIPLEX + "/" + c.VPI + "/" + c.VCI + "/" + c.NAT, "PPPoE/LLC/0/32/SUA Only");
+  EXPECT_EQ(c.ENCAPSULATION + "/" + c.MULTIPLEX + "/" + c.VPI + "/" + c.VCI + "/" + c.NAT,
+            "PPPoE/LLC/0/32/SUA Only");
   EXPECT_EQ(c.LAN_IP, "127.0.0.1");
   EXPECT_EQ(c.LAN_DHCP_IP_POOL_START_ADDRESS, "192.168.1.33");
   EXPECT_EQ(c.MODULATION, "multimode");
@@ -177,7 +180,8 @@ TEST(LoadChannelsAgain, UnchangedChoiceKeepsTheLoadedChannels) {
   EXPECT_TRUE(s.RebuildPortGrid);
   s.RebuildPortGrid = false;  // the grid page took them
   rig.providers->ChannelList[0]->VCI = "99";
-  EXPECT_EQ(rig.Run("algoritm_load_channels", kLoadOutcomes).outcome.value_or(""), "AlgorithmIsNeedPVC");
+  EXPECT_EQ(rig.Run("algoritm_load_channels", kLoadOutcomes).outcome.value_or(""),
+            "AlgorithmIsNeedPVC");
   EXPECT_EQ(rig.providers->ChannelList.at(0)->VCI, "99");
   s.Tariff = "Базовый";  // a new choice loads
   rig.Run("algoritm_load_channels", kLoadOutcomes);

@@ -36,8 +36,8 @@ struct SampleStoresRig : StepRig {
     XMLDevice = nullptr;
   }
   // Appends a channel with the next ID to the provider database's channel list.
-  TPVC& AddChannel(const std::string& mode, const std::string& encapsulation, const std::string& vpi = "0",
-                   const std::string& vci = "33") {
+  TPVC& AddChannel(const std::string& mode, const std::string& encapsulation,
+                   const std::string& vpi = "0", const std::string& vci = "33") {
     auto c = std::make_unique<TPVC>();
     c->ID = std::to_string(providers->ChannelList.size() + 1);
     c->MODE = mode;

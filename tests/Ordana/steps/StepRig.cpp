@@ -40,7 +40,8 @@ QDateTime RecordingWaits::Now() {
   return QDateTime::currentDateTime().addMSecs(waited);
 }
 
-RigPageHost::RigPageHost(const QString& programDir) : programDir_(programDir), window_(new QWidget) {
+RigPageHost::RigPageHost(const QString& programDir)
+    : programDir_(programDir), window_(new QWidget) {
   window_->resize(640, 480);
   webPanel_ = new QWidget(window_.get());
   webPanel_->setGeometry(141, 170, 473, 245);
@@ -75,8 +76,8 @@ StepRig::StepRig() {
   programDir_ = dir_.path() + "/program/";
   QDir().mkpath(programDir_);
   registry_ = std::make_unique<platform::win::Registry>((dir_.path() + "/registry").toStdString());
-  setup_ = std::make_unique<TSetup>("SETUP.INI", programDir_.toStdString(), dir_.path().toStdString(),
-                                    registry_.get());
+  setup_ = std::make_unique<TSetup>("SETUP.INI", programDir_.toStdString(),
+                                    dir_.path().toStdString(), registry_.get());
   pages_ = std::make_unique<RigPageHost>(programDir_);
   ConnectStepServices(services_, *setup_);
   services_.registry = registry_.get();
@@ -116,7 +117,8 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
   const int32_t id = nextStepId_++;
   FakeStepRecord& record = scenario_.Add(id, std::string(typeName), static_cast<uint16_t>(code));
   record.fileName = fileName;
-  for (const std::string& outcome : outcomes) record.trans.push_back(FakeScenario::Button(outcome, kDeadEnd));
+  for (const std::string& outcome : outcomes)
+    record.trans.push_back(FakeScenario::Button(outcome, kDeadEnd));
 
   StepRun run;
   const std::size_t waitsBefore = waits_.asked.size();
@@ -128,12 +130,14 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
   }
   if (factory_->CurrentStep() != before) run.step = factory_->CurrentStep();
   if (auto* action = dynamic_cast<TStepAlgoritm*>(run.step)) {
-    if (action->AwaitsOutcome()) (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, kHandlerBoundMs);
+    if (action->AwaitsOutcome())
+      (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, kHandlerBoundMs);
     run.outcome = action->NamedOutcome();
     run.awaiting = action->AwaitsOutcome();
   }
   QCoreApplication::processEvents();  // work the step left for later
-  run.waits.assign(waits_.asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore), waits_.asked.end());
+  run.waits.assign(waits_.asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
+                   waits_.asked.end());
   return run;
 }
 

@@ -35,9 +35,9 @@ class QWidget;
 struct StepRun {
   TStep* step = nullptr;               // the step object; nullptr when its Execute() failed
   std::optional<std::string> outcome;  // the outcome an action named
-  bool awaiting = false;               // an action still waited for its handler when the rig gave up
-  std::vector<int> waits;              // the waits the step asked for, in milliseconds, in order
-  std::string error;                   // an error that reached the entry point
+  bool awaiting = false;   // an action still waited for its handler when the rig gave up
+  std::vector<int> waits;  // the waits the step asked for, in milliseconds, in order
+  std::string error;       // an error that reached the entry point
 };
 
 // Waits that are recorded, then end at once or after the asked time times the scale, with the

@@ -31,11 +31,13 @@ std::string RowText(std::size_t code) {
 // Every page and action row of the type table is registered by at most one family row, and the
 // factory accepts every linked table; the rows no family registers yet are listed.
 TEST(StepTables, EveryRowRegisteredAtMostOnce) {
-  std::map<std::string_view, std::vector<std::string_view>> families;  // class -> families naming it
+  std::map<std::string_view, std::vector<std::string_view>>
+      families;  // class -> families naming it
   for (const StepFamily* family : RegisteredStepFamilies())
     for (const StepRow& row : family->rows) families[row.className].push_back(family->name);
   for (const auto& [className, names] : families) {
-    EXPECT_TRUE(StepFactory::CodeOfClass(className).has_value()) << className << " is not in the type table";
+    EXPECT_TRUE(StepFactory::CodeOfClass(className).has_value())
+        << className << " is not in the type table";
     EXPECT_EQ(names.size(), 1u) << className << " is registered by " << names.size() << " rows";
   }
 
@@ -48,13 +50,15 @@ TEST(StepTables, EveryRowRegisteredAtMostOnce) {
   const auto& table = StepTypeTable();
   for (std::size_t code = 0; code < table.size(); ++code) {
     if (table[code].kind == StepKind::None) continue;
-    EXPECT_EQ(factory.IsRegistered(static_cast<uint16_t>(code)), families.count(table[code].className) == 1)
+    EXPECT_EQ(factory.IsRegistered(static_cast<uint16_t>(code)),
+              families.count(table[code].className) == 1)
         << code;
     if (factory.IsRegistered(static_cast<uint16_t>(code)) || MustBeBuilt(code)) continue;
     ++unbuiltCount;
     unbuilt += "  " + RowText(code) + "\n";
   }
-  std::cout << "Step types of later families without a class yet: " << unbuiltCount << "\n" << unbuilt;
+  std::cout << "Step types of later families without a class yet: " << unbuiltCount << "\n"
+            << unbuilt;
   if (kFailOnUnbuiltRows) {
     EXPECT_EQ(unbuiltCount, 0);
   }

@@ -18,7 +18,8 @@ namespace {
 const std::vector<std::string> kOffOutcomes = {"Next", "DeviceNotResponse"};
 
 TEST(IsWlanPresent, FollowsTheModelsWirelessInterfaces) {
-  for (const auto& [model, outcome] : {std::pair{"R-5302W", "Present"}, std::pair{"R-5300", "Absent"}}) {
+  for (const auto& [model, outcome] :
+       {std::pair{"R-5302W", "Present"}, std::pair{"R-5300", "Absent"}}) {
     SampleStoresRig rig(model);
     EXPECT_EQ(rig.Run("algoritm_is_wlan_present", {"Present", "Absent"}).outcome,
               std::optional<std::string>(outcome))
@@ -55,7 +56,8 @@ TEST(SetWlanOff, EveryActionStartsWithoutTheSessionEventsOfTheOneBefore) {
   const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(rig.telnet2->OnFinish) << "the step lets go of the session once it named its outcome";
+  EXPECT_FALSE(rig.telnet2->OnFinish)
+      << "the step lets go of the session once it named its outcome";
 }
 
 TEST(SetWlanOff, ADeviceThatCannotBeReachedIsReportedAsSuch) {
@@ -249,7 +251,9 @@ struct ChannelCase {
   const char* stored;  // WlanChannel after leaving with that entry
 };
 
-void PrintTo(const ChannelCase& c, std::ostream* out) { *out << c.model << (c.noScan ? " no scan" : ""); }
+void PrintTo(const ChannelCase& c, std::ostream* out) {
+  *out << c.model << (c.noScan ? " no scan" : "");
+}
 
 class WlanSetupChannel : public ::testing::TestWithParam<ChannelCase> {};
 
@@ -271,10 +275,11 @@ TEST_P(WlanSetupChannel, TheChannelComesFromTheListOnlyWhereItIsShown) {
   EXPECT_EQ(rig.Setup().WlanChannel, c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, WlanSetupChannel,
-                         ::testing::Values(ChannelCase{"R-5320W", false, 11, 11, "11"},  // the device scans
-                                           ChannelCase{"R-5320W", false, 0, 6, "6"},    // nothing saved
-                                           ChannelCase{"R-5302W", true, 3, 7, "7"},     // no scan: "7"
-                                           ChannelCase{"R-5302W", false, 3, -1, "3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, WlanSetupChannel,
+    ::testing::Values(ChannelCase{"R-5320W", false, 11, 11, "11"},  // the device scans
+                      ChannelCase{"R-5320W", false, 0, 6, "6"},     // nothing saved
+                      ChannelCase{"R-5302W", true, 3, 7, "7"},      // no scan: "7"
+                      ChannelCase{"R-5302W", false, 3, -1, "3"}));
 
 }  // namespace

@@ -16,7 +16,8 @@ inline std::vector<std::pair<std::string, std::string>> ZipMembers(const std::st
     unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
     unzOpenCurrentFile(zip);
     std::string content(info.uncompressed_size, '\0');
-    if (!content.empty()) unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
+    if (!content.empty())
+      unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
     unzCloseCurrentFile(zip);
     members.emplace_back(name, content);
   }

@@ -21,10 +21,12 @@ TEST(Ipv4Address, LenientPartsAsTheSearchServerReadsThem) {
   struct Case {
     const char* text;
     const char* read;
-  } cases[] = {{"192.168.1.1", "192.168.1.1"}, {"1.2.3.300", "1.2.3.44"}, {"10.1x.2", "10.1.2.0"},
-               {"", "0.0.0.0"},                {"1.2.3.4.5", "1.2.3.4"}, {"-1.2.3.4", "255.2.3.4"},
+  } cases[] = {{"192.168.1.1", "192.168.1.1"}, {"1.2.3.300", "1.2.3.44"},
+               {"10.1x.2", "10.1.2.0"},        {"", "0.0.0.0"},
+               {"1.2.3.4.5", "1.2.3.4"},       {"-1.2.3.4", "255.2.3.4"},
                {" 1.\t2.+3.4", "1.2.3.4"},     {"1.2.3.4294967297", "1.2.3.1"}};
-  for (const auto& c : cases) EXPECT_EQ(Ipv4Address::ParseLenient(c.text).ToString(), c.read) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(Ipv4Address::ParseLenient(c.text).ToString(), c.read) << c.text;
 }
 
 TEST(Ipv4Address, ByteAndWordFormsAreOneValue) {
@@ -64,9 +66,11 @@ TEST(MacAddress, Text) {
 
 TEST(MacAddress, LenientReadingLooksOnlyAtTheSixPairs) {
   const MacAddress mac{0x02, 0x52, 0x4c, 0x0a, 0x0b, 0xff};
-  for (const char* text : {"02:52:4c:0a:0B:ff", "02-52-4C-0A-0B-FF", "02;52.4C 0A_0B/FF", "02:52:4C:0A:0B:FF:77"})
+  for (const char* text :
+       {"02:52:4c:0a:0B:ff", "02-52-4C-0A-0B-FF", "02;52.4C 0A_0B/FF", "02:52:4C:0A:0B:FF:77"})
     EXPECT_EQ(ParseMacLenient(text), mac) << text;
-  for (const char* bad : {"", "02:52:4C", "02:52:4C:0A:0B:F", "02:52:4C:0A:0B:FG", "0x:52:4C:0A:0B:FF"})
+  for (const char* bad :
+       {"", "02:52:4C", "02:52:4C:0A:0B:F", "02:52:4C:0A:0B:FG", "0x:52:4C:0A:0B:FF"})
     EXPECT_FALSE(ParseMacLenient(bad)) << bad;
   EXPECT_FALSE(ParseMac("02;52.4C 0A_0B/FF"));  // the strict reading wants colons or dashes
 }

@@ -29,7 +29,9 @@ struct ProxyCase {
 void PrintTo(const ProxyCase& c, std::ostream* out) { *out << c.given; }
 class ProxyCredentials : public ::testing::TestWithParam<ProxyCase> {};
 
-TEST_P(ProxyCredentials, AreCutFromTheAddress) { EXPECT_EQ(WithoutCredentials(GetParam().given), GetParam().reported); }
+TEST_P(ProxyCredentials, AreCutFromTheAddress) {
+  EXPECT_EQ(WithoutCredentials(GetParam().given), GetParam().reported);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProxyCredentials,
@@ -44,15 +46,18 @@ TEST(PcReport, WritesTheFourFilesPrivatelyWithProxiesAndDnsServers) {
   char pattern[] = "/tmp/pcreport-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path folder = pattern;
-  std::ofstream(folder / "resolv.conf") << "# comment\nnameserver 192.0.2.53\nsearch x\nnameserver 192.0.2.54\n";
+  std::ofstream(folder / "resolv.conf")
+      << "# comment\nnameserver 192.0.2.53\nsearch x\nnameserver 192.0.2.54\n";
   PcReportSources sources;
   sources.resolverFile = folder / "resolv.conf";
-  sources.environment = {"HOME=/root", "https_proxy=http://alice:s3cret@proxy:3128", "no_proxy=localhost"};
+  sources.environment = {"HOME=/root", "https_proxy=http://alice:s3cret@proxy:3128",
+                         "no_proxy=localhost"};
   ASSERT_TRUE(WritePcReport(folder, sources).isOk());
   for (const std::string& name : PcReportNames()) {
     ASSERT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write) << name;
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
   }
   const std::string internet = Read(folder / "internet.txt");
   EXPECT_NE(internet.find("https_proxy=http://proxy:3128\r\n"), std::string::npos) << internet;
@@ -60,7 +65,8 @@ TEST(PcReport, WritesTheFourFilesPrivatelyWithProxiesAndDnsServers) {
   EXPECT_EQ(internet.find("s3cret"), std::string::npos) << internet;
   EXPECT_EQ(internet.find("HOME"), std::string::npos) << internet;
   const std::string settings = Read(folder / "adapsett.txt");
-  EXPECT_NE(settings.find("[DNS]\r\nNameServer=192.0.2.53\r\nNameServer=192.0.2.54\r\n"), std::string::npos)
+  EXPECT_NE(settings.find("[DNS]\r\nNameServer=192.0.2.53\r\nNameServer=192.0.2.54\r\n"),
+            std::string::npos)
       << settings;
   EXPECT_NE(settings.find("[Routes]"), std::string::npos) << settings;
   fs::remove_all(folder);

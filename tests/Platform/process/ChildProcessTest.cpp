@@ -12,7 +12,8 @@ namespace {
 
 TEST(ChildProcess, RunsAnArgumentVectorAndCollectsOutputAndExitCode) {
   // One argument with shell syntax in it reaches the program unchanged.
-  const auto run = runProcess({{"sh", "-c", "echo \"$0\"; echo err >&2; exit 3", "a; b $(c)"}, {}}, 10s);
+  const auto run =
+      runProcess({{"sh", "-c", "echo \"$0\"; echo err >&2; exit 3", "a; b $(c)"}, {}}, 10s);
   ASSERT_TRUE(run.isOk()) << run.status().message();
   EXPECT_EQ(run.value().exitCode, 3);
   EXPECT_FALSE(run.value().timedOut);
@@ -21,7 +22,8 @@ TEST(ChildProcess, RunsAnArgumentVectorAndCollectsOutputAndExitCode) {
 
 TEST(ChildProcess, ExtraEnvironmentReplacesTheInheritedValue) {
   ::setenv("PROCESS_TEST_VALUE", "inherited", 1);
-  const auto run = runProcess({{"sh", "-c", "printf %s \"$PROCESS_TEST_VALUE\""}, {"PROCESS_TEST_VALUE=given"}}, 10s);
+  const auto run = runProcess(
+      {{"sh", "-c", "printf %s \"$PROCESS_TEST_VALUE\""}, {"PROCESS_TEST_VALUE=given"}}, 10s);
   ASSERT_TRUE(run.isOk());
   EXPECT_EQ(run.value().output, "given");
 }

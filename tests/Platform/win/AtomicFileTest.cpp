@@ -56,17 +56,19 @@ TEST_P(TemporaryLeftover, NextWriteRemovesOnlyADeadWritersOwnCopy) {
   }
   if (held >= 0) ::close(held);
   size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    ++entries;
   // No temporary file of this write remains either.
   EXPECT_EQ(entries, 1u + (c.removed ? 0 : 1) + (c.kind == LeftoverCase::Symlink ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AtomicFile, TemporaryLeftover,
-    testing::Values(LeftoverCase{"killedWriter", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::Plain, true},
-                    LeftoverCase{"liveWriter", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::HeldByLiveWriter, false},
-                    LeftoverCase{"otherUser", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::OtherUsers, false},
-                    LeftoverCase{"symlink", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::Symlink, false},
-                    LeftoverCase{"otherTarget", ".PROVIDER.INI.tmp.Ab12Cd", LeftoverCase::Plain, false},
-                    LeftoverCase{"otherName", ".SETUP.INI.tmp.Ab12Cd.keep", LeftoverCase::Plain, false}),
+    testing::Values(
+        LeftoverCase{"killedWriter", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::Plain, true},
+        LeftoverCase{"liveWriter", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::HeldByLiveWriter, false},
+        LeftoverCase{"otherUser", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::OtherUsers, false},
+        LeftoverCase{"symlink", ".SETUP.INI.tmp.Ab12Cd", LeftoverCase::Symlink, false},
+        LeftoverCase{"otherTarget", ".PROVIDER.INI.tmp.Ab12Cd", LeftoverCase::Plain, false},
+        LeftoverCase{"otherName", ".SETUP.INI.tmp.Ab12Cd.keep", LeftoverCase::Plain, false}),
     [](const auto& info) { return std::string(info.param.label); });

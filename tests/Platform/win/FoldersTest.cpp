@@ -52,4 +52,6 @@ TEST(Folders, DesktopFolderFollowsXdgUserDirs) {
   EXPECT_EQ(DesktopFolder(), "/srv/desk");
 }
 
-TEST(Folders, TemporaryFolderExists) { EXPECT_TRUE(std::filesystem::is_directory(TemporaryFolder())); }
+TEST(Folders, TemporaryFolderExists) {
+  EXPECT_TRUE(std::filesystem::is_directory(TemporaryFolder()));
+}

@@ -67,9 +67,9 @@ TEST_F(IniFileTest, ReadStringFollowsWindowsRules) {
       {"XML", "Inner", "a\"b\""},
       {"XML", "Half", "\"open"},
       {"XML", "Empty", ""},
-      {"XML", "Url", "http://x/?a=b"},           // split at the first '='
+      {"XML", "Url", "http://x/?a=b"},  // split at the first '='
       {"TELNET", "ci_ras_char", "ras>"},
-      {"XML", "Hidden", "default"},              // only the first [XML] section counts
+      {"XML", "Hidden", "default"},  // only the first [XML] section counts
       {"XML", "Missing", "default"},
       {"Nowhere", "DeviceFile", "default"},
       {"XML", "; wizard settings", "default"},
@@ -84,11 +84,12 @@ TEST_F(IniFileTest, ReadIntegerIsStrToIntDef) {
     const char* key;
     int expected;
   } cases[] = {
-      {"Dec", 42},          {"Neg", -17},  {"Hex", 31},          {"HexLower", 255},
-      {"CHex", 16},         {"AllBits", -1}, {"NegHex", -16},    {"Max", 2147483647},
-      {"Min", -2147483647 - 1}, {"Over", -5}, {"HexOver", -5},   {"Word", -5},
-      {"Mixed", -5},        {"Blank", -5}, {"Sign", -5},         {"Spaces", 7},
-      {"Missing", -5},
+      {"Dec", 42},       {"Neg", -17},        {"Hex", 31},
+      {"HexLower", 255}, {"CHex", 16},        {"AllBits", -1},
+      {"NegHex", -16},   {"Max", 2147483647}, {"Min", -2147483647 - 1},
+      {"Over", -5},      {"HexOver", -5},     {"Word", -5},
+      {"Mixed", -5},     {"Blank", -5},       {"Sign", -5},
+      {"Spaces", 7},     {"Missing", -5},
   };
   for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("numbers", c.key, -5), c.expected) << c.key;
   EXPECT_TRUE(ini.ReadBool("Numbers", "Neg", false));
@@ -99,7 +100,8 @@ TEST_F(IniFileTest, ReadIntegerIsStrToIntDef) {
 TEST_F(IniFileTest, ListsSectionsAndKeysOnce) {
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"XML", "telnet", "Numbers"}));
   EXPECT_EQ(ini.ReadSection("xml"),
-            (std::vector<std::string>{"DeviceFile", "ProviderFile", "Single", "Inner", "Half", "Empty", "Url"}));
+            (std::vector<std::string>{"DeviceFile", "ProviderFile", "Single", "Inner", "Half",
+                                      "Empty", "Url"}));
   const auto values = ini.ReadSectionValues("TELNET");
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0], (std::pair<std::string, std::string>{"CI_RAS_CHAR", "ras>"}));
@@ -189,7 +191,10 @@ TEST_F(IniFileTest, BomAndLineEndsAreKept) {
 // A write changes its own line only: every other line keeps the bytes it was read with, whatever
 // the first line's end.
 TEST_F(IniFileTest, MixedLineEndsAreKeptLineByLine) {
-  const struct { const char* before; const char* after; } cases[] = {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
       {"[A]\nk=1\r\r\n[B]\r\r\nx=1\n", "[A]\nk=1\r\r\n[B]\r\r\nx=1\nn=2\n"},
       {"[A]\nk=1\r\n[B]\r\nx=1", "[A]\nk=1\r\n[B]\r\nx=1\nn=2"},
       {"[B]\nx=1\n[C\r\r\ny=1\n", "[B]\nx=1\nn=2\n[C\r\r\ny=1\n"},
@@ -216,9 +221,11 @@ TEST_F(IniFileTest, FileModeIsAppliedAndNeverLoosened) {
 }
 
 TEST_F(IniFileTest, WriteIntoUnwritableFolderThrowsAndReadsStillWork) {
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  std::filesystem::permissions(
+      folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
   const int status = InUnprivilegedChild([&] {
     IniFile own(path);
     if (own.ReadString("TELNET", "CI_RAS_CHAR", "") != "ras>") return 2;
@@ -236,7 +243,8 @@ TEST_F(IniFileTest, WriteIntoUnwritableFolderThrowsAndReadsStillWork) {
 
 TEST_F(IniFileTest, WriteToAFileItCannotReadThrowsAndKeepsTheFile) {
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
                                          std::filesystem::perms::others_write);
   const int status = InUnprivilegedChild([&] {
     IniFile own(path);
@@ -258,7 +266,8 @@ TEST_F(IniFileTest, ThreadsWithTheirOwnObjectsLoseNoWrite) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       IniFile own(path);
-      for (int i = 0; i < 25; ++i) own.WriteInteger("Race", "k" + std::to_string(t) + "_" + std::to_string(i), i);
+      for (int i = 0; i < 25; ++i)
+        own.WriteInteger("Race", "k" + std::to_string(t) + "_" + std::to_string(i), i);
     });
   }
   for (auto& thread : threads) thread.join();

@@ -33,5 +33,6 @@ TEST(PrivateFolder, FilesCanBeCreatedOnlyInWritableFolders) {
   EXPECT_FALSE(platform::win::CanCreateFilesIn(parent / "file.txt"));
   EXPECT_FALSE(platform::win::CanCreateFilesIn(parent / "missing"));
   EXPECT_FALSE(platform::win::CanCreateFilesIn("/proc/self")) << "not writable even for root";
-  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(parent.Path()), {}).size(), 1u) << "no probe left";
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(parent.Path()), {}).size(), 1u)
+      << "no probe left";
 }

@@ -57,8 +57,8 @@ TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile) {
   EXPECT_EQ(key->ReadBinary("dt"), dt);
   EXPECT_TRUE(key->ReadBinary("empty").empty());
   EXPECT_EQ(key->ReadMultiString("list"), (std::vector<std::string>{"one", "два", "three"}));
-  EXPECT_EQ(key->ValueNames(),
-            (std::vector<std::string>{"ip", "quoted", "", "path", "count", "negative", "dt", "empty", "list"}));
+  EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"ip", "quoted", "", "path", "count",
+                                                         "negative", "dt", "empty", "list"}));
   const std::string file = ReadText(HiveFile());
   EXPECT_NE(file.find("\"ip\"=\"192.168.1.1\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"count\"=dword:0000000a"), std::string::npos) << file;
@@ -82,7 +82,8 @@ TEST_F(RegistryTest, MissingAndMistypedValues) {
 }
 
 TEST_F(RegistryTest, NamesAreCaseInsensitiveAndKeepTheirFirstCase) {
-  registry.Open(Hive::LocalMachine, "Software\\Orvek\\DeviceList", true)->WriteString("MacAddr", "A");
+  registry.Open(Hive::LocalMachine, "Software\\Orvek\\DeviceList", true)
+      ->WriteString("MacAddr", "A");
   auto key = registry.Open(Hive::LocalMachine, "SOFTWARE\\ORVEK\\devicelist", false);
   ASSERT_TRUE(key);
   EXPECT_EQ(key->ReadString("MACADDR"), "A");
@@ -110,7 +111,8 @@ TEST_F(RegistryTest, ReadOnlyHandlesRefuseWrites) {
     key->WriteInt("v", 2);
     FAIL() << "no error";
   } catch (const RegistryError& e) {
-    EXPECT_NE(std::string(e.what()).find("Failed to set data for 'v'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Failed to set data for 'v'"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(key->ReadInt("v"), 1);
 }
@@ -130,7 +132,8 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTree) {
 
 TEST_F(RegistryTest, WritingAValueAsItStandsLeavesTheFileAlone) {
   registry.Open(Hive::LocalMachine, "Software\\Orvek", true)->WriteString("Path", "/opt");
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(::stat(HiveFile().c_str(), &before), 0);
   registry.Open(Hive::LocalMachine, "software\\orvek", true)->WriteString("Path", "/opt");
   registry.Open(Hive::LocalMachine, "Software\\Orvek", true);
@@ -139,7 +142,8 @@ TEST_F(RegistryTest, WritingAValueAsItStandsLeavesTheFileAlone) {
   registry.Open(Hive::LocalMachine, "Software\\Orvek", true)->WriteString("Path", "/usr");
   ASSERT_EQ(::stat(HiveFile().c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino);
-  EXPECT_EQ(registry.OpenReadOnly(Hive::LocalMachine, "Software\\Orvek")->ReadString("Path"), "/usr");
+  EXPECT_EQ(registry.OpenReadOnly(Hive::LocalMachine, "Software\\Orvek")->ReadString("Path"),
+            "/usr");
 }
 
 TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeenAtOnce) {
@@ -181,7 +185,8 @@ TEST_F(RegistryTest, ThreadsShareOneRegistry) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       auto key = registry.Open(Hive::CurrentUser, "T", false);
-      for (int i = 0; i < 20; ++i) key->WriteInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
+      for (int i = 0; i < 20; ++i)
+        key->WriteInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
     });
   }
   for (auto& thread : threads) thread.join();
@@ -205,7 +210,8 @@ TEST_F(RegistryTest, FolderIsCreatedOnFirstWrite) {
 
 TEST_F(RegistryTest, DamagedHiveIsReportedAndNeverOverwritten) {
   const std::string damaged =
-      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"ok\"=\"1\"\n\"bad\"=dword:zz\n";
+      "Windows Registry Editor Version "
+      "5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"ok\"=\"1\"\n\"bad\"=dword:zz\n";
   WriteText(HiveFile(), damaged);
   try {
     registry.KeyExists(Hive::LocalMachine, "K");
@@ -231,7 +237,8 @@ TEST_F(RegistryTest, HiveFileWithAnotherHivesKeyIsDamaged) {
 
 TEST_F(RegistryTest, StrayTemporaryFileFromACrashIsHarmless) {
   registry.Open(Hive::LocalMachine, "K", true)->WriteString("v", "old");
-  WriteText(folder / ".HKEY_LOCAL_MACHINE.reg.tmp.Ab12Cd", "Windows Registry Editor Version 5.00\n[HKEY_LOC");
+  WriteText(folder / ".HKEY_LOCAL_MACHINE.reg.tmp.Ab12Cd",
+            "Windows Registry Editor Version 5.00\n[HKEY_LOC");
   EXPECT_EQ(registry.OpenReadOnly(Hive::LocalMachine, "K")->ReadString("v"), "old");
   registry.Open(Hive::LocalMachine, "K", false)->WriteString("v", "new");
   EXPECT_EQ(Registry(folder.Path()).OpenReadOnly(Hive::LocalMachine, "K")->ReadString("v"), "new");
@@ -287,7 +294,8 @@ TEST_F(RegistryTest, UnwritableFolderMakesOpenForWritingFail) {
 }
 
 TEST_F(RegistryTest, ExportAndImportRoundTrip) {
-  const std::string base = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\{G}";
+  const std::string base =
+      "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\{G}";
   {
     auto key = registry.Open(Hive::LocalMachine, base, true);
     key->WriteInt("EnableDHCP", 0);
@@ -301,8 +309,11 @@ TEST_F(RegistryTest, ExportAndImportRoundTrip) {
   const auto file = folder / "{G}";
   registry.ExportKey(Hive::LocalMachine, base, file);
   const std::string exported = ReadText(file);
-  EXPECT_TRUE(exported.starts_with("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\"));
-  EXPECT_NE(exported.find("\"NameServer\"=\"8.8.8.8 \\\"q\\\" \\\\ end\\\\\"\r\n"), std::string::npos) << exported;
+  EXPECT_TRUE(exported.starts_with(
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\"));
+  EXPECT_NE(exported.find("\"NameServer\"=\"8.8.8.8 \\\"q\\\" \\\\ end\\\\\"\r\n"),
+            std::string::npos)
+      << exported;
 
   ASSERT_TRUE(registry.DeleteKey(Hive::LocalMachine, base));
   registry.ImportFile(file);
@@ -324,7 +335,8 @@ TEST_F(RegistryTest, ImportsRegeditFilesWrittenElsewhere) {
       "\"Gone\"=-\r\n"
       "[HKCU\\Other]\r\n"
       "[-HKEY_CURRENT_USER\\Other]\r\n";
-  registry.Open(Hive::CurrentUser, "Control Panel\\International\\Geo", true)->WriteString("Gone", "x");
+  registry.Open(Hive::CurrentUser, "Control Panel\\International\\Geo", true)
+      ->WriteString("Gone", "x");
   registry.ImportText(text, "geo.reg");
   auto key = registry.OpenReadOnly(Hive::CurrentUser, "control panel\\international\\geo");
   ASSERT_TRUE(key);
@@ -393,7 +405,8 @@ TEST_P(RegistryKeyBounds, ImportAndOpenRefuseKeysBeyondTheBounds) {
   const std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\" + c.path + "]\n\"v\"=\"1\"\n";
   if (!c.error) {
     registry.ImportText(text, "deep.reg");
-    EXPECT_EQ(Registry(folder.Path()).OpenReadOnly(Hive::LocalMachine, c.path)->ReadString("v"), "1");
+    EXPECT_EQ(Registry(folder.Path()).OpenReadOnly(Hive::LocalMachine, c.path)->ReadString("v"),
+              "1");
     EXPECT_LT(std::filesystem::file_size(HiveFile()), 1'000'000u);
     return;
   }
@@ -401,7 +414,9 @@ TEST_P(RegistryKeyBounds, ImportAndOpenRefuseKeysBeyondTheBounds) {
     registry.ImportText(text, "deep.reg");
     ADD_FAILURE() << "accepted";
   } catch (const RegistryError& e) {
-    EXPECT_NE(std::string(e.what()).find("deep.reg, line 3: " + std::string(c.error)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("deep.reg, line 3: " + std::string(c.error)),
+              std::string::npos)
+        << e.what();
   }
   EXPECT_THROW(registry.Open(Hive::LocalMachine, c.path, true), RegistryError);
   EXPECT_FALSE(std::filesystem::exists(HiveFile()));
@@ -409,17 +424,19 @@ TEST_P(RegistryKeyBounds, ImportAndOpenRefuseKeysBeyondTheBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     RegistryTest, RegistryKeyBounds,
-    testing::Values(KeyBoundCase{"depth512", DeepPath(512), nullptr},
-                    KeyBoundCase{"depth513", DeepPath(513), "Key path deeper than 512 levels"},
-                    KeyBoundCase{"depth50000", DeepPath(50'000), "Key path deeper than 512 levels"},
-                    KeyBoundCase{"depth300000", DeepPath(300'000), "Key path deeper than 512 levels"},
-                    KeyBoundCase{"name255", DeepPath(4, std::string(255, 'n')), nullptr},
-                    KeyBoundCase{"name256", "a\\" + std::string(256, 'n'), "Key name longer than 255 characters"},
-                    KeyBoundCase{"cyrillicName255", DeepPath(4, Repeat("Ж", 255)), nullptr},
-                    KeyBoundCase{"cyrillicName256", Repeat("Ж", 256), "Key name longer than 255 characters"},
-                    KeyBoundCase{"path1024", DeepPath(5, std::string(204, 'n')), nullptr},
-                    KeyBoundCase{"path1025", DeepPath(5, std::string(204, 'n')) + "n",
-                                 "Key path longer than 1024 characters"}),
+    testing::Values(
+        KeyBoundCase{"depth512", DeepPath(512), nullptr},
+        KeyBoundCase{"depth513", DeepPath(513), "Key path deeper than 512 levels"},
+        KeyBoundCase{"depth50000", DeepPath(50'000), "Key path deeper than 512 levels"},
+        KeyBoundCase{"depth300000", DeepPath(300'000), "Key path deeper than 512 levels"},
+        KeyBoundCase{"name255", DeepPath(4, std::string(255, 'n')), nullptr},
+        KeyBoundCase{"name256", "a\\" + std::string(256, 'n'),
+                     "Key name longer than 255 characters"},
+        KeyBoundCase{"cyrillicName255", DeepPath(4, Repeat("Ж", 255)), nullptr},
+        KeyBoundCase{"cyrillicName256", Repeat("Ж", 256), "Key name longer than 255 characters"},
+        KeyBoundCase{"path1024", DeepPath(5, std::string(204, 'n')), nullptr},
+        KeyBoundCase{"path1025", DeepPath(5, std::string(204, 'n')) + "n",
+                     "Key path longer than 1024 characters"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, HiveNames) {
@@ -449,7 +466,8 @@ constexpr int kNoValue = 0, kDamaged = 7;
 TEST_P(UnreadableHive, ReadsAsNoStoredValue) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a hive of another user";
   const UnreadableCase& c = GetParam();
-  registry.Open(Hive::LocalMachine, kParams + std::string("\\R5301VL"), true)->WriteString("ip", "192.168.1.5");
+  registry.Open(Hive::LocalMachine, kParams + std::string("\\R5301VL"), true)
+      ->WriteString("ip", "192.168.1.5");
   if (c.hiveText) WriteText(HiveFile(), c.hiveText);
   const std::string before = ReadText(HiveFile());
   ::chmod(HiveFile().c_str(), c.hiveMode);
@@ -482,7 +500,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadableCase{"FolderOfRoot", 0700, 0600, nullptr, kNoValue},
                       UnreadableCase{"HiveMode000", 0755, 0000, nullptr, kNoValue},
                       UnreadableCase{"HiveWritableButNotReadable", 0777, 0222, nullptr, kNoValue},
-                      UnreadableCase{"DamagedReadableHive", 0755, 0644, "not a registry file [[[\n", kDamaged}),
-    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+                      UnreadableCase{"DamagedReadableHive", 0755, 0644, "not a registry file [[[\n",
+                                     kDamaged}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(XmlDocument, AttributesInFileOrder) {
   EXPECT_EQ(attributes[0].namespaceUri, "");
   EXPECT_EQ(group.Attribute("A0062"), "two");
   EXPECT_FALSE(group.Attribute("A0099"));
-  const auto prefixed = group.NextSibling().Attributes();  // the xmlns:p declaration is no attribute
+  const auto prefixed =
+      group.NextSibling().Attributes();  // the xmlns:p declaration is no attribute
   ASSERT_EQ(prefixed.size(), 1u);
   EXPECT_EQ(prefixed[0].namespaceUri, "urn:other");
   EXPECT_EQ(group.Children()[1].Text(), "text & more");
@@ -96,8 +97,8 @@ TEST(XmlDocument, MalformedInputNamesTheFileAndLine) {
 // fault that stops the parse.
 TEST(XmlDocument, MalformedInputReportsTheFaultNotTheNamespaceComplaint) {
   try {
-    XmlDocument::LoadString("<?xml version=\"1.0\"?>\n<root xmlns=\"Русский язык\">\n  <b>\n</root>\n",
-                            "steps.xml");
+    XmlDocument::LoadString(
+        "<?xml version=\"1.0\"?>\n<root xmlns=\"Русский язык\">\n  <b>\n</root>\n", "steps.xml");
     FAIL() << "no error";
   } catch (const XmlError& e) {
     const std::string message = e.what();
@@ -123,8 +124,8 @@ TEST_P(NamespaceValue, SavedDocumentLoadsBackWithTheSameValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XmlDocument, NamespaceValue,
-                         testing::Values("a<b", "a&b", "&amp;", "x\"y'z", "only'single", "line\nbreak\ttab\r",
-                                         "Русский > язык"));
+                         testing::Values("a<b", "a&b", "&amp;", "x\"y'z", "only'single",
+                                         "line\nbreak\ttab\r", "Русский > язык"));
 
 namespace {
 
@@ -180,14 +181,17 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"atTheAttributeBound", ManyAttributes(kMaxXmlAttributes), nullptr},
         SizeCase{"overTheAttributeBound", ManyAttributes(kMaxXmlAttributes + 1),
                  "big.xml:3: an element has more than 10000 attributes"},
-        SizeCase{"singleQuotes", ManyAttributes(kMaxXmlAttributes + 1, "'"), "big.xml:3: an element has more than"},
-        SizeCase{"utf16", Utf16Le(ManyAttributes(kMaxXmlAttributes + 1)), "big.xml:3: an element has more than"},
+        SizeCase{"singleQuotes", ManyAttributes(kMaxXmlAttributes + 1, "'"),
+                 "big.xml:3: an element has more than"},
+        SizeCase{"utf16", Utf16Le(ManyAttributes(kMaxXmlAttributes + 1)),
+                 "big.xml:3: an element has more than"},
         SizeCase{"utf7",
                  "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
                      QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(21), "+ACI-"),
                  "big.xml:3: an element has more than"},
         SizeCase{"inAnEntity",
-                 "<!DOCTYPE r [<!ENTITY e \"" + QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(22), "&#34;") +
+                 "<!DOCTYPE r [<!ENTITY e \"" +
+                     QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(22), "&#34;") +
                      "\">]>\n<r>&e;</r>",
                  "big.xml:2: an element has more than"},
         SizeCase{"overTheSizeBound", "<r>" + std::string(kMaxXmlDocumentSize, ' ') + "</r>",
@@ -214,7 +218,8 @@ TEST(XmlDocument, EntityBombIsNotExpanded) {
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
   for (int i = 1; i <= 9; ++i) {
     text += "<!ENTITY lol" + std::to_string(i) + " \"";
-    for (int j = 0; j < 10; ++j) text += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+    for (int j = 0; j < 10; ++j)
+      text += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
     text += "\">\n";
   }
   text += "]>\n<lolz a=\"&lol9;\">&lol9;</lolz>\n";
@@ -255,7 +260,8 @@ TEST(XmlDocument, WrittenDocumentRoundTrips) {
 
   const XmlDocument back = XmlDocument::LoadFile(folder / "WLAN.xml");
   const XmlElement r = back.Root();
-  EXPECT_EQ(Names(r.Children()), (std::vector<std::string>{"A004C@A0031", "plain@", "explicit@A0031"}));
+  EXPECT_EQ(Names(r.Children()),
+            (std::vector<std::string>{"A004C@A0031", "plain@", "explicit@A0031"}));
   const XmlElement s = r.FirstChild();
   const auto attributes = s.Attributes();
   ASSERT_EQ(attributes.size(), 2u);

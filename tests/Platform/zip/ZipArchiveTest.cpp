@@ -42,7 +42,8 @@ class ZipArchiveTest : public ::testing::Test {
     for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
       char name[512];
       unz_file_info64 info;
-      EXPECT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+      EXPECT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0),
+                UNZ_OK);
       EXPECT_EQ(info.compression_method, 8u) << name << " is deflated";
       EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
       std::string content(info.uncompressed_size, '\0');
@@ -87,7 +88,8 @@ TEST_F(ZipArchiveTest, MembersComeBackByNameInTheOrderAddedWithTheirContents) {
                          {"sub/deeper/empty.txt", ""},
                          {"bin.rom", std::string("\x00\x01\xff\x00", 4)}}));
   EXPECT_LT(fs::file_size(out_ / "LX110303140509.ZIP"), big.size() / 4) << "deflated";
-  EXPECT_EQ(OutFolder(), std::vector<std::string>{"LX110303140509.ZIP"}) << "no temporary file left";
+  EXPECT_EQ(OutFolder(), std::vector<std::string>{"LX110303140509.ZIP"})
+      << "no temporary file left";
   EXPECT_EQ(fs::status(out_ / "LX110303140509.ZIP").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -100,7 +102,8 @@ TEST_F(ZipArchiveTest, AMissingMemberIsAClearErrorAndLeavesNoArchive) {
     archive.AddFile("config.gz");
     FAIL() << "a missing member is an error";
   } catch (const ZipError& error) {
-    EXPECT_NE(std::string(error.what()).find((base_ / "config.gz").string()), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find((base_ / "config.gz").string()), std::string::npos)
+        << error.what();
   }
   EXPECT_THROW(archive.Close(), ZipError);
   EXPECT_TRUE(OutFolder().empty());
@@ -120,7 +123,8 @@ TEST_F(ZipArchiveTest, AnArchiveNeverClosedLeavesNothingAndAnOldArchiveStaysWhol
 
 TEST_F(ZipArchiveTest, NamesThatLeaveTheBaseFolderAreRefused) {
   std::ofstream(dir_ / "secret.txt") << "outside";
-  for (const std::string name : {"../secret.txt", "/etc/passwd", "sub/../../secret.txt", "", "sub"}) {
+  for (const std::string name :
+       {"../secret.txt", "/etc/passwd", "sub/../../secret.txt", "", "sub"}) {
     ZipArchive archive(out_ / "a.zip", base_);
     EXPECT_THROW(archive.AddFile(name), ZipError) << name;
   }

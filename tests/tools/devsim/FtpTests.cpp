@@ -15,141 +15,136 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kFtpProfile = "[device]\nlogin-style = password-only\nreboot-time = 300\n"
-                                "[vars]\nfirmware = V2.0(AB.1) | 01/06/2009\n"
-                                "[command sys atsh]\nreply = RAS version            : %firmware%\n"
-                                "[command sys password *]\naction = set-password\nreply = OK\n"
-                                "[ftp]\nport = 21\n"
-                                "file rom-t = \"rom-t of %firmware%\\r\\n\"\n"
-                                "file rom-0 = \"\\x01\\x02rom-0\"\nfile config.gz = config\n";
+const std::string kFtpProfile =
+    "[device]\nlogin-style = password-only\nreboot-time = 300\n"
+    "[vars]\nfirmware = V2.0(AB.1) | 01/06/2009\n"
+    "[command sys atsh]\nreply = RAS version            : %firmware%\n"
+    "[command sys password *]\naction = set-password\nreply = OK\n"
+    "[ftp]\nport = 21\n"
+    "file rom-t = \"rom-t of %firmware%\\r\\n\"\n"
+    "file rom-0 = \"\\x01\\x02rom-0\"\nfile config.gz = config\n";
 
 struct Transfer {
-    CURLcode code = CURLE_OK;
-    std::string body;
+  CURLcode code = CURLE_OK;
+  std::string body;
 };
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
 }
 
 struct Upload {
-    std::string data;
-    std::size_t sent = 0;
+  std::string data;
+  std::size_t sent = 0;
 };
 
-std::size_t Feed(char* buffer, std::size_t size, std::size_t count, void* source)
-{
-    auto* upload = static_cast<Upload*>(source);
-    const std::size_t part = std::min(size * count, upload->data.size() - upload->sent);
-    upload->data.copy(buffer, part, upload->sent);
-    upload->sent += part;
-    return part;
+std::size_t Feed(char* buffer, std::size_t size, std::size_t count, void* source) {
+  auto* upload = static_cast<Upload*>(source);
+  const std::size_t part = std::min(size * count, upload->data.size() - upload->sent);
+  upload->data.copy(buffer, part, upload->sent);
+  upload->sent += part;
+  return part;
 }
 
-CURL* Easy(std::uint16_t port, const std::string& name, const std::string& password)
-{
-    CURL* curl = curl_easy_init();
-    const std::string url = "ftp://127.0.0.1:" + std::to_string(port) + "/" + name;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERNAME, "admin");
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    return curl;
+CURL* Easy(std::uint16_t port, const std::string& name, const std::string& password) {
+  CURL* curl = curl_easy_init();
+  const std::string url = "ftp://127.0.0.1:" + std::to_string(port) + "/" + name;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_USERNAME, "admin");
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+  return curl;
 }
 
-Transfer Download(std::uint16_t port, const std::string& name, const std::string& password = "6381")
-{
-    Transfer result;
-    CURL* curl = Easy(port, name, password);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    result.code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return result;
+Transfer Download(std::uint16_t port, const std::string& name,
+                  const std::string& password = "6381") {
+  Transfer result;
+  CURL* curl = Easy(port, name, password);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  result.code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return result;
 }
 
-CURLcode Put(std::uint16_t port, const std::string& name, const std::string& data, const std::string& password = "6381")
-{
-    Upload upload{data};
-    CURL* curl = Easy(port, name, password);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, Feed);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return code;
+CURLcode Put(std::uint16_t port, const std::string& name, const std::string& data,
+             const std::string& password = "6381") {
+  Upload upload{data};
+  CURL* curl = Easy(port, name, password);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, Feed);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return code;
 }
 
-std::string Ask(std::uint16_t port, const std::string& password, const std::string& line)
-{
-    RawClient client(port);
-    client.readUntil("Password: ");
-    client.send(password + "\r");
-    const auto answer = client.readChunk();
-    if (!answer || !answer->ends_with("ras> "))
-        return "refused";
-    client.send(line + "\r");
-    return client.readUntil("ras> ");
+std::string Ask(std::uint16_t port, const std::string& password, const std::string& line) {
+  RawClient client(port);
+  client.readUntil("Password: ");
+  client.send(password + "\r");
+  const auto answer = client.readChunk();
+  if (!answer || !answer->ends_with("ras> ")) return "refused";
+  client.send(line + "\r");
+  return client.readUntil("ras> ");
 }
 
-} // namespace
+}  // namespace
 
-TEST(DevsimFtp, ServesTheDeviceFilesToTheDeviceLoginOnly)
-{
-    ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-    device.start();
-    ASSERT_TRUE(device.ftpRunning());
-    ASSERT_NE(device.ftpPort(), 21); // a console on a free port takes a free FTP port too
+TEST(DevsimFtp, ServesTheDeviceFilesToTheDeviceLoginOnly) {
+  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
+  device.start();
+  ASSERT_TRUE(device.ftpRunning());
+  ASSERT_NE(device.ftpPort(), 21);  // a console on a free port takes a free FTP port too
 
-    EXPECT_EQ(Download(device.ftpPort(), "rom-t").body, "rom-t of V2.0(AB.1) | 01/06/2009\r\n");
-    EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, std::string("\x01\x02rom-0"));
-    EXPECT_EQ(Download(device.ftpPort(), "config.gz").body, "config");
-    EXPECT_EQ(Download(device.ftpPort(), "missing").code, CURLE_REMOTE_FILE_NOT_FOUND);
-    EXPECT_EQ(Download(device.ftpPort(), "rom-t", "wrong").code, CURLE_LOGIN_DENIED);
-    EXPECT_TRUE(device.ftpUploads().empty());
+  EXPECT_EQ(Download(device.ftpPort(), "rom-t").body, "rom-t of V2.0(AB.1) | 01/06/2009\r\n");
+  EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, std::string("\x01\x02rom-0"));
+  EXPECT_EQ(Download(device.ftpPort(), "config.gz").body, "config");
+  EXPECT_EQ(Download(device.ftpPort(), "missing").code, CURLE_REMOTE_FILE_NOT_FOUND);
+  EXPECT_EQ(Download(device.ftpPort(), "rom-t", "wrong").code, CURLE_LOGIN_DENIED);
+  EXPECT_TRUE(device.ftpUploads().empty());
 }
 
-TEST(DevsimFtp, UploadedImageNamesTheFirmwareThatSysAtshReportsAfterTheReboot)
-{
-    ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-    device.start();
-    const auto ftpPort = device.ftpPort();
-    EXPECT_EQ(Put(ftpPort, "ras", "V2.1(AB.7) | 02/02/2011\n\x7f" + std::string(1000, '\xee')), CURLE_OK);
-    ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
-    EXPECT_EQ(device.ftpUploads(), std::vector<std::string>{"ras"});
-    EXPECT_EQ(Ask(device.port(), "6381", "sys atsh"), "RAS version            : V2.1(AB.7) | 02/02/2011\r\nras> ");
-    // The FTP side comes back on its port with the device.
-    EXPECT_EQ(device.ftpPort(), ftpPort);
-    EXPECT_EQ(Download(ftpPort, "config.gz").body, "config");
+TEST(DevsimFtp, UploadedImageNamesTheFirmwareThatSysAtshReportsAfterTheReboot) {
+  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
+  device.start();
+  const auto ftpPort = device.ftpPort();
+  EXPECT_EQ(Put(ftpPort, "ras", "V2.1(AB.7) | 02/02/2011\n\x7f" + std::string(1000, '\xee')),
+            CURLE_OK);
+  ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
+  EXPECT_EQ(device.ftpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(Ask(device.port(), "6381", "sys atsh"),
+            "RAS version            : V2.1(AB.7) | 02/02/2011\r\nras> ");
+  // The FTP side comes back on its port with the device.
+  EXPECT_EQ(device.ftpPort(), ftpPort);
+  EXPECT_EQ(Download(ftpPort, "config.gz").body, "config");
 }
 
-TEST(DevsimFtp, RomZeroUploadBringsBackTheFactoryPassword)
-{
-    ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-    device.start();
-    EXPECT_EQ(Ask(device.port(), "6381", "sys password private"), "OK\r\nras> ");
-    EXPECT_EQ(Download(device.ftpPort(), "rom-t", "6381").code, CURLE_LOGIN_DENIED);
-    EXPECT_EQ(Put(device.ftpPort(), "ROM-0", "settings", "private"), CURLE_OK);
-    ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
-    EXPECT_EQ(device.password(), "6381");
-    EXPECT_EQ(Download(device.ftpPort(), "config.gz", "6381").body, "config");
-    EXPECT_EQ(Ask(device.port(), "private", "sys atsh"), "refused");
-    EXPECT_EQ(device.variable("firmware"), "V2.0(AB.1) | 01/06/2009");
+TEST(DevsimFtp, RomZeroUploadBringsBackTheFactoryPassword) {
+  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
+  device.start();
+  EXPECT_EQ(Ask(device.port(), "6381", "sys password private"), "OK\r\nras> ");
+  EXPECT_EQ(Download(device.ftpPort(), "rom-t", "6381").code, CURLE_LOGIN_DENIED);
+  EXPECT_EQ(Put(device.ftpPort(), "ROM-0", "settings", "private"), CURLE_OK);
+  ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
+  EXPECT_EQ(device.password(), "6381");
+  EXPECT_EQ(Download(device.ftpPort(), "config.gz", "6381").body, "config");
+  EXPECT_EQ(Ask(device.port(), "private", "sys atsh"), "refused");
+  EXPECT_EQ(device.variable("firmware"), "V2.0(AB.1) | 01/06/2009");
 }
 
-TEST(DevsimFtp, AProfileCanOpenTheFtpSideOnlyAfterACommand)
-{
-    ConsoleServer device(DeviceProfile::parse("[device]\nlogin-style = password-only\n"
-                                              "[command sys ftp on]\naction = open-ftp\nreply = FTP on\n"
-                                              "[ftp]\nopen = on-command\nfile rom-0 = x\n",
-        "test"));
-    device.start();
-    EXPECT_FALSE(device.ftpRunning());
-    EXPECT_EQ(Ask(device.port(), "6381", "sys ftp on"), "FTP on\r\nras> ");
-    ASSERT_TRUE(WaitUntil([&] { return device.ftpRunning() && device.ftpPort() != 0; }));
-    EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, "x");
+TEST(DevsimFtp, AProfileCanOpenTheFtpSideOnlyAfterACommand) {
+  ConsoleServer device(
+      DeviceProfile::parse("[device]\nlogin-style = password-only\n"
+                           "[command sys ftp on]\naction = open-ftp\nreply = FTP on\n"
+                           "[ftp]\nopen = on-command\nfile rom-0 = x\n",
+                           "test"));
+  device.start();
+  EXPECT_FALSE(device.ftpRunning());
+  EXPECT_EQ(Ask(device.port(), "6381", "sys ftp on"), "FTP on\r\nras> ");
+  ASSERT_TRUE(WaitUntil([&] { return device.ftpRunning() && device.ftpPort() != 0; }));
+  EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, "x");
 }

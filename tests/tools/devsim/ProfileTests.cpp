@@ -5,135 +5,134 @@
 
 using namespace devsim;
 
-TEST(DevsimProfile, SampleRouterLoadsWithItsIdentityReplies)
-{
-    const auto profile = DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile");
-    EXPECT_EQ(profile.loginStyle, LoginStyle::LoginPassword);
-    EXPECT_EQ(profile.prompt, "ras> ");
+TEST(DevsimProfile, SampleRouterLoadsWithItsIdentityReplies) {
+  const auto profile = DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile");
+  EXPECT_EQ(profile.loginStyle, LoginStyle::LoginPassword);
+  EXPECT_EQ(profile.prompt, "ras> ");
+  const auto* atsh = profile.findCommand("sys atsh");
+  ASSERT_NE(atsh, nullptr);
+  EXPECT_NE(atsh->reply.find("RAS version            : V2.0(AB.1) | 01/06/2009\r\nProduct Model    "
+                             "      : R-5300\r\n"),
+            std::string::npos);
+  const auto* version = profile.findCommand("show version");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)");
+  // Menus and replies never show '>' or '#', which clients take for the command prompt.
+  for (const auto& rule : profile.commands)
+    EXPECT_EQ(rule.reply.find_first_of(">#"), std::string::npos) << rule.command;
+  EXPECT_EQ(
+      (profile.greeting + profile.welcome + profile.menuText() + profile.maintenanceMenuText())
+          .find_first_of(">#"),
+      std::string::npos);
+}
+
+TEST(DevsimProfile, QuotedValuesKeepBlanksAndEscapes) {
+  const auto profile = DeviceProfile::parse(
+      "[device]\n"
+      "prompt = \"R-5300> \"\n"
+      "greeting = line one\n"
+      "greeting = \"  line two\\ttab\"\n"
+      "echo = yes\n"
+      "[command blank \\x41]\n"
+      "reply = \"a\\x00b\"\n");
+  EXPECT_EQ(profile.prompt, "R-5300> ");
+  EXPECT_EQ(profile.greeting, "line one\r\n  line two\ttab");
+  EXPECT_TRUE(profile.echo);
+  // Unquoted text is taken as written; only quoted text has escapes.
+  ASSERT_NE(profile.findCommand("blank \\x41"), nullptr);
+  EXPECT_EQ(profile.findCommand("blank \\x41")->reply, std::string("a\0b", 3));
+}
+
+TEST(DevsimProfile, ExactCommandWinsThenLongestPrefix) {
+  const auto profile = DeviceProfile::parse(
+      "[command sys stdio]\nreply = query\n"
+      "[command sys *]\nreply = any sys\n"
+      "[command sys stdio *]\nreply = set\n");
+  EXPECT_EQ(profile.findCommand("sys stdio")->reply, "query");
+  EXPECT_EQ(profile.findCommand("sys stdio 360")->reply, "set");
+  EXPECT_EQ(profile.findCommand("sys atsh")->reply, "any sys");
+  EXPECT_EQ(profile.findCommand("show version"), nullptr);
+}
+
+TEST(DevsimProfile, FaultsNameTheirLine) {
+  const struct {
+    const char* text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"prompt = x\n", 1, "before any section"},
+      {"[device]\nlogin-style = telnet\n", 2, "login-style"},
+      {"[device]\n# note\nprompt = \"ras> \n", 3, "closing quote"},
+      {"[device]\nprompt = \"a\\q\"\n", 2, "bad escape"},
+      {"[device]\ncolour = red\n", 2, "unknown key"},
+      {"[device]\nprompt = a\nprompt = b\n", 3, "given twice"},
+      {"[command x]\n[command x]\n", 2, "given twice"},
+      {"[command x]\ndelay = soon\n", 2, "whole number"},
+      {"[command x]\ndelay = -5\n", 2, "whole number"},
+      {"[command x]\naction = explode\n", 2, "action"},
+      {"[command x]\naction = set-password\n", 2, "prefix"},
+      {"[modem]\n", 1, "unknown section"},
+      {"[device\n", 1, "ends with ]"},
+      {"[device]\njust words\n", 2, "key = value"},
+      {"[command x]\nwhen = ready\n", 2, "when is"},
+      {"[command x]\ncapture = v\n", 2, "prefix"},
+      {"[command x]\nreply-0 = a\n", 2, "whole number"},
+      {"[command x]\nset = =1\n", 2, "NAME VALUE"},
+      {"[command x]\nwhen = a=1\n[command x]\n[command x]\n", 4, "given twice"},
+      {"[vars]\nbad name = 1\n", 2, "variable name"},
+      {"[http]\n[http]\n", 2, "given twice"},
+      {"[route GET nopath]\n", 1, "route"},
+      {"[route GET /a]\nstatus = 99\n", 2, "whole number"},
+      {"[ftp]\nopen = later\n", 2, "open is"},
+      {"[ftp]\nfile ../x = y\n", 2, "without a folder"},
+  };
+  for (const auto& c : cases) {
+    try {
+      DeviceProfile::parse(c.text, "test.profile");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ProfileError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.text;
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("test.profile:" + std::to_string(c.line), 0), 0u)
+          << error.what();
+    }
+  }
+}
+
+TEST(DevsimProfile, MissingFileIsAnError) {
+  EXPECT_THROW(DeviceProfile::load("/nonexistent/devsim.profile"), ProfileError);
+}
+
+TEST(DevsimTextEscape, RoundTripsEveryByte) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  const auto escaped = escapeBytes(all);
+  EXPECT_EQ(escaped.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+  EXPECT_EQ(unescapeBytes(escaped), all);
+  EXPECT_EQ(unescapeBytes("\\x4"), std::nullopt);
+  EXPECT_EQ(unescapeBytes("end\\"), std::nullopt);
+}
+
+// The generated model profiles carry the firmware as a variable and an FTP side on the model's
+// port.
+TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort) {
+  const struct {
+    const char* model;
+    int ftpPort;
+  } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
+  for (const auto& c : cases) {
+    const auto profile =
+        DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
+    EXPECT_TRUE(profile.ftp.enabled) << c.model;
+    EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
+    ASSERT_FALSE(profile.variables.empty()) << c.model;
+    EXPECT_EQ(profile.variables.front().name, "firmware");
+    EXPECT_FALSE(profile.variables.front().value.empty());
     const auto* atsh = profile.findCommand("sys atsh");
-    ASSERT_NE(atsh, nullptr);
-    EXPECT_NE(atsh->reply.find("RAS version            : V2.0(AB.1) | 01/06/2009\r\nProduct Model          : R-5300\r\n"),
-              std::string::npos);
-    const auto* version = profile.findCommand("show version");
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)");
-    // Menus and replies never show '>' or '#', which clients take for the command prompt.
-    for (const auto& rule : profile.commands)
-        EXPECT_EQ(rule.reply.find_first_of(">#"), std::string::npos) << rule.command;
-    EXPECT_EQ((profile.greeting + profile.welcome + profile.menuText() + profile.maintenanceMenuText()).find_first_of(">#"),
-              std::string::npos);
-}
-
-TEST(DevsimProfile, QuotedValuesKeepBlanksAndEscapes)
-{
-    const auto profile = DeviceProfile::parse("[device]\n"
-                                              "prompt = \"R-5300> \"\n"
-                                              "greeting = line one\n"
-                                              "greeting = \"  line two\\ttab\"\n"
-                                              "echo = yes\n"
-                                              "[command blank \\x41]\n"
-                                              "reply = \"a\\x00b\"\n");
-    EXPECT_EQ(profile.prompt, "R-5300> ");
-    EXPECT_EQ(profile.greeting, "line one\r\n  line two\ttab");
-    EXPECT_TRUE(profile.echo);
-    // Unquoted text is taken as written; only quoted text has escapes.
-    ASSERT_NE(profile.findCommand("blank \\x41"), nullptr);
-    EXPECT_EQ(profile.findCommand("blank \\x41")->reply, std::string("a\0b", 3));
-}
-
-TEST(DevsimProfile, ExactCommandWinsThenLongestPrefix)
-{
-    const auto profile = DeviceProfile::parse("[command sys stdio]\nreply = query\n"
-                                              "[command sys *]\nreply = any sys\n"
-                                              "[command sys stdio *]\nreply = set\n");
-    EXPECT_EQ(profile.findCommand("sys stdio")->reply, "query");
-    EXPECT_EQ(profile.findCommand("sys stdio 360")->reply, "set");
-    EXPECT_EQ(profile.findCommand("sys atsh")->reply, "any sys");
-    EXPECT_EQ(profile.findCommand("show version"), nullptr);
-}
-
-TEST(DevsimProfile, FaultsNameTheirLine)
-{
-    const struct {
-        const char* text;
-        int line;
-        const char* message;
-    } cases[] = {
-        {"prompt = x\n", 1, "before any section"},
-        {"[device]\nlogin-style = telnet\n", 2, "login-style"},
-        {"[device]\n# note\nprompt = \"ras> \n", 3, "closing quote"},
-        {"[device]\nprompt = \"a\\q\"\n", 2, "bad escape"},
-        {"[device]\ncolour = red\n", 2, "unknown key"},
-        {"[device]\nprompt = a\nprompt = b\n", 3, "given twice"},
-        {"[command x]\n[command x]\n", 2, "given twice"},
-        {"[command x]\ndelay = soon\n", 2, "whole number"},
-        {"[command x]\ndelay = -5\n", 2, "whole number"},
-        {"[command x]\naction = explode\n", 2, "action"},
-        {"[command x]\naction = set-password\n", 2, "prefix"},
-        {"[modem]\n", 1, "unknown section"},
-        {"[device\n", 1, "ends with ]"},
-        {"[device]\njust words\n", 2, "key = value"},
-        {"[command x]\nwhen = ready\n", 2, "when is"},
-        {"[command x]\ncapture = v\n", 2, "prefix"},
-        {"[command x]\nreply-0 = a\n", 2, "whole number"},
-        {"[command x]\nset = =1\n", 2, "NAME VALUE"},
-        {"[command x]\nwhen = a=1\n[command x]\n[command x]\n", 4, "given twice"},
-        {"[vars]\nbad name = 1\n", 2, "variable name"},
-        {"[http]\n[http]\n", 2, "given twice"},
-        {"[route GET nopath]\n", 1, "route"},
-        {"[route GET /a]\nstatus = 99\n", 2, "whole number"},
-        {"[ftp]\nopen = later\n", 2, "open is"},
-        {"[ftp]\nfile ../x = y\n", 2, "without a folder"},
-    };
-    for (const auto& c : cases) {
-        try {
-            DeviceProfile::parse(c.text, "test.profile");
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ProfileError& error) {
-            EXPECT_EQ(error.line(), c.line) << c.text;
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_EQ(std::string(error.what()).rfind("test.profile:" + std::to_string(c.line), 0), 0u) << error.what();
-        }
-    }
-}
-
-TEST(DevsimProfile, MissingFileIsAnError)
-{
-    EXPECT_THROW(DeviceProfile::load("/nonexistent/devsim.profile"), ProfileError);
-}
-
-TEST(DevsimTextEscape, RoundTripsEveryByte)
-{
-    std::string all;
-    for (int byte = 0; byte < 256; ++byte)
-        all += static_cast<char>(byte);
-    const auto escaped = escapeBytes(all);
-    EXPECT_EQ(escaped.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
-    EXPECT_EQ(unescapeBytes(escaped), all);
-    EXPECT_EQ(unescapeBytes("\\x4"), std::nullopt);
-    EXPECT_EQ(unescapeBytes("end\\"), std::nullopt);
-}
-
-// The generated model profiles carry the firmware as a variable and an FTP side on the model's port.
-TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort)
-{
-    const struct {
-        const char* model;
-        int ftpPort;
-    } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
-    for (const auto& c : cases) {
-        const auto profile = DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
-        EXPECT_TRUE(profile.ftp.enabled) << c.model;
-        EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
-        ASSERT_FALSE(profile.variables.empty()) << c.model;
-        EXPECT_EQ(profile.variables.front().name, "firmware");
-        EXPECT_FALSE(profile.variables.front().value.empty());
-        const auto* atsh = profile.findCommand("sys atsh");
-        ASSERT_NE(atsh, nullptr) << c.model;
-        EXPECT_NE(atsh->reply.find("%firmware%"), std::string::npos) << c.model;
-        std::vector<std::string> files;
-        for (const auto& [name, content] : profile.ftp.files)
-            files.push_back(name);
-        EXPECT_EQ(files, (std::vector<std::string>{"rom-t", "rom-0", "config.gz"})) << c.model;
-    }
+    ASSERT_NE(atsh, nullptr) << c.model;
+    EXPECT_NE(atsh->reply.find("%firmware%"), std::string::npos) << c.model;
+    std::vector<std::string> files;
+    for (const auto& [name, content] : profile.ftp.files) files.push_back(name);
+    EXPECT_EQ(files, (std::vector<std::string>{"rom-t", "rom-0", "config.gz"})) << c.model;
+  }
 }

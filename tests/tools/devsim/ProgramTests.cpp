@@ -17,158 +17,148 @@ namespace {
 
 // The devsim program run with the given arguments, its standard output and error on pipes.
 class Program {
-public:
-    explicit Program(std::vector<std::string> arguments)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        arguments.insert(arguments.begin(), DEVSIM_PROGRAM);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, DEVSIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        output_ = out[0];
-    }
+ public:
+  explicit Program(std::vector<std::string> arguments) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    arguments.insert(arguments.begin(), DEVSIM_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, DEVSIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    output_ = out[0];
+  }
 
-    ~Program()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0)
-            ::close(output_);
+  ~Program() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
     }
+    if (output_ >= 0) ::close(output_);
+  }
 
-    // Output until a line end arrives or the program ends (bounded by a time-out).
-    std::string readLine()
-    {
-        std::string line;
-        char c;
-        pollfd fd{output_, POLLIN, 0};
-        while (::poll(&fd, 1, 5000) > 0 && ::read(output_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
+  // Output until a line end arrives or the program ends (bounded by a time-out).
+  std::string readLine() {
+    std::string line;
+    char c;
+    pollfd fd{output_, POLLIN, 0};
+    while (::poll(&fd, 1, 5000) > 0 && ::read(output_, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
 
-    int signalAndWait(int signal)
-    {
-        ::kill(pid_, signal);
-        return wait();
-    }
+  int signalAndWait(int signal) {
+    ::kill(pid_, signal);
+    return wait();
+  }
 
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
 };
 
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-} // namespace
+}  // namespace
 
-TEST(DevsimProgram, ServesTheProfileAndJournalsUntilTerminated)
-{
-    const auto journal = std::filesystem::temp_directory_path() / ("devsim-program-" + std::to_string(::getpid()) + ".txt");
-    std::filesystem::remove(journal);
-    Program program({"--listen", "127.0.0.1:0", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile", "--journal", journal.string()});
+TEST(DevsimProgram, ServesTheProfileAndJournalsUntilTerminated) {
+  const auto journal = std::filesystem::temp_directory_path() /
+                       ("devsim-program-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(journal);
+  Program program({"--listen", "127.0.0.1:0", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
+                   "--journal", journal.string()});
+  const auto line = program.readLine();
+  const std::string announce = "devsim: listening on 127.0.0.1:";
+  ASSERT_TRUE(line.starts_with(announce)) << line;
+  const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(announce.size())));
+
+  RawClient client(port);
+  logIn(client, "admin", "6381");
+  client.readUntil("ras> ");
+  client.send("show version\r");
+  EXPECT_TRUE(client.readUntil("ras> ").starts_with("Product model : R-5300\r\n"));
+
+  EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
+  EXPECT_TRUE(client.waitClosed());
+  const auto text = readFile(journal);
+  EXPECT_NE(text.find(" #1 \"show version\\r\""), std::string::npos) << text;
+  std::filesystem::remove(journal);
+}
+
+TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo) {
+  const auto profile = std::filesystem::temp_directory_path() /
+                       ("devsim-bad-" + std::to_string(::getpid()) + ".profile");
+  std::ofstream(profile) << "[device]\nprompt = \"ras> \n";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--listen", "127.0.0.1"}, "ADDRESS:PORT"},
+      {{"--listen", "127.0.0.1:70000"}, "ADDRESS:PORT"},
+      {{"--colour"}, "needs a value"},
+      {{"--colour", "red"}, "unknown option"},
+      {{"--web-port", "80x"}, "port from 0 to 65535"},
+      {{"--profile", profile.string()}, ":2: a quoted value needs its closing quote"},
+  };
+  for (const auto& c : cases) {
+    Program program(c.arguments);
     const auto line = program.readLine();
-    const std::string announce = "devsim: listening on 127.0.0.1:";
-    ASSERT_TRUE(line.starts_with(announce)) << line;
-    const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(announce.size())));
-
-    RawClient client(port);
-    logIn(client, "admin", "6381");
-    client.readUntil("ras> ");
-    client.send("show version\r");
-    EXPECT_TRUE(client.readUntil("ras> ").starts_with("Product model : R-5300\r\n"));
-
-    EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
-    EXPECT_TRUE(client.waitClosed());
-    const auto text = readFile(journal);
-    EXPECT_NE(text.find(" #1 \"show version\\r\""), std::string::npos) << text;
-    std::filesystem::remove(journal);
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_EQ(program.wait(), 2) << c.arguments.front();
+  }
+  std::filesystem::remove(profile);
 }
 
-TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo)
-{
-    const auto profile = std::filesystem::temp_directory_path() / ("devsim-bad-" + std::to_string(::getpid()) + ".profile");
-    std::ofstream(profile) << "[device]\nprompt = \"ras> \n";
-    const struct {
-        std::vector<std::string> arguments;
-        const char* says;
-    } cases[] = {
-        {{"--listen", "127.0.0.1"}, "ADDRESS:PORT"},
-        {{"--listen", "127.0.0.1:70000"}, "ADDRESS:PORT"},
-        {{"--colour"}, "needs a value"},
-        {{"--colour", "red"}, "unknown option"},
-        {{"--web-port", "80x"}, "port from 0 to 65535"},
-        {{"--profile", profile.string()}, ":2: a quoted value needs its closing quote"},
-    };
-    for (const auto& c : cases) {
-        Program program(c.arguments);
-        const auto line = program.readLine();
-        EXPECT_NE(line.find(c.says), std::string::npos) << line;
-        EXPECT_EQ(program.wait(), 2) << c.arguments.front();
-    }
-    std::filesystem::remove(profile);
-}
-
-TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne)
-{
-    Program program({"--listen", "192.0.2.1:0"});
-    EXPECT_NE(program.readLine().find("192.0.2.1"), std::string::npos);
-    EXPECT_EQ(program.wait(), 1);
+TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne) {
+  Program program({"--listen", "192.0.2.1:0"});
+  EXPECT_NE(program.readLine().find("192.0.2.1"), std::string::npos);
+  EXPECT_EQ(program.wait(), 1);
 }
 
 // The web and FTP sides of the program take free ports next to a console on a free port, and the
 // FTP server it started ends with it, even when it is killed.
-TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt)
-{
-    const auto profile = std::filesystem::temp_directory_path() / ("devsim-sides-" + std::to_string(::getpid()) + ".profile");
-    std::ofstream(profile) << "[device]\nlogin-style = none\n[route GET /]\nreply = up\n[ftp]\nfile rom-0 = x\n";
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()});
-        EXPECT_TRUE(program.readLine().starts_with("devsim: listening on 127.0.0.1:"));
-        const std::string web = program.readLine();
-        const std::string ftp = program.readLine();
-        ASSERT_TRUE(web.starts_with("devsim: web on 127.0.0.1:")) << web;
-        ASSERT_TRUE(ftp.starts_with("devsim: ftp on 127.0.0.1:")) << ftp;
-        const auto ftpPort = static_cast<std::uint16_t>(std::stoi(ftp.substr(ftp.rfind(':') + 1)));
-        RawClient ftpClient(ftpPort);
-        EXPECT_TRUE(ftpClient.readUntil("220").starts_with("220")) << signal;
-        program.signalAndWait(signal);
-        EXPECT_TRUE(ftpClient.waitClosed()) << signal;
-        bool gone = false;
-        for (int i = 0; i < 100 && !gone; ++i) {
-            RawClient probe(ftpPort);
-            gone = !probe.connected();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(gone) << signal;
+TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt) {
+  const auto profile = std::filesystem::temp_directory_path() /
+                       ("devsim-sides-" + std::to_string(::getpid()) + ".profile");
+  std::ofstream(profile)
+      << "[device]\nlogin-style = none\n[route GET /]\nreply = up\n[ftp]\nfile rom-0 = x\n";
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()});
+    EXPECT_TRUE(program.readLine().starts_with("devsim: listening on 127.0.0.1:"));
+    const std::string web = program.readLine();
+    const std::string ftp = program.readLine();
+    ASSERT_TRUE(web.starts_with("devsim: web on 127.0.0.1:")) << web;
+    ASSERT_TRUE(ftp.starts_with("devsim: ftp on 127.0.0.1:")) << ftp;
+    const auto ftpPort = static_cast<std::uint16_t>(std::stoi(ftp.substr(ftp.rfind(':') + 1)));
+    RawClient ftpClient(ftpPort);
+    EXPECT_TRUE(ftpClient.readUntil("220").starts_with("220")) << signal;
+    program.signalAndWait(signal);
+    EXPECT_TRUE(ftpClient.waitClosed()) << signal;
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+      RawClient probe(ftpPort);
+      gone = !probe.connected();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::filesystem::remove(profile);
+    EXPECT_TRUE(gone) << signal;
+  }
+  std::filesystem::remove(profile);
 }

@@ -9,26 +9,27 @@
 // A plain TCP client on loopback: what a device console sees from any telnet client without
 // option negotiation. Reads are bounded by time-outs so a silent device fails a test, not hangs it.
 class RawClient {
-public:
-    explicit RawClient(std::uint16_t port);
-    ~RawClient();
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
+ public:
+  explicit RawClient(std::uint16_t port);
+  ~RawClient();
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
 
-    bool connected() const { return socket_ >= 0; }
-    bool send(std::string_view bytes);
-    // One recv: the bytes one read delivered; empty when the device closed; nothing on time-out.
-    std::optional<std::string> readChunk(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    // Reads until the text has arrived (returns all read), the device closes or the time-out passes.
-    std::string readUntil(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    // True when the device closes the connection (end of stream or reset) within the time-out.
-    bool waitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool closedSeen() const { return closed_; }
-    void close();
+  bool connected() const { return socket_ >= 0; }
+  bool send(std::string_view bytes);
+  // One recv: the bytes one read delivered; empty when the device closed; nothing on time-out.
+  std::optional<std::string> readChunk(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Reads until the text has arrived (returns all read), the device closes or the time-out passes.
+  std::string readUntil(std::string_view text,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // True when the device closes the connection (end of stream or reset) within the time-out.
+  bool waitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool closedSeen() const { return closed_; }
+  void close();
 
-private:
-    int socket_ = -1;
-    bool closed_ = false;
+ private:
+  int socket_ = -1;
+  bool closed_ = false;
 };
 
 // Logs in with the given lines answered in turn to the prompts the device shows.

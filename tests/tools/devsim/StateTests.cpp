@@ -17,157 +17,157 @@ namespace {
 // A console that needs no login, so each test speaks commands at once.
 const std::string kOpenConsole = "[device]\nlogin-style = none\n";
 
-std::string ask(RawClient& client, const std::string& line)
-{
-    client.send(line + "\r");
-    return client.readUntil("ras> ");
+std::string ask(RawClient& client, const std::string& line) {
+  client.send(line + "\r");
+  return client.readUntil("ras> ");
 }
 
 struct Device {
-    explicit Device(const std::string& profileText) : server(DeviceProfile::parse(kOpenConsole + profileText, "test"))
-    {
-        server.start();
-    }
+  explicit Device(const std::string& profileText)
+      : server(DeviceProfile::parse(kOpenConsole + profileText, "test")) {
+    server.start();
+  }
 
-    ConsoleServer server;
+  ConsoleServer server;
 };
 
-} // namespace
+}  // namespace
 
-TEST(DevsimState, CapturedValuesAreEchoedLaterAlsoToAnotherSession)
-{
-    Device device("[vars]\nmodulation = auto\n"
-                  "[command wan adsl opencmd *]\ncapture = modulation\nreply = OK %modulation%\n"
-                  "[command wan adsl status]\nreply = Modulation: %modulation% (100%%)\n");
-    RawClient first(device.server.port());
-    first.readUntil("ras> ");
-    EXPECT_EQ(ask(first, "wan adsl status"), "Modulation: auto (100%)\r\nras> ");
-    EXPECT_EQ(ask(first, "wan adsl opencmd   gdmt "), "OK gdmt\r\nras> ");
-    first.close();
+TEST(DevsimState, CapturedValuesAreEchoedLaterAlsoToAnotherSession) {
+  Device device(
+      "[vars]\nmodulation = auto\n"
+      "[command wan adsl opencmd *]\ncapture = modulation\nreply = OK %modulation%\n"
+      "[command wan adsl status]\nreply = Modulation: %modulation% (100%%)\n");
+  RawClient first(device.server.port());
+  first.readUntil("ras> ");
+  EXPECT_EQ(ask(first, "wan adsl status"), "Modulation: auto (100%)\r\nras> ");
+  EXPECT_EQ(ask(first, "wan adsl opencmd   gdmt "), "OK gdmt\r\nras> ");
+  first.close();
 
-    RawClient second(device.server.port());
-    second.readUntil("ras> ");
-    EXPECT_EQ(ask(second, "wan adsl status"), "Modulation: gdmt (100%)\r\nras> ");
-    EXPECT_EQ(device.server.variable("modulation"), "gdmt");
+  RawClient second(device.server.port());
+  second.readUntil("ras> ");
+  EXPECT_EQ(ask(second, "wan adsl status"), "Modulation: gdmt (100%)\r\nras> ");
+  EXPECT_EQ(device.server.variable("modulation"), "gdmt");
 }
 
 // The Internet check answers with an address only after the right PPP user and password lines.
-TEST(DevsimState, GuardsAnswerOnlyAfterTheRightLinesCameIn)
-{
-    const std::string profile = "[command wan node ppp user *]\ncapture = ppp-user\nreply = OK\n"
-                                "[command wan node ppp password *]\ncapture = ppp-password\nreply = OK\n"
-                                "[command wan node save]\nafter = wan node ppp user alice\nreply = saved\n"
-                                "[command wan node save]\nreply = nothing to save\n"
-                                "[command ip ifconfig wanif0]\nwhen = ppp-user=alice\nwhen = ppp-password=s3cret\n"
-                                "reply = inet 10.0.0.7\n"
-                                "[command ip ifconfig wanif0]\nreply = inet 0.0.0.0\n";
-    const struct {
-        std::vector<std::string> lines;
-        const char* address;
-        const char* save;
-    } cases[] = {
-        {{}, "inet 0.0.0.0", "nothing to save"},
-        {{"wan node ppp user alice"}, "inet 0.0.0.0", "saved"},
-        {{"wan node ppp user alice", "wan node ppp password wrong"}, "inet 0.0.0.0", "saved"},
-        {{"wan node ppp user bob", "wan node ppp password s3cret"}, "inet 0.0.0.0", "nothing to save"},
-        {{"wan node ppp password s3cret", "wan node ppp user alice"}, "inet 10.0.0.7", "saved"},
-    };
-    for (const auto& c : cases) {
-        Device device(profile);
-        RawClient client(device.server.port());
-        client.readUntil("ras> ");
-        for (const auto& line : c.lines)
-            ask(client, line);
-        EXPECT_EQ(ask(client, "ip ifconfig wanif0"), std::string(c.address) + "\r\nras> ") << c.lines.size();
-        EXPECT_EQ(ask(client, "wan node save"), std::string(c.save) + "\r\nras> ") << c.lines.size();
-    }
-}
-
-TEST(DevsimState, RepliesByCallNumberCountOverEverySession)
-{
-    Device device("[command wan adsl status]\nreply-1 = state: DOWN\nreply-2 = state: TRAINING\n"
-                  "reply-2 = near-end: 0\nreply = state: SHOWTIME\n");
-    std::vector<std::string> seen;
-    for (int session = 0; session < 2; ++session) {
-        RawClient client(device.server.port());
-        client.readUntil("ras> ");
-        seen.push_back(ask(client, "wan adsl status"));
-        seen.push_back(ask(client, "wan adsl status"));
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"state: DOWN\r\nras> ", "state: TRAINING\r\nnear-end: 0\r\nras> ",
-                        "state: SHOWTIME\r\nras> ", "state: SHOWTIME\r\nras> "}));
-}
-
-TEST(DevsimState, DropOnTheKthLineHappensOnceThenTheDeviceAnswersAgain)
-{
-    Device device("[device]\ndrop-on-line = 3\n[command a]\nreply = A\n");
+TEST(DevsimState, GuardsAnswerOnlyAfterTheRightLinesCameIn) {
+  const std::string profile =
+      "[command wan node ppp user *]\ncapture = ppp-user\nreply = OK\n"
+      "[command wan node ppp password *]\ncapture = ppp-password\nreply = OK\n"
+      "[command wan node save]\nafter = wan node ppp user alice\nreply = saved\n"
+      "[command wan node save]\nreply = nothing to save\n"
+      "[command ip ifconfig wanif0]\nwhen = ppp-user=alice\nwhen = ppp-password=s3cret\n"
+      "reply = inet 10.0.0.7\n"
+      "[command ip ifconfig wanif0]\nreply = inet 0.0.0.0\n";
+  const struct {
+    std::vector<std::string> lines;
+    const char* address;
+    const char* save;
+  } cases[] = {
+      {{}, "inet 0.0.0.0", "nothing to save"},
+      {{"wan node ppp user alice"}, "inet 0.0.0.0", "saved"},
+      {{"wan node ppp user alice", "wan node ppp password wrong"}, "inet 0.0.0.0", "saved"},
+      {{"wan node ppp user bob", "wan node ppp password s3cret"},
+       "inet 0.0.0.0",
+       "nothing to save"},
+      {{"wan node ppp password s3cret", "wan node ppp user alice"}, "inet 10.0.0.7", "saved"},
+  };
+  for (const auto& c : cases) {
+    Device device(profile);
     RawClient client(device.server.port());
     client.readUntil("ras> ");
-    EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
-    EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
-    client.send("a\r");
-    EXPECT_TRUE(client.waitClosed());
-
-    RawClient again(device.server.port());
-    again.readUntil("ras> ");
-    EXPECT_EQ(ask(again, "a"), "A\r\nras> ");
-    EXPECT_NE(device.server.journal().entries().size(), 0u);
+    for (const auto& line : c.lines) ask(client, line);
+    EXPECT_EQ(ask(client, "ip ifconfig wanif0"), std::string(c.address) + "\r\nras> ")
+        << c.lines.size();
+    EXPECT_EQ(ask(client, "wan node save"), std::string(c.save) + "\r\nras> ") << c.lines.size();
+  }
 }
 
-TEST(DevsimState, DropOnACallOfOneCommand)
-{
-    Device device("[command sys atsh]\ndrop-on-call = 2\nreply = Product Model : X\n");
+TEST(DevsimState, RepliesByCallNumberCountOverEverySession) {
+  Device device(
+      "[command wan adsl status]\nreply-1 = state: DOWN\nreply-2 = state: TRAINING\n"
+      "reply-2 = near-end: 0\nreply = state: SHOWTIME\n");
+  std::vector<std::string> seen;
+  for (int session = 0; session < 2; ++session) {
     RawClient client(device.server.port());
     client.readUntil("ras> ");
-    EXPECT_EQ(ask(client, "sys atsh"), "Product Model : X\r\nras> ");
-    client.send("sys atsh\r");
-    EXPECT_TRUE(client.waitClosed());
+    seen.push_back(ask(client, "wan adsl status"));
+    seen.push_back(ask(client, "wan adsl status"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "state: DOWN\r\nras> ", "state: TRAINING\r\nnear-end: 0\r\nras> ",
+                      "state: SHOWTIME\r\nras> ", "state: SHOWTIME\r\nras> "}));
 }
 
-TEST(DevsimState, RebootDropsEverySessionRefusesForAWhileAndComesBackWithTheNewState)
-{
-    Device device("[device]\nreboot-time = 400\n"
-                  "[vars]\nfirmware = V2.0(AB.1)\n"
-                  "[command sys atsh]\nreply = RAS version : %firmware%\n"
-                  "[command set fw *]\ncapture = next\nset-on-reboot = firmware %next%\nreply = OK\n"
-                  "[command sys reboot]\naction = reboot\nreply = Rebooting...\n");
-    RawClient bystander(device.server.port());
-    bystander.readUntil("ras> ");
-    RawClient client(device.server.port());
-    client.readUntil("ras> ");
-    EXPECT_EQ(ask(client, "set fw V2.1(AB.2)"), "OK\r\nras> ");
-    EXPECT_EQ(ask(client, "sys atsh"), "RAS version : V2.0(AB.1)\r\nras> ");
+TEST(DevsimState, DropOnTheKthLineHappensOnceThenTheDeviceAnswersAgain) {
+  Device device("[device]\ndrop-on-line = 3\n[command a]\nreply = A\n");
+  RawClient client(device.server.port());
+  client.readUntil("ras> ");
+  EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
+  EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
+  client.send("a\r");
+  EXPECT_TRUE(client.waitClosed());
 
-    client.send("sys reboot\r");
-    EXPECT_EQ(client.readUntil("ras> "), "Rebooting...\r\n");
-    EXPECT_TRUE(client.closedSeen());
-    EXPECT_TRUE(bystander.waitClosed());
-    // While it reboots the port refuses (or, at the very end, already answers again).
-    bool refusedOnce = false;
-    while (device.server.bootCount() == 0) {
-        RawClient probe(device.server.port());
-        refusedOnce = refusedOnce || !probe.connected();
-        std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(refusedOnce);
-
-    RawClient after(device.server.port());
-    ASSERT_TRUE(after.connected());
-    after.readUntil("ras> ");
-    EXPECT_EQ(ask(after, "sys atsh"), "RAS version : V2.1(AB.2)\r\nras> ");
+  RawClient again(device.server.port());
+  again.readUntil("ras> ");
+  EXPECT_EQ(ask(again, "a"), "A\r\nras> ");
+  EXPECT_NE(device.server.journal().entries().size(), 0u);
 }
 
-TEST(DevsimState, VariablesKeepTheirValuesWhenNoRebootIsPending)
-{
-    Device device("[device]\nreboot-time = 0\n[vars]\nmode = bridge\n"
-                  "[command show mode]\nreply = %mode%/%undefined%/%login%\n"
-                  "[command sys reboot]\naction = reboot\n");
-    RawClient client(device.server.port());
-    client.readUntil("ras> ");
-    client.send("sys reboot\r");
-    EXPECT_TRUE(client.waitClosed());
-    ASSERT_TRUE(WaitUntil([&] { return device.server.bootCount() == 1; }));
-    RawClient after(device.server.port());
-    after.readUntil("ras> ");
-    EXPECT_EQ(ask(after, "show mode"), "bridge//admin\r\nras> ");
+TEST(DevsimState, DropOnACallOfOneCommand) {
+  Device device("[command sys atsh]\ndrop-on-call = 2\nreply = Product Model : X\n");
+  RawClient client(device.server.port());
+  client.readUntil("ras> ");
+  EXPECT_EQ(ask(client, "sys atsh"), "Product Model : X\r\nras> ");
+  client.send("sys atsh\r");
+  EXPECT_TRUE(client.waitClosed());
+}
+
+TEST(DevsimState, RebootDropsEverySessionRefusesForAWhileAndComesBackWithTheNewState) {
+  Device device(
+      "[device]\nreboot-time = 400\n"
+      "[vars]\nfirmware = V2.0(AB.1)\n"
+      "[command sys atsh]\nreply = RAS version : %firmware%\n"
+      "[command set fw *]\ncapture = next\nset-on-reboot = firmware %next%\nreply = OK\n"
+      "[command sys reboot]\naction = reboot\nreply = Rebooting...\n");
+  RawClient bystander(device.server.port());
+  bystander.readUntil("ras> ");
+  RawClient client(device.server.port());
+  client.readUntil("ras> ");
+  EXPECT_EQ(ask(client, "set fw V2.1(AB.2)"), "OK\r\nras> ");
+  EXPECT_EQ(ask(client, "sys atsh"), "RAS version : V2.0(AB.1)\r\nras> ");
+
+  client.send("sys reboot\r");
+  EXPECT_EQ(client.readUntil("ras> "), "Rebooting...\r\n");
+  EXPECT_TRUE(client.closedSeen());
+  EXPECT_TRUE(bystander.waitClosed());
+  // While it reboots the port refuses (or, at the very end, already answers again).
+  bool refusedOnce = false;
+  while (device.server.bootCount() == 0) {
+    RawClient probe(device.server.port());
+    refusedOnce = refusedOnce || !probe.connected();
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(refusedOnce);
+
+  RawClient after(device.server.port());
+  ASSERT_TRUE(after.connected());
+  after.readUntil("ras> ");
+  EXPECT_EQ(ask(after, "sys atsh"), "RAS version : V2.1(AB.2)\r\nras> ");
+}
+
+TEST(DevsimState, VariablesKeepTheirValuesWhenNoRebootIsPending) {
+  Device device(
+      "[device]\nreboot-time = 0\n[vars]\nmode = bridge\n"
+      "[command show mode]\nreply = %mode%/%undefined%/%login%\n"
+      "[command sys reboot]\naction = reboot\n");
+  RawClient client(device.server.port());
+  client.readUntil("ras> ");
+  client.send("sys reboot\r");
+  EXPECT_TRUE(client.waitClosed());
+  ASSERT_TRUE(WaitUntil([&] { return device.server.bootCount() == 1; }));
+  RawClient after(device.server.port());
+  after.readUntil("ras> ");
+  EXPECT_EQ(ask(after, "show mode"), "bridge//admin\r\nras> ");
 }

@@ -29,7 +29,9 @@ class XmlCodecTool : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
   std::string Read(const std::string& name) {
     std::ifstream in(folder / name, std::ios::binary);
     std::stringstream buffer;
@@ -38,8 +40,9 @@ class XmlCodecTool : public ::testing::Test {
   }
   // Exit status of the program; its error output goes to the file "stderr".
   int Run(const std::string& direction, const std::string& in, const std::string& out) {
-    const std::string command = std::string(XMLCODEC_PROGRAM) + " " + direction + " '" + (folder / in).string() + "' '" +
-                                (folder / out).string() + "' 2>'" + (folder / "stderr").string() + "'";
+    const std::string command = std::string(XMLCODEC_PROGRAM) + " " + direction + " '" +
+                                (folder / in).string() + "' '" + (folder / out).string() + "' 2>'" +
+                                (folder / "stderr").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -49,46 +52,62 @@ class XmlCodecTool : public ::testing::Test {
 
 TEST_F(XmlCodecTool, EncodesNamesValuesAndNamespacesAndDropsComments) {
   Write("in.xml",
-        "<?xml version=\"1.0\"?>\n<!-- top -->\n<root>\n  <!-- inner -->\n  <RUSSIAN xmlns=\"Русский\" Key=\"Текст &amp; &lt;b&gt;\"/>\n"
+        "<?xml version=\"1.0\"?>\n<!-- top -->\n<root>\n  <!-- inner -->\n  <RUSSIAN "
+        "xmlns=\"Русский\" Key=\"Текст &amp; &lt;b&gt;\"/>\n"
         "  <item xmlns=\"401\"><inner a=\"\"/></item>\n</root>\n");
   ASSERT_EQ(Run("encode", "in.xml", "out.xml"), 0) << Read("stderr");
   const std::string out = Read("out.xml");
   EXPECT_EQ(out.find("<!--"), std::string::npos);
   EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << out;
-  EXPECT_NE(out.find("<" + Enc("RUSSIAN") + " xmlns=\"" + Enc("Русский") + "\" " + Enc("Key") + "=\"" + Enc("Текст & <b>") + "\"/>"),
+  EXPECT_NE(out.find("<" + Enc("RUSSIAN") + " xmlns=\"" + Enc("Русский") + "\" " + Enc("Key") +
+                     "=\"" + Enc("Текст & <b>") + "\"/>"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("<" + Enc("item") + " xmlns=\"" + Enc("401") + "\">"), std::string::npos) << out;
+  EXPECT_NE(out.find("<" + Enc("item") + " xmlns=\"" + Enc("401") + "\">"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("<" + Enc("inner") + " " + Enc("a") + "=\"A\"/>"), std::string::npos) << out;
 }
 
 TEST_F(XmlCodecTool, DecodingGivesTheReadableFormBack) {
-  Write("in.xml", "<root><RUSSIAN xmlns=\"Русский\" Key=\"Текст &amp; more\" About.htm=\"html\\about.htm\"/>"
-                  "<_x_" + Enc("two words") + " v=\"x\"/></root>");
+  Write("in.xml",
+        "<root><RUSSIAN xmlns=\"Русский\" Key=\"Текст &amp; more\" About.htm=\"html\\about.htm\"/>"
+        "<_x_" +
+            Enc("two words") + " v=\"x\"/></root>");
   ASSERT_EQ(Run("encode", "in.xml", "enc.xml"), 0) << Read("stderr");
   EXPECT_NE(Read("enc.xml").find("<" + Enc("two words") + " "), std::string::npos);
   ASSERT_EQ(Run("decode", "enc.xml", "dec.xml"), 0) << Read("stderr");
   ASSERT_EQ(Run("encode", "dec.xml", "enc2.xml"), 0) << Read("stderr");
   EXPECT_EQ(Read("enc.xml"), Read("enc2.xml"));
   const std::string decoded = Read("dec.xml");
-  EXPECT_NE(decoded.find("<RUSSIAN xmlns=\"Русский\" Key=\"Текст &amp; more\" About.htm=\"html\\about.htm\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      decoded.find(
+          "<RUSSIAN xmlns=\"Русский\" Key=\"Текст &amp; more\" About.htm=\"html\\about.htm\"/>"),
+      std::string::npos)
       << decoded;
   EXPECT_NE(decoded.find("<_x_" + Enc("two words") + " v=\"x\"/>"), std::string::npos) << decoded;
 }
 
 TEST_F(XmlCodecTool, DecodeKeepsValuesOutsideTheCodecAndSaysSo) {
-  // Short plain values and lone surrogates decode leniently to something else; they stay as written.
-  Write("in.xml", "<root><plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/></root>");
+  // Short plain values and lone surrogates decode leniently to something else; they stay as
+  // written.
+  Write("in.xml",
+        "<root><plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" "
+        "half=\"AD800\"/></root>");
   ASSERT_EQ(Run("decode", "in.xml", "out.xml"), 0);
-  EXPECT_NE(Read("out.xml").find("<plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      Read("out.xml").find(
+          "<plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/>"),
+      std::string::npos)
       << Read("out.xml");
-  EXPECT_NE(Read("stderr").find("5 values were not in the codec"), std::string::npos) << Read("stderr");
+  EXPECT_NE(Read("stderr").find("5 values were not in the codec"), std::string::npos)
+      << Read("stderr");
 }
 
 TEST_F(XmlCodecTool, BadInputNamesTheFileAndWritesNothing) {
-  const struct { const char* content; const char* fault; } cases[] = {
+  const struct {
+    const char* content;
+    const char* fault;
+  } cases[] = {
       {"<root><open></root>", "in.xml:1:"},
       {"", "in.xml"},
   };
@@ -109,12 +128,19 @@ TEST_F(XmlCodecTool, BadInputNamesTheFileAndWritesNothing) {
 // The marker stands only before an encoded name; anything else after it would lose the name
 // (encode) or make a file that encode cannot read back (decode).
 TEST_F(XmlCodecTool, MarkerBeforeAnythingButAnEncodedNameIsRefusedWithTheFileAndLine) {
-  const struct { const char* direction; std::string content; const char* fault; } cases[] = {
-      {"encode", "<root>\n  <_x_RUSSIAN v=\"x\"/>\n</root>", "in.xml:2: '_x_RUSSIAN' has the marker"},
+  const struct {
+    const char* direction;
+    std::string content;
+    const char* fault;
+  } cases[] = {
+      {"encode", "<root>\n  <_x_RUSSIAN v=\"x\"/>\n</root>",
+       "in.xml:2: '_x_RUSSIAN' has the marker"},
       {"encode", "<root>\n\n  <item _x_A00=\"x\"/>\n</root>", "in.xml:3: '_x_A00' has the marker"},
       {"encode", "<root>\n  <_x_/>\n</root>", "in.xml:2: '_x_' has the marker"},
-      {"decode", "<root>\n  <_x_plain/>\n</root>", "in.xml:2: the plain name '_x_plain' starts with the marker"},
-      {"decode", "<root>\n  <item _x_plain=\"A0041\"/>\n</root>", "in.xml:2: the plain name '_x_plain'"},
+      {"decode", "<root>\n  <_x_plain/>\n</root>",
+       "in.xml:2: the plain name '_x_plain' starts with the marker"},
+      {"decode", "<root>\n  <item _x_plain=\"A0041\"/>\n</root>",
+       "in.xml:2: the plain name '_x_plain'"},
       {"decode", "<root>\n  <Z0020/>\n</root>", "in.xml:2: 'Z0020' is not in the codec's form"},
   };
   for (const auto& c : cases) {

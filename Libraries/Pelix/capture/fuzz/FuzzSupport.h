@@ -14,7 +14,9 @@ inline const capture::MakerPrefixTest kMakerFilter = [](const MacAddress& mac) {
   return mac[0] == 0x02 && mac[1] == 0xAB && mac[2] == 0xCD;
 };
 
-inline std::span<const std::uint8_t> Frame(const std::uint8_t* data, std::size_t size) { return {data, size}; }
+inline std::span<const std::uint8_t> Frame(const std::uint8_t* data, std::size_t size) {
+  return {data, size};
+}
 
 // Touches every byte of a node so the sanitizers see any read of bytes the parser had no right to.
 inline std::size_t Consume(const capture::SniffedNode& node) {

@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!arp) return 0;
   volatile std::size_t sink = FormatArpLogLine(*arp).size();
   for (const auto& filter : {MakerPrefixTest{}, fuzz::kMakerFilter})
-    if (const auto node = AcceptArpAnswer(*arp, fuzz::kOwnMac, filter)) sink = sink + fuzz::Consume(*node);
+    if (const auto node = AcceptArpAnswer(*arp, fuzz::kOwnMac, filter))
+      sink = sink + fuzz::Consume(*node);
   return 0;
 }

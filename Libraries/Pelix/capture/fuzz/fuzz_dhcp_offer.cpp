@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   volatile std::size_t sink = FormatUdpLogLine(*udp).size();
   for (auto b : udp->payload) sink = sink + b;
   for (const auto& filter : {MakerPrefixTest{}, fuzz::kMakerFilter})
-    if (const auto node = AcceptDhcpOffer(*udp, fuzz::kOwnMac, filter)) sink = sink + fuzz::Consume(*node);
+    if (const auto node = AcceptDhcpOffer(*udp, fuzz::kOwnMac, filter))
+      sink = sink + fuzz::Consume(*node);
   return 0;
 }

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto udp = ParseUdpFrame(frame);
   if (!udp) return 0;
   for (const auto& filter : {MakerPrefixTest{}, fuzz::kMakerFilter})
-    if (const auto node = AcceptNasReply(*udp, frame, fuzz::kOwnMac, filter)) sink = sink + fuzz::Consume(*node);
+    if (const auto node = AcceptNasReply(*udp, frame, fuzz::kOwnMac, filter))
+      sink = sink + fuzz::Consume(*node);
   return 0;
 }

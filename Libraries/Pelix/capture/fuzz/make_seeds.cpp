@@ -13,8 +13,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 void Write(const std::filesystem::path& folder, const std::string& name, const Bytes& frame) {
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(frame.data()),
-                                                       static_cast<std::streamsize>(frame.size()));
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(frame.data()),
+             static_cast<std::streamsize>(frame.size()));
 }
 
 }  // namespace
@@ -38,12 +39,15 @@ int main(int argc, char** argv) {
   bootp[0] = 2;
   bootp[1] = 1;
   bootp[2] = 6;
-  for (std::uint8_t b : {0x63, 0x82, 0x53, 0x63, 0x35, 0x01, 0x02, 0x01, 0x04, 0xFF, 0xFF, 0x00, 0x00, 0xFF})
+  for (std::uint8_t b :
+       {0x63, 0x82, 0x53, 0x63, 0x35, 0x01, 0x02, 0x01, 0x04, 0xFF, 0xFF, 0x00, 0x00, 0xFF})
     bootp.push_back(b);
-  Write(out / "dhcp", "offer", BuildUdpFrame(device, deviceIp, kDhcpServerPort, kDhcpClientPort, bootp, 0));
+  Write(out / "dhcp", "offer",
+        BuildUdpFrame(device, deviceIp, kDhcpServerPort, kDhcpClientPort, bootp, 0));
 
   const std::string text = std::string("\x00\x42\x02\x01", 4) + "MOD_ID=NAS-200\tVER=1";
   Write(out / "nas", "reply",
-        BuildUdpFrame(device, deviceIp, kNasDiscoveryPort, kNasDiscoveryPort, Bytes(text.begin(), text.end()), 0));
+        BuildUdpFrame(device, deviceIp, kNasDiscoveryPort, kNasDiscoveryPort,
+                      Bytes(text.begin(), text.end()), 0));
   return 0;
 }

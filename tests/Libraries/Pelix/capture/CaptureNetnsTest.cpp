@@ -59,10 +59,13 @@ TEST_F(CaptureNetnsTest, ArpSweepFindsTheDevice) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x02, 0xAB, 0xCD);
-    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000, options, nodes_));
+    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000,
+                           options, nodes_));
     EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, {}, "pc0"}}));
     EXPECT_TRUE(Contains(log_, "Listening...")) << testing::PrintToString(log_);
-    EXPECT_TRUE(Contains(log_, "IP:192.168.  1.  1 -> 192.168.  1. 33 | MAC: 2.ab.cd. 0. 0. 1. ->  2. 0. 0. 0. 0.33."))
+    EXPECT_TRUE(Contains(
+        log_,
+        "IP:192.168.  1.  1 -> 192.168.  1. 33 | MAC: 2.ab.cd. 0. 0. 1. ->  2. 0. 0. 0. 0.33."))
         << testing::PrintToString(log_);
   }));
 }
@@ -71,7 +74,8 @@ TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x00, 0x11, 0x22);
-    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000, options, nodes_));
+    EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000,
+                           options, nodes_));
     EXPECT_TRUE(nodes_.empty());
   }));
 }
@@ -79,7 +83,8 @@ TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
 TEST_F(CaptureNetnsTest, ArpProbeTellsATakenAddressFromAFreeOne) {
   EXPECT_TRUE(rig_->inPc([&] {
     const std::vector<AddressWithMask> taken{{kDeviceIp, kClassCMask}};
-    EXPECT_TRUE(SnifferARP(pc0_, taken, capture::ArpSender::ProbeEachAddress, 500, Options(), nodes_));
+    EXPECT_TRUE(
+        SnifferARP(pc0_, taken, capture::ArpSender::ProbeEachAddress, 500, Options(), nodes_));
     ASSERT_EQ(nodes_.size(), 1u);
     EXPECT_EQ(nodes_[0].ip, kDeviceIp);
 
@@ -94,7 +99,8 @@ TEST_F(CaptureNetnsTest, NoListenInAMakerNetwork) {
   EXPECT_TRUE(rig_->inPc([&] {
     auto options = Options();
     options.makerNetworks = {kNetwork};
-    EXPECT_FALSE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 500, options, nodes_));
+    EXPECT_FALSE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 500,
+                            options, nodes_));
     EXPECT_EQ(log_, std::vector<std::string>{"SnifferARP canceled! Orvek IP present!"});
   }));
 }
@@ -112,7 +118,8 @@ TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
   rig_->ipInPc({"link", "set", "tun0", "up"});
   EXPECT_TRUE(rig_->inPc([&] {
     const capture::CaptureInterface tun0{"tun0", kPcMac, {kPcAddress}};
-    EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 200, Options(), nodes_));
+    EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 200,
+                            Options(), nodes_));
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "This program works only on Ethernet networks.");
   }));
@@ -124,8 +131,11 @@ TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
   rig_->startDhcpServer(server);
   EXPECT_TRUE(rig_->inPc([&] {
     EXPECT_TRUE(SnifferDHCPDiscover(pc0_, 3000, Options(), nodes_));
-    EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {255, 255, 0, 0}, {}, "pc0"}}));
-    EXPECT_TRUE(Contains(log_, "192.168.1.1.67 -> 255.255.255.255.68")) << testing::PrintToString(log_);
+    EXPECT_EQ(
+        nodes_,
+        (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {255, 255, 0, 0}, {}, "pc0"}}));
+    EXPECT_TRUE(Contains(log_, "192.168.1.1.67 -> 255.255.255.255.68"))
+        << testing::PrintToString(log_);
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "SnifferDHCPDiscover end");
   }));
@@ -136,13 +146,15 @@ TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
   rig_->startInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
   for (int i = 0; i < 100; ++i) {
     std::ifstream file(output);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     if (text.find("ready") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(rig_->inPc([&] {
     EXPECT_TRUE(SnifferNASDiscover(pc0_, 1000, Options(), nodes_));
-    EXPECT_EQ(nodes_, (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));
+    EXPECT_EQ(nodes_,
+              (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));
   }));
 }
 

@@ -53,7 +53,8 @@ TEST_P(ArpAnswerTest, AcceptsOnlyAnswersToUs) {
   std::optional<capture::SniffedNode> node;
   if (const auto arp = capture::ParseArpFrame(c.frame)) {
     EXPECT_FALSE(capture::FormatArpLogLine(*arp).empty());
-    node = capture::AcceptArpAnswer(*arp, kOwnMac, c.makerFilter ? kMakerFilter : capture::MakerPrefixTest{});
+    node = capture::AcceptArpAnswer(*arp, kOwnMac,
+                                    c.makerFilter ? kMakerFilter : capture::MakerPrefixTest{});
   }
   ASSERT_EQ(node.has_value(), c.expectedIp.has_value());
   if (node) {
@@ -66,22 +67,24 @@ const Bytes kReply = test::ArpReply(kDeviceMac, kDeviceIp, kOwnMac, kPcIp);
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ArpAnswerTest,
-    testing::Values(ArpCase{"ReplyToUs", kReply, false, kDeviceIp},
-                    ArpCase{"ReplyToUsFromMakerPrefix", kReply, true, kDeviceIp},
-                    ArpCase{"ReplyFromForeignPrefixWithFilterOn",
-                            test::ArpReply(kOtherMac, kDeviceIp, kOwnMac, kPcIp), true, std::nullopt},
-                    ArpCase{"ReplyToAnotherMac", test::ArpReply(kDeviceMac, kDeviceIp, kOtherMac, kPcIp), false,
-                            std::nullopt},
-                    ArpCase{"FromOurOwnMac", test::ArpReply(kOwnMac, kDeviceIp, kOwnMac, kPcIp), false, std::nullopt},
-                    ArpCase{"SenderAddressZero", test::ArpReply(kDeviceMac, kZeroIp, kOwnMac, kPcIp), false,
-                            std::nullopt},
-                    ArpCase{"OurOwnRequestSeenOnTheWire", capture::BuildArpRequest(kOwnMac, kPcIp, kDeviceIp), false,
-                            std::nullopt},
-                    ArpCase{"RequestFromDeviceIsAnAnswerToo", WithByte(kReply, 21, 1), false, kDeviceIp},
-                    ArpCase{"ExactlyFortyTwoBytes", Truncated(kReply, 42), false, kDeviceIp},
-                    ArpCase{"TruncatedBeforeTargetAddress", Truncated(kReply, 41), false, std::nullopt},
-                    ArpCase{"Empty", Bytes{}, false, std::nullopt},
-                    ArpCase{"NotArp", WithU16(kReply, 12, 0x0800), false, std::nullopt}),
+    testing::Values(
+        ArpCase{"ReplyToUs", kReply, false, kDeviceIp},
+        ArpCase{"ReplyToUsFromMakerPrefix", kReply, true, kDeviceIp},
+        ArpCase{"ReplyFromForeignPrefixWithFilterOn",
+                test::ArpReply(kOtherMac, kDeviceIp, kOwnMac, kPcIp), true, std::nullopt},
+        ArpCase{"ReplyToAnotherMac", test::ArpReply(kDeviceMac, kDeviceIp, kOtherMac, kPcIp), false,
+                std::nullopt},
+        ArpCase{"FromOurOwnMac", test::ArpReply(kOwnMac, kDeviceIp, kOwnMac, kPcIp), false,
+                std::nullopt},
+        ArpCase{"SenderAddressZero", test::ArpReply(kDeviceMac, kZeroIp, kOwnMac, kPcIp), false,
+                std::nullopt},
+        ArpCase{"OurOwnRequestSeenOnTheWire", capture::BuildArpRequest(kOwnMac, kPcIp, kDeviceIp),
+                false, std::nullopt},
+        ArpCase{"RequestFromDeviceIsAnAnswerToo", WithByte(kReply, 21, 1), false, kDeviceIp},
+        ArpCase{"ExactlyFortyTwoBytes", Truncated(kReply, 42), false, kDeviceIp},
+        ArpCase{"TruncatedBeforeTargetAddress", Truncated(kReply, 41), false, std::nullopt},
+        ArpCase{"Empty", Bytes{}, false, std::nullopt},
+        ArpCase{"NotArp", WithU16(kReply, 12, 0x0800), false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatArpLogLine, WritesAddressesAndMacs) {
@@ -103,8 +106,8 @@ Bytes BootpReply(const Bytes& options) {
   return test::Concat({message, cookie, options, {0xFF}});
 }
 
-Bytes Offer(const Bytes& options, const MacAddress& to = kBroadcastMac, const MacAddress& from = kDeviceMac,
-            const Ipv4Address& fromIp = kDeviceIp) {
+Bytes Offer(const Bytes& options, const MacAddress& to = kBroadcastMac,
+            const MacAddress& from = kDeviceMac, const Ipv4Address& fromIp = kDeviceIp) {
   return test::UdpFrameTo(to, from, fromIp, 67, 68, BootpReply(options));
 }
 
@@ -124,7 +127,8 @@ class DhcpOfferTest : public testing::TestWithParam<DhcpCase> {};
 TEST_P(DhcpOfferTest, ReadsServerAndMask) {
   const auto& c = GetParam();
   std::optional<capture::SniffedNode> node;
-  if (const auto udp = capture::ParseUdpFrame(c.frame)) node = capture::AcceptDhcpOffer(*udp, kOwnMac, {});
+  if (const auto udp = capture::ParseUdpFrame(c.frame))
+    node = capture::AcceptDhcpOffer(*udp, kOwnMac, {});
   ASSERT_EQ(node.has_value(), c.expectedMask.has_value());
   if (node) {
     EXPECT_EQ(node->ip, kDeviceIp);
@@ -150,28 +154,39 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, DhcpOfferTest,
     testing::Values(
         DhcpCase{"BroadcastWithoutMaskOption", Offer(kMessageTypeOffer), kClassCMask},
-        DhcpCase{"ToUsWithMask16", Offer(test::Concat({kMessageTypeOffer, kMask16}), kOwnMac), Ipv4Address{255, 255, 0, 0}},
-        DhcpCase{"TwoMarksTheLastWins",
-                 Offer(test::Concat({kMask16, kMessageTypeOffer, {0x01, 0x04, 0xFF, 0x00, 0x00, 0x00}})),
-                 Ipv4Address{255, 0, 0, 0}},
+        DhcpCase{"ToUsWithMask16", Offer(test::Concat({kMessageTypeOffer, kMask16}), kOwnMac),
+                 Ipv4Address{255, 255, 0, 0}},
+        DhcpCase{
+            "TwoMarksTheLastWins",
+            Offer(test::Concat({kMask16, kMessageTypeOffer, {0x01, 0x04, 0xFF, 0x00, 0x00, 0x00}})),
+            Ipv4Address{255, 0, 0, 0}},
         // The scan looks at the bytes, not at the options: an address ending in 1.4 inside the
         // router option marks the four bytes after it.
         DhcpCase{"MarkInsideAnotherOption",
-                 Offer(test::Concat({kMask16, {0x03, 0x04, 0x0A, 0x00, 0x01, 0x04, 0x06, 0x04, 0x08, 0x08, 0x08, 0x08}})),
+                 Offer(test::Concat({kMask16,
+                                     {0x03, 0x04, 0x0A, 0x00, 0x01, 0x04, 0x06, 0x04, 0x08, 0x08,
+                                      0x08, 0x08}})),
                  Ipv4Address{0x06, 0x04, 0x08, 0x08}},
         DhcpCase{"IpHeaderWithOptions", WithIpOption(kOffer16), Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"ToAnotherMac", Offer(kMask16, kOtherMac), std::nullopt},
-        DhcpCase{"FromAddressZero", Offer(kMask16, kBroadcastMac, kDeviceMac, kZeroIp), std::nullopt},
-        DhcpCase{"OurOwnDiscover", capture::BuildDhcpDiscover(kOwnMac, kPcIp), std::nullopt},
-        DhcpCase{"WrongPorts", test::UdpFrameTo(kBroadcastMac, kDeviceMac, kDeviceIp, 67, 67, BootpReply(kMask16)),
+        DhcpCase{"FromAddressZero", Offer(kMask16, kBroadcastMac, kDeviceMac, kZeroIp),
                  std::nullopt},
+        DhcpCase{"OurOwnDiscover", capture::BuildDhcpDiscover(kOwnMac, kPcIp), std::nullopt},
+        DhcpCase{
+            "WrongPorts",
+            test::UdpFrameTo(kBroadcastMac, kDeviceMac, kDeviceIp, 67, 67, BootpReply(kMask16)),
+            std::nullopt},
         // Lengths that lie.
-        DhcpCase{"UdpLengthBeyondCapture", WithU16(kOffer16, kUdpLengthOffset, 0xFFFF), Ipv4Address{255, 255, 0, 0}},
+        DhcpCase{"UdpLengthBeyondCapture", WithU16(kOffer16, kUdpLengthOffset, 0xFFFF),
+                 Ipv4Address{255, 255, 0, 0}},
         DhcpCase{"MaskCutByTheCapture", Truncated(kOffer16, kOffer16.size() - 3), kClassCMask},
-        DhcpCase{"MaskCutByTheUdpLength",
-                 WithU16(kOffer16, kUdpLengthOffset, static_cast<std::uint16_t>(kOffer16UdpLength - 3)), kClassCMask},
+        DhcpCase{
+            "MaskCutByTheUdpLength",
+            WithU16(kOffer16, kUdpLengthOffset, static_cast<std::uint16_t>(kOffer16UdpLength - 3)),
+            kClassCMask},
         DhcpCase{"UdpLengthBelowHeader", WithU16(kOffer16, kUdpLengthOffset, 3), kClassCMask},
-        DhcpCase{"IpHeaderLengthBeyondCapture", WithByte(Truncated(kOffer16, 60), 14, 0x4F), std::nullopt},
+        DhcpCase{"IpHeaderLengthBeyondCapture", WithByte(Truncated(kOffer16, 60), 14, 0x4F),
+                 std::nullopt},
         DhcpCase{"IpHeaderLengthZero", WithByte(kOffer16, 14, 0x40), std::nullopt},
         DhcpCase{"IpHeaderLengthFour", WithByte(kOffer16, 14, 0x41), std::nullopt},
         DhcpCase{"TruncatedInUdpHeader", Truncated(kOffer16, 41), std::nullopt},
@@ -184,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OfferedMask, PassesOverTheByteAfterEveryOne) {
   // 01 01 is passed over as a pair, so the 01 04 that starts at its second byte is no mark.
   EXPECT_EQ(capture::OfferedMask(Bytes{0x01, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x00}), kClassCMask);
-  EXPECT_EQ(capture::OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}), (Ipv4Address{255, 255, 255, 128}));
+  EXPECT_EQ(capture::OfferedMask(Bytes{0x00, 0x01, 0x04, 0xFF, 0xFF, 0xFF, 0x80}),
+            (Ipv4Address{255, 255, 255, 128}));
   EXPECT_EQ(capture::OfferedMask(Bytes{0x01}), kClassCMask);
   EXPECT_EQ(capture::OfferedMask(Bytes{0x01, 0x04}), kClassCMask);
   EXPECT_EQ(capture::OfferedMask(Bytes{}), kClassCMask);
@@ -198,8 +214,8 @@ TEST(FormatUdpLogLine, WritesAddressesAndPorts) {
 
 // Storage-device answers.
 
-Bytes NasAnswer(const Bytes& payload, const MacAddress& from = kDeviceMac, const MacAddress& to = kBroadcastMac,
-                std::uint16_t port = 50127) {
+Bytes NasAnswer(const Bytes& payload, const MacAddress& from = kDeviceMac,
+                const MacAddress& to = kBroadcastMac, std::uint16_t port = 50127) {
   return test::UdpFrameTo(to, from, kDeviceIp, port, port, payload);
 }
 
@@ -216,7 +232,8 @@ class NasReplyTest : public testing::TestWithParam<NasCase> {};
 TEST_P(NasReplyTest, ReadsTheModelText) {
   const auto& c = GetParam();
   std::optional<capture::SniffedNode> node;
-  if (const auto udp = capture::ParseUdpFrame(c.frame)) node = capture::AcceptNasReply(*udp, c.frame, kOwnMac, {});
+  if (const auto udp = capture::ParseUdpFrame(c.frame))
+    node = capture::AcceptNasReply(*udp, c.frame, kOwnMac, {});
   ASSERT_EQ(node.has_value(), c.expectedComment.has_value());
   if (node) {
     EXPECT_EQ(node->ip, kDeviceIp);
@@ -241,15 +258,18 @@ INSTANTIATE_TEST_SUITE_P(
         NasCase{"MarkCrossesByte250", NasAnswerWithMarkAt(245, test::Text("=M")), std::nullopt},
         NasCase{"NoMark", NasAnswer(test::Text("MOD_I")), std::nullopt},
         NasCase{"FromOurOwnMac", NasAnswer(test::Text("MOD_ID=X"), kOwnMac), std::nullopt},
-        NasCase{"NotBroadcast", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kOwnMac), std::nullopt},
-        NasCase{"WrongPort", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kBroadcastMac, 50128), std::nullopt},
-        NasCase{"OurOwnDiscovery", capture::BuildNasDiscover(kOwnMac, kPcIp, kClassCMask), std::nullopt}),
+        NasCase{"NotBroadcast", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kOwnMac),
+                std::nullopt},
+        NasCase{"WrongPort", NasAnswer(test::Text("MOD_ID=X"), kDeviceMac, kBroadcastMac, 50128),
+                std::nullopt},
+        NasCase{"OurOwnDiscovery", capture::BuildNasDiscover(kOwnMac, kPcIp, kClassCMask),
+                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoveDuplicateMacs, KeepsTheFirstNodeOfEachMac) {
   std::vector<capture::SniffedNode> nodes{{kDeviceIp, kDeviceMac, {}, {}, "pc0"},
-                                 {Ipv4Address{192, 168, 1, 2}, kOtherMac, {}, {}, "pc0"},
-                                 {Ipv4Address{192, 168, 1, 3}, kDeviceMac, {}, {}, "pc0"}};
+                                          {Ipv4Address{192, 168, 1, 2}, kOtherMac, {}, {}, "pc0"},
+                                          {Ipv4Address{192, 168, 1, 3}, kDeviceMac, {}, {}, "pc0"}};
   capture::RemoveDuplicateMacs(nodes);
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0].ip, kDeviceIp);

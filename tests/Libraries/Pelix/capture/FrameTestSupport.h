@@ -26,16 +26,18 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // A UDP frame from `sourceMac`/`sourceIp` to `destinationMac`, sized exactly to its datagram.
-inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sourceMac, const Ipv4Address& sourceIp,
-                        std::uint16_t sourcePort, std::uint16_t destinationPort, const Bytes& payload) {
-  Bytes frame = capture::BuildUdpFrame(sourceMac, sourceIp, sourcePort, destinationPort, payload, 0);
+inline Bytes UdpFrameTo(const MacAddress& destinationMac, const MacAddress& sourceMac,
+                        const Ipv4Address& sourceIp, std::uint16_t sourcePort,
+                        std::uint16_t destinationPort, const Bytes& payload) {
+  Bytes frame =
+      capture::BuildUdpFrame(sourceMac, sourceIp, sourcePort, destinationPort, payload, 0);
   std::copy(destinationMac.begin(), destinationMac.end(), frame.begin());
   return frame;
 }
 
 // An ARP reply frame (operation 2) with the given addresses.
-inline Bytes ArpReply(const MacAddress& senderMac, const Ipv4Address& senderIp, const MacAddress& targetMac,
-                      const Ipv4Address& targetIp) {
+inline Bytes ArpReply(const MacAddress& senderMac, const Ipv4Address& senderIp,
+                      const MacAddress& targetMac, const Ipv4Address& targetIp) {
   Bytes frame = capture::BuildArpRequest(senderMac, senderIp, targetIp);
   std::copy(targetMac.begin(), targetMac.end(), frame.begin());
   std::copy(targetMac.begin(), targetMac.end(), frame.begin() + 32);

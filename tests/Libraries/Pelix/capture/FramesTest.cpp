@@ -49,9 +49,15 @@ TEST(InternetChecksum, MatchesTheWorkedExampleOfRfc1071) {
 
 TEST(BuildArpRequest, LaysOutEveryByte) {
   const Bytes frame = capture::BuildArpRequest(kOwnMac, kPcAddress, Ipv4Address{192, 168, 1, 1});
-  Bytes expected = test::Concat({Bytes(6, 0xFF), MacBytes(), {0x08, 0x06, 0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01},
-                                 MacBytes(), {192, 168, 1, 33}, Bytes(6, 0), {192, 168, 1, 1}});
-  for (unsigned offset = 42; offset < 100; ++offset) expected.push_back(static_cast<std::uint8_t>(offset));
+  Bytes expected = test::Concat({Bytes(6, 0xFF),
+                                 MacBytes(),
+                                 {0x08, 0x06, 0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01},
+                                 MacBytes(),
+                                 {192, 168, 1, 33},
+                                 Bytes(6, 0),
+                                 {192, 168, 1, 1}});
+  for (unsigned offset = 42; offset < 100; ++offset)
+    expected.push_back(static_cast<std::uint8_t>(offset));
   EXPECT_EQ(frame, expected);
 }
 
@@ -59,7 +65,8 @@ TEST(BuildDhcpDiscover, LaysOutTheFrameAndTheBootpMessage) {
   const Bytes frame = capture::BuildDhcpDiscover(kOwnMac, kPcAddress);
   ASSERT_EQ(frame.size(), 384u);
   EXPECT_EQ(Slice(frame, 0, 14), test::Concat({Bytes(6, 0xFF), MacBytes(), {0x08, 0x00}}));
-  EXPECT_EQ(Slice(frame, 14, 10), (Bytes{0x45, 0x00, 0x01, 0x48, 0x00, 0x01, 0x00, 0x00, 0x80, 0x11}));
+  EXPECT_EQ(Slice(frame, 14, 10),
+            (Bytes{0x45, 0x00, 0x01, 0x48, 0x00, 0x01, 0x00, 0x00, 0x80, 0x11}));
   EXPECT_EQ(Slice(frame, 26, 8), (Bytes{192, 168, 1, 33, 255, 255, 255, 255}));
   EXPECT_EQ(Slice(frame, 34, 6), (Bytes{0x00, 68, 0x00, 67, 0x01, 0x34}));  // ports, L = 308
   ExpectValidIpAndUdpChecksums(frame);
@@ -70,12 +77,13 @@ TEST(BuildDhcpDiscover, LaysOutTheFrameAndTheBootpMessage) {
   EXPECT_EQ(Slice(message, 20, 8), Bytes(8, 0));
   EXPECT_EQ(Slice(message, 28, 16), test::Concat({MacBytes(), Bytes(10, 0)}));
   EXPECT_EQ(Slice(message, 44, 192), Bytes(192, 0));
-  const Bytes options = test::Concat({{0x63, 0x82, 0x53, 0x63, 0x35, 0x01, 0x01, 0x74, 0x01, 0x01, 0x3D, 0x07, 0x01},
-                                      MacBytes(),
-                                      {0x32, 0x04, 0, 0, 0, 0, 0x3C, 0x08},
-                                      test::Text("MSFT 5.0"),
-                                      {0x37, 0x0B, 0x01, 0x0F, 0x03, 0x06, 0x2C, 0x2E, 0x2F, 0x1F, 0x21, 0xF9, 0x2B, 0xFF},
-                                      Bytes(15, 0)});
+  const Bytes options = test::Concat(
+      {{0x63, 0x82, 0x53, 0x63, 0x35, 0x01, 0x01, 0x74, 0x01, 0x01, 0x3D, 0x07, 0x01},
+       MacBytes(),
+       {0x32, 0x04, 0, 0, 0, 0, 0x3C, 0x08},
+       test::Text("MSFT 5.0"),
+       {0x37, 0x0B, 0x01, 0x0F, 0x03, 0x06, 0x2C, 0x2E, 0x2F, 0x1F, 0x21, 0xF9, 0x2B, 0xFF},
+       Bytes(15, 0)});
   EXPECT_EQ(Slice(message, 236, 64), options);
   EXPECT_EQ(Slice(frame, 342, 42), Bytes(42, 0)) << "zero padding up to 384 bytes";
 }
@@ -86,8 +94,11 @@ TEST(BuildNasDiscover, LaysOutTheFrameAndTheDatagram) {
   ASSERT_EQ(frame.size(), 64u);
   EXPECT_EQ(Slice(frame, 16, 2), (Bytes{0x00, 48}));  // total length L + 20
   EXPECT_EQ(Slice(frame, 34, 6), (Bytes{0xC3, 0xCF, 0xC3, 0xCF, 0x00, 28}));
-  EXPECT_EQ(Slice(frame, 42, 20), test::Concat({{0x00, 0x42, 0x01, 0x01}, MacBytes(), {0x00, 0x14},
-                                                {192, 168, 1, 33}, {255, 255, 0, 0}}));
+  EXPECT_EQ(Slice(frame, 42, 20), test::Concat({{0x00, 0x42, 0x01, 0x01},
+                                                MacBytes(),
+                                                {0x00, 0x14},
+                                                {192, 168, 1, 33},
+                                                {255, 255, 0, 0}}));
   EXPECT_EQ(Slice(frame, 62, 2), Bytes(2, 0));
   ExpectValidIpAndUdpChecksums(frame);
 }

@@ -14,7 +14,9 @@ struct Recorder {
   std::vector<Bytes> frames;
   std::vector<std::string> lines;
   capture::FrameSender Sender() {
-    return [this](std::span<const std::uint8_t> frame) { frames.emplace_back(frame.begin(), frame.end()); };
+    return [this](std::span<const std::uint8_t> frame) {
+      frames.emplace_back(frame.begin(), frame.end());
+    };
   }
   capture::LogSink Log() {
     return [this](const std::string& line) { lines.push_back(line); };
@@ -26,7 +28,9 @@ struct Recorder {
   }
 };
 
-capture::CaptureInterface Iface(std::vector<AddressWithMask> addresses) { return {"pc0", kOwnMac, std::move(addresses)}; }
+capture::CaptureInterface Iface(std::vector<AddressWithMask> addresses) {
+  return {"pc0", kOwnMac, std::move(addresses)};
+}
 
 struct SweepCase {
   const char* name;
@@ -47,7 +51,8 @@ TEST_P(SubnetSweepTest, SweepsOnlyTheLastByteUpTo254) {
   const auto requests = recorder.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front().targetIp, c.firstTarget);
-  EXPECT_EQ(requests.back().targetIp, (Ipv4Address{c.firstTarget[0], c.firstTarget[1], c.firstTarget[2], 254}));
+  EXPECT_EQ(requests.back().targetIp,
+            (Ipv4Address{c.firstTarget[0], c.firstTarget[1], c.firstTarget[2], 254}));
   EXPECT_EQ(requests.size(), 254u - c.firstTarget[3] + 1);
   for (const auto& r : requests) {
     EXPECT_EQ(r.senderIp, c.own.address);
@@ -56,22 +61,28 @@ TEST_P(SubnetSweepTest, SweepsOnlyTheLastByteUpTo254) {
   EXPECT_TRUE(recorder.lines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Networks, SubnetSweepTest,
-    testing::Values(
-        SweepCase{"Class24", {{192, 168, 1, 33}, {255, 255, 255, 0}}, {{192, 168, 1, 0}, {255, 255, 255, 0}},
-                  {192, 168, 1, 1}},
-        SweepCase{"Class16SweepsTheFirstBlockOnly", {{10, 1, 5, 7}, {255, 255, 0, 0}}, {{10, 1, 0, 0}, {255, 255, 0, 0}},
-                  {10, 1, 0, 1}},
-        SweepCase{"UpperHalfOfA25", {{192, 168, 1, 200}, {255, 255, 255, 128}},
-                  {{192, 168, 1, 128}, {255, 255, 255, 128}}, {192, 168, 1, 129}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Networks, SubnetSweepTest,
+                         testing::Values(SweepCase{"Class24",
+                                                   {{192, 168, 1, 33}, {255, 255, 255, 0}},
+                                                   {{192, 168, 1, 0}, {255, 255, 255, 0}},
+                                                   {192, 168, 1, 1}},
+                                         SweepCase{"Class16SweepsTheFirstBlockOnly",
+                                                   {{10, 1, 5, 7}, {255, 255, 0, 0}},
+                                                   {{10, 1, 0, 0}, {255, 255, 0, 0}},
+                                                   {10, 1, 0, 1}},
+                                         SweepCase{"UpperHalfOfA25",
+                                                   {{192, 168, 1, 200}, {255, 255, 255, 128}},
+                                                   {{192, 168, 1, 128}, {255, 255, 255, 128}},
+                                                   {192, 168, 1, 129}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetAddressUsingSubnet, SkipsNetworksWithoutAnAddressOfOurs) {
   Recorder recorder;
-  const std::vector<AddressWithMask> networks{{{10, 9, 9, 0}, {255, 255, 255, 0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}};
-  capture::GetAddressUsingSubnet(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), networks,
-                        recorder.Log());
+  const std::vector<AddressWithMask> networks{{{10, 9, 9, 0}, {255, 255, 255, 0}},
+                                              {{0, 0, 0, 0}, {0, 0, 0, 0}}};
+  capture::GetAddressUsingSubnet(recorder.Sender(),
+                                 Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), networks,
+                                 recorder.Log());
   EXPECT_TRUE(recorder.frames.empty());
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{"GetAddressUsingSubnet error 1: 10.9.9.0",
                                                       "GetAddressUsingSubnet error 1: 0.0.0.0"}));
@@ -81,7 +92,8 @@ TEST(SendArpSweep, AsksEachAddressFromOurAddressInItsNetwork) {
   Recorder recorder;
   const std::vector<AddressWithMask> entries{{{192, 168, 1, 60}, {255, 255, 255, 0}},
                                              {{10, 0, 0, 7}, {255, 255, 255, 0}}};
-  capture::SendArpSweep(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}), entries);
+  capture::SendArpSweep(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}}),
+                        entries);
   const auto requests = recorder.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].targetIp, (Ipv4Address{192, 168, 1, 60}));
@@ -92,7 +104,8 @@ TEST(SendArpSweep, AsksEachAddressFromOurAddressInItsNetwork) {
 
 TEST(SendArpSweep, SendsNothingWithoutAFirstAddress) {
   const std::vector<AddressWithMask> entries{{{192, 168, 1, 60}, {255, 255, 255, 0}}};
-  for (const auto& addresses : {std::vector<AddressWithMask>{}, std::vector<AddressWithMask>{{{}, {}}}}) {
+  for (const auto& addresses :
+       {std::vector<AddressWithMask>{}, std::vector<AddressWithMask>{{{}, {}}}}) {
     Recorder recorder;
     capture::SendArpSweep(recorder.Sender(), Iface(addresses), entries);
     EXPECT_TRUE(recorder.frames.empty());
@@ -101,7 +114,8 @@ TEST(SendArpSweep, SendsNothingWithoutAFirstAddress) {
 
 TEST(SendDhcpDiscover, SendsOneDiscoverPerAddress) {
   Recorder recorder;
-  capture::SendDhcpDiscover(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}}, {{10, 0, 0, 2}, {255, 0, 0, 0}}}));
+  capture::SendDhcpDiscover(recorder.Sender(), Iface({{{192, 168, 1, 33}, {255, 255, 255, 0}},
+                                                      {{10, 0, 0, 2}, {255, 0, 0, 0}}}));
   ASSERT_EQ(recorder.frames.size(), 2u);
   EXPECT_EQ(recorder.frames[0], capture::BuildDhcpDiscover(kOwnMac, {192, 168, 1, 33}));
   EXPECT_EQ(recorder.frames[1], capture::BuildDhcpDiscover(kOwnMac, {10, 0, 0, 2}));
@@ -132,7 +146,8 @@ TEST(FindAddressInNetwork, GivesOurAddressOrTheNetworkWithLastByteZero) {
 
 TEST(FilterList, LogsAroundTheRemoval) {
   Recorder recorder;
-  std::vector<capture::SniffedNode> nodes{{{1, 1, 1, 1}, kOwnMac, {}, {}, {}}, {{1, 1, 1, 2}, kOwnMac, {}, {}, {}}};
+  std::vector<capture::SniffedNode> nodes{{{1, 1, 1, 1}, kOwnMac, {}, {}, {}},
+                                          {{1, 1, 1, 2}, kOwnMac, {}, {}, {}}};
   capture::FilterList(nodes, recorder.Log());
   EXPECT_EQ(nodes.size(), 1u);
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{"FilterList", "FilterList finished"}));

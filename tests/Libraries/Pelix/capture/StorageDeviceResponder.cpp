@@ -50,7 +50,8 @@ int main(int argc, char** argv) try {
 
   std::string error;
   auto capture = PacketCapture::Open(iface, error);
-  if (!capture || capture->SetFilter("udp port 50127", kClassCMask) != PacketCapture::FilterStatus::Set)
+  if (!capture ||
+      capture->SetFilter("udp port 50127", kClassCMask) != PacketCapture::FilterStatus::Set)
     throw std::runtime_error("cannot listen on " + iface + ": " + error);
   const MacAddress mac = ReadMac(iface);
   std::cout << "ready" << std::endl;
@@ -60,7 +61,8 @@ int main(int argc, char** argv) try {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
   while (std::chrono::steady_clock::now() < end) {
     const auto read = capture->Next(200);
-    if (read.status == PacketCapture::ReadStatus::Error) throw std::runtime_error(capture->LastError());
+    if (read.status == PacketCapture::ReadStatus::Error)
+      throw std::runtime_error(capture->LastError());
     if (read.status != PacketCapture::ReadStatus::Packet) continue;
     const auto udp = ParseUdpFrame(read.frame);
     if (!udp || udp->sourceMac == mac || udp->destinationPort != kNasDiscoveryPort) continue;

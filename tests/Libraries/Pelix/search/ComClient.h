@@ -31,7 +31,8 @@ class RegisteredServers {
     registered_ = Register(PELIX_PATH) && Register(KESTRUM_PATH);
     // The rig's device carries a test prefix; the maker's own table stays as it is. The rig's
     // veth pc0 stands in for the PC's wired card.
-    std::ofstream(host_ + "/Pelix.ini") << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
+    std::ofstream(host_ + "/Pelix.ini")
+        << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
   }
   ~RegisteredServers() {
     unsetenv("ROUTELYNX_REGISTRY");
@@ -66,7 +67,8 @@ platform::com::ComPtr<I> CreateByProgId(const char16_t* progId) {
   platform::com::CLSID clsid{};
   platform::com::ComPtr<I> object;
   if (platform::com::CLSIDFromProgID(progId, &clsid) == platform::com::S_OK)
-    platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+    platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid,
+                                    object.putVoid());
   return object;
 }
 
@@ -89,6 +91,8 @@ inline std::string JournalBytes(const std::string& path) {
   return bytes;
 }
 
-inline std::string Text(const platform::com::Bstr& text) { return platform::com::narrowLatin1(text.get(), 4096).value_or("?"); }
+inline std::string Text(const platform::com::Bstr& text) {
+  return platform::com::narrowLatin1(text.get(), 4096).value_or("?");
+}
 
 }  // namespace pelix::search::testing

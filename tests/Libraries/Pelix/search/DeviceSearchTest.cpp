@@ -25,7 +25,8 @@ class DeviceSearchTest : public ::testing::Test {
     search.AddDefaultAddress("192.168.1.1", "255.255.255.0");
   }
   std::string Result(const char* section, const char* key) {
-    return platform::win::IniFile(ResultFileIn(host.HostDirectory())).ReadString(section, key, "<none>");
+    return platform::win::IniFile(ResultFileIn(host.HostDirectory()))
+        .ReadString(section, key, "<none>");
   }
 
   FakeSearchHost host;
@@ -110,14 +111,37 @@ TEST_F(DeviceSearchTest, ResultCodesOfTheFailurePaths) {
     std::uint32_t code;
     const char* logged;
   } cases[] = {
-      {"no wired adapter, automatic", true, {}, {kMediaWireless}, kAdsEtherAdapNotPresent, "ADS_ETHER_ADAP_NOT_PRESENT"},
+      {"no wired adapter, automatic",
+       true,
+       {},
+       {kMediaWireless},
+       kAdsEtherAdapNotPresent,
+       "ADS_ETHER_ADAP_NOT_PRESENT"},
       {"no interface, manual", false, {}, {}, kAdsIfaceNotActive, "ADS_IFACE_NOT_ACTIVE"},
-      {"no interface, automatic", true, {}, {kMediaWired}, kAdsIfaceNotActive, "ADS_IFACE_NOT_ACTIVE"},
-      {"cable pulled", false, {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kMask24}}, 2)}, {kMediaWired},
-       kAdsCableNotConnected, "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
-      {"only Wi-Fi up", false, {wifi}, {kMediaWired}, kAdsCableNotConnected, "ADS_CABLE_NOT_CONNECTED"},
-      {"nobody answers", false, {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kMask24}})}, {kMediaWired},
-       kAdsNotPresent, "ADS_NOT_PRESENT"},
+      {"no interface, automatic",
+       true,
+       {},
+       {kMediaWired},
+       kAdsIfaceNotActive,
+       "ADS_IFACE_NOT_ACTIVE"},
+      {"cable pulled",
+       false,
+       {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kMask24}}, 2)},
+       {kMediaWired},
+       kAdsCableNotConnected,
+       "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
+      {"only Wi-Fi up",
+       false,
+       {wifi},
+       {kMediaWired},
+       kAdsCableNotConnected,
+       "ADS_CABLE_NOT_CONNECTED"},
+      {"nobody answers",
+       false,
+       {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kMask24}})},
+       {kMediaWired},
+       kAdsNotPresent,
+       "ADS_NOT_PRESENT"},
   };
   for (const auto& c : cases) {
     FakeSearchHost fake;
@@ -129,12 +153,16 @@ TEST_F(DeviceSearchTest, ResultCodesOfTheFailurePaths) {
     s.AddDefaultAddress("192.168.1.1", "255.255.255.0");
     EXPECT_EQ(s.Execute2(), c.code) << c.name;
     EXPECT_TRUE(fake.Logged(c.logged)) << c.name;
-    EXPECT_EQ(platform::win::IniFile(ResultFileIn(fake.HostDirectory())).ReadString("ERROR", "ERRCODE", ""),
-              std::to_string(c.code)) << c.name;
-    EXPECT_FALSE(platform::win::IniFile(ResultFileIn(fake.HostDirectory())).SectionExists("PARAMS")) << c.name;
+    EXPECT_EQ(platform::win::IniFile(ResultFileIn(fake.HostDirectory()))
+                  .ReadString("ERROR", "ERRCODE", ""),
+              std::to_string(c.code))
+        << c.name;
+    EXPECT_FALSE(platform::win::IniFile(ResultFileIn(fake.HostDirectory())).SectionExists("PARAMS"))
+        << c.name;
     EXPECT_EQ(s.FirstNode(), nullptr) << c.name;
     EXPECT_TRUE(s.EofNode()) << c.name;
-    EXPECT_TRUE(fake.switchedOff.empty()) << c.name;  // Wi-Fi is switched off only after the cable test
+    EXPECT_TRUE(fake.switchedOff.empty())
+        << c.name;  // Wi-Fi is switched off only after the cable test
   }
 }
 
@@ -170,7 +198,8 @@ TEST_F(DeviceSearchTest, SearchLogLinesOfItsOwnFollowTheSwitch) {
   EXPECT_TRUE(host.Logged("REFRESH_INTERFAICES_LIST"));
 }
 
-TEST_F(DeviceSearchTest, AutomaticModeRecordsInterfacesAndSwitchesStaticWiredToDhcpWhenAServerAnswers) {
+TEST_F(DeviceSearchTest,
+       AutomaticModeRecordsInterfacesAndSwitchesStaticWiredToDhcpWhenAServerAnswers) {
   IfaceRecord dhcp = WiredIface("pc1", 3, {{Ip("192.168.7.2"), kMask24}});
   dhcp.dhcpEnabled = true;
   host.interfaces = {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kMask24}}), dhcp};

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> ArpFrom(const MacAddress& mac, const Ipv4Address& send
 
 class ScriptedArpWatch : public ArpWatch {
  public:
-  explicit ScriptedArpWatch(std::deque<std::vector<std::uint8_t>> frames) : frames_(std::move(frames)) {}
+  explicit ScriptedArpWatch(std::deque<std::vector<std::uint8_t>> frames)
+      : frames_(std::move(frames)) {}
   Read Next(unsigned) override {
     if (frames_.empty()) return {Status::TimedOut, {}};
     current_ = std::move(frames_.front());
@@ -63,7 +64,9 @@ class FakeTelnet : public TelnetSession {
  public:
   explicit FakeTelnet(std::shared_ptr<Console> console) : console_(std::move(console)) {}
   void AddReplyLogin(const std::string& t) override { console_->Record("AddReplyLogin " + t); }
-  void AddReplyPassword(const std::string& t) override { console_->Record("AddReplyPassword " + t); }
+  void AddReplyPassword(const std::string& t) override {
+    console_->Record("AddReplyPassword " + t);
+  }
   void AddReplyPrompt(const std::string& t) override { console_->Record("AddReplyPrompt " + t); }
   bool PutHostIP(const std::string& t) override { return Put("HostIP " + t); }
   bool PutLogin(const std::string& t) override { return Put("login " + t); }
@@ -74,7 +77,8 @@ class FakeTelnet : public TelnetSession {
     std::this_thread::sleep_for(console_->connectDelay);
     std::lock_guard lock(console_->mutex);
     const std::uint32_t result = console_->connectResults.front();
-    if (console_->connectResults.size() > 1) console_->connectResults.erase(console_->connectResults.begin());
+    if (console_->connectResults.size() > 1)
+      console_->connectResults.erase(console_->connectResults.begin());
     return result;
   }
   std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
@@ -117,18 +121,19 @@ class DhcpSwitchTest : public ::testing::Test {
 };
 
 TEST_F(DhcpSwitchTest, NewSenderAddressOfTheDeviceIsTaken) {
-  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("0.0.0.0")),         // probe
-          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.1")),     // still the address it had
-          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10")),    // the device's old default
-          ArpFrom(Mac("00:11:22:33:44:55"), Ip("192.168.1.99")),    // somebody else
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("0.0.0.0")),       // probe
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.1")),   // still the address it had
+          ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.10")),  // the device's old default
+          ArpFrom(Mac("00:11:22:33:44:55"), Ip("192.168.1.99")),  // somebody else
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120")),
           ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.121"))});
   EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
   EXPECT_EQ(newIp.ToString(), "192.168.1.120");
-  EXPECT_EQ(console->calls, (std::vector<std::string>{
-                                "AddReplyLogin ogin:", "AddReplyPassword assword", "AddReplyPrompt >",
-                                "AddReplyPrompt #", "HostIP 192.168.1.1", "login admin", "password 6381",
-                                "ConnectX", "SendCommand1 config network dhcp 2000"}));
+  EXPECT_EQ(console->calls,
+            (std::vector<std::string>{"AddReplyLogin ogin:", "AddReplyPassword assword",
+                                      "AddReplyPrompt >", "AddReplyPrompt #", "HostIP 192.168.1.1",
+                                      "login admin", "password 6381", "ConnectX",
+                                      "SendCommand1 config network dhcp 2000"}));
   EXPECT_NE(console->thread, std::this_thread::get_id());
 }
 
@@ -188,7 +193,9 @@ class Latch {
 TEST_F(DhcpSwitchTest, CallerOutOfTimeOnceTheCommandIsSentWaitsForIt) {
   Latch waitOver, commandOnItsWay;
   request.workerWaitMs = 1;
-  console->beforeConnect = [&] { waitOver.Wait(); };  // the worker is still logging in when the wait runs out
+  console->beforeConnect = [&] {
+    waitOver.Wait();
+  };  // the worker is still logging in when the wait runs out
   request.afterWorkerWait = [&] {
     waitOver.Open();
     commandOnItsWay.Wait();  // the worker has decided to send before the caller decides
@@ -212,7 +219,8 @@ TEST_F(DhcpSwitchTest, NoCaptureLeavesTheDeviceAlone) {
 
 TEST_F(DhcpSwitchTest, ObjectThatCannotBeCreatedFails) {
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
-  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, [] { return std::unique_ptr<TelnetSession>(); }, request, newIp));
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(
+      host, [] { return std::unique_ptr<TelnetSession>(); }, request, newIp));
 }
 
 TEST_F(DhcpSwitchTest, NoAnswerWithinTheTimeOut) {

@@ -17,7 +17,8 @@ namespace pelix::search::testing {
 inline Ipv4Address Ip(const char* text) { return ParseIpv4(text); }
 inline MacAddress Mac(const char* text) { return *ParseMac(text); }
 
-inline IfaceRecord WiredIface(const char* name, std::uint32_t index, std::vector<AddressWithMask> addresses,
+inline IfaceRecord WiredIface(const char* name, std::uint32_t index,
+                              std::vector<AddressWithMask> addresses,
                               std::uint32_t operStatus = kOperStatusOperational) {
   IfaceRecord r;
   r.name = name;
@@ -65,9 +66,13 @@ class FakeSearchHost : public SearchHost {
   int flushes = 0;
   int dhcpListens = 0;
 
-  bool Logged(const std::string& text) const { return std::find(log.begin(), log.end(), text) != log.end(); }
+  bool Logged(const std::string& text) const {
+    return std::find(log.begin(), log.end(), text) != log.end();
+  }
 
-  void Log(const std::string& text, const std::string& value) override { log.push_back(text + value); }
+  void Log(const std::string& text, const std::string& value) override {
+    log.push_back(text + value);
+  }
   std::string HostDirectory() override { return folder_.Path(); }
   void Sleep(unsigned) override {}
   std::optional<std::vector<IfaceRecord>> ReadInterfaces() override { return interfaces; }
@@ -85,7 +90,8 @@ class FakeSearchHost : public SearchHost {
   void RecordActiveInterface(const IfaceRecord& i) override { recordedOn.push_back(i.name); }
   void SwitchInterfaceOff(const IfaceRecord& i) override { switchedOff.push_back(i.name); }
   void SwitchInterfaceToDhcp(const IfaceRecord& i) override { switchedToDhcp.push_back(i.name); }
-  bool AddAddress(IfaceRecord& iface, const Ipv4Address& address, const Ipv4Address& mask) override {
+  bool AddAddress(IfaceRecord& iface, const Ipv4Address& address,
+                  const Ipv4Address& mask) override {
     added.push_back(iface.name + " " + address.ToString() + "/" + mask.ToString());
     for (auto& i : interfaces)
       if (i.index == iface.index) i.addresses.push_back({address, mask});
@@ -98,21 +104,25 @@ class FakeSearchHost : public SearchHost {
   void FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned port, unsigned timeoutMs) override {
     std::erase_if(nodes, [&](const CNetNode& n) { return !CheckTcpPort(n.ip, port, timeoutMs); });
   }
-  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks, ArpSender sender, bool makerFilter,
-                  const CScanSettings&, std::vector<CNetNode>& nodes) override {
+  bool SnifferARP(const IfaceRecord& iface, const std::vector<AddressWithMask>& networks,
+                  ArpSender sender, bool makerFilter, const CScanSettings&,
+                  std::vector<CNetNode>& nodes) override {
     arpListens.push_back(networks);
     for (const auto& [text, mac] : arpAnswers) {
       const Ipv4Address ip = ParseIpv4(text);
       for (const auto& n : networks) {
-        const bool hit = sender == ArpSender::SubnetSweep ? SameNetwork(ip, n.address, n.mask) : ip == n.address;
+        const bool hit =
+            sender == ArpSender::SubnetSweep ? SameNetwork(ip, n.address, n.mask) : ip == n.address;
         if (!hit || (makerFilter && !IsMakerMac(mac))) continue;
-        if (std::none_of(nodes.begin(), nodes.end(), [&](const CNetNode& x) { return x.mac == mac; }))
+        if (std::none_of(nodes.begin(), nodes.end(),
+                         [&](const CNetNode& x) { return x.mac == mac; }))
           nodes.push_back({ip, mac, iface, {}, {}});
       }
     }
     return true;
   }
-  bool SnifferDHCPDiscover(const IfaceRecord& iface, bool, const CScanSettings&, std::vector<CNetNode>& nodes) override {
+  bool SnifferDHCPDiscover(const IfaceRecord& iface, bool, const CScanSettings&,
+                           std::vector<CNetNode>& nodes) override {
     ++dhcpListens;
     for (auto server : dhcpServers) {
       server.iface = iface;
@@ -120,14 +130,18 @@ class FakeSearchHost : public SearchHost {
     }
     return true;
   }
-  bool SnifferNASDiscover(const IfaceRecord& iface, bool, const CScanSettings&, std::vector<CNetNode>& nodes) override {
+  bool SnifferNASDiscover(const IfaceRecord& iface, bool, const CScanSettings&,
+                          std::vector<CNetNode>& nodes) override {
     for (const auto& n : nasAnswers[iface.name]) nodes.push_back(n);
     return true;
   }
-  std::unique_ptr<ArpWatch> OpenArpWatch(const IfaceRecord&, unsigned, std::string& error) override {
+  std::unique_ptr<ArpWatch> OpenArpWatch(const IfaceRecord&, unsigned,
+                                         std::string& error) override {
     return arpWatch ? arpWatch(error) : nullptr;
   }
-  bool IsMakerMac(const MacAddress& mac) override { return mac[0] == 0x02 && mac[1] == 0x52 && mac[2] == 0x4C; }
+  bool IsMakerMac(const MacAddress& mac) override {
+    return mac[0] == 0x02 && mac[1] == 0x52 && mac[2] == 0x4C;
+  }
 
  private:
   TempFolder folder_;

@@ -20,8 +20,9 @@ class IfaceInventoryTest : public ::testing::Test {
     wifiWithoutMac.mac = {};
     IfaceRecord wiredWithoutMac = WiredIface("pc1", 4, {{Ip("10.0.0.2"), Ip("255.0.0.0")}});
     wiredWithoutMac.mac = {};
-    host.interfaces = {WiredIface("pc0", 2, {{Ip("192.168.1.33"), kClassCMask}, {Ip("10.9.9.2"), kClassCMask}}),
-                       wifiWithoutMac, wiredWithoutMac};
+    host.interfaces = {
+        WiredIface("pc0", 2, {{Ip("192.168.1.33"), kClassCMask}, {Ip("10.9.9.2"), kClassCMask}}),
+        wifiWithoutMac, wiredWithoutMac};
   }
   FakeSearchHost host;
   InterfaceInventory inventory;
@@ -127,7 +128,8 @@ TEST_F(IfaceInventoryTest, UnusedAddressSkipsTakenAndLocalOnes) {
   host.arpAnswers["192.168.1.34"] = Mac("00:11:22:33:44:55");
   inventory.IfaceFirst();
   EXPECT_EQ(inventory.GetUnusedIP("192.168.1.77", 33), "192.168.1.35");  // .33 is ours, .34 answers
-  for (int h = 40; h < 46; ++h) host.arpAnswers["192.168.1." + std::to_string(h)] = Mac("00:11:22:33:44:56");
+  for (int h = 40; h < 46; ++h)
+    host.arpAnswers["192.168.1." + std::to_string(h)] = Mac("00:11:22:33:44:56");
   EXPECT_EQ(inventory.GetUnusedIP("192.168.1.0", 40), "0.0.0.0");
   EXPECT_EQ(inventory.GetUnusedIP("192.168.1.0", 255), "0.0.0.0");
 }

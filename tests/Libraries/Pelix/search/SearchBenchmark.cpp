@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
-using pelix::search::testing::RegisteredServers;
 using netrig::NetRig;
 using netrig::RigOptions;
+using pelix::search::testing::RegisteredServers;
 
 namespace {
 
@@ -36,14 +36,17 @@ void Timed(NetRig& rig, const char* label, const std::vector<std::string>& comma
       found += "    " + line + "\n";
   std::printf("%-36s wall %8s  user %6s s  sys %6s s  peak RSS %7s kB  exit %d\n%s", label,
               Field(text, R"(Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (\S+))").c_str(),
-              Field(text, R"(User time \(seconds\): (\S+))").c_str(), Field(text, R"(System time \(seconds\): (\S+))").c_str(),
-              Field(text, R"(Maximum resident set size \(kbytes\): (\d+))").c_str(), out.exitCode, found.c_str());
+              Field(text, R"(User time \(seconds\): (\S+))").c_str(),
+              Field(text, R"(System time \(seconds\): (\S+))").c_str(),
+              Field(text, R"(Maximum resident set size \(kbytes\): (\d+))").c_str(), out.exitCode,
+              found.c_str());
 }
 
 void StartConsole(NetRig& rig) {
   const std::string log = rig.workDirectory() + "/devsim.log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile"}, {},
-                    log);
+  rig.startInDevice(
+      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile"},
+      {}, log);
   for (int i = 0; i < 100; ++i) {
     std::ifstream in(log);
     std::stringstream text;
@@ -66,7 +69,8 @@ int main() {
     std::fprintf(stderr, "pelix_search_benchmark: the servers cannot be registered\n");
     return 1;
   }
-  const std::vector<std::string> arpScan{"arp-scan", "--interface=pc0", "--retry=1", "192.168.1.0/24"};
+  const std::vector<std::string> arpScan{"arp-scan", "--interface=pc0", "--retry=1",
+                                         "192.168.1.0/24"};
   {
     NetRig rig;
     StartConsole(rig);

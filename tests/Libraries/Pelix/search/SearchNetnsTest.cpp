@@ -16,13 +16,13 @@
 
 using namespace pelix;
 using namespace pelix::server;
+using netrig::NetRig;
+using netrig::RigOptions;
 using pelix::search::testing::CreateByProgId;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
 using pelix::search::testing::RegisteredServers;
 using pelix::search::testing::Text;
-using netrig::NetRig;
-using netrig::RigOptions;
 
 namespace {
 
@@ -39,15 +39,19 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
 
 // The sample router's console with the command that switches it to DHCP.
 std::string RouterProfile() {
-  return ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile") + "\n[command config network dhcp]\nreply = OK\n";
+  return ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile") +
+         "\n[command config network dhcp]\nreply = OK\n";
 }
 
 // The simulated device's console on 192.168.1.1:23; returns once it listens.
-void StartConsole(NetRig& rig, const std::string& journal, const std::string& profileText = RouterProfile()) {
+void StartConsole(NetRig& rig, const std::string& journal,
+                  const std::string& profileText = RouterProfile()) {
   const std::string profile = rig.workDirectory() + "/device.profile";
   std::ofstream(profile) << profileText;
   const std::string log = rig.workDirectory() + "/devsim.log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {}, log);
+  rig.startInDevice(
+      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
+      log);
   ASSERT_TRUE(WaitForText(log, "devsim: listening on", std::chrono::seconds(10))) << ReadFile(log);
 }
 
@@ -56,7 +60,8 @@ struct Node {
 };
 
 // Runs one search of 192.168.1.0/24 as the wizard configures it and reads the nodes back.
-uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullptr, uint32_t dhcpTimeOut = 1000) {
+uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullptr,
+                uint32_t dhcpTimeOut = 1000) {
   platform::com::CoInitialize(nullptr);
   uint32_t code = 99;
   {
@@ -67,14 +72,17 @@ uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullp
     int fired = 0;
     sink->on(DISPID_Progress, [&] { ++fired; });
     platform::com::EventConnection connection;
-    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()), platform::com::S_OK);
+    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()),
+              platform::com::S_OK);
 
     dse->ADS_ClearAddressesList();
-    dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(), platform::com::Bstr(u"255.255.255.0").get());
+    dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(),
+                               platform::com::Bstr(u"255.255.255.0").get());
     dse->put_ADS_AutoMode(platform::com::VARIANT_FALSE);
     dse->put_ADS_WriteLog(platform::com::VARIANT_TRUE);
     dse->put_ADS_FilterOrvek(platform::com::VARIANT_TRUE);
-    dse->put_ADS_PortFilter(portFilter ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
+    dse->put_ADS_PortFilter(portFilter ? platform::com::VARIANT_TRUE
+                                       : platform::com::VARIANT_FALSE);
     dse->put_ADS_TimeOutPortScan(2000);
     dse->put_ADS_TimeOutSnifferArp(1000);
     dse->put_ADS_TimeOutSnifferDhcpDiscover(dhcpTimeOut);
@@ -102,7 +110,8 @@ class SearchInRig : public ::testing::Test {
     ASSERT_TRUE(servers_->Registered());
   }
   std::string ErrCode() const {
-    return platform::win::IniFile(servers_->HostFile("result.ini")).ReadString("ERROR", "ERRCODE", "<none>");
+    return platform::win::IniFile(servers_->HostFile("result.ini"))
+        .ReadString("ERROR", "ERRCODE", "<none>");
   }
   std::unique_ptr<RegisteredServers> servers_;
 };
@@ -148,9 +157,20 @@ TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
     uint32_t code;
     const char* logged;
   } cases[] = {
-      {"empty network", [] { RigOptions o; o.deviceAddress = ""; return o; }(), 1, "ADS_NOT_PRESENT"},
-      {"cable pulled", [] { RigOptions o; o.deviceLinkUp = false; return o; }(), 4,
-       "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
+      {"empty network",
+       [] {
+         RigOptions o;
+         o.deviceAddress = "";
+         return o;
+       }(),
+       1, "ADS_NOT_PRESENT"},
+      {"cable pulled",
+       [] {
+         RigOptions o;
+         o.deviceLinkUp = false;
+         return o;
+       }(),
+       4, "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
   };
   for (const auto& c : cases) {
     NetRig rig(c.options);
@@ -184,7 +204,8 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
       VARIANT_BOOL rolledBack = platform::com::VARIANT_FALSE;
-      EXPECT_EQ(dse->ADS_RollbackRes(platform::com::VARIANT_TRUE, &rolledBack), platform::com::S_OK);
+      EXPECT_EQ(dse->ADS_RollbackRes(platform::com::VARIANT_TRUE, &rolledBack),
+                platform::com::S_OK);
       EXPECT_EQ(rolledBack, platform::com::VARIANT_TRUE);
     }
     platform::com::CoUninitialize();
@@ -210,7 +231,8 @@ TEST_F(SearchInRig, PcWithoutAnyAddressFindsTheDevice) {
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
-  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"), std::string::npos);
+  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+            std::string::npos);
   EXPECT_EQ(servers_->Read("logads.txt").find("canceled! Orvek IP present!"), std::string::npos);
 }
 
@@ -230,7 +252,8 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
       iface->get_IFACE_Name(name.out());
       ASSERT_EQ(Text(name), "pc0");
       iface->NET_Init();
-      iface->put_NET_TimeOutSnifferDhcpDiscover(3500);  // udhcpd checks the address by ARP before it offers
+      iface->put_NET_TimeOutSnifferDhcpDiscover(
+          3500);  // udhcpd checks the address by ARP before it offers
       iface->NET_AddAddressesDHCP();
       iface->NET_First();
       VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
@@ -251,8 +274,11 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
   // The search gave the PC a temporary address in the offered network, journalled for the rollback.
-  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"), std::string::npos);
-  EXPECT_EQ(platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""), "1");
+  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+            std::string::npos);
+  EXPECT_EQ(
+      platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""),
+      "1");
 }
 
 TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
@@ -311,8 +337,9 @@ class DeviceDhcpClient {
     chmod(script_.c_str(), 0700);
     thread_ = std::thread([this] {
       if (!WaitForText(journal_, "config network dhcp", std::chrono::seconds(30))) return;
-      rig_.runInDevice({"busybox", "udhcpc", "-f", "-q", "-n", "-t", "5", "-i", "dev0", "-s", script_},
-                       std::chrono::seconds(30));
+      rig_.runInDevice(
+          {"busybox", "udhcpc", "-f", "-q", "-n", "-t", "5", "-i", "dev0", "-s", script_},
+          std::chrono::seconds(30));
     });
   }
   ~DeviceDhcpClient() { thread_.join(); }
@@ -329,8 +356,9 @@ void StartPcDhcpServer(NetRig& rig) {
   const std::string leases = rig.workDirectory() + "/pc-udhcpd.leases";
   std::ofstream(leases).flush();
   const std::string config = rig.workDirectory() + "/pc-udhcpd.conf";
-  std::ofstream(config) << "interface pc0\nstart 192.168.1.100\nend 192.168.1.150\nlease_file " << leases
-                        << "\npidfile " << rig.workDirectory() << "/pc-udhcpd.pid\noption subnet 255.255.255.0\n";
+  std::ofstream(config) << "interface pc0\nstart 192.168.1.100\nend 192.168.1.150\nlease_file "
+                        << leases << "\npidfile " << rig.workDirectory()
+                        << "/pc-udhcpd.pid\noption subnet 255.255.255.0\n";
   rig.startInPc({"busybox", "udhcpd", "-f", config}, {}, rig.workDirectory() + "/pc-udhcpd.log");
 }
 
@@ -345,9 +373,9 @@ uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t 
     iface->IFACE_First();
     platform::com::Bstr learnt;
     platform::com::Bstr pass = platform::com::Bstr::fromUtf8(password);
-    iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(platform::com::Bstr(u"02:52:4C:00:00:01").get(), platform::com::Bstr(u"192.168.1.1").get(),
-                                             platform::com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(),
-                                             &ok);
+    iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(
+        platform::com::Bstr(u"02:52:4C:00:00:01").get(), platform::com::Bstr(u"192.168.1.1").get(),
+        platform::com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(), &ok);
     newIp = Text(learnt);
   }
   platform::com::CoUninitialize();
@@ -362,16 +390,19 @@ TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   const std::string answer = rig.workDirectory() + "/new-ip.txt";
   {
     DeviceDhcpClient client(rig, journal);
-    EXPECT_TRUE(rig.inPc([answer] {
-      std::string newIp;
-      EXPECT_EQ(SwitchToDhcp("6381", newIp), 1u);
-      std::ofstream(answer) << newIp;
-    }, std::chrono::seconds(90)));
+    EXPECT_TRUE(rig.inPc(
+        [answer] {
+          std::string newIp;
+          EXPECT_EQ(SwitchToDhcp("6381", newIp), 1u);
+          std::ofstream(answer) << newIp;
+        },
+        std::chrono::seconds(90)));
   }
   const std::string newIp = ReadFile(answer);
   EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
   EXPECT_NE(newIp, "192.168.1.1");
-  EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"), std::string::npos);
+  EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"),
+            std::string::npos);
   EXPECT_NE(JournalBytes(journal).find("admin\\r"), std::string::npos);
 }
 
@@ -380,11 +411,13 @@ TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
   const std::string journal = rig.workDirectory() + "/journal.txt";
   StartConsole(rig, journal);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.inPc([] {
-    std::string newIp;
-    EXPECT_EQ(SwitchToDhcp("wrong", newIp), 0u);
-    EXPECT_EQ(newIp, "0.0.0.0");
-  }, std::chrono::seconds(90)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        std::string newIp;
+        EXPECT_EQ(SwitchToDhcp("wrong", newIp), 0u);
+        EXPECT_EQ(newIp, "0.0.0.0");
+      },
+      std::chrono::seconds(90)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
   EXPECT_EQ(ReadFile(journal).find("config network dhcp"), std::string::npos);
 }
@@ -409,17 +442,23 @@ TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
     const std::string journal = rig.workDirectory() + "/journal.txt";
     const std::string login = c.fits ? c.login : "admin", password = c.fits ? c.password : "6381";
     StartConsole(rig, journal,
-                 "[device]\nlogin-style = login-password\nlogin = " + login + "\npassword = " + password +
+                 "[device]\nlogin-style = login-password\nlogin = " + login +
+                     "\npassword = " + password +
                      "\nprompt = \"ras> \"\n[command config network dhcp]\nreply = OK\n");
-    EXPECT_TRUE(rig.inPc([&c] {
-      std::string newIp;
-      EXPECT_EQ(SwitchToDhcp(c.password, newIp, 1, c.login), 0u);  // nobody gives the device a lease
-    }, std::chrono::seconds(90))) << c.name;
+    EXPECT_TRUE(rig.inPc(
+        [&c] {
+          std::string newIp;
+          EXPECT_EQ(SwitchToDhcp(c.password, newIp, 1, c.login),
+                    0u);  // nobody gives the device a lease
+        },
+        std::chrono::seconds(90)))
+        << c.name;
     const std::string received = JournalBytes(journal);
     if (c.fits)
       EXPECT_EQ(received, c.login + "\\r" + c.password + "\\rconfig network dhcp\\r") << c.name;
     else
-      EXPECT_EQ(ReadFile(journal).find(" open "), std::string::npos) << c.name << "\n" << ReadFile(journal);
+      EXPECT_EQ(ReadFile(journal).find(" open "), std::string::npos) << c.name << "\n"
+                                                                     << ReadFile(journal);
   }
 }
 
@@ -428,33 +467,39 @@ TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
   const std::string journal = rig.workDirectory() + "/journal.txt";
   StartConsole(rig, journal, "[device]\nlogin-style = silent\ngreeting = R-5300\n");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.inPc([] {
-    std::string newIp;
-    EXPECT_EQ(SwitchToDhcp("6381", newIp, 3), 0u);
-    EXPECT_EQ(newIp, "0.0.0.0");
-  }, std::chrono::seconds(90)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        std::string newIp;
+        EXPECT_EQ(SwitchToDhcp("6381", newIp, 3), 0u);
+        EXPECT_EQ(newIp, "0.0.0.0");
+      },
+      std::chrono::seconds(90)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc([] {
-    platform::com::CoInitialize(nullptr);
-    {
-      auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
-      ASSERT_TRUE(dse);
-      dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(), platform::com::Bstr(u"255.255.255.0").get());
-      dse->put_ADS_AutoMode(platform::com::VARIANT_TRUE);
-      dse->put_ADS_WriteLog(platform::com::VARIANT_TRUE);
-      dse->put_ADS_SleepInDeviceSearchAuto(0);
-      uint32_t code = 99;
-      dse->ADS_Execute2(&code);
-      EXPECT_EQ(code, 0u);
-    }
-    platform::com::CoUninitialize();
-  }, std::chrono::seconds(90)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        platform::com::CoInitialize(nullptr);
+        {
+          auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
+          ASSERT_TRUE(dse);
+          dse->ADS_AddDefaultAddress(platform::com::Bstr(u"192.168.1.1").get(),
+                                     platform::com::Bstr(u"255.255.255.0").get());
+          dse->put_ADS_AutoMode(platform::com::VARIANT_TRUE);
+          dse->put_ADS_WriteLog(platform::com::VARIANT_TRUE);
+          dse->put_ADS_SleepInDeviceSearchAuto(0);
+          uint32_t code = 99;
+          dse->ADS_Execute2(&code);
+          EXPECT_EQ(code, 0u);
+        }
+        platform::com::CoUninitialize();
+      },
+      std::chrono::seconds(90)));
   EXPECT_NE(servers_->Read("logads.txt").find("ADS_AUTO_MODE_DEVICE_SEARCH"), std::string::npos);
-  const std::string on = platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("ON", "0", "");
+  const std::string on =
+      platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("ON", "0", "");
   EXPECT_NE(on.find("IF_pc0&"), std::string::npos) << on;
 }
 

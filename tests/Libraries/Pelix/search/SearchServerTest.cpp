@@ -29,15 +29,16 @@ TEST_F(SearchServer, MakerPrefixTestOfMacTexts) {
     bool maker;
   } cases[] = {
       {u"00:00:00:00:00:00", false},
-      {u"00:13:49:12:34:56", true},   // a prefix of the built-in table
-      {u"02:52:4c:00:00:01", true},   // the test prefix of Pelix.ini, lower case
-      {u"02:52:4C", false},           // too short for six groups
+      {u"00:13:49:12:34:56", true},            // a prefix of the built-in table
+      {u"02:52:4c:00:00:01", true},            // the test prefix of Pelix.ini, lower case
+      {u"02:52:4C", false},                    // too short for six groups
       {u"02:52:4C:00:00:01:02:52:4C", false},  // longer than a MAC field: refused
       {u"\u0416\u0416:52:4C:00:00:01", false},
   };
   for (const auto& c : cases) {
     VARIANT_BOOL result = c.maker ? platform::com::VARIANT_FALSE : platform::com::VARIANT_TRUE;
-    EXPECT_EQ(dse->ADS_CheckMacOrvek(platform::com::Bstr(c.mac).get(), &result), platform::com::S_OK);
+    EXPECT_EQ(dse->ADS_CheckMacOrvek(platform::com::Bstr(c.mac).get(), &result),
+              platform::com::S_OK);
     EXPECT_EQ(result, c.maker ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
   }
 }
@@ -55,7 +56,9 @@ TEST_F(SearchServer, NewInterfaceObjectIsEmptyUntilItsFirstListing) {
   EXPECT_EQ(platform::com::bstrView(ip.get()), u"0.0.0.0");
   // Every member answers S_OK, also with null out-pointers.
   EXPECT_EQ(iface->get_NET_NODE_Vendor(nullptr), platform::com::S_OK);
-  EXPECT_EQ(iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr), platform::com::S_OK);
+  EXPECT_EQ(iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(nullptr, nullptr, nullptr, nullptr, 1, nullptr,
+                                                     nullptr),
+            platform::com::S_OK);
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ TEST(SearchTypes, AddressTextsReadPartByPart) {
 
 TEST(SearchTypes, MacTextsNeedSixHexGroups) {
   EXPECT_EQ(FormatMac(*ParseMac("02:52:4c:0a:0B:ff")), "02:52:4C:0A:0B:FF");
-  EXPECT_EQ(FormatMac(*ParseMac("02-52-4C-00-00-01")), "02:52:4C:00:00:01");  // separators not looked at
-  for (const char* bad : {"", "02:52:4C", "02:52:4C:00:00:0", "02:52:4C:00:00:0G", "0x:52:4C:00:00:01",
-                          "02:52:4C:00:00:01:02:52:4C:00:00:01:02:52"})
+  EXPECT_EQ(FormatMac(*ParseMac("02-52-4C-00-00-01")),
+            "02:52:4C:00:00:01");  // separators not looked at
+  for (const char* bad : {"", "02:52:4C", "02:52:4C:00:00:0", "02:52:4C:00:00:0G",
+                          "0x:52:4C:00:00:01", "02:52:4C:00:00:01:02:52:4C:00:00:01:02:52"})
     EXPECT_FALSE(ParseMac(bad).has_value()) << bad;
 }
 
@@ -44,7 +45,8 @@ TEST(MakerSettings, DefaultsHoldWithoutSettingsFile) {
 TEST(MakerSettings, SettingsFileAddsOrReplacesPrefixesAndNetworks) {
   testing::TempFolder folder;
   const std::string file = SettingsFileIn(folder.Path());
-  std::ofstream(file) << "[Maker]\nExtraMacPrefixes=02:52:4C, bad, 02:52:4D\nOwnNetworks=10.20.30.40/255.255.0.0\n";
+  std::ofstream(file)
+      << "[Maker]\nExtraMacPrefixes=02:52:4C, bad, 02:52:4D\nOwnNetworks=10.20.30.40/255.255.0.0\n";
   auto settings = MakerSettings::Load(file);
   EXPECT_EQ(settings.macPrefixes.size(), 14u);
   EXPECT_TRUE(settings.IsMakerMac(*ParseMac("02:52:4C:00:00:01")));

@@ -32,8 +32,9 @@ TEST(FindAdapterInRig, TheAdapterWhoseNetworkHoldsTheAddressWinsOverTheFirstNumb
     };
     // 192.168.0.1 shares its first number with both; only pc1's network holds it. An address in
     // no adapter's network falls back to the first adapter with the same first number.
-    for (const Case c : {Case{"192.168.0.1", pc1, "255.255.255.0"}, Case{"192.168.1.1", pc0, "255.255.255.0"},
-                         Case{"192.168.7.1", pc0, "255.255.255.0"}}) {
+    for (const Case c :
+         {Case{"192.168.0.1", pc1, "255.255.255.0"}, Case{"192.168.1.1", pc0, "255.255.255.0"},
+          Case{"192.168.7.1", pc0, "255.255.255.0"}}) {
       const PcAdapterData found = TADS4::FindAdapterForAddress(c.address);
       EXPECT_EQ(found.InterfaceId, c.adapter) << c.address;
       EXPECT_EQ(found.Mask, c.mask) << c.address;

@@ -21,9 +21,9 @@
 #include <sstream>
 #include <thread>
 
+using netrig::NetRig;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
-using netrig::NetRig;
 
 namespace {
 
@@ -69,20 +69,24 @@ class IdentifyInRig : public ::testing::Test {
     std::ofstream(profile) << profileText;
     std::filesystem::remove(log);
     const pid_t devsim = rig_->startInDevice(
-        {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal_}, {}, log);
+        {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal_},
+        {}, log);
     for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     program_ = dir + "/program" + std::to_string(runs_) + "/";
     std::filesystem::create_directories(program_);
-    std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/device.xml", program_ + "device.xml");
+    std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/device.xml",
+                               program_ + "device.xml");
     const std::string program = program_;
-    EXPECT_TRUE(rig_->inPc([&] {
-      TSetup state("SETUP.INI", program, program);
-      ::Setup = &state;
-      TXMLDevice database(state);
-      work(state, database);
-      ::Setup = nullptr;
-    }, std::chrono::seconds(90)));
+    EXPECT_TRUE(rig_->inPc(
+        [&] {
+          TSetup state("SETUP.INI", program, program);
+          ::Setup = &state;
+          TXMLDevice database(state);
+          work(state, database);
+          ::Setup = nullptr;
+        },
+        std::chrono::seconds(90)));
     rig_->stop(devsim);
   }
 
@@ -99,8 +103,12 @@ class IdentifyInRig : public ::testing::Test {
       device.Identify(session, state, database, reply);
       std::string stored;
       RegReadDeviceListEntry("02:52:4c:00:00:01", stored);
-      std::ofstream(result) << device.Status << "\n" << device.Model << "\n" << device.Firmware << "\n"
-                            << state.Model << "\n" << stored << "\n" << int(device.WirelessMode) << "\n";
+      std::ofstream(result) << device.Status << "\n"
+                            << device.Model << "\n"
+                            << device.Firmware << "\n"
+                            << state.Model << "\n"
+                            << stored << "\n"
+                            << int(device.WirelessMode) << "\n";
     });
     std::istringstream in(ReadFile(result));
     Outcome out;
@@ -129,9 +137,9 @@ TEST_F(IdentifyInRig, EverySampleModelByItsOwnConsole) {
     const char* model;
     const char* firmware;
   };
-  for (const Case c : {Case{"R-5300", "V2.0(AB.1) | 01/06/2009"}, Case{"R-5300 TMV", ""},
-                       Case{"R-5301VL-Q1", ""}, Case{"R-720W", ""}, Case{"SALVANTO", ""},
-                       Case{"VRX718S EE", ""}, Case{"VRX960N EE", ""}}) {
+  for (const Case c :
+       {Case{"R-5300", "V2.0(AB.1) | 01/06/2009"}, Case{"R-5300 TMV", ""}, Case{"R-5301VL-Q1", ""},
+        Case{"R-720W", ""}, Case{"SALVANTO", ""}, Case{"VRX718S EE", ""}, Case{"VRX960N EE", ""}}) {
     SCOPED_TRACE(c.model);
     const Outcome out = Identify(ModelProfile(c.model));
     EXPECT_EQ(out.status, 0);
@@ -167,21 +175,26 @@ TEST_P(IdentifyForms, StatusModelAndFirmware) {
 INSTANTIATE_TEST_SUITE_P(
     Table, IdentifyForms,
     ::testing::Values(
-        FormCase{"FwVersionLabel", "reply = Product Model : R-5300\nreply = F/W version : V1.0(AA.1)",
+        FormCase{"FwVersionLabel",
+                 "reply = Product Model : R-5300\nreply = F/W version : V1.0(AA.1)",
                  "reply = nothing", 0, "R-5300", "V1.0(AA.1)"},
-        FormCase{"OvNosVersionLabel", "reply = Product Model : R-5300\nreply = OvNOS version : V1.0(AA.1)",
+        FormCase{"OvNosVersionLabel",
+                 "reply = Product Model : R-5300\nreply = OvNOS version : V1.0(AA.1)",
                  "reply = nothing", 0, "R-5300", "V1.0(AA.1)"},
-        FormCase{"ShowVersionNamesAKnownModel", "reply = Product Model : X-9\nreply = F/W version : 1",
-                 "reply = Product model : R-720W\nreply = Firmware version : V3.1", 0, "R-720W", "V3.1"},
+        FormCase{
+            "ShowVersionNamesAKnownModel", "reply = Product Model : X-9\nreply = F/W version : 1",
+            "reply = Product model : R-720W\nreply = Firmware version : V3.1", 0, "R-720W", "V3.1"},
         // A model text that could name another registry key is no answer; show version is asked.
         FormCase{"ModelWithASeparatorIsRefused",
                  "reply = Product Model : ../R-5300\nreply = F/W version : 1",
-                 "reply = Product model : R-5300\nreply = Firmware version : V2", 0, "R-5300", "V2"}),
+                 "reply = Product model : R-5300\nreply = Firmware version : V2", 0, "R-5300",
+                 "V2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdentifyInRig, UnknownModelLeavesWithQuit) {
-  const Outcome out = Identify(Console("reply = Product Model : X-9\nreply = F/W version : 1",
-                                       "reply = Product model : X-9\nreply = Firmware version : 7"));
+  const Outcome out =
+      Identify(Console("reply = Product Model : X-9\nreply = F/W version : 1",
+                       "reply = Product model : X-9\nreply = Firmware version : 7"));
   EXPECT_EQ(out.status, 50);
   EXPECT_EQ(out.model, "X-9");
   EXPECT_EQ(out.firmware, "7");
@@ -205,12 +218,14 @@ TEST_F(IdentifyInRig, WirelessModeOfTheR720W) {
     const char* mode;
     int expected;
   };
-  for (const Case c : {Case{"Now: LAN dhcp on", "Now: AP", 0}, Case{"Now: LAN dhcp off", "Now: AP", 1},
-                       Case{"Now: LAN dhcp off", "Now: Client", 2}}) {
+  for (const Case c :
+       {Case{"Now: LAN dhcp on", "Now: AP", 0}, Case{"Now: LAN dhcp off", "Now: AP", 1},
+        Case{"Now: LAN dhcp off", "Now: Client", 2}}) {
     SCOPED_TRACE(c.expected);
     const Outcome out = Identify(Console(
         "reply = Product Model          : R-720W\nreply = RAS version            : V1", "reply = x",
-        std::string("[command ip dhcp ?]\nreply = ") + c.dhcp + "\n[command wlan mode ?]\nreply = " + c.mode));
+        std::string("[command ip dhcp ?]\nreply = ") + c.dhcp +
+            "\n[command wlan mode ?]\nreply = " + c.mode));
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.wirelessMode, c.expected);
     EXPECT_EQ(Journal().find("wlan mode ?") != std::string::npos, c.expected != 0);
@@ -247,25 +262,27 @@ struct IdleTimeRun {
 class ConsoleIdleTimeInRig : public IdentifyInRig {
  protected:
   // The device answers "sys stdio" with `stdioRule` (reply lines and keys of its rule).
-  // The setting is answered with `settingReply`; the wizard state holds a Wi-Fi and a powerline key.
+  // The setting is answered with `settingReply`; the wizard state holds a Wi-Fi and a powerline
+  // key.
   IdleTimeRun SetIdleTime(const std::string& stdioRule, const std::string& settingReply = "OK") {
     const std::string result = rig_->workDirectory() + "/waited.txt";
-    RunAgainstDevice("[device]\nlogin-style = login-password\nprompt = \"ras> \"\n[command sys stdio]\n" +
-                         stdioRule + "\n[command sys stdio *]\nreply = " + settingReply + "\n",
-                     [&](TSetup& state, TXMLDevice& database) {
-                       state.WlanKey = "WifiK3yValue";
-                       state.Nmk = "PlcNmkK3yValue";
-                       SummingClock clock;
-                       InstallClock(&clock);
-                       TOvTel session(state.FactoryPassword);
-                       TDev device;
-                       device.IP = "192.168.1.1";
-                       state.CurrentDevice = &device;
-                       SetConsoleIdleTimeout(session, state, database);
-                       state.CurrentDevice = nullptr;
-                       InstallClock(nullptr);
-                       std::ofstream(result) << clock.waitedMs;
-                     });
+    RunAgainstDevice(
+        "[device]\nlogin-style = login-password\nprompt = \"ras> \"\n[command sys stdio]\n" +
+            stdioRule + "\n[command sys stdio *]\nreply = " + settingReply + "\n",
+        [&](TSetup& state, TXMLDevice& database) {
+          state.WlanKey = "WifiK3yValue";
+          state.Nmk = "PlcNmkK3yValue";
+          SummingClock clock;
+          InstallClock(&clock);
+          TOvTel session(state.FactoryPassword);
+          TDev device;
+          device.IP = "192.168.1.1";
+          state.CurrentDevice = &device;
+          SetConsoleIdleTimeout(session, state, database);
+          state.CurrentDevice = nullptr;
+          InstallClock(nullptr);
+          std::ofstream(result) << clock.waitedMs;
+        });
     IdleTimeRun run;
     const std::string waited = ReadFile(result);
     if (!waited.empty()) run.waitedMs = std::stoi(waited);
@@ -284,8 +301,9 @@ TEST_F(ConsoleIdleTimeInRig, TheSettingFollowsTheUnitTheDeviceReports) {
     const char* setting;
     const char* notSent;
   };
-  for (const Case c : {Case{"Console idle timeout: 300 seconds", "sys stdio 360\\r", "sys stdio 6\\r"},
-                       Case{"Console idle timeout: 5 minutes", "sys stdio 6\\r", "sys stdio 360\\r"}}) {
+  for (const Case c :
+       {Case{"Console idle timeout: 300 seconds", "sys stdio 360\\r", "sys stdio 6\\r"},
+        Case{"Console idle timeout: 5 minutes", "sys stdio 6\\r", "sys stdio 360\\r"}}) {
     SCOPED_TRACE(c.reply);
     const IdleTimeRun run = SetIdleTime(std::string("reply = ") + c.reply);
     EXPECT_EQ(Count(Journal(), "sys stdio\\r"), 1u) << Journal();

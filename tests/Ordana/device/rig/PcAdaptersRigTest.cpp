@@ -20,7 +20,8 @@ TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
   netrig::NetRig rig;
   NETRIG_EXPECT_OK(rig.inPc([] {
     QTemporaryDir program;
-    const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(), program.path().toStdString());
+    const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(),
+                       program.path().toStdString());
     TemplateSources sources;
     sources.pcAdapters = ReadPcAdapters;
     EXPECT_EQ(FillTemplate(setup, "NET_IFACE_PARAMS", sources),

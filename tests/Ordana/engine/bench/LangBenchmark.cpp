@@ -16,7 +16,9 @@ namespace {
 constexpr int kKeys = 2000;
 constexpr std::size_t kFileSize = 2 * 1024 * 1024;
 
-std::string Enc(const std::string& utf8) { return EncodeText(QString::fromStdString(utf8)).toStdString(); }
+std::string Enc(const std::string& utf8) {
+  return EncodeText(QString::fromStdString(utf8)).toStdString();
+}
 
 std::string Key(int i) { return "KeyOfText_" + std::to_string(i); }
 
@@ -26,26 +28,33 @@ std::string Scenario() {
   for (const auto& [code, title] : codes) {
     languages += "    <" + Enc(code) + " xmlns=\"" + Enc(title) + "\"";
     for (int i = 0; i < kKeys; ++i)
-      languages += " " + Enc(Key(i)) + "=\"" + Enc(std::string(code) + " text number " + std::to_string(i) + " of the wizard") + "\"";
+      languages += " " + Enc(Key(i)) + "=\"" +
+                   Enc(std::string(code) + " text number " + std::to_string(i) + " of the wizard") +
+                   "\"";
     languages += "/>\n";
   }
   languages += "  </languages>\n";
 
   std::string steps = "  <steps>\n";
   for (int id = 1; steps.size() + languages.size() < kFileSize; ++id) {
-    steps += "    <step xmlns=\"" + Enc(std::to_string(id)) + "\"><head xmlns=\"" + Enc("Step" + std::to_string(id)) + "\" " +
-             Enc("TYPE_STEP") + "=\"" + Enc("html") + "\"><lang xmlns=\"" + Enc("RUSSIAN") + "\" " + Enc("NAME_MS") + "=\"" +
-             Enc("Заголовок шага") + "\" " + Enc("FILE_NAME") + "=\"" + Enc("html\\page.htm") + "\"/></head><transitions><trans xmlns=\"" +
-             Enc("1") + "\" " + Enc("NAME_TRANS") + "=\"" + Enc("NEXT") + "\" " + Enc("ID_STEP_TRANS") + "=\"" +
+    steps += "    <step xmlns=\"" + Enc(std::to_string(id)) + "\"><head xmlns=\"" +
+             Enc("Step" + std::to_string(id)) + "\" " + Enc("TYPE_STEP") + "=\"" + Enc("html") +
+             "\"><lang xmlns=\"" + Enc("RUSSIAN") + "\" " + Enc("NAME_MS") + "=\"" +
+             Enc("Заголовок шага") + "\" " + Enc("FILE_NAME") + "=\"" + Enc("html\\page.htm") +
+             "\"/></head><transitions><trans xmlns=\"" + Enc("1") + "\" " + Enc("NAME_TRANS") +
+             "=\"" + Enc("NEXT") + "\" " + Enc("ID_STEP_TRANS") + "=\"" +
              Enc(std::to_string(id + 1)) + "\"/></transitions></step>\n";
   }
   steps += "  </steps>\n";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scenario>\n" + steps + languages + "</scenario>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scenario>\n" + steps + languages +
+         "</scenario>\n";
 }
 
 class ScenarioFile {
  public:
-  ScenarioFile() : path_(std::filesystem::temp_directory_path() / ("bench-steps-" + std::to_string(::getpid()) + ".xml")) {
+  ScenarioFile()
+      : path_(std::filesystem::temp_directory_path() /
+              ("bench-steps-" + std::to_string(::getpid()) + ".xml")) {
     std::ofstream(path_, std::ios::binary) << Scenario();
   }
   ~ScenarioFile() { std::filesystem::remove(path_); }

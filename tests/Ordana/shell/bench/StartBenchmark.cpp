@@ -22,7 +22,10 @@ void MakeInstalledFolder(const QString& to) {
   QFile list(QStringLiteral(ROUTELYNX_BINARY_DIR "/program-sample.txt"));
   if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("no list of the sample files");
   QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
-  names << "Ordana" << "regsvr32" << "Pelix.so" << "Kestrum.so";
+  names << "Ordana"
+        << "regsvr32"
+        << "Pelix.so"
+        << "Kestrum.so";
   for (const QString& raw : names) {
     const QString name = raw.trimmed();
     QDir().mkpath(QFileInfo(to + "/" + name).absolutePath());
@@ -45,7 +48,8 @@ void BM_StartToFirstPage(benchmark::State& state) {
     const QString program = dir.path() + "/program";
     MakeInstalledFolder(program);
     QDir().mkpath(dir.path() + "/runtime");
-    QFile::setPermissions(dir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ROUTELYNX_REGISTRY", firstStart ? dir.path() + "/registry" : keptRegistry);
     env.insert("ROUTELYNX_PROGRAM_DIR", program);
@@ -62,7 +66,8 @@ void BM_StartToFirstPage(benchmark::State& state) {
         wizard.kill();
         wizard.waitForFinished();
         const QByteArray errors = wizard.readAllStandardError();
-        state.SkipWithError(("the wizard did not show its first page: " + errors.toStdString()).c_str());
+        state.SkipWithError(
+            ("the wizard did not show its first page: " + errors.toStdString()).c_str());
         return;
       }
       QThread::usleep(500);
@@ -72,6 +77,11 @@ void BM_StartToFirstPage(benchmark::State& state) {
     wizard.waitForFinished();
   }
 }
-BENCHMARK(BM_StartToFirstPage)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstPage)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -35,7 +35,8 @@ class TCaptionsPage : public TStepPage {
     shown_ = outer;
     for (int i = 0; i < 20; ++i) {
       QLabel* label = nullptr;
-      CreateCaption(inner, label, QString("Caption%1").arg(i), 10 + (i % 10) * 24, i < 10 ? 10 : 250);
+      CreateCaption(inner, label, QString("Caption%1").arg(i), 10 + (i % 10) * 24,
+                    i < 10 ? 10 : 250);
     }
   }
 
@@ -58,7 +59,8 @@ void BM_ChainOfTenEmptyActions(benchmark::State& state) {
   qputenv("QT_QPA_PLATFORM", "offscreen");  // before the application is made
   StepRig rig;
   const uint16_t code = CodeOf(kActionType);
-  rig.UseStandIns(StepFamily{"bench", {StepRow{StepTypeTable()[code].className, CreatorOf<TNoWork>()}}});
+  rig.UseStandIns(
+      StepFamily{"bench", {StepRow{StepTypeTable()[code].className, CreatorOf<TNoWork>()}}});
   // Each action leads to the next; the last to the rig's dead end (step 1).
   for (int i = 0; i < kChain; ++i) {
     FakeStepRecord& step = rig.Scenario().Add(kFirst + i, "Nothing" + std::to_string(i), code);
@@ -72,7 +74,8 @@ void BM_ChainOfTenEmptyActions(benchmark::State& state) {
   if (rig.Log().empty() || rig.Log().back().find("DeadEnd") == std::string::npos)
     state.SkipWithError("the chain did not reach its end");
   state.SetItemsProcessed(state.iterations() * kChain);
-  state.counters["log_lines_per_chain"] = static_cast<double>(rig.Log().size()) / state.iterations();
+  state.counters["log_lines_per_chain"] =
+      static_cast<double>(rig.Log().size()) / state.iterations();
 }
 BENCHMARK(BM_ChainOfTenEmptyActions)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +85,8 @@ void BM_NextPageOfTwentyCaptions(benchmark::State& state) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   StepRig rig;
   const uint16_t code = CodeOf("ip_addresses");
-  rig.UseStandIns(StepFamily{"bench", {StepRow{StepTypeTable()[code].className, CreatorOf<TCaptionsPage>()}}});
+  rig.UseStandIns(
+      StepFamily{"bench", {StepRow{StepTypeTable()[code].className, CreatorOf<TCaptionsPage>()}}});
   for (int id : {200, 201}) {
     FakeStepRecord& page = rig.Scenario().Add(id, "Captions" + std::to_string(id), code);
     page.trans.push_back(FakeScenario::Button("NEXT", id == 200 ? 201 : 200));

@@ -8,9 +8,9 @@
 namespace {
 
 const std::vector<std::string> kSaveOutcomes = {"DiagADSLStatus", "DeviceNotResponse"};
-const std::vector<std::string> kNailedOutcomes = {"ACheckInternetConnection", "DeviceNotResponse", "PPPOE"};
+const std::vector<std::string> kNailedOutcomes = {"ACheckInternetConnection", "DeviceNotResponse",
+                                                  "PPPOE"};
 const std::vector<std::string> kNeedOutcomes = {"iptv_voip", "iptv", "voip", "no"};
-
 
 // ---- Login save ----
 
@@ -23,8 +23,9 @@ TEST_F(SaveLogin, TheDialChannelGetsTheLoginAndTheChannelFileIsKept) {
   rig.rig.Setup().ChannelPassword = "s3cret";
   const StepRun run = rig.Run("algoritm_save_login_password", kSaveOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DiagADSLStatus"));
-  EXPECT_EQ(rig.CommandsUpToExit(), (std::vector<std::string>{"sys atsh", "wan node index 2", "wan node ppp user alice",
-                                                "wan node ppp password s3cret", "wan node save", "exit"}));
+  EXPECT_EQ(rig.CommandsUpToExit(),
+            (std::vector<std::string>{"sys atsh", "wan node index 2", "wan node ppp user alice",
+                                      "wan node ppp password s3cret", "wan node save", "exit"}));
   EXPECT_TRUE(std::filesystem::exists(rig.channels->FileName()));
 }
 
@@ -50,7 +51,8 @@ TEST_F(SaveLogin, ADeviceThatDoesNotAnswerIsReportedAndNothingIsWritten) {
 }
 
 TEST_F(SaveLogin, ALoginLineTheDeviceDoesNotTakeIsReported) {
-  DiagRig rig(DiagProfile(std::string("[command wan node ppp password *]\naction = drop\n") + kAcceptingConsole));
+  DiagRig rig(DiagProfile(std::string("[command wan node ppp password *]\naction = drop\n") +
+                          kAcceptingConsole));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.rig.Setup().ChannelPassword = "s3cret";
   EXPECT_EQ(rig.Run("algoritm_save_login_password", kSaveOutcomes).outcome,
@@ -84,15 +86,27 @@ TEST_P(SetNailedUp, SendsTheLinesOfTheDialChannel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, SetNailedUp,
-    ::testing::Values(
-        NailedCase{"PppoeNailedUp", "PPPoE", false, true, "PPPOE",
-                   {"sys syslog off", "wan pppoe drop", "wan node index 2", "wan node nailedup yes",
-                    "wan node save", "exit"}},
-        NailedCase{"PppoaOnDemand", "PPPoA", false, false, "PPPOE",
-                   {"sys syslog off", "wan pppoa drop", "wan node index 2", "wan node nailedup no",
-                    "wan node ppp idletime 300", "wan node save", "exit"}},
-        NailedCase{"PppoaRebootingModel", "PPPoA", true, true, "ACheckInternetConnection",
-                   {"sys syslog off", "exit"}}),
+    ::testing::Values(NailedCase{"PppoeNailedUp",
+                                 "PPPoE",
+                                 false,
+                                 true,
+                                 "PPPOE",
+                                 {"sys syslog off", "wan pppoe drop", "wan node index 2",
+                                  "wan node nailedup yes", "wan node save", "exit"}},
+                      NailedCase{"PppoaOnDemand",
+                                 "PPPoA",
+                                 false,
+                                 false,
+                                 "PPPOE",
+                                 {"sys syslog off", "wan pppoa drop", "wan node index 2",
+                                  "wan node nailedup no", "wan node ppp idletime 300",
+                                  "wan node save", "exit"}},
+                      NailedCase{"PppoaRebootingModel",
+                                 "PPPoA",
+                                 true,
+                                 true,
+                                 "ACheckInternetConnection",
+                                 {"sys syslog off", "exit"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetNailedUpSteps, WithoutADialChannelOrAnAnswerTheLinesAreNotSent) {
@@ -140,13 +154,14 @@ const ChannelSpec kRoutedIptv{"ENET ENCAP", "ROUTING", 2, "2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Tariffs, IsNeedPvc,
-    ::testing::Values(NeedCase{"IptvAndVoip", {kInternet, kIptv, kVoip}, 2, 0, 0, "iptv_voip"},
-                      NeedCase{"IptvAndVoipOverPowerline", {kInternet, kIptv, kVoip}, 1, 0, 1, "iptv_voip"},
-                      NeedCase{"IptvOnOneLanPortAndUsb", {kInternet, kIptv, kVoip}, 1, 1, 0, "iptv"},
-                      NeedCase{"VoipOnOneLanPort", {kInternet, kVoip}, 1, 0, 0, "voip"},
-                      NeedCase{"VoipWithoutPorts", {kInternet, kVoip}, 0, 0, 0, "no"},
-                      NeedCase{"OneGroup", {kInternet, {"ENET ENCAP", "Bridge", 3, "1"}}, 4, 1, 1, "no"},
-                      NeedCase{"RoutedIptvIsNoExtraChannel", {kInternet, kRoutedIptv}, 4, 0, 0, "no"}),
+    ::testing::Values(
+        NeedCase{"IptvAndVoip", {kInternet, kIptv, kVoip}, 2, 0, 0, "iptv_voip"},
+        NeedCase{"IptvAndVoipOverPowerline", {kInternet, kIptv, kVoip}, 1, 0, 1, "iptv_voip"},
+        NeedCase{"IptvOnOneLanPortAndUsb", {kInternet, kIptv, kVoip}, 1, 1, 0, "iptv"},
+        NeedCase{"VoipOnOneLanPort", {kInternet, kVoip}, 1, 0, 0, "voip"},
+        NeedCase{"VoipWithoutPorts", {kInternet, kVoip}, 0, 0, 0, "no"},
+        NeedCase{"OneGroup", {kInternet, {"ENET ENCAP", "Bridge", 3, "1"}}, 4, 1, 1, "no"},
+        NeedCase{"RoutedIptvIsNoExtraChannel", {kInternet, kRoutedIptv}, 4, 0, 0, "no"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IsNeedPvcSteps, AStaticRouteNeedsTheChannelAndTheModel) {
@@ -170,11 +185,14 @@ TEST(CheckPvcSteps, AGroupOfAnExtraChannelWithSeveralPortsIsChosenByHand) {
   rig.providers->BuildGroups(false);
   auto& iptv = *rig.providers->Groups.at(1);
   iptv.Ports.push_back(std::make_unique<TPort>());
-  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome,
+            std::optional<std::string>("Next"));
   iptv.Ports.push_back(std::make_unique<TPort>());
-  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome, std::optional<std::string>("CheckPVC2"));
+  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome,
+            std::optional<std::string>("CheckPVC2"));
   rig.rig.Setup().ManualMode = true;
-  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(rig.Run("algoritm_check_pvc", {"CheckPVC2", "Next"}).outcome,
+            std::optional<std::string>("Next"));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include <map>
 #include <thread>
 
-using pelix::search::testing::ReadFile;
 using netrig::NetRig;
+using pelix::search::testing::ReadFile;
 
 namespace {
 
@@ -60,87 +60,113 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
   ASSERT_TRUE(servers.Registered());
   const ModelCase& c = GetParam();
   NetRig rig;
-  const std::string profile = rig.workDirectory() + "/device.profile", log = rig.workDirectory() + "/devsim.log";
+  const std::string profile = rig.workDirectory() + "/device.profile",
+                    log = rig.workDirectory() + "/devsim.log";
   const std::string journal = rig.workDirectory() + "/journal.txt";
   std::ofstream(profile) << ProfileWithSecret(c.model);
-  rig.startInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {}, log);
+  rig.startInDevice(
+      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
+      log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(ReadFile(log).find("listening"), std::string::npos) << ReadFile(log);
 
-  EXPECT_TRUE(rig.inPc([&] {
-    StepRig steps;
-    TSetup& state = steps.Setup();
-    ::Setup = &state;
-    steps.Services().writeLog = [](const std::string& line) { WriteLog(QString::fromStdString(line)); };
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", steps.ProgramDir() + "device.xml");
-    TXMLDevice database(state);
-    XMLDevice = &database;
-    TOvTel session(state.FactoryPassword);
-    OvTel = &session;
-    TDev device;
-    device.IP = "192.168.1.1";
-    device.Model = c.model;
-    device.Firmware = c.firmware;
-    device.Password = kSecret;
-    state.CurrentDevice = &device;
-    state.Model = c.model;
-    state.TargetFirmware = c.firmware;
-    state.DiagDir = steps.ProgramDir() + "archives";
-    QDir().mkpath(state.DiagDir);
+  EXPECT_TRUE(rig.inPc(
+      [&] {
+        StepRig steps;
+        TSetup& state = steps.Setup();
+        ::Setup = &state;
+        steps.Services().writeLog = [](const std::string& line) {
+          WriteLog(QString::fromStdString(line));
+        };
+        QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", steps.ProgramDir() + "device.xml");
+        TXMLDevice database(state);
+        XMLDevice = &database;
+        TOvTel session(state.FactoryPassword);
+        OvTel = &session;
+        TDev device;
+        device.IP = "192.168.1.1";
+        device.Model = c.model;
+        device.Firmware = c.firmware;
+        device.Password = kSecret;
+        state.CurrentDevice = &device;
+        state.Model = c.model;
+        state.TargetFirmware = c.firmware;
+        state.DiagDir = steps.ProgramDir() + "archives";
+        QDir().mkpath(state.DiagDir);
 
-    const StepRun run = steps.Run("algoritm_diag", {"End"});
-    EXPECT_EQ(run.outcome, std::optional<std::string>("End")) << run.error;
-    const auto members = ReadArchive(state.DiagDir.toStdString() + "/" + state.DiagFileName);
-    for (const char* always : {"adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt", "commandspc.txt", "log.txt"})
-      EXPECT_EQ(members.count(always), 1u) << always;
-    for (const char* file : {"txt.rom", "bin.rom", "config.dat", "config.gz", "Sivrel1.log", "Sivrel2.log"}) {
-      const auto wanted = c.deviceMembers.find(file);
-      if (wanted == c.deviceMembers.end()) {
-        EXPECT_EQ(members.count(file), 0u) << file;
-      } else if (members.count(file) == 1) {
-        EXPECT_NE(members.at(file).find(wanted->second), std::string::npos) << file << ": " << members.at(file);
-      } else {
-        ADD_FAILURE() << file << " missing";
-      }
-    }
-    if (members.count("adapsett.txt")) {
-      EXPECT_NE(members.at("adapsett.txt").find("IPAddress=192.168.1."), std::string::npos) << members.at("adapsett.txt");
-    }
-    if (members.count("commandspc.txt")) {
-      EXPECT_NE(members.at("commandspc.txt").find("Reply from 192.168.1.1"), std::string::npos)
-          << members.at("commandspc.txt");
-    }
-    if (members.count("log.txt")) {
-      for (const std::string& text : c.consoleReport)
-        EXPECT_NE(members.at("log.txt").find(text), std::string::npos) << text << "\n" << members.at("log.txt");
-      EXPECT_NE(members.at("log.txt").find("DEVPWD : set (not logged)"), std::string::npos);
-    }
-    for (const auto& [member, content] : members)
-      EXPECT_EQ(content.find(kSecret), std::string::npos) << member << " holds the device password";
-    if (c.model == "VRX718S EE") {
-      EXPECT_EQ(state.PowerlineFound, (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
-    }
-    state.CurrentDevice = nullptr;
-    OvTel = nullptr;
-    XMLDevice = nullptr;
-    ::Setup = nullptr;
-  }, std::chrono::seconds(240))) << ReadFile(journal);
+        const StepRun run = steps.Run("algoritm_diag", {"End"});
+        EXPECT_EQ(run.outcome, std::optional<std::string>("End")) << run.error;
+        const auto members = ReadArchive(state.DiagDir.toStdString() + "/" + state.DiagFileName);
+        for (const char* always : {"adap.oid", "internet.txt", "adaplist.txt", "adapsett.txt",
+                                   "commandspc.txt", "log.txt"})
+          EXPECT_EQ(members.count(always), 1u) << always;
+        for (const char* file :
+             {"txt.rom", "bin.rom", "config.dat", "config.gz", "Sivrel1.log", "Sivrel2.log"}) {
+          const auto wanted = c.deviceMembers.find(file);
+          if (wanted == c.deviceMembers.end()) {
+            EXPECT_EQ(members.count(file), 0u) << file;
+          } else if (members.count(file) == 1) {
+            EXPECT_NE(members.at(file).find(wanted->second), std::string::npos)
+                << file << ": " << members.at(file);
+          } else {
+            ADD_FAILURE() << file << " missing";
+          }
+        }
+        if (members.count("adapsett.txt")) {
+          EXPECT_NE(members.at("adapsett.txt").find("IPAddress=192.168.1."), std::string::npos)
+              << members.at("adapsett.txt");
+        }
+        if (members.count("commandspc.txt")) {
+          EXPECT_NE(members.at("commandspc.txt").find("Reply from 192.168.1.1"), std::string::npos)
+              << members.at("commandspc.txt");
+        }
+        if (members.count("log.txt")) {
+          for (const std::string& text : c.consoleReport)
+            EXPECT_NE(members.at("log.txt").find(text), std::string::npos) << text << "\n"
+                                                                           << members.at("log.txt");
+          EXPECT_NE(members.at("log.txt").find("DEVPWD : set (not logged)"), std::string::npos);
+        }
+        for (const auto& [member, content] : members)
+          EXPECT_EQ(content.find(kSecret), std::string::npos)
+              << member << " holds the device password";
+        if (c.model == "VRX718S EE") {
+          EXPECT_EQ(state.PowerlineFound,
+                    (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
+        }
+        state.CurrentDevice = nullptr;
+        OvTel = nullptr;
+        XMLDevice = nullptr;
+        ::Setup = nullptr;
+      },
+      std::chrono::seconds(240)))
+      << ReadFile(journal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, DiagArchiveInRig,
     ::testing::Values(
-        ModelCase{"VRX718S_EE", "VRX718S EE", "V1.00(EE.3) | 10/10/2012",
-                  {{"txt.rom", "rom-t of VRX718S EE"}, {"bin.rom", "rom-0 of VRX718S EE"},
-                   {"Sivrel1.log", "trace parameters"}, {"Sivrel2.log", "GET /config.dat 200"}},
-                  {"near-end interleaved channel bit rate: 24000", "NAT server table", "HPAV version: 1.1.3",
-                   "link ok, 98 Mbit/s"}},
-        ModelCase{"SALVANTO", "SALVANTO", "V3.00(CA.0) | 20/11/2011", {{"config.gz", "config of SALVANTO"}},
+        ModelCase{"VRX718S_EE",
+                  "VRX718S EE",
+                  "V1.00(EE.3) | 10/10/2012",
+                  {{"txt.rom", "rom-t of VRX718S EE"},
+                   {"bin.rom", "rom-0 of VRX718S EE"},
+                   {"Sivrel1.log", "trace parameters"},
+                   {"Sivrel2.log", "GET /config.dat 200"}},
+                  {"near-end interleaved channel bit rate: 24000", "NAT server table",
+                   "HPAV version: 1.1.3", "link ok, 98 Mbit/s"}},
+        ModelCase{"SALVANTO",
+                  "SALVANTO",
+                  "V3.00(CA.0) | 20/11/2011",
+                  {{"config.gz", "config of SALVANTO"}},
                   {"PPPoE connected"}},
-        ModelCase{"R_720W", "R-720W", "V1.10(BA.2) | 15/03/2010",
-                  {{"config.dat", "config of R-720W for the web side"}}, {"Try connect..."}},
-        ModelCase{"R_5300_TMV", "R-5300 TMV", "V2.0(AB.1) TMV | 01/09/2009", {}, {"Try connect..."}}),
+        ModelCase{"R_720W",
+                  "R-720W",
+                  "V1.10(BA.2) | 15/03/2010",
+                  {{"config.dat", "config of R-720W for the web side"}},
+                  {"Try connect..."}},
+        ModelCase{
+            "R_5300_TMV", "R-5300 TMV", "V2.0(AB.1) TMV | 01/09/2009", {}, {"Try connect..."}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -166,7 +166,8 @@ class DiagRig {
     const std::string dir = rig.ProgramDir().toStdString();
     {
       std::ofstream(dir + "device.readable") << kDiagModel;
-      xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
+      xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable",
+                            dir + "device.xml");
     }
     QFile::copy(ROUTELYNX_PROGRAM_DIR "/provider.xml", rig.ProgramDir() + "provider.xml");
     TSetup& state = rig.Setup();
@@ -251,7 +252,9 @@ class DiagRig {
     std::erase(commands, "blank command");
     return commands;
   }
-  StepRun Run(std::string_view type, const std::vector<std::string>& outcomes) { return rig.Run(type, outcomes); }
+  StepRun Run(std::string_view type, const std::vector<std::string>& outcomes) {
+    return rig.Run(type, outcomes);
+  }
 
   StepRig rig;
   bool internetAnswers = false;

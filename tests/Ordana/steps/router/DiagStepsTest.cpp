@@ -10,26 +10,28 @@
 
 namespace {
 
-const std::vector<std::string> kStatusOutcomes = {"ADSLStatusUP", "ADSLStatusDown", "ADSLStatusInitializing",
-                                                  "ADSLStatusConnectError"};
-const std::vector<std::string> kSpeedOutcomes = {"dsl_modem_not_up", "PPPoE_pass_through", "Skip", "NextStep",
-                                                 "InternetConnectionBridge"};
-const std::vector<std::string> kDialOutcomes = {"CALL_OUT_IS_NOT_ALLOWED", "CheckInternetConnection",
-                                                "DiagChennalStatus", "IncorrectLoginPassword",
-                                                "InternetConnectionSuccess", "DeviceNotResponse"};
-const std::vector<std::string> kChannelOutcomes = {"ACheckInternetConnection", "DiagTraceDial",
-                                                   "InternetConnectionSuccess", "DeviceNotResponse"};
+const std::vector<std::string> kStatusOutcomes = {
+    "ADSLStatusUP", "ADSLStatusDown", "ADSLStatusInitializing", "ADSLStatusConnectError"};
+const std::vector<std::string> kSpeedOutcomes = {"dsl_modem_not_up", "PPPoE_pass_through", "Skip",
+                                                 "NextStep", "InternetConnectionBridge"};
+const std::vector<std::string> kDialOutcomes = {
+    "CALL_OUT_IS_NOT_ALLOWED", "CheckInternetConnection",   "DiagChennalStatus",
+    "IncorrectLoginPassword",  "InternetConnectionSuccess", "DeviceNotResponse"};
+const std::vector<std::string> kChannelOutcomes = {
+    "ACheckInternetConnection", "DiagTraceDial", "InternetConnectionSuccess", "DeviceNotResponse"};
 const std::vector<std::string> kWanOutcomes = {"AlgoritmDiagTraceDial", "InternetConnectionSuccess",
                                                "DeviceNotResponse"};
-const std::vector<std::string> kTrace2Outcomes = {"InternetConnectionSuccess", "InternetConnectionNotSuccess",
-                                                  "IncorrectLoginPassword", "CALL_OUT_IS_NOT_ALLOWED"};
+const std::vector<std::string> kTrace2Outcomes = {
+    "InternetConnectionSuccess", "InternetConnectionNotSuccess", "IncorrectLoginPassword",
+    "CALL_OUT_IS_NOT_ALLOWED"};
 
 std::string ReadProfile(const std::string& name) {
   std::ifstream in(std::string(DEVSIM_PROFILE_DIR) + "/" + name);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> StartingWith(const std::vector<std::string>& lines, const std::string& head) {
+std::vector<std::string> StartingWith(const std::vector<std::string>& lines,
+                                      const std::string& head) {
   std::vector<std::string> found;
   for (const auto& line : lines)
     if (line.rfind(head, 0) == 0) found.push_back(line);
@@ -71,19 +73,32 @@ reply = OK
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdslStatus,
     ::testing::Values(
-        StatusCase{"UpAtOnce", "[command wan adsl status]\nreply = line is up\n", "multimode", "ADSLStatusUP", {}},
+        StatusCase{"UpAtOnce",
+                   "[command wan adsl status]\nreply = line is up\n",
+                   "multimode",
+                   "ADSLStatusUP",
+                   {}},
         StatusCase{"UpOnlyAfterT1413",
                    "[command wan adsl status]\nwhen = modulation=t1.413\nreply = line is up\n"
                    "[command wan adsl status]\nreply = line is down\n",
-                   "multimode", "ADSLStatusUP", {"wan adsl opencmd gdmt", "wan adsl opencmd t1.413"}},
-        StatusCase{"NeverUpFromGdmt", "[command wan adsl status]\nreply = line is down\n", "gdmt", "ADSLStatusDown",
+                   "multimode",
+                   "ADSLStatusUP",
+                   {"wan adsl opencmd gdmt", "wan adsl opencmd t1.413"}},
+        StatusCase{"NeverUpFromGdmt",
+                   "[command wan adsl status]\nreply = line is down\n",
+                   "gdmt",
+                   "ADSLStatusDown",
                    {"wan adsl opencmd t1.413", "wan adsl opencmd ", "wan adsl opencmd adsl2+",
                     "wan adsl opencmd gdmt"}},
-        StatusCase{"Initializing", "[command wan adsl status]\nreply = line is Initializing\n", "multimode",
+        StatusCase{"Initializing",
+                   "[command wan adsl status]\nreply = line is Initializing\n",
+                   "multimode",
                    "ADSLStatusInitializing",
                    {"wan adsl opencmd gdmt", "wan adsl opencmd t1.413", "wan adsl opencmd ",
                     "wan adsl opencmd adsl2+", "wan adsl opencmd multimode"}},
-        StatusCase{"UpperCaseUpIsNotUp", "[command wan adsl status]\nreply = line is UP\n", "t1.413",
+        StatusCase{"UpperCaseUpIsNotUp",
+                   "[command wan adsl status]\nreply = line is UP\n",
+                   "t1.413",
                    "ADSLStatusDown",
                    {"wan adsl opencmd gdmt", "wan adsl opencmd ", "wan adsl opencmd adsl2+",
                     "wan adsl opencmd t1.413"}}),
@@ -99,7 +114,8 @@ TEST(AdslStatusSteps, TheFirstPollsRunForTwoMinutesOfWaitsBeforeAnotherModulatio
   EXPECT_EQ(CountOf(rig.Commands(), "wan adsl status"), 12 + 6 + 1);
   EXPECT_EQ(rig.rig.Setup().AdslDiagState, 1);
   const auto& events = rig.rig.View().events;
-  EXPECT_NE(std::find(events.begin(), events.end(), "title:Идет установка соединения"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "title:Идет установка соединения"),
+            events.end());
 }
 
 TEST(AdslStatusSteps, ADeviceThatDoesNotAnswerIsAConnectError) {
@@ -172,7 +188,8 @@ TEST(AdslSpeedSteps, OutcomesByLineStateAndTariff) {
     rig.rig.Setup().PppoePassThrough = c.passThrough;
     rig.rig.Setup().SkipLineDiag = c.skip;
     const StepRun run = rig.Run("algoritm_diag_adsl_speed", kSpeedOutcomes);
-    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.reply << c.passThrough << c.skip;
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome))
+        << c.reply << c.passThrough << c.skip;
   }
 }
 
@@ -187,7 +204,8 @@ struct DialCase {
 class TraceDial : public ::testing::TestWithParam<DialCase> {};
 
 TEST_P(TraceDial, TheDialLabelNamesTheOutcome) {
-  DiagRig rig(DiagProfile(std::string("[command poe dial *]\nreply = ") + GetParam().reply + "\n"), 2000);
+  DiagRig rig(DiagProfile(std::string("[command poe dial *]\nreply = ") + GetParam().reply + "\n"),
+              2000);
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"RFC 1483", "Bridge"}, {"PPPoA", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_trace_dial", kDialOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(GetParam().outcome));
@@ -224,7 +242,8 @@ reply = ADSL state: 5
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"RFC 1483", "Bridge"}, {"PPPoE", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_channel_status", kChannelOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
-  EXPECT_EQ(StartingWith(rig.Commands(), "wan node status"), std::vector<std::string>(3, "wan node status 2"));
+  EXPECT_EQ(StartingWith(rig.Commands(), "wan node status"),
+            std::vector<std::string>(3, "wan node status 2"));
   EXPECT_EQ(run.waits, (std::vector<int>{5000, 5000}));
 }
 
@@ -264,7 +283,8 @@ reply = inet 0.0.0.0
   EXPECT_TRUE(rig.rig.Setup().WanIpCheckResult);
   EXPECT_EQ(rig.rig.Setup().RouteGate, "10.0.0.7");
   EXPECT_EQ(StartingWith(rig.Commands(), "wan node wanip"),
-            (std::vector<std::string>{"wan node wanip 0", "wan node wanip 1", "wan node wanip 0", "wan node wanip 1"}));
+            (std::vector<std::string>{"wan node wanip 0", "wan node wanip 1", "wan node wanip 0",
+                                      "wan node wanip 1"}));
   EXPECT_EQ(run.waits, (std::vector<int>{1000, 6000, 500, 6000, 500}));
 }
 
@@ -275,7 +295,8 @@ TEST(CheckWanIpSteps, WithoutAnAddressTenRoundsLeadToTheDialTrace) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("AlgoritmDiagTraceDial"));
   EXPECT_FALSE(rig.rig.Setup().WanIpCheckResult);
   EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 0"), 11);
-  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 1"), 10) << "the eleventh round ends at its first reply";
+  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 1"), 10)
+      << "the eleventh round ends at its first reply";
 }
 
 // ---- Requests that get no labelled answer ----
@@ -298,14 +319,15 @@ TEST_P(LabelledRequest, EndsWithAFailureOutcomeAfterItsTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, LabelledRequest,
-    ::testing::Values(
-        SilenceCase{"DialWithoutPrompt", "algoritm_diag_trace_dial",
-                    "[command poe dial *]\nprompt-mode = none\nreply = dialling\n"},
-        SilenceCase{"StatusWithoutState", "algoritm_diag_channel_status",
-                    "[command wan node status *]\nreply = no such node\n"},
-        SilenceCase{"WanAddressTooLate", "algoritm_check_wanip",
-                    "[command wan node wanip *]\ndelay = 2000\nreply = inet 10.0.0.7\n"},
-        SilenceCase{"DroppedDial", "algoritm_diag_trace_dial", "[command poe dial *]\naction = drop\n"}),
+    ::testing::Values(SilenceCase{"DialWithoutPrompt", "algoritm_diag_trace_dial",
+                                  "[command poe dial *]\nprompt-mode = none\nreply = dialling\n"},
+                      SilenceCase{"StatusWithoutState", "algoritm_diag_channel_status",
+                                  "[command wan node status *]\nreply = no such node\n"},
+                      SilenceCase{
+                          "WanAddressTooLate", "algoritm_check_wanip",
+                          "[command wan node wanip *]\ndelay = 2000\nreply = inet 10.0.0.7\n"},
+                      SilenceCase{"DroppedDial", "algoritm_diag_trace_dial",
+                                  "[command poe dial *]\naction = drop\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Redial trace over the session over Kestrum ----
@@ -319,10 +341,19 @@ TEST_F(TraceDial2, TheChapLabelInTheDropReplyIsAWrongPasswordAndTheChannelIsLeft
   rig.SetChannels({{"PPPoE", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("IncorrectLoginPassword"));
-  const std::vector<std::string> expected = {
-      "sys atsh", "wan node index 1", "wan node nailedup no", "wan node ppp idletime 300", "wan node save",
-      "sys syslog on", "wan pppoe drop", "sys syslog off", "wan node index 1", "wan node nailedup on",
-      "wan node ppp idletime 0", "wan node save", "exit"};
+  const std::vector<std::string> expected = {"sys atsh",
+                                             "wan node index 1",
+                                             "wan node nailedup no",
+                                             "wan node ppp idletime 300",
+                                             "wan node save",
+                                             "sys syslog on",
+                                             "wan pppoe drop",
+                                             "sys syslog off",
+                                             "wan node index 1",
+                                             "wan node nailedup on",
+                                             "wan node ppp idletime 0",
+                                             "wan node save",
+                                             "exit"};
   EXPECT_EQ(rig.CommandsUpToExit(), expected);
   EXPECT_TRUE(rig.rig.Setup().NailedUp);
 }
@@ -346,7 +377,8 @@ TEST_F(TraceDial2, TheAnswerToTheNameQueryNamesTheOutcome) {
                         Case{"Call out is not allowed", "CALL_OUT_IS_NOT_ALLOWED"},
                         Case{"INFO: PPP ready", "InternetConnectionSuccess"},
                         Case{"CHAP login to remote failed", "IncorrectLoginPassword"}}) {
-    DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = " + c.reply + "\n"));
+    DiagRig rig(
+        DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = " + c.reply + "\n"));
     rig.SetChannels({{"PPPoE", "Routing"}});
     rig.providers->ChannelList[0]->PING_ADDRESS = "isp.example";
     const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
@@ -357,7 +389,7 @@ TEST_F(TraceDial2, TheAnswerToTheNameQueryNamesTheOutcome) {
 
 TEST_F(TraceDial2, AModelOfItsOwnDialsTheDeviceAndAnAnsweringInternetEndsAtOnce) {
   DiagRig rig(DiagProfile(kTraceCommands + "[command device dial 1]\nreply = OK\n"
-                                                         "[command ip dns query *]\nreply = IPCP opened\n"));
+                                           "[command ip dns query *]\nreply = IPCP opened\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.dev.Model = "R-860V-S1 v3";
   EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
@@ -373,7 +405,8 @@ TEST_F(TraceDial2, AModelOfItsOwnDialsTheDeviceAndAnAnsweringInternetEndsAtOnce)
 }
 
 TEST_F(TraceDial2, AProviderAddressThatIsNoHostNameNeverReachesTheConsole) {
-  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = IP address: 1.2.3.4\n"));
+  DiagRig rig(
+      DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = IP address: 1.2.3.4\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.providers->ChannelList[0]->PING_ADDRESS = "x; sys reboot";
   EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,

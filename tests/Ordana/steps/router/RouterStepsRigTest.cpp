@@ -23,23 +23,25 @@
 #include <sstream>
 #include <thread>
 
-using pelix::search::testing::ReadFile;
 using netrig::NetRig;
 using netrig::RigOptions;
+using pelix::search::testing::ReadFile;
 
 namespace {
 
-const std::vector<std::string> kSearchOutcomes = {"Present", "2_SAME_IP", "NoAdapters",
-                                                  "CableNotConnected", "NotPresent", "NotSupported"};
-const std::vector<std::string> kCountOutcomes = {"DeviceNotResponse", "Many", "One", "OneNotSupportedFW",
-                                                 "OneNotSupportedNewFW", "GetPassword"};
+const std::vector<std::string> kSearchOutcomes = {
+    "Present", "2_SAME_IP", "NoAdapters", "CableNotConnected", "NotPresent", "NotSupported"};
+const std::vector<std::string> kCountOutcomes = {
+    "DeviceNotResponse", "Many", "One", "OneNotSupportedFW", "OneNotSupportedNewFW", "GetPassword"};
 
 void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
                   const std::string& profile = DEVSIM_PROFILE_DIR "/r5300.profile") {
   const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
-  rig.startInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile,
-                     "--journal", rig.workDirectory() + (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
-                    {}, log);
+  rig.startInDevice(
+      {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal",
+       rig.workDirectory() +
+           (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
+      {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
@@ -78,41 +80,47 @@ class RouterStepsInRig : public ::testing::Test {
 TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACleanExit) {
   NetRig rig;
   StartConsole(rig);
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    const std::string dir = steps.ProgramDir().toStdString();
-    const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
-    EXPECT_EQ(search.error, "");
-    EXPECT_EQ(search.outcome, std::optional<std::string>("Present"));
-    ASSERT_EQ(layer.search->Devices().Count(), 1);
-    const TDev& device = *layer.search->Devices().GetDevice(0);
-    EXPECT_EQ(device.IP, "192.168.1.1");
-    EXPECT_FALSE(device.AdapterMac.empty()) << "reached through pc0";
-    EXPECT_EQ(device.AdapterMask, "255.255.255.0");
-    EXPECT_FALSE(TADS4::ReadExitMark(dir)) << "the PC may be changed until the rollback";
-    EXPECT_TRUE(layer.search->Rollback());
-    EXPECT_TRUE(TADS4::ReadExitMark(dir));
-  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        const std::string dir = steps.ProgramDir().toStdString();
+        const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
+        EXPECT_EQ(search.error, "");
+        EXPECT_EQ(search.outcome, std::optional<std::string>("Present"));
+        ASSERT_EQ(layer.search->Devices().Count(), 1);
+        const TDev& device = *layer.search->Devices().GetDevice(0);
+        EXPECT_EQ(device.IP, "192.168.1.1");
+        EXPECT_FALSE(device.AdapterMac.empty()) << "reached through pc0";
+        EXPECT_EQ(device.AdapterMask, "255.255.255.0");
+        EXPECT_FALSE(TADS4::ReadExitMark(dir)) << "the PC may be changed until the rollback";
+        EXPECT_TRUE(layer.search->Rollback());
+        EXPECT_TRUE(TADS4::ReadExitMark(dir));
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
   NetRig rig;
   StartConsole(rig);
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
-    ASSERT_EQ(layer.search->Devices().Count(), 1);
-    const TDev& device = *layer.search->Devices().GetDevice(0);
-    EXPECT_EQ(device.Model, "R-5300");
-    EXPECT_EQ(device.Firmware, "V2.0(AB.1) | 01/06/2009");
-    EXPECT_EQ(device.Status, 0);
-    const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
-    EXPECT_EQ(count.outcome, std::optional<std::string>("One"));
-    EXPECT_EQ(steps.Setup().CurrentDevice, &device);
-    EXPECT_EQ(steps.Setup().Model, "R-5300");
-  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
+        ASSERT_EQ(layer.search->Devices().Count(), 1);
+        const TDev& device = *layer.search->Devices().GetDevice(0);
+        EXPECT_EQ(device.Model, "R-5300");
+        EXPECT_EQ(device.Firmware, "V2.0(AB.1) | 01/06/2009");
+        EXPECT_EQ(device.Status, 0);
+        const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
+        EXPECT_EQ(count.outcome, std::optional<std::string>("One"));
+        EXPECT_EQ(steps.Setup().CurrentDevice, &device);
+        EXPECT_EQ(steps.Setup().Model, "R-5300");
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheirOwnMacs) {
@@ -123,73 +131,84 @@ TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheir
   rig.addDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
   StartConsole(rig, "192.168.1.20");
   StartConsole(rig, "192.168.1.1");
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
-    std::map<std::string, std::string> macByAddress;
-    for (int i = 0; i < layer.search->Devices().Count(); ++i) {
-      const TDev& device = *layer.search->Devices().GetDevice(i);
-      EXPECT_EQ(device.Model, "R-5300") << device.IP;
-      EXPECT_EQ(device.Status, 0) << device.IP;
-      EXPECT_EQ(device.AdapterMask, "255.255.255.0") << device.IP;
-      macByAddress[device.IP] = QString::fromStdString(device.MAC).toLower().toStdString();
-    }
-    EXPECT_EQ(macByAddress, (std::map<std::string, std::string>{{"192.168.1.1", "02:52:4c:00:00:02"},
-                                                                {"192.168.1.20", "02:52:4c:00:00:01"}}));
-    const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
-    EXPECT_EQ(count.outcome, std::optional<std::string>("Many"));
-  }, std::chrono::seconds(180))) << ReadFile(rig.workDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
+        std::map<std::string, std::string> macByAddress;
+        for (int i = 0; i < layer.search->Devices().Count(); ++i) {
+          const TDev& device = *layer.search->Devices().GetDevice(i);
+          EXPECT_EQ(device.Model, "R-5300") << device.IP;
+          EXPECT_EQ(device.Status, 0) << device.IP;
+          EXPECT_EQ(device.AdapterMask, "255.255.255.0") << device.IP;
+          macByAddress[device.IP] = QString::fromStdString(device.MAC).toLower().toStdString();
+        }
+        EXPECT_EQ(macByAddress,
+                  (std::map<std::string, std::string>{{"192.168.1.1", "02:52:4c:00:00:02"},
+                                                      {"192.168.1.20", "02:52:4c:00:00:01"}}));
+        const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
+        EXPECT_EQ(count.outcome, std::optional<std::string>("Many"));
+      },
+      std::chrono::seconds(180)))
+      << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
   RigOptions options;
   options.deviceAddress = "10.9.9.9/24";  // nothing answers in the networks searched
   NetRig rig(options);
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 1);
-    EXPECT_EQ(layer.search->Devices().Count(), 0);
-    // Without a provider preset file the provider's logo goes; with one it stays.
-    QLabel& logo = *steps.Pages().ProviderLogo();
-    logo.show();
-    const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
-    EXPECT_EQ(count.outcome, std::optional<std::string>("DeviceNotResponse"));
-    EXPECT_TRUE(logo.isHidden());
-    QFile preset(steps.ProgramDir() + "provider.pvd");
-    ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
-    preset.close();
-    logo.show();
-    EXPECT_EQ(steps.Run("new_a_check_dev_count", kCountOutcomes).outcome,
-              std::optional<std::string>("DeviceNotResponse"));
-    EXPECT_FALSE(logo.isHidden());
-  }, std::chrono::seconds(120)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 1);
+        EXPECT_EQ(layer.search->Devices().Count(), 0);
+        // Without a provider preset file the provider's logo goes; with one it stays.
+        QLabel& logo = *steps.Pages().ProviderLogo();
+        logo.show();
+        const StepRun count = steps.Run("new_a_check_dev_count", kCountOutcomes);
+        EXPECT_EQ(count.outcome, std::optional<std::string>("DeviceNotResponse"));
+        EXPECT_TRUE(logo.isHidden());
+        QFile preset(steps.ProgramDir() + "provider.pvd");
+        ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
+        preset.close();
+        logo.show();
+        EXPECT_EQ(steps.Run("new_a_check_dev_count", kCountOutcomes).outcome,
+                  std::optional<std::string>("DeviceNotResponse"));
+        EXPECT_FALSE(logo.isHidden());
+      },
+      std::chrono::seconds(120)));
 }
 
 TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {
   RigOptions options;
   options.deviceLinkUp = false;
   NetRig rig(options);
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
-    EXPECT_EQ(search.outcome, std::optional<std::string>("CableNotConnected"));
-  }, std::chrono::seconds(120)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
+        EXPECT_EQ(search.outcome, std::optional<std::string>("CableNotConnected"));
+      },
+      std::chrono::seconds(120)));
 }
 
 TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailure) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc([] {
-    StepRig steps;
-    DeviceLayer layer(steps);
-    // Nothing registered any more: every search object fails to be created.
-    setenv("ROUTELYNX_REGISTRY", "/nonexistent-registry", 1);
-    const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
-    EXPECT_EQ(search.outcome, std::optional<std::string>("NotPresent"));
-    EXPECT_FALSE(TADS4::ReadExitMark(steps.ProgramDir().toStdString())) << "the next start recovers";
-  }, std::chrono::seconds(120)));
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        // Nothing registered any more: every search object fails to be created.
+        setenv("ROUTELYNX_REGISTRY", "/nonexistent-registry", 1);
+        const StepRun search = steps.Run("new_a_adscom", kSearchOutcomes);
+        EXPECT_EQ(search.outcome, std::optional<std::string>("NotPresent"));
+        EXPECT_FALSE(TADS4::ReadExitMark(steps.ProgramDir().toStdString()))
+            << "the next start recovers";
+      },
+      std::chrono::seconds(120)));
 }
 
 // The sample gateway model after its firmware upload: the configuration reset over the Kestrum
@@ -208,71 +227,79 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
   const std::string path = rig.workDirectory() + "/gateway.profile";
   std::ofstream(path) << profile;
   StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.inPc([asks] {
-    InitReplyLabels();
-    StepRig steps;
-    DeviceLayer layer(steps);
-    TSetup& state = steps.Setup();
-    const std::string dir = steps.ProgramDir().toStdString();
-    std::filesystem::create_directories(dir + "FWN_1/gw");
-    std::ofstream(dir + "FWN_1/gw/ras.bin") << "V3.80(BFE.2) | 01/01/2012\n";
-    std::ofstream(dir + "PROSHIVKA.INI") << "[R-5301VL-Q1]\nv1=V3.70(BFE.1) | 05/04/2011\n[v1]\nf1=FWN_1\\gw\\ras.bin->ras\n";
-    state.UpdateFirmware = "V3.70(BFE.1) | 05/04/2011";
-    state.FtpDelaySec = 2;
-    state.FtpCheckLimitSec = 1000;
-    TFTP ftp(state, steps.Waits(), nullptr, TFTPTimings{50, 100, 0});
-    FTP = &ftp;
-    TTelnet3R console;
-    Telnet3R = &console;
-    steps.Waits().scale = 0.05;  // the device's reboots take their time
-    TDev device;
-    device.IP = "192.168.1.1";
-    device.Model = "R-5301VL-Q1";
-    device.Firmware = "V3.70(BFE.1) | 05/04/2011";
-    device.Password = "devpass";
-    device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
-    state.CurrentDevice = &device;
-    std::vector<std::string> renewed;
-    TSAUpdateMP::RenewPcAdapter = [&renewed](const std::string& id) {
-      renewed.push_back(id);
-      return true;
-    };
+  EXPECT_TRUE(rig.inPc(
+      [asks] {
+        InitReplyLabels();
+        StepRig steps;
+        DeviceLayer layer(steps);
+        TSetup& state = steps.Setup();
+        const std::string dir = steps.ProgramDir().toStdString();
+        std::filesystem::create_directories(dir + "FWN_1/gw");
+        std::ofstream(dir + "FWN_1/gw/ras.bin") << "V3.80(BFE.2) | 01/01/2012\n";
+        std::ofstream(dir + "PROSHIVKA.INI")
+            << "[R-5301VL-Q1]\nv1=V3.70(BFE.1) | 05/04/2011\n[v1]\nf1=FWN_1\\gw\\ras.bin->ras\n";
+        state.UpdateFirmware = "V3.70(BFE.1) | 05/04/2011";
+        state.FtpDelaySec = 2;
+        state.FtpCheckLimitSec = 1000;
+        TFTP ftp(state, steps.Waits(), nullptr, TFTPTimings{50, 100, 0});
+        FTP = &ftp;
+        TTelnet3R console;
+        Telnet3R = &console;
+        steps.Waits().scale = 0.05;  // the device's reboots take their time
+        TDev device;
+        device.IP = "192.168.1.1";
+        device.Model = "R-5301VL-Q1";
+        device.Firmware = "V3.70(BFE.1) | 05/04/2011";
+        device.Password = "devpass";
+        device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
+        state.CurrentDevice = &device;
+        std::vector<std::string> renewed;
+        TSAUpdateMP::RenewPcAdapter = [&renewed](const std::string& id) {
+          renewed.push_back(id);
+          return true;
+        };
 
-    const std::size_t waitsBefore = steps.Waits().asked.size();
-    StepRun update = steps.Run("algoritm_update_mp", {"AlgorithmGetParams", "FtpUpdateError"});
-    // The console dialogue of the reset takes longer than the rig gives a handler.
-    if (auto* action = dynamic_cast<TStepAlgoritm*>(update.step); action && update.awaiting) {
-      (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, 60000);
-      update.outcome = action->NamedOutcome();
-      update.waits.assign(steps.Waits().asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
-                          steps.Waits().asked.end());
-    }
-    EXPECT_EQ(update.error, "");
-    EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
-    EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
-    EXPECT_EQ(device.IP, "192.168.1.1");
-    EXPECT_EQ(device.Password, state.FactoryPassword);
-    const auto logged = [&](const std::string& line) {
-      return std::find(steps.Log().begin(), steps.Log().end(), line) != steps.Log().end();
-    };
-    EXPECT_TRUE(logged("Connected"));
-    EXPECT_TRUE(logged("Release/Renew"));
-    EXPECT_EQ(logged("The device did not ask to restore its factory settings."), !asks);
-    // The long waits: the restart after the upload, then the one after the reset.
-    std::vector<int> longWaits;
-    std::copy_if(update.waits.begin(), update.waits.end(), std::back_inserter(longWaits),
-                 [](int ms) { return ms >= 1000; });
-    EXPECT_EQ(longWaits, (std::vector<int>{20000, 40000}));
+        const std::size_t waitsBefore = steps.Waits().asked.size();
+        StepRun update = steps.Run("algoritm_update_mp", {"AlgorithmGetParams", "FtpUpdateError"});
+        // The console dialogue of the reset takes longer than the rig gives a handler.
+        if (auto* action = dynamic_cast<TStepAlgoritm*>(update.step); action && update.awaiting) {
+          (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, 60000);
+          update.outcome = action->NamedOutcome();
+          update.waits.assign(
+              steps.Waits().asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
+              steps.Waits().asked.end());
+        }
+        EXPECT_EQ(update.error, "");
+        EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
+        EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
+        EXPECT_EQ(device.IP, "192.168.1.1");
+        EXPECT_EQ(device.Password, state.FactoryPassword);
+        const auto logged = [&](const std::string& line) {
+          return std::find(steps.Log().begin(), steps.Log().end(), line) != steps.Log().end();
+        };
+        EXPECT_TRUE(logged("Connected"));
+        EXPECT_TRUE(logged("Release/Renew"));
+        EXPECT_EQ(logged("The device did not ask to restore its factory settings."), !asks);
+        // The long waits: the restart after the upload, then the one after the reset.
+        std::vector<int> longWaits;
+        std::copy_if(update.waits.begin(), update.waits.end(), std::back_inserter(longWaits),
+                     [](int ms) { return ms >= 1000; });
+        EXPECT_EQ(longWaits, (std::vector<int>{20000, 40000}));
 
-    // Reset, the device takes the factory password; not reset, it keeps its own.
-    const StepRun params = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
-    EXPECT_EQ(params.outcome, std::optional<std::string>(asks ? "AlgorithmDeviceSetup" : "GetParamsError"));
-    EXPECT_EQ(device.Firmware, asks ? "V3.80(BFE.2) | 01/01/2012" : "V3.70(BFE.1) | 05/04/2011");
-    console.Disconnect("sys quit");
-    TSAUpdateMP::RenewPcAdapter = nullptr;
-    Telnet3R = nullptr;
-    FTP = nullptr;
-  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+        // Reset, the device takes the factory password; not reset, it keeps its own.
+        const StepRun params =
+            steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+        EXPECT_EQ(params.outcome,
+                  std::optional<std::string>(asks ? "AlgorithmDeviceSetup" : "GetParamsError"));
+        EXPECT_EQ(device.Firmware,
+                  asks ? "V3.80(BFE.2) | 01/01/2012" : "V3.70(BFE.1) | 05/04/2011");
+        console.Disconnect("sys quit");
+        TSAUpdateMP::RenewPcAdapter = nullptr;
+        Telnet3R = nullptr;
+        FTP = nullptr;
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.workDirectory() + "/journal.txt");
 }
 
 }  // namespace
@@ -293,27 +320,34 @@ TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClos
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();
-  profile.insert(profile.find("[command sys atsh]\n") + 19, "reply = F/W version : V3.10(CA.1) | 01/01/2012\n");
+  profile.insert(profile.find("[command sys atsh]\n") + 19,
+                 "reply = F/W version : V3.10(CA.1) | 01/01/2012\n");
   const std::string path = rig.workDirectory() + "/salvanto.profile";
   std::ofstream(path) << profile;
   StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.inPc([] {
-    InitReplyLabels();
-    StepRig steps;
-    DeviceLayer layer(steps);
-    TDev device;
-    device.IP = "192.168.1.1";
-    device.Model = "SALVANTO";
-    device.Firmware = "V3.00(CA.0) | 20/11/2011";
-    steps.Setup().CurrentDevice = &device;
-    const StepRun params = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
-    EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
-    EXPECT_EQ(device.Firmware, "V3.10(CA.1) | 01/01/2012");
-    EXPECT_FALSE(layer.session->Connected());
-    device.Password = "wrong";
-    const StepRun refused = steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
-    EXPECT_EQ(refused.outcome, std::optional<std::string>("GetParamsError"));
-    EXPECT_NE(std::find(steps.Log().begin(), steps.Log().end(),
-                        "[017] Device information not available (device setup)."), steps.Log().end());
-  }, std::chrono::seconds(120))) << ReadFile(rig.workDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.inPc(
+      [] {
+        InitReplyLabels();
+        StepRig steps;
+        DeviceLayer layer(steps);
+        TDev device;
+        device.IP = "192.168.1.1";
+        device.Model = "SALVANTO";
+        device.Firmware = "V3.00(CA.0) | 20/11/2011";
+        steps.Setup().CurrentDevice = &device;
+        const StepRun params =
+            steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+        EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+        EXPECT_EQ(device.Firmware, "V3.10(CA.1) | 01/01/2012");
+        EXPECT_FALSE(layer.session->Connected());
+        device.Password = "wrong";
+        const StepRun refused =
+            steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
+        EXPECT_EQ(refused.outcome, std::optional<std::string>("GetParamsError"));
+        EXPECT_NE(std::find(steps.Log().begin(), steps.Log().end(),
+                            "[017] Device information not available (device setup)."),
+                  steps.Log().end());
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.workDirectory() + "/journal.txt");
 }

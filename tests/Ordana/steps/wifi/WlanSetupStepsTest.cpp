@@ -191,13 +191,21 @@ std::vector<std::string> OnLines(const std::string& security) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, SetupByMode,
     ::testing::Values(
-        ModeCase{0, "Next", OnLines("wpa2 " + kKey),
+        ModeCase{0,
+                 "Next",
+                 OnLines("wpa2 " + kKey),
                  {"Home-Net", "<htmWLAN_SEC_WPA2>", "<htmWLAN_SEC_AES>", kKey, "-"}},
-        ModeCase{1, "Next", OnLines("wpa " + kKey),
+        ModeCase{1,
+                 "Next",
+                 OnLines("wpa " + kKey),
                  {"Home-Net", "<htmWLAN_SEC_WPA>", "<htmWLAN_SEC_TKIP>", kKey, "-"}},
-        ModeCase{2, "Next", OnLines("wep " + kWepKey),
+        ModeCase{2,
+                 "Next",
+                 OnLines("wep " + kWepKey),
                  {"Home-Net", "<htmWLAN_SEC_OPEN>", "<htmWLAN_SEC_WEP>", kWepKey, "1"}},
-        ModeCase{3, "Next", OnLines("open"),
+        ModeCase{3,
+                 "Next",
+                 OnLines("open"),
                  {"Home-Net", "<htmWLAN_SEC_OPEN>", "<htmWLAN_SEC_DISABLED>", "-", "-"}},
         ModeCase{4, "Off", {"wlan active 0", "wlan save"}, {}}));
 

@@ -16,7 +16,8 @@ namespace {
 // About the size of the classes hive after both servers registered.
 void FillClassesRoot(Registry& registry) {
   for (int i = 0; i < 40; ++i) {
-    const std::string key = "CLSID\\{" + std::to_string(100000 + i) + "-0000-0000-C000-000000000046}";
+    const std::string key =
+        "CLSID\\{" + std::to_string(100000 + i) + "-0000-0000-C000-000000000046}";
     auto k = registry.Open(Hive::ClassesRoot, key + "\\InprocServer32", true);
     k->WriteString("", "/opt/routelynx/Pelix.so");
     k->WriteString("ThreadingModel", "Apartment");
@@ -48,7 +49,8 @@ void IniRead(benchmark::State& state) {
   std::string text;
   for (int s = 0; s < 10; ++s) {
     text += "[SECTION" + std::to_string(s) + "]\r\n";
-    for (int k = 0; k < 10; ++k) text += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
+    for (int k = 0; k < 10; ++k)
+      text += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
   }
   WriteText(folder / "SETUP.INI", text);
   const IniFile ini(folder / "SETUP.INI");
