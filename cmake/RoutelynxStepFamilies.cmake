@@ -18,3 +18,26 @@ function(routelynx_link_step_families target)
   get_property(families GLOBAL PROPERTY ROUTELYNX_STEP_FAMILIES)
   target_link_libraries(${target} PRIVATE ${families})
 endfunction()
+
+# routelynx_step_device_test(target): a step test that runs the steps against the real components
+# and the simulated device. Links every step family, reaches the step test helpers, builds the
+# programs the test starts and tells it where they and the device profiles are.
+function(routelynx_step_device_test target)
+  routelynx_link_step_families(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}
+    ${CMAKE_SOURCE_DIR}/tests/Ordana/engine ${CMAKE_SOURCE_DIR}/tests/Ordana/steps)
+  add_dependencies(${target} Kestrum regsvr32 program_data devsim_model_profiles)
+  target_compile_definitions(${target} PRIVATE
+    KESTRUM_PATH="$<TARGET_FILE:Kestrum>"
+    REGSVR32_PATH="$<TARGET_FILE:regsvr32>"
+    DEVSIM_PROFILE_DIR="${DEVSIM_PROFILE_DIR}"
+    DEVSIM_MODEL_PROFILE_DIR="${DEVSIM_MODEL_PROFILE_DIR}")
+  if(TARGET Pelix)
+    add_dependencies(${target} Pelix)
+    target_compile_definitions(${target} PRIVATE PELIX_PATH="$<TARGET_FILE:Pelix>")
+  endif()
+  if(TARGET devsim_program)
+    add_dependencies(${target} devsim_program)
+    target_compile_definitions(${target} PRIVATE DEVSIM_PATH="$<TARGET_FILE:devsim_program>")
+  endif()
+endfunction()
