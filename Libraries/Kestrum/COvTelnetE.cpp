@@ -20,63 +20,63 @@ using platform::com::E_INVALIDARG;
 using platform::com::S_OK;
 
 // Texts handed back are widened from the console's code page (UTF-8).
-BSTR widen(const std::string& text) {
-  return platform::com::allocBstr(platform::win::Utf8ToUtf16(text));
+BSTR Widen(const std::string& text) {
+  return platform::com::AllocBstr(platform::win::Utf8ToUtf16(text));
 }
 
-void setResult(std::uint32_t* result, std::uint32_t value) {
+void SetResult(std::uint32_t* result, std::uint32_t value) {
   if (result) *result = value;
 }
 
-void setReply(BSTR* reply, const std::string& text) {
-  if (reply) *reply = widen(text);
+void SetReply(BSTR* reply, const std::string& text) {
+  if (reply) *reply = Widen(text);
 }
 
-void pauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 const platform::com::DispatchEntry kDispatchTable[] = {
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin,
+    platform::com::DispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin,
                                                               u"AddReplyLogin"),
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword,
+    platform::com::DispatchMethod<&IOvTelnetE::AddReplyPassword>(DISPID_AddReplyPassword,
                                                                  u"AddReplyPassword"),
-    platform::com::dispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt,
+    platform::com::DispatchMethod<&IOvTelnetE::AddReplyPrompt>(DISPID_AddReplyPrompt,
                                                                u"AddReplyPrompt"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll,
+    platform::com::DispatchMethod<&IOvTelnetE::ClearReplyAll>(DISPID_ClearReplyAll,
                                                               u"ClearReplyAll"),
-    platform::com::dispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
-    platform::com::dispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
-    platform::com::dispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer,
+    platform::com::DispatchMethod<&IOvTelnetE::ConnectX>(DISPID_ConnectX, u"ConnectX"),
+    platform::com::DispatchMethod<&IOvTelnetE::DisconnectX>(DISPID_DisconnectX, u"DisconnectX"),
+    platform::com::DispatchMethod<&IOvTelnetE::FilterTelnetBuffer>(DISPID_FilterTelnetBuffer,
                                                                    u"FilterTelnetBuffer"),
-    platform::com::dispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
-    platform::com::dispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
-    platform::com::dispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
-    platform::com::dispatchPut<&IOvTelnetE::put_HostPort>(DISPID_HostPort, u"HostPort"),
-    platform::com::dispatchGet<&IOvTelnetE::get_login>(DISPID_login, u"login"),
-    platform::com::dispatchPut<&IOvTelnetE::put_login>(DISPID_login, u"login"),
-    platform::com::dispatchGet<&IOvTelnetE::get_password>(DISPID_password, u"password"),
-    platform::com::dispatchPut<&IOvTelnetE::put_password>(DISPID_password, u"password"),
-    platform::com::dispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
-    platform::com::dispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
-    platform::com::dispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
-    platform::com::dispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal,
+    platform::com::DispatchGet<&IOvTelnetE::get_HostIP>(DISPID_HostIP, u"HostIP"),
+    platform::com::DispatchPut<&IOvTelnetE::put_HostIP>(DISPID_HostIP, u"HostIP"),
+    platform::com::DispatchGet<&IOvTelnetE::get_HostPort>(DISPID_HostPort, u"HostPort"),
+    platform::com::DispatchPut<&IOvTelnetE::put_HostPort>(DISPID_HostPort, u"HostPort"),
+    platform::com::DispatchGet<&IOvTelnetE::get_login>(DISPID_login, u"login"),
+    platform::com::DispatchPut<&IOvTelnetE::put_login>(DISPID_login, u"login"),
+    platform::com::DispatchGet<&IOvTelnetE::get_password>(DISPID_password, u"password"),
+    platform::com::DispatchPut<&IOvTelnetE::put_password>(DISPID_password, u"password"),
+    platform::com::DispatchMethod<&IOvTelnetE::SendCommand1>(DISPID_SendCommand1, u"SendCommand1"),
+    platform::com::DispatchMethod<&IOvTelnetE::SendCommand2>(DISPID_SendCommand2, u"SendCommand2"),
+    platform::com::DispatchMethod<&IOvTelnetE::SendCommand3>(DISPID_SendCommand3, u"SendCommand3"),
+    platform::com::DispatchGet<&IOvTelnetE::get_TimeOutGlobal>(DISPID_TimeOutGlobal,
                                                                u"TimeOutGlobal"),
-    platform::com::dispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal,
+    platform::com::DispatchPut<&IOvTelnetE::put_TimeOutGlobal>(DISPID_TimeOutGlobal,
                                                                u"TimeOutGlobal"),
-    platform::com::dispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
-    platform::com::dispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin,
+    platform::com::DispatchMethod<&IOvTelnetE::WaitString1>(DISPID_WaitString1, u"WaitString1"),
+    platform::com::DispatchMethod<&IOvTelnetE::WaitString2>(DISPID_WaitString2, u"WaitString2"),
+    platform::com::DispatchMethod<&IOvTelnetE::ClearReplyLogin>(DISPID_ClearReplyLogin,
                                                                 u"ClearReplyLogin"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword,
+    platform::com::DispatchMethod<&IOvTelnetE::ClearReplyPassword>(DISPID_ClearReplyPassword,
                                                                    u"ClearReplyPassword"),
-    platform::com::dispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt,
+    platform::com::DispatchMethod<&IOvTelnetE::ClearReplyPrompt>(DISPID_ClearReplyPrompt,
                                                                  u"ClearReplyPrompt"),
-    platform::com::dispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
-    platform::com::dispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
+    platform::com::DispatchMethod<&IOvTelnetE::SendCommand4>(DISPID_SendCommand4, u"SendCommand4"),
+    platform::com::DispatchMethod<&IOvTelnetE::SendCommand5>(DISPID_SendCommand5, u"SendCommand5"),
 };
 
 }  // namespace
 
-std::int64_t COvTelnetE::systemClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t COvTelnetE::SystemClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 COvTelnetE::COvTelnetE(Clock clock) : clock_(clock) { lastProgress_ = clock_(); }
 
@@ -86,11 +86,11 @@ COvTelnetE::~COvTelnetE() {
   if (socket_ != kNoSocket) ::close(socket_);
 }
 
-std::span<const platform::com::DispatchEntry> COvTelnetE::dispatchTable() { return kDispatchTable; }
+std::span<const platform::com::DispatchEntry> COvTelnetE::DispatchTable() { return kDispatchTable; }
 
 void COvTelnetE::TickProgress() {
   if (clock_() - lastProgress_ >= 2) {
-    connectionPoint().fire(DISPID_Progress);
+    ConnectionPoint().Fire(DISPID_Progress);
     lastProgress_ = clock_();
   }
 }
@@ -102,9 +102,9 @@ namespace {
 // Text arguments are narrowed to UTF-8, the console's code page. One over its limit in bytes, or
 // holding a lone surrogate, is refused whole, never cut: E_INVALIDARG and nothing changes.
 template <class Apply>
-HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept {
+HRESULT WithText(BSTR text, std::size_t limit, Apply&& apply) noexcept {
   try {
-    std::optional<std::string> narrow = platform::com::narrowUtf8(text, limit);
+    std::optional<std::string> narrow = platform::com::NarrowUtf8(text, limit);
     if (!narrow) return E_INVALIDARG;
     apply(std::move(*narrow));
     return S_OK;
@@ -116,17 +116,17 @@ HRESULT withText(BSTR text, std::size_t limit, Apply&& apply) noexcept {
 }  // namespace
 
 HRESULT COvTelnetE::AddReplyLogin(BSTR login) noexcept {
-  return withText(login, kMaxReplyText,
+  return WithText(login, kMaxReplyText,
                   [&](std::string t) { settings_.loginReplies.push_back(std::move(t)); });
 }
 
 HRESULT COvTelnetE::AddReplyPassword(BSTR password) noexcept {
-  return withText(password, kMaxReplyText,
+  return WithText(password, kMaxReplyText,
                   [&](std::string t) { settings_.passwordReplies.push_back(std::move(t)); });
 }
 
 HRESULT COvTelnetE::AddReplyPrompt(BSTR prompt) noexcept {
-  return withText(prompt, kMaxPromptText,
+  return WithText(prompt, kMaxPromptText,
                   [&](std::string t) { settings_.prompts.push_back(std::move(t)); });
 }
 
@@ -153,12 +153,12 @@ HRESULT COvTelnetE::ClearReplyPrompt() noexcept {
 }
 
 HRESULT COvTelnetE::get_HostIP(BSTR* value) noexcept {
-  if (value) *value = widen(settings_.hostAddress);
+  if (value) *value = Widen(settings_.hostAddress);
   return S_OK;
 }
 
 HRESULT COvTelnetE::put_HostIP(BSTR value) noexcept {
-  return withText(value, kMaxHostText,
+  return WithText(value, kMaxHostText,
                   [&](std::string t) { settings_.hostAddress = std::move(t); });
 }
 
@@ -173,21 +173,21 @@ HRESULT COvTelnetE::put_HostPort(std::uint16_t value) noexcept {
 }
 
 HRESULT COvTelnetE::get_login(BSTR* value) noexcept {
-  if (value) *value = widen(settings_.login);
+  if (value) *value = Widen(settings_.login);
   return S_OK;
 }
 
 HRESULT COvTelnetE::put_login(BSTR value) noexcept {
-  return withText(value, kMaxLoginText, [&](std::string t) { settings_.login = std::move(t); });
+  return WithText(value, kMaxLoginText, [&](std::string t) { settings_.login = std::move(t); });
 }
 
 HRESULT COvTelnetE::get_password(BSTR* value) noexcept {
-  if (value) *value = widen(settings_.password);
+  if (value) *value = Widen(settings_.password);
   return S_OK;
 }
 
 HRESULT COvTelnetE::put_password(BSTR value) noexcept {
-  return withText(value, kMaxPasswordText,
+  return WithText(value, kMaxPasswordText,
                   [&](std::string t) { settings_.password = std::move(t); });
 }
 
@@ -282,7 +282,7 @@ std::uint32_t COvTelnetE::Login() {
   // No prompt yet: the console may be a menu; choose the items that lead to the command line.
   TickProgress();
   sender.SendText("24\r\n");
-  pauseMs(300);
+  PauseMs(300);
   sender.SendText("8\r\n");
   if (receiver.WaitAny(settings_.prompts, 700, reply) == 0) {
     CapturePromptLine(reply);
@@ -293,9 +293,9 @@ std::uint32_t COvTelnetE::Login() {
 
 HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept {
   try {
-    setResult(result, Login());
+    SetResult(result, Login());
   } catch (...) {
-    setResult(result, kTelnetNoConnection);
+    SetResult(result, kTelnetNoConnection);
   }
   return S_OK;
 }
@@ -308,7 +308,7 @@ void COvTelnetE::CloseSocket() {
 HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
   std::uint32_t code = kTelnetOk;
   try {
-    std::optional<std::string> narrow = platform::com::narrowUtf8(command, kMaxDisconnectText);
+    std::optional<std::string> narrow = platform::com::NarrowUtf8(command, kMaxDisconnectText);
     if (!narrow)
       code = kTelnetReceiveFailed;  // refused whole; the connection is still closed
     else if (!narrow->empty())
@@ -316,7 +316,7 @@ HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
   } catch (...) {
   }
   CloseSocket();
-  setResult(result, code);
+  SetResult(result, code);
   return S_OK;
 }
 
@@ -338,19 +338,19 @@ namespace {
 
 // Runs a command member: texts over their limits refuse the whole call with result 3, nothing sent.
 template <class Run>
-HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept {
+HRESULT RunCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept {
   try {
     std::string text;
     std::optional<std::uint32_t> code = run(text);
     if (!code) {
-      setResult(result, kTelnetReceiveFailed);
-      setReply(reply, std::string());
+      SetResult(result, kTelnetReceiveFailed);
+      SetReply(reply, std::string());
       return S_OK;
     }
-    setResult(result, *code);
-    setReply(reply, text);
+    SetResult(result, *code);
+    SetReply(reply, text);
   } catch (...) {
-    setResult(result, kTelnetReceiveFailed);
+    SetResult(result, kTelnetReceiveFailed);
   }
   return S_OK;
 }
@@ -359,8 +359,8 @@ HRESULT runCommand(std::uint32_t* result, BSTR* reply, Run&& run) noexcept {
 
 HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out,
                                  std::uint32_t* result) noexcept {
-  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+  return RunCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
     if (!text) return std::nullopt;
     return Exchange(*text, time_out, promptLine_, 0, nullptr);
   });
@@ -368,8 +368,8 @@ HRESULT COvTelnetE::SendCommand1(BSTR command, std::uint32_t time_out,
 
 HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* reply,
                                  std::uint32_t* result) noexcept {
-  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+  return RunCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
     if (!text) return std::nullopt;
     return Exchange(*text, time_out, promptLine_, 0, &out);
   });
@@ -377,9 +377,9 @@ HRESULT COvTelnetE::SendCommand2(BSTR command, std::uint32_t time_out, BSTR* rep
 
 HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait_string,
                                  BSTR* reply, std::uint32_t* result) noexcept {
-  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+  return RunCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
+    auto expected = platform::com::NarrowUtf8(wait_string, kMaxWaitText);
     if (!text || !expected) return std::nullopt;
     return Exchange(*text, time_out, *expected, 0, &out);
   });
@@ -387,8 +387,8 @@ HRESULT COvTelnetE::SendCommand3(BSTR command, std::uint32_t time_out, BSTR wait
 
 HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint32_t isleep,
                                  BSTR* reply, std::uint32_t* result) noexcept {
-  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
+  return RunCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
     if (!text) return std::nullopt;
     return Exchange(*text, time_out, promptLine_, isleep, &out);
   });
@@ -396,9 +396,9 @@ HRESULT COvTelnetE::SendCommand4(BSTR command, std::uint32_t time_out, std::uint
 
 HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file_name,
                                  std::uint32_t* result) noexcept {
-  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-    auto text = platform::com::narrowUtf8(command, kMaxCommandText);
-    auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
+  return RunCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
+    auto file = platform::com::NarrowUtf8(file_name, kMaxFileNameText);
     if (!text || !file) return std::nullopt;
     CTelnetSender(socket_).SendText(*text + "\r");
     CTelnetReceiver receiver(socket_, this);
@@ -408,8 +408,8 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
 
 HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out,
                                 std::uint32_t* result) noexcept {
-  return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
-    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+  return RunCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
+    auto expected = platform::com::NarrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
     return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
   });
@@ -417,8 +417,8 @@ HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out,
 
 HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* reply,
                                 std::uint32_t* result) noexcept {
-  return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
-    auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
+  return RunCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
+    auto expected = platform::com::NarrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
     return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
   });
@@ -432,7 +432,7 @@ namespace {
 // ESC. An ESC among the last two characters stays. ESC and "7" are ASCII, so the rules read the
 // same on UTF-8 bytes and on UTF-16 units.
 template <class Text>
-Text filterEscapes(Text text) {
+Text FilterEscapes(Text text) {
   for (;;) {
     std::size_t p = text.find(typename Text::value_type(0x1b));
     if (p == Text::npos || p + 2 >= text.size()) return text;
@@ -446,10 +446,10 @@ Text filterEscapes(Text text) {
 
 }  // namespace
 
-std::string COvTelnetE::FilterBuffer(std::string text) { return filterEscapes(std::move(text)); }
+std::string COvTelnetE::FilterBuffer(std::string text) { return FilterEscapes(std::move(text)); }
 
 std::u16string COvTelnetE::FilterBuffer(std::u16string text) {
-  return filterEscapes(std::move(text));
+  return FilterEscapes(std::move(text));
 }
 
 // The buffer is filtered as it stands, without narrowing: nothing in it goes to a device, and a
@@ -458,10 +458,10 @@ std::u16string COvTelnetE::FilterBuffer(std::u16string text) {
 HRESULT COvTelnetE::FilterTelnetBuffer(BSTR* buffer) noexcept {
   if (!buffer) return S_OK;
   try {
-    std::u16string_view units = platform::com::bstrView(*buffer);
+    std::u16string_view units = platform::com::BstrView(*buffer);
     units = units.substr(0, units.find(u'\0'));
     if (units.size() > kMaxBufferText) return E_INVALIDARG;
-    BSTR filtered = platform::com::allocBstr(FilterBuffer(std::u16string(units)));
+    BSTR filtered = platform::com::AllocBstr(FilterBuffer(std::u16string(units)));
     if (!filtered) return platform::com::E_OUTOFMEMORY;
     platform::com::SysFreeString(*buffer);
     *buffer = filtered;

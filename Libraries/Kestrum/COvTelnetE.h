@@ -25,7 +25,7 @@ class COvTelnetE final : public platform::com::ComObject<
  public:
   // Calendar clock in whole seconds; replaceable so the Progress throttle can be tested.
   using Clock = std::int64_t (*)();
-  static std::int64_t systemClock();
+  static std::int64_t SystemClock();
 
   // Longest texts the members accept, in bytes of their UTF-8 form (the console's code page);
   // the buffer of FilterTelnetBuffer in UTF-16 units.
@@ -40,10 +40,10 @@ class COvTelnetE final : public platform::com::ComObject<
   static constexpr std::size_t kMaxFileNameText = 399;
   static constexpr std::size_t kMaxBufferText = 65835;
 
-  explicit COvTelnetE(Clock clock = &systemClock);
+  explicit COvTelnetE(Clock clock = &SystemClock);
   ~COvTelnetE() override;
 
-  static std::span<const platform::com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> DispatchTable();
 
   HRESULT AddReplyLogin(BSTR login) noexcept override;
   HRESULT AddReplyPassword(BSTR password) noexcept override;
@@ -92,8 +92,8 @@ class COvTelnetE final : public platform::com::ComObject<
   static std::string FilterBuffer(std::string text);
   static std::u16string FilterBuffer(std::u16string text);
 
-  const std::string& promptLine() const { return promptLine_; }
-  int socket() const { return socket_; }
+  const std::string& PromptLine() const { return promptLine_; }
+  int Socket() const { return socket_; }
 
  private:
   std::uint32_t Login();

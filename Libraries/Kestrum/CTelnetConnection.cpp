@@ -16,7 +16,7 @@ namespace kestrum {
 namespace {
 
 // Connects with a bound on the wait; the socket is left in blocking mode.
-bool connectBounded(int fd, const sockaddr_in& address, int timeoutMs) {
+bool ConnectBounded(int fd, const sockaddr_in& address, int timeoutMs) {
   int flags = fcntl(fd, F_GETFL, 0);
   if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
   int rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -57,7 +57,7 @@ int CTelnetConnection::SetAddress(const std::string& address, std::uint16_t port
 int CTelnetConnection::Open(int& socket) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) return kNoSocketCreated;
-  if (!connectBounded(fd, address_, kConnectTimeoutMs)) {
+  if (!ConnectBounded(fd, address_, kConnectTimeoutMs)) {
     ::close(fd);
     return kConnectFailed;
   }

@@ -35,7 +35,7 @@ class CTelnetConnection {
   // Pauses 100 ms, then closes.
   static int Close(int socket);
 
-  const sockaddr_in& socketAddress() const { return address_; }
+  const sockaddr_in& SocketAddress() const { return address_; }
 
  private:
   sockaddr_in address_{};

@@ -21,7 +21,7 @@ namespace {
 
 // 1 when the socket has data (or an end or error to report), 0 when the time ran out, -1 on
 // failure.
-int waitReadable(int socket, int timeoutMs) {
+int WaitReadable(int socket, int timeoutMs) {
   pollfd readable{socket, POLLIN, 0};
   for (;;) {
     int rc = poll(&readable, 1, timeoutMs);
@@ -102,12 +102,12 @@ bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const {
 // otherwise by the first wait, a pause and a second wait. 1 data, 0 silence, -1 failure.
 int CTelnetReceiver::WaitForChunk(bool toFile) {
   if (toFile)
-    return waitReadable(socket_,
+    return WaitReadable(socket_,
                         state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
-  int ready = waitReadable(socket_, kFirstWaitMs);
+  int ready = WaitReadable(socket_, kFirstWaitMs);
   if (ready != 0) return ready;
   std::this_thread::sleep_for(std::chrono::milliseconds(kSilencePauseMs));
-  return waitReadable(socket_, kSecondWaitMs);
+  return WaitReadable(socket_, kSecondWaitMs);
 }
 
 void CTelnetReceiver::ReceiveUntil() { ReceiveLoop(false); }

@@ -6,7 +6,7 @@
 namespace {
 
 const platform::com::ServerClass kClasses[] = {
-    {&kestrum::CLSID_OvTelnetE, "OvTelnetE", &platform::com::createObject<kestrum::COvTelnetE>},
+    {&kestrum::CLSID_OvTelnetE, "OvTelnetE", &platform::com::CreateObject<kestrum::COvTelnetE>},
 };
 
 const platform::com::ServerInterface kInterfaces[] = {
@@ -25,4 +25,4 @@ const platform::com::ServerDescription kServer = {
 
 }  // namespace
 
-const platform::com::ServerDescription& kestrum::server_shell::componentServer() { return kServer; }
+const platform::com::ServerDescription& kestrum::server_shell::ComponentServer() { return kServer; }

@@ -35,9 +35,9 @@ class SystemLocaleScope {
 
 }  // namespace
 
-std::string modulePath() {
+std::string ModulePath() {
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&modulePath), &info) || !info.dli_fname) return {};
+  if (!dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname) return {};
   char resolved[PATH_MAX];
   if (!realpath(info.dli_fname, resolved)) return {};
   return resolved;
@@ -47,20 +47,20 @@ std::string modulePath() {
 
 extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
                                                     const platform::com::IID& iid, void** object) {
-  return platform::com::serverClassObject(kestrum::server_shell::componentServer(), clsid, iid,
+  return platform::com::ServerClassObject(kestrum::server_shell::ComponentServer(), clsid, iid,
                                           object);
 }
 
 extern "C" platform::com::HRESULT DllCanUnloadNow() {
-  return platform::com::moduleLockCount() == 0 ? platform::com::S_OK : platform::com::S_FALSE;
+  return platform::com::ModuleLockCount() == 0 ? platform::com::S_OK : platform::com::S_FALSE;
 }
 
 extern "C" platform::com::HRESULT DllRegisterServer() {
   kestrum::server_shell::SystemLocaleScope locale;
   try {
-    const std::string path = kestrum::server_shell::modulePath();
+    const std::string path = kestrum::server_shell::ModulePath();
     if (path.empty()) return platform::com::E_FAIL;
-    return platform::com::registerServer(kestrum::server_shell::componentServer(), path);
+    return platform::com::RegisterServer(kestrum::server_shell::ComponentServer(), path);
   } catch (...) {
     return platform::com::E_OUTOFMEMORY;
   }
@@ -68,5 +68,5 @@ extern "C" platform::com::HRESULT DllRegisterServer() {
 
 extern "C" platform::com::HRESULT DllUnregisterServer() {
   kestrum::server_shell::SystemLocaleScope locale;
-  return platform::com::unregisterServer(kestrum::server_shell::componentServer());
+  return platform::com::UnregisterServer(kestrum::server_shell::ComponentServer());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The shell every component server library is built on: it defines the four exports
 // (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer) over the server's
-// own description. A server library provides `componentServer()` and links the shell with
+// own description. A server library provides `ComponentServer()` and links the shell with
 // `routelynx_add_component_server` (see CMakeLists.txt), which keeps every other symbol hidden.
 
 #include "Platform/com/ServerRegistration.h"
@@ -11,9 +11,9 @@
 namespace kestrum::server_shell {
 
 // Defined once by each server library: its name, identifiers and creatable classes.
-const platform::com::ServerDescription& componentServer();
+const platform::com::ServerDescription& ComponentServer();
 
 // Absolute path of the shared library this code is linked into ("" when it cannot be found).
-std::string modulePath();
+std::string ModulePath();
 
 }  // namespace kestrum::server_shell

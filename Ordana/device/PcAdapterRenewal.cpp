@@ -11,7 +11,7 @@
 namespace nc = platform::netcfg;
 
 bool RenewPcAdapterLease(const std::string& adapterId) {
-  const auto name = nc::interfaceNameFromGuid(adapterId);
+  const auto name = nc::InterfaceNameFromGuid(adapterId);
   if (!name) return false;
   nc::PcNetworkSettings settings;
   settings.registry = &platform::win::DefaultRegistry();
@@ -19,13 +19,13 @@ bool RenewPcAdapterLease(const std::string& adapterId) {
     settings.dhcp.stateDirectory = state;
   settings.systemResolver = true;
   nc::NetworkControl network(settings);
-  const auto links = network.links();
+  const auto links = network.Links();
   if (!links) return false;
   bool present = false;
   for (const auto& link : links.value()) present = present || link.name == *name;
   if (!present) return false;
-  for (const auto& status : {network.releaseDhcp(*name), network.renewDhcp(*name)})
+  for (const auto& status : {network.ReleaseDhcp(*name), network.RenewDhcp(*name)})
     if (!status)
-      WriteLog(QString::fromStdString("Release/Renew " + *name + ": " + status.message()));
+      WriteLog(QString::fromStdString("Release/Renew " + *name + ": " + status.Message()));
   return true;
 }

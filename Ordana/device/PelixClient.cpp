@@ -16,14 +16,14 @@ using platform::com::BSTR;
 using platform::com::HRESULT;
 using platform::com::VARIANT_BOOL;
 
-platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
+platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::FromUtf8(text); }
 VARIANT_BOOL Bool(bool on) {
   return on ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE;
 }
 VARIANT_BOOL Put(bool on) { return Bool(on); }
 uint32_t Put(uint32_t value) { return value; }
 std::string Narrow(const platform::com::Bstr& text) {
-  return platform::com::narrowUtf8(text.get(), kTextLimit).value_or(std::string());
+  return platform::com::NarrowUtf8(text.get(), kTextLimit).value_or(std::string());
 }
 
 std::string Failure(const char* member, HRESULT hr) {
@@ -50,7 +50,7 @@ struct Slot<uint32_t> {
 template <>
 struct Slot<std::string> {
   platform::com::Bstr raw;
-  BSTR* out() { return raw.out(); }
+  BSTR* out() { return raw.Out(); }
   std::string value() const { return Narrow(raw); }
 };
 
@@ -80,7 +80,7 @@ struct Object {
   PelixResult<PelixNode> Node(const char* member, F call) {
     platform::com::Bstr ip, mac, iface, comment;
     const PelixDone done =
-        Do(member, [&](I& o) { return call(o, ip.out(), mac.out(), iface.out(), comment.out()); });
+        Do(member, [&](I& o) { return call(o, ip.Out(), mac.Out(), iface.Out(), comment.Out()); });
     PelixResult<PelixNode> result;
     result.Ok = done.Ok;
     result.Error = done.Error;
@@ -100,7 +100,7 @@ void Create(const char16_t* progId, platform::com::ComPtr<I>& object, std::strin
     return;
   }
   const HRESULT hr = platform::com::CoCreateInstance(
-      clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.putVoid());
+      clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid, object.PutVoid());
   if (hr != platform::com::S_OK || !object) error = Failure((name + " creation").c_str(), hr);
 }
 
@@ -118,20 +118,20 @@ struct PelixDse::Impl : Object<pelix::server::IDSE> {
   platform::com::ComPtr<platform::com::DispatchSink> sink;
   platform::com::EventConnection progress;
   std::function<void()> onProgress;
-  ~Impl() { progress.disconnect(); }
+  ~Impl() { progress.Disconnect(); }
 };
 
 PelixDse::PelixDse() : impl_(std::make_unique<Impl>()) {
   impl_->createError = &createError_;
   Create(u"Pelix.DSE", impl_->p, createError_);
   if (!impl_->p) return;
-  impl_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(
-      platform::com::DispatchSink::create(pelix::server::DIID__IDSEEvents));
-  impl_->sink->on(pelix::server::DISPID_Progress, [impl = impl_.get()] {
+  impl_->sink = platform::com::ComPtr<platform::com::DispatchSink>::Adopt(
+      platform::com::DispatchSink::Create(pelix::server::DIID__IDSEEvents));
+  impl_->sink->On(pelix::server::DISPID_Progress, [impl = impl_.get()] {
     if (impl->onProgress) impl->onProgress();
   });
-  impl_->progress.connect(impl_->p.get(), pelix::server::DIID__IDSEEvents,
-                          impl_->sink.query<platform::com::IUnknown>().get());
+  impl_->progress.Connect(impl_->p.get(), pelix::server::DIID__IDSEEvents,
+                          impl_->sink.Query<platform::com::IUnknown>().get());
 }
 
 PelixDse::~PelixDse() { impl_.reset(); }

@@ -26,10 +26,10 @@ void Check(platform::com::HRESULT hr, const char* member) {
     throw CallFailed(std::string("Kestrum.OvTelnetE: ") + member + " failed");
 }
 
-platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::fromUtf8(text); }
+platform::com::Bstr Wide(const std::string& text) { return platform::com::Bstr::FromUtf8(text); }
 
 std::string Narrow(const platform::com::Bstr& text) {
-  return platform::com::narrowUtf8(text.get(), kReplyLimit).value_or(std::string());
+  return platform::com::NarrowUtf8(text.get(), kReplyLimit).value_or(std::string());
 }
 
 uint32_t Ms(int value) {
@@ -47,7 +47,7 @@ struct TOvTel::Object {
   platform::com::EventConnection progress;
   bool initialized = false;
   ~Object() {
-    progress.disconnect();
+    progress.Disconnect();
     sink.reset();
     telnet.reset();
     if (initialized) platform::com::CoUninitialize();
@@ -69,7 +69,7 @@ TOvTel::TOvTel(const std::string& password) : object_(std::make_unique<Object>()
   if (platform::com::CLSIDFromProgID(kestrum::kProgIdOvTelnetE, &clsid) != platform::com::S_OK ||
       platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
                                       kestrum::IOvTelnetE::iid,
-                                      object_->telnet.putVoid()) != platform::com::S_OK ||
+                                      object_->telnet.PutVoid()) != platform::com::S_OK ||
       !object_->telnet)
     throw std::runtime_error("Kestrum.OvTelnetE cannot be created");
   kestrum::IOvTelnetE& t = *object_->telnet.get();
@@ -85,12 +85,12 @@ TOvTel::TOvTel(const std::string& password) : object_(std::make_unique<Object>()
   Check(t.put_login(Wide("admin").get()), "login");
   Check(t.put_password(Wide(password).get()), "password");
   Check(t.put_TimeOutGlobal(70000), "TimeOutGlobal");
-  object_->sink = platform::com::ComPtr<platform::com::DispatchSink>::adopt(
-      platform::com::DispatchSink::create(kestrum::DIID__IOvTelnetEEvents));
-  object_->sink->on(kestrum::DISPID_Progress, [this] { DoProgress(); });
-  Check(object_->progress.connect(object_->telnet.query<platform::com::IUnknown>().get(),
+  object_->sink = platform::com::ComPtr<platform::com::DispatchSink>::Adopt(
+      platform::com::DispatchSink::Create(kestrum::DIID__IOvTelnetEEvents));
+  object_->sink->On(kestrum::DISPID_Progress, [this] { DoProgress(); });
+  Check(object_->progress.Connect(object_->telnet.Query<platform::com::IUnknown>().get(),
                                   kestrum::DIID__IOvTelnetEEvents,
-                                  object_->sink.query<platform::com::IUnknown>().get()),
+                                  object_->sink.Query<platform::com::IUnknown>().get()),
         "Progress");
 }
 
@@ -170,7 +170,7 @@ int TOvTel::Send(const std::string& command, std::string* reply, Invoke invoke) 
   try {
     platform::com::Bstr text;
     uint32_t code = kFailed;
-    Check(invoke(*object_->telnet.get(), Wide(command).get(), text.out(), &code), "send");
+    Check(invoke(*object_->telnet.get(), Wide(command).get(), text.Out(), &code), "send");
     if (reply) *reply = Narrow(text);
     return static_cast<int>(code);
   } catch (const CallFailed&) {
@@ -228,6 +228,6 @@ void TOvTel::SendDeviceCommand(TXMLDevice& database, const std::string& section,
 void TOvTel::FilterBuffer(std::string& buffer) {
   platform::com::BSTR raw = Wide(buffer).release();
   const bool ok = object_->telnet->FilterTelnetBuffer(&raw) == platform::com::S_OK;
-  const platform::com::Bstr text = platform::com::Bstr::adopt(raw);
+  const platform::com::Bstr text = platform::com::Bstr::Adopt(raw);
   if (ok) buffer = Narrow(text);
 }

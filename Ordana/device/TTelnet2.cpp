@@ -64,11 +64,11 @@ TTelnet2::TTelnet2(TSetup& state, int timeoutMs) : state_(state) {
   timer_.setSingleShot(true);
   timer_.setInterval(timeoutMs);
   connect(&timer_, &QTimer::timeout, this, [this] { TimerFired(); });
-  connect(&telnet_, &TelnetComponent::dataIn, this,
+  connect(&telnet_, &TelnetComponent::DataIn, this,
           [this](const QByteArray& chunk) { DataIn(chunk); });
-  connect(&telnet_, &TelnetComponent::disconnected, this, [this] { DoDisconnected(); });
-  connect(&telnet_, &TelnetComponent::connectedToHost, this, [this] { LoggedIn(); });
-  connect(&telnet_, &TelnetComponent::error, this, [this](int code) { DoError(code); });
+  connect(&telnet_, &TelnetComponent::Disconnected, this, [this] { DoDisconnected(); });
+  connect(&telnet_, &TelnetComponent::ConnectedToHost, this, [this] { LoggedIn(); });
+  connect(&telnet_, &TelnetComponent::Error, this, [this](int code) { DoError(code); });
 }
 
 TTelnet2::~TTelnet2() {

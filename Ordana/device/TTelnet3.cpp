@@ -26,12 +26,12 @@ TTelnet3::TTelnet3() {
   timer_.setSingleShot(true);
   timer_.setInterval(10000);
   connect(&timer_, &QTimer::timeout, this, [this] { Finish("time_out"); });
-  connect(&telnet_, &TelnetComponent::dataIn, this, [this](const QByteArray& b) { DataIn(b); });
-  connect(&telnet_, &TelnetComponent::error, this, [this](int) {
+  connect(&telnet_, &TelnetComponent::DataIn, this, [this](const QByteArray& b) { DataIn(b); });
+  connect(&telnet_, &TelnetComponent::Error, this, [this](int) {
     if (operation_ == Operation::Connect) Finish("connect_error");
   });
   // A line that drops in the middle of a command ends it at once instead of at the time-out.
-  connect(&telnet_, &TelnetComponent::disconnected, this, [this] {
+  connect(&telnet_, &TelnetComponent::Disconnected, this, [this] {
     if (operation_ == Operation::Command) Finish("send_error");
   });
 }

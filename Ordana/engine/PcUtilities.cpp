@@ -33,7 +33,7 @@ constexpr std::chrono::minutes kRunBound{10};
 // The exit code, -1 when the program could not be started, -2 when a signal or the bound ended it.
 // A program that cannot be executed after the start shows as exit code 127, as from a shell.
 int Run(const std::vector<std::string>& argv) {
-  auto result = platform::process::runProcess({argv, {}}, kRunBound);
+  auto result = platform::process::RunProcess({argv, {}}, kRunBound);
   if (!result || result.value().exitCode == 127) return -1;
   if (result.value().timedOut || result.value().signalled) return -2;
   return result.value().exitCode;
@@ -77,9 +77,9 @@ bool ShellStart(const QString& target) {
   const QUrl url(target, QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
     return false;
-  return platform::process::startDetached(
+  return platform::process::StartDetached(
              {{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}})
-      .isOk();
+      .IsOk();
 }
 
 QString RandomDigits3() { return RandomDigits(3); }

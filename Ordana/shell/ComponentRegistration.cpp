@@ -15,7 +15,7 @@ void RegisterComponentServers(const QString& programDir, const std::function<voi
                            : QStandardPaths::findExecutable("regsvr32");
   // The tool runs as the wizard does (root): only one that nobody else can change.
   std::string distrust;
-  if (!platform::com::isTrustedServerFile(tool.toStdString(), &distrust)) {
+  if (!platform::com::IsTrustedServerFile(tool.toStdString(), &distrust)) {
     writeLog("regsvr32 \"" + tool.toStdString() +
              "\" is not run: " + (tool.isEmpty() ? "not found" : distrust));
     return;

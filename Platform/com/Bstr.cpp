@@ -48,12 +48,12 @@ std::uint32_t SysStringLen(BSTR text) noexcept {
   return bytes / 2;
 }
 
-BSTR allocBstr(std::u16string_view text) noexcept {
+BSTR AllocBstr(std::u16string_view text) noexcept {
   if (text.size() > std::numeric_limits<std::uint32_t>::max() / 4) return nullptr;
   return SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
-std::u16string_view bstrView(BSTR text) noexcept {
+std::u16string_view BstrView(BSTR text) noexcept {
   if (!text) return {};
   return {text, SysStringLen(text)};
 }
@@ -61,12 +61,12 @@ std::u16string_view bstrView(BSTR text) noexcept {
 namespace {
 
 // The units before the first zero unit.
-std::u16string_view argumentUnits(BSTR text) {
-  std::u16string_view units = bstrView(text);
+std::u16string_view ArgumentUnits(BSTR text) {
+  std::u16string_view units = BstrView(text);
   return units.substr(0, units.find(u'\0'));
 }
 
-bool holdsLoneSurrogate(std::u16string_view units) {
+bool HoldsLoneSurrogate(std::u16string_view units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
@@ -80,17 +80,17 @@ bool holdsLoneSurrogate(std::u16string_view units) {
 
 }  // namespace
 
-std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes) {
-  std::u16string_view units = argumentUnits(text);
+std::optional<std::string> NarrowUtf8(BSTR text, std::size_t maxBytes) {
+  std::u16string_view units = ArgumentUnits(text);
   // Every unit takes at least one byte: a text with more units is over-long whatever it holds.
-  if (units.size() > maxBytes || holdsLoneSurrogate(units)) return std::nullopt;
+  if (units.size() > maxBytes || HoldsLoneSurrogate(units)) return std::nullopt;
   std::string narrow = platform::win::Utf16ToUtf8(units);
   if (narrow.size() > maxBytes) return std::nullopt;
   return narrow;
 }
 
-std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength) {
-  std::u16string_view units = argumentUnits(text);
+std::optional<std::string> NarrowLatin1(BSTR text, std::size_t maxLength) {
+  std::u16string_view units = ArgumentUnits(text);
   // The length is judged first: an over-long text is refused whatever it holds.
   if (units.size() > maxLength) return std::nullopt;
   std::string narrow;
@@ -102,8 +102,8 @@ std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength) {
   return narrow;
 }
 
-Bstr Bstr::fromUtf8(std::string_view text) { return Bstr(platform::win::Utf8ToUtf16(text)); }
+Bstr Bstr::FromUtf8(std::string_view text) { return Bstr(platform::win::Utf8ToUtf16(text)); }
 
-std::string Bstr::utf8() const { return platform::win::Utf16ToUtf8(view()); }
+std::string Bstr::Utf8() const { return platform::win::Utf16ToUtf8(View()); }
 
 }  // namespace platform::com

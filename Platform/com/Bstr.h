@@ -21,30 +21,30 @@ void SysFreeString(BSTR text) noexcept;
 std::uint32_t SysStringLen(BSTR text) noexcept;
 
 // Convenience for code on one side of a boundary (never in an interface).
-BSTR allocBstr(std::u16string_view text) noexcept;
-std::u16string_view bstrView(BSTR text) noexcept;
+BSTR AllocBstr(std::u16string_view text) noexcept;
+std::u16string_view BstrView(BSTR text) noexcept;
 
 // Narrows a text argument to the system's 8-bit code page, UTF-8, the way the telnet server reads
 // its arguments: every character converts and reads back unchanged. A zero unit ends the text.
 // Returns nullopt, so that the caller refuses the text whole, when its UTF-8 form is longer than
 // `maxBytes` bytes, or when it holds a lone surrogate (no character to send).
-std::optional<std::string> narrowUtf8(BSTR text, std::size_t maxBytes);
+std::optional<std::string> NarrowUtf8(BSTR text, std::size_t maxBytes);
 
 // Narrows a text the way the search server reads its address and identifier arguments: every unit
 // from 1 to 0xFF becomes the byte of the same value; a text holding a unit above 0xFF becomes
 // empty. A zero unit ends the text. Returns nullopt when the text is longer than `maxLength` units,
 // whatever units it holds.
-std::optional<std::string> narrowLatin1(BSTR text, std::size_t maxLength);
+std::optional<std::string> NarrowLatin1(BSTR text, std::size_t maxLength);
 
 // Owns one BSTR; frees it when it goes out of scope.
 class Bstr {
  public:
   Bstr() = default;
-  explicit Bstr(std::u16string_view text) : value_(allocBstr(text)) {}
+  explicit Bstr(std::u16string_view text) : value_(AllocBstr(text)) {}
   explicit Bstr(const char16_t* text) : value_(SysAllocString(text)) {}
-  static Bstr fromUtf8(std::string_view text);
+  static Bstr FromUtf8(std::string_view text);
   // Takes over a BSTR the caller owns.
-  static Bstr adopt(BSTR value) {
+  static Bstr Adopt(BSTR value) {
     Bstr owned;
     owned.value_ = value;
     return owned;
@@ -60,7 +60,7 @@ class Bstr {
 
   BSTR get() const { return value_; }
   // For an out-parameter: frees the current text and hands out the slot.
-  BSTR* out() {
+  BSTR* Out() {
     reset();
     return &value_;
   }
@@ -73,8 +73,8 @@ class Bstr {
     SysFreeString(value_);
     value_ = value;
   }
-  std::u16string_view view() const { return bstrView(value_); }
-  std::string utf8() const;
+  std::u16string_view View() const { return BstrView(value_); }
+  std::string Utf8() const;
 
  private:
   BSTR value_ = nullptr;

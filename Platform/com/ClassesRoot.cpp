@@ -8,7 +8,7 @@ namespace platform::com::classes_root {
 namespace {
 
 // A registry on the folder the environment names now: tests change it between cases.
-platform::win::Registry openRegistry() {
+platform::win::Registry OpenRegistry() {
   return platform::win::Registry(platform::win::Registry::FolderFromEnvironment());
 }
 
@@ -17,16 +17,16 @@ constexpr platform::win::Hive kHive = platform::win::Hive::ClassesRoot;
 // The changes held back by changeTogether on this thread, or null.
 thread_local std::vector<platform::win::RegistryChange>* heldBack = nullptr;
 
-void holdBack(platform::win::RegistryChange::Kind kind, std::string_view key,
+void HoldBack(platform::win::RegistryChange::Kind kind, std::string_view key,
               platform::win::RegistryValue value = {}) {
   heldBack->push_back({kind, kHive, platform::win::SplitKeyPath(key), std::move(value)});
 }
 
 }  // namespace
 
-std::optional<std::string> readString(std::string_view key, std::string_view name) {
+std::optional<std::string> ReadString(std::string_view key, std::string_view name) {
   try {
-    platform::win::Registry registry = openRegistry();
+    platform::win::Registry registry = OpenRegistry();
     auto handle = registry.OpenReadOnly(kHive, key);
     if (!handle || !handle->ValueExists(name)) return std::nullopt;
     return handle->ReadString(name);
@@ -35,45 +35,45 @@ std::optional<std::string> readString(std::string_view key, std::string_view nam
   }
 }
 
-bool keyExists(std::string_view key) {
+bool KeyExists(std::string_view key) {
   try {
-    return openRegistry().KeyExists(kHive, key);
+    return OpenRegistry().KeyExists(kHive, key);
   } catch (const platform::win::RegistryError&) {
     return false;
   }
 }
 
-void writeString(std::string_view key, std::string_view name, std::string_view value) {
+void WriteString(std::string_view key, std::string_view name, std::string_view value) {
   if (heldBack) {
-    holdBack(
+    HoldBack(
         platform::win::RegistryChange::Kind::SetValue, key,
         {std::string(name), static_cast<std::uint32_t>(platform::win::RegistryValueType::String),
          platform::win::EncodeStringData(value)});
     return;
   }
-  platform::win::Registry registry = openRegistry();
+  platform::win::Registry registry = OpenRegistry();
   auto handle = registry.Open(kHive, key, true);
   if (!handle) throw platform::win::RegistryError("Failed to open key '" + std::string(key) + "'");
   handle->WriteString(name, value);
 }
 
-void createKey(std::string_view key) {
-  if (heldBack) return holdBack(platform::win::RegistryChange::Kind::CreateKey, key);
-  platform::win::Registry registry = openRegistry();
+void CreateKey(std::string_view key) {
+  if (heldBack) return HoldBack(platform::win::RegistryChange::Kind::CreateKey, key);
+  platform::win::Registry registry = OpenRegistry();
   if (!registry.Open(kHive, key, true))
     throw platform::win::RegistryError("Failed to create key '" + std::string(key) + "'");
 }
 
-void deleteTree(std::string_view key) {
+void DeleteTree(std::string_view key) {
   if (heldBack) {
     if (platform::win::SplitKeyPath(key).empty())
       throw platform::win::RegistryError("Failed to delete key: a hive cannot be deleted");
-    return holdBack(platform::win::RegistryChange::Kind::DeleteKey, key);
+    return HoldBack(platform::win::RegistryChange::Kind::DeleteKey, key);
   }
-  openRegistry().DeleteKey(kHive, key);
+  OpenRegistry().DeleteKey(kHive, key);
 }
 
-void changeTogether(const std::function<void()>& changes) {
+void ChangeTogether(const std::function<void()>& changes) {
   std::vector<platform::win::RegistryChange> collected;
   heldBack = &collected;
   try {
@@ -83,7 +83,7 @@ void changeTogether(const std::function<void()>& changes) {
     throw;
   }
   heldBack = nullptr;
-  if (!collected.empty()) openRegistry().ApplyChanges(collected, "HKEY_CLASSES_ROOT");
+  if (!collected.empty()) OpenRegistry().ApplyChanges(collected, "HKEY_CLASSES_ROOT");
 }
 
 }  // namespace platform::com::classes_root

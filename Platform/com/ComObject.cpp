@@ -6,9 +6,9 @@ namespace {
 std::atomic<long> lockCount{0};
 }
 
-long moduleLockCount() noexcept { return lockCount.load(); }
-void moduleLock() noexcept { ++lockCount; }
-void moduleUnlock() noexcept { --lockCount; }
+long ModuleLockCount() noexcept { return lockCount.load(); }
+void ModuleLock() noexcept { ++lockCount; }
+void ModuleUnlock() noexcept { --lockCount; }
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, const IID& iid, void** object) noexcept {
   if (!object) return E_POINTER;
@@ -19,9 +19,9 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, const IID& iid, void** obj
 
 HRESULT ClassFactory::LockServer(std::int32_t lock) noexcept {
   if (lock)
-    moduleLock();
+    ModuleLock();
   else
-    moduleUnlock();
+    ModuleUnlock();
   return S_OK;
 }
 

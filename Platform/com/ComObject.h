@@ -7,7 +7,7 @@
 //   com::ComObject<...>::create<Session>(args...);   // count 1, caller owns the reference
 //
 // QueryInterface answers IUnknown, every listed interface and every interface each of them derives
-// from (found through the interface's `Base`), plus any ids the class lists in `extraInterfaces()`.
+// from (found through the interface's `Base`), plus any ids the class lists in `ExtraInterface()`.
 
 #include "Platform/com/ComInterfaces.h"
 
@@ -20,9 +20,9 @@ namespace platform::com {
 
 // Lock count of the library this code is linked into: every live object and every LockServer(true)
 // holds it above zero. The count is per shared library because each library links its own copy.
-long moduleLockCount() noexcept;
-void moduleLock() noexcept;
-void moduleUnlock() noexcept;
+long ModuleLockCount() noexcept;
+void ModuleLock() noexcept;
+void ModuleUnlock() noexcept;
 
 namespace detail {
 
@@ -33,12 +33,12 @@ struct HasBase<I, std::void_t<typename I::Base>> : std::true_type {};
 
 // True when `iid` names I or one of the interfaces it derives from (IUnknown excluded).
 template <class I>
-bool matchesChain(const IID& iid) {
+bool MatchesChain(const IID& iid) {
   if constexpr (std::is_same_v<I, IUnknown>) {
     return false;
   } else {
     if (iid == I::iid) return true;
-    if constexpr (HasBase<I>::value) return matchesChain<typename I::Base>(iid);
+    if constexpr (HasBase<I>::value) return MatchesChain<typename I::Base>(iid);
     return false;
   }
 }
@@ -49,7 +49,7 @@ template <class Derived, class First, class... Rest>
 class ComObject : public First, public Rest... {
  public:
   template <class T = Derived, class... Args>
-  static T* create(Args&&... args) {
+  static T* Create(Args&&... args) {
     T* object = new (std::nothrow) T(std::forward<Args>(args)...);
     if (object) object->AddRef();
     return object;
@@ -60,8 +60,8 @@ class ComObject : public First, public Rest... {
     *object = nullptr;
     if (iid == IID_IUnknown) {
       *object = static_cast<IUnknown*>(static_cast<First*>(this));
-    } else if (!findInterface<First, Rest...>(iid, object)) {
-      IUnknown* extra = static_cast<Derived*>(this)->extraInterface(iid);
+    } else if (!FindInterface<First, Rest...>(iid, object)) {
+      IUnknown* extra = static_cast<Derived*>(this)->ExtraInterface(iid);
       if (!extra) return E_NOINTERFACE;
       *object = extra;
     }
@@ -78,23 +78,23 @@ class ComObject : public First, public Rest... {
   }
 
   // The IUnknown of the object (the identity that QueryInterface(IID_IUnknown) gives).
-  IUnknown* identity() noexcept { return static_cast<First*>(this); }
+  IUnknown* Identity() noexcept { return static_cast<First*>(this); }
 
   // Further interfaces (a class answers ids beyond its bases here, e.g. an event interface).
-  IUnknown* extraInterface(const IID&) noexcept { return nullptr; }
+  IUnknown* ExtraInterface(const IID&) noexcept { return nullptr; }
 
  protected:
-  ComObject() noexcept { moduleLock(); }
-  virtual ~ComObject() { moduleUnlock(); }
+  ComObject() noexcept { ModuleLock(); }
+  virtual ~ComObject() { ModuleUnlock(); }
 
  private:
   template <class I, class... More>
-  bool findInterface(const IID& iid, void** object) noexcept {
-    if (detail::matchesChain<I>(iid)) {
+  bool FindInterface(const IID& iid, void** object) noexcept {
+    if (detail::MatchesChain<I>(iid)) {
       *object = static_cast<I*>(this);
       return true;
     }
-    if constexpr (sizeof...(More) > 0) return findInterface<More...>(iid, object);
+    if constexpr (sizeof...(More) > 0) return FindInterface<More...>(iid, object);
     return false;
   }
 
@@ -106,10 +106,10 @@ using ObjectCreator = HRESULT (*)(const IID& iid, void** object);
 
 // Creates a T with its default constructor and hands out the interface asked for.
 template <class T>
-HRESULT createObject(const IID& iid, void** object) noexcept {
+HRESULT CreateObject(const IID& iid, void** object) noexcept {
   if (!object) return E_POINTER;
   *object = nullptr;
-  T* instance = T::template create<T>();
+  T* instance = T::template Create<T>();
   if (!instance) return E_OUTOFMEMORY;
   HRESULT hr = instance->QueryInterface(iid, object);
   instance->Release();

@@ -12,15 +12,15 @@ class ComPtr {
  public:
   ComPtr() noexcept = default;
   // Takes over a reference the caller already holds.
-  static ComPtr adopt(T* p) noexcept {
+  static ComPtr Adopt(T* p) noexcept {
     ComPtr r;
     r.p_ = p;
     return r;
   }
   // Adds a reference of its own.
-  static ComPtr share(T* p) noexcept {
+  static ComPtr Share(T* p) noexcept {
     if (p) p->AddRef();
-    return adopt(p);
+    return Adopt(p);
   }
   ~ComPtr() { reset(); }
   ComPtr(const ComPtr& other) noexcept : p_(other.p_) {
@@ -38,19 +38,19 @@ class ComPtr {
   void reset() noexcept {
     if (p_) std::exchange(p_, nullptr)->Release();
   }
-  T* detach() noexcept { return std::exchange(p_, nullptr); }
+  T* Detach() noexcept { return std::exchange(p_, nullptr); }
   // Slot for a function that hands out a new reference.
-  T** put() noexcept {
+  T** Put() noexcept {
     reset();
     return &p_;
   }
-  void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
+  void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
 
   // QueryInterface for another interface; empty on failure.
   template <class U>
-  ComPtr<U> query() const noexcept {
+  ComPtr<U> Query() const noexcept {
     ComPtr<U> r;
-    if (p_) p_->QueryInterface(U::iid, r.putVoid());
+    if (p_) p_->QueryInterface(U::iid, r.PutVoid());
     return r;
   }
 

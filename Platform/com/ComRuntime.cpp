@@ -24,14 +24,14 @@ thread_local long threadInitCount = 0;
 
 // Server libraries stay loaded for the life of the process, each opened once.
 std::mutex libraryMutex;
-std::map<std::string, void*>& loadedLibraries() {
+std::map<std::string, void*>& LoadedLibraries() {
   static std::map<std::string, void*> libraries;
   return libraries;
 }
 
-void* loadLibrary(const std::string& path, std::string* error) {
+void* LoadLibrary(const std::string& path, std::string* error) {
   std::lock_guard<std::mutex> lock(libraryMutex);
-  auto& libraries = loadedLibraries();
+  auto& libraries = LoadedLibraries();
   auto it = libraries.find(path);
   if (it != libraries.end()) return it->second;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -48,7 +48,7 @@ void* loadLibrary(const std::string& path, std::string* error) {
 
 }  // namespace
 
-bool isTrustedServerFile(const std::string& path, std::string* reason) {
+bool IsTrustedServerFile(const std::string& path, std::string* reason) {
   auto refuse = [reason](const char* why) {
     if (reason) *reason = why;
     return false;
@@ -74,20 +74,20 @@ void CoUninitialize() noexcept {
   if (threadInitCount > 0) --threadInitCount;
 }
 
-bool isThreadInitialized() noexcept { return threadInitCount > 0; }
+bool IsThreadInitialized() noexcept { return threadInitCount > 0; }
 
 HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid) noexcept {
   if (!progId || !clsid) return E_INVALIDARG;
   try {
     const std::string name = platform::win::Utf16ToUtf8(progId);
     if (name.empty() || name.find('\\') != std::string::npos) return CO_E_CLASSSTRING;
-    auto text = classes_root::readString(name + "\\CLSID");
+    auto text = classes_root::ReadString(name + "\\CLSID");
     if (!text) {
-      auto current = classes_root::readString(name + "\\CurVer");
+      auto current = classes_root::ReadString(name + "\\CurVer");
       if (current && !current->empty() && current->find('\\') == std::string::npos)
-        text = classes_root::readString(*current + "\\CLSID");
+        text = classes_root::ReadString(*current + "\\CLSID");
     }
-    if (!text || !parseGuid(text->c_str(), *clsid)) return CO_E_CLASSSTRING;
+    if (!text || !ParseGuid(text->c_str(), *clsid)) return CO_E_CLASSSTRING;
     return S_OK;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -98,7 +98,7 @@ HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid) noexcept {
 
 HRESULT CLSIDFromString(const char16_t* text, CLSID* clsid) noexcept {
   if (!text || !clsid) return E_INVALIDARG;
-  if (text[0] == u'{') return parseGuid(text, *clsid) ? S_OK : CO_E_CLASSSTRING;
+  if (text[0] == u'{') return ParseGuid(text, *clsid) ? S_OK : CO_E_CLASSSTRING;
   return CLSIDFromProgID(text, clsid);
 }
 
@@ -107,14 +107,14 @@ HRESULT CoGetClassObject(const CLSID& clsid, std::uint32_t context, void*, const
   if (!object) return E_POINTER;
   *object = nullptr;
   if (!(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
-  if (!isThreadInitialized()) return CO_E_NOTINITIALIZED;
+  if (!IsThreadInitialized()) return CO_E_NOTINITIALIZED;
   try {
     char braced[39];
-    formatGuid(clsid, braced);
-    auto path = classes_root::readString(std::string("CLSID\\") + braced + "\\InprocServer32");
+    FormatGuid(clsid, braced);
+    auto path = classes_root::ReadString(std::string("CLSID\\") + braced + "\\InprocServer32");
     if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
-    if (!isTrustedServerFile(*path)) return E_ACCESSDENIED;
-    void* library = loadLibrary(*path, nullptr);
+    if (!IsTrustedServerFile(*path)) return E_ACCESSDENIED;
+    void* library = LoadLibrary(*path, nullptr);
     if (!library) return CO_E_DLLNOTFOUND;
     auto entry = reinterpret_cast<DllGetClassObjectFunction>(dlsym(library, "DllGetClassObject"));
     if (!entry) return CO_E_ERRORINDLL;
@@ -132,12 +132,12 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, std::uint32_t cont
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
   ComPtr<IClassFactory> factory;
-  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
+  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.PutVoid());
   if (FAILED(hr)) return hr;
   return factory->CreateInstance(nullptr, iid, object);
 }
 
-ServerFileResult registerServerFile(const std::string& path, bool unregister, HRESULT* callResult,
+ServerFileResult RegisterServerFile(const std::string& path, bool unregister, HRESULT* callResult,
                                     std::string* message) {
   const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   if (callResult) *callResult = S_OK;
@@ -147,11 +147,11 @@ ServerFileResult registerServerFile(const std::string& path, bool unregister, HR
   const bool found = realpath(path.c_str(), resolved) != nullptr;
   // Registration loads the file and records it for creation: it takes only what creation accepts.
   std::string distrust;
-  if (found && !isTrustedServerFile(path, &distrust)) {
+  if (found && !IsTrustedServerFile(path, &distrust)) {
     if (message) *message = "The module \"" + path + "\" was not loaded: " + distrust + ".";
     return ServerFileResult::Untrusted;
   }
-  if (found) library = loadLibrary(resolved, &error);
+  if (found) library = LoadLibrary(resolved, &error);
   if (!library) {
     if (message) *message = "The module \"" + path + "\" failed to load.\n\n" + error;
     return ServerFileResult::LoadFailed;

@@ -15,7 +15,7 @@ namespace platform::com {
 HRESULT CoInitializeEx(void* reserved, std::uint32_t flags) noexcept;
 HRESULT CoInitialize(void* reserved) noexcept;
 void CoUninitialize() noexcept;
-bool isThreadInitialized() noexcept;
+bool IsThreadInitialized() noexcept;
 
 // Reads HKEY_CLASSES_ROOT\<progId>\CLSID, following <progId>\CurVer once when the identifier has
 // no CLSID key of its own. CO_E_CLASSSTRING when neither gives a class id.
@@ -27,7 +27,7 @@ HRESULT CLSIDFromString(const char16_t* text, CLSID* clsid) noexcept;
 // file that nobody but its owner can change is accepted: an absolute path naming a regular file
 // owned by root or the current user and not writable by group or others. Otherwise false, with
 // the reason in `reason` (may be null).
-bool isTrustedServerFile(const std::string& path, std::string* reason = nullptr);
+bool IsTrustedServerFile(const std::string& path, std::string* reason = nullptr);
 
 // Finds the server library in HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, loads it (once per
 // process; it is never unloaded) and asks it for the class object. E_ACCESSDENIED for a library
@@ -51,7 +51,7 @@ enum class ServerFileResult {
 // Checks `path` with isTrustedServerFile (Untrusted, with the reason in `message`), loads it and
 // calls its DllRegisterServer (or DllUnregisterServer). `callResult` receives the call's HRESULT
 // and `message` a text for the user on failure (either may be null).
-ServerFileResult registerServerFile(const std::string& path, bool unregister, HRESULT* callResult,
+ServerFileResult RegisterServerFile(const std::string& path, bool unregister, HRESULT* callResult,
                                     std::string* message);
 
 }  // namespace platform::com

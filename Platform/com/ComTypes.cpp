@@ -7,10 +7,10 @@ namespace platform::com {
 namespace {
 
 // Positions of the 32 hex digits in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
-constexpr bool isDashPosition(int i) { return i == 9 || i == 14 || i == 19 || i == 24; }
+constexpr bool IsDashPosition(int i) { return i == 9 || i == 14 || i == 19 || i == 24; }
 
 template <class Char>
-bool parseGuidText(const Char* text, GUID& out) {
+bool ParseGuidText(const Char* text, GUID& out) {
   if (!text) return false;
   std::uint8_t nibbles[32];
   int count = 0;
@@ -21,7 +21,7 @@ bool parseGuidText(const Char* text, GUID& out) {
       if (c != '{') return false;
     } else if (i == 37) {
       if (c != '}') return false;
-    } else if (isDashPosition(i)) {
+    } else if (IsDashPosition(i)) {
       if (c != '-') return false;
     } else {
       int v = platform::win::HexDigitValue(c);
@@ -45,7 +45,7 @@ bool parseGuidText(const Char* text, GUID& out) {
 }
 
 template <class Char>
-void formatGuidText(const GUID& guid, Char* out) {
+void FormatGuidText(const GUID& guid, Char* out) {
   static const char digits[] = "0123456789ABCDEF";
   std::uint8_t bytes[16];
   for (int k = 0; k < 4; ++k) bytes[k] = static_cast<std::uint8_t>(guid.data1 >> (24 - 8 * k));
@@ -58,7 +58,7 @@ void formatGuidText(const GUID& guid, Char* out) {
   int byte = 0;
   out[pos++] = '{';
   while (pos < 37) {
-    if (isDashPosition(pos)) {
+    if (IsDashPosition(pos)) {
       out[pos++] = '-';
       continue;
     }
@@ -72,9 +72,9 @@ void formatGuidText(const GUID& guid, Char* out) {
 
 }  // namespace
 
-bool parseGuid(const char16_t* text, GUID& out) { return parseGuidText(text, out); }
-bool parseGuid(const char* text, GUID& out) { return parseGuidText(text, out); }
-void formatGuid(const GUID& guid, char out[39]) { formatGuidText(guid, out); }
-void formatGuid(const GUID& guid, char16_t out[39]) { formatGuidText(guid, out); }
+bool ParseGuid(const char16_t* text, GUID& out) { return ParseGuidText(text, out); }
+bool ParseGuid(const char* text, GUID& out) { return ParseGuidText(text, out); }
+void FormatGuid(const GUID& guid, char out[39]) { FormatGuidText(guid, out); }
+void FormatGuid(const GUID& guid, char16_t out[39]) { FormatGuidText(guid, out); }
 
 }  // namespace platform::com

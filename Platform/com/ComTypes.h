@@ -14,41 +14,41 @@ using VARIANT_BOOL = std::int16_t;
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
-constexpr HRESULT hresult(std::uint32_t code) { return static_cast<HRESULT>(code); }
+constexpr HRESULT Hresult(std::uint32_t code) { return static_cast<HRESULT>(code); }
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = hresult(0x80004001);
-constexpr HRESULT E_NOINTERFACE = hresult(0x80004002);
-constexpr HRESULT E_POINTER = hresult(0x80004003);
-constexpr HRESULT E_FAIL = hresult(0x80004005);
-constexpr HRESULT E_UNEXPECTED = hresult(0x8000FFFF);
-constexpr HRESULT E_OUTOFMEMORY = hresult(0x8007000E);
-constexpr HRESULT E_INVALIDARG = hresult(0x80070057);
-constexpr HRESULT E_ACCESSDENIED = hresult(0x80070005);
-constexpr HRESULT E_FILE_NOT_FOUND = hresult(0x80070002);
-constexpr HRESULT E_CANCELLED = hresult(0x800704C7);
-constexpr HRESULT E_NOT_CONNECTED = hresult(0x800704D5);
-constexpr HRESULT CLASS_E_NOAGGREGATION = hresult(0x80040110);
-constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = hresult(0x80040111);
-constexpr HRESULT REGDB_E_CLASSNOTREG = hresult(0x80040154);
-constexpr HRESULT REGDB_E_WRITEREGDB = hresult(0x80040151);
-constexpr HRESULT CO_E_NOTINITIALIZED = hresult(0x800401F0);
-constexpr HRESULT CO_E_CLASSSTRING = hresult(0x800401F3);
-constexpr HRESULT CO_E_DLLNOTFOUND = hresult(0x800401F8);
-constexpr HRESULT CO_E_ERRORINDLL = hresult(0x800401F9);
-constexpr HRESULT DISP_E_UNKNOWNINTERFACE = hresult(0x80020001);
-constexpr HRESULT DISP_E_MEMBERNOTFOUND = hresult(0x80020003);
-constexpr HRESULT DISP_E_PARAMNOTFOUND = hresult(0x80020004);
-constexpr HRESULT DISP_E_TYPEMISMATCH = hresult(0x80020005);
-constexpr HRESULT DISP_E_UNKNOWNNAME = hresult(0x80020006);
-constexpr HRESULT DISP_E_BADVARTYPE = hresult(0x80020008);
-constexpr HRESULT DISP_E_OVERFLOW = hresult(0x8002000A);
-constexpr HRESULT DISP_E_BADPARAMCOUNT = hresult(0x8002000E);
-constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = hresult(0x8002000F);
-constexpr HRESULT CONNECT_E_NOCONNECTION = hresult(0x80040200);
-constexpr HRESULT CONNECT_E_ADVISELIMIT = hresult(0x80040201);
-constexpr HRESULT CONNECT_E_CANNOTCONNECT = hresult(0x80040202);
+constexpr HRESULT E_NOTIMPL = Hresult(0x80004001);
+constexpr HRESULT E_NOINTERFACE = Hresult(0x80004002);
+constexpr HRESULT E_POINTER = Hresult(0x80004003);
+constexpr HRESULT E_FAIL = Hresult(0x80004005);
+constexpr HRESULT E_UNEXPECTED = Hresult(0x8000FFFF);
+constexpr HRESULT E_OUTOFMEMORY = Hresult(0x8007000E);
+constexpr HRESULT E_INVALIDARG = Hresult(0x80070057);
+constexpr HRESULT E_ACCESSDENIED = Hresult(0x80070005);
+constexpr HRESULT E_FILE_NOT_FOUND = Hresult(0x80070002);
+constexpr HRESULT E_CANCELLED = Hresult(0x800704C7);
+constexpr HRESULT E_NOT_CONNECTED = Hresult(0x800704D5);
+constexpr HRESULT CLASS_E_NOAGGREGATION = Hresult(0x80040110);
+constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = Hresult(0x80040111);
+constexpr HRESULT REGDB_E_CLASSNOTREG = Hresult(0x80040154);
+constexpr HRESULT REGDB_E_WRITEREGDB = Hresult(0x80040151);
+constexpr HRESULT CO_E_NOTINITIALIZED = Hresult(0x800401F0);
+constexpr HRESULT CO_E_CLASSSTRING = Hresult(0x800401F3);
+constexpr HRESULT CO_E_DLLNOTFOUND = Hresult(0x800401F8);
+constexpr HRESULT CO_E_ERRORINDLL = Hresult(0x800401F9);
+constexpr HRESULT DISP_E_UNKNOWNINTERFACE = Hresult(0x80020001);
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = Hresult(0x80020003);
+constexpr HRESULT DISP_E_PARAMNOTFOUND = Hresult(0x80020004);
+constexpr HRESULT DISP_E_TYPEMISMATCH = Hresult(0x80020005);
+constexpr HRESULT DISP_E_UNKNOWNNAME = Hresult(0x80020006);
+constexpr HRESULT DISP_E_BADVARTYPE = Hresult(0x80020008);
+constexpr HRESULT DISP_E_OVERFLOW = Hresult(0x8002000A);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = Hresult(0x8002000E);
+constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = Hresult(0x8002000F);
+constexpr HRESULT CONNECT_E_NOCONNECTION = Hresult(0x80040200);
+constexpr HRESULT CONNECT_E_ADVISELIMIT = Hresult(0x80040201);
+constexpr HRESULT CONNECT_E_CANNOTCONNECT = Hresult(0x80040202);
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
@@ -73,11 +73,11 @@ using CLSID = GUID;
 
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces required, hex digits of either case).
 // Returns false and leaves `out` alone on any other text. `text` is UTF-16, zero-terminated.
-bool parseGuid(const char16_t* text, GUID& out);
-bool parseGuid(const char* text, GUID& out);
+bool ParseGuid(const char16_t* text, GUID& out);
+bool ParseGuid(const char* text, GUID& out);
 // Writes the braced upper-case form (38 characters and a terminating zero) into `out`.
-void formatGuid(const GUID& guid, char out[39]);
-void formatGuid(const GUID& guid, char16_t out[39]);
+void FormatGuid(const GUID& guid, char out[39]);
+void FormatGuid(const GUID& guid, char16_t out[39]);
 
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_NULL = GUID_NULL;

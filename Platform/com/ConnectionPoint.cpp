@@ -64,14 +64,14 @@ HRESULT ConnectionPoint::EnumConnections(void** enumerator) noexcept {
   return E_NOTIMPL;
 }
 
-std::size_t ConnectionPoint::connectionCount() const noexcept {
+std::size_t ConnectionPoint::ConnectionCount() const noexcept {
   std::size_t count = 0;
   for (IDispatch* sink : sinks_)
     if (sink) ++count;
   return count;
 }
 
-void ConnectionPoint::fire(DISPID id) noexcept {
+void ConnectionPoint::Fire(DISPID id) noexcept {
   std::vector<IDispatch*> snapshot;
   try {
     snapshot.reserve(sinks_.size());
@@ -93,17 +93,17 @@ void ConnectionPoint::fire(DISPID id) noexcept {
   }
 }
 
-HRESULT findSingleConnectionPoint(ConnectionPoint& point, const IID& iid,
+HRESULT FindSingleConnectionPoint(ConnectionPoint& point, const IID& iid,
                                   IConnectionPoint** out) noexcept {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (!(iid == point.eventIid())) return CONNECT_E_NOCONNECTION;
+  if (!(iid == point.EventIid())) return CONNECT_E_NOCONNECTION;
   point.AddRef();
   *out = &point;
   return S_OK;
 }
 
-IUnknown* DispatchSink::extraInterface(const IID& iid) noexcept {
+IUnknown* DispatchSink::ExtraInterface(const IID& iid) noexcept {
   return iid == eventIid_ ? static_cast<IDispatch*>(this) : nullptr;
 }
 
@@ -135,14 +135,14 @@ HRESULT DispatchSink::Invoke(DISPID id, const IID&, LCID, std::uint16_t, DISPPAR
   return S_OK;
 }
 
-HRESULT EventConnection::connect(IUnknown* source, const IID& eventIid, IUnknown* sink) noexcept {
-  disconnect();
+HRESULT EventConnection::Connect(IUnknown* source, const IID& eventIid, IUnknown* sink) noexcept {
+  Disconnect();
   if (!source || !sink) return E_POINTER;
   ComPtr<IConnectionPointContainer> container;
-  HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, container.putVoid());
+  HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, container.PutVoid());
   if (FAILED(hr)) return hr;
   ComPtr<IConnectionPoint> point;
-  hr = container->FindConnectionPoint(eventIid, point.put());
+  hr = container->FindConnectionPoint(eventIid, point.Put());
   if (FAILED(hr)) return hr;
   std::uint32_t cookie = 0;
   hr = point->Advise(sink, &cookie);
@@ -152,7 +152,7 @@ HRESULT EventConnection::connect(IUnknown* source, const IID& eventIid, IUnknown
   return S_OK;
 }
 
-void EventConnection::disconnect() noexcept {
+void EventConnection::Disconnect() noexcept {
   if (point_ && cookie_) point_->Unadvise(cookie_);
   point_.reset();
   cookie_ = 0;

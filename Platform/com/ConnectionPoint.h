@@ -33,13 +33,13 @@ class ConnectionPoint final : public IConnectionPoint {
   HRESULT Unadvise(std::uint32_t cookie) noexcept override;
   HRESULT EnumConnections(void** enumerator) noexcept override;
 
-  const IID& eventIid() const noexcept { return eventIid_; }
-  std::size_t connectionCount() const noexcept;
+  const IID& EventIid() const noexcept { return eventIid_; }
+  std::size_t ConnectionCount() const noexcept;
 
   // Calls the event method `id` without arguments on every sink, in the order they were
   // advised, each held by a reference for the call. A sink's failure does not stop the others,
   // and a sink may unadvise itself from inside the call.
-  void fire(DISPID id) noexcept;
+  void Fire(DISPID id) noexcept;
 
  private:
   IConnectionPointContainer* container_;
@@ -48,7 +48,7 @@ class ConnectionPoint final : public IConnectionPoint {
 };
 
 // FindConnectionPoint over one point: a new reference to it when `iid` is its event interface.
-HRESULT findSingleConnectionPoint(ConnectionPoint& point, const IID& iid,
+HRESULT FindSingleConnectionPoint(ConnectionPoint& point, const IID& iid,
                                   IConnectionPoint** out) noexcept;
 
 // IConnectionPointContainer for an object with one event interface `EventIid`; list it in
@@ -66,13 +66,13 @@ class SingleConnectionPointContainer : public IConnectionPointContainer {
     return E_NOTIMPL;
   }
   HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) noexcept override {
-    return findSingleConnectionPoint(point_, iid, point);
+    return FindSingleConnectionPoint(point_, iid, point);
   }
 
-  ConnectionPoint& connectionPoint() noexcept { return point_; }
+  com::ConnectionPoint& ConnectionPoint() noexcept { return point_; }
 
  private:
-  ConnectionPoint point_;
+  com::ConnectionPoint point_;
 };
 
 // A client's event sink: an IDispatch that answers the event interface's id too, and calls the
@@ -81,9 +81,9 @@ class DispatchSink final : public ComObject<DispatchSink, IDispatch> {
  public:
   explicit DispatchSink(const IID& eventIid) noexcept : eventIid_(eventIid) {}
 
-  void on(DISPID id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
+  void On(DISPID id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
 
-  IUnknown* extraInterface(const IID& iid) noexcept;
+  IUnknown* ExtraInterface(const IID& iid) noexcept;
   HRESULT GetTypeInfoCount(std::uint32_t* count) noexcept override;
   HRESULT GetTypeInfo(std::uint32_t, LCID, ITypeInfo** info) noexcept override;
   HRESULT GetIDsOfNames(const IID&, char16_t** names, std::uint32_t count, LCID,
@@ -100,13 +100,13 @@ class DispatchSink final : public ComObject<DispatchSink, IDispatch> {
 class EventConnection {
  public:
   EventConnection() = default;
-  ~EventConnection() { disconnect(); }
+  ~EventConnection() { Disconnect(); }
   EventConnection(const EventConnection&) = delete;
   EventConnection& operator=(const EventConnection&) = delete;
 
-  HRESULT connect(IUnknown* source, const IID& eventIid, IUnknown* sink) noexcept;
-  void disconnect() noexcept;
-  bool connected() const noexcept { return cookie_ != 0; }
+  HRESULT Connect(IUnknown* source, const IID& eventIid, IUnknown* sink) noexcept;
+  void Disconnect() noexcept;
+  bool Connected() const noexcept { return cookie_ != 0; }
 
  private:
   ComPtr<IConnectionPoint> point_;

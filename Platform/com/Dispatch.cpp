@@ -4,7 +4,7 @@ namespace platform::com {
 
 namespace detail {
 
-HRESULT readInteger(const VARIANT& v, std::int64_t& out) noexcept {
+HRESULT ReadInteger(const VARIANT& v, std::int64_t& out) noexcept {
   const bool byRef = (v.vt & VT_BYREF) != 0;
   if (byRef && !v.byref) return E_POINTER;
   switch (v.vt & ~VT_BYREF) {
@@ -29,7 +29,7 @@ HRESULT readInteger(const VARIANT& v, std::int64_t& out) noexcept {
   }
 }
 
-HRESULT readBstr(const VARIANT& v, BSTR& out) noexcept {
+HRESULT ReadBstr(const VARIANT& v, BSTR& out) noexcept {
   if (v.vt == VT_BSTR) {
     out = v.bstrVal;
     return S_OK;
@@ -46,7 +46,7 @@ HRESULT readBstr(const VARIANT& v, BSTR& out) noexcept {
   return DISP_E_TYPEMISMATCH;
 }
 
-HRESULT readInterface(const VARIANT& v, VARTYPE type, IUnknown*& out) noexcept {
+HRESULT ReadInterface(const VARIANT& v, VARTYPE type, IUnknown*& out) noexcept {
   VARTYPE base = static_cast<VARTYPE>(v.vt & ~VT_BYREF);
   if (base != VT_DISPATCH && base != VT_UNKNOWN && v.vt != VT_EMPTY) return DISP_E_TYPEMISMATCH;
   if (type == VT_DISPATCH && base == VT_UNKNOWN) return DISP_E_TYPEMISMATCH;
@@ -65,7 +65,7 @@ HRESULT readInterface(const VARIANT& v, VARTYPE type, IUnknown*& out) noexcept {
 
 namespace {
 
-bool sameNameIgnoringCase(const char16_t* a, const char16_t* b) noexcept {
+bool SameNameIgnoringCase(const char16_t* a, const char16_t* b) noexcept {
   auto lower = [](char16_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c - 'A' + 'a') : c;
   };
@@ -76,14 +76,14 @@ bool sameNameIgnoringCase(const char16_t* a, const char16_t* b) noexcept {
 
 }  // namespace
 
-HRESULT dispatchIdsOfNames(std::span<const DispatchEntry> table, char16_t** names,
+HRESULT DispatchIdsOfNames(std::span<const DispatchEntry> table, char16_t** names,
                            std::uint32_t count, DISPID* ids) noexcept {
   if (!names || !ids) return E_POINTER;
   if (count == 0) return S_OK;
   for (std::uint32_t i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
   if (!names[0]) return DISP_E_UNKNOWNNAME;
   for (const DispatchEntry& entry : table) {
-    if (sameNameIgnoringCase(entry.name, names[0])) {
+    if (SameNameIgnoringCase(entry.name, names[0])) {
       ids[0] = entry.id;
       // Parameter names are not known: only positional arguments are supported.
       return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
@@ -92,7 +92,7 @@ HRESULT dispatchIdsOfNames(std::span<const DispatchEntry> table, char16_t** name
   return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT dispatchInvoke(std::span<const DispatchEntry> table, void* self, DISPID id, const IID& riid,
+HRESULT DispatchInvoke(std::span<const DispatchEntry> table, void* self, DISPID id, const IID& riid,
                        std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
                        std::uint32_t* argumentError) noexcept {
   if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;

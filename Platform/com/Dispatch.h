@@ -9,7 +9,7 @@
 //   };
 //   class COvTelnetE : public com::ComObject<COvTelnetE, com::DispatchImpl<COvTelnetE, IOvTelnetE>>
 //   {
-//       static std::span<const com::DispatchEntry> dispatchTable() { return table; }
+//       static std::span<const com::DispatchEntry> DispatchTable() { return table; }
 //   };
 //
 // Arguments arrive last first in DISPPARAMS. A parameter of pointer type (other than BSTR and the
@@ -30,7 +30,7 @@
 
 namespace platform::com {
 
-constexpr HRESULT DISP_E_NONAMEDARGS = hresult(0x80020007);
+constexpr HRESULT DISP_E_NONAMEDARGS = Hresult(0x80020007);
 
 using DispatchInvoker = HRESULT (*)(void* self, DISPPARAMS* params, VARIANT* result,
                                     std::uint32_t* argumentError);
@@ -43,10 +43,10 @@ struct DispatchEntry {
 };
 
 // Member lookup by name, case-insensitive (ASCII), as GetIDsOfNames answers it.
-HRESULT dispatchIdsOfNames(std::span<const DispatchEntry> table, char16_t** names,
+HRESULT DispatchIdsOfNames(std::span<const DispatchEntry> table, char16_t** names,
                            std::uint32_t count, DISPID* ids) noexcept;
 // Finds the entry for `id` and `flags` and calls it on `self` (the interface pointer of the table).
-HRESULT dispatchInvoke(std::span<const DispatchEntry> table, void* self, DISPID id, const IID& riid,
+HRESULT DispatchInvoke(std::span<const DispatchEntry> table, void* self, DISPID id, const IID& riid,
                        std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
                        std::uint32_t* argumentError) noexcept;
 
@@ -57,14 +57,14 @@ constexpr bool isOutParameter = std::is_pointer_v<P> && !std::is_same_v<P, BSTR>
                                 !std::is_same_v<P, IDispatch*> && !std::is_same_v<P, IUnknown*>;
 
 // Reads an integer of any integer variant type (also by reference) into `out`.
-HRESULT readInteger(const VARIANT& v, std::int64_t& out) noexcept;
-HRESULT readBstr(const VARIANT& v, BSTR& out) noexcept;
-HRESULT readInterface(const VARIANT& v, VARTYPE type, IUnknown*& out) noexcept;
+HRESULT ReadInteger(const VARIANT& v, std::int64_t& out) noexcept;
+HRESULT ReadBstr(const VARIANT& v, BSTR& out) noexcept;
+HRESULT ReadInterface(const VARIANT& v, VARTYPE type, IUnknown*& out) noexcept;
 
 template <class T>
-HRESULT readValue(const VARIANT& v, T& out) noexcept {
+HRESULT ReadValue(const VARIANT& v, T& out) noexcept {
   if constexpr (std::is_same_v<T, BSTR>) {
-    return readBstr(v, out);
+    return ReadBstr(v, out);
   } else if constexpr (std::is_same_v<T, IDispatch*> || std::is_same_v<T, IUnknown*>) {
     IUnknown* p = nullptr;
     HRESULT hr = readInterface(v, std::is_same_v<T, IDispatch*> ? VT_DISPATCH : VT_UNKNOWN, p);
@@ -73,7 +73,7 @@ HRESULT readValue(const VARIANT& v, T& out) noexcept {
   } else {
     static_assert(std::is_integral_v<T>, "unsupported in-parameter type");
     std::int64_t value = 0;
-    HRESULT hr = readInteger(v, value);
+    HRESULT hr = ReadInteger(v, value);
     if (FAILED(hr)) return hr;
     if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
         value > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
@@ -85,7 +85,7 @@ HRESULT readValue(const VARIANT& v, T& out) noexcept {
 
 // The variant types a by-reference argument may carry for an out-parameter of type V*.
 template <class V>
-bool acceptsByRef(VARTYPE type) noexcept {
+bool AcceptsByRef(VARTYPE type) noexcept {
   if (!(type & VT_BYREF)) return false;
   VARTYPE base = static_cast<VARTYPE>(type & ~VT_BYREF);
   if constexpr (std::is_same_v<V, BSTR>)
@@ -108,7 +108,7 @@ bool acceptsByRef(VARTYPE type) noexcept {
 
 // Stores a return value in the result variant, which takes ownership of texts and references.
 template <class V>
-void storeResult(V value, VARIANT* result) noexcept {
+void StoreResult(V value, VARIANT* result) noexcept {
   if (!result) {
     if constexpr (std::is_same_v<V, BSTR>)
       SysFreeString(value);
@@ -151,24 +151,24 @@ void storeResult(V value, VARIANT* result) noexcept {
 template <class P>
 struct ArgumentSlot {
   P value{};
-  HRESULT read(const VARIANT& v) noexcept { return readValue(v, value); }
-  void bindReturn() noexcept {}
-  void storeReturn(VARIANT*) noexcept {}
-  P pass() noexcept { return value; }
+  HRESULT Read(const VARIANT& v) noexcept { return ReadValue(v, value); }
+  void BindReturn() noexcept {}
+  void StoreReturn(VARIANT*) noexcept {}
+  P Pass() noexcept { return value; }
 };
 
 template <class V>
 struct OutSlot {
   V local{};
   V* target = nullptr;
-  HRESULT read(const VARIANT& v) noexcept {
-    if (!acceptsByRef<V>(v.vt)) return DISP_E_TYPEMISMATCH;
+  HRESULT Read(const VARIANT& v) noexcept {
+    if (!AcceptsByRef<V>(v.vt)) return DISP_E_TYPEMISMATCH;
     target = static_cast<V*>(v.byref);
     return S_OK;
   }
-  void bindReturn() noexcept { target = &local; }
-  void storeReturn(VARIANT* result) noexcept { storeResult<V>(local, result); }
-  V* pass() noexcept { return target; }
+  void BindReturn() noexcept { target = &local; }
+  void StoreReturn(VARIANT* result) noexcept { StoreResult<V>(local, result); }
+  V* Pass() noexcept { return target; }
 };
 
 template <class P>
@@ -189,7 +189,7 @@ struct MemberTraits<HRESULT (C::*)(P...)> {
 };
 
 template <auto Member, class C, class... P, std::size_t... I>
-HRESULT invokeUnpacked(C* object, DISPPARAMS* params, VARIANT* result, std::uint32_t* argumentError,
+HRESULT InvokeUnpacked(C* object, DISPPARAMS* params, VARIANT* result, std::uint32_t* argumentError,
                        std::tuple<P...>*, std::index_sequence<I...>) noexcept {
   constexpr std::size_t count = sizeof...(P);
   const std::uint32_t given = params ? params->cArgs : 0;
@@ -205,28 +205,28 @@ HRESULT invokeUnpacked(C* object, DISPPARAMS* params, VARIANT* result, std::uint
     if (FAILED(hr)) return;
     if (index < given) {
       std::size_t position = given - 1 - index;
-      hr = slot.read(params->rgvarg[position]);
+      hr = slot.Read(params->rgvarg[position]);
       if (FAILED(hr) && argumentError) *argumentError = static_cast<std::uint32_t>(position);
     } else {
-      slot.bindReturn();
+      slot.BindReturn();
     }
   };
   (fill(std::get<I>(slots), I), ...);
   (void)fill;
   if (FAILED(hr)) return hr;
-  HRESULT called = (object->*Member)(std::get<I>(slots).pass()...);
+  HRESULT called = (object->*Member)(std::get<I>(slots).Pass()...);
   if constexpr (count > 0) {
-    if (returnsLast) std::get<count - 1>(slots).storeReturn(result);
+    if (returnsLast) std::get<count - 1>(slots).StoreReturn(result);
   }
   return called;
 }
 
 template <auto Member>
-HRESULT invokeMember(void* self, DISPPARAMS* params, VARIANT* result,
+HRESULT InvokeMember(void* self, DISPPARAMS* params, VARIANT* result,
                      std::uint32_t* argumentError) noexcept {
   using Traits = MemberTraits<decltype(Member)>;
   using Parameters = typename Traits::Parameters;
-  return invokeUnpacked<Member>(static_cast<typename Traits::Class*>(self), params, result,
+  return InvokeUnpacked<Member>(static_cast<typename Traits::Class*>(self), params, result,
                                 argumentError, static_cast<Parameters*>(nullptr),
                                 std::make_index_sequence<std::tuple_size_v<Parameters>>());
 }
@@ -234,19 +234,19 @@ HRESULT invokeMember(void* self, DISPPARAMS* params, VARIANT* result,
 }  // namespace detail
 
 template <auto Member>
-constexpr DispatchEntry dispatchMethod(DISPID id, const char16_t* name) {
-  return {id, name, DISPATCH_METHOD, &detail::invokeMember<Member>};
+constexpr DispatchEntry DispatchMethod(DISPID id, const char16_t* name) {
+  return {id, name, DISPATCH_METHOD, &detail::InvokeMember<Member>};
 }
 template <auto Member>
-constexpr DispatchEntry dispatchGet(DISPID id, const char16_t* name) {
-  return {id, name, DISPATCH_PROPERTYGET, &detail::invokeMember<Member>};
+constexpr DispatchEntry DispatchGet(DISPID id, const char16_t* name) {
+  return {id, name, DISPATCH_PROPERTYGET, &detail::InvokeMember<Member>};
 }
 template <auto Member>
-constexpr DispatchEntry dispatchPut(DISPID id, const char16_t* name) {
-  return {id, name, DISPATCH_PROPERTYPUT, &detail::invokeMember<Member>};
+constexpr DispatchEntry DispatchPut(DISPID id, const char16_t* name) {
+  return {id, name, DISPATCH_PROPERTYPUT, &detail::InvokeMember<Member>};
 }
 
-// IDispatch of a dual interface `Interface` over `Derived::dispatchTable()`. Use it in place of the
+// IDispatch of a dual interface `Interface` over `Derived::DispatchTable()`. Use it in place of the
 // interface in ComObject's list; QueryInterface then answers the interface and IDispatch.
 template <class Derived, class Interface>
 class DispatchImpl : public Interface {
@@ -264,11 +264,11 @@ class DispatchImpl : public Interface {
   }
   HRESULT GetIDsOfNames(const IID&, char16_t** names, std::uint32_t count, LCID,
                         DISPID* ids) noexcept override {
-    return dispatchIdsOfNames(Derived::dispatchTable(), names, count, ids);
+    return DispatchIdsOfNames(Derived::DispatchTable(), names, count, ids);
   }
   HRESULT Invoke(DISPID id, const IID& riid, LCID, std::uint16_t flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO*, std::uint32_t* argumentError) noexcept override {
-    return dispatchInvoke(Derived::dispatchTable(), static_cast<Interface*>(this), id, riid, flags,
+    return DispatchInvoke(Derived::DispatchTable(), static_cast<Interface*>(this), id, riid, flags,
                           params, result, argumentError);
   }
 };

@@ -33,14 +33,14 @@ struct ServerDescription {
 // Writes the AppID entries first, then every class (ProgIDs with and without the version
 // suffix, CurVer, the class key with InprocServer32 = `modulePath`), then the type library keys.
 // Returns S_OK or the first failure (SELFREG_E_CLASS-style codes are not used: REGDB_E_WRITEREGDB).
-HRESULT registerServer(const ServerDescription& server, const std::string& modulePath) noexcept;
+HRESULT RegisterServer(const ServerDescription& server, const std::string& modulePath) noexcept;
 // Removes what registerServer wrote (classes, type library, then AppID); the CLSID, AppID,
 // TypeLib and Interface parent keys stay.
-HRESULT unregisterServer(const ServerDescription& server) noexcept;
+HRESULT UnregisterServer(const ServerDescription& server) noexcept;
 
 // The class object for `clsid` from a server's class list (CLASS_E_CLASSNOTAVAILABLE when the
 // server has no such class).
-HRESULT serverClassObject(const ServerDescription& server, const CLSID& clsid, const IID& iid,
+HRESULT ServerClassObject(const ServerDescription& server, const CLSID& clsid, const IID& iid,
                           void** object) noexcept;
 
 }  // namespace platform::com

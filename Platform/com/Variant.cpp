@@ -39,7 +39,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* source) noexcept {
     switch (copy.vt) {
       case VT_BSTR:
         if (source->bstrVal) {
-          copy.bstrVal = allocBstr(bstrView(source->bstrVal));
+          copy.bstrVal = AllocBstr(BstrView(source->bstrVal));
           if (!copy.bstrVal) return E_OUTOFMEMORY;
         }
         break;
@@ -58,49 +58,49 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* source) noexcept {
   return S_OK;
 }
 
-VARIANT variantEmpty() noexcept {
+VARIANT VariantEmpty() noexcept {
   VARIANT v;
   VariantInit(&v);
   return v;
 }
 
-VARIANT variantI4(std::int32_t value) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantI4(std::int32_t value) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = VT_I4;
   v.lVal = value;
   return v;
 }
 
-VARIANT variantUI4(std::uint32_t value) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantUI4(std::uint32_t value) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = VT_UI4;
   v.ulVal = value;
   return v;
 }
 
-VARIANT variantUI2(std::uint16_t value) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantUI2(std::uint16_t value) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = VT_UI2;
   v.uiVal = value;
   return v;
 }
 
-VARIANT variantBool(bool value) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantBool(bool value) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = VT_BOOL;
   v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
   return v;
 }
 
-VARIANT variantBstr(BSTR owned) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantBstr(BSTR owned) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = VT_BSTR;
   v.bstrVal = owned;
   return v;
 }
 
-VARIANT variantByRef(VARTYPE type, void* target) noexcept {
-  VARIANT v = variantEmpty();
+VARIANT VariantByRef(VARTYPE type, void* target) noexcept {
+  VARIANT v = VariantEmpty();
   v.vt = static_cast<VARTYPE>(type | VT_BYREF);
   v.byref = target;
   return v;

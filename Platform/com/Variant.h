@@ -82,13 +82,13 @@ HRESULT VariantClear(VARIANT* v) noexcept;
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* source) noexcept;
 
 // Builders for callers of Invoke; the variant takes ownership of a BSTR given to it.
-VARIANT variantEmpty() noexcept;
-VARIANT variantI4(std::int32_t value) noexcept;
-VARIANT variantUI4(std::uint32_t value) noexcept;
-VARIANT variantUI2(std::uint16_t value) noexcept;
-VARIANT variantBool(bool value) noexcept;
-VARIANT variantBstr(BSTR owned) noexcept;
-VARIANT variantByRef(VARTYPE type, void* target) noexcept;
+VARIANT VariantEmpty() noexcept;
+VARIANT VariantI4(std::int32_t value) noexcept;
+VARIANT VariantUI4(std::uint32_t value) noexcept;
+VARIANT VariantUI2(std::uint16_t value) noexcept;
+VARIANT VariantBool(bool value) noexcept;
+VARIANT VariantBstr(BSTR owned) noexcept;
+VARIANT VariantByRef(VARTYPE type, void* target) noexcept;
 
 // Owns one VARIANT and clears it on destruction.
 class Variant {

@@ -70,37 +70,37 @@ void TelnetComponent::DisconnectFromHost() {
 void TelnetComponent::OnConnected() {
   connectTimer_.stop();
   open_ = true;
-  emit connectedToHost();
+  emit ConnectedToHost();
 }
 
 void TelnetComponent::OnReadyRead() {
   const QByteArray chunk = socket_.readAll();
-  if (!chunk.isEmpty()) emit dataIn(chunk);
+  if (!chunk.isEmpty()) emit DataIn(chunk);
 }
 
 void TelnetComponent::OnDisconnected() {
   connectTimer_.stop();
   if (!open_) return;
   open_ = false;
-  emit disconnected();
+  emit Disconnected();
 }
 
 void TelnetComponent::OnSocketError(QAbstractSocket::SocketError socketError) {
-  // A close by the peer is the normal end of a console session, reported by disconnected().
+  // A close by the peer is the normal end of a console session, reported by Disconnected().
   if (socketError == QAbstractSocket::RemoteHostClosedError) return;
   connectTimer_.stop();
-  emit error(TelnetCodeFor(socketError));
+  emit Error(TelnetCodeFor(socketError));
   if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.abort();
   if (open_) {  // the socket ended without saying so
     open_ = false;
-    emit disconnected();
+    emit Disconnected();
   }
 }
 
 void TelnetComponent::OnConnectTimeout() {
   if (Connected()) return;
   socket_.abort();
-  emit error(kTelnetTimedOut);
+  emit Error(kTelnetTimedOut);
 }
 
 }  // namespace platform::inet

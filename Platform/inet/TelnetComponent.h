@@ -17,14 +17,14 @@ namespace platform::inet {
 // The fixed error codes of the component; 999 is kept for the sessions ("dropped while busy").
 enum TelnetErrorCode : int {
   kTelnetRefused = 100,     // nobody listens on the port
-  kTelnetPeerClosed = 101,  // not raised as an error: a close comes as disconnected()
+  kTelnetPeerClosed = 101,  // not raised as an error: a close comes as Disconnected()
   kTelnetHostNotFound = 102,
   kTelnetAccessDenied = 103,
   kTelnetNoResources = 104,
   kTelnetTimedOut = 105,      // the connect did not finish in time
   kTelnetNetworkError = 107,  // unreachable, reset, ...
   kTelnetAddressInUse = 108,
-  kTelnetNotConnected = 120,  // send() without a connection
+  kTelnetNotConnected = 120,  // Send() without a connection
   kTelnetBusy = 121,          // connectTo() while a connect runs or a connection is open
   kTelnetSendFailed = 122,
   kTelnetOther = 199,
@@ -54,22 +54,22 @@ class TelnetComponent : public QObject {
   void SetTimeoutSec(int seconds) { timeoutSec_ = seconds; }
   int TimeoutSec() const { return timeoutSec_; }
 
-  // Starts a connect and returns at once; the result comes as connectedToHost() or error(code).
+  // Starts a connect and returns at once; the result comes as ConnectedToHost() or Error(code).
   // Throws TelnetError(kTelnetBusy) while a connect runs or a connection is open.
   void ConnectTo(const QString& host, std::uint16_t port = 23);
   bool Connected() const;
   // Queues the bytes for sending; throws TelnetError when not connected or the socket refuses.
   void Send(const QByteArray& bytes);
   // Closes the connection (or abandons a connect). Pending output is written first. Emits
-  // disconnected() when a connection was open.
+  // Disconnected() when a connection was open.
   void DisconnectFromHost();
 
  signals:
-  void connectedToHost();
-  void dataIn(const QByteArray& chunk);
+  void ConnectedToHost();
+  void DataIn(const QByteArray& chunk);
   // The connection ended, by either side.
-  void disconnected();
-  void error(int code);
+  void Disconnected();
+  void Error(int code);
 
  private:
   void OnConnected();

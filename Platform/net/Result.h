@@ -12,20 +12,20 @@ namespace platform::net {
 class Status {
  public:
   Status() = default;
-  static Status ok() { return {}; }
+  static Status Ok() { return {}; }
   // errorNumber is an errno value (positive); 0 is turned into EIO so a failure never reads as
   // success.
-  static Status failure(int errorNumber, std::string message) {
+  static Status Failure(int errorNumber, std::string message) {
     Status s;
     s.error_ = errorNumber > 0 ? errorNumber : EIO;
     s.message_ = std::move(message);
     return s;
   }
 
-  bool isOk() const { return error_ == 0; }
-  explicit operator bool() const { return isOk(); }
-  int errorNumber() const { return error_; }
-  const std::string& message() const { return message_; }
+  bool IsOk() const { return error_ == 0; }
+  explicit operator bool() const { return IsOk(); }
+  int ErrorNumber() const { return error_; }
+  const std::string& Message() const { return message_; }
 
  private:
   int error_ = 0;
@@ -36,20 +36,20 @@ template <typename T>
 class Result {
  public:
   Result(T value) : value_(std::move(value)) {}
-  Result(Status failure)
-      : status_(failure.isOk() ? Status::failure(EIO, "no value") : std::move(failure)) {}
+  Result(net::Status failure)
+      : status_(failure.IsOk() ? net::Status::Failure(EIO, "no value") : std::move(failure)) {}
 
-  bool isOk() const { return value_.has_value(); }
-  explicit operator bool() const { return isOk(); }
-  const Status& status() const { return status_; }
-  // Only valid when isOk().
+  bool IsOk() const { return value_.has_value(); }
+  explicit operator bool() const { return IsOk(); }
+  const net::Status& Status() const { return status_; }
+  // Only valid when IsOk().
   T& value() { return *value_; }
   const T& value() const { return *value_; }
-  T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+  T ValueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
 
  private:
   std::optional<T> value_;
-  Status status_;
+  net::Status status_;
 };
 
 }  // namespace platform::net

@@ -15,31 +15,31 @@
 
 namespace platform::netcfg {
 using platform::process::ProcessRequest;
-using platform::process::startProcess;
-using platform::process::stopProcess;
-using platform::process::waitForProcess;
+using platform::process::StartProcess;
+using platform::process::StopProcess;
+using platform::process::WaitForProcess;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const std::string& path) {
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-bool processGone(pid_t pid) {
+bool ProcessGone(pid_t pid) {
   if (kill(pid, 0) != 0 && errno == ESRCH) return true;
   // A zombie waiting for its parent counts as gone.
-  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
   const size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -50,7 +50,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 }  // namespace
 
-bool isValidInterfaceName(const std::string& name) {
+bool IsValidInterfaceName(const std::string& name) {
   if (name.empty() || name.size() > 15 || name == "." || name == "..") return false;
   for (unsigned char c : name) {
     if (c <= ' ' || c == '/' || c == ':' || c >= 0x7f) return false;
@@ -58,7 +58,7 @@ bool isValidInterfaceName(const std::string& name) {
   return true;
 }
 
-std::string formatLease(const DhcpLease& lease) {
+std::string FormatLease(const DhcpLease& lease) {
   std::string dns;
   for (Ipv4Address d : lease.dnsServers) dns += (dns.empty() ? "" : " ") + d.ToString();
   return "ip=" + lease.address.ToString() + "\nmask=" + lease.mask.ToString() +
@@ -66,7 +66,7 @@ std::string formatLease(const DhcpLease& lease) {
          "\ndns=" + dns + "\nlease=" + std::to_string(lease.leaseSeconds) + "\n";
 }
 
-std::optional<DhcpLease> parseLease(const std::string& text) {
+std::optional<DhcpLease> ParseLease(const std::string& text) {
   DhcpLease lease;
   bool haveAddress = false;
   std::istringstream lines(text);
@@ -105,37 +105,37 @@ std::optional<DhcpLease> parseLease(const std::string& text) {
 
 DhcpClient::DhcpClient(DhcpClientSettings settings) : settings_(std::move(settings)) {}
 
-std::string DhcpClient::eventProgram() const {
+std::string DhcpClient::EventProgram() const {
   if (!settings_.eventProgram.empty()) return settings_.eventProgram;
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return (self.parent_path() / "netcfg-dhcp-event").string();
 }
 
-std::string DhcpClient::pidFile(const std::string& name) const {
+std::string DhcpClient::PidFile(const std::string& name) const {
   return settings_.stateDirectory + "/udhcpc-" + name + ".pid";
 }
 
-std::string DhcpClient::leaseFile(const std::string& name) const {
+std::string DhcpClient::LeaseFile(const std::string& name) const {
   return settings_.stateDirectory + "/" + name + ".lease";
 }
 
-Status DhcpClient::prepareStateDirectory() const {
+Status DhcpClient::PrepareStateDirectory() const {
   std::error_code ec;
   fs::create_directories(settings_.stateDirectory, ec);
   if (ec)
-    return Status::failure(ec.value(),
+    return Status::Failure(ec.value(),
                            "cannot create " + settings_.stateDirectory + ": " + ec.message());
   chmod(settings_.stateDirectory.c_str(), 0700);
-  return Status::ok();
+  return Status::Ok();
 }
 
-std::optional<pid_t> DhcpClient::runningClient(const std::string& name) const {
-  if (!isValidInterfaceName(name)) return std::nullopt;
-  const pid_t pid = static_cast<pid_t>(std::strtol(readFile(pidFile(name)).c_str(), nullptr, 10));
-  if (pid <= 0 || processGone(pid)) return std::nullopt;
+std::optional<pid_t> DhcpClient::RunningClient(const std::string& name) const {
+  if (!IsValidInterfaceName(name)) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(std::strtol(ReadFile(PidFile(name)).c_str(), nullptr, 10));
+  if (pid <= 0 || ProcessGone(pid)) return std::nullopt;
   // Only a udhcpc of this interface counts; the pid may belong to another program by now.
-  const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+  const std::string commandLine = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
   const std::string interfaceArgument = std::string("-i") + '\0' + name + '\0';
   if (commandLine.find("udhcpc") == std::string::npos ||
       commandLine.find(interfaceArgument) == std::string::npos)
@@ -143,82 +143,82 @@ std::optional<pid_t> DhcpClient::runningClient(const std::string& name) const {
   return pid;
 }
 
-std::optional<DhcpLease> DhcpClient::lease(const std::string& name) const {
-  if (!isValidInterfaceName(name)) return std::nullopt;
-  return parseLease(readFile(leaseFile(name)));
+std::optional<DhcpLease> DhcpClient::Lease(const std::string& name) const {
+  if (!IsValidInterfaceName(name)) return std::nullopt;
+  return ParseLease(ReadFile(LeaseFile(name)));
 }
 
-Status DhcpClient::start(const std::string& name) {
-  if (!isValidInterfaceName(name)) return Status::failure(EINVAL, "not an interface name: " + name);
-  if (runningClient(name)) return Status::ok();
-  if (auto s = prepareStateDirectory(); !s) return s;
-  const std::string program = eventProgram();
+Status DhcpClient::Start(const std::string& name) {
+  if (!IsValidInterfaceName(name)) return Status::Failure(EINVAL, "not an interface name: " + name);
+  if (RunningClient(name)) return Status::Ok();
+  if (auto s = PrepareStateDirectory(); !s) return s;
+  const std::string program = EventProgram();
   if (access(program.c_str(), X_OK) != 0)
-    return Status::failure(ENOENT, "the DHCP event program is missing: " + program);
+    return Status::Failure(ENOENT, "the DHCP event program is missing: " + program);
   std::error_code ignored;
-  fs::remove(leaseFile(name), ignored);
-  fs::remove(pidFile(name), ignored);
+  fs::remove(LeaseFile(name), ignored);
+  fs::remove(PidFile(name), ignored);
 
   ProcessRequest request;
   request.argv = settings_.clientCommand;
-  request.argv.insert(request.argv.end(), {"-i", name, "-p", pidFile(name), "-s", program, "-b",
+  request.argv.insert(request.argv.end(), {"-i", name, "-p", PidFile(name), "-s", program, "-b",
                                            "-t", std::to_string(settings_.discoverAttempts), "-T",
                                            std::to_string(settings_.discoverInterval)});
   request.extraEnvironment = {
       "ROUTELYNX_NETCFG_STATE=" + settings_.stateDirectory,
       "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile,
       std::string("ROUTELYNX_NETCFG_RESOLVED=") + (settings_.resolvedLink ? "1" : "")};
-  auto started = startProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
-  if (!started) return started.status();
+  auto started = StartProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
+  if (!started) return started.Status();
   // udhcpc goes on in the background once it has a lease, or after its discover attempts;
   // the process we started then ends.
   const auto limit =
       std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 10);
-  auto ended = waitForProcess(started.value(), limit);
+  auto ended = WaitForProcess(started.value(), limit);
   if (!ended) {
-    stopProcess(started.value());
-    return Status::failure(ETIMEDOUT, "udhcpc on " + name + " did not settle");
+    StopProcess(started.value());
+    return Status::Failure(ETIMEDOUT, "udhcpc on " + name + " did not settle");
   }
   if (ended.value() != 0)
-    return Status::failure(
+    return Status::Failure(
         EIO, "udhcpc on " + name + " failed with exit code " + std::to_string(ended.value()));
   // The background client rewrites the pid file a moment after the first process ended.
-  if (!waitUntil([&] { return runningClient(name).has_value(); }, 3s))
-    return Status::failure(ESRCH, "udhcpc on " + name + " did not stay");
-  return Status::ok();
+  if (!WaitUntil([&] { return RunningClient(name).has_value(); }, 3s))
+    return Status::Failure(ESRCH, "udhcpc on " + name + " did not stay");
+  return Status::Ok();
 }
 
-Status DhcpClient::stop(const std::string& name) {
-  const auto pid = runningClient(name);
-  if (!pid) return Status::ok();
+Status DhcpClient::Stop(const std::string& name) {
+  const auto pid = RunningClient(name);
+  if (!pid) return Status::Ok();
   kill(*pid, SIGTERM);
-  if (!waitUntil([&] { return processGone(*pid); }, 3s)) {
+  if (!WaitUntil([&] { return ProcessGone(*pid); }, 3s)) {
     kill(*pid, SIGKILL);
-    waitUntil([&] { return processGone(*pid); }, 2s);
+    WaitUntil([&] { return ProcessGone(*pid); }, 2s);
   }
   std::error_code ignored;
-  fs::remove(pidFile(name), ignored);
-  return Status::ok();
+  fs::remove(PidFile(name), ignored);
+  return Status::Ok();
 }
 
 Status DhcpClient::release(const std::string& name) {
-  const auto pid = runningClient(name);
-  if (!pid) return Status::failure(ESRCH, "no DHCP client runs on " + name);
+  const auto pid = RunningClient(name);
+  if (!pid) return Status::Failure(ESRCH, "no DHCP client runs on " + name);
   kill(*pid, SIGUSR2);
-  if (!waitUntil([&] { return !lease(name); }, 5s))
-    return Status::failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
-  return Status::ok();
+  if (!WaitUntil([&] { return !Lease(name); }, 5s))
+    return Status::Failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
+  return Status::Ok();
 }
 
-Status DhcpClient::renew(const std::string& name) {
-  const auto pid = runningClient(name);
-  if (!pid) return start(name);
+Status DhcpClient::Renew(const std::string& name) {
+  const auto pid = RunningClient(name);
+  if (!pid) return Start(name);
   kill(*pid, SIGUSR1);
   const auto limit =
       std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 2);
-  if (!waitUntil([&] { return lease(name).has_value(); }, limit))
-    return Status::failure(ETIMEDOUT, "no lease on " + name + " after the renewal");
-  return Status::ok();
+  if (!WaitUntil([&] { return Lease(name).has_value(); }, limit))
+    return Status::Failure(ETIMEDOUT, "no lease on " + name + " after the renewal");
+  return Status::Ok();
 }
 
 }  // namespace platform::netcfg

@@ -3,7 +3,7 @@
 // by its pid file. udhcpc calls the event program (netcfg-dhcp-event, built beside the
 // program) on each lease event; that program applies the lease to the link (address with the
 // lease's lifetime, default route) and writes it to <state folder>/<interface>.lease, where
-// lease() reads it.
+// Lease() reads it.
 
 #include "Platform/netcfg/Ipv4.h"
 #include "Platform/net/Result.h"
@@ -46,33 +46,33 @@ class DhcpClient {
 
   // Starts a client on the interface unless one runs already. Returns when it holds a lease
   // or has gone on in the background without one (after the discover attempts).
-  Status start(const std::string& interfaceName);
+  Status Start(const std::string& interfaceName);
   // Ends the client; what it configured stays.
-  Status stop(const std::string& interfaceName);
+  Status Stop(const std::string& interfaceName);
   // The client gives its lease back (the event program removes the address) and waits.
   Status release(const std::string& interfaceName);
   // Asks a running client to renew, or starts one.
-  Status renew(const std::string& interfaceName);
+  Status Renew(const std::string& interfaceName);
 
-  std::optional<pid_t> runningClient(const std::string& interfaceName) const;
-  std::optional<DhcpLease> lease(const std::string& interfaceName) const;
+  std::optional<pid_t> RunningClient(const std::string& interfaceName) const;
+  std::optional<DhcpLease> Lease(const std::string& interfaceName) const;
 
-  const DhcpClientSettings& settings() const { return settings_; }
-  std::string eventProgram() const;
+  const DhcpClientSettings& Settings() const { return settings_; }
+  std::string EventProgram() const;
 
  private:
-  std::string pidFile(const std::string& interfaceName) const;
-  std::string leaseFile(const std::string& interfaceName) const;
-  Status prepareStateDirectory() const;
+  std::string PidFile(const std::string& interfaceName) const;
+  std::string LeaseFile(const std::string& interfaceName) const;
+  Status PrepareStateDirectory() const;
 
   DhcpClientSettings settings_;
 };
 
 // The lease file's text (one "name=value" per line) and back.
-std::string formatLease(const DhcpLease& lease);
-std::optional<DhcpLease> parseLease(const std::string& text);
+std::string FormatLease(const DhcpLease& lease);
+std::optional<DhcpLease> ParseLease(const std::string& text);
 
 // The interface names a lease file may be written for: what a Linux link name may hold.
-bool isValidInterfaceName(const std::string& name);
+bool IsValidInterfaceName(const std::string& name);
 
 }  // namespace platform::netcfg

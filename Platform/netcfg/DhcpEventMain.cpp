@@ -19,12 +19,12 @@ using namespace platform::netcfg;
 
 namespace {
 
-std::string environment(const char* name) {
+std::string Environment(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
 
-int fail(const std::string& message) {
+int Fail(const std::string& message) {
   std::fprintf(stderr, "netcfg-dhcp-event: %s\n", message.c_str());
   return 1;
 }
@@ -32,15 +32,15 @@ int fail(const std::string& message) {
 // Removes the link's leased IPv4 addresses (those with a lifetime), except `keep`. Permanent
 // addresses are not the client's: the device search adds such temporary addresses to an
 // interface on DHCP, and a renewal must not take them away.
-void removeLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4Address keep) {
-  auto table = netlink.addresses(index);
+void RemoveLeasedAddresses(NetlinkRoute& netlink, int index, Ipv4Address keep) {
+  auto table = netlink.Addresses(index);
   if (!table) return;
   for (const auto& a : table.value()) {
-    if (a.expires() && a.address != keep) netlink.deleteAddress(index, a.address, a.prefixLength);
+    if (a.Expires() && a.address != keep) netlink.DeleteAddress(index, a.address, a.prefixLength);
   }
 }
 
-bool writeAtomically(const std::string& path, const std::string& text) {
+bool WriteAtomically(const std::string& path, const std::string& text) {
   const std::string temporary = path + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -54,67 +54,67 @@ bool writeAtomically(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return fail("no event given");
+  if (argc < 2) return Fail("no event given");
   const std::string event = argv[1];
-  const std::string name = environment("interface");
-  const std::string state = environment("ROUTELYNX_NETCFG_STATE");
-  if (!isValidInterfaceName(name)) return fail("not an interface name: " + name);
-  if (state.empty()) return fail("no state folder given");
+  const std::string name = Environment("interface");
+  const std::string state = Environment("ROUTELYNX_NETCFG_STATE");
+  if (!IsValidInterfaceName(name)) return Fail("not an interface name: " + name);
+  if (state.empty()) return Fail("no state folder given");
   const int index = static_cast<int>(if_nametoindex(name.c_str()));
-  if (index == 0) return fail("no interface " + name);
+  if (index == 0) return Fail("no interface " + name);
   const std::string leasePath = state + "/" + name + ".lease";
 
   NetlinkRoute netlink;
-  if (!netlink.openStatus()) return fail(netlink.openStatus().message());
+  if (!netlink.OpenStatus()) return Fail(netlink.OpenStatus().Message());
 
   if (event == "deconfig") {
-    removeLeasedAddresses(netlink, index, Ipv4Address());
+    RemoveLeasedAddresses(netlink, index, Ipv4Address());
     std::filesystem::remove(leasePath);
     return 0;
   }
   if (event != "bound" && event != "renew") return 0;  // leasefail, nak: nothing to change
 
   DhcpLease lease;
-  const auto address = Ipv4Address::Parse(environment("ip"));
-  const auto mask = Ipv4Address::Parse(environment("subnet"));
-  if (!address || !mask || !mask->PrefixOfMask()) return fail("the lease holds no usable address");
+  const auto address = Ipv4Address::Parse(Environment("ip"));
+  const auto mask = Ipv4Address::Parse(Environment("subnet"));
+  if (!address || !mask || !mask->PrefixOfMask()) return Fail("the lease holds no usable address");
   lease.address = *address;
   lease.mask = *mask;
-  std::istringstream routers(environment("router"));
+  std::istringstream routers(Environment("router"));
   std::string first;
   if (routers >> first && Ipv4Address::Parse(first)) lease.router = *Ipv4Address::Parse(first);
-  lease.server = Ipv4Address::Parse(environment("serverid")).value_or(Ipv4Address());
-  std::istringstream dns(environment("dns"));
+  lease.server = Ipv4Address::Parse(Environment("serverid")).value_or(Ipv4Address());
+  std::istringstream dns(Environment("dns"));
   for (std::string item; dns >> item;) {
     if (const auto a = Ipv4Address::Parse(item)) lease.dnsServers.push_back(*a);
   }
   lease.leaseSeconds =
-      static_cast<std::uint32_t>(std::strtoul(environment("lease").c_str(), nullptr, 10));
+      static_cast<std::uint32_t>(std::strtoul(Environment("lease").c_str(), nullptr, 10));
   if (lease.leaseSeconds == 0) lease.leaseSeconds = 3600;
 
   const unsigned prefix = *lease.mask.PrefixOfMask();
-  removeLeasedAddresses(netlink, index, lease.address);
+  RemoveLeasedAddresses(netlink, index, lease.address);
   // On renewal the address is there already: replacing it updates its lifetime.
-  if (auto s = netlink.addAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
-    return fail(s.message());
+  if (auto s = netlink.AddAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
+    return Fail(s.Message());
   if (lease.router) {
-    if (auto routes = netlink.routes()) {
+    if (auto routes = netlink.Routes()) {
       for (const auto& r : routes.value()) {
-        if (r.isDefault() && r.outIndex == index) netlink.deleteRoute(r);
+        if (r.IsDefault() && r.outIndex == index) netlink.DeleteRoute(r);
       }
     }
     RouteInfo route;
     route.gateway = lease.router;
     route.outIndex = index;
     route.protocol = 16;  // RTPROT_DHCP: the lease's, not a setting kept for the link
-    if (auto s = netlink.addRoute(route, true); !s) return fail(s.message());
+    if (auto s = netlink.AddRoute(route, true); !s) return Fail(s.Message());
   }
-  if (!writeAtomically(leasePath, formatLease(lease))) return fail("cannot write " + leasePath);
+  if (!WriteAtomically(leasePath, FormatLease(lease))) return Fail("cannot write " + leasePath);
   ResolverTarget resolver;
-  if (environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
+  if (Environment("ROUTELYNX_NETCFG_RESOLVED") == "1")
     resolver.kind = ResolverTarget::Kind::Resolved;
-  else if (resolver.file = environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
+  else if (resolver.file = Environment("ROUTELYNX_NETCFG_RESOLVER"); !resolver.file.empty())
     resolver.kind = ResolverTarget::Kind::File;
-  if (auto s = setResolverServers(resolver, name, lease.dnsServers); !s) return fail(s.message());
+  if (auto s = SetResolverServers(resolver, name, lease.dnsServers); !s) return Fail(s.Message());
   return 0;
 }

@@ -13,7 +13,7 @@ constexpr size_t kGroups[] = {4, 2, 2, 2, 6};
 
 }  // namespace
 
-std::string interfaceGuid(std::string_view name) {
+std::string InterfaceGuid(std::string_view name) {
   unsigned char bytes[kNameBytes] = {};
   for (size_t i = 0; i < name.size() && i < kNameBytes; ++i)
     bytes[i] = static_cast<unsigned char>(name[i]);
@@ -30,7 +30,7 @@ std::string interfaceGuid(std::string_view name) {
   return text + "}";
 }
 
-bool isBracedGuid(std::string_view text) {
+bool IsBracedGuid(std::string_view text) {
   if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
   for (size_t i = 1; i < 37; ++i) {
     const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
@@ -39,8 +39,8 @@ bool isBracedGuid(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> interfaceNameFromGuid(std::string_view text) {
-  if (!isBracedGuid(text)) return std::nullopt;
+std::optional<std::string> InterfaceNameFromGuid(std::string_view text) {
+  if (!IsBracedGuid(text)) return std::nullopt;
   std::string bytes;
   for (size_t i = 1; i + 1 < 37; ++i) {
     if (text[i] == '-') continue;
@@ -61,23 +61,23 @@ std::optional<std::string> interfaceNameFromGuid(std::string_view text) {
   return name;
 }
 
-std::string hardwareId(std::string_view bus, std::string_view name) {
+std::string HardwareId(std::string_view bus, std::string_view name) {
   return std::string(bus) + "\\IF_" + std::string(name) + "&";
 }
 
-std::string instanceId(std::string_view bus, std::string_view name, std::string_view busAddress) {
-  return hardwareId(bus, name) + "\\" +
+std::string InstanceId(std::string_view bus, std::string_view name, std::string_view busAddress) {
+  return HardwareId(bus, name) + "\\" +
          (busAddress.empty() ? std::string("0") : std::string(busAddress));
 }
 
-std::string busOfSubsystem(std::string_view subsystem) {
+std::string BusOfSubsystem(std::string_view subsystem) {
   if (subsystem == "pci") return "PCI";
   if (subsystem == "usb") return "USB";
   if (subsystem == "bluetooth") return "BTH";
   return "ROOT";
 }
 
-unsigned operationalStatus(bool adminUp, bool running, KernelOperState state) {
+unsigned OperationalStatus(bool adminUp, bool running, KernelOperState state) {
   if (!adminUp) return 0;
   switch (state) {
     case KernelOperState::Up:

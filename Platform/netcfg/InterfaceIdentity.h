@@ -18,25 +18,25 @@
 
 namespace platform::netcfg {
 
-std::string interfaceGuid(std::string_view interfaceName);
+std::string InterfaceGuid(std::string_view interfaceName);
 // The interface name of a braced GUID text made by interfaceGuid (case-insensitive); nothing
 // for any other text, or when the bytes do not form a valid interface name.
-std::optional<std::string> interfaceNameFromGuid(std::string_view guidText);
+std::optional<std::string> InterfaceNameFromGuid(std::string_view guidText);
 // True for a braced GUID text: 38 characters, hex digits and dashes in the 8-4-4-4-12 layout.
-bool isBracedGuid(std::string_view text);
+bool IsBracedGuid(std::string_view text);
 
 // bus: "PCI", "USB", "BTH" or "ROOT".
-std::string hardwareId(std::string_view bus, std::string_view interfaceName);
-std::string instanceId(std::string_view bus, std::string_view interfaceName,
+std::string HardwareId(std::string_view bus, std::string_view interfaceName);
+std::string InstanceId(std::string_view bus, std::string_view interfaceName,
                        std::string_view busAddress);
 // Maps a sysfs subsystem name ("pci", "usb", "bluetooth", anything else or none) to the bus.
-std::string busOfSubsystem(std::string_view subsystem);
+std::string BusOfSubsystem(std::string_view subsystem);
 
 enum class KernelOperState { Unknown, NotPresent, Down, LowerLayerDown, Testing, Dormant, Up };
 
 // admin up with carrier (operstate up, or unknown while running) -> 5; dormant -> 3;
 // down, lower layer down or not present -> 2; admin down -> 0.
-unsigned operationalStatus(bool adminUp, bool running, KernelOperState state);
+unsigned OperationalStatus(bool adminUp, bool running, KernelOperState state);
 
 enum MediaSubType : unsigned { MediaOther = 0, MediaWired = 1, MediaWireless = 2 };
 

@@ -19,14 +19,14 @@ constexpr std::string_view kInterfacesKey =
     "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
 constexpr std::string_view kPendingImportsKey = "SOFTWARE\\Routelynx\\netcfg\\PendingImports";
 
-std::string lower(std::string_view s) {
+std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return std::tolower(c); });
   return out;
 }
 
-std::vector<std::string> splitList(std::string_view text, std::string_view separators = ", ") {
+std::vector<std::string> SplitList(std::string_view text, std::string_view separators = ", ") {
   std::vector<std::string> items;
   std::string current;
   for (char c : text) {
@@ -44,15 +44,15 @@ std::vector<std::string> splitList(std::string_view text, std::string_view separ
 // Values as the registry holds them, before they are checked: name (lower case) -> strings.
 using RawValues = std::map<std::string, std::vector<std::string>>;
 
-Result<std::vector<Ipv4Address>> addressList(const RawValues& raw, const std::string& name) {
+Result<std::vector<Ipv4Address>> AddressList(const RawValues& raw, const std::string& name) {
   std::vector<Ipv4Address> list;
-  const auto it = raw.find(lower(name));
+  const auto it = raw.find(Lower(name));
   if (it == raw.end()) return list;
   for (const auto& text : it->second) {
-    for (const auto& item : splitList(text)) {
+    for (const auto& item : SplitList(text)) {
       const auto a = Ipv4Address::Parse(item);
       if (!a)
-        return Status::failure(EINVAL,
+        return Status::Failure(EINVAL,
                                name + " holds \"" + item + "\", which is not an IPv4 address");
       list.push_back(*a);
     }
@@ -60,13 +60,13 @@ Result<std::vector<Ipv4Address>> addressList(const RawValues& raw, const std::st
   return list;
 }
 
-const std::vector<std::string>& rawList(const RawValues& raw, const std::string& name) {
+const std::vector<std::string>& RawList(const RawValues& raw, const std::string& name) {
   static const std::vector<std::string> none;
-  const auto it = raw.find(lower(name));
+  const auto it = raw.find(Lower(name));
   return it == raw.end() ? none : it->second;
 }
 
-std::optional<unsigned> decimal(std::string_view digits, unsigned long limit) {
+std::optional<unsigned> Decimal(std::string_view digits, unsigned long limit) {
   if (digits.empty() || digits.size() > 10 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
@@ -76,20 +76,20 @@ std::optional<unsigned> decimal(std::string_view digits, unsigned long limit) {
 
 // "destination/prefix gateway metric [table N] [proto N] [scope N] [type N] [onlink] [src A]",
 // the destination a network of that prefix, every address of one family.
-std::optional<StoredRoute> parseRoute(std::string_view text) {
-  const std::vector<std::string> fields = splitList(text, " ");
+std::optional<StoredRoute> ParseRoute(std::string_view text) {
+  const std::vector<std::string> fields = SplitList(text, " ");
   if (fields.size() < 3) return std::nullopt;
   const auto slash = fields[0].find('/');
   if (slash == std::string::npos) return std::nullopt;
-  const auto destination = canonicalIpAddress(std::string_view(fields[0]).substr(0, slash));
-  const auto gateway = canonicalIpAddress(fields[1]);
-  const auto metric = decimal(fields[2], 0xffffffffUL);
+  const auto destination = CanonicalIpAddress(std::string_view(fields[0]).substr(0, slash));
+  const auto gateway = CanonicalIpAddress(fields[1]);
+  const auto metric = Decimal(fields[2], 0xffffffffUL);
   if (!destination || !gateway || !metric || gateway->first != destination->first)
     return std::nullopt;
   StoredRoute r;
   r.family = destination->first;
   const auto prefix =
-      decimal(std::string_view(fields[0]).substr(slash + 1), r.family == AF_INET ? 32 : 128);
+      Decimal(std::string_view(fields[0]).substr(slash + 1), r.family == AF_INET ? 32 : 128);
   if (!prefix) return std::nullopt;
   if (r.family == AF_INET) {
     const Ipv4Address network = *Ipv4Address::Parse(destination->second);
@@ -117,7 +117,7 @@ std::optional<StoredRoute> parseRoute(std::string_view text) {
     if (i + 1 >= fields.size()) return std::nullopt;
     const std::string& value = fields[++i];
     if (key == "src") {
-      const auto source = canonicalIpAddress(value);
+      const auto source = CanonicalIpAddress(value);
       if (!source || source->first != r.family) return std::nullopt;
       r.source = source->second;
       continue;
@@ -127,14 +127,14 @@ std::optional<StoredRoute> parseRoute(std::string_view text) {
                        : key == "scope" ? &r.scope
                        : key == "type"  ? &r.type
                                         : nullptr;
-    const auto number = decimal(value, key == "table" ? 0xffffffffUL : 255);
+    const auto number = Decimal(value, key == "table" ? 0xffffffffUL : 255);
     if (!target || !number) return std::nullopt;
     *target = *number;
   }
   return r;
 }
 
-std::string formatRoute(const StoredRoute& r) {
+std::string FormatRoute(const StoredRoute& r) {
   const std::string none = r.family == AF_INET6 ? "::" : "0.0.0.0";
   std::string text = r.destination + " " + (r.gateway.empty() ? none : r.gateway) + " " +
                      std::to_string(r.metric) + " table " + std::to_string(r.table) + " proto " +
@@ -146,51 +146,51 @@ std::string formatRoute(const StoredRoute& r) {
 }
 
 // "address link-address".
-std::optional<LinkNeighbour> parseNeighbour(std::string_view text) {
-  const std::vector<std::string> fields = splitList(text, " ");
+std::optional<LinkNeighbour> ParseNeighbour(std::string_view text) {
+  const std::vector<std::string> fields = SplitList(text, " ");
   if (fields.size() != 2) return std::nullopt;
-  const auto address = canonicalIpAddress(fields[0]);
+  const auto address = CanonicalIpAddress(fields[0]);
   const std::string& link = fields[1];
   const bool linkAddress =
       !link.empty() && link.size() <= 3 * 32 - 1 && (link.size() + 1) % 3 == 0 &&
       std::all_of(link.begin(), link.end(),
                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':'; });
   if (!address || !linkAddress) return std::nullopt;
-  return LinkNeighbour{address->second, lower(link)};
+  return LinkNeighbour{address->second, Lower(link)};
 }
 
 // Each non-empty string of a multi-string value through the parser, into out.
 template <typename Parser, typename T>
-Status parseEach(const RawValues& raw, const std::string& name, Parser parse, const char* what,
+Status ParseEach(const RawValues& raw, const std::string& name, Parser parse, const char* what,
                  std::vector<T>& out) {
-  for (const auto& text : rawList(raw, name)) {
+  for (const auto& text : RawList(raw, name)) {
     if (text.empty()) continue;
     const auto item = parse(text);
     if (!item)
-      return Status::failure(EINVAL, name + " holds \"" + text + "\", which is not " + what);
+      return Status::Failure(EINVAL, name + " holds \"" + text + "\", which is not " + what);
     out.push_back(*item);
   }
-  return Status::ok();
+  return Status::Ok();
 }
 
-Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp) {
+Result<InterfaceSettings> SettingsFrom(const RawValues& raw, bool enableDhcp) {
   InterfaceSettings s;
   s.enableDhcp = enableDhcp;
-  auto addresses = addressList(raw, "IPAddress");
-  auto masks = addressList(raw, "SubnetMask");
-  auto gateways = addressList(raw, "DefaultGateway");
-  auto servers = addressList(raw, "NameServer");
-  auto dhcp = addressList(raw, "DhcpServer");
+  auto addresses = AddressList(raw, "IPAddress");
+  auto masks = AddressList(raw, "SubnetMask");
+  auto gateways = AddressList(raw, "DefaultGateway");
+  auto servers = AddressList(raw, "NameServer");
+  auto dhcp = AddressList(raw, "DhcpServer");
   for (const auto* r : {&addresses, &masks, &gateways, &servers, &dhcp}) {
-    if (!*r) return r->status();
+    if (!*r) return r->Status();
   }
   if (addresses.value().size() != masks.value().size())
-    return Status::failure(EINVAL, "IPAddress and SubnetMask do not pair up");
+    return Status::Failure(EINVAL, "IPAddress and SubnetMask do not pair up");
   for (size_t i = 0; i < addresses.value().size(); ++i) {
     if (addresses.value()[i].IsZero() && masks.value()[i].IsZero())
       continue;  // Windows writes 0.0.0.0/0.0.0.0 for "no static address"
     if (addresses.value()[i].IsZero() || !masks.value()[i].PrefixOfMask())
-      return Status::failure(
+      return Status::Failure(
           EINVAL, "not a usable address and mask: " + addresses.value()[i].ToString() + " " +
                       masks.value()[i].ToString());
     s.addresses.emplace_back(addresses.value()[i], masks.value()[i]);
@@ -198,70 +198,70 @@ Result<InterfaceSettings> settingsFrom(const RawValues& raw, bool enableDhcp) {
   s.gateways = gateways.value();
   s.nameServers = servers.value();
   if (dhcp.value().size() > 1)
-    return Status::failure(EINVAL, "DhcpServer holds more than one address");
+    return Status::Failure(EINVAL, "DhcpServer holds more than one address");
   s.dhcpServer = dhcp.value().empty() ? Ipv4Address() : dhcp.value().front();
-  if (auto read = parseEach(raw, "Routes", parseRoute, "a route", s.routes); !read) return read;
+  if (auto read = ParseEach(raw, "Routes", ParseRoute, "a route", s.routes); !read) return read;
   if (auto read =
-          parseEach(raw, "Neighbours", parseNeighbour, "\"address link-address\"", s.neighbours);
+          ParseEach(raw, "Neighbours", ParseNeighbour, "\"address link-address\"", s.neighbours);
       !read)
     return read;
-  if (auto read = parseEach(raw, "IPv6Address", canonicalIpv6Prefix, "an IPv6 address/prefix",
+  if (auto read = ParseEach(raw, "IPv6Address", CanonicalIpv6Prefix, "an IPv6 address/prefix",
                             s.ipv6Addresses);
       !read)
     return read;
   return s;
 }
 
-std::vector<std::string> texts(const std::vector<Ipv4Address>& list) {
+std::vector<std::string> Texts(const std::vector<Ipv4Address>& list) {
   std::vector<std::string> out;
   for (Ipv4Address a : list) out.push_back(a.ToString());
   return out;
 }
 
-Status checkGuid(std::string_view guid) {
-  if (!isBracedGuid(guid))
-    return Status::failure(EINVAL, "not an interface GUID: " + std::string(guid));
-  return Status::ok();
+Status CheckGuid(std::string_view guid) {
+  if (!IsBracedGuid(guid))
+    return Status::Failure(EINVAL, "not an interface GUID: " + std::string(guid));
+  return Status::Ok();
 }
 
 }  // namespace
 
-std::string InterfaceSettingsStore::keyPath(std::string_view guid) {
+std::string InterfaceSettingsStore::KeyPath(std::string_view guid) {
   return std::string(kInterfacesKey) + "\\" + std::string(guid);
 }
 
-Result<std::optional<InterfaceSettings>> InterfaceSettingsStore::load(std::string_view guid) const {
-  if (auto s = checkGuid(guid); !s) return s;
+Result<std::optional<InterfaceSettings>> InterfaceSettingsStore::Load(std::string_view guid) const {
+  if (auto s = CheckGuid(guid); !s) return s;
   try {
-    auto key = registry_.OpenReadOnly(platform::win::Hive::LocalMachine, keyPath(guid));
+    auto key = registry_.OpenReadOnly(platform::win::Hive::LocalMachine, KeyPath(guid));
     if (!key) return std::optional<InterfaceSettings>{};
     RawValues raw;
     for (const auto& name : key->ValueNames()) {
       const auto type = key->ValueType(name);
       if (type == platform::win::RegistryValueType::MultiString)
-        raw[lower(name)] = key->ReadMultiString(name);
+        raw[Lower(name)] = key->ReadMultiString(name);
       else if (type == platform::win::RegistryValueType::String ||
                type == platform::win::RegistryValueType::ExpandString)
-        raw[lower(name)] = {key->ReadString(name)};
+        raw[Lower(name)] = {key->ReadString(name)};
     }
     const bool dhcp = key->ValueType("EnableDHCP") == platform::win::RegistryValueType::Dword &&
                       key->ReadInt("EnableDHCP") != 0;
-    auto settings = settingsFrom(raw, dhcp);
+    auto settings = SettingsFrom(raw, dhcp);
     if (!settings)
-      return Status::failure(EINVAL, "the settings of " + std::string(guid) +
-                                         " are damaged: " + settings.status().message());
+      return Status::Failure(EINVAL, "the settings of " + std::string(guid) +
+                                         " are damaged: " + settings.Status().Message());
     return std::optional<InterfaceSettings>(settings.value());
   } catch (const std::exception& e) {
-    return Status::failure(EIO,
+    return Status::Failure(EIO,
                            "cannot read the settings of " + std::string(guid) + ": " + e.what());
   }
 }
 
-Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettings& s) {
-  if (auto c = checkGuid(guid); !c) return c;
+Status InterfaceSettingsStore::Save(std::string_view guid, const InterfaceSettings& s) {
+  if (auto c = CheckGuid(guid); !c) return c;
   try {
-    auto key = registry_.Open(platform::win::Hive::LocalMachine, keyPath(guid), true);
-    if (!key) return Status::failure(EACCES, "cannot write the settings of " + std::string(guid));
+    auto key = registry_.Open(platform::win::Hive::LocalMachine, KeyPath(guid), true);
+    if (!key) return Status::Failure(EACCES, "cannot write the settings of " + std::string(guid));
     std::vector<Ipv4Address> addresses, masks;
     for (const auto& [a, m] : s.addresses) {
       addresses.push_back(a);
@@ -272,44 +272,44 @@ Status InterfaceSettingsStore::save(std::string_view guid, const InterfaceSettin
       masks.emplace_back();
     }
     key->WriteInt("EnableDHCP", s.enableDhcp ? 1 : 0);
-    key->WriteMultiString("IPAddress", texts(addresses));
-    key->WriteMultiString("SubnetMask", texts(masks));
-    key->WriteMultiString("DefaultGateway", texts(s.gateways));
+    key->WriteMultiString("IPAddress", Texts(addresses));
+    key->WriteMultiString("SubnetMask", Texts(masks));
+    key->WriteMultiString("DefaultGateway", Texts(s.gateways));
     std::string servers;
-    for (const auto& t : texts(s.nameServers)) servers += (servers.empty() ? "" : ",") + t;
+    for (const auto& t : Texts(s.nameServers)) servers += (servers.empty() ? "" : ",") + t;
     key->WriteString("NameServer", servers);
     key->WriteString("DhcpServer", s.dhcpServer ? s.dhcpServer.ToString() : std::string());
     std::vector<std::string> routes;
-    for (const auto& r : s.routes) routes.push_back(formatRoute(r));
+    for (const auto& r : s.routes) routes.push_back(FormatRoute(r));
     key->WriteMultiString("Routes", routes);
     key->WriteMultiString("IPv6Address", s.ipv6Addresses);
     std::vector<std::string> neighbours;
     for (const auto& n : s.neighbours) neighbours.push_back(n.address + " " + n.linkAddress);
     key->WriteMultiString("Neighbours", neighbours);
-    return Status::ok();
+    return Status::Ok();
   } catch (const std::exception& e) {
-    return Status::failure(EIO,
+    return Status::Failure(EIO,
                            "cannot write the settings of " + std::string(guid) + ": " + e.what());
   }
 }
 
-Status InterfaceSettingsStore::exportTo(std::string_view guid,
+Status InterfaceSettingsStore::ExportTo(std::string_view guid,
                                         const std::filesystem::path& file) const {
-  if (auto c = checkGuid(guid); !c) return c;
+  if (auto c = CheckGuid(guid); !c) return c;
   try {
-    registry_.ExportKey(platform::win::Hive::LocalMachine, keyPath(guid), file);
-    return Status::ok();
+    registry_.ExportKey(platform::win::Hive::LocalMachine, KeyPath(guid), file);
+    return Status::Ok();
   } catch (const std::exception& e) {
-    return Status::failure(EIO,
+    return Status::Failure(EIO,
                            "cannot export the settings of " + std::string(guid) + ": " + e.what());
   }
 }
 
-Status InterfaceSettingsStore::importFrom(std::string_view guid,
+Status InterfaceSettingsStore::ImportFrom(std::string_view guid,
                                           const std::filesystem::path& file) {
-  if (auto c = checkGuid(guid); !c) return c;
+  if (auto c = CheckGuid(guid); !c) return c;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Status::failure(ENOENT, "cannot open " + file.string());
+  if (!in) return Status::Failure(ENOENT, "cannot open " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
 
@@ -317,16 +317,16 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid,
   try {
     changes = platform::win::ParseRegistryText(text.str(), file.string());
   } catch (const std::exception& e) {
-    return Status::failure(EINVAL, e.what());
+    return Status::Failure(EINVAL, e.what());
   }
   std::vector<std::string> expectedPath;
-  for (const auto& part : platform::win::SplitKeyPath(keyPath(guid)))
-    expectedPath.push_back(lower(part));
+  for (const auto& part : platform::win::SplitKeyPath(KeyPath(guid)))
+    expectedPath.push_back(Lower(part));
   const auto isOurKey = [&](const platform::win::RegistryChange& c) {
     if (c.hive != platform::win::Hive::LocalMachine || c.path.size() != expectedPath.size())
       return false;
     for (size_t i = 0; i < c.path.size(); ++i) {
-      if (lower(c.path[i]) != expectedPath[i]) return false;
+      if (Lower(c.path[i]) != expectedPath[i]) return false;
     }
     return true;
   };
@@ -340,61 +340,61 @@ Status InterfaceSettingsStore::importFrom(std::string_view guid,
   for (const auto& c : changes) {
     if (!isOurKey(c) || c.kind == platform::win::RegistryChange::Kind::DeleteKey ||
         c.kind == platform::win::RegistryChange::Kind::DeleteValue)
-      return Status::failure(
+      return Status::Failure(
           EINVAL, file.string() + " changes more than the settings of " + std::string(guid));
     sawKey = true;
     if (c.kind != platform::win::RegistryChange::Kind::SetValue) continue;
-    const std::string name = lower(c.value.name);
+    const std::string name = Lower(c.value.name);
     if (std::find(std::begin(known), std::end(known), name) == std::end(known))
-      return Status::failure(EINVAL,
+      return Status::Failure(EINVAL,
                              file.string() + " holds an unknown value \"" + c.value.name + "\"");
     const auto type = static_cast<platform::win::RegistryValueType>(c.value.type);
     if (name == "enabledhcp") {
       if (type != platform::win::RegistryValueType::Dword || c.value.data.size() != 4)
-        return Status::failure(EINVAL, "EnableDHCP is not a dword in " + file.string());
+        return Status::Failure(EINVAL, "EnableDHCP is not a dword in " + file.string());
       enableDhcp = (c.value.data[0] | c.value.data[1] | c.value.data[2] | c.value.data[3]) != 0;
     } else if (type == platform::win::RegistryValueType::MultiString) {
       raw[name] = platform::win::DecodeMultiStringData(c.value.data);
     } else if (type == platform::win::RegistryValueType::String) {
       raw[name] = {platform::win::DecodeStringData(c.value.data)};
     } else {
-      return Status::failure(EINVAL, c.value.name + " has the wrong type in " + file.string());
+      return Status::Failure(EINVAL, c.value.name + " has the wrong type in " + file.string());
     }
   }
   if (!sawKey)
-    return Status::failure(EINVAL, file.string() + " holds no settings of " + std::string(guid));
-  auto settings = settingsFrom(raw, enableDhcp);
-  if (!settings) return Status::failure(EINVAL, file.string() + ": " + settings.status().message());
-  if (auto saved = save(guid, settings.value()); !saved) return saved;
+    return Status::Failure(EINVAL, file.string() + " holds no settings of " + std::string(guid));
+  auto settings = SettingsFrom(raw, enableDhcp);
+  if (!settings) return Status::Failure(EINVAL, file.string() + ": " + settings.Status().Message());
+  if (auto saved = Save(guid, settings.value()); !saved) return saved;
   try {
     auto pending = registry_.Open(platform::win::Hive::LocalMachine, kPendingImportsKey, true);
     if (!pending)
-      return Status::failure(EACCES, "cannot mark the imported settings of " + std::string(guid));
-    pending->WriteInt(lower(guid), 1);
-    return Status::ok();
+      return Status::Failure(EACCES, "cannot mark the imported settings of " + std::string(guid));
+    pending->WriteInt(Lower(guid), 1);
+    return Status::Ok();
   } catch (const std::exception& e) {
-    return Status::failure(
+    return Status::Failure(
         EIO, "cannot mark the imported settings of " + std::string(guid) + ": " + e.what());
   }
 }
 
-Result<bool> InterfaceSettingsStore::importPending(std::string_view guid) const {
+Result<bool> InterfaceSettingsStore::ImportPending(std::string_view guid) const {
   try {
     auto pending = registry_.OpenReadOnly(platform::win::Hive::LocalMachine, kPendingImportsKey);
-    return Result<bool>(pending != nullptr && pending->ValueExists(lower(guid)));
+    return Result<bool>(pending != nullptr && pending->ValueExists(Lower(guid)));
   } catch (const std::exception& e) {
-    return Status::failure(EIO,
+    return Status::Failure(EIO,
                            "cannot read the imported settings marks: " + std::string(e.what()));
   }
 }
 
-Status InterfaceSettingsStore::clearImportPending(std::string_view guid) {
+Status InterfaceSettingsStore::ClearImportPending(std::string_view guid) {
   try {
     if (auto pending = registry_.Open(platform::win::Hive::LocalMachine, kPendingImportsKey, false))
-      pending->DeleteValue(lower(guid));
-    return Status::ok();
+      pending->DeleteValue(Lower(guid));
+    return Status::Ok();
   } catch (const std::exception& e) {
-    return Status::failure(
+    return Status::Failure(
         EIO, "cannot clear the imported settings mark of " + std::string(guid) + ": " + e.what());
   }
 }

@@ -52,25 +52,25 @@ class InterfaceSettingsStore {
   explicit InterfaceSettingsStore(platform::win::Registry& registry) : registry_(registry) {}
 
   // The key path below HKEY_LOCAL_MACHINE for a braced interface GUID.
-  static std::string keyPath(std::string_view guid);
+  static std::string KeyPath(std::string_view guid);
 
   // Nothing when the interface has no entry; a failure when the entry cannot be read or holds
   // values that are not addresses.
-  Result<std::optional<InterfaceSettings>> load(std::string_view guid) const;
-  Status save(std::string_view guid, const InterfaceSettings& settings);
+  Result<std::optional<InterfaceSettings>> Load(std::string_view guid) const;
+  Status Save(std::string_view guid, const InterfaceSettings& settings);
 
   // Writes the interface's key in the regedit text layout.
-  Status exportTo(std::string_view guid, const std::filesystem::path& file) const;
+  Status ExportTo(std::string_view guid, const std::filesystem::path& file) const;
   // Reads a file written by exportTo and stores its settings for that interface. The file
   // must hold exactly the key of `guid` and only the values above, each well formed;
   // otherwise nothing is stored and the failure says why.
-  Status importFrom(std::string_view guid, const std::filesystem::path& file);
+  Status ImportFrom(std::string_view guid, const std::filesystem::path& file);
 
   // An imported entry is what the interface is to have until switching it on has applied it;
   // until then it wins over the kernel's live state. Kept apart from the interface's key, so
   // an export never carries it.
-  Result<bool> importPending(std::string_view guid) const;
-  Status clearImportPending(std::string_view guid);
+  Result<bool> ImportPending(std::string_view guid) const;
+  Status ClearImportPending(std::string_view guid);
 
  private:
   platform::win::Registry& registry_;

@@ -5,7 +5,7 @@
 
 namespace platform::netcfg {
 
-std::optional<std::string> canonicalIpv6Prefix(std::string_view text) {
+std::optional<std::string> CanonicalIpv6Prefix(std::string_view text) {
   const auto slash = text.find('/');
   if (slash == std::string_view::npos || slash + 1 >= text.size()) return std::nullopt;
   const std::string_view digits = text.substr(slash + 1);
@@ -22,7 +22,7 @@ std::optional<std::string> canonicalIpv6Prefix(std::string_view text) {
   return std::string(out) + "/" + std::to_string(prefix);
 }
 
-std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view text) {
+std::optional<std::pair<int, std::string>> CanonicalIpAddress(std::string_view text) {
   const std::string address(text);
   for (const int family : {AF_INET, AF_INET6}) {
     in6_addr binary{};

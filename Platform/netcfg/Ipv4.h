@@ -20,10 +20,10 @@ using platform::net::Status;
 
 // An IPv6 address with its prefix length ("2001:db8::2/64"), in the canonical text form;
 // nothing for anything else (a missing or out-of-range prefix included).
-std::optional<std::string> canonicalIpv6Prefix(std::string_view text);
+std::optional<std::string> CanonicalIpv6Prefix(std::string_view text);
 
 // An IPv4 or IPv6 address without a prefix in its canonical text form, with its family
 // (AF_INET or AF_INET6); nothing for anything else.
-std::optional<std::pair<int, std::string>> canonicalIpAddress(std::string_view text);
+std::optional<std::pair<int, std::string>> CanonicalIpAddress(std::string_view text);
 
 }  // namespace platform::netcfg

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int errnoOf(int nlError) {
+int ErrnoOf(int nlError) {
   switch (nlError < 0 ? -nlError : nlError) {
     case NLE_EXIST:
       return EEXIST;
@@ -52,8 +52,8 @@ int errnoOf(int nlError) {
   }
 }
 
-Status nlFailure(int nlError, const std::string& what) {
-  return Status::failure(errnoOf(nlError), what + ": " + nl_geterror(nlError));
+Status NlFailure(int nlError, const std::string& what) {
+  return Status::Failure(ErrnoOf(nlError), what + ": " + nl_geterror(nlError));
 }
 
 template <typename T, void (*Free)(T*)>
@@ -62,71 +62,71 @@ struct Deleter {
     if (p) Free(p);
   }
 };
-void putCache(nl_cache* c) { nl_cache_free(c); }
-void putAddr(nl_addr* a) { nl_addr_put(a); }
-void putLink(rtnl_link* l) { rtnl_link_put(l); }
-void putRtAddr(rtnl_addr* a) { rtnl_addr_put(a); }
-void putRoute(rtnl_route* r) { rtnl_route_put(r); }
-void putNeigh(rtnl_neigh* n) { rtnl_neigh_put(n); }
-using CachePtr = std::unique_ptr<nl_cache, Deleter<nl_cache, putCache>>;
-using AddrPtr = std::unique_ptr<nl_addr, Deleter<nl_addr, putAddr>>;
-using LinkPtr = std::unique_ptr<rtnl_link, Deleter<rtnl_link, putLink>>;
-using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, putRtAddr>>;
-using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, putRoute>>;
-using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, putNeigh>>;
+void PutCache(nl_cache* c) { nl_cache_free(c); }
+void PutAddr(nl_addr* a) { nl_addr_put(a); }
+void PutLink(rtnl_link* l) { rtnl_link_put(l); }
+void PutRtAddr(rtnl_addr* a) { rtnl_addr_put(a); }
+void PutRoute(rtnl_route* r) { rtnl_route_put(r); }
+void PutNeigh(rtnl_neigh* n) { rtnl_neigh_put(n); }
+using CachePtr = std::unique_ptr<nl_cache, Deleter<nl_cache, PutCache>>;
+using AddrPtr = std::unique_ptr<nl_addr, Deleter<nl_addr, PutAddr>>;
+using LinkPtr = std::unique_ptr<rtnl_link, Deleter<rtnl_link, PutLink>>;
+using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, PutRtAddr>>;
+using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, PutRoute>>;
+using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, PutNeigh>>;
 
-AddrPtr makeAddress(Ipv4Address address, unsigned prefixLength) {
+AddrPtr MakeAddress(Ipv4Address address, unsigned prefixLength) {
   const uint32_t networkOrder = address.NetworkOrder();
   AddrPtr a(nl_addr_build(AF_INET, &networkOrder, sizeof networkOrder));
   if (a) nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
   return a;
 }
 
-Ipv4Address ipv4Of(nl_addr* a) {
+Ipv4Address Ipv4Of(nl_addr* a) {
   if (!a || nl_addr_get_family(a) != AF_INET || nl_addr_get_len(a) != 4) return {};
   uint32_t networkOrder;
   std::memcpy(&networkOrder, nl_addr_get_binary_addr(a), 4);
   return Ipv4Address::FromNetworkOrder(networkOrder);
 }
 
-Status readAddressTable(nl_sock* socket, CachePtr& cache) {
+Status ReadAddressTable(nl_sock* socket, CachePtr& cache) {
   nl_cache* raw = nullptr;
   const int err = rtnl_addr_alloc_cache(socket, &raw);
-  if (err < 0) return nlFailure(err, "cannot read the address table");
+  if (err < 0) return NlFailure(err, "cannot read the address table");
   cache.reset(raw);
-  return Status::ok();
+  return Status::Ok();
 }
 
-Status readRouteTable(nl_sock* socket, int family, CachePtr& cache) {
+Status ReadRouteTable(nl_sock* socket, int family, CachePtr& cache) {
   nl_cache* raw = nullptr;
   const int err = rtnl_route_alloc_cache(socket, family, 0, &raw);
-  if (err < 0) return nlFailure(err, "cannot read the route table");
+  if (err < 0) return NlFailure(err, "cannot read the route table");
   cache.reset(raw);
-  return Status::ok();
+  return Status::Ok();
 }
 
-Status readNeighbourTable(nl_sock* socket, CachePtr& cache) {
+Status ReadNeighbourTable(nl_sock* socket, CachePtr& cache) {
   nl_cache* raw = nullptr;
   const int err = rtnl_neigh_alloc_cache(socket, &raw);
-  if (err < 0) return nlFailure(err, "cannot read the neighbour table");
+  if (err < 0) return NlFailure(err, "cannot read the neighbour table");
   cache.reset(raw);
-  return Status::ok();
+  return Status::Ok();
 }
 
 // Reads one of the kernel's tables afresh and hands each of its objects to fn.
 template <typename T, typename Read, typename Fn>
-Status eachObject(Read read, Fn fn) {
+Status EachObject(Read read, Fn fn) {
   CachePtr cache;
   if (auto s = read(cache); !s) return s;
   for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o))
     fn(reinterpret_cast<T*>(o));
-  return Status::ok();
+  return Status::Ok();
 }
 
 // The address object of address/prefix on a link, as RTM_NEWADDR and RTM_DELADDR take it.
-RtAddrPtr makeRouteAddress(int index, Ipv4Address address, unsigned prefixLength) {
+RtAddrPtr MakeRouteAddress(int index, Ipv4Address address, unsigned prefixLength) {
   RtAddrPtr a(rtnl_addr_alloc());
-  AddrPtr local = makeAddress(address, prefixLength);
+  AddrPtr local = MakeAddress(address, prefixLength);
   if (!a || !local) return nullptr;
   rtnl_addr_set_ifindex(a.get(), index);
   rtnl_addr_set_family(a.get(), AF_INET);
@@ -136,7 +136,7 @@ RtAddrPtr makeRouteAddress(int index, Ipv4Address address, unsigned prefixLength
 }
 
 // The canonical text of an IP address, without its prefix; empty for none.
-std::string ipText(nl_addr* a) {
+std::string IpText(nl_addr* a) {
   if (!a || nl_addr_iszero(a)) return {};
   const int family = nl_addr_get_family(a);
   const unsigned length = nl_addr_get_len(a);
@@ -146,26 +146,26 @@ std::string ipText(nl_addr* a) {
 }
 
 // "network/prefix"; the default route's destination has no address of its own.
-std::string destinationText(nl_addr* dst, int family) {
+std::string DestinationText(nl_addr* dst, int family) {
   const unsigned prefix = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
-  std::string address = prefix ? ipText(dst) : std::string();
+  std::string address = prefix ? IpText(dst) : std::string();
   if (address.empty()) address = family == AF_INET6 ? "::" : "0.0.0.0";
   return address + "/" + std::to_string(prefix);
 }
 
-Result<AddrPtr> parseAddress(const std::string& text, int family) {
+Result<AddrPtr> ParseAddress(const std::string& text, int family) {
   nl_addr* parsed = nullptr;
   if (nl_addr_parse(text.c_str(), family, &parsed) < 0 || !parsed)
-    return Status::failure(EINVAL, "not an address: " + text);
+    return Status::Failure(EINVAL, "not an address: " + text);
   return AddrPtr(parsed);
 }
 
-std::string routeText(const LinkRoute& r) {
+std::string RouteText(const LinkRoute& r) {
   return r.destination + (r.gateway.empty() ? "" : " via " + r.gateway) + " (table " +
          std::to_string(r.table) + ", metric " + std::to_string(r.metric) + ")";
 }
 
-KernelOperState operStateOf(uint8_t state) {
+KernelOperState OperStateOf(uint8_t state) {
   switch (state) {
     case IF_OPER_NOTPRESENT:
       return KernelOperState::NotPresent;
@@ -184,7 +184,7 @@ KernelOperState operStateOf(uint8_t state) {
   }
 }
 
-std::string linkTarget(const fs::path& p) {
+std::string LinkTarget(const fs::path& p) {
   std::error_code ec;
   const fs::path target = fs::read_symlink(p, ec);
   return ec ? std::string() : target.filename().string();
@@ -192,14 +192,14 @@ std::string linkTarget(const fs::path& p) {
 
 // Bus, bus address, driver and wireless flag from /sys/class/net/<name> (the sysfs of the
 // caller's namespace).
-void readSysfs(LinkInfo& link) {
+void ReadSysfs(LinkInfo& link) {
   const fs::path base = fs::path("/sys/class/net") / link.name;
   std::error_code ec;
   if (fs::exists(base / "device", ec)) {
     link.physical = true;
-    link.bus = busOfSubsystem(linkTarget(base / "device" / "subsystem"));
-    link.busAddress = linkTarget(base / "device");
-    link.driver = linkTarget(base / "device" / "driver");
+    link.bus = BusOfSubsystem(LinkTarget(base / "device" / "subsystem"));
+    link.busAddress = LinkTarget(base / "device");
+    link.driver = LinkTarget(base / "device" / "driver");
   }
   bool wireless = fs::exists(base / "wireless", ec) || fs::exists(base / "phy80211", ec);
   if (!wireless) {
@@ -209,7 +209,7 @@ void readSysfs(LinkInfo& link) {
   }
   if (wireless)
     link.mediaSubType = MediaWireless;
-  else if (link.isEthernet())
+  else if (link.IsEthernet())
     link.mediaSubType = MediaWired;
   else
     link.mediaSubType = MediaOther;
@@ -217,7 +217,7 @@ void readSysfs(LinkInfo& link) {
 
 }  // namespace
 
-std::string LinkInfo::description() const {
+std::string LinkInfo::Description() const {
   if (!driver.empty()) return driver;
   if (!kind.empty()) return kind;
   return name;
@@ -226,12 +226,12 @@ std::string LinkInfo::description() const {
 NetlinkRoute::NetlinkRoute() {
   socket_ = nl_socket_alloc();
   if (!socket_) {
-    openStatus_ = Status::failure(ENOMEM, "cannot allocate a netlink socket");
+    openStatus_ = Status::Failure(ENOMEM, "cannot allocate a netlink socket");
     return;
   }
   const int err = nl_connect(socket_, NETLINK_ROUTE);
   if (err < 0) {
-    openStatus_ = nlFailure(err, "cannot open the routing netlink socket");
+    openStatus_ = NlFailure(err, "cannot open the routing netlink socket");
     nl_socket_free(socket_);
     socket_ = nullptr;
   }
@@ -241,13 +241,13 @@ NetlinkRoute::~NetlinkRoute() {
   if (socket_) nl_socket_free(socket_);
 }
 
-Status NetlinkRoute::check() const { return socket_ ? Status::ok() : openStatus_; }
+Status NetlinkRoute::Check() const { return socket_ ? Status::Ok() : openStatus_; }
 
-Result<std::vector<LinkInfo>> NetlinkRoute::links() {
-  if (!socket_) return check();
+Result<std::vector<LinkInfo>> NetlinkRoute::Links() {
+  if (!socket_) return Check();
   nl_cache* raw = nullptr;
   const int err = rtnl_link_alloc_cache(socket_, AF_UNSPEC, &raw);
-  if (err < 0) return nlFailure(err, "cannot read the link table");
+  if (err < 0) return NlFailure(err, "cannot read the link table");
   CachePtr cache(raw);
   std::vector<LinkInfo> result;
   for (nl_object* o = nl_cache_get_first(raw); o; o = nl_cache_get_next(o)) {
@@ -261,14 +261,14 @@ Result<std::vector<LinkInfo>> NetlinkRoute::links() {
     link.adminUp = flags & IFF_UP;
     link.running = flags & IFF_RUNNING;
     link.loopback = (flags & IFF_LOOPBACK) || link.type == ARPHRD_LOOPBACK;
-    link.operState = operStateOf(rtnl_link_get_operstate(l));
-    link.operStatus = operationalStatus(link.adminUp, link.running, link.operState);
+    link.operState = OperStateOf(rtnl_link_get_operstate(l));
+    link.operStatus = OperationalStatus(link.adminUp, link.running, link.operState);
     if (const char* kind = rtnl_link_get_type(l)) link.kind = kind;
     if (nl_addr* hw = rtnl_link_get_addr(l); hw && nl_addr_get_len(hw) == 6) {
       std::memcpy(link.mac.data(), nl_addr_get_binary_addr(hw), 6);
       link.hasMac = true;
     }
-    readSysfs(link);
+    ReadSysfs(link);
     result.push_back(std::move(link));
   }
   std::sort(result.begin(), result.end(),
@@ -276,38 +276,38 @@ Result<std::vector<LinkInfo>> NetlinkRoute::links() {
   return result;
 }
 
-Status NetlinkRoute::setLinkUp(int index, bool up) {
-  if (!socket_) return check();
+Status NetlinkRoute::SetLinkUp(int index, bool up) {
+  if (!socket_) return Check();
   LinkPtr current;
   {
     rtnl_link* raw = nullptr;
     const int err = rtnl_link_get_kernel(socket_, index, nullptr, &raw);
-    if (err < 0) return nlFailure(err, "no link with index " + std::to_string(index));
+    if (err < 0) return NlFailure(err, "no link with index " + std::to_string(index));
     current.reset(raw);
   }
   LinkPtr change(rtnl_link_alloc());
-  if (!change) return Status::failure(ENOMEM, "out of memory");
+  if (!change) return Status::Failure(ENOMEM, "out of memory");
   if (up)
     rtnl_link_set_flags(change.get(), IFF_UP);
   else
     rtnl_link_unset_flags(change.get(), IFF_UP);
   const int err = rtnl_link_change(socket_, current.get(), change.get(), 0);
   if (err < 0)
-    return nlFailure(
+    return NlFailure(
         err, std::string("cannot switch link ") + std::to_string(index) + (up ? " on" : " off"));
-  return Status::ok();
+  return Status::Ok();
 }
 
-Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index) {
-  if (!socket_) return check();
+Result<std::vector<AddressInfo>> NetlinkRoute::Addresses(int index) {
+  if (!socket_) return Check();
   std::vector<AddressInfo> result;
-  const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
-  const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
+  const auto read = [&](CachePtr& cache) { return ReadAddressTable(socket_, cache); };
+  const Status status = EachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
     if (rtnl_addr_get_family(a) != AF_INET) return;
     if (index != 0 && rtnl_addr_get_ifindex(a) != index) return;
     AddressInfo info;
     info.index = rtnl_addr_get_ifindex(a);
-    info.address = ipv4Of(rtnl_addr_get_local(a));
+    info.address = Ipv4Of(rtnl_addr_get_local(a));
     info.prefixLength = static_cast<unsigned>(rtnl_addr_get_prefixlen(a));
     info.validLifetime = rtnl_addr_get_valid_lifetime(a);
     info.secondary = rtnl_addr_get_flags(a) & IFA_F_SECONDARY;
@@ -318,86 +318,86 @@ Result<std::vector<AddressInfo>> NetlinkRoute::addresses(int index) {
   return result;
 }
 
-Status NetlinkRoute::addAddress(int index, Ipv4Address address, unsigned prefixLength,
+Status NetlinkRoute::AddAddress(int index, Ipv4Address address, unsigned prefixLength,
                                 std::uint32_t validLifetime, bool replace,
                                 const std::string& label) {
-  if (!socket_) return check();
+  if (!socket_) return Check();
   if (address.IsZero() || prefixLength > 32)
-    return Status::failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
+    return Status::Failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
                                        std::to_string(prefixLength));
-  RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
-  if (!a) return Status::failure(ENOMEM, "out of memory");
+  RtAddrPtr a = MakeRouteAddress(index, address, prefixLength);
+  if (!a) return Status::Failure(ENOMEM, "out of memory");
   if (prefixLength < 31) {
-    AddrPtr broadcast = makeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
+    AddrPtr broadcast = MakeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
     if (broadcast) rtnl_addr_set_broadcast(a.get(), broadcast.get());
   }
   if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
-    return Status::failure(EINVAL, "not an address label: " + label);
+    return Status::Failure(EINVAL, "not an address label: " + label);
   if (validLifetime != 0xffffffffu) {
     rtnl_addr_set_valid_lifetime(a.get(), validLifetime);
     rtnl_addr_set_preferred_lifetime(a.get(), validLifetime);
   }
   const int err = rtnl_addr_add(socket_, a.get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
   if (err < 0)
-    return nlFailure(err, "cannot add " + address.ToString() + "/" + std::to_string(prefixLength));
-  return Status::ok();
+    return NlFailure(err, "cannot add " + address.ToString() + "/" + std::to_string(prefixLength));
+  return Status::Ok();
 }
 
-Status NetlinkRoute::deleteAddress(int index, Ipv4Address address, unsigned prefixLength,
+Status NetlinkRoute::DeleteAddress(int index, Ipv4Address address, unsigned prefixLength,
                                    const std::string& label) {
-  if (!socket_) return check();
-  RtAddrPtr a = makeRouteAddress(index, address, prefixLength);
-  if (!a) return Status::failure(ENOMEM, "out of memory");
+  if (!socket_) return Check();
+  RtAddrPtr a = MakeRouteAddress(index, address, prefixLength);
+  if (!a) return Status::Failure(ENOMEM, "out of memory");
   if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
-    return Status::failure(EINVAL, "not an address label: " + label);
+    return Status::Failure(EINVAL, "not an address label: " + label);
   const int err = rtnl_addr_delete(socket_, a.get(), 0);
   if (err < 0)
-    return nlFailure(err,
+    return NlFailure(err,
                      "cannot delete " + address.ToString() + "/" + std::to_string(prefixLength));
-  return Status::ok();
+  return Status::Ok();
 }
 
-Result<std::vector<std::string>> NetlinkRoute::staticIpv6Addresses(int index) {
-  if (!socket_) return check();
+Result<std::vector<std::string>> NetlinkRoute::StaticIpv6Addresses(int index) {
+  if (!socket_) return Check();
   std::vector<std::string> result;
-  const auto read = [&](CachePtr& cache) { return readAddressTable(socket_, cache); };
-  const Status status = eachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
+  const auto read = [&](CachePtr& cache) { return ReadAddressTable(socket_, cache); };
+  const Status status = EachObject<rtnl_addr>(read, [&](rtnl_addr* a) {
     if (rtnl_addr_get_family(a) != AF_INET6 || rtnl_addr_get_ifindex(a) != index ||
         rtnl_addr_get_scope(a) != RT_SCOPE_UNIVERSE || !(rtnl_addr_get_flags(a) & IFA_F_PERMANENT))
       return;
-    const std::string text = ipText(rtnl_addr_get_local(a));
+    const std::string text = IpText(rtnl_addr_get_local(a));
     if (!text.empty()) result.push_back(text + "/" + std::to_string(rtnl_addr_get_prefixlen(a)));
   });
   if (!status) return status;
   return result;
 }
 
-Status NetlinkRoute::addIpv6Address(int index, const std::string& addressWithPrefix) {
-  if (!socket_) return check();
+Status NetlinkRoute::AddIpv6Address(int index, const std::string& addressWithPrefix) {
+  if (!socket_) return Check();
   nl_addr* parsed = nullptr;
   if (nl_addr_parse(addressWithPrefix.c_str(), AF_INET6, &parsed) < 0 || !parsed)
-    return Status::failure(EINVAL, "not an IPv6 address: " + addressWithPrefix);
+    return Status::Failure(EINVAL, "not an IPv6 address: " + addressWithPrefix);
   AddrPtr local(parsed);
   RtAddrPtr a(rtnl_addr_alloc());
-  if (!a) return Status::failure(ENOMEM, "out of memory");
+  if (!a) return Status::Failure(ENOMEM, "out of memory");
   rtnl_addr_set_ifindex(a.get(), index);
   rtnl_addr_set_family(a.get(), AF_INET6);
   rtnl_addr_set_local(a.get(), local.get());
   rtnl_addr_set_prefixlen(a.get(), nl_addr_get_prefixlen(local.get()));
   const int err = rtnl_addr_add(socket_, a.get(), NLM_F_REPLACE);
-  if (err < 0) return nlFailure(err, "cannot add " + addressWithPrefix);
-  return Status::ok();
+  if (err < 0) return NlFailure(err, "cannot add " + addressWithPrefix);
+  return Status::Ok();
 }
 
-Result<std::vector<RouteInfo>> NetlinkRoute::routes() {
-  if (!socket_) return check();
+Result<std::vector<RouteInfo>> NetlinkRoute::Routes() {
+  if (!socket_) return Check();
   std::vector<RouteInfo> result;
-  const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_INET, cache); };
-  const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
+  const auto read = [&](CachePtr& cache) { return ReadRouteTable(socket_, AF_INET, cache); };
+  const Status status = EachObject<rtnl_route>(read, [&](rtnl_route* r) {
     if (rtnl_route_get_table(r) != RT_TABLE_MAIN || rtnl_route_get_type(r) != RTN_UNICAST) return;
     RouteInfo info;
     nl_addr* dst = rtnl_route_get_dst(r);
-    info.destination = ipv4Of(dst);
+    info.destination = Ipv4Of(dst);
     info.prefixLength = dst ? static_cast<unsigned>(nl_addr_get_prefixlen(dst)) : 0;
     info.metric = rtnl_route_get_priority(r);
     info.table = rtnl_route_get_table(r);
@@ -405,7 +405,7 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes() {
     if (rtnl_route_get_nnexthops(r) > 0) {
       rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
       info.outIndex = rtnl_route_nh_get_ifindex(nh);
-      info.gateway = ipv4Of(rtnl_route_nh_get_gateway(nh));
+      info.gateway = Ipv4Of(rtnl_route_nh_get_gateway(nh));
     }
     result.push_back(info);
   });
@@ -413,14 +413,14 @@ Result<std::vector<RouteInfo>> NetlinkRoute::routes() {
   return result;
 }
 
-static Result<RoutePtr> buildRoute(const RouteInfo& route) {
+static Result<RoutePtr> BuildRoute(const RouteInfo& route) {
   RoutePtr r(rtnl_route_alloc());
-  AddrPtr dst = makeAddress(route.destination & Ipv4Address::MaskFromPrefix(route.prefixLength),
+  AddrPtr dst = MakeAddress(route.destination & Ipv4Address::MaskFromPrefix(route.prefixLength),
                             route.prefixLength);
   rtnl_nexthop* nh = rtnl_route_nh_alloc();
   if (!r || !dst || !nh) {
     if (nh) rtnl_route_nh_free(nh);
-    return Status::failure(ENOMEM, "out of memory");
+    return Status::Failure(ENOMEM, "out of memory");
   }
   rtnl_route_set_family(r.get(), AF_INET);
   rtnl_route_set_table(r.get(), route.table);
@@ -429,41 +429,41 @@ static Result<RoutePtr> buildRoute(const RouteInfo& route) {
   rtnl_route_set_type(r.get(), RTN_UNICAST);
   rtnl_route_nh_set_ifindex(nh, route.outIndex);
   if (!route.gateway.IsZero()) {
-    AddrPtr gw = makeAddress(route.gateway, 32);
+    AddrPtr gw = MakeAddress(route.gateway, 32);
     rtnl_route_nh_set_gateway(nh, gw.get());
   }
   rtnl_route_add_nexthop(r.get(), nh);
   return r;
 }
 
-Status NetlinkRoute::addRoute(const RouteInfo& route, bool replace) {
-  if (!socket_) return check();
-  auto r = buildRoute(route);
-  if (!r) return r.status();
+Status NetlinkRoute::AddRoute(const RouteInfo& route, bool replace) {
+  if (!socket_) return Check();
+  auto r = BuildRoute(route);
+  if (!r) return r.Status();
   rtnl_route_set_protocol(r.value().get(), route.protocol ? route.protocol : RTPROT_STATIC);
   const int err = rtnl_route_add(socket_, r.value().get(), replace ? NLM_F_REPLACE : NLM_F_EXCL);
   if (err < 0)
-    return nlFailure(err, "cannot add the route to " + route.destination.ToString() + "/" +
+    return NlFailure(err, "cannot add the route to " + route.destination.ToString() + "/" +
                               std::to_string(route.prefixLength));
-  return Status::ok();
+  return Status::Ok();
 }
 
-Status NetlinkRoute::deleteRoute(const RouteInfo& route) {
-  if (!socket_) return check();
-  auto r = buildRoute(route);
-  if (!r) return r.status();
+Status NetlinkRoute::DeleteRoute(const RouteInfo& route) {
+  if (!socket_) return Check();
+  auto r = BuildRoute(route);
+  if (!r) return r.Status();
   const int err = rtnl_route_delete(socket_, r.value().get(), 0);
   if (err < 0)
-    return nlFailure(err, "cannot delete the route to " + route.destination.ToString() + "/" +
+    return NlFailure(err, "cannot delete the route to " + route.destination.ToString() + "/" +
                               std::to_string(route.prefixLength));
-  return Status::ok();
+  return Status::Ok();
 }
 
-Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index) {
-  if (!socket_) return check();
+Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
+  if (!socket_) return Check();
   std::vector<LinkRoute> result;
-  const auto read = [&](CachePtr& cache) { return readRouteTable(socket_, AF_UNSPEC, cache); };
-  const Status status = eachObject<rtnl_route>(read, [&](rtnl_route* r) {
+  const auto read = [&](CachePtr& cache) { return ReadRouteTable(socket_, AF_UNSPEC, cache); };
+  const Status status = EachObject<rtnl_route>(read, [&](rtnl_route* r) {
     const int family = rtnl_route_get_family(r);
     const unsigned protocol = rtnl_route_get_protocol(r);
     if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
@@ -473,9 +473,9 @@ Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index) {
     if (rtnl_route_nh_get_ifindex(nh) != index) return;
     LinkRoute route;
     route.family = family;
-    route.destination = destinationText(rtnl_route_get_dst(r), family);
-    route.gateway = ipText(rtnl_route_nh_get_gateway(nh));
-    route.source = ipText(rtnl_route_get_pref_src(r));
+    route.destination = DestinationText(rtnl_route_get_dst(r), family);
+    route.gateway = IpText(rtnl_route_nh_get_gateway(nh));
+    route.source = IpText(rtnl_route_get_pref_src(r));
     route.metric = rtnl_route_get_priority(r);
     route.table = rtnl_route_get_table(r);
     route.protocol = protocol;
@@ -488,15 +488,15 @@ Result<std::vector<LinkRoute>> NetlinkRoute::linkRoutes(int index) {
   return result;
 }
 
-Status NetlinkRoute::addLinkRoute(int index, const LinkRoute& route) {
-  if (!socket_) return check();
-  auto dst = parseAddress(route.destination, route.family);
-  if (!dst) return dst.status();
+Status NetlinkRoute::AddLinkRoute(int index, const LinkRoute& route) {
+  if (!socket_) return Check();
+  auto dst = ParseAddress(route.destination, route.family);
+  if (!dst) return dst.Status();
   RoutePtr r(rtnl_route_alloc());
   rtnl_nexthop* nh = rtnl_route_nh_alloc();
   if (!r || !nh) {
     if (nh) rtnl_route_nh_free(nh);
-    return Status::failure(ENOMEM, "out of memory");
+    return Status::Failure(ENOMEM, "out of memory");
   }
   rtnl_route_set_family(r.get(), static_cast<uint8_t>(route.family));
   rtnl_route_set_table(r.get(), route.table);
@@ -509,32 +509,32 @@ Status NetlinkRoute::addLinkRoute(int index, const LinkRoute& route) {
   if (route.onLink) rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
   rtnl_route_add_nexthop(r.get(), nh);
   if (!route.gateway.empty()) {
-    auto gateway = parseAddress(route.gateway, route.family);
-    if (!gateway) return gateway.status();
+    auto gateway = ParseAddress(route.gateway, route.family);
+    if (!gateway) return gateway.Status();
     rtnl_route_nh_set_gateway(nh, gateway.value().get());
   }
   if (!route.source.empty()) {
-    auto source = parseAddress(route.source, route.family);
-    if (!source) return source.status();
+    auto source = ParseAddress(route.source, route.family);
+    if (!source) return source.Status();
     if (rtnl_route_set_pref_src(r.get(), source.value().get()) < 0)
-      return Status::failure(EINVAL, "not a source address: " + route.source);
+      return Status::Failure(EINVAL, "not a source address: " + route.source);
   }
   const int err = rtnl_route_add(socket_, r.get(), NLM_F_REPLACE);
-  if (err < 0) return nlFailure(err, "cannot add the route to " + routeText(route));
-  return Status::ok();
+  if (err < 0) return NlFailure(err, "cannot add the route to " + RouteText(route));
+  return Status::Ok();
 }
 
-Result<std::vector<LinkNeighbour>> NetlinkRoute::permanentNeighbours(int index) {
-  if (!socket_) return check();
+Result<std::vector<LinkNeighbour>> NetlinkRoute::PermanentNeighbours(int index) {
+  if (!socket_) return Check();
   std::vector<LinkNeighbour> result;
-  const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
-  const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+  const auto read = [&](CachePtr& cache) { return ReadNeighbourTable(socket_, cache); };
+  const Status status = EachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
     const int family = rtnl_neigh_get_family(n);
     if ((family != AF_INET && family != AF_INET6) || rtnl_neigh_get_ifindex(n) != index ||
         !(rtnl_neigh_get_state(n) & NUD_PERMANENT))
       return;
     nl_addr* link = rtnl_neigh_get_lladdr(n);
-    const std::string address = ipText(rtnl_neigh_get_dst(n));
+    const std::string address = IpText(rtnl_neigh_get_dst(n));
     if (address.empty() || !link || nl_addr_get_len(link) == 0) return;
     char text[64] = {};
     nl_addr2str(link, text, sizeof text);
@@ -544,36 +544,36 @@ Result<std::vector<LinkNeighbour>> NetlinkRoute::permanentNeighbours(int index) 
   return result;
 }
 
-Status NetlinkRoute::addPermanentNeighbour(int index, const LinkNeighbour& neighbour) {
-  if (!socket_) return check();
-  const auto canonical = canonicalIpAddress(neighbour.address);
-  if (!canonical) return Status::failure(EINVAL, "not a neighbour address: " + neighbour.address);
-  auto dst = parseAddress(canonical->second, canonical->first);
-  if (!dst) return dst.status();
-  auto link = parseAddress(neighbour.linkAddress, AF_LLC);
-  if (!link) return link.status();
+Status NetlinkRoute::AddPermanentNeighbour(int index, const LinkNeighbour& neighbour) {
+  if (!socket_) return Check();
+  const auto canonical = CanonicalIpAddress(neighbour.address);
+  if (!canonical) return Status::Failure(EINVAL, "not a neighbour address: " + neighbour.address);
+  auto dst = ParseAddress(canonical->second, canonical->first);
+  if (!dst) return dst.Status();
+  auto link = ParseAddress(neighbour.linkAddress, AF_LLC);
+  if (!link) return link.Status();
   NeighPtr n(rtnl_neigh_alloc());
-  if (!n) return Status::failure(ENOMEM, "out of memory");
+  if (!n) return Status::Failure(ENOMEM, "out of memory");
   rtnl_neigh_set_ifindex(n.get(), index);
   rtnl_neigh_set_family(n.get(), canonical->first);
   rtnl_neigh_set_dst(n.get(), dst.value().get());
   rtnl_neigh_set_lladdr(n.get(), link.value().get());
   rtnl_neigh_set_state(n.get(), NUD_PERMANENT);
   const int err = rtnl_neigh_add(socket_, n.get(), NLM_F_CREATE | NLM_F_REPLACE);
-  if (err < 0) return nlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
-  return Status::ok();
+  if (err < 0) return NlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
+  return Status::Ok();
 }
 
-Status NetlinkRoute::flushNeighbours(int index) {
-  if (!socket_) return check();
+Status NetlinkRoute::FlushNeighbours(int index) {
+  if (!socket_) return Check();
   Status result;
-  const auto read = [&](CachePtr& cache) { return readNeighbourTable(socket_, cache); };
-  const Status status = eachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+  const auto read = [&](CachePtr& cache) { return ReadNeighbourTable(socket_, cache); };
+  const Status status = EachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
     if (rtnl_neigh_get_family(n) != AF_INET || rtnl_neigh_get_ifindex(n) != index) return;
     if (rtnl_neigh_get_state(n) & (NUD_PERMANENT | NUD_NOARP)) return;
     const int e = rtnl_neigh_delete(socket_, n, 0);
-    if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.isOk())
-      result = nlFailure(e, "cannot delete a neighbour entry");
+    if (e < 0 && e != -NLE_OBJ_NOTFOUND && result.IsOk())
+      result = NlFailure(e, "cannot delete a neighbour entry");
   });
   return status ? result : status;
 }

@@ -21,55 +21,55 @@ class NetlinkRoute {
   NetlinkRoute& operator=(const NetlinkRoute&) = delete;
 
   // The socket could not be opened: every call then fails with this status.
-  const Status& openStatus() const { return openStatus_; }
+  const Status& OpenStatus() const { return openStatus_; }
 
   // Every link, loopback included, in index order, with the sysfs facts filled in.
-  Result<std::vector<LinkInfo>> links();
-  Status setLinkUp(int index, bool up);
+  Result<std::vector<LinkInfo>> Links();
+  Status SetLinkUp(int index, bool up);
 
   // IPv4 addresses in the kernel's dump order (per link: primary first). index 0: all links.
-  Result<std::vector<AddressInfo>> addresses(int index = 0);
+  Result<std::vector<AddressInfo>> Addresses(int index = 0);
   // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
   // has it, unless replace is set (which updates its lifetime). validLifetime 0xFFFFFFFF:
   // permanent. A label (at most 15 bytes) marks the address.
-  Status addAddress(int index, Ipv4Address address, unsigned prefixLength,
+  Status AddAddress(int index, Ipv4Address address, unsigned prefixLength,
                     std::uint32_t validLifetime = 0xffffffffu, bool replace = false,
                     const std::string& label = {});
   // With a label, only an address carrying that label is deleted (the kernel compares it).
-  Status deleteAddress(int index, Ipv4Address address, unsigned prefixLength,
+  Status DeleteAddress(int index, Ipv4Address address, unsigned prefixLength,
                        const std::string& label = {});
 
   // The link's global IPv6 addresses that were set by hand (permanent, neither link-local
   // nor autoconfigured), as canonical "address/prefix" texts.
-  Result<std::vector<std::string>> staticIpv6Addresses(int index);
+  Result<std::vector<std::string>> StaticIpv6Addresses(int index);
   // Adds a permanent "address/prefix"; one the link has already is no failure.
-  Status addIpv6Address(int index, const std::string& addressWithPrefix);
+  Status AddIpv6Address(int index, const std::string& addressWithPrefix);
 
   // IPv4 unicast routes of the main table.
-  Result<std::vector<RouteInfo>> routes();
+  Result<std::vector<RouteInfo>> Routes();
   // replace: change a route with the same destination and metric instead of failing. The
   // route's protocol, static when 0.
-  Status addRoute(const RouteInfo& route, bool replace = false);
-  Status deleteRoute(const RouteInfo& route);
+  Status AddRoute(const RouteInfo& route, bool replace = false);
+  Status DeleteRoute(const RouteInfo& route);
 
   // Every route whose one next hop is the link, IPv4 and IPv6, in every table, except those
   // that come back by themselves: the kernel's own (its addresses' networks, link-local,
   // local and multicast tables), router advertisements' and the DHCP client's.
-  Result<std::vector<LinkRoute>> linkRoutes(int index);
+  Result<std::vector<LinkRoute>> LinkRoutes(int index);
   // Adds the route through the link as given (protocol, scope, type, table and flags
   // included), replacing one with the same destination and metric.
-  Status addLinkRoute(int index, const LinkRoute& route);
+  Status AddLinkRoute(int index, const LinkRoute& route);
 
   // The link's permanent neighbour entries (IPv4 and IPv6) with a link-layer address.
-  Result<std::vector<LinkNeighbour>> permanentNeighbours(int index);
-  Status addPermanentNeighbour(int index, const LinkNeighbour& neighbour);
+  Result<std::vector<LinkNeighbour>> PermanentNeighbours(int index);
+  Status AddPermanentNeighbour(int index, const LinkNeighbour& neighbour);
 
   // Deletes the link's IPv4 neighbour (ARP) entries, except permanent and no-ARP ones (as
   // `ip neigh flush` does: static entries are the user's own configuration).
-  Status flushNeighbours(int index);
+  Status FlushNeighbours(int index);
 
  private:
-  Status check() const;
+  Status Check() const;
   nl_sock* socket_ = nullptr;
   Status openStatus_;
 };

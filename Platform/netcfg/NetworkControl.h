@@ -73,81 +73,81 @@ class NetworkControl {
  public:
   explicit NetworkControl(PcNetworkSettings settings);
 
-  Result<std::vector<LinkInfo>> links();
-  Result<std::vector<Adapter>> adapters();
-  Result<std::vector<NetworkInterface>> interfaces();
+  Result<std::vector<LinkInfo>> Links();
+  Result<std::vector<Adapter>> Adapters();
+  Result<std::vector<NetworkInterface>> Interfaces();
 
   // The IPv4 address table of every link, in the kernel's order.
-  Result<std::vector<AddressInfo>> addressTable();
+  Result<std::vector<AddressInfo>> AddressTable();
   // Adds address/mask to the link; the result is the address context that deletes it again
   // (the address as a host-order number, never 0). It stays valid after a restart of the
   // program: deleting looks the address up in the table. Such an address is temporary: its
   // label marks it, and the settings kept for the link never hold it.
-  Result<std::uint32_t> addAddress(int index, Ipv4Address address, Ipv4Address mask);
+  Result<std::uint32_t> AddAddress(int index, Ipv4Address address, Ipv4Address mask);
   // Deletes only an address that carries that label, with the prefix it has; an equal address
   // without it (the user's own, a lease's) is left alone (ENOENT).
-  Status deleteAddress(std::uint32_t context);
+  Status DeleteAddress(std::uint32_t context);
 
-  Result<std::vector<RouteInfo>> routes();
-  Ipv4Address defaultGateway(int index);
-  Status addRoute(const RouteInfo& route);
-  Status deleteRoute(const RouteInfo& route);
+  Result<std::vector<RouteInfo>> Routes();
+  Ipv4Address DefaultGateway(int index);
+  Status AddRoute(const RouteInfo& route);
+  Status DeleteRoute(const RouteInfo& route);
 
-  Status flushNeighbours(int index);
+  Status FlushNeighbours(int index);
 
   // Switches every link whose plug-and-play instance id contains the text. Switching on
   // brings the link up and applies its stored settings; switching off first stores the
   // link's live settings (unless an imported entry waits to be applied), stops its DHCP
   // client and takes the link down.
-  SwitchOutcome setConnectionEnabled(std::string_view instanceIdText, bool enable);
+  SwitchOutcome SetConnectionEnabled(std::string_view instanceIdText, bool enable);
 
   // The stored settings of the link; on first use they are taken from the kernel (addresses,
   // default gateway, other routes, static IPv6 addresses, DHCP client) and stored.
-  Result<InterfaceSettings> storedSettings(const std::string& name);
+  Result<InterfaceSettings> StoredSettings(const std::string& name);
   // Makes the link match its stored settings: static addresses and default route, or the
   // DHCP client; then the stored IPv6 addresses and other routes. An imported entry counts as
   // applied once this succeeds.
-  Status applyStoredSettings(const std::string& name);
+  Status ApplyStoredSettings(const std::string& name);
 
   // The interface takes its address from DHCP: stored as such, static addresses removed,
   // udhcpc started. Returns when a lease is held or the client goes on in the background.
-  Status setAddressDhcp(const std::string& name);
+  Status SetAddressDhcp(const std::string& name);
   // DNS servers follow the lease again.
-  Status setDnsDhcp(const std::string& name);
-  Status setDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers);
+  Status SetDnsDhcp(const std::string& name);
+  Status SetDnsServers(const std::string& name, const std::vector<Ipv4Address>& servers);
   // The stored servers; for an interface on DHCP with none stored, the lease's. Empty when
   // there are none (a static interface never reports a leftover lease's servers).
-  Result<std::vector<Ipv4Address>> dnsServers(int index);
+  Result<std::vector<Ipv4Address>> DnsServers(int index);
   // The resolver target in use, and what it holds for the link now; restoring puts that back.
-  const ResolverTarget& resolverTarget() const { return resolver_; }
-  Result<ResolverState> resolverState(const std::string& name);
-  Status restoreResolver(const std::string& name, const ResolverState& state);
-  Status releaseDhcp(const std::string& name);
-  Status renewDhcp(const std::string& name);
+  const ResolverTarget& CurrentResolverTarget() const { return resolver_; }
+  Result<ResolverState> ResolverStateOf(const std::string& name);
+  Status RestoreResolver(const std::string& name, const ResolverState& state);
+  Status ReleaseDhcp(const std::string& name);
+  Status RenewDhcp(const std::string& name);
 
   // The interface's settings to a file (its live ones, unless an import waits to be applied)
   // and back (see InterfaceSettingsStore). Import only stores; switching the interface off
   // and on applies.
-  Status exportSettings(const std::string& name, const std::filesystem::path& file);
-  Status importSettings(std::string_view guid, const std::filesystem::path& file);
+  Status ExportSettings(const std::string& name, const std::filesystem::path& file);
+  Status ImportSettings(std::string_view guid, const std::filesystem::path& file);
 
-  Result<std::vector<DialupConnection>> dialupConnections();
+  Result<std::vector<DialupConnection>> DialupConnections();
 
-  DhcpClient& dhcpClient() { return dhcp_; }
+  DhcpClient& Dhcp() { return dhcp_; }
 
  private:
   // The kernel's links, those the settings name counted as adapters.
-  Result<std::vector<LinkInfo>> classifiedLinks();
-  Result<LinkInfo> linkByName(const std::string& name);
-  Result<InterfaceSettings> kernelSettings(const LinkInfo& link);
+  Result<std::vector<LinkInfo>> ClassifiedLinks();
+  Result<LinkInfo> LinkByName(const std::string& name);
+  Result<InterfaceSettings> KernelSettings(const LinkInfo& link);
   // The stored settings brought up to date with the link's live state (the user may have
   // changed it since they were stored), unless the link is off or an import waits to be
   // applied. Static DNS servers live only in the store and stay.
-  Result<InterfaceSettings> refreshedSettings(const std::string& name);
-  Status requireStore() const;
+  Result<InterfaceSettings> RefreshedSettings(const std::string& name);
+  Status RequireStore() const;
   // The stored static IPv6 addresses and routes other than the default route.
-  Status applyRoutesAndIpv6(const InterfaceSettings& settings, int index);
-  Status applyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
+  Status ApplyRoutesAndIpv6(const InterfaceSettings& settings, int index);
+  Status ApplyDnsToResolver(const InterfaceSettings& settings, const std::string& name);
 
   PcNetworkSettings settings_;
   ResolverTarget resolver_;

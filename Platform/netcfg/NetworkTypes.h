@@ -21,7 +21,7 @@ struct LinkInfo {
   bool running = false;  // IFF_RUNNING
   bool loopback = false;
   KernelOperState operState = KernelOperState::Unknown;
-  unsigned operStatus = 0;  // 0-5, see operationalStatus()
+  unsigned operStatus = 0;  // 0-5, see OperationalStatus()
   std::string kind;  // IFLA_INFO_KIND: "veth", "tun", "wireguard", ... (empty for plain devices)
   // From sysfs: the device's bus (PCI, USB, BTH or ROOT), its bus address and driver.
   std::string bus = "ROOT";
@@ -32,15 +32,15 @@ struct LinkInfo {
   // dummy, bond or team. The layer's settings may name a virtual link to count as one.
   bool physical = false;
 
-  bool isEthernet() const { return type == 1 && !loopback; }
+  bool IsEthernet() const { return type == 1 && !loopback; }
   // An adapter of the PC, as the adapter and interface lists count them (and with them the
   // cable test and the restarts of the device search).
-  bool isAdapter() const { return isEthernet() && physical; }
-  std::string guid() const { return interfaceGuid(name); }
-  std::string hardwareId() const { return platform::netcfg::hardwareId(bus, name); }
-  std::string instanceId() const { return platform::netcfg::instanceId(bus, name, busAddress); }
+  bool IsAdapter() const { return IsEthernet() && physical; }
+  std::string Guid() const { return InterfaceGuid(name); }
+  std::string HardwareId() const { return platform::netcfg::HardwareId(bus, name); }
+  std::string InstanceId() const { return platform::netcfg::InstanceId(bus, name, busAddress); }
   // The driver name, else the link kind, else the interface name.
-  std::string description() const;
+  std::string Description() const;
 };
 
 struct AddressInfo {
@@ -52,8 +52,8 @@ struct AddressInfo {
   bool secondary = false;
   std::string label;
 
-  Ipv4Address mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
-  bool expires() const { return validLifetime != 0xffffffffu; }
+  Ipv4Address Mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
+  bool Expires() const { return validLifetime != 0xffffffffu; }
 };
 
 struct RouteInfo {
@@ -66,9 +66,9 @@ struct RouteInfo {
   unsigned protocol =
       0;  // RTPROT_*: 2 the kernel's own (a link's subnet), 3 boot, 4 static, 16 DHCP
 
-  bool isKernels() const { return protocol == 2; }
+  bool IsKernels() const { return protocol == 2; }
 
-  bool isDefault() const { return prefixLength == 0; }
+  bool IsDefault() const { return prefixLength == 0; }
 };
 
 // A route through one link as the kernel holds it, IPv4 or IPv6, in any table; what taking the

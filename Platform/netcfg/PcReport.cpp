@@ -27,7 +27,7 @@ const char* const kProxyVariables[] = {"http_proxy", "https_proxy", "ftp_proxy",
 Status WriteReport(const fs::path& file, const std::string& text) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0)
-    return Status::failure(errno, "cannot write " + file.string() + ": " + std::strerror(errno));
+    return Status::Failure(errno, "cannot write " + file.string() + ": " + std::strerror(errno));
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -36,12 +36,12 @@ Status WriteReport(const fs::path& file, const std::string& text) {
     if (written <= 0) {
       const int error = errno;
       ::close(fd);
-      return Status::failure(error, "cannot write " + file.string() + ": " + std::strerror(error));
+      return Status::Failure(error, "cannot write " + file.string() + ": " + std::strerror(error));
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  return ::close(fd) == 0 ? Status::ok() : Status::failure(errno, "cannot write " + file.string());
+  return ::close(fd) == 0 ? Status::Ok() : Status::Failure(errno, "cannot write " + file.string());
 }
 
 const char* OperStateText(KernelOperState state) {
@@ -70,18 +70,18 @@ std::map<int, std::string> NamesByIndex(const std::vector<LinkInfo>& links) {
 }
 
 std::string CardList(const Result<std::vector<LinkInfo>>& links) {
-  if (!links) return "links not readable: " + links.status().message() + "\r\n";
+  if (!links) return "links not readable: " + links.Status().Message() + "\r\n";
   std::ostringstream out;
   for (const LinkInfo& link : links.value()) {
     if (link.loopback) continue;
     out << "[" << link.name << "]\r\n"
         << "Index=" << link.index << "\r\n"
-        << "Description=" << link.description() << "\r\n"
+        << "Description=" << link.Description() << "\r\n"
         << "Driver=" << link.driver << "\r\n"
         << "Bus=" << link.bus << " " << link.busAddress << "\r\n"
         << "Kind=" << link.kind << "\r\n"
         << "MAC=" << (link.hasMac ? platform::net::FormatMac(link.mac) : std::string()) << "\r\n"
-        << "Adapter=" << (link.isAdapter() ? "yes" : "no") << "\r\n"
+        << "Adapter=" << (link.IsAdapter() ? "yes" : "no") << "\r\n"
         << "Medium="
         << (link.mediaSubType == MediaWireless ? "wireless"
             : link.mediaSubType == MediaWired  ? "wired"
@@ -108,23 +108,23 @@ std::vector<std::string> DnsServers(const fs::path& resolverFile) {
 std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>& links,
                          const fs::path& resolverFile) {
   std::ostringstream out;
-  if (!links) return "links not readable: " + links.status().message() + "\r\n";
-  const auto addresses = pc.addressTable();
-  const auto routes = pc.routes();
+  if (!links) return "links not readable: " + links.Status().Message() + "\r\n";
+  const auto addresses = pc.AddressTable();
+  const auto routes = pc.Routes();
   const auto names = NamesByIndex(links.value());
   for (const LinkInfo& link : links.value()) {
     if (link.loopback) continue;
-    out << "[" << link.name << " " << link.guid() << "]\r\n";
+    out << "[" << link.name << " " << link.Guid() << "]\r\n";
     if (addresses) {
       for (const AddressInfo& address : addresses.value())
         if (address.index == link.index)
           out << "IPAddress=" << address.address.ToString()
-              << " SubnetMask=" << address.mask().ToString()
-              << (address.expires() ? " (leased)" : "") << "\r\n";
+              << " SubnetMask=" << address.Mask().ToString()
+              << (address.Expires() ? " (leased)" : "") << "\r\n";
     }
-    out << "DefaultGateway=" << pc.defaultGateway(link.index).ToString() << "\r\n\r\n";
+    out << "DefaultGateway=" << pc.DefaultGateway(link.index).ToString() << "\r\n\r\n";
   }
-  if (!addresses) out << "addresses not readable: " << addresses.status().message() << "\r\n";
+  if (!addresses) out << "addresses not readable: " << addresses.Status().Message() << "\r\n";
   out << "[Routes]\r\n";
   if (routes) {
     for (const RouteInfo& route : routes.value()) {
@@ -135,7 +135,7 @@ std::string LinkSettings(NetworkControl& pc, const Result<std::vector<LinkInfo>>
           << route.metric << " table " << route.table << "\r\n";
     }
   } else {
-    out << "routes not readable: " << routes.status().message() << "\r\n";
+    out << "routes not readable: " << routes.Status().Message() << "\r\n";
   }
   out << "\r\n[DNS]\r\n";
   for (const std::string& server : DnsServers(resolverFile))
@@ -159,12 +159,12 @@ std::string ProxySettings(const std::vector<std::string>& given) {
 }
 
 std::string InterfaceIdentities(const Result<std::vector<LinkInfo>>& links) {
-  if (!links) return "links not readable: " + links.status().message() + "\r\n";
+  if (!links) return "links not readable: " + links.Status().Message() + "\r\n";
   std::ostringstream out;
   for (const LinkInfo& link : links.value()) {
     if (link.loopback) continue;
-    out << link.name << "\tGUID=" << link.guid() << "\tHardwareId=" << link.hardwareId()
-        << "\tInstanceId=" << link.instanceId() << "\tOperStatus=" << link.operStatus
+    out << link.name << "\tGUID=" << link.Guid() << "\tHardwareId=" << link.HardwareId()
+        << "\tInstanceId=" << link.InstanceId() << "\tOperStatus=" << link.operStatus
         << "\tType=" << link.type << "\r\n";
   }
   return out.str();
@@ -192,15 +192,15 @@ std::string IpOutput(const std::vector<std::string>& arguments) {
   platform::process::ProcessRequest request;
   request.argv = {"ip"};
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
-  const auto run = platform::process::runProcess(request, std::chrono::seconds(10));
-  if (!run) return "ip could not run: " + run.status().message() + "\r\n";
+  const auto run = platform::process::RunProcess(request, std::chrono::seconds(10));
+  if (!run) return "ip could not run: " + run.Status().Message() + "\r\n";
   return run.value().output;
 }
 
 platform::net::Status WritePcReport(const std::filesystem::path& folder,
                                     const PcReportSources& sources) {
   NetworkControl pc(PcNetworkSettings{});
-  const auto links = pc.links();
+  const auto links = pc.Links();
   const std::pair<const char*, std::string> reports[] = {
       {"adap.oid", InterfaceIdentities(links)},
       {"internet.txt", ProxySettings(sources.environment)},

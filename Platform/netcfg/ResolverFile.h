@@ -21,15 +21,15 @@ struct ResolverTarget {
 
 // systemd-resolved when it runs and this process is not in a namespace made by `ip netns` (the
 // service knows the machine's links only); otherwise the resolver file.
-ResolverTarget systemResolverTarget(const std::string& file = "/etc/resolv.conf");
+ResolverTarget SystemResolverTarget(const std::string& file = "/etc/resolv.conf");
 
 // Replaces the file atomically (temporary file, fsync, rename; through a symbolic link, the file
 // it names) with one "nameserver" line per server, in order. A file that is a mount point (the
 // namespace copy `ip netns exec` mounts over /etc/resolv.conf) is rewritten in place.
-Status writeResolverFile(const std::string& path, const std::vector<Ipv4Address>& servers);
+Status WriteResolverFile(const std::string& path, const std::vector<Ipv4Address>& servers);
 
 // The link's DNS servers: written to the file, or set for the link in systemd-resolved.
-Status setResolverServers(const ResolverTarget& target, const std::string& link,
+Status SetResolverServers(const ResolverTarget& target, const std::string& link,
                           const std::vector<Ipv4Address>& servers);
 
 // What a target holds before a change, so that it can be put back exactly.
@@ -37,8 +37,8 @@ struct ResolverState {
   bool existed = false;  // the file was there / the link had servers of its own
   std::string text;      // the file's bytes / the link's servers, blank-separated
 };
-Result<ResolverState> readResolverState(const ResolverTarget& target, const std::string& link);
-Status restoreResolverState(const ResolverTarget& target, const std::string& link,
+Result<ResolverState> ReadResolverState(const ResolverTarget& target, const std::string& link);
+Status RestoreResolverState(const ResolverTarget& target, const std::string& link,
                             const ResolverState& state);
 
 }  // namespace platform::netcfg

@@ -18,41 +18,41 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+std::string VariableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-std::vector<std::string> buildEnvironment(const std::vector<std::string>& extra) {
+std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     std::string entry(*e);
     bool replaced = false;
-    for (const auto& x : extra) replaced = replaced || variableName(x) == variableName(entry);
+    for (const auto& x : extra) replaced = replaced || VariableName(x) == VariableName(entry);
     if (!replaced) env.push_back(std::move(entry));
   }
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> p;
   for (auto& s : strings) p.push_back(s.data());
   p.push_back(nullptr);
   return p;
 }
 
-int decodeWaitStatus(int status) {
+int DecodeWaitStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
 }
 
 // Spawns with stdin on /dev/null and stdout/stderr on outputFd (or /dev/null when -1).
-Result<pid_t> spawn(const ProcessRequest& request, int outputFd, int closeFd) {
+Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd) {
   if (request.argv.empty() || request.argv.front().empty())
-    return Status::failure(EINVAL, "no program given");
+    return Status::Failure(EINVAL, "no program given");
   std::vector<std::string> args = request.argv;
-  std::vector<std::string> env = buildEnvironment(request.extraEnvironment);
-  auto argp = pointers(args);
-  auto envp = pointers(env);
+  std::vector<std::string> env = BuildEnvironment(request.extraEnvironment);
+  auto argp = Pointers(args);
+  auto envp = Pointers(env);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -81,21 +81,21 @@ Result<pid_t> spawn(const ProcessRequest& request, int outputFd, int closeFd) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0)
-    return Status::failure(rc, "cannot start " + request.argv.front() + ": " + std::strerror(rc));
+    return Status::Failure(rc, "cannot start " + request.argv.front() + ": " + std::strerror(rc));
   return pid;
 }
 
 }  // namespace
 
-Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::milliseconds timeout) {
+Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::milliseconds timeout) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
-    return Status::failure(errno, "pipe: " + std::string(std::strerror(errno)));
-  auto started = spawn(request, fds[1], fds[0]);
+    return Status::Failure(errno, "pipe: " + std::string(std::strerror(errno)));
+  auto started = Spawn(request, fds[1], fds[0]);
   close(fds[1]);
   if (!started) {
     close(fds[0]);
-    return started.status();
+    return started.Status();
   }
   const pid_t pid = started.value();
 
@@ -135,54 +135,54 @@ Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::mil
   }
   if (pidFd >= 0) close(pidFd);
   close(fds[0]);
-  result.exitCode = decodeWaitStatus(waitStatus);
+  result.exitCode = DecodeWaitStatus(waitStatus);
   result.signalled = WIFSIGNALED(waitStatus);
   return result;
 }
 
-Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile) {
+Result<pid_t> StartProcess(const ProcessRequest& request, const std::string& logFile) {
   int fd = -1;
   if (!logFile.empty()) {
     fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
-      return Status::failure(errno, "cannot open " + logFile + ": " + std::strerror(errno));
+      return Status::Failure(errno, "cannot open " + logFile + ": " + std::strerror(errno));
   }
-  auto started = spawn(request, fd, -1);
+  auto started = Spawn(request, fd, -1);
   if (fd >= 0) close(fd);
   return started;
 }
 
-Status startDetached(const ProcessRequest& request) {
-  auto started = spawn(request, -1, -1);
-  if (!started) return started.status();
+Status StartDetached(const ProcessRequest& request) {
+  auto started = Spawn(request, -1, -1);
+  if (!started) return started.Status();
   std::thread([pid = started.value()] {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return Status::ok();
+  return Status::Ok();
 }
 
-Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout) {
+Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (true) {
     int status = 0;
     const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return decodeWaitStatus(status);
+    if (r == pid) return DecodeWaitStatus(status);
     if (r < 0 && errno != EINTR)
-      return Status::failure(errno, "waitpid: " + std::string(std::strerror(errno)));
+      return Status::Failure(errno, "waitpid: " + std::string(std::strerror(errno)));
     if (Clock::now() >= deadline)
-      return Status::failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
+      return Status::Failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
-void stopProcess(pid_t pid, std::chrono::milliseconds grace) {
+void StopProcess(pid_t pid, std::chrono::milliseconds grace) {
   if (pid <= 0) return;
   if (kill(pid, SIGTERM) != 0 && errno == ESRCH) {
     waitpid(pid, nullptr, WNOHANG);
     return;
   }
-  if (!waitForProcess(pid, grace)) {
+  if (!WaitForProcess(pid, grace)) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }

@@ -34,21 +34,21 @@ struct ProcessRequest {
 
 // Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.
 // A program that cannot start is a failed Result; a program that exits non-zero is not.
-Result<ProcessOutput> runProcess(const ProcessRequest& request, std::chrono::milliseconds timeout);
+Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::milliseconds timeout);
 
 // Starts the program and returns its pid without waiting. Its output goes to /dev/null unless
 // a log file path is given (appended). The caller reaps it (waitForProcess / stopProcess).
-Result<pid_t> startProcess(const ProcessRequest& request, const std::string& logFile = {});
+Result<pid_t> StartProcess(const ProcessRequest& request, const std::string& logFile = {});
 
 // Starts the program and lets it run on its own (a browser opener, say); a background thread
 // reaps it when it ends, so it never lingers as a zombie.
-Status startDetached(const ProcessRequest& request);
+Status StartDetached(const ProcessRequest& request);
 
 // Waits at most the time-out for a child started by startProcess; returns its exit code
 // (128 + signal), or a failure with ETIMEDOUT while it still runs.
-Result<int> waitForProcess(pid_t pid, std::chrono::milliseconds timeout);
+Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout);
 
 // SIGTERM, a grace period, then SIGKILL; reaps the child.
-void stopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+void StopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
 }  // namespace platform::process

@@ -26,7 +26,7 @@ namespace {
 
 using Mac = std::array<unsigned char, 6>;
 
-Mac parseMac(const std::string& text) {
+Mac ParseMac(const std::string& text) {
   Mac mac{};
   unsigned v[6];
   if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
@@ -35,13 +35,13 @@ Mac parseMac(const std::string& text) {
   return mac;
 }
 
-in_addr_t parseAddress(const std::string& text) {
+in_addr_t ParseAddress(const std::string& text) {
   in_addr a{};
   if (inet_pton(AF_INET, text.c_str(), &a) != 1) throw RigError("not an IPv4 address: " + text);
   return a.s_addr;
 }
 
-Mac linkMac(int fd, const char* link) {
+Mac LinkMac(int fd, const char* link) {
   ifreq request{};
   std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
   if (ioctl(fd, SIOCGIFHWADDR, &request) != 0)
@@ -69,7 +69,7 @@ struct ArpFrame {
 #pragma pack(pop)
 static_assert(sizeof(ArpFrame) == 42);
 
-ArpFrame makeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const unsigned char* to,
+ArpFrame MakeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const unsigned char* to,
                  in_addr_t targetIp) {
   ArpFrame f{};
   std::memcpy(f.destination, to, 6);
@@ -87,7 +87,7 @@ ArpFrame makeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const 
   return f;
 }
 
-void runArpResponder(const ArpResponderOptions& options) {
+void RunArpResponder(const ArpResponderOptions& options) {
   const int fd = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ARP));
   if (fd < 0) throw RigError("ARP socket: " + std::string(std::strerror(errno)));
   sockaddr_ll where{};
@@ -97,18 +97,18 @@ void runArpResponder(const ArpResponderOptions& options) {
   where.sll_halen = 6;
   if (where.sll_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0)
     throw RigError("cannot bind the ARP socket to dev0");
-  const Mac own = linkMac(fd, NetRig::deviceLink);
-  const Mac replyMac = options.replyMac.empty() ? own : parseMac(options.replyMac);
+  const Mac own = LinkMac(fd, NetRig::deviceLink);
+  const Mac replyMac = options.replyMac.empty() ? own : ParseMac(options.replyMac);
   std::vector<in_addr_t> answered;
-  for (const auto& a : options.addresses) answered.push_back(parseAddress(a));
-  signalReady();
+  for (const auto& a : options.addresses) answered.push_back(ParseAddress(a));
+  SignalReady();
 
   static const unsigned char broadcast[6] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
   for (const auto& a : options.announcements) {
     std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
-    const Mac from = a.senderMac.empty() ? own : parseMac(a.senderMac);
+    const Mac from = a.senderMac.empty() ? own : ParseMac(a.senderMac);
     const ArpFrame f =
-        makeArp(ARPOP_REQUEST, from, parseAddress(a.senderIp), broadcast, parseAddress(a.targetIp));
+        MakeArp(ARPOP_REQUEST, from, ParseAddress(a.senderIp), broadcast, ParseAddress(a.targetIp));
     sendto(fd, &f, sizeof f, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
   }
 
@@ -121,12 +121,12 @@ void runArpResponder(const ArpResponderOptions& options) {
     bool ours = false;
     for (in_addr_t a : answered) ours = ours || a == in.targetIp;
     if (!ours) continue;
-    const ArpFrame reply = makeArp(ARPOP_REPLY, replyMac, in.targetIp, in.senderMac, in.senderIp);
+    const ArpFrame reply = MakeArp(ARPOP_REPLY, replyMac, in.targetIp, in.senderMac, in.senderIp);
     sendto(fd, &reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&where), sizeof where);
   }
 }
 
-uint16_t internetChecksum(const unsigned char* data, size_t length) {
+uint16_t InternetChecksum(const unsigned char* data, size_t length) {
   uint32_t sum = 0;
   for (size_t i = 0; i + 1 < length; i += 2)
     sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
@@ -135,9 +135,9 @@ uint16_t internetChecksum(const unsigned char* data, size_t length) {
   return htons(static_cast<uint16_t>(~sum));
 }
 
-void sendIcmp(int fd, std::vector<unsigned char> message, in_addr_t to) {
+void SendIcmp(int fd, std::vector<unsigned char> message, in_addr_t to) {
   message[2] = message[3] = 0;
-  const uint16_t sum = internetChecksum(message.data(), message.size());
+  const uint16_t sum = InternetChecksum(message.data(), message.size());
   std::memcpy(&message[2], &sum, 2);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -146,7 +146,7 @@ void sendIcmp(int fd, std::vector<unsigned char> message, in_addr_t to) {
          sizeof address);
 }
 
-void runIcmpResponder(const IcmpResponderOptions& options) {
+void RunIcmpResponder(const IcmpResponderOptions& options) {
   // The kernel must stay silent, or its immediate reply would beat the delayed one.
   {
     std::ofstream ignore("/proc/sys/net/ipv4/icmp_echo_ignore_all");
@@ -155,7 +155,7 @@ void runIcmpResponder(const IcmpResponderOptions& options) {
   }
   const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
   if (fd < 0) throw RigError("ICMP socket: " + std::string(std::strerror(errno)));
-  signalReady();
+  SignalReady();
   unsigned char packet[2048];
   while (true) {
     sockaddr_in from{};
@@ -170,27 +170,27 @@ void runIcmpResponder(const IcmpResponderOptions& options) {
       std::vector<unsigned char> unreachable{
           ICMP_DEST_UNREACH, ICMP_PORT_UNREACH, 0, 0, 0, 0, 0, 0};
       unreachable.insert(unreachable.end(), packet, packet + headerLength + 8);
-      sendIcmp(fd, unreachable, from.sin_addr.s_addr);
+      SendIcmp(fd, unreachable, from.sin_addr.s_addr);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
     std::vector<unsigned char> reply(packet + headerLength, packet + n);
     reply[0] = ICMP_ECHOREPLY;
     reply[1] = 0;
-    sendIcmp(fd, reply, from.sin_addr.s_addr);
+    SendIcmp(fd, reply, from.sin_addr.s_addr);
   }
 }
 
 }  // namespace
 
-pid_t NetRig::startArpResponder(const ArpResponderOptions& options) {
-  return startFunction(deviceNamespace_, [options] { runArpResponder(options); });
+pid_t NetRig::StartArpResponder(const ArpResponderOptions& options) {
+  return StartFunction(deviceNamespace_, [options] { RunArpResponder(options); });
 }
 
-pid_t NetRig::startIcmpResponder(const IcmpResponderOptions& options) {
-  return startFunction(deviceNamespace_, [options] { runIcmpResponder(options); });
+pid_t NetRig::StartIcmpResponder(const IcmpResponderOptions& options) {
+  return StartFunction(deviceNamespace_, [options] { RunIcmpResponder(options); });
 }
 
-pid_t NetRig::startDhcpServer(const DhcpServerOptions& options) {
+pid_t NetRig::StartDhcpServer(const DhcpServerOptions& options) {
   const std::string config = workDirectory_ + "/udhcpd.conf";
   const std::string leases = workDirectory_ + "/udhcpd.leases";
   {
@@ -212,16 +212,16 @@ pid_t NetRig::startDhcpServer(const DhcpServerOptions& options) {
   }
   std::ofstream{leases};
   const pid_t pid =
-      startInDevice({"busybox", "udhcpd", "-f", config}, {}, workDirectory_ + "/udhcpd.log");
+      StartInDevice({"busybox", "udhcpd", "-f", config}, {}, workDirectory_ + "/udhcpd.log");
   // Ready when the server's socket on port 67 shows in the namespace's UDP table.
   for (int i = 0; i < 100; ++i) {
-    const ProcessOutput table = runInDevice({"cat", "/proc/net/udp"}, std::chrono::seconds(5));
+    const ProcessOutput table = RunInDevice({"cat", "/proc/net/udp"}, std::chrono::seconds(5));
     if (table.output.find(":0043 ") != std::string::npos) return pid;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::ifstream log(workDirectory_ + "/udhcpd.log");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  stop(pid);
+  Stop(pid);
   throw RigError("udhcpd did not start: " + text);
 }
 

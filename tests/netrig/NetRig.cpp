@@ -29,14 +29,14 @@ using namespace std::chrono_literals;
 
 std::atomic<int> rigCounter{0};
 
-bool sameFile(const char* a, const char* b) {
+bool SameFile(const char* a, const char* b) {
   struct stat sa {
   }, sb{};
   if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool programOnPath(const char* name) {
+bool ProgramOnPath(const char* name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/sbin:/usr/bin:/sbin:/bin";
   size_t start = 0;
@@ -51,7 +51,7 @@ bool programOnPath(const char* name) {
   return false;
 }
 
-std::string describe(const ProcessOutput& out) {
+std::string Describe(const ProcessOutput& out) {
   return "exit " + std::to_string(out.exitCode) + (out.timedOut ? " (timed out)" : "") + ": " +
          out.output;
 }
@@ -59,7 +59,7 @@ std::string describe(const ProcessOutput& out) {
 // Moves the calling (child) process into the named namespace, with the namespace's own /sys
 // as `ip netns exec` mounts it. Returns false when anything fails or when the result would
 // be the machine's own namespace.
-bool enterNamespace(const std::string& ns) {
+bool EnterNamespace(const std::string& ns) {
   const auto fail = [&ns](const char* step) {
     std::fprintf(stderr, "netrig: cannot enter namespace %s (%s: %s)\n", ns.c_str(), step,
                  std::strerror(errno));
@@ -71,7 +71,7 @@ bool enterNamespace(const std::string& ns) {
   const bool entered = setns(fd, CLONE_NEWNET) == 0;
   close(fd);
   if (!entered) return fail("setns");
-  if (inMachineNamespace()) return fail("still in the machine's namespace");
+  if (InMachineNamespace()) return fail("still in the machine's namespace");
   if (unshare(CLONE_NEWNS) != 0) return fail("unshare");
   if (mount("", "/", "none", MS_SLAVE | MS_REC, nullptr) != 0) return fail("mount /");
   umount2("/sys", MNT_DETACH);
@@ -81,13 +81,13 @@ bool enterNamespace(const std::string& ns) {
   return true;
 }
 
-[[noreturn]] void finishChild(int code) {
+[[noreturn]] void FinishChild(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(code);
 }
 
-void resetChildSignals() {
+void ResetChildSignals() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -98,39 +98,39 @@ void resetChildSignals() {
 
 namespace {
 
-std::string identityText(const char* path) {
+std::string IdentityText(const char* path) {
   struct stat st {};
   if (stat(path, &st) != 0) return {};
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 // The namespace this process started in, taken before any code could move it.
-const std::string startNamespace = identityText("/proc/self/ns/net");
+const std::string startNamespace = IdentityText("/proc/self/ns/net");
 
 // The machine's own namespace: the one a rig's parent gave to its programs, else pid 1's
 // when it may be read, else the one this process started in (a test process starts there).
-std::string machineNamespace() {
+std::string MachineNamespace() {
   if (const char* given = std::getenv("NETRIG_MACHINE_NAMESPACE"); given && *given) return given;
-  const std::string init = identityText("/proc/1/ns/net");
+  const std::string init = IdentityText("/proc/1/ns/net");
   return init.empty() ? startNamespace : init;
 }
 
 }  // namespace
 
-bool inMachineNamespace() {
-  const std::string machine = machineNamespace();
-  const std::string self = identityText("/proc/self/ns/net");
+bool InMachineNamespace() {
+  const std::string machine = MachineNamespace();
+  const std::string self = IdentityText("/proc/self/ns/net");
   return machine.empty() || self.empty() || machine == self;  // cannot tell: treat as the machine's
 }
 
-bool insideRigNamespace() {
+bool InsideRigNamespace() {
   const char* name = std::getenv("NETRIG_NAMESPACE");
   if (!name || !*name || std::strchr(name, '/')) return false;
   const std::string path = std::string(kNamespaceFolder) + "/" + name;
-  return sameFile(path.c_str(), "/proc/self/ns/net") && !inMachineNamespace();
+  return SameFile(path.c_str(), "/proc/self/ns/net") && !InMachineNamespace();
 }
 
-std::vector<std::string> existingNamespaces() {
+std::vector<std::string> ExistingNamespaces() {
   std::vector<std::string> names;
   if (DIR* dir = opendir(kNamespaceFolder)) {
     while (dirent* e = readdir(dir)) {
@@ -141,79 +141,79 @@ std::vector<std::string> existingNamespaces() {
   return names;
 }
 
-std::string NetRig::unavailableReason() {
+std::string NetRig::UnavailableReason() {
   if (geteuid() != 0)
     return "needs root: the network test rig creates network namespaces (run the tests as root, as "
            "CI does)";
-  if (!programOnPath("ip"))
+  if (!ProgramOnPath("ip"))
     return "needs iproute2 ('ip' is not on PATH; scripts/install-deps installs it)";
   if (access("/proc/self/ns/net", F_OK) != 0) return "this kernel has no network namespaces";
   return {};
 }
 
 NetRig::NetRig(RigOptions options) : options_(std::move(options)) {
-  const std::string why = unavailableReason();
+  const std::string why = UnavailableReason();
   if (!why.empty()) throw RigError(why);
-  installCleanupHandlers();
-  sweepStaleNamespaces();
+  InstallCleanupHandlers();
+  SweepStaleNamespaces();
 
   const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(rigCounter++);
   pcNamespace_ = std::string(kNamespacePrefix) + "pc-" + suffix;
   deviceNamespace_ = std::string(kNamespacePrefix) + "dev-" + suffix;
-  slot_ = registerNamespaces(pcNamespace_, deviceNamespace_);
+  slot_ = RegisterNamespaces(pcNamespace_, deviceNamespace_);
   if (slot_ < 0) throw RigError("too many network rigs alive in one process");
 
   try {
     for (const auto& ns : {pcNamespace_, deviceNamespace_}) {
-      const auto out = platform::process::runProcess({{"ip", "netns", "add", ns}, {}}, 30s);
+      const auto out = platform::process::RunProcess({{"ip", "netns", "add", ns}, {}}, 30s);
       if (!out || out.value().exitCode != 0)
         throw RigError("ip netns add " + ns +
-                       " failed: " + (out ? describe(out.value()) : out.status().message()));
+                       " failed: " + (out ? Describe(out.value()) : out.Status().Message()));
       const std::string path = std::string(kNamespaceFolder) + "/" + ns;
-      if (identityText(path.c_str()) == machineNamespace())
+      if (IdentityText(path.c_str()) == MachineNamespace())
         throw RigError("namespace " + ns + " is the machine's own; refusing to use it");
     }
-    noteNamespaceIdentities(slot_);
+    NoteNamespaceIdentities(slot_);
 
     char workTemplate[] = "/tmp/netrig-XXXXXX";
     if (!mkdtemp(workTemplate))
       throw RigError("cannot create a work folder: " + std::string(std::strerror(errno)));
     workDirectory_ = workTemplate;
 
-    ipInPc({"link", "add", pcLink, "type", "veth", "peer", "name", deviceLink, "netns",
+    IpInPc({"link", "add", pcLink, "type", "veth", "peer", "name", deviceLink, "netns",
             deviceNamespace_});
-    if (!options_.pcMac.empty()) ipInPc({"link", "set", pcLink, "address", options_.pcMac});
+    if (!options_.pcMac.empty()) IpInPc({"link", "set", pcLink, "address", options_.pcMac});
     if (!options_.deviceMac.empty())
-      ipInDevice({"link", "set", deviceLink, "address", options_.deviceMac});
+      IpInDevice({"link", "set", deviceLink, "address", options_.deviceMac});
     if (!options_.deviceAddress.empty())
-      ipInDevice({"address", "add", options_.deviceAddress, "dev", deviceLink});
-    if (!options_.pcAddress.empty()) ipInPc({"address", "add", options_.pcAddress, "dev", pcLink});
-    ipInPc({"link", "set", "lo", "up"});
-    ipInDevice({"link", "set", "lo", "up"});
-    if (options_.deviceLinkUp) ipInDevice({"link", "set", deviceLink, "up"});
-    if (options_.pcLinkUp) ipInPc({"link", "set", pcLink, "up"});
+      IpInDevice({"address", "add", options_.deviceAddress, "dev", deviceLink});
+    if (!options_.pcAddress.empty()) IpInPc({"address", "add", options_.pcAddress, "dev", pcLink});
+    IpInPc({"link", "set", "lo", "up"});
+    IpInDevice({"link", "set", "lo", "up"});
+    if (options_.deviceLinkUp) IpInDevice({"link", "set", deviceLink, "up"});
+    if (options_.pcLinkUp) IpInPc({"link", "set", pcLink, "up"});
     // Carrier comes up a moment later; tests start from a settled, operational link.
     if (options_.pcLinkUp && options_.deviceLinkUp) {
       bool operational = false;
       for (int i = 0; i < 100 && !operational; ++i) {
-        operational = ipInPc({"link", "show", "dev", pcLink}).find("state UP") != std::string::npos;
+        operational = IpInPc({"link", "show", "dev", pcLink}).find("state UP") != std::string::npos;
         if (!operational) usleep(50000);
       }
       if (!operational) throw RigError("pc0 did not become operational");
     }
   } catch (...) {
-    teardown();
+    Teardown();
     throw;
   }
 }
 
-NetRig::~NetRig() { teardown(); }
+NetRig::~NetRig() { Teardown(); }
 
-void NetRig::teardown() noexcept {
-  for (pid_t pid : helpers_) platform::process::stopProcess(pid, 1000ms);
+void NetRig::Teardown() noexcept {
+  for (pid_t pid : helpers_) platform::process::StopProcess(pid, 1000ms);
   helpers_.clear();
   if (slot_ >= 0) {
-    removeRegisteredNamespaces(slot_);
+    RemoveRegisteredNamespaces(slot_);
     slot_ = -1;
   }
   if (!workDirectory_.empty()) {
@@ -223,62 +223,62 @@ void NetRig::teardown() noexcept {
   }
 }
 
-static std::string ipIn(const std::string& ns, const std::vector<std::string>& args) {
+static std::string IpIn(const std::string& ns, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"ip", "-n", ns};
   argv.insert(argv.end(), args.begin(), args.end());
-  const auto out = platform::process::runProcess({argv, {}}, 30s);
+  const auto out = platform::process::RunProcess({argv, {}}, 30s);
   std::string command;
   for (const auto& a : argv) command += a + " ";
-  if (!out) throw RigError(command + "failed: " + out.status().message());
-  if (out.value().exitCode != 0) throw RigError(command + "failed: " + describe(out.value()));
+  if (!out) throw RigError(command + "failed: " + out.Status().Message());
+  if (out.value().exitCode != 0) throw RigError(command + "failed: " + Describe(out.value()));
   return out.value().output;
 }
 
-std::string NetRig::pcRoutesAndNeighbours() const {
-  for (int i = 0; i < 100 && !ipInPc({"-6", "address", "show", "tentative"}).empty(); ++i)
+std::string NetRig::PcRoutesAndNeighbours() const {
+  for (int i = 0; i < 100 && !IpInPc({"-6", "address", "show", "tentative"}).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return ipInPc({"route", "show", "table", "all"}) +
-         ipInPc({"-6", "route", "show", "table", "all"}) +
-         ipInPc({"neigh", "show", "nud", "permanent"});
+  return IpInPc({"route", "show", "table", "all"}) +
+         IpInPc({"-6", "route", "show", "table", "all"}) +
+         IpInPc({"neigh", "show", "nud", "permanent"});
 }
 
-std::string NetRig::ipInPc(const std::vector<std::string>& args) const {
-  return ipIn(pcNamespace_, args);
+std::string NetRig::IpInPc(const std::vector<std::string>& args) const {
+  return IpIn(pcNamespace_, args);
 }
 
-std::string NetRig::ipInDevice(const std::vector<std::string>& args) const {
-  return ipIn(deviceNamespace_, args);
+std::string NetRig::IpInDevice(const std::vector<std::string>& args) const {
+  return IpIn(deviceNamespace_, args);
 }
 
-void NetRig::addLinkPair(const std::string& pcName, const std::string& deviceName, bool up) const {
-  ipInPc({"link", "add", pcName, "type", "veth", "peer", "name", deviceName, "netns",
+void NetRig::AddLinkPair(const std::string& pcName, const std::string& deviceName, bool up) const {
+  IpInPc({"link", "add", pcName, "type", "veth", "peer", "name", deviceName, "netns",
           deviceNamespace_});
   if (up) {
-    ipInDevice({"link", "set", deviceName, "up"});
-    ipInPc({"link", "set", pcName, "up"});
+    IpInDevice({"link", "set", deviceName, "up"});
+    IpInPc({"link", "set", pcName, "up"});
   }
 }
 
-void NetRig::addDevice(const std::string& link, const std::string& mac,
+void NetRig::AddDevice(const std::string& link, const std::string& mac,
                        const std::string& address) {
   if (addedDevices_.empty()) {
     // Each address answers ARP only on its own interface and announces itself from it.
     for (const char* setting :
          {"net.ipv4.conf.all.arp_ignore=1", "net.ipv4.conf.all.arp_announce=2"}) {
-      const auto out = runInDevice({"sysctl", "-q", "-w", setting}, std::chrono::seconds(30));
+      const auto out = RunInDevice({"sysctl", "-q", "-w", setting}, std::chrono::seconds(30));
       if (out.exitCode != 0)
-        throw RigError(std::string("sysctl ") + setting + " failed: " + describe(out));
+        throw RigError(std::string("sysctl ") + setting + " failed: " + Describe(out));
     }
   }
-  ipInDevice({"link", "add", "link", deviceLink, "name", link, "address", mac, "type", "macvlan",
+  IpInDevice({"link", "add", "link", deviceLink, "name", link, "address", mac, "type", "macvlan",
               "mode", "bridge"});
   addedDevices_.push_back(link);
-  ipInDevice({"link", "set", link, "up"});
-  moveDeviceAddress(link, address);
+  IpInDevice({"link", "set", link, "up"});
+  MoveDeviceAddress(link, address);
 }
 
-void NetRig::moveDeviceAddress(const std::string& link, const std::string& address) {
-  ipInDevice({"address", "flush", "dev", link});
+void NetRig::MoveDeviceAddress(const std::string& link, const std::string& address) {
+  IpInDevice({"address", "flush", "dev", link});
   const auto added = std::find(addedDevices_.begin(), addedDevices_.end(), link);
   const std::string table = added == addedDevices_.end()
                                 ? std::string()
@@ -286,21 +286,21 @@ void NetRig::moveDeviceAddress(const std::string& link, const std::string& addre
   // Replies from an added device's address leave through its own interface (and MAC), not
   // through dev0, which holds a route to the same network.
   if (!table.empty()) {
-    while (ipInDevice({"rule", "show", "table", table}).find("lookup") != std::string::npos)
-      ipInDevice({"rule", "del", "table", table});
-    if (ipInDevice({"route", "show", "table", "all"}).find(" table " + table) != std::string::npos)
-      ipInDevice({"route", "del", "default", "table", table});
+    while (IpInDevice({"rule", "show", "table", table}).find("lookup") != std::string::npos)
+      IpInDevice({"rule", "del", "table", table});
+    if (IpInDevice({"route", "show", "table", "all"}).find(" table " + table) != std::string::npos)
+      IpInDevice({"route", "del", "default", "table", table});
   }
   if (address.empty()) return;
-  ipInDevice({"address", "add", address, "dev", link});
+  IpInDevice({"address", "add", address, "dev", link});
   if (!table.empty()) {
     const std::string host = address.substr(0, address.find('/'));
-    ipInDevice({"rule", "add", "from", host, "table", table});
-    ipInDevice({"route", "add", "default", "dev", link, "src", host, "table", table});
+    IpInDevice({"rule", "add", "from", host, "table", table});
+    IpInDevice({"route", "add", "default", "dev", link, "src", host, "table", table});
   }
 }
 
-static platform::process::ProcessRequest execIn(const std::string& ns,
+static platform::process::ProcessRequest ExecIn(const std::string& ns,
                                                 const std::vector<std::string>& argv,
                                                 const std::vector<std::string>& extraEnvironment) {
   platform::process::ProcessRequest request;
@@ -308,88 +308,88 @@ static platform::process::ProcessRequest execIn(const std::string& ns,
   request.argv.insert(request.argv.end(), argv.begin(), argv.end());
   request.extraEnvironment = extraEnvironment;
   request.extraEnvironment.push_back("NETRIG_NAMESPACE=" + ns);
-  request.extraEnvironment.push_back("NETRIG_MACHINE_NAMESPACE=" + machineNamespace());
+  request.extraEnvironment.push_back("NETRIG_MACHINE_NAMESPACE=" + MachineNamespace());
   return request;
 }
 
-static ProcessOutput runIn(const std::string& ns, const std::vector<std::string>& argv,
+static ProcessOutput RunIn(const std::string& ns, const std::vector<std::string>& argv,
                            std::chrono::milliseconds timeout, const std::vector<std::string>& env) {
-  const auto out = platform::process::runProcess(execIn(ns, argv, env), timeout);
+  const auto out = platform::process::RunProcess(ExecIn(ns, argv, env), timeout);
   if (!out)
     throw RigError("cannot run " + (argv.empty() ? std::string("nothing") : argv.front()) + ": " +
-                   out.status().message());
+                   out.Status().Message());
   return out.value();
 }
 
-ProcessOutput NetRig::runInPc(const std::vector<std::string>& argv,
+ProcessOutput NetRig::RunInPc(const std::vector<std::string>& argv,
                               std::chrono::milliseconds timeout,
                               const std::vector<std::string>& extraEnvironment) const {
-  return runIn(pcNamespace_, argv, timeout, extraEnvironment);
+  return RunIn(pcNamespace_, argv, timeout, extraEnvironment);
 }
 
-ProcessOutput NetRig::runInDevice(const std::vector<std::string>& argv,
+ProcessOutput NetRig::RunInDevice(const std::vector<std::string>& argv,
                                   std::chrono::milliseconds timeout,
                                   const std::vector<std::string>& extraEnvironment) const {
-  return runIn(deviceNamespace_, argv, timeout, extraEnvironment);
+  return RunIn(deviceNamespace_, argv, timeout, extraEnvironment);
 }
 
-pid_t NetRig::track(pid_t pid) {
+pid_t NetRig::Track(pid_t pid) {
   helpers_.push_back(pid);
-  registerHelper(slot_, pid);
+  RegisterHelper(slot_, pid);
   return pid;
 }
 
-static pid_t startIn(const std::string& ns, const std::vector<std::string>& argv,
+static pid_t StartIn(const std::string& ns, const std::vector<std::string>& argv,
                      const std::vector<std::string>& env, const std::string& logFile) {
-  const auto started = platform::process::startProcess(execIn(ns, argv, env), logFile);
-  if (!started) throw RigError(started.status().message());
+  const auto started = platform::process::StartProcess(ExecIn(ns, argv, env), logFile);
+  if (!started) throw RigError(started.Status().Message());
   return started.value();
 }
 
-pid_t NetRig::startInPc(const std::vector<std::string>& argv,
+pid_t NetRig::StartInPc(const std::vector<std::string>& argv,
                         const std::vector<std::string>& extraEnvironment,
                         const std::string& logFile) {
-  return track(startIn(pcNamespace_, argv, extraEnvironment, logFile));
+  return Track(StartIn(pcNamespace_, argv, extraEnvironment, logFile));
 }
 
-pid_t NetRig::startInDevice(const std::vector<std::string>& argv,
+pid_t NetRig::StartInDevice(const std::vector<std::string>& argv,
                             const std::vector<std::string>& extraEnvironment,
                             const std::string& logFile) {
-  return track(startIn(deviceNamespace_, argv, extraEnvironment, logFile));
+  return Track(StartIn(deviceNamespace_, argv, extraEnvironment, logFile));
 }
 
-void NetRig::stop(pid_t pid) {
+void NetRig::Stop(pid_t pid) {
   for (auto it = helpers_.begin(); it != helpers_.end(); ++it) {
     if (*it == pid) {
-      platform::process::stopProcess(pid, 1000ms);
-      forgetHelper(slot_, pid);
+      platform::process::StopProcess(pid, 1000ms);
+      ForgetHelper(slot_, pid);
       helpers_.erase(it);
       return;
     }
   }
 }
 
-bool NetRig::runFunction(const std::string& ns, const std::function<void()>& fn,
+bool NetRig::RunFunction(const std::string& ns, const std::function<void()>& fn,
                          std::chrono::milliseconds timeout) const {
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    resetChildSignals();
-    if (!enterNamespace(ns)) finishChild(3);
+    ResetChildSignals();
+    if (!EnterNamespace(ns)) FinishChild(3);
     try {
       fn();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "netrig: exception in namespace %s: %s\n", ns.c_str(), e.what());
-      finishChild(2);
+      FinishChild(2);
     } catch (...) {
       std::fprintf(stderr, "netrig: unknown exception in namespace %s\n", ns.c_str());
-      finishChild(2);
+      FinishChild(2);
     }
-    finishChild(::testing::Test::HasFailure() ? 1 : 0);
+    FinishChild(::testing::Test::HasFailure() ? 1 : 0);
   }
-  const auto waited = platform::process::waitForProcess(pid, timeout);
+  const auto waited = platform::process::WaitForProcess(pid, timeout);
   if (!waited) {
     std::fprintf(stderr, "netrig: code in namespace %s did not finish in time\n", ns.c_str());
     kill(pid, SIGKILL);
@@ -399,17 +399,17 @@ bool NetRig::runFunction(const std::string& ns, const std::function<void()>& fn,
   return waited.value() == 0;
 }
 
-bool NetRig::inPc(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
-  return runFunction(pcNamespace_, fn, timeout);
+bool NetRig::InPc(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
+  return RunFunction(pcNamespace_, fn, timeout);
 }
 
-bool NetRig::inDevice(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
-  return runFunction(deviceNamespace_, fn, timeout);
+bool NetRig::InDevice(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
+  return RunFunction(deviceNamespace_, fn, timeout);
 }
 
 // Starts fn in a child inside the namespace and returns once fn has called its ready
 // callback (or throws when the child dies or takes more than five seconds to get ready).
-pid_t NetRig::startFunction(const std::string& ns, const std::function<void()>& fn) {
+pid_t NetRig::StartFunction(const std::string& ns, const std::function<void()>& fn) {
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) throw RigError("pipe: " + std::string(std::strerror(errno)));
   std::fflush(stdout);
@@ -421,26 +421,26 @@ pid_t NetRig::startFunction(const std::string& ns, const std::function<void()>& 
     throw RigError("fork: " + std::string(std::strerror(errno)));
   }
   if (pid == 0) {
-    resetChildSignals();
+    ResetChildSignals();
     close(ready[0]);
-    if (!enterNamespace(ns)) finishChild(3);
-    setReadyDescriptor(ready[1]);
+    if (!EnterNamespace(ns)) FinishChild(3);
+    SetReadyDescriptor(ready[1]);
     try {
       fn();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "netrig helper: %s\n", e.what());
-      finishChild(2);
+      FinishChild(2);
     }
-    finishChild(0);
+    FinishChild(0);
   }
   close(ready[1]);
-  track(pid);
+  Track(pid);
   pollfd p{ready[0], POLLIN, 0};
   char byte = 0;
   const bool isReady = poll(&p, 1, 5000) == 1 && read(ready[0], &byte, 1) == 1;
   close(ready[0]);
   if (!isReady) {
-    stop(pid);
+    Stop(pid);
     throw RigError("a helper in namespace " + ns + " did not start");
   }
   return pid;

@@ -75,7 +75,7 @@ class NetRig {
   static constexpr const char* deviceLink = "dev0";
 
   // Empty when this process can build a rig; otherwise the reason it cannot (for GTEST_SKIP).
-  static std::string unavailableReason();
+  static std::string UnavailableReason();
 
   // Builds both namespaces; throws RigError (after removing what it made) when that fails.
   explicit NetRig(RigOptions options = {});
@@ -83,71 +83,71 @@ class NetRig {
   NetRig(const NetRig&) = delete;
   NetRig& operator=(const NetRig&) = delete;
 
-  const std::string& pcNamespace() const { return pcNamespace_; }
-  const std::string& deviceNamespace() const { return deviceNamespace_; }
+  const std::string& PcNamespace() const { return pcNamespace_; }
+  const std::string& DeviceNamespace() const { return deviceNamespace_; }
   // A private folder for configuration and lease files, removed with the rig.
-  const std::string& workDirectory() const { return workDirectory_; }
+  const std::string& WorkDirectory() const { return workDirectory_; }
 
   // `ip -n <namespace> args...`; returns its output, throws RigError when it fails.
-  std::string ipInPc(const std::vector<std::string>& args) const;
-  std::string ipInDevice(const std::vector<std::string>& args) const;
+  std::string IpInPc(const std::vector<std::string>& args) const;
+  std::string IpInDevice(const std::vector<std::string>& args) const;
   // Every IPv4 and IPv6 route table and the permanent neighbour entries of the PC namespace,
   // as `ip` prints them, once duplicate address detection is over (an IPv6 address gets its
   // local route only then).
-  std::string pcRoutesAndNeighbours() const;
+  std::string PcRoutesAndNeighbours() const;
 
   // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
   // stay down unless `up` is set.
-  void addLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
+  void AddLinkPair(const std::string& pcName, const std::string& deviceName, bool up = false) const;
 
   // Another device on the PC's link: a macvlan interface `link` of dev0 in the device
   // namespace with its own MAC and address (with prefix), so that it answers ARP and sends
   // its replies under its own MAC. Programs listen on its address (devsim --listen ADDR:23).
-  void addDevice(const std::string& link, const std::string& mac, const std::string& address);
+  void AddDevice(const std::string& link, const std::string& mac, const std::string& address);
   // Moves a device (dev0 or one added) to another address with prefix; empty leaves it
   // without one, as a device switched to bridge mode. Programs bound to the old address must
   // be started again on the new one.
-  void moveDeviceAddress(const std::string& link, const std::string& address);
+  void MoveDeviceAddress(const std::string& link, const std::string& address);
 
   // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
   // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
-  ProcessOutput runInPc(const std::vector<std::string>& argv,
+  ProcessOutput RunInPc(const std::vector<std::string>& argv,
                         std::chrono::milliseconds timeout = std::chrono::seconds(60),
                         const std::vector<std::string>& extraEnvironment = {}) const;
-  ProcessOutput runInDevice(const std::vector<std::string>& argv,
+  ProcessOutput RunInDevice(const std::vector<std::string>& argv,
                             std::chrono::milliseconds timeout = std::chrono::seconds(60),
                             const std::vector<std::string>& extraEnvironment = {}) const;
 
   // Starts a program in a namespace; the rig stops it at teardown at the latest.
-  pid_t startInPc(const std::vector<std::string>& argv,
+  pid_t StartInPc(const std::vector<std::string>& argv,
                   const std::vector<std::string>& extraEnvironment = {},
                   const std::string& logFile = {});
-  pid_t startInDevice(const std::vector<std::string>& argv,
+  pid_t StartInDevice(const std::vector<std::string>& argv,
                       const std::vector<std::string>& extraEnvironment = {},
                       const std::string& logFile = {});
   // Stops a process started by this rig (SIGTERM, then SIGKILL) and reaps it.
-  void stop(pid_t pid);
+  void Stop(pid_t pid);
 
   // Runs fn in a child process inside the namespace, with the namespace's own /sys mounted
   // (as `ip netns exec` does). GoogleTest failures inside fn are printed by the child. True
   // when fn finished without a test failure, an exception or a crash within the time-out.
-  bool inPc(const std::function<void()>& fn,
+  bool InPc(const std::function<void()>& fn,
             std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
-  bool inDevice(const std::function<void()>& fn,
+  bool InDevice(const std::function<void()>& fn,
                 std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
-  // Device helpers; each runs until stop() or teardown.
-  pid_t startArpResponder(const ArpResponderOptions& options);
-  pid_t startIcmpResponder(const IcmpResponderOptions& options);
-  // Returns once udhcpd runs; its lease file is workDirectory()/udhcpd.leases.
-  pid_t startDhcpServer(const DhcpServerOptions& options = {});
+  // Device helpers; each runs until Stop() or teardown.
+  pid_t StartArpResponder(const ArpResponderOptions& options);
+  pid_t StartIcmpResponder(const IcmpResponderOptions& options);
+  // Returns once udhcpd runs; its lease file is WorkDirectory()/udhcpd.leases.
+  pid_t StartDhcpServer(const DhcpServerOptions& options = {});
 
  private:
-  pid_t startFunction(const std::string& ns, const std::function<void()>& fn);
-  bool runFunction(const std::string& ns, const std::function<void()>& fn,
+  pid_t StartFunction(const std::string& ns, const std::function<void()>& fn);
+  bool RunFunction(const std::string& ns, const std::function<void()>& fn,
                    std::chrono::milliseconds timeout) const;
-  pid_t track(pid_t pid);
-  void teardown() noexcept;
+  pid_t Track(pid_t pid);
+  void Teardown() noexcept;
 
   RigOptions options_;
   std::string pcNamespace_;
@@ -161,13 +161,13 @@ class NetRig {
 // True when the calling process runs in the network namespace named by NETRIG_NAMESPACE and
 // that namespace is not the machine's own. Programs started by the rig call this before
 // touching the network.
-bool insideRigNamespace();
+bool InsideRigNamespace();
 
 // True when the calling process shares the network namespace of pid 1.
-bool inMachineNamespace();
+bool InMachineNamespace();
 
 // Names of the namespaces that currently exist under /run/netns.
-std::vector<std::string> existingNamespaces();
+std::vector<std::string> ExistingNamespaces();
 
 }  // namespace netrig
 
@@ -175,12 +175,12 @@ std::vector<std::string> existingNamespaces();
 // cannot build one (not root, no iproute2).
 #define NETRIG_REQUIRE_RIG()                                             \
   do {                                                                   \
-    const std::string netrigWhy = ::netrig::NetRig::unavailableReason(); \
+    const std::string netrigWhy = ::netrig::NetRig::UnavailableReason(); \
     if (!netrigWhy.empty()) GTEST_SKIP() << netrigWhy;                   \
   } while (0)
 
 // Checks that code run by inPc/inDevice succeeded, without printing the code itself:
-// NETRIG_EXPECT_OK(rig.inPc([&] { ... }));
+// NETRIG_EXPECT_OK(rig.InPc([&] { ... }));
 #define NETRIG_EXPECT_OK(...)                                                                \
   do {                                                                                       \
     const bool netrigOk = (__VA_ARGS__);                                                     \

@@ -19,26 +19,26 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool namespaceExists(const std::string& name) {
-  const auto all = existingNamespaces();
+bool NamespaceExists(const std::string& name) {
+  const auto all = ExistingNamespaces();
   return std::find(all.begin(), all.end(), name) != all.end();
 }
 
 // Runs one of the DISABLED_ child tests below in a fresh copy of this program, which builds a
 // rig, prints its namespace names and then ends the way `mode` says.
-std::vector<std::string> namespacesOfChildEndingBy(const std::string& mode) {
+std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
   const auto out =
-      platform::process::runProcess({{"/proc/self/exe", "--gtest_also_run_disabled_tests",
+      platform::process::RunProcess({{"/proc/self/exe", "--gtest_also_run_disabled_tests",
                                       "--gtest_filter=RigChild.DISABLED_BuildAndEnd"},
                                      {"NETRIG_CHILD_END=" + mode}},
                                     60s);
-  EXPECT_TRUE(out.isOk());
+  EXPECT_TRUE(out.IsOk());
   std::vector<std::string> names;
   std::istringstream lines(out ? out.value().output : "");
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("namespace ", 0) == 0) names.push_back(line.substr(10));
   }
-  EXPECT_EQ(names.size(), 2u) << (out ? out.value().output : out.status().message());
+  EXPECT_EQ(names.size(), 2u) << (out ? out.value().output : out.Status().Message());
   return names;
 }
 
@@ -46,9 +46,9 @@ std::vector<std::string> namespacesOfChildEndingBy(const std::string& mode) {
 
 TEST(RigChild, DISABLED_BuildAndEnd) {
   NetRig rig;
-  rig.startIcmpResponder({});
-  std::printf("namespace %s\nnamespace %s\n", rig.pcNamespace().c_str(),
-              rig.deviceNamespace().c_str());
+  rig.StartIcmpResponder({});
+  std::printf("namespace %s\nnamespace %s\n", rig.PcNamespace().c_str(),
+              rig.DeviceNamespace().c_str());
   std::fflush(stdout);
   const std::string mode = std::getenv("NETRIG_CHILD_END") ? std::getenv("NETRIG_CHILD_END") : "";
   if (mode == "term") raise(SIGTERM);
@@ -57,7 +57,7 @@ TEST(RigChild, DISABLED_BuildAndEnd) {
 }
 
 TEST(RigChild, DISABLED_ReportsWhereItRuns) {
-  std::printf("inside=%d machine=%d\n", insideRigNamespace() ? 1 : 0, inMachineNamespace() ? 1 : 0);
+  std::printf("inside=%d machine=%d\n", InsideRigNamespace() ? 1 : 0, InMachineNamespace() ? 1 : 0);
 }
 
 // A program under test can tell that it runs in a rig namespace, and never mistakes the
@@ -69,14 +69,14 @@ TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig) {
   const std::vector<std::string> report{self, "--gtest_also_run_disabled_tests",
                                         "--gtest_filter=RigChild.DISABLED_ReportsWhereItRuns"};
   NetRig rig;
-  const auto inside = rig.runInPc(report);
+  const auto inside = rig.RunInPc(report);
   EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
   const auto outside =
-      platform::process::runProcess({report, {"NETRIG_NAMESPACE=" + rig.pcNamespace()}}, 60s);
-  ASSERT_TRUE(outside.isOk());
+      platform::process::RunProcess({report, {"NETRIG_NAMESPACE=" + rig.PcNamespace()}}, 60s);
+  ASSERT_TRUE(outside.IsOk());
   EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos)
       << outside.value().output;
-  EXPECT_FALSE(insideRigNamespace());
+  EXPECT_FALSE(InsideRigNamespace());
 }
 
 TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
@@ -84,26 +84,26 @@ TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
   std::string pc, device, work;
   {
     NetRig rig;
-    pc = rig.pcNamespace();
-    device = rig.deviceNamespace();
-    work = rig.workDirectory();
-    EXPECT_TRUE(namespaceExists(pc));
-    EXPECT_TRUE(namespaceExists(device));
-    EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"),
+    pc = rig.PcNamespace();
+    device = rig.DeviceNamespace();
+    work = rig.WorkDirectory();
+    EXPECT_TRUE(NamespaceExists(pc));
+    EXPECT_TRUE(NamespaceExists(device));
+    EXPECT_NE(rig.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"),
               std::string::npos);
-    EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"),
+    EXPECT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"),
               std::string::npos);
-    const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
+    const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
     EXPECT_EQ(ping.exitCode, 0) << ping.output;
     // `ip netns exec` gives the program the namespace's own /sys.
-    const auto sys = rig.runInPc({"ls", "/sys/class/net"});
+    const auto sys = rig.RunInPc({"ls", "/sys/class/net"});
     EXPECT_NE(sys.output.find("pc0"), std::string::npos) << sys.output;
     EXPECT_EQ(sys.output.find("dev0"), std::string::npos) << sys.output;
-    const auto env = rig.runInPc({"printenv", "NETRIG_NAMESPACE"});
+    const auto env = rig.RunInPc({"printenv", "NETRIG_NAMESPACE"});
     EXPECT_EQ(env.output, pc + "\n");
   }
-  EXPECT_FALSE(namespaceExists(pc));
-  EXPECT_FALSE(namespaceExists(device));
+  EXPECT_FALSE(NamespaceExists(pc));
+  EXPECT_FALSE(NamespaceExists(device));
   EXPECT_NE(access(work.c_str(), F_OK), 0);
 }
 
@@ -112,13 +112,13 @@ TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
 TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.addDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
-  rig.addDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
+  rig.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+  rig.AddDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
   for (const char* address : {"192.168.1.1", "192.168.1.5", "192.168.1.6"}) {
-    const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
+    const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
     EXPECT_EQ(ping.exitCode, 0) << address << ping.output;
   }
-  const auto neighbours = rig.ipInPc({"neigh", "show", "dev", "pc0"});
+  const auto neighbours = rig.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos)
       << neighbours;
   EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos)
@@ -126,20 +126,20 @@ TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
   EXPECT_NE(neighbours.find("192.168.1.6 lladdr 02:52:4c:00:00:22"), std::string::npos)
       << neighbours;
   // Replies leave through the device's own interface.
-  EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
+  EXPECT_NE(rig.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
             std::string::npos);
 
-  rig.moveDeviceAddress("dev1", "192.168.1.7/24");
-  EXPECT_EQ(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
-  EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
-  EXPECT_NE(rig.ipInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
+  rig.MoveDeviceAddress("dev1", "192.168.1.7/24");
+  EXPECT_EQ(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
+  EXPECT_NE(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
+  EXPECT_NE(rig.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
             std::string::npos);
-  rig.moveDeviceAddress("dev1", "");
-  EXPECT_EQ(rig.ipInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "),
+  rig.MoveDeviceAddress("dev1", "");
+  EXPECT_EQ(rig.IpInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "),
             std::string::npos);
-  EXPECT_NE(rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
-  rig.moveDeviceAddress("dev0", "10.0.0.1/24");
-  EXPECT_NE(rig.ipInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"),
+  EXPECT_NE(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
+  rig.MoveDeviceAddress("dev0", "10.0.0.1/24");
+  EXPECT_NE(rig.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"),
             std::string::npos);
 }
 
@@ -149,22 +149,22 @@ TEST(NetRig, PcWithoutAddressAndLinkDown) {
   options.pcAddress.clear();
   options.pcLinkUp = false;
   NetRig rig(options);
-  const std::string link = rig.ipInPc({"-4", "address", "show", "dev", "pc0"});
+  const std::string link = rig.IpInPc({"-4", "address", "show", "dev", "pc0"});
   EXPECT_EQ(link.find("inet "), std::string::npos) << link;
-  EXPECT_EQ(rig.ipInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
+  EXPECT_EQ(rig.IpInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
 }
 
 TEST(NetRig, InPcRunsCodeInsideThePcNamespaceOnly) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([] {
-    EXPECT_FALSE(inMachineNamespace());
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    EXPECT_FALSE(InMachineNamespace());
     EXPECT_NE(if_nametoindex("pc0"), 0u);
     EXPECT_EQ(if_nametoindex("dev0"), 0u);
     EXPECT_EQ(access("/sys/class/net/pc0", F_OK), 0);
   }));
-  NETRIG_EXPECT_OK(rig.inDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
-  EXPECT_FALSE(rig.inPc([] { throw std::runtime_error("a failure inside the namespace"); }));
+  NETRIG_EXPECT_OK(rig.InDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
+  EXPECT_FALSE(rig.InPc([] { throw std::runtime_error("a failure inside the namespace"); }));
   // The test process itself never moved.
   EXPECT_EQ(if_nametoindex("pc0"), 0u);
 }
@@ -174,21 +174,21 @@ TEST(NetRig, RemovesItsNamespacesWhenTheTestThrows) {
   std::string pc, device;
   try {
     NetRig rig;
-    pc = rig.pcNamespace();
-    device = rig.deviceNamespace();
-    rig.startIcmpResponder({});
+    pc = rig.PcNamespace();
+    device = rig.DeviceNamespace();
+    rig.StartIcmpResponder({});
     throw std::runtime_error("test failed half way");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_FALSE(namespaceExists(pc));
-  EXPECT_FALSE(namespaceExists(device));
+  EXPECT_FALSE(NamespaceExists(pc));
+  EXPECT_FALSE(NamespaceExists(device));
 }
 
 TEST(NetRig, FailedCommandThrowsWithItsOutput) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
   try {
-    rig.ipInPc({"link", "set", "nosuchlink", "up"});
+    rig.IpInPc({"link", "set", "nosuchlink", "up"});
     FAIL() << "expected a RigError";
   } catch (const RigError& e) {
     EXPECT_NE(std::string(e.what()).find("nosuchlink"), std::string::npos) << e.what();
@@ -201,11 +201,11 @@ class InterruptedRig : public ::testing::TestWithParam<const char*> {};
 // one that is killed outright leaves names that the next rig sweeps away.
 TEST_P(InterruptedRig, LeavesNoNamespace) {
   NETRIG_REQUIRE_RIG();
-  const auto names = namespacesOfChildEndingBy(GetParam());
+  const auto names = NamespacesOfChildEndingBy(GetParam());
   if (std::string(GetParam()) == "kill") {
     NetRig sweeper;
   }
-  for (const auto& name : names) EXPECT_FALSE(namespaceExists(name)) << name;
+  for (const auto& name : names) EXPECT_FALSE(NamespaceExists(name)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, InterruptedRig, ::testing::Values("term", "exit", "kill"));
@@ -214,11 +214,11 @@ TEST(DeviceHelpers, ArpResponderAnswersForExtraAddresses) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
   const auto before =
-      rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
+      rig.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
   EXPECT_NE(before.exitCode, 0) << before.output;
-  rig.startArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
+  rig.StartArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
   const auto after =
-      rig.runInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
+      rig.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
   EXPECT_EQ(after.exitCode, 0) << after.output;
   EXPECT_NE(after.output.find("02:00:00:00:00:77"), std::string::npos) << after.output;
 }
@@ -226,18 +226,18 @@ TEST(DeviceHelpers, ArpResponderAnswersForExtraAddresses) {
 TEST(DeviceHelpers, IcmpResponderDelaysItsReply) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.startIcmpResponder({1500, false});
-  const auto tooShort = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
+  rig.StartIcmpResponder({1500, false});
+  const auto tooShort = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
   EXPECT_NE(tooShort.exitCode, 0) << tooShort.output;
-  const auto longEnough = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
+  const auto longEnough = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
   EXPECT_EQ(longEnough.exitCode, 0) << longEnough.output;
 }
 
 TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.startIcmpResponder({0, true});
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  rig.StartIcmpResponder({0, true});
+  NETRIG_EXPECT_OK(rig.InPc([] {
     const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     ASSERT_GE(fd, 0);
     unsigned char request[16] = {ICMP_ECHO, 0,   0,   0, 0x12, 0x34, 0, 1,
@@ -272,8 +272,8 @@ TEST(DeviceHelpers, DhcpServerLeasesAnAddress) {
   RigOptions options;
   options.pcAddress.clear();
   NetRig rig(options);
-  rig.startDhcpServer({});
-  const auto client = rig.runInPc(
+  rig.StartDhcpServer({});
+  const auto client = rig.RunInPc(
       {"busybox", "udhcpc", "-i", "pc0", "-q", "-n", "-t", "5", "-T", "1", "-s", "/bin/true"}, 30s);
   EXPECT_EQ(client.exitCode, 0) << client.output;
   EXPECT_NE(client.output.find("obtained from 192.168.1.1"), std::string::npos) << client.output;

@@ -33,19 +33,19 @@ pid_t ownerPid = 0;
 int readyFd = -1;
 
 // Small async-signal-safe string helpers.
-void copyText(char* to, const char* from, size_t size) {
+void CopyText(char* to, const char* from, size_t size) {
   size_t i = 0;
   for (; from[i] && i + 1 < size; ++i) to[i] = from[i];
   to[i] = '\0';
 }
 
-void appendText(char* to, const char* from, size_t size) {
+void AppendText(char* to, const char* from, size_t size) {
   size_t n = 0;
   while (to[n]) ++n;
-  copyText(to + n, from, size - n);
+  CopyText(to + n, from, size - n);
 }
 
-bool sameText(const char* a, const char* b) {
+bool SameText(const char* a, const char* b) {
   while (*a && *a == *b) {
     ++a;
     ++b;
@@ -53,13 +53,13 @@ bool sameText(const char* a, const char* b) {
   return *a == *b;
 }
 
-void namespacePath(char* out, size_t size, const char* name) {
-  copyText(out, kNamespaceFolder, size);
-  appendText(out, "/", size);
-  appendText(out, name, size);
+void NamespacePath(char* out, size_t size, const char* name) {
+  CopyText(out, kNamespaceFolder, size);
+  AppendText(out, "/", size);
+  AppendText(out, name, size);
 }
 
-void killProcessesWithIdentity(const char* identity) {
+void KillProcessesWithIdentity(const char* identity) {
   if (!identity[0]) return;
   const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -86,65 +86,65 @@ void killProcessesWithIdentity(const char* identity) {
       }
       if (!numeric || pid == self) continue;
       char path[64] = "/proc/";
-      appendText(path, e->name, sizeof path);
-      appendText(path, "/ns/net", sizeof path);
+      AppendText(path, e->name, sizeof path);
+      AppendText(path, "/ns/net", sizeof path);
       char link[kNameSize] = {};
       const ssize_t len = readlink(path, link, sizeof link - 1);
-      if (len > 0 && sameText(link, identity)) kill(static_cast<pid_t>(pid), SIGKILL);
+      if (len > 0 && SameText(link, identity)) kill(static_cast<pid_t>(pid), SIGKILL);
     }
   }
   close(dir);
 }
 
-void deleteNamespace(const char* name, const char* identity) {
-  killProcessesWithIdentity(identity);
+void DeleteNamespace(const char* name, const char* identity) {
+  KillProcessesWithIdentity(identity);
   char path[128];
-  namespacePath(path, sizeof path, name);
+  NamespacePath(path, sizeof path, name);
   umount2(path, MNT_DETACH);
   unlink(path);
 }
 
-void cleanupAll() {
+void CleanupAll() {
   if (getpid() != ownerPid) return;  // a forked child never removes its parent's rig
   for (auto& slot : slots) {
     if (!slot.used) continue;
     for (auto& pid : slot.helpers) {
       if (pid > 0) kill(pid, SIGKILL);
     }
-    for (int i = 0; i < 2; ++i) deleteNamespace(slot.names[i], slot.identities[i]);
+    for (int i = 0; i < 2; ++i) DeleteNamespace(slot.names[i], slot.identities[i]);
     slot.used = 0;
   }
 }
 
-void onSignal(int sig) {
-  cleanupAll();
+void OnSignal(int sig) {
+  CleanupAll();
   signal(sig, SIG_DFL);
   raise(sig);
 }
 
-bool identityOf(const char* path, char* out, size_t size) {
+bool IdentityOf(const char* path, char* out, size_t size) {
   struct stat st {};
   if (stat(path, &st) != 0) return false;
   const std::string text = "net:[" + std::to_string(st.st_ino) + "]";
-  copyText(out, text.c_str(), size);
+  CopyText(out, text.c_str(), size);
   return true;
 }
 
 }  // namespace
 
-void installCleanupHandlers() {
+void InstallCleanupHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     ownerPid = getpid();
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &action, nullptr);
-    std::atexit(cleanupAll);
+    std::atexit(CleanupAll);
   });
 }
 
-void sweepStaleNamespaces() {
+void SweepStaleNamespaces() {
   DIR* dir = opendir(kNamespaceFolder);
   if (!dir) return;
   while (dirent* e = readdir(dir)) {
@@ -161,20 +161,20 @@ void sweepStaleNamespaces() {
     const pid_t owner = static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
     if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
     char path[128];
-    namespacePath(path, sizeof path, name.c_str());
+    NamespacePath(path, sizeof path, name.c_str());
     char identity[kNameSize] = {};
-    identityOf(path, identity, sizeof identity);
-    deleteNamespace(name.c_str(), identity);
+    IdentityOf(path, identity, sizeof identity);
+    DeleteNamespace(name.c_str(), identity);
   }
   closedir(dir);
 }
 
-int registerNamespaces(const std::string& pc, const std::string& device) {
+int RegisterNamespaces(const std::string& pc, const std::string& device) {
   for (int i = 0; i < kSlots; ++i) {
     Slot& slot = slots[i];
     if (slot.used) continue;
-    copyText(slot.names[0], pc.c_str(), kNameSize);
-    copyText(slot.names[1], device.c_str(), kNameSize);
+    CopyText(slot.names[0], pc.c_str(), kNameSize);
+    CopyText(slot.names[1], device.c_str(), kNameSize);
     slot.identities[0][0] = slot.identities[1][0] = '\0';
     for (auto& pid : slot.helpers) pid = 0;
     slot.used = 1;
@@ -183,15 +183,15 @@ int registerNamespaces(const std::string& pc, const std::string& device) {
   return -1;
 }
 
-void noteNamespaceIdentities(int slot) {
+void NoteNamespaceIdentities(int slot) {
   for (int i = 0; i < 2; ++i) {
     char path[128];
-    namespacePath(path, sizeof path, slots[slot].names[i]);
-    identityOf(path, slots[slot].identities[i], kNameSize);
+    NamespacePath(path, sizeof path, slots[slot].names[i]);
+    IdentityOf(path, slots[slot].identities[i], kNameSize);
   }
 }
 
-void registerHelper(int slot, pid_t pid) {
+void RegisterHelper(int slot, pid_t pid) {
   for (auto& p : slots[slot].helpers) {
     if (p == 0) {
       p = pid;
@@ -200,22 +200,22 @@ void registerHelper(int slot, pid_t pid) {
   }
 }
 
-void forgetHelper(int slot, pid_t pid) {
+void ForgetHelper(int slot, pid_t pid) {
   for (auto& p : slots[slot].helpers) {
     if (p == pid) p = 0;
   }
 }
 
-void removeRegisteredNamespaces(int slot) {
+void RemoveRegisteredNamespaces(int slot) {
   Slot& s = slots[slot];
   if (!s.used) return;
-  for (int i = 0; i < 2; ++i) deleteNamespace(s.names[i], s.identities[i]);
+  for (int i = 0; i < 2; ++i) DeleteNamespace(s.names[i], s.identities[i]);
   s.used = 0;
 }
 
-void setReadyDescriptor(int fd) { readyFd = fd; }
+void SetReadyDescriptor(int fd) { readyFd = fd; }
 
-void signalReady() {
+void SignalReady() {
   if (readyFd >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(readyFd, &byte, 1);

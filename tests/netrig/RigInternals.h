@@ -12,22 +12,22 @@ inline constexpr const char* kNamespaceFolder = "/run/netns";
 inline constexpr const char* kNamespacePrefix = "rlx-";
 
 // Once per process: cleanup on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT and at exit.
-void installCleanupHandlers();
+void InstallCleanupHandlers();
 // Deletes rlx-pc-<pid>-<n> / rlx-dev-<pid>-<n> namespaces whose <pid> no longer runs.
-void sweepStaleNamespaces();
+void SweepStaleNamespaces();
 
 // Returns a slot (or -1 when full) holding both names before they are created.
-int registerNamespaces(const std::string& pc, const std::string& device);
+int RegisterNamespaces(const std::string& pc, const std::string& device);
 // Records the identities of the created namespaces, used to find the processes inside.
-void noteNamespaceIdentities(int slot);
-void registerHelper(int slot, pid_t pid);
-void forgetHelper(int slot, pid_t pid);
+void NoteNamespaceIdentities(int slot);
+void RegisterHelper(int slot, pid_t pid);
+void ForgetHelper(int slot, pid_t pid);
 // Kills the slot's helpers and every process inside its namespaces, deletes the namespaces
 // and frees the slot. Uses only async-signal-safe calls.
-void removeRegisteredNamespaces(int slot);
+void RemoveRegisteredNamespaces(int slot);
 
 // In a helper child: the descriptor to write one byte to once the helper is ready.
-void setReadyDescriptor(int fd);
-void signalReady();
+void SetReadyDescriptor(int fd);
+void SignalReady();
 
 }  // namespace netrig

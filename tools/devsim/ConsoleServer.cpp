@@ -16,7 +16,7 @@
 
 namespace devsim {
 
-struct ConsoleServer::Running {
+struct ConsoleServer::RunningSession {
   std::thread thread;
   std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
 };
@@ -26,11 +26,11 @@ namespace {
 // Pause before accepting again when the process has no descriptor left.
 constexpr int kAcceptRetryMs = 100;
 
-std::runtime_error systemError(const std::string& what) {
+std::runtime_error SystemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-std::string peerName(const sockaddr_in& peer) {
+std::string PeerName(const sockaddr_in& peer) {
   char text[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
   return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
@@ -49,11 +49,11 @@ ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
       [[maybe_unused]] const auto written = ::write(event, &one, sizeof one);
     };
   };
-  device_->onReboot(signal(rebootEvent_));
-  device_->onFtp(signal(ftpEvent_));
-  device_->onChange([this] {
+  device_->OnReboot(signal(rebootEvent_));
+  device_->OnFtp(signal(ftpEvent_));
+  device_->OnChange([this] {
     try {
-      ftp_.refreshCredentials();
+      ftp_.RefreshCredentials();
     } catch (const std::exception&) {
       // The FTP side keeps the credentials it had; its folder is gone only at destruction.
     }
@@ -61,19 +61,19 @@ ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
 }
 
 ConsoleServer::~ConsoleServer() {
-  stop();
-  device_->onReboot({});
-  device_->onFtp({});
-  device_->onChange({});
+  Stop();
+  device_->OnReboot({});
+  device_->OnFtp({});
+  device_->OnChange({});
 }
 
-std::string ConsoleServer::password() const { return device_->password(); }
+std::string ConsoleServer::Password() const { return device_->Password(); }
 
-std::string ConsoleServer::variable(const std::string& name) const {
-  return device_->variable(name);
+std::string ConsoleServer::Variable(const std::string& name) const {
+  return device_->Variable(name);
 }
 
-int ConsoleServer::openListener(const std::string& address, std::uint16_t& port) {
+int ConsoleServer::OpenListener(const std::string& address, std::uint16_t& port) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
@@ -81,12 +81,12 @@ int ConsoleServer::openListener(const std::string& address, std::uint16_t& port)
     throw std::runtime_error("not a dotted IPv4 address: \"" + address + "\"");
 
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener < 0) throw systemError("socket");
+  if (listener < 0) throw SystemError("socket");
   const int on = 1;
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0 ||
       ::listen(listener, 16) < 0) {
-    const auto error = systemError("listen on " + address + ":" + std::to_string(port));
+    const auto error = SystemError("listen on " + address + ":" + std::to_string(port));
     ::close(listener);
     throw error;
   }
@@ -96,8 +96,8 @@ int ConsoleServer::openListener(const std::string& address, std::uint16_t& port)
   return listener;
 }
 
-void ConsoleServer::start(const std::string& address, std::uint16_t port) {
-  if (running())
+void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
+  if (Running())
     throw std::runtime_error("the console already listens on " + address_ + ":" +
                              std::to_string(port_));
   // A console on a free port (tests) takes free ports for its other sides too, unless told.
@@ -105,12 +105,12 @@ void ConsoleServer::start(const std::string& address, std::uint16_t port) {
     webPort_ = webPort_ < 0 ? 0 : webPort_;
     ftpPort_ = ftpPort_ < 0 ? 0 : ftpPort_;
   }
-  const int listener = openListener(address, port);
+  const int listener = OpenListener(address, port);
   int events[4];
   for (int& event : events) {
     event = ::eventfd(0, EFD_CLOEXEC);
     if (event < 0) {
-      const auto error = systemError("eventfd");
+      const auto error = SystemError("eventfd");
       for (int* other = events; other != &event; ++other) ::close(*other);
       ::close(listener);
       throw error;
@@ -123,37 +123,37 @@ void ConsoleServer::start(const std::string& address, std::uint16_t port) {
   ftpEvent_ = events[3];
   port_ = port;
   address_ = address;
-  const auto& profile = device_->profile();
+  const auto& profile = device_->Profile();
   try {
     if (profile.http.enabled) {
-      web_.start(address, static_cast<std::uint16_t>(webPort_ >= 0 ? webPort_ : profile.http.port));
-      webPort_ = web_.port();
+      web_.Start(address, static_cast<std::uint16_t>(webPort_ >= 0 ? webPort_ : profile.http.port));
+      webPort_ = web_.Port();
     }
-    if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) startFtp();
+    if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) StartFtp();
   } catch (...) {
     acceptor_ = std::thread([] {});
-    stop();
+    Stop();
     throw;
   }
-  acceptor_ = std::thread([this] { acceptLoop(); });
+  acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
-void ConsoleServer::startFtp() {
-  if (ftp_.running()) return;
-  ftp_.start(address_,
-             static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->profile().ftp.port));
-  ftpPort_ = ftp_.port();
+void ConsoleServer::StartFtp() {
+  if (ftp_.Running()) return;
+  ftp_.Start(address_,
+             static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->Profile().ftp.port));
+  ftpPort_ = ftp_.Port();
 }
 
-void ConsoleServer::stop() {
-  if (!running()) return;
+void ConsoleServer::Stop() {
+  if (!Running()) return;
   // The event is never read back, so it stays readable for every wait that polls it.
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = ::write(stopEvent_, &one, sizeof one);
   [[maybe_unused]] const auto alsoWritten = ::write(sessionStop_, &one, sizeof one);
   acceptor_.join();
-  web_.stop();
-  ftp_.stop();
+  web_.Stop();
+  ftp_.Stop();
   if (listener_ >= 0) ::close(listener_);
   for (int* event : {&stopEvent_, &sessionStop_, &rebootEvent_, &ftpEvent_}) {
     ::close(*event);
@@ -164,41 +164,41 @@ void ConsoleServer::stop() {
 
 // The device goes down: every side stops, connections are refused for the reboot time, then it
 // comes back on the same ports with the values the reboot applies. False when stopped meanwhile.
-bool ConsoleServer::reboot() {
+bool ConsoleServer::Reboot() {
   std::uint64_t count = 0;
   [[maybe_unused]] const auto drained = ::read(rebootEvent_, &count, sizeof count);
   ::close(listener_);
   listener_ = -1;
-  web_.stop();
-  ftp_.stop();
+  web_.Stop();
+  ftp_.Stop();
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = ::write(sessionStop_, &one, sizeof one);
-  reapFinished(true);
+  ReapFinished(true);
   [[maybe_unused]] const auto reset = ::read(sessionStop_, &count, sizeof count);
-  device_->applyReboot();
+  device_->ApplyReboot();
 
   pollfd stop{stopEvent_, POLLIN, 0};
-  if (::poll(&stop, 1, device_->profile().rebootTimeMs) != 0) return false;
+  if (::poll(&stop, 1, device_->Profile().rebootTimeMs) != 0) return false;
   while (listener_ < 0) {
     try {
       std::uint16_t port = port_;
-      listener_ = openListener(address_, port);
+      listener_ = OpenListener(address_, port);
     } catch (const std::runtime_error&) {
       if (::poll(&stop, 1, kAcceptRetryMs) != 0) return false;
     }
   }
-  const auto& profile = device_->profile();
+  const auto& profile = device_->Profile();
   try {
-    if (profile.http.enabled) web_.start(address_, static_cast<std::uint16_t>(webPort_));
-    if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) startFtp();
+    if (profile.http.enabled) web_.Start(address_, static_cast<std::uint16_t>(webPort_));
+    if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) StartFtp();
   } catch (const std::exception& error) {
-    journal_.recordClose(0, std::string("after the reboot: ") + error.what());
+    journal_.RecordClose(0, std::string("after the reboot: ") + error.what());
   }
   ++bootCount_;
   return true;
 }
 
-void ConsoleServer::acceptLoop() {
+void ConsoleServer::AcceptLoop() {
   for (;;) {
     pollfd fds[4] = {{stopEvent_, POLLIN, 0},
                      {rebootEvent_, POLLIN, 0},
@@ -210,16 +210,16 @@ void ConsoleServer::acceptLoop() {
     }
     if (fds[0].revents) break;
     if (fds[1].revents) {
-      if (!reboot()) break;
+      if (!Reboot()) break;
       continue;
     }
     if (fds[2].revents) {
       std::uint64_t count = 0;
       [[maybe_unused]] const auto drained = ::read(ftpEvent_, &count, sizeof count);
       try {
-        startFtp();
+        StartFtp();
       } catch (const std::exception& error) {
-        journal_.recordClose(0, std::string("the FTP side: ") + error.what());
+        journal_.RecordClose(0, std::string("the FTP side: ") + error.what());
       }
       continue;
     }
@@ -233,40 +233,40 @@ void ConsoleServer::acceptLoop() {
         // Out of descriptors or memory: the connection stays queued and the listener
         // readable, so pause (or stop) before trying again rather than spin. Finished
         // sessions give their descriptors back.
-        reapFinished(false);
+        ReapFinished(false);
         pollfd stop{stopEvent_, POLLIN, 0};
         ::poll(&stop, 1, kAcceptRetryMs);
       }
       continue;  // otherwise the peer gave up before we took it
     }
     const unsigned id = ++sessionCount_;
-    journal_.recordOpen(id, peerName(peer));
-    reapFinished(false);
+    journal_.RecordOpen(id, PeerName(peer));
+    ReapFinished(false);
     if (sessions_.size() >= maxSessions_) {
       ::close(client);
-      journal_.recordClose(id, "too many sessions");
+      journal_.RecordClose(id, "too many sessions");
       continue;
     }
     // Replies leave in the write that carries them: clients match the prompt within one read.
     const int on = 1;
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    Running running;
+    RunningSession running;
     try {
       running.thread = std::thread([this, client, id, done = running.done] {
-        ConsoleSession(client, sessionStop_, id, *device_, journal_).run();
+        ConsoleSession(client, sessionStop_, id, *device_, journal_).Run();
         *done = true;
       });
     } catch (const std::system_error&) {
       ::close(client);
-      journal_.recordClose(id, "no thread for the session");
+      journal_.RecordClose(id, "no thread for the session");
       continue;
     }
     sessions_.push_back(std::move(running));
   }
-  reapFinished(true);
+  ReapFinished(true);
 }
 
-void ConsoleServer::reapFinished(bool all) {
+void ConsoleServer::ReapFinished(bool all) {
   for (auto it = sessions_.begin(); it != sessions_.end();) {
     if (all || *it->done) {
       it->thread.join();

@@ -22,23 +22,23 @@ class ConsoleSession {
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 
-  void run();
+  void Run();
 
  private:
   enum class Outcome { Continue, End };
 
-  bool logIn();
-  bool menu();
-  void commands();
-  Outcome command(const LineReader::Line& line);
-  bool reply(const std::string& echo, const std::string& body, PromptMode mode);
+  bool LogIn();
+  bool Menu();
+  void Commands();
+  Outcome Command(const LineReader::Line& line);
+  bool Reply(const std::string& echo, const std::string& body, PromptMode mode);
 
-  bool nextLine(LineReader::Line& line);
-  bool pump(int timeoutMs);
-  bool pause(int milliseconds);
-  bool readFor(int milliseconds, bool untilPeerCloses);
-  bool send(std::string_view bytes);
-  void end(const std::string& reason);
+  bool NextLine(LineReader::Line& line);
+  bool Pump(int timeoutMs);
+  bool Pause(int milliseconds);
+  bool ReadFor(int milliseconds, bool untilPeerCloses);
+  bool Send(std::string_view bytes);
+  void End(const std::string& reason);
 
   const int socket_;
   const int stopEvent_;

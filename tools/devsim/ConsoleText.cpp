@@ -4,7 +4,7 @@
 
 namespace devsim {
 
-std::string escapeBytes(std::string_view bytes) {
+std::string EscapeBytes(std::string_view bytes) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
@@ -42,13 +42,13 @@ std::string escapeBytes(std::string_view bytes) {
   return out;
 }
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::optional<std::string> unescapeBytes(std::string_view text) {
+std::optional<std::string> UnescapeBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

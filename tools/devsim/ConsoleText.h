@@ -8,13 +8,13 @@ namespace devsim {
 
 // Console bytes written as C-style escapes, so that profiles and journal files stay one line per
 // item and show every CR, LF and control byte: \r \n \t \0 \\ \" and \xHH.
-std::string escapeBytes(std::string_view bytes);
+std::string EscapeBytes(std::string_view bytes);
 
 // The reverse of escapeBytes; nothing when an escape is malformed (a lone backslash at the end,
 // an unknown letter, \x without two hex digits).
-std::optional<std::string> unescapeBytes(std::string_view text);
+std::optional<std::string> UnescapeBytes(std::string_view text);
 
 // The text without the blanks (spaces and tabs) at both ends.
-std::string_view trimBlanks(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace devsim

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int maxDelayMs = 600000;
 
-void appendLine(std::string& text, const std::string& line, bool first) {
+void AppendLine(std::string& text, const std::string& line, bool first) {
   if (!first) text += "\r\n";
   text += line;
 }
@@ -24,7 +24,7 @@ class Parser {
  public:
   Parser(std::string_view text, const std::string& source) : text_(text), source_(source) {}
 
-  DeviceProfile run() {
+  DeviceProfile Run() {
     std::size_t start = 0;
     while (start <= text_.size()) {
       auto end = text_.find('\n', start);
@@ -32,83 +32,83 @@ class Parser {
       auto line = text_.substr(start, end - start);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       ++lineNumber_;
-      handleLine(trimBlanks(line));
+      HandleLine(TrimBlanks(line));
       start = end + 1;
     }
-    checkRepeatedCommands();
+    CheckRepeatedCommands();
     return std::move(profile_);
   }
 
  private:
-  [[noreturn]] void fail(const std::string& message) const {
+  [[noreturn]] void Fail(const std::string& message) const {
     throw ProfileError(source_, lineNumber_, message);
   }
 
   std::string value(std::string_view raw) const {
     if (raw.empty() || raw.front() != '"') return std::string(raw);
-    if (raw.size() < 2 || raw.back() != '"') fail("a quoted value needs its closing quote");
-    auto text = unescapeBytes(raw.substr(1, raw.size() - 2));
-    if (!text) fail("bad escape in quoted value");
+    if (raw.size() < 2 || raw.back() != '"') Fail("a quoted value needs its closing quote");
+    auto text = UnescapeBytes(raw.substr(1, raw.size() - 2));
+    if (!text) Fail("bad escape in quoted value");
     return *text;
   }
 
-  int number(const std::string& text, int low, int high) const {
+  int Number(const std::string& text, int low, int high) const {
     int result = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
     if (error != std::errc() || end != text.data() + text.size() || result < low || result > high)
-      fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+      Fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
            ", got \"" + text + "\"");
     return result;
   }
 
-  bool yesNo(const std::string& text) const {
+  bool YesNo(const std::string& text) const {
     if (text == "yes" || text == "on" || text == "true") return true;
     if (text == "no" || text == "off" || text == "false") return false;
-    fail("expected yes or no, got \"" + text + "\"");
+    Fail("expected yes or no, got \"" + text + "\"");
   }
 
-  PromptMode promptMode(const std::string& text) const {
+  PromptMode ParsePromptMode(const std::string& text) const {
     if (text == "same") return PromptMode::Same;
     if (text == "split") return PromptMode::Split;
     if (text == "none") return PromptMode::None;
-    fail("prompt-mode is same, split or none, not \"" + text + "\"");
+    Fail("prompt-mode is same, split or none, not \"" + text + "\"");
   }
 
-  void handleLine(std::string_view line) {
+  void HandleLine(std::string_view line) {
     if (line.empty() || line.front() == '#' || line.front() == ';') return;
     if (line.front() == '[') {
-      if (line.back() != ']') fail("a section header ends with ]");
-      openSection(trimBlanks(line.substr(1, line.size() - 2)));
+      if (line.back() != ']') Fail("a section header ends with ]");
+      OpenSection(TrimBlanks(line.substr(1, line.size() - 2)));
       return;
     }
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos) fail("expected key = value");
-    const std::string key(trimBlanks(line.substr(0, equals)));
-    const std::string text = value(trimBlanks(line.substr(equals + 1)));
-    if (section_ == Section::None) fail("key \"" + key + "\" before any section");
+    if (equals == std::string_view::npos) Fail("expected key = value");
+    const std::string key(TrimBlanks(line.substr(0, equals)));
+    const std::string text = value(TrimBlanks(line.substr(equals + 1)));
+    if (section_ == Section::None) Fail("key \"" + key + "\" before any section");
     switch (section_) {
       case Section::Device:
-        return deviceKey(key, text);
+        return DeviceKey(key, text);
       case Section::Command:
-        return commandKey(key, text);
+        return CommandKey(key, text);
       case Section::Variables:
-        if (!validName(key))
-          fail("a variable name is letters, digits, - and _, not \"" + key + "\"");
-        firstUse(key, false);
+        if (!ValidName(key))
+          Fail("a variable name is letters, digits, - and _, not \"" + key + "\"");
+        FirstUse(key, false);
         profile_.variables.push_back({key, text});
         return;
       case Section::Http:
-        return httpKey(key, text);
+        return HttpKey(key, text);
       case Section::Route:
-        return routeKey(key, text);
+        return RouteKey(key, text);
       case Section::Ftp:
-        return ftpKey(key, text);
+        return FtpKey(key, text);
       case Section::None:
         break;
     }
   }
 
-  static bool validName(std::string_view name) {
+  static bool ValidName(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
@@ -116,35 +116,35 @@ class Parser {
   }
 
   // "NAME VALUE" (the value may be empty).
-  Assignment assignment(const std::string& text) const {
+  Assignment ParseAssignment(const std::string& text) const {
     const auto blank = text.find_first_of(" \t");
     Assignment result{text.substr(0, blank),
                       blank == std::string::npos
                           ? std::string()
-                          : std::string(trimBlanks(std::string_view(text).substr(blank)))};
-    if (!validName(result.name))
-      fail("expected NAME VALUE with a variable name of letters, digits, - and _");
+                          : std::string(TrimBlanks(std::string_view(text).substr(blank)))};
+    if (!ValidName(result.name))
+      Fail("expected NAME VALUE with a variable name of letters, digits, - and _");
     return result;
   }
 
-  Guard guard(const std::string& text) const {
+  Guard ParseGuard(const std::string& text) const {
     Guard result;
     auto equals = text.find("!=");
     if (equals != std::string::npos) {
       result.kind = Guard::Kind::NotEquals;
-      result.value = std::string(trimBlanks(std::string_view(text).substr(equals + 2)));
+      result.value = std::string(TrimBlanks(std::string_view(text).substr(equals + 2)));
     } else if ((equals = text.find('=')) != std::string::npos) {
-      result.value = std::string(trimBlanks(std::string_view(text).substr(equals + 1)));
+      result.value = std::string(TrimBlanks(std::string_view(text).substr(equals + 1)));
     } else {
-      fail("when is NAME=VALUE or NAME!=VALUE");
+      Fail("when is NAME=VALUE or NAME!=VALUE");
     }
-    result.name = std::string(trimBlanks(std::string_view(text).substr(0, equals)));
-    if (!validName(result.name)) fail("when names a variable of letters, digits, - and _");
+    result.name = std::string(TrimBlanks(std::string_view(text).substr(0, equals)));
+    if (!ValidName(result.name)) Fail("when names a variable of letters, digits, - and _");
     return result;
   }
 
   // Exact repeats of a command are alternatives by guard: each but the last needs one.
-  void checkRepeatedCommands() const {
+  void CheckRepeatedCommands() const {
     const auto& commands = profile_.commands;
     for (std::size_t i = 0; i < commands.size(); ++i)
       for (std::size_t j = i + 1; j < commands.size(); ++j)
@@ -156,7 +156,7 @@ class Parser {
                   "\" is given twice; all but its last rule need a when or after guard");
   }
 
-  void openSection(std::string_view header) {
+  void OpenSection(std::string_view header) {
     seenKeys_.clear();
     if (header == "device" || header == "vars" || header == "http" || header == "ftp") {
       section_ = header == "device" ? Section::Device
@@ -165,23 +165,23 @@ class Parser {
                                     : Section::Ftp;
       if ((section_ == Section::Http || section_ == Section::Ftp) &&
           !sectionNames_.insert(std::string(header)).second)
-        fail("section [" + std::string(header) + "] is given twice");
+        Fail("section [" + std::string(header) + "] is given twice");
       if (section_ == Section::Http) profile_.http.enabled = true;
       if (section_ == Section::Ftp) profile_.ftp.enabled = true;
       return;
     }
     constexpr std::string_view routeWord = "route ";
     if (header.substr(0, routeWord.size()) == routeWord) {
-      const auto rest = trimBlanks(header.substr(routeWord.size()));
+      const auto rest = TrimBlanks(header.substr(routeWord.size()));
       const auto blank = rest.find(' ');
       HttpRoute route;
       route.method = std::string(rest.substr(0, blank));
       route.path = blank == std::string_view::npos ? std::string()
-                                                   : std::string(trimBlanks(rest.substr(blank)));
+                                                   : std::string(TrimBlanks(rest.substr(blank)));
       if (route.method.empty() || route.path.empty() || route.path.front() != '/')
-        fail("a route section is [route METHOD /path]");
+        Fail("a route section is [route METHOD /path]");
       if (!sectionNames_.insert("route " + route.method + " " + route.path).second)
-        fail("route " + route.method + " " + route.path + " is given twice");
+        Fail("route " + route.method + " " + route.path + " is given twice");
       profile_.http.enabled = true;
       profile_.http.routes.push_back(std::move(route));
       section_ = Section::Route;
@@ -191,16 +191,16 @@ class Parser {
     if (header.substr(0, commandWord.size()) != commandWord ||
         header.size() <= commandWord.size() ||
         (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
-      fail("unknown section [" + std::string(header) +
+      Fail("unknown section [" + std::string(header) +
            "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path] and "
            "[ftp]");
     CommandRule rule;
-    std::string name = value(trimBlanks(header.substr(commandWord.size())));
+    std::string name = value(TrimBlanks(header.substr(commandWord.size())));
     if (!name.empty() && name.back() == '*') {
       rule.prefix = true;
       name.pop_back();
     }
-    if (name.empty() && !rule.prefix) fail("a command section needs its command text");
+    if (name.empty() && !rule.prefix) Fail("a command section needs its command text");
     rule.command = name;
     profile_.commands.push_back(std::move(rule));
     commandLines_.push_back(lineNumber_);
@@ -208,17 +208,17 @@ class Parser {
   }
 
   // Text keys may repeat, one line each; every other key is given once.
-  bool firstUse(const std::string& key, bool repeatable) {
+  bool FirstUse(const std::string& key, bool repeatable) {
     const bool first = seenKeys_.insert(key).second;
-    if (!first && !repeatable) fail("key \"" + key + "\" is given twice");
+    if (!first && !repeatable) Fail("key \"" + key + "\" is given twice");
     return first;
   }
 
-  void deviceKey(const std::string& key, const std::string& text) {
+  void DeviceKey(const std::string& key, const std::string& text) {
     auto& p = profile_;
     const bool multiLine = key == "greeting" || key == "welcome" || key == "menu" ||
                            key == "maintenance-menu" || key == "refusal" || key == "unknown-reply";
-    const bool first = firstUse(key, multiLine);
+    const bool first = FirstUse(key, multiLine);
     if (key == "login-style") {
       if (text == "login-password")
         p.loginStyle = LoginStyle::LoginPassword;
@@ -231,7 +231,7 @@ class Parser {
       else if (text == "silent")
         p.loginStyle = LoginStyle::Silent;
       else
-        fail("login-style is login-password, password-only, menu, none or silent, not \"" + text +
+        Fail("login-style is login-password, password-only, menu, none or silent, not \"" + text +
              "\"");
     } else if (key == "login") {
       p.login = text;
@@ -244,46 +244,46 @@ class Parser {
     } else if (key == "password-prompt") {
       p.passwordPrompt = text;
     } else if (key == "login-attempts") {
-      p.loginAttempts = number(text, 1, 1000);
+      p.loginAttempts = Number(text, 1, 1000);
     } else if (key == "echo") {
-      p.echo = yesNo(text);
+      p.echo = YesNo(text);
     } else if (key == "prompt-mode") {
-      p.promptMode = promptMode(text);
+      p.promptMode = ParsePromptMode(text);
     } else if (key == "split-delay") {
-      p.splitDelayMs = number(text, 0, maxDelayMs);
+      p.splitDelayMs = Number(text, 0, maxDelayMs);
     } else if (key == "factory-password") {
       p.factoryPassword = text;
     } else if (key == "reboot-time") {
-      p.rebootTimeMs = number(text, 0, maxDelayMs);
+      p.rebootTimeMs = Number(text, 0, maxDelayMs);
     } else if (key == "drop-on-line") {
-      p.dropOnLine = number(text, 1, 1000000);
+      p.dropOnLine = Number(text, 1, 1000000);
     } else if (key == "greeting") {
-      appendLine(p.greeting, text, first);
+      AppendLine(p.greeting, text, first);
     } else if (key == "welcome") {
-      appendLine(p.welcome, text, first);
+      AppendLine(p.welcome, text, first);
     } else if (key == "menu") {
-      appendLine(p.menu, text, first);
+      AppendLine(p.menu, text, first);
     } else if (key == "maintenance-menu") {
-      appendLine(p.maintenanceMenu, text, first);
+      AppendLine(p.maintenanceMenu, text, first);
     } else if (key == "refusal") {
       if (first) p.refusal.emplace();
-      appendLine(*p.refusal, text, first);
+      AppendLine(*p.refusal, text, first);
     } else if (key == "unknown-reply") {
       if (first) p.unknownReply.clear();
-      appendLine(p.unknownReply, text, first);
+      AppendLine(p.unknownReply, text, first);
     } else {
-      fail("unknown key \"" + key + "\" in [device]");
+      Fail("unknown key \"" + key + "\" in [device]");
     }
   }
 
-  void commandKey(const std::string& key, const std::string& text) {
+  void CommandKey(const std::string& key, const std::string& text) {
     auto& rule = profile_.commands.back();
     const bool numbered = key.rfind("reply-", 0) == 0;
     const bool first =
-        firstUse(key, key == "reply" || key == "first-reply" || numbered || key == "when" ||
+        FirstUse(key, key == "reply" || key == "first-reply" || numbered || key == "when" ||
                           key == "after" || key == "set" || key == "set-on-reboot");
     if (numbered) {
-      const int call = number(key.substr(6), 1, 1000000);
+      const int call = Number(key.substr(6), 1, 1000000);
       if (first)
         rule.numberedReplies.emplace_back(call, std::string());
       else
@@ -292,29 +292,29 @@ class Parser {
       for (auto& [n, body] : rule.numberedReplies)
         if (n == call) body += text;
     } else if (key == "when") {
-      rule.guards.push_back(guard(text));
+      rule.guards.push_back(ParseGuard(text));
     } else if (key == "after") {
       rule.guards.push_back({Guard::Kind::After, text, {}});
     } else if (key == "capture") {
-      if (!validName(text)) fail("capture names a variable of letters, digits, - and _");
+      if (!ValidName(text)) Fail("capture names a variable of letters, digits, - and _");
       if (!rule.prefix)
-        fail("capture needs a prefix command such as [command wan node ppp user *]");
+        Fail("capture needs a prefix command such as [command wan node ppp user *]");
       rule.capture = text;
     } else if (key == "set") {
-      rule.sets.push_back(assignment(text));
+      rule.sets.push_back(ParseAssignment(text));
     } else if (key == "set-on-reboot") {
-      rule.rebootSets.push_back(assignment(text));
+      rule.rebootSets.push_back(ParseAssignment(text));
     } else if (key == "drop-on-call") {
-      rule.dropOnCall = number(text, 1, 1000000);
+      rule.dropOnCall = Number(text, 1, 1000000);
     } else if (key == "reply") {
-      appendLine(rule.reply, text, first);
+      AppendLine(rule.reply, text, first);
     } else if (key == "first-reply") {
       if (first) rule.firstReply.emplace();
-      appendLine(*rule.firstReply, text, first);
+      AppendLine(*rule.firstReply, text, first);
     } else if (key == "delay") {
-      rule.delayMs = number(text, 0, maxDelayMs);
+      rule.delayMs = Number(text, 0, maxDelayMs);
     } else if (key == "prompt-mode") {
-      rule.promptMode = promptMode(text);
+      rule.promptMode = ParsePromptMode(text);
     } else if (key == "action") {
       if (text == "reply")
         rule.action = CommandAction::Reply;
@@ -329,75 +329,75 @@ class Parser {
       else if (text == "open-ftp")
         rule.action = CommandAction::OpenFtp;
       else
-        fail("action is reply, drop, close, set-password, reboot or open-ftp, not \"" + text +
+        Fail("action is reply, drop, close, set-password, reboot or open-ftp, not \"" + text +
              "\"");
       if (rule.action == CommandAction::SetPassword && !rule.prefix)
-        fail("set-password needs a prefix command such as [command sys password *]");
+        Fail("set-password needs a prefix command such as [command sys password *]");
     } else {
-      fail("unknown key \"" + key + "\" in [command]");
+      Fail("unknown key \"" + key + "\" in [command]");
     }
   }
 
-  void httpKey(const std::string& key, const std::string& text) {
-    firstUse(key, false);
+  void HttpKey(const std::string& key, const std::string& text) {
+    FirstUse(key, false);
     if (key == "port")
-      profile_.http.port = number(text, 0, 65535);
+      profile_.http.port = Number(text, 0, 65535);
     else if (key == "realm")
       profile_.http.realm = text;
     else
-      fail("unknown key \"" + key + "\" in [http]");
+      Fail("unknown key \"" + key + "\" in [http]");
   }
 
-  void routeKey(const std::string& key, const std::string& text) {
+  void RouteKey(const std::string& key, const std::string& text) {
     auto& route = profile_.http.routes.back();
-    const bool first = firstUse(key, key == "reply" || key == "set");
+    const bool first = FirstUse(key, key == "reply" || key == "set");
     if (key == "user")
       route.user = text;
     else if (key == "password")
       route.password = text;
     else if (key == "status")
-      route.status = number(text, 100, 599);
+      route.status = Number(text, 100, 599);
     else if (key == "content-type")
       route.contentType = text;
     else if (key == "reply")
-      appendLine(route.reply, text, first);
+      AppendLine(route.reply, text, first);
     else if (key == "set")
-      route.sets.push_back(assignment(text));
+      route.sets.push_back(ParseAssignment(text));
     else
-      fail("unknown key \"" + key + "\" in [route]");
+      Fail("unknown key \"" + key + "\" in [route]");
   }
 
-  void ftpKey(const std::string& key, const std::string& text) {
+  void FtpKey(const std::string& key, const std::string& text) {
     auto& ftp = profile_.ftp;
     if (key.rfind("file ", 0) == 0) {
-      const std::string name(trimBlanks(std::string_view(key).substr(5)));
+      const std::string name(TrimBlanks(std::string_view(key).substr(5)));
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-        fail("a served file is named without a folder: file NAME = content");
-      firstUse(key, false);
+        Fail("a served file is named without a folder: file NAME = content");
+      FirstUse(key, false);
       ftp.files.emplace_back(name, text);
       return;
     }
-    firstUse(key, false);
+    FirstUse(key, false);
     if (key == "port") {
-      ftp.port = number(text, 0, 65535);
+      ftp.port = Number(text, 0, 65535);
     } else if (key == "open") {
       if (text == "at-start")
         ftp.open = FtpOpen::AtStart;
       else if (text == "on-command")
         ftp.open = FtpOpen::OnCommand;
       else
-        fail("open is at-start or on-command, not \"" + text + "\"");
+        Fail("open is at-start or on-command, not \"" + text + "\"");
     } else if (key == "user") {
       ftp.user = text;
     } else if (key == "password") {
       ftp.password = text;
     } else if (key == "image-variable") {
-      if (!validName(text)) fail("image-variable names a variable of letters, digits, - and _");
+      if (!ValidName(text)) Fail("image-variable names a variable of letters, digits, - and _");
       ftp.imageVariable = text;
     } else if (key == "failed-gets") {
-      ftp.failedGets = number(text, 0, 1000);
+      ftp.failedGets = Number(text, 0, 1000);
     } else {
-      fail("unknown key \"" + key + "\" in [ftp]");
+      Fail("unknown key \"" + key + "\" in [ftp]");
     }
   }
 
@@ -420,7 +420,7 @@ ProfileError::ProfileError(const std::string& source, int line, const std::strin
                          message),
       line_(line) {}
 
-std::vector<const CommandRule*> DeviceProfile::findCommands(std::string_view line) const {
+std::vector<const CommandRule*> DeviceProfile::FindCommands(std::string_view line) const {
   std::vector<const CommandRule*> exact;
   std::vector<const CommandRule*> prefixes;
   for (const auto& rule : commands) {
@@ -438,12 +438,12 @@ std::vector<const CommandRule*> DeviceProfile::findCommands(std::string_view lin
   return exact;
 }
 
-const CommandRule* DeviceProfile::findCommand(std::string_view line) const {
-  const auto rules = findCommands(line);
+const CommandRule* DeviceProfile::FindCommand(std::string_view line) const {
+  const auto rules = FindCommands(line);
   return rules.empty() ? nullptr : rules.front();
 }
 
-std::string DeviceProfile::refusalText() const {
+std::string DeviceProfile::RefusalText() const {
   if (refusal) return *refusal;
   // Every client recognises a credential prompt that comes back; the password styles show it
   // twice in one write, as a console does that reads the client's next lines as new attempts.
@@ -451,7 +451,7 @@ std::string DeviceProfile::refusalText() const {
   return "\r\n" + passwordPrompt + "\r\n" + passwordPrompt;
 }
 
-std::string DeviceProfile::menuText() const {
+std::string DeviceProfile::MenuText() const {
   if (!menu.empty()) return menu;
   return "\r\n"
          "                      Main Menu\r\n"
@@ -466,7 +466,7 @@ std::string DeviceProfile::menuText() const {
          "   Enter Menu Selection Number: ";
 }
 
-std::string DeviceProfile::maintenanceMenuText() const {
+std::string DeviceProfile::MaintenanceMenuText() const {
   if (!maintenanceMenu.empty()) return maintenanceMenu;
   return "\r\n"
          "                  System Maintenance\r\n"
@@ -480,17 +480,17 @@ std::string DeviceProfile::maintenanceMenuText() const {
          "   Enter Menu Selection Number: ";
 }
 
-DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sourceName) {
-  return Parser(text, sourceName).run();
+DeviceProfile DeviceProfile::Parse(std::string_view text, const std::string& sourceName) {
+  return Parser(text, sourceName).Run();
 }
 
-DeviceProfile DeviceProfile::load(const std::filesystem::path& file) {
+DeviceProfile DeviceProfile::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ProfileError(file.string(), 0, "cannot be opened");
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw ProfileError(file.string(), 0, "cannot be read");
-  return parse(text.str(), file.string());
+  return Parse(text.str(), file.string());
 }
 
 }  // namespace devsim

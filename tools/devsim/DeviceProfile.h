@@ -108,7 +108,7 @@ struct FtpSide {
 class ProfileError : public std::runtime_error {
  public:
   ProfileError(const std::string& source, int line, const std::string& message);
-  int line() const { return line_; }
+  int Line() const { return line_; }
 
  private:
   int line_;
@@ -143,21 +143,21 @@ struct DeviceProfile {
 
   // The rules for a received line, best first: exact rules in file order, then the prefix rules
   // longest first. The first whose guards hold answers.
-  std::vector<const CommandRule*> findCommands(std::string_view line) const;
+  std::vector<const CommandRule*> FindCommands(std::string_view line) const;
   // The first candidate, regardless of guards.
-  const CommandRule* findCommand(std::string_view line) const;
+  const CommandRule* FindCommand(std::string_view line) const;
 
   // The text sent after bad credentials.
-  std::string refusalText() const;
-  std::string menuText() const;
-  std::string maintenanceMenuText() const;
-  std::string factoryPasswordText() const {
+  std::string RefusalText() const;
+  std::string MenuText() const;
+  std::string MaintenanceMenuText() const;
+  std::string FactoryPasswordText() const {
     return factoryPassword.empty() ? password : factoryPassword;
   }
 
   // Throw ProfileError naming the source and line of the first fault.
-  static DeviceProfile parse(std::string_view text, const std::string& sourceName = "profile");
-  static DeviceProfile load(const std::filesystem::path& file);
+  static DeviceProfile Parse(std::string_view text, const std::string& sourceName = "profile");
+  static DeviceProfile Load(const std::filesystem::path& file);
 };
 
 }  // namespace devsim

@@ -5,34 +5,34 @@ namespace devsim {
 DeviceState::DeviceState(DeviceProfile profile) : profile_(std::move(profile)) {
   variables_["login"] = profile_.login;
   variables_["password"] = profile_.password;
-  for (const auto& [name, value] : profile_.variables) variables_[name] = expandLocked(value);
+  for (const auto& [name, value] : profile_.variables) variables_[name] = ExpandLocked(value);
 }
 
-std::string DeviceState::variable(const std::string& name) const {
+std::string DeviceState::Variable(const std::string& name) const {
   std::lock_guard lock(mutex_);
   const auto found = variables_.find(name);
   return found == variables_.end() ? std::string() : found->second;
 }
 
-void DeviceState::set(const std::string& name, std::string value) {
+void DeviceState::Set(const std::string& name, std::string value) {
   {
     std::lock_guard lock(mutex_);
     variables_[name] = std::move(value);
   }
-  changed();
+  Changed();
 }
 
-void DeviceState::setOnReboot(const std::string& name, std::string value) {
+void DeviceState::SetOnReboot(const std::string& name, std::string value) {
   std::lock_guard lock(mutex_);
   pending_[name] = std::move(value);
 }
 
-std::string DeviceState::expand(std::string_view text) const {
+std::string DeviceState::Expand(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return expandLocked(text);
+  return ExpandLocked(text);
 }
 
-std::string DeviceState::expandLocked(std::string_view text) const {
+std::string DeviceState::ExpandLocked(std::string_view text) const {
   std::string out;
   for (std::size_t pos = 0; pos < text.size();) {
     const auto open = text.find('%', pos);
@@ -53,7 +53,7 @@ std::string DeviceState::expandLocked(std::string_view text) const {
   return out;
 }
 
-bool DeviceState::holds(const std::vector<Guard>& guards) const {
+bool DeviceState::Holds(const std::vector<Guard>& guards) const {
   std::lock_guard lock(mutex_);
   for (const auto& guard : guards) {
     if (guard.kind == Guard::Kind::After) {
@@ -62,39 +62,39 @@ bool DeviceState::holds(const std::vector<Guard>& guards) const {
     }
     const auto found = variables_.find(guard.name);
     const bool equal =
-        (found == variables_.end() ? std::string() : found->second) == expandLocked(guard.value);
+        (found == variables_.end() ? std::string() : found->second) == ExpandLocked(guard.value);
     if (equal != (guard.kind == Guard::Kind::Equals)) return false;
   }
   return true;
 }
 
-int DeviceState::noteLine(const std::string& line) {
+int DeviceState::NoteLine(const std::string& line) {
   std::lock_guard lock(mutex_);
   lines_.insert(line);
   return ++lineCount_;
 }
 
-int DeviceState::countCall(const CommandRule* rule) {
+int DeviceState::CountCall(const CommandRule* rule) {
   std::lock_guard lock(mutex_);
   return ++calls_[rule];
 }
 
-void DeviceState::applyReboot() {
+void DeviceState::ApplyReboot() {
   {
     std::lock_guard lock(mutex_);
     for (auto& [name, value] : pending_) variables_[name] = std::move(value);
     pending_.clear();
   }
-  changed();
+  Changed();
 }
 
-void DeviceState::install(Handler DeviceState::*slot, Handler handler) {
+void DeviceState::Install(Handler DeviceState::*slot, Handler handler) {
   std::lock_guard lock(mutex_);
   this->*slot = std::move(handler);
 }
 
 // Handlers run outside the lock: they may read the state again.
-void DeviceState::call(Handler DeviceState::*slot) {
+void DeviceState::Call(Handler DeviceState::*slot) {
   Handler handler;
   {
     std::lock_guard lock(mutex_);

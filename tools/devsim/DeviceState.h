@@ -18,35 +18,35 @@ class DeviceState {
  public:
   explicit DeviceState(DeviceProfile profile);
 
-  const DeviceProfile& profile() const { return profile_; }
-  std::string password() const { return variable("password"); }
-  void setPassword(std::string password) { set("password", std::move(password)); }
+  const DeviceProfile& Profile() const { return profile_; }
+  std::string Password() const { return Variable("password"); }
+  void SetPassword(std::string password) { Set("password", std::move(password)); }
 
-  std::string variable(const std::string& name) const;
-  void set(const std::string& name, std::string value);
-  void setOnReboot(const std::string& name, std::string value);
+  std::string Variable(const std::string& name) const;
+  void Set(const std::string& name, std::string value);
+  void SetOnReboot(const std::string& name, std::string value);
   // %NAME% becomes the variable's value (empty when unset), %% a single %.
-  std::string expand(std::string_view text) const;
-  bool holds(const std::vector<Guard>& guards) const;
+  std::string Expand(std::string_view text) const;
+  bool Holds(const std::vector<Guard>& guards) const;
 
   // A command line came in: remembered for after guards; returns its device-wide number.
-  int noteLine(const std::string& line);
+  int NoteLine(const std::string& line);
   // The device-wide call number of this run of the rule.
-  int countCall(const CommandRule* rule);
+  int CountCall(const CommandRule* rule);
 
   // Asks the device to reboot (the server installs the handler); applyReboot then sets the
   // pending values.
   using Handler = std::function<void()>;
-  void requestReboot() { call(&DeviceState::rebootHandler_); }
-  void applyReboot();
-  void onReboot(Handler handler) { install(&DeviceState::rebootHandler_, std::move(handler)); }
-  void requestFtp() { call(&DeviceState::ftpHandler_); }
-  void onFtp(Handler handler) { install(&DeviceState::ftpHandler_, std::move(handler)); }
+  void RequestReboot() { Call(&DeviceState::rebootHandler_); }
+  void ApplyReboot();
+  void OnReboot(Handler handler) { Install(&DeviceState::rebootHandler_, std::move(handler)); }
+  void RequestFtp() { Call(&DeviceState::ftpHandler_); }
+  void OnFtp(Handler handler) { Install(&DeviceState::ftpHandler_, std::move(handler)); }
   // Called after any variable changed (outside the state's lock).
-  void onChange(Handler handler) { install(&DeviceState::changeHandler_, std::move(handler)); }
+  void OnChange(Handler handler) { Install(&DeviceState::changeHandler_, std::move(handler)); }
 
  private:
-  std::string expandLocked(std::string_view text) const;
+  std::string ExpandLocked(std::string_view text) const;
 
   const DeviceProfile profile_;
   mutable std::mutex mutex_;
@@ -55,9 +55,9 @@ class DeviceState {
   std::set<std::string> lines_;
   std::map<const CommandRule*, int> calls_;
   int lineCount_ = 0;
-  void install(Handler DeviceState::*slot, Handler handler);
-  void call(Handler DeviceState::*slot);
-  void changed() { call(&DeviceState::changeHandler_); }
+  void Install(Handler DeviceState::*slot, Handler handler);
+  void Call(Handler DeviceState::*slot);
+  void Changed() { Call(&DeviceState::changeHandler_); }
 
   Handler rebootHandler_;
   Handler ftpHandler_;

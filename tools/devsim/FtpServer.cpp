@@ -49,24 +49,24 @@ std::string ImageVersion(const std::filesystem::path& file) {
 FtpServer::FtpServer(DeviceState& device) : device_(device) {}
 
 FtpServer::~FtpServer() {
-  stop();
+  Stop();
   if (!base_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(base_, ignored);
   }
 }
 
-void FtpServer::refreshCredentials() {
+void FtpServer::RefreshCredentials() {
   // Sessions and the upload reader change variables at the same time; one writer at a time.
   std::lock_guard lock(filesMutex_);
   if (base_.empty()) return;
-  const auto& ftp = device_.profile().ftp;
+  const auto& ftp = device_.Profile().ftp;
   WritePrivateFile(base_ / "credentials",
-                   device_.expand(ftp.user) + "\n" + device_.expand(ftp.password) + "\n");
+                   device_.Expand(ftp.user) + "\n" + device_.Expand(ftp.password) + "\n");
 }
 
-void FtpServer::start(const std::string& address, std::uint16_t port) {
-  stop();
+void FtpServer::Start(const std::string& address, std::uint16_t port) {
+  Stop();
   {
     std::lock_guard lock(filesMutex_);
     if (base_.empty()) {
@@ -76,11 +76,11 @@ void FtpServer::start(const std::string& address, std::uint16_t port) {
                                  std::string(std::strerror(errno)));
       base_ = pattern;
       std::filesystem::create_directory(base_ / "root");
-      for (const auto& [name, content] : device_.profile().ftp.files)
-        WritePrivateFile(base_ / "root" / name, device_.expand(content));
+      for (const auto& [name, content] : device_.Profile().ftp.files)
+        WritePrivateFile(base_ / "root" / name, device_.Expand(content));
     }
   }
-  refreshCredentials();
+  RefreshCredentials();
 
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -93,7 +93,7 @@ void FtpServer::start(const std::string& address, std::uint16_t port) {
   const std::string root = (base_ / "root").string();
   const std::string credentials = (base_ / "credentials").string();
   const std::string parent = std::to_string(::getpid());
-  const std::string failedGets = std::to_string(device_.profile().ftp.failedGets);
+  const std::string failedGets = std::to_string(device_.Profile().ftp.failedGets);
   std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"),
                           const_cast<char*>(script.c_str()),
                           const_cast<char*>(address.c_str()),
@@ -136,14 +136,14 @@ void FtpServer::start(const std::string& address, std::uint16_t port) {
   }
   if (line.rfind("listening ", 0) != 0) {
     ::close(pipeFds[0]);
-    stop();
+    Stop();
     throw std::runtime_error("the FTP server did not start on " + address + ":" + portText);
   }
   port_ = static_cast<std::uint16_t>(std::stoi(line.substr(10)));
-  reader_ = std::thread([this, fd = pipeFds[0]] { readEvents(fd); });
+  reader_ = std::thread([this, fd = pipeFds[0]] { ReadEvents(fd); });
 }
 
-void FtpServer::stop() {
+void FtpServer::Stop() {
   if (child_ <= 0) return;
   ::kill(child_, SIGTERM);
   // A server that does not end within a while is killed.
@@ -156,7 +156,7 @@ void FtpServer::stop() {
   if (reader_.joinable()) reader_.join();
 }
 
-void FtpServer::readEvents(int pipe) {
+void FtpServer::ReadEvents(int pipe) {
   std::string line;
   char buffer[512];
   for (;;) {
@@ -168,14 +168,14 @@ void FtpServer::readEvents(int pipe) {
         line += buffer[i];
         continue;
       }
-      if (line.rfind("received ", 0) == 0) received(line.substr(9));
+      if (line.rfind("received ", 0) == 0) Received(line.substr(9));
       line.clear();
     }
   }
   ::close(pipe);
 }
 
-void FtpServer::received(const std::string& name) {
+void FtpServer::Received(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
     uploads_.push_back(name);
@@ -183,13 +183,13 @@ void FtpServer::received(const std::string& name) {
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "rom-0")
-    device_.setOnReboot("password", device_.profile().factoryPasswordText());
+    device_.SetOnReboot("password", device_.Profile().FactoryPasswordText());
   else
-    device_.setOnReboot(device_.profile().ftp.imageVariable, ImageVersion(base_ / "root" / name));
-  device_.requestReboot();
+    device_.SetOnReboot(device_.Profile().ftp.imageVariable, ImageVersion(base_ / "root" / name));
+  device_.RequestReboot();
 }
 
-std::vector<std::string> FtpServer::uploads() const {
+std::vector<std::string> FtpServer::Uploads() const {
   std::lock_guard lock(mutex_);
   return uploads_;
 }

@@ -26,18 +26,18 @@ class FtpServer {
   FtpServer& operator=(const FtpServer&) = delete;
 
   // Starts the server and waits until it listens. Throws std::runtime_error when it cannot.
-  void start(const std::string& address, std::uint16_t port);
-  void stop();
-  bool running() const { return child_ > 0; }
-  std::uint16_t port() const { return port_; }
+  void Start(const std::string& address, std::uint16_t port);
+  void Stop();
+  bool Running() const { return child_ > 0; }
+  std::uint16_t Port() const { return port_; }
   // Names of the uploads seen so far, in order.
-  std::vector<std::string> uploads() const;
+  std::vector<std::string> Uploads() const;
   // Writes the credentials file again (after the device's variables changed).
-  void refreshCredentials();
+  void RefreshCredentials();
 
  private:
-  void readEvents(int pipe);
-  void received(const std::string& name);
+  void ReadEvents(int pipe);
+  void Received(const std::string& name);
 
   DeviceState& device_;
   std::filesystem::path base_;

@@ -16,7 +16,7 @@ Journal::~Journal() {
   if (file_) std::fclose(file_);
 }
 
-void Journal::openFile(const std::filesystem::path& file) {
+void Journal::OpenFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("journal " + file.string() + ": " + std::strerror(errno));
   std::FILE* stream = ::fdopen(fd, "a");
@@ -29,37 +29,37 @@ void Journal::openFile(const std::filesystem::path& file) {
   file_ = stream;
 }
 
-std::chrono::milliseconds Journal::sinceStart() const {
+std::chrono::milliseconds Journal::SinceStart() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start_);
 }
 
-void Journal::writeLine(const std::string& line) {
+void Journal::WriteLine(const std::string& line) {
   if (!file_) return;
   std::fputs(line.c_str(), file_);
   std::fputc('\n', file_);
   std::fflush(file_);
 }
 
-void Journal::recordOpen(unsigned session, const std::string& peer) {
+void Journal::RecordOpen(unsigned session, const std::string& peer) {
   std::lock_guard lock(mutex_);
-  writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) + " open " +
+  WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) + " open " +
             peer);
 }
 
-void Journal::recordClose(unsigned session, const std::string& reason) {
+void Journal::RecordClose(unsigned session, const std::string& reason) {
   std::lock_guard lock(mutex_);
-  writeLine("+" + std::to_string(sinceStart().count()) + " #" + std::to_string(session) +
+  WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) +
             " close " + reason);
 }
 
-void Journal::recordBytes(unsigned session, std::string_view bytes) {
+void Journal::RecordBytes(unsigned session, std::string_view bytes) {
   if (bytes.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    const auto at = sinceStart();
-    writeLine("+" + std::to_string(at.count()) + " #" + std::to_string(session) + " \"" +
-              escapeBytes(bytes) + "\"");
+    const auto at = SinceStart();
+    WriteLine("+" + std::to_string(at.count()) + " #" + std::to_string(session) + " \"" +
+              EscapeBytes(bytes) + "\"");
     const std::size_t room = all_.size() < memoryLimit_ ? memoryLimit_ - all_.size() : 0;
     const auto kept = bytes.substr(0, room);
     dropped_ += bytes.size() - kept.size();
@@ -71,17 +71,17 @@ void Journal::recordBytes(unsigned session, std::string_view bytes) {
   changed_.notify_all();
 }
 
-std::vector<JournalEntry> Journal::entries() const {
+std::vector<JournalEntry> Journal::Entries() const {
   std::lock_guard lock(mutex_);
   return entries_;
 }
 
-std::string Journal::received() const {
+std::string Journal::Received() const {
   std::lock_guard lock(mutex_);
   return all_;
 }
 
-std::string Journal::received(unsigned session) const {
+std::string Journal::Received(unsigned session) const {
   std::lock_guard lock(mutex_);
   std::string bytes;
   for (const auto& entry : entries_)
@@ -89,19 +89,19 @@ std::string Journal::received(unsigned session) const {
   return bytes;
 }
 
-std::size_t Journal::droppedBytes() const {
+std::size_t Journal::DroppedBytes() const {
   std::lock_guard lock(mutex_);
   return dropped_;
 }
 
-void Journal::clear() {
+void Journal::Clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
   all_.clear();
   dropped_ = 0;
 }
 
-bool Journal::waitFor(std::string_view text, std::chrono::milliseconds timeout) const {
+bool Journal::WaitFor(std::string_view text, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return all_.find(text) != std::string::npos; });
 }

@@ -29,27 +29,27 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   // Throws std::runtime_error when the file cannot be opened.
-  void openFile(const std::filesystem::path& file);
+  void OpenFile(const std::filesystem::path& file);
 
-  void recordOpen(unsigned session, const std::string& peer);
-  void recordBytes(unsigned session, std::string_view bytes);
-  void recordClose(unsigned session, const std::string& reason);
+  void RecordOpen(unsigned session, const std::string& peer);
+  void RecordBytes(unsigned session, std::string_view bytes);
+  void RecordClose(unsigned session, const std::string& reason);
 
-  std::vector<JournalEntry> entries() const;
+  std::vector<JournalEntry> Entries() const;
   // All bytes received, every session, in arrival order.
-  std::string received() const;
+  std::string Received() const;
   // The bytes of one session.
-  std::string received(unsigned session) const;
+  std::string Received(unsigned session) const;
   // Bytes that did not fit in memory (the file still has them).
-  std::size_t droppedBytes() const;
-  void clear();
+  std::size_t DroppedBytes() const;
+  void Clear();
 
   // Waits until the bytes received hold `text`; false on time-out.
-  bool waitFor(std::string_view text, std::chrono::milliseconds timeout) const;
+  bool WaitFor(std::string_view text, std::chrono::milliseconds timeout) const;
 
  private:
-  void writeLine(const std::string& line);
-  std::chrono::milliseconds sinceStart() const;
+  void WriteLine(const std::string& line);
+  std::chrono::milliseconds SinceStart() const;
 
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   const std::size_t memoryLimit_;

@@ -5,15 +5,15 @@ namespace devsim {
 LineReader::LineReader(std::size_t maxLineLength, std::size_t maxQueuedLines)
     : maxLineLength_(maxLineLength), maxQueuedLines_(maxQueuedLines) {}
 
-void LineReader::feed(std::string_view bytes) {
+void LineReader::Feed(std::string_view bytes) {
   for (char c : bytes) {
     const bool afterCarriageReturn = afterCarriageReturn_;
     afterCarriageReturn_ = false;
     if (c == '\r') {
-      endLine();
+      EndLine();
       afterCarriageReturn_ = true;
     } else if (c == '\n') {
-      if (!afterCarriageReturn) endLine();
+      if (!afterCarriageReturn) EndLine();
     } else if (c == '\0') {
       // CR NUL is a bare CR on a telnet line; a stray NUL carries nothing.
     } else if (current_.size() < maxLineLength_) {
@@ -24,7 +24,7 @@ void LineReader::feed(std::string_view bytes) {
   }
 }
 
-void LineReader::endLine() {
+void LineReader::EndLine() {
   if (lines_.size() < maxQueuedLines_)
     lines_.push_back(Line{std::move(current_), currentTooLong_});
   else
@@ -33,7 +33,7 @@ void LineReader::endLine() {
   currentTooLong_ = false;
 }
 
-LineReader::Line LineReader::take() {
+LineReader::Line LineReader::Take() {
   Line line = std::move(lines_.front());
   lines_.pop_front();
   return line;

@@ -20,14 +20,14 @@ class LineReader {
 
   explicit LineReader(std::size_t maxLineLength = 4096, std::size_t maxQueuedLines = 1024);
 
-  void feed(std::string_view bytes);
-  bool hasLine() const { return !lines_.empty(); }
-  Line take();
+  void Feed(std::string_view bytes);
+  bool HasLine() const { return !lines_.empty(); }
+  Line Take();
   // Finished lines dropped because too many were waiting.
-  std::size_t droppedLines() const { return droppedLines_; }
+  std::size_t DroppedLines() const { return droppedLines_; }
 
  private:
-  void endLine();
+  void EndLine();
 
   const std::size_t maxLineLength_;
   const std::size_t maxQueuedLines_;

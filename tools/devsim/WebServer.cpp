@@ -12,10 +12,10 @@ namespace devsim {
 
 WebServer::WebServer(DeviceState& device) : device_(device) {}
 
-WebServer::~WebServer() { stop(); }
+WebServer::~WebServer() { Stop(); }
 
-void WebServer::start(const std::string& address, std::uint16_t port) {
-  stop();
+void WebServer::Start(const std::string& address, std::uint16_t port) {
+  Stop();
   auto server = std::make_unique<httplib::Server>();
   // Two devices must not share a port, so no SO_REUSEPORT (the library's default sets it).
   server->set_socket_options([](socket_t socket) {
@@ -28,24 +28,24 @@ void WebServer::start(const std::string& address, std::uint16_t port) {
     if (question != std::string::npos) seen.query = request.target.substr(question + 1);
     for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
     const HttpRoute* route = nullptr;
-    for (const auto& candidate : device_.profile().http.routes)
+    for (const auto& candidate : device_.Profile().http.routes)
       if (candidate.method == request.method && candidate.path == request.path) route = &candidate;
     if (!route) {
       response.status = 404;
       response.set_content("Not Found", "text/plain");
     } else if (!route->user.empty() &&
                request.get_header_value("Authorization") !=
-                   httplib::make_basic_authentication_header(device_.expand(route->user),
-                                                             device_.expand(route->password))
+                   httplib::make_basic_authentication_header(device_.Expand(route->user),
+                                                             device_.Expand(route->password))
                        .second) {
       response.status = 401;
       response.set_header("WWW-Authenticate",
-                          "Basic realm=\"" + device_.profile().http.realm + "\"");
+                          "Basic realm=\"" + device_.Profile().http.realm + "\"");
       response.set_content("Unauthorized", "text/plain");
     } else {
-      for (const auto& [name, value] : route->sets) device_.set(name, device_.expand(value));
+      for (const auto& [name, value] : route->sets) device_.Set(name, device_.Expand(value));
       response.status = route->status;
-      response.set_content(device_.expand(route->reply), route->contentType.c_str());
+      response.set_content(device_.Expand(route->reply), route->contentType.c_str());
     }
     seen.status = response.status;
     std::lock_guard lock(mutex_);
@@ -73,19 +73,19 @@ void WebServer::start(const std::string& address, std::uint16_t port) {
     server->listen_after_bind();
     *ended = true;
   });
-  // stop() only ends a server whose loop already runs.
+  // Stop() only ends a server whose loop already runs.
   while (!server_->is_running() && !*ended)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void WebServer::stop() {
+void WebServer::Stop() {
   if (!server_) return;
   server_->stop();
   thread_.join();
   server_.reset();
 }
 
-std::vector<HttpRequest> WebServer::requests() const {
+std::vector<HttpRequest> WebServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
 }

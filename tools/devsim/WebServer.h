@@ -36,10 +36,10 @@ class WebServer {
   WebServer& operator=(const WebServer&) = delete;
 
   // Throws std::runtime_error when the address cannot be bound.
-  void start(const std::string& address, std::uint16_t port);
-  void stop();
-  std::uint16_t port() const { return port_; }
-  std::vector<HttpRequest> requests() const;
+  void Start(const std::string& address, std::uint16_t port);
+  void Stop();
+  std::uint16_t Port() const { return port_; }
+  std::vector<HttpRequest> Requests() const;
 
  private:
   DeviceState& device_;

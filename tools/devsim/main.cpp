@@ -43,7 +43,7 @@ struct Options {
 };
 
 template <typename Number>
-bool parseNumber(std::string_view text, Number& value, Number low, Number high) {
+bool ParseNumber(std::string_view text, Number& value, Number low, Number high) {
   Number parsed{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
@@ -52,7 +52,7 @@ bool parseNumber(std::string_view text, Number& value, Number low, Number high) 
   return true;
 }
 
-std::optional<Options> parseArguments(int argc, char** argv) {
+std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
@@ -68,7 +68,7 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     if (name == "--listen") {
       const auto colon = value.rfind(':');
       if (colon == std::string_view::npos ||
-          !parseNumber<std::uint16_t>(value.substr(colon + 1), options.port, 0, 65535)) {
+          !ParseNumber<std::uint16_t>(value.substr(colon + 1), options.port, 0, 65535)) {
         std::cerr << "devsim: --listen wants ADDRESS:PORT, got \"" << value << "\"\n";
         return std::nullopt;
       }
@@ -78,13 +78,13 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     } else if (name == "--journal") {
       options.journal = value;
     } else if (name == "--max-sessions") {
-      if (!parseNumber<unsigned>(value, options.maxSessions, 1, 1000)) {
+      if (!ParseNumber<unsigned>(value, options.maxSessions, 1, 1000)) {
         std::cerr << "devsim: --max-sessions wants a number from 1 to 1000\n";
         return std::nullopt;
       }
     } else if (name == "--web-port" || name == "--ftp-port") {
       int& port = name == "--web-port" ? options.webPort : options.ftpPort;
-      if (!parseNumber<int>(value, port, 0, 65535)) {
+      if (!ParseNumber<int>(value, port, 0, 65535)) {
         std::cerr << "devsim: " << name << " wants a port from 0 to 65535\n";
         return std::nullopt;
       }
@@ -99,12 +99,12 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parseArguments(argc, argv);
+  const auto options = ParseArguments(argc, argv);
   if (!options) return 2;
 
   devsim::DeviceProfile profile;
   try {
-    if (!options->profile.empty()) profile = devsim::DeviceProfile::load(options->profile);
+    if (!options->profile.empty()) profile = devsim::DeviceProfile::Load(options->profile);
   } catch (const devsim::ProfileError& error) {
     std::cerr << "devsim: " << error.what() << "\n";
     return 2;
@@ -120,23 +120,23 @@ int main(int argc, char** argv) {
   const bool web = profile.http.enabled;
   const bool ftp = profile.ftp.enabled && profile.ftp.open == devsim::FtpOpen::AtStart;
   devsim::ConsoleServer server(std::move(profile), options->maxSessions);
-  if (options->webPort >= 0) server.setWebPort(static_cast<std::uint16_t>(options->webPort));
-  if (options->ftpPort >= 0) server.setFtpPort(static_cast<std::uint16_t>(options->ftpPort));
+  if (options->webPort >= 0) server.SetWebPort(static_cast<std::uint16_t>(options->webPort));
+  if (options->ftpPort >= 0) server.SetFtpPort(static_cast<std::uint16_t>(options->ftpPort));
   try {
-    if (!options->journal.empty()) server.journal().openFile(options->journal);
-    server.start(options->address, options->port);
+    if (!options->journal.empty()) server.Journal().OpenFile(options->journal);
+    server.Start(options->address, options->port);
   } catch (const std::exception& error) {
     std::cerr << "devsim: " << error.what() << "\n";
     return 1;
   }
-  std::cout << "devsim: listening on " << server.address() << ":" << server.port() << std::endl;
+  std::cout << "devsim: listening on " << server.Address() << ":" << server.Port() << std::endl;
   if (web)
-    std::cout << "devsim: web on " << server.address() << ":" << server.webPort() << std::endl;
+    std::cout << "devsim: web on " << server.Address() << ":" << server.WebPort() << std::endl;
   if (ftp)
-    std::cout << "devsim: ftp on " << server.address() << ":" << server.ftpPort() << std::endl;
+    std::cout << "devsim: ftp on " << server.Address() << ":" << server.FtpPort() << std::endl;
 
   int signal = 0;
   sigwait(&signals, &signal);
-  server.stop();
+  server.Stop();
   return 0;
 }

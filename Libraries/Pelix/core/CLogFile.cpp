@@ -11,13 +11,13 @@ namespace pelix::core {
 
 namespace {
 
-std::mutex& logMutex() {
+std::mutex& LogMutex() {
   static std::mutex m;
   return m;
 }
 
 // The file is written as Windows text mode does: every line feed becomes CR LF.
-void appendWithCrLf(std::string& out, const std::string& in) {
+void AppendWithCrLf(std::string& out, const std::string& in) {
   for (char c : in) {
     if (c == '\n') out += '\r';
     out += c;
@@ -38,7 +38,7 @@ void CLogFile::Write(const std::string& prefix, bool withTime, const std::string
                      const std::string& value) {
   if (!enabled_) return;
   std::string entry;
-  appendWithCrLf(entry, prefix);
+  AppendWithCrLf(entry, prefix);
   if (withTime) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -48,10 +48,10 @@ void CLogFile::Write(const std::string& prefix, bool withTime, const std::string
     entry += stamp;
     entry += " : ";
   }
-  appendWithCrLf(entry, text);
-  appendWithCrLf(entry, value);
+  AppendWithCrLf(entry, text);
+  AppendWithCrLf(entry, value);
 
-  std::lock_guard lock(logMutex());
+  std::lock_guard lock(LogMutex());
   try {
     platform::win::AppendLogEntry(path_, entry);
   } catch (const std::system_error&) {

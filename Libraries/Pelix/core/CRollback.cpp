@@ -23,24 +23,24 @@ namespace {
 constexpr const char* kNteSection = "NTEContext";
 constexpr const char* kResolverSection = "RESOLVER";
 
-std::string upper(std::string s) {
+std::string Upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-std::optional<std::string> readValue(const platform::win::IniFile& file, const std::string& section,
+std::optional<std::string> ReadValue(const platform::win::IniFile& file, const std::string& section,
                                      const std::string& key) {
   if (!file.ValueExists(section, key)) return std::nullopt;
   return file.ReadString(section, key, "");
 }
 
-unsigned long readNumber(const platform::win::IniFile& file, const std::string& section,
+unsigned long ReadNumber(const platform::win::IniFile& file, const std::string& section,
                          const std::string& key) {
   return std::strtoul(file.ReadString(section, key, "0").c_str(), nullptr, 10);
 }
 
 // Plain decimal digits below 2^32 - 1, so that one more never wraps; no sign, no blanks.
-std::optional<unsigned> parseJournalNumber(std::string_view text) {
+std::optional<unsigned> ParseJournalNumber(std::string_view text) {
   uint32_t number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
@@ -62,21 +62,21 @@ std::string CRollback::InterfacesKeyPath(const std::string& guid) {
 }
 
 bool CRollback::IsBracedGuid(const std::string& text) {
-  return platform::netcfg::isBracedGuid(text);
+  return platform::netcfg::IsBracedGuid(text);
 }
 
 std::string CRollback::TrustedExportFile(const std::string& guid) {
   if (!IsBracedGuid(guid)) return {};
-  std::string path = GetHostDirectory() + upper(guid);
+  std::string path = GetHostDirectory() + Upper(guid);
   return platform::win::IsOwnUnsharedFile(path) ? path : std::string();
 }
 
 std::optional<std::string> CRollback::value(const std::string& section,
                                             const std::string& key) const {
-  return readValue(journal_, section, key);
+  return ReadValue(journal_, section, key);
 }
 
-bool CRollback::write(const std::string& section, const std::string& key, const std::string& text) {
+bool CRollback::Write(const std::string& section, const std::string& key, const std::string& text) {
   try {
     journal_.WriteString(section, key, text);
     return true;
@@ -86,21 +86,21 @@ bool CRollback::write(const std::string& section, const std::string& key, const 
   }
 }
 
-bool CRollback::appendUnique(const char* section, const std::string& text) {
+bool CRollback::AppendUnique(const char* section, const std::string& text) {
   unsigned n = 0;
   for (;; ++n) {
     auto existing = value(section, std::to_string(n));
     if (!existing) break;
     if (*existing == text) return true;  // already journalled: the first entry says it all
   }
-  return write(section, std::to_string(n), text);
+  return Write(section, std::to_string(n), text);
 }
 
 // The first switch of an adapter tells the state the PC had; a later switch back must not add
 // an entry to the other section, or the rollback (OFF before ON) would end in the wrong state.
 // Entries name an adapter by hardware id or by instance id, one containing the other, as the
 // switching matches them.
-bool CRollback::journalledIn(const char* section, const std::string& text) const {
+bool CRollback::JournalledIn(const char* section, const std::string& text) const {
   for (unsigned n = 0;; ++n) {
     auto existing = value(section, std::to_string(n));
     if (!existing) return false;
@@ -111,16 +111,16 @@ bool CRollback::journalledIn(const char* section, const std::string& text) const
 }
 
 bool CRollback::RecordSwitchedOn(const std::string& pnpId) {
-  return journalledIn("OFF", pnpId) || appendUnique("ON", pnpId);
+  return JournalledIn("OFF", pnpId) || AppendUnique("ON", pnpId);
 }
 
 bool CRollback::RecordSwitchedOff(const std::string& pnpId) {
-  return journalledIn("ON", pnpId) || appendUnique("OFF", pnpId);
+  return JournalledIn("ON", pnpId) || AppendUnique("OFF", pnpId);
 }
 
 bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!IsBracedGuid(guid)) return false;
-  std::string name = upper(guid);
+  std::string name = Upper(guid);
   for (unsigned n = 0;; ++n) {
     auto existing = value("PARAMS", std::to_string(n));
     if (!existing) break;
@@ -133,22 +133,22 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   if (!pnp || pnp->empty() || !RecordSwitchedOn(*pnp)) return false;
   // The export is on disk before the journal names it, and both before the settings change.
   std::string file = GetHostDirectory() + name;
-  if (!network_.ExportInterfaceSettings(name, file) || !recordResolverState(name)) return false;
+  if (!network_.ExportInterfaceSettings(name, file) || !RecordResolverState(name)) return false;
   std::error_code ignored;
   std::filesystem::permissions(file, std::filesystem::perms(0644), ignored);
   platform::win::SyncFileToDisk(file);
-  return appendUnique("PARAMS", name);
+  return AppendUnique("PARAMS", name);
 }
 
 // COUNT is believed only as far as the entries go: a damaged one (not a number, or past the last
 // entry) would otherwise make the rollback count for hours or the next record wrap to entry 0.
-CRollback::NteEntries CRollback::nteEntries() const {
+CRollback::NteEntries CRollback::ReadNteEntries() const {
   NteEntries entries;
   const std::string prefix = kNteSection;
   for (const auto& key : journal_.ReadSection(kNteSection)) {
     if (key.size() <= prefix.size() || strncasecmp(key.c_str(), prefix.c_str(), prefix.size()) != 0)
       continue;
-    if (auto number = parseJournalNumber(std::string_view(key).substr(prefix.size()));
+    if (auto number = ParseJournalNumber(std::string_view(key).substr(prefix.size()));
         number && *number > 0)
       entries.numbers.push_back(*number);
   }
@@ -161,7 +161,7 @@ CRollback::NteEntries CRollback::nteEntries() const {
     entries.count = 0;
     return entries;
   }
-  auto count = parseJournalNumber(*countText);
+  auto count = ParseJournalNumber(*countText);
   if (count && *count <= last) {
     entries.count = *count;
   } else {
@@ -174,7 +174,7 @@ CRollback::NteEntries CRollback::nteEntries() const {
 
 // The first state journalled for an interface is the one the PC had. The state goes in before the
 // key that names it, so a kill between the two leaves nothing a rollback would read.
-bool CRollback::recordResolverState(const std::string& guid) {
+bool CRollback::RecordResolverState(const std::string& guid) {
   unsigned n = 0;
   for (;; ++n) {
     auto existing = value(kResolverSection, std::to_string(n));
@@ -184,12 +184,12 @@ bool CRollback::recordResolverState(const std::string& guid) {
   auto state = network_.ResolverState(guid);
   if (!state) return false;
   if (state->empty()) return true;  // no resolver configured: nothing to put back
-  return write(kResolverSection, "STATE" + std::to_string(n), *state) &&
-         write(kResolverSection, std::to_string(n), guid);
+  return Write(kResolverSection, "STATE" + std::to_string(n), *state) &&
+         Write(kResolverSection, std::to_string(n), guid);
 }
 
 // Latest first, so the state the PC had before the first change is the one left.
-bool CRollback::restoreResolverStates() {
+bool CRollback::RestoreResolverStates() {
   unsigned count = 0;
   while (value(kResolverSection, std::to_string(count))) ++count;
   bool ok = true;
@@ -197,7 +197,7 @@ bool CRollback::restoreResolverStates() {
     auto guid = value(kResolverSection, std::to_string(n));
     if (!guid || !IsBracedGuid(*guid) || IsFoundInterfaceGuid(*guid)) continue;
     auto state = value(kResolverSection, "STATE" + std::to_string(n));
-    if (!state || !network_.RestoreResolverState(upper(*guid), *state)) {
+    if (!state || !network_.RestoreResolverState(Upper(*guid), *state)) {
       CLogFile().Write("Rollback: DNS resolver not restored: ", *guid);
       ok = false;
     }
@@ -208,20 +208,20 @@ bool CRollback::restoreResolverStates() {
 unsigned CRollback::RecordNteContext(uint32_t context) {
   // The entry first, then the count: a kill between the two leaves an entry past the count,
   // which nothing reads and the next record overwrites.
-  unsigned number = nteEntries().count + 1;
-  bool ok = write(kNteSection, std::string(kNteSection) + std::to_string(number),
+  unsigned number = ReadNteEntries().count + 1;
+  bool ok = Write(kNteSection, std::string(kNteSection) + std::to_string(number),
                   std::to_string(context)) &&
-            write(kNteSection, "COUNT", std::to_string(number));
+            Write(kNteSection, "COUNT", std::to_string(number));
   return ok ? number : 0;
 }
 
 bool CRollback::ClearNteContext(unsigned number) {
-  return write(kNteSection, std::string(kNteSection) + std::to_string(number), "0");
+  return Write(kNteSection, std::string(kNteSection) + std::to_string(number), "0");
 }
 
 uint32_t CRollback::ReadNteContext(unsigned number) const {
   return static_cast<uint32_t>(
-      readNumber(journal_, kNteSection, std::string(kNteSection) + std::to_string(number)));
+      ReadNumber(journal_, kNteSection, std::string(kNteSection) + std::to_string(number)));
 }
 
 bool CRollback::IsFoundInterfaceGuid(const std::string& guid) const {
@@ -244,7 +244,7 @@ bool CRollback::IsFoundInterfacePnp(const std::string& pnpId) const {
   }
 }
 
-bool CRollback::restartAllInterfaces() {
+bool CRollback::RestartAllInterfaces() {
   CNetIfaceList list;
   list.RefreshInterfaces(network_);
   bool ok = true;
@@ -255,8 +255,8 @@ bool CRollback::restartAllInterfaces() {
   return ok;
 }
 
-void CRollback::deleteRecordedAddresses() {
-  const NteEntries entries = nteEntries();
+void CRollback::DeleteRecordedAddresses() {
+  const NteEntries entries = ReadNteEntries();
   for (unsigned number : entries.numbers) {
     if (number > entries.count) break;
     uint32_t context = ReadNteContext(number);
@@ -264,7 +264,7 @@ void CRollback::deleteRecordedAddresses() {
   }
 }
 
-bool CRollback::restoreInterfaceParams() {
+bool CRollback::RestoreInterfaceParams() {
   CLogFile log;
   bool ok = true;
   for (unsigned n = 0;; ++n) {
@@ -277,18 +277,18 @@ bool CRollback::restoreInterfaceParams() {
       ok = false;
       continue;
     }
-    if (!network_.ImportInterfaceSettings(upper(*guid), file)) {
+    if (!network_.ImportInterfaceSettings(Upper(*guid), file)) {
       log.Write("Rollback: saved settings not imported: ", *guid);
       ok = false;
       continue;
     }
-    auto pnp = network_.PnpInstanceIdOfGuid(upper(*guid));
+    auto pnp = network_.PnpInstanceIdOfGuid(Upper(*guid));
     if (!pnp || pnp->empty() || DisableEnableConnections(network_, *pnp, false) < 0) ok = false;
   }
   return ok;
 }
 
-bool CRollback::restoreAdapters(const char* section, bool enable) {
+bool CRollback::RestoreAdapters(const char* section, bool enable) {
   bool ok = true;
   for (unsigned n = 0;; ++n) {
     auto pnp = value(section, std::to_string(n));
@@ -303,17 +303,17 @@ bool CRollback::Run(bool full) {
   replay_ = false;
   bool ok = true;
   if (full) {
-    ok = restartAllInterfaces();
+    ok = RestartAllInterfaces();
     // A restart drops the added addresses on some platforms, not on every one: remove them too.
-    deleteRecordedAddresses();
+    DeleteRecordedAddresses();
   } else {
-    deleteRecordedAddresses();
+    DeleteRecordedAddresses();
   }
-  ok = restoreInterfaceParams() && ok;
-  ok = restoreAdapters("OFF", false) && ok;
-  ok = restoreAdapters("ON", true) && ok;
+  ok = RestoreInterfaceParams() && ok;
+  ok = RestoreAdapters("OFF", false) && ok;
+  ok = RestoreAdapters("ON", true) && ok;
   // Switching interfaces on applies their DNS servers: the saved resolver state goes back last.
-  ok = restoreResolverStates() && ok;
+  ok = RestoreResolverStates() && ok;
   return ok;
 }
 

@@ -67,17 +67,17 @@ class CRollback {
     std::vector<unsigned> numbers;
     unsigned count = 0;
   };
-  NteEntries nteEntries() const;
+  NteEntries ReadNteEntries() const;
   std::optional<std::string> value(const std::string& section, const std::string& key) const;
-  bool write(const std::string& section, const std::string& key, const std::string& value);
-  bool journalledIn(const char* section, const std::string& value) const;
-  bool appendUnique(const char* section, const std::string& value);
-  bool restartAllInterfaces();
-  void deleteRecordedAddresses();
-  bool restoreInterfaceParams();
-  bool recordResolverState(const std::string& guid);
-  bool restoreResolverStates();
-  bool restoreAdapters(const char* section, bool enable);
+  bool Write(const std::string& section, const std::string& key, const std::string& value);
+  bool JournalledIn(const char* section, const std::string& value) const;
+  bool AppendUnique(const char* section, const std::string& value);
+  bool RestartAllInterfaces();
+  void DeleteRecordedAddresses();
+  bool RestoreInterfaceParams();
+  bool RecordResolverState(const std::string& guid);
+  bool RestoreResolverStates();
+  bool RestoreAdapters(const char* section, bool enable);
 
   PcNetwork& network_;
   platform::win::IniFile journal_;  // every write is on disk (fsync) before it returns

@@ -8,7 +8,7 @@ namespace pelix::core {
 
 namespace {
 
-std::optional<bool> enabledState(PcNetwork& network, const std::string& name) {
+std::optional<bool> EnabledState(PcNetwork& network, const std::string& name) {
   auto connections = network.Connections();
   if (!connections) return std::nullopt;
   for (const auto& c : *connections)
@@ -41,7 +41,7 @@ int32_t DisableEnableConnections(PcNetwork& network, const std::string& text, bo
           continue;
         }
         status = network.SetConnectionEnabled(connection.name, enable);
-        auto after = enabledState(network, connection.name);
+        auto after = EnabledState(network, connection.name);
         if (!after) {
           status = kStatusFailed;
           break;

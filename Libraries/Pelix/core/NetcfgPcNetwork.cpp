@@ -44,11 +44,11 @@ class Layer {
  public:
   Layer()
       : registry_(platform::win::Registry::FolderFromEnvironment()),
-        network_(settings(registry_)) {}
+        network_(Settings(registry_)) {}
   nc::NetworkControl* operator->() { return &network_; }
 
  private:
-  static nc::PcNetworkSettings settings(platform::win::Registry& registry) {
+  static nc::PcNetworkSettings Settings(platform::win::Registry& registry) {
     nc::PcNetworkSettings s;
     s.registry = &registry;
     if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state)
@@ -66,14 +66,14 @@ class Layer {
 };
 
 // The layer's reasons go to the search log; the callers see only success or failure.
-bool logged(const nc::Status& status, const char* what) {
-  if (!status) CLogFile().Write(what, status.message());
-  return status.isOk();
+bool Logged(const nc::Status& status, const char* what) {
+  if (!status) CLogFile().Write(what, status.Message());
+  return status.IsOk();
 }
 
-const nc::LinkInfo* findByName(const std::vector<nc::LinkInfo>& links, const std::string& name) {
+const nc::LinkInfo* FindByName(const std::vector<nc::LinkInfo>& links, const std::string& name) {
   for (const auto& l : links)
-    if (l.name == name && l.isEthernet()) return &l;
+    if (l.name == name && l.IsEthernet()) return &l;
   return nullptr;
 }
 
@@ -81,14 +81,14 @@ const nc::LinkInfo* findByName(const std::vector<nc::LinkInfo>& links, const std
 
 std::optional<std::vector<PcInterface>> NetcfgPcNetwork::Interfaces() {
   Layer network;
-  auto interfaces = network->interfaces();
+  auto interfaces = network->Interfaces();
   if (!interfaces) return std::nullopt;
   return std::move(interfaces.value());
 }
 
 std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
   Layer network;
-  auto adapters = network->adapters();
+  auto adapters = network->Adapters();
   if (!adapters) return std::nullopt;
   std::vector<PcAdapter> out;
   for (const auto& a : adapters.value())
@@ -98,33 +98,33 @@ std::optional<std::vector<PcAdapter>> NetcfgPcNetwork::Adapters() {
 
 std::optional<std::vector<PcConnection>> NetcfgPcNetwork::Connections() {
   Layer network;
-  auto links = network->links();
+  auto links = network->Links();
   if (!links) return std::nullopt;
   std::vector<PcConnection> out;
   for (const auto& link : links.value())
-    if (link.isAdapter()) out.push_back({link.instanceId(), link.name, link.adminUp});
+    if (link.IsAdapter()) out.push_back({link.InstanceId(), link.name, link.adminUp});
   return out;
 }
 
 std::optional<std::string> NetcfgPcNetwork::PnpInstanceIdOfGuid(const std::string& guid) {
-  auto name = nc::interfaceNameFromGuid(guid);
+  auto name = nc::InterfaceNameFromGuid(guid);
   if (!name) return std::nullopt;
   Layer network;
-  auto links = network->links();
+  auto links = network->Links();
   if (!links) return std::nullopt;
-  const nc::LinkInfo* link = findByName(links.value(), *name);
+  const nc::LinkInfo* link = FindByName(links.value(), *name);
   if (!link) return std::nullopt;
-  return link->instanceId();
+  return link->InstanceId();
 }
 
 int32_t NetcfgPcNetwork::SetConnectionEnabled(const std::string& name, bool enable) {
   Layer network;
-  auto links = network->links();
+  auto links = network->Links();
   if (!links) return kStatusFailed;
-  const nc::LinkInfo* link = findByName(links.value(), name);
+  const nc::LinkInfo* link = FindByName(links.value(), name);
   if (!link) return kStatusNotFound;
   // The full instance id of one link is contained in no other link's id.
-  auto outcome = network->setConnectionEnabled(link->instanceId(), enable);
+  auto outcome = network->SetConnectionEnabled(link->InstanceId(), enable);
   switch (outcome.result) {
     case nc::SwitchResult::Switched:
     case nc::SwitchResult::Unchanged:  // the caller sees the unchanged state itself
@@ -134,64 +134,64 @@ int32_t NetcfgPcNetwork::SetConnectionEnabled(const std::string& name, bool enab
     case nc::SwitchResult::Failed:
       break;
   }
-  CLogFile().Write("Switching failed: ", outcome.status.message());
+  CLogFile().Write("Switching failed: ", outcome.status.Message());
   return kStatusFailed;
 }
 
 std::optional<std::vector<PcAddressRow>> NetcfgPcNetwork::AddressTable() {
   Layer network;
-  auto addresses = network->addressTable();
+  auto addresses = network->AddressTable();
   if (!addresses) return std::nullopt;
   std::vector<PcAddressRow> out;
   for (const auto& a : addresses.value())
-    out.push_back({a.address, a.mask(), static_cast<uint32_t>(a.index)});
+    out.push_back({a.address, a.Mask(), static_cast<uint32_t>(a.index)});
   return out;
 }
 
 bool NetcfgPcNetwork::AddAddress(uint32_t ifIndex, Ipv4Address address, Ipv4Address mask) {
   Layer network;
-  return network->addAddress(static_cast<int>(ifIndex), address, mask).isOk();
+  return network->AddAddress(static_cast<int>(ifIndex), address, mask).IsOk();
 }
 
 bool NetcfgPcNetwork::DeleteAddress(uint32_t context) {
   Layer network;
-  return network->deleteAddress(context).isOk();
+  return network->DeleteAddress(context).IsOk();
 }
 
 bool NetcfgPcNetwork::SetAddressDhcp(const std::string& connectionName) {
   Layer network;
-  return logged(network->setAddressDhcp(connectionName), "Address by DHCP failed: ");
+  return Logged(network->SetAddressDhcp(connectionName), "Address by DHCP failed: ");
 }
 
 bool NetcfgPcNetwork::SetDnsDhcp(const std::string& connectionName) {
   Layer network;
-  return logged(network->setDnsDhcp(connectionName), "DNS by DHCP failed: ");
+  return Logged(network->SetDnsDhcp(connectionName), "DNS by DHCP failed: ");
 }
 
 std::optional<std::vector<Ipv4Address>> NetcfgPcNetwork::DnsServers(uint32_t ifIndex) {
   Layer network;
-  auto servers = network->dnsServers(static_cast<int>(ifIndex));
+  auto servers = network->DnsServers(static_cast<int>(ifIndex));
   if (!servers) return std::nullopt;
   return servers.value();
 }
 
 bool NetcfgPcNetwork::ExportInterfaceSettings(const std::string& guid, const std::string& file) {
-  auto name = nc::interfaceNameFromGuid(guid);
+  auto name = nc::InterfaceNameFromGuid(guid);
   if (!name) return false;
   Layer network;
-  return logged(network->exportSettings(*name, file), "Saving interface settings failed: ");
+  return Logged(network->ExportSettings(*name, file), "Saving interface settings failed: ");
 }
 
 bool NetcfgPcNetwork::ImportInterfaceSettings(const std::string& guid, const std::string& file) {
   Layer network;
-  return logged(network->importSettings(guid, file), "Restoring interface settings failed: ");
+  return Logged(network->ImportSettings(guid, file), "Restoring interface settings failed: ");
 }
 
 namespace {
 
 // "file:PATH" or "systemd-resolved": a journalled state is put back only into the target it
 // was read from.
-std::string targetText(const nc::ResolverTarget& target) {
+std::string TargetText(const nc::ResolverTarget& target) {
   switch (target.kind) {
     case nc::ResolverTarget::Kind::File:
       return "file:" + target.file;
@@ -203,7 +203,7 @@ std::string targetText(const nc::ResolverTarget& target) {
   return {};
 }
 
-std::string toHex(const std::string& bytes) {
+std::string ToHex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string out;
   for (unsigned char c : bytes) {
@@ -213,7 +213,7 @@ std::string toHex(const std::string& bytes) {
   return out;
 }
 
-std::optional<std::string> fromHex(const std::string& text) {
+std::optional<std::string> FromHex(const std::string& text) {
   if (text.size() % 2) return std::nullopt;
   std::string out;
   for (size_t i = 0; i < text.size(); i += 2) {
@@ -230,20 +230,20 @@ std::optional<std::string> fromHex(const std::string& text) {
 // The journal text: target, a blank, 1 or 0 (the file existed / the link had servers), a blank,
 // the previous content in hexadecimal.
 std::optional<std::string> NetcfgPcNetwork::ResolverState(const std::string& guid) {
-  auto name = nc::interfaceNameFromGuid(guid);
+  auto name = nc::InterfaceNameFromGuid(guid);
   if (!name) return std::nullopt;
   Layer network;
-  const std::string target = targetText(network->resolverTarget());
+  const std::string target = TargetText(network->CurrentResolverTarget());
   if (target.empty()) return std::string();
-  auto state = network->resolverState(*name);
-  if (!logged(state.isOk() ? nc::Status::ok() : state.status(),
+  auto state = network->ResolverStateOf(*name);
+  if (!Logged(state.IsOk() ? nc::Status::Ok() : state.Status(),
               "Reading the DNS resolver failed: "))
     return std::nullopt;
-  return target + " " + (state.value().existed ? "1" : "0") + " " + toHex(state.value().text);
+  return target + " " + (state.value().existed ? "1" : "0") + " " + ToHex(state.value().text);
 }
 
 bool NetcfgPcNetwork::RestoreResolverState(const std::string& guid, const std::string& text) {
-  auto name = nc::interfaceNameFromGuid(guid);
+  auto name = nc::InterfaceNameFromGuid(guid);
   if (!name || text.empty()) return text.empty();
   Layer network;
   // The target may hold blanks (a file path); the other two fields never do.
@@ -252,26 +252,26 @@ bool NetcfgPcNetwork::RestoreResolverState(const std::string& guid, const std::s
       second == std::string::npos || second == 0 ? std::string::npos : text.rfind(' ', second - 1);
   const std::string target = text.substr(0, first);
   std::optional<std::string> content =
-      first == std::string::npos ? std::nullopt : fromHex(text.substr(second + 1));
+      first == std::string::npos ? std::nullopt : FromHex(text.substr(second + 1));
   const std::string existed =
       first == std::string::npos ? "" : text.substr(first + 1, second - first - 1);
   if (!content || (existed != "0" && existed != "1")) {
     CLogFile().Write("Rollback: DNS resolver state not readable: ", text);
     return false;
   }
-  if (target != targetText(network->resolverTarget())) {
+  if (target != TargetText(network->CurrentResolverTarget())) {
     CLogFile().Write("Rollback: DNS resolver changed since its state was saved: ", target);
     return false;
   }
-  return logged(network->restoreResolver(*name, {existed == "1", *content}),
+  return Logged(network->RestoreResolver(*name, {existed == "1", *content}),
                 "Restoring the DNS resolver failed: ");
 }
 
 std::optional<std::vector<DialupConnection>> NetcfgPcNetwork::DialupConnections(int& error) {
   Layer network;
-  auto connections = network->dialupConnections();
+  auto connections = network->DialupConnections();
   if (!connections) {
-    error = connections.status().errorNumber();
+    error = connections.Status().ErrorNumber();
     return std::nullopt;
   }
   std::vector<DialupConnection> out;

@@ -14,7 +14,7 @@ std::string RunHiddenCommand(const std::string& program,
   platform::process::ProcessRequest request;
   request.argv.push_back(program);
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
-  auto result = platform::process::runProcess(request, kCommandBound);
+  auto result = platform::process::RunProcess(request, kCommandBound);
   return result ? result.value().output : std::string();
 }
 

@@ -42,16 +42,16 @@ class COvTelnetDriver final : public TelnetSession {
   std::uint32_t ConnectX() override {
     std::uint32_t result = kNoConnection;
     std::vector<platform::com::VARIANT> args{
-        platform::com::variantByRef(platform::com::VT_UI4, &result)};
+        platform::com::VariantByRef(platform::com::VT_UI4, &result)};
     if (Invoke(kConnectX, platform::com::DISPATCH_METHOD, args, nullptr) != platform::com::S_OK)
       return kNoConnection;
     return result;
   }
 
   std::uint32_t SendCommand1(const std::string& command, std::uint32_t timeoutMs) override {
-    platform::com::Bstr text = platform::com::Bstr::fromUtf8(command);
-    std::vector<platform::com::VARIANT> args{platform::com::variantUI4(timeoutMs),
-                                             platform::com::variantBstr(text.get())};  // last first
+    platform::com::Bstr text = platform::com::Bstr::FromUtf8(command);
+    std::vector<platform::com::VARIANT> args{platform::com::VariantUI4(timeoutMs),
+                                             platform::com::VariantBstr(text.get())};  // last first
     platform::com::Variant result;
     if (Invoke(kSendCommand1, platform::com::DISPATCH_METHOD, args, result.get()) !=
         platform::com::S_OK)
@@ -79,8 +79,8 @@ class COvTelnetDriver final : public TelnetSession {
   // Texts are UTF-8 on both sides: the object narrows them back to the same bytes.
   platform::com::HRESULT Send(platform::com::DISPID id, std::uint16_t flags,
                               const std::string& text) {
-    platform::com::Bstr value = platform::com::Bstr::fromUtf8(text);
-    std::vector<platform::com::VARIANT> args{platform::com::variantBstr(value.get())};
+    platform::com::Bstr value = platform::com::Bstr::FromUtf8(text);
+    std::vector<platform::com::VARIANT> args{platform::com::VariantBstr(value.get())};
     return Invoke(id, flags, args, nullptr);
   }
 
@@ -97,7 +97,7 @@ std::unique_ptr<TelnetSession> CreateOvTelnetDriver() {
   if (platform::com::CLSIDFromProgID(u"Kestrum.OvTelnetE.1", &clsid) != platform::com::S_OK ||
       platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
                                       platform::com::IID_IDispatch,
-                                      dispatch.putVoid()) != platform::com::S_OK ||
+                                      dispatch.PutVoid()) != platform::com::S_OK ||
       !dispatch) {
     dispatch.reset();
     platform::com::CoUninitialize();

@@ -145,7 +145,7 @@ std::optional<std::vector<IfaceRecord>> SystemSearchHost::ReadInterfaces() {
 void SystemSearchHost::FlushArpCache(std::uint32_t ifIndex) {
 #ifdef PELIX_SEARCH_HAS_NETLINK
   try {
-    platform::netcfg::NetlinkRoute().flushNeighbours(static_cast<int>(ifIndex));
+    platform::netcfg::NetlinkRoute().FlushNeighbours(static_cast<int>(ifIndex));
   } catch (...) {
   }
 #else

@@ -10,20 +10,20 @@ namespace pelix::server {
 namespace {
 
 const platform::com::DispatchEntry kAdapTable[] = {
-    platform::com::dispatchGet<&IAdap::get_ADAP_Name>(1, u"ADAP_Name"),
-    platform::com::dispatchGet<&IAdap::get_ADAP_PnPDeviceID>(2, u"ADAP_PnPDeviceID"),
-    platform::com::dispatchGet<&IAdap::get_ADAP_DeviceDesc>(3, u"ADAP_DeviceDesc"),
-    platform::com::dispatchGet<&IAdap::get_ADAP_MediaSubType>(4, u"ADAP_MediaSubType"),
-    platform::com::dispatchMethod<&IAdap::ADAP_Enable>(5, u"ADAP_Enable"),
-    platform::com::dispatchMethod<&IAdap::ADAP_Disable>(6, u"ADAP_Disable"),
-    platform::com::dispatchMethod<&IAdap::ADAP_First>(7, u"ADAP_First"),
-    platform::com::dispatchMethod<&IAdap::ADAP_Next>(8, u"ADAP_Next"),
-    platform::com::dispatchGet<&IAdap::get_ADAP_EOF>(9, u"ADAP_EOF"),
+    platform::com::DispatchGet<&IAdap::get_ADAP_Name>(1, u"ADAP_Name"),
+    platform::com::DispatchGet<&IAdap::get_ADAP_PnPDeviceID>(2, u"ADAP_PnPDeviceID"),
+    platform::com::DispatchGet<&IAdap::get_ADAP_DeviceDesc>(3, u"ADAP_DeviceDesc"),
+    platform::com::DispatchGet<&IAdap::get_ADAP_MediaSubType>(4, u"ADAP_MediaSubType"),
+    platform::com::DispatchMethod<&IAdap::ADAP_Enable>(5, u"ADAP_Enable"),
+    platform::com::DispatchMethod<&IAdap::ADAP_Disable>(6, u"ADAP_Disable"),
+    platform::com::DispatchMethod<&IAdap::ADAP_First>(7, u"ADAP_First"),
+    platform::com::DispatchMethod<&IAdap::ADAP_Next>(8, u"ADAP_Next"),
+    platform::com::DispatchGet<&IAdap::get_ADAP_EOF>(9, u"ADAP_EOF"),
 };
 
 }  // namespace
 
-std::span<const platform::com::DispatchEntry> CAdap::dispatchTable() { return kAdapTable; }
+std::span<const platform::com::DispatchEntry> CAdap::DispatchTable() { return kAdapTable; }
 
 CAdap::CAdap() : CAdap(core::SystemPcNetwork()) {}
 

@@ -22,7 +22,7 @@ class CAdap final
   // Over another network layer than the PC's own (tests).
   explicit CAdap(core::PcNetwork& network);
 
-  static std::span<const platform::com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> DispatchTable();
 
   HRESULT get_ADAP_Name(BSTR* pVal) noexcept override;
   HRESULT get_ADAP_PnPDeviceID(BSTR* pVal) noexcept override;

@@ -19,53 +19,53 @@ namespace pelix::server {
 namespace {
 
 const platform::com::DispatchEntry kDseTable[] = {
-    platform::com::dispatchMethod<&IDSE::TriggerProgress>(1, u"TriggerProgress"),
-    platform::com::dispatchMethod<&IDSE::ADS_Execute>(2, u"ADS_Execute"),
-    platform::com::dispatchGet<&IDSE::get_ADS_AutoMode>(3, u"ADS_AutoMode"),
-    platform::com::dispatchPut<&IDSE::put_ADS_AutoMode>(3, u"ADS_AutoMode"),
-    platform::com::dispatchMethod<&IDSE::ADS_FirstNode>(4, u"ADS_FirstNode"),
-    platform::com::dispatchMethod<&IDSE::ADS_NextNode>(5, u"ADS_NextNode"),
-    platform::com::dispatchGet<&IDSE::get_ADS_EOF_Node>(6, u"ADS_EOF_Node"),
-    platform::com::dispatchMethod<&IDSE::ADS_Rollback>(7, u"ADS_Rollback"),
-    platform::com::dispatchGet<&IDSE::get_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
-    platform::com::dispatchPut<&IDSE::put_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
-    platform::com::dispatchGet<&IDSE::get_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
-    platform::com::dispatchPut<&IDSE::put_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
-    platform::com::dispatchMethod<&IDSE::ADS_ClearAddressesList>(0xa, u"ADS_ClearAddressesList"),
-    platform::com::dispatchMethod<&IDSE::ADS_AddDefaultAddress>(0xb, u"ADS_AddDefaultAddress"),
-    platform::com::dispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
-    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
-    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
-    platform::com::dispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(
+    platform::com::DispatchMethod<&IDSE::TriggerProgress>(1, u"TriggerProgress"),
+    platform::com::DispatchMethod<&IDSE::ADS_Execute>(2, u"ADS_Execute"),
+    platform::com::DispatchGet<&IDSE::get_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    platform::com::DispatchPut<&IDSE::put_ADS_AutoMode>(3, u"ADS_AutoMode"),
+    platform::com::DispatchMethod<&IDSE::ADS_FirstNode>(4, u"ADS_FirstNode"),
+    platform::com::DispatchMethod<&IDSE::ADS_NextNode>(5, u"ADS_NextNode"),
+    platform::com::DispatchGet<&IDSE::get_ADS_EOF_Node>(6, u"ADS_EOF_Node"),
+    platform::com::DispatchMethod<&IDSE::ADS_Rollback>(7, u"ADS_Rollback"),
+    platform::com::DispatchGet<&IDSE::get_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    platform::com::DispatchPut<&IDSE::put_ADS_DefaultOnly>(8, u"ADS_DefaultOnly"),
+    platform::com::DispatchGet<&IDSE::get_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    platform::com::DispatchPut<&IDSE::put_ADS_DiscoverDHCP>(9, u"ADS_DiscoverDHCP"),
+    platform::com::DispatchMethod<&IDSE::ADS_ClearAddressesList>(0xa, u"ADS_ClearAddressesList"),
+    platform::com::DispatchMethod<&IDSE::ADS_AddDefaultAddress>(0xb, u"ADS_AddDefaultAddress"),
+    platform::com::DispatchMethod<&IDSE::ADS_Execute2>(0xc, u"ADS_Execute2"),
+    platform::com::DispatchGet<&IDSE::get_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    platform::com::DispatchPut<&IDSE::put_ADS_TimeOutPortScan>(0xd, u"ADS_TimeOutPortScan"),
+    platform::com::DispatchGet<&IDSE::get_ADS_SleepInDeviceSearchAuto>(
         0xe, u"ADS_SleepInDeviceSearchAuto"),
-    platform::com::dispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(
+    platform::com::DispatchPut<&IDSE::put_ADS_SleepInDeviceSearchAuto>(
         0xe, u"ADS_SleepInDeviceSearchAuto"),
-    platform::com::dispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(
+    platform::com::DispatchGet<&IDSE::get_ADS_SleepAfterScanBeforeFilter>(
         0xf, u"ADS_SleepAfterScanBeforeFilter"),
-    platform::com::dispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(
+    platform::com::DispatchPut<&IDSE::put_ADS_SleepAfterScanBeforeFilter>(
         0xf, u"ADS_SleepAfterScanBeforeFilter"),
-    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
-    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
-    platform::com::dispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(
+    platform::com::DispatchGet<&IDSE::get_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    platform::com::DispatchPut<&IDSE::put_ADS_TimeOutSnifferArp>(0x10, u"ADS_TimeOutSnifferArp"),
+    platform::com::DispatchGet<&IDSE::get_ADS_TimeOutSnifferDhcpDiscover>(
         0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
-    platform::com::dispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(
+    platform::com::DispatchPut<&IDSE::put_ADS_TimeOutSnifferDhcpDiscover>(
         0x11, u"ADS_TimeOutSnifferDhcpDiscover"),
-    platform::com::dispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
-    platform::com::dispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
-    platform::com::dispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
-    platform::com::dispatchPut<&IDSE::put_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
-    platform::com::dispatchPut<&IDSE::put_ADS_PortFilter>(0x14, u"ADS_PortFilter"),
-    platform::com::dispatchMethod<&IDSE::ADS_CheckPort>(0x15, u"ADS_CheckPort"),
-    platform::com::dispatchMethod<&IDSE::ADS_CheckMacOrvek>(0x16, u"ADS_CheckMacOrvek"),
-    platform::com::dispatchPut<&IDSE::put_ADS_AllAdaptersOn>(0x17, u"ADS_AllAdaptersOn"),
-    platform::com::dispatchMethod<&IDSE::LIB_CheckPPP>(0x18, u"LIB_CheckPPP"),
-    platform::com::dispatchMethod<&IDSE::ADS_ExecuteSearchNAS>(0x19, u"ADS_ExecuteSearchNAS"),
-    platform::com::dispatchMethod<&IDSE::ADS_NAS_FirstNode>(0x1a, u"ADS_NAS_FirstNode"),
-    platform::com::dispatchMethod<&IDSE::ADS_NAS_NextNode>(0x1b, u"ADS_NAS_NextNode"),
-    platform::com::dispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
-    platform::com::dispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
-    platform::com::dispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
-    platform::com::dispatchMethod<&IDSE::LIB_DisableEnableConnection>(
+    platform::com::DispatchGet<&IDSE::get_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    platform::com::DispatchPut<&IDSE::put_ADS_WriteLog>(0x12, u"ADS_WriteLog"),
+    platform::com::DispatchGet<&IDSE::get_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    platform::com::DispatchPut<&IDSE::put_ADS_FilterOrvek>(0x13, u"ADS_FilterOrvek"),
+    platform::com::DispatchPut<&IDSE::put_ADS_PortFilter>(0x14, u"ADS_PortFilter"),
+    platform::com::DispatchMethod<&IDSE::ADS_CheckPort>(0x15, u"ADS_CheckPort"),
+    platform::com::DispatchMethod<&IDSE::ADS_CheckMacOrvek>(0x16, u"ADS_CheckMacOrvek"),
+    platform::com::DispatchPut<&IDSE::put_ADS_AllAdaptersOn>(0x17, u"ADS_AllAdaptersOn"),
+    platform::com::DispatchMethod<&IDSE::LIB_CheckPPP>(0x18, u"LIB_CheckPPP"),
+    platform::com::DispatchMethod<&IDSE::ADS_ExecuteSearchNAS>(0x19, u"ADS_ExecuteSearchNAS"),
+    platform::com::DispatchMethod<&IDSE::ADS_NAS_FirstNode>(0x1a, u"ADS_NAS_FirstNode"),
+    platform::com::DispatchMethod<&IDSE::ADS_NAS_NextNode>(0x1b, u"ADS_NAS_NextNode"),
+    platform::com::DispatchGet<&IDSE::get_ADS_NAS_EOF_Node>(0x1c, u"ADS_NAS_EOF_Node"),
+    platform::com::DispatchMethod<&IDSE::ADS_RollbackRes>(0x1d, u"ADS_RollbackRes"),
+    platform::com::DispatchMethod<&IDSE::LIB_Ping>(0x1e, u"LIB_Ping"),
+    platform::com::DispatchMethod<&IDSE::LIB_DisableEnableConnection>(
         0x1f, u"LIB_DisableEnableConnection"),
 };
 
@@ -75,7 +75,7 @@ CDSE::CDSE() : CDSE(core::SystemPcNetwork()) {}
 
 CDSE::CDSE(core::PcNetwork& network) : network_(network) {}
 
-std::span<const platform::com::DispatchEntry> CDSE::dispatchTable() { return kDseTable; }
+std::span<const platform::com::DispatchEntry> CDSE::DispatchTable() { return kDseTable; }
 
 bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comment) const {
   if (position >= nodes.size()) return false;
@@ -88,7 +88,7 @@ bool CDSE::NodeCursor::CopyCurrent(BSTR* ip, BSTR* mac, BSTR* iface, BSTR* comme
 }
 
 HRESULT CDSE::TriggerProgress() noexcept {
-  connectionPoint().fire(DISPID_Progress);
+  ConnectionPoint().Fire(DISPID_Progress);
   return platform::com::S_OK;
 }
 

@@ -39,7 +39,7 @@ class CDSE final : public platform::com::ComObject<
   // Over another network layer than the PC's own (tests).
   explicit CDSE(core::PcNetwork& network);
 
-  static std::span<const platform::com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> DispatchTable();
 
   HRESULT TriggerProgress() noexcept override;
   HRESULT ADS_Execute() noexcept override;

@@ -10,63 +10,63 @@ namespace pelix::server {
 namespace {
 
 const platform::com::DispatchEntry kIfaceTable[] = {
-    platform::com::dispatchMethod<&IIface::IFACE_First>(1, u"IFACE_First"),
-    platform::com::dispatchMethod<&IIface::IFACE_Next>(2, u"IFACE_Next"),
-    platform::com::dispatchGet<&IIface::get_IFACE_EOF>(3, u"IFACE_EOF"),
-    platform::com::dispatchGet<&IIface::get_IFACE_DHCP_Enabled>(4, u"IFACE_DHCP_Enabled"),
-    platform::com::dispatchGet<&IIface::get_IFACE_Description>(5, u"IFACE_Description"),
-    platform::com::dispatchGet<&IIface::get_IFACE_DHCP_Server>(6, u"IFACE_DHCP_Server"),
-    platform::com::dispatchGet<&IIface::get_IFACE_OperStatus>(7, u"IFACE_OperStatus"),
-    platform::com::dispatchGet<&IIface::get_IFACE_MediaSubType>(8, u"IFACE_MediaSubType"),
-    platform::com::dispatchGet<&IIface::get_IFACE_InterfaceID>(9, u"IFACE_InterfaceID"),
-    platform::com::dispatchGet<&IIface::get_IFACE_MAC>(10, u"IFACE_MAC"),
-    platform::com::dispatchGet<&IIface::get_IFACE_Name>(11, u"IFACE_Name"),
-    platform::com::dispatchGet<&IIface::get_IFACE_PnPDeviceID>(12, u"IFACE_PnPDeviceID"),
-    platform::com::dispatchMethod<&IIface::ADDRESS_First>(13, u"ADDRESS_First"),
-    platform::com::dispatchMethod<&IIface::ADDRESS_Next>(14, u"ADDRESS_Next"),
-    platform::com::dispatchGet<&IIface::get_ADDRESS_EOF>(15, u"ADDRESS_EOF"),
-    platform::com::dispatchGet<&IIface::get_ADDRESS_IP>(16, u"ADDRESS_IP"),
-    platform::com::dispatchGet<&IIface::get_ADDRESS_Mask>(17, u"ADDRESS_Mask"),
-    platform::com::dispatchMethod<&IIface::NET_Init>(18, u"NET_Init"),
-    platform::com::dispatchMethod<&IIface::NET_ClearAddresses>(19, u"NET_ClearAddresses"),
-    platform::com::dispatchMethod<&IIface::NET_AddAddressDefault>(20, u"NET_AddAddressDefault"),
-    platform::com::dispatchMethod<&IIface::NET_AddAddressesDHCP>(21, u"NET_AddAddressesDHCP"),
-    platform::com::dispatchMethod<&IIface::NET_AddAddressesHost>(22, u"NET_AddAddressesHost"),
-    platform::com::dispatchPut<&IIface::put_NET_FilterOrvek>(23, u"NET_FilterOrvek"),
-    platform::com::dispatchPut<&IIface::put_NET_SleepInDeviceSearchAuto>(
+    platform::com::DispatchMethod<&IIface::IFACE_First>(1, u"IFACE_First"),
+    platform::com::DispatchMethod<&IIface::IFACE_Next>(2, u"IFACE_Next"),
+    platform::com::DispatchGet<&IIface::get_IFACE_EOF>(3, u"IFACE_EOF"),
+    platform::com::DispatchGet<&IIface::get_IFACE_DHCP_Enabled>(4, u"IFACE_DHCP_Enabled"),
+    platform::com::DispatchGet<&IIface::get_IFACE_Description>(5, u"IFACE_Description"),
+    platform::com::DispatchGet<&IIface::get_IFACE_DHCP_Server>(6, u"IFACE_DHCP_Server"),
+    platform::com::DispatchGet<&IIface::get_IFACE_OperStatus>(7, u"IFACE_OperStatus"),
+    platform::com::DispatchGet<&IIface::get_IFACE_MediaSubType>(8, u"IFACE_MediaSubType"),
+    platform::com::DispatchGet<&IIface::get_IFACE_InterfaceID>(9, u"IFACE_InterfaceID"),
+    platform::com::DispatchGet<&IIface::get_IFACE_MAC>(10, u"IFACE_MAC"),
+    platform::com::DispatchGet<&IIface::get_IFACE_Name>(11, u"IFACE_Name"),
+    platform::com::DispatchGet<&IIface::get_IFACE_PnPDeviceID>(12, u"IFACE_PnPDeviceID"),
+    platform::com::DispatchMethod<&IIface::ADDRESS_First>(13, u"ADDRESS_First"),
+    platform::com::DispatchMethod<&IIface::ADDRESS_Next>(14, u"ADDRESS_Next"),
+    platform::com::DispatchGet<&IIface::get_ADDRESS_EOF>(15, u"ADDRESS_EOF"),
+    platform::com::DispatchGet<&IIface::get_ADDRESS_IP>(16, u"ADDRESS_IP"),
+    platform::com::DispatchGet<&IIface::get_ADDRESS_Mask>(17, u"ADDRESS_Mask"),
+    platform::com::DispatchMethod<&IIface::NET_Init>(18, u"NET_Init"),
+    platform::com::DispatchMethod<&IIface::NET_ClearAddresses>(19, u"NET_ClearAddresses"),
+    platform::com::DispatchMethod<&IIface::NET_AddAddressDefault>(20, u"NET_AddAddressDefault"),
+    platform::com::DispatchMethod<&IIface::NET_AddAddressesDHCP>(21, u"NET_AddAddressesDHCP"),
+    platform::com::DispatchMethod<&IIface::NET_AddAddressesHost>(22, u"NET_AddAddressesHost"),
+    platform::com::DispatchPut<&IIface::put_NET_FilterOrvek>(23, u"NET_FilterOrvek"),
+    platform::com::DispatchPut<&IIface::put_NET_SleepInDeviceSearchAuto>(
         24, u"NET_SleepInDeviceSearchAuto"),
-    platform::com::dispatchPut<&IIface::put_NET_SleepAfterScanBeforeFilter>(
+    platform::com::DispatchPut<&IIface::put_NET_SleepAfterScanBeforeFilter>(
         25, u"NET_SleepAfterScanBeforeFilter"),
-    platform::com::dispatchPut<&IIface::put_NET_TimeOutSnifferArp>(26, u"NET_TimeOutSnifferArp"),
-    platform::com::dispatchPut<&IIface::put_NET_TimeOutSnifferDhcpDiscover>(
+    platform::com::DispatchPut<&IIface::put_NET_TimeOutSnifferArp>(26, u"NET_TimeOutSnifferArp"),
+    platform::com::DispatchPut<&IIface::put_NET_TimeOutSnifferDhcpDiscover>(
         27, u"NET_TimeOutSnifferDhcpDiscover"),
-    platform::com::dispatchPut<&IIface::put_NET_TimeOutPortScan>(28, u"NET_TimeOutPortScan"),
-    platform::com::dispatchMethod<&IIface::NET_Scan>(29, u"NET_Scan"),
-    platform::com::dispatchMethod<&IIface::NET_First>(30, u"NET_First"),
-    platform::com::dispatchMethod<&IIface::NET_Next>(31, u"NET_Next"),
-    platform::com::dispatchGet<&IIface::get_NET_EOF>(32, u"NET_EOF"),
-    platform::com::dispatchGet<&IIface::get_NET_IP>(33, u"NET_IP"),
-    platform::com::dispatchGet<&IIface::get_NET_MASK>(34, u"NET_MASK"),
-    platform::com::dispatchMethod<&IIface::NET_NODE_First>(35, u"NET_NODE_First"),
-    platform::com::dispatchMethod<&IIface::NET_NODE_Next>(36, u"NET_NODE_Next"),
-    platform::com::dispatchGet<&IIface::get_NET_NODE_EOF>(37, u"NET_NODE_EOF"),
-    platform::com::dispatchGet<&IIface::get_NET_TYPE>(38, u"NET_TYPE"),
-    platform::com::dispatchGet<&IIface::get_NET_NODE_IP>(39, u"NET_NODE_IP"),
-    platform::com::dispatchGet<&IIface::get_NET_NODE_MAC>(40, u"NET_NODE_MAC"),
-    platform::com::dispatchPut<&IIface::put_NET_CheckTelnetPort>(41, u"NET_CheckTelnetPort"),
-    platform::com::dispatchGet<&IIface::get_NET_NODE_Vendor>(42, u"NET_NODE_Vendor"),
-    platform::com::dispatchMethod<&IIface::NET_FUNC_CheckPort>(43, u"NET_FUNC_CheckPort"),
-    platform::com::dispatchGet<&IIface::get_IFACE_GATE>(44, u"IFACE_GATE"),
-    platform::com::dispatchGet<&IIface::get_IFACE_MASK>(45, u"IFACE_MASK"),
-    platform::com::dispatchMethod<&IIface::IFACE_GetUnusedIP>(46, u"IFACE_GetUnusedIP"),
-    platform::com::dispatchGet<&IIface::get_IFACE_CheckServerDHCP>(47, u"IFACE_CheckServerDHCP"),
-    platform::com::dispatchMethod<&IIface::IFACE_DNS_First>(48, u"IFACE_DNS_First"),
-    platform::com::dispatchMethod<&IIface::IFACE_DNS_Next>(49, u"IFACE_DNS_Next"),
-    platform::com::dispatchGet<&IIface::get_IFACE_DNS_EOF>(50, u"IFACE_DNS_EOF"),
-    platform::com::dispatchGet<&IIface::get_IFACE_DNS>(51, u"IFACE_DNS"),
-    platform::com::dispatchMethod<&IIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP>(
+    platform::com::DispatchPut<&IIface::put_NET_TimeOutPortScan>(28, u"NET_TimeOutPortScan"),
+    platform::com::DispatchMethod<&IIface::NET_Scan>(29, u"NET_Scan"),
+    platform::com::DispatchMethod<&IIface::NET_First>(30, u"NET_First"),
+    platform::com::DispatchMethod<&IIface::NET_Next>(31, u"NET_Next"),
+    platform::com::DispatchGet<&IIface::get_NET_EOF>(32, u"NET_EOF"),
+    platform::com::DispatchGet<&IIface::get_NET_IP>(33, u"NET_IP"),
+    platform::com::DispatchGet<&IIface::get_NET_MASK>(34, u"NET_MASK"),
+    platform::com::DispatchMethod<&IIface::NET_NODE_First>(35, u"NET_NODE_First"),
+    platform::com::DispatchMethod<&IIface::NET_NODE_Next>(36, u"NET_NODE_Next"),
+    platform::com::DispatchGet<&IIface::get_NET_NODE_EOF>(37, u"NET_NODE_EOF"),
+    platform::com::DispatchGet<&IIface::get_NET_TYPE>(38, u"NET_TYPE"),
+    platform::com::DispatchGet<&IIface::get_NET_NODE_IP>(39, u"NET_NODE_IP"),
+    platform::com::DispatchGet<&IIface::get_NET_NODE_MAC>(40, u"NET_NODE_MAC"),
+    platform::com::DispatchPut<&IIface::put_NET_CheckTelnetPort>(41, u"NET_CheckTelnetPort"),
+    platform::com::DispatchGet<&IIface::get_NET_NODE_Vendor>(42, u"NET_NODE_Vendor"),
+    platform::com::DispatchMethod<&IIface::NET_FUNC_CheckPort>(43, u"NET_FUNC_CheckPort"),
+    platform::com::DispatchGet<&IIface::get_IFACE_GATE>(44, u"IFACE_GATE"),
+    platform::com::DispatchGet<&IIface::get_IFACE_MASK>(45, u"IFACE_MASK"),
+    platform::com::DispatchMethod<&IIface::IFACE_GetUnusedIP>(46, u"IFACE_GetUnusedIP"),
+    platform::com::DispatchGet<&IIface::get_IFACE_CheckServerDHCP>(47, u"IFACE_CheckServerDHCP"),
+    platform::com::DispatchMethod<&IIface::IFACE_DNS_First>(48, u"IFACE_DNS_First"),
+    platform::com::DispatchMethod<&IIface::IFACE_DNS_Next>(49, u"IFACE_DNS_Next"),
+    platform::com::DispatchGet<&IIface::get_IFACE_DNS_EOF>(50, u"IFACE_DNS_EOF"),
+    platform::com::DispatchGet<&IIface::get_IFACE_DNS>(51, u"IFACE_DNS"),
+    platform::com::DispatchMethod<&IIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP>(
         52, u"IFACE_R5300TMV_SetDhcpOn_GetNewIP"),
-    platform::com::dispatchMethod<&IIface::IFACE_AddIP>(53, u"IFACE_AddIP"),
+    platform::com::DispatchMethod<&IIface::IFACE_AddIP>(53, u"IFACE_AddIP"),
 };
 
 // Login names and passwords of a device console.
@@ -81,7 +81,7 @@ CIface::CIface()
 
 CIface::~CIface() = default;
 
-std::span<const platform::com::DispatchEntry> CIface::dispatchTable() { return kIfaceTable; }
+std::span<const platform::com::DispatchEntry> CIface::DispatchTable() { return kIfaceTable; }
 
 HRESULT CIface::IFACE_First() noexcept {
   return Guarded([&] { inventory_->IfaceFirst(); });
@@ -264,8 +264,8 @@ HRESULT CIface::IFACE_R5300TMV_SetDhcpOn_GetNewIP(BSTR mac, BSTR ip, BSTR login,
     auto ipText = InputText(ip, kAddressTextLimit);
     // Credentials go to the console as UTF-8, as the telnet object sends them; its own limits
     // decide whether they fit.
-    auto loginText = platform::com::narrowUtf8(login, kCredentialTextLimit);
-    auto passwordText = platform::com::narrowUtf8(password, kCredentialTextLimit);
+    auto loginText = platform::com::NarrowUtf8(login, kCredentialTextLimit);
+    auto passwordText = platform::com::NarrowUtf8(password, kCredentialTextLimit);
     std::string learnt = "0.0.0.0";
     bool ok = macText && ipText && loginText && passwordText &&
               inventory_->SetDhcpOnGetNewIP(*macText, *ipText, *loginText, *passwordText, time_out,

@@ -21,7 +21,7 @@ class CIface final
  public:
   CIface();
   ~CIface();
-  static std::span<const platform::com::DispatchEntry> dispatchTable();
+  static std::span<const platform::com::DispatchEntry> DispatchTable();
 
   HRESULT IFACE_First() noexcept override;
   HRESULT IFACE_Next() noexcept override;

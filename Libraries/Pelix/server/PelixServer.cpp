@@ -9,9 +9,9 @@
 namespace {
 
 const platform::com::ServerClass kClasses[] = {
-    {&pelix::server::CLSID_Adap, "Adap", &platform::com::createObject<pelix::server::CAdap>},
-    {&pelix::server::CLSID_Iface, "Iface", &platform::com::createObject<pelix::server::CIface>},
-    {&pelix::server::CLSID_DSE, "DSE", &platform::com::createObject<pelix::server::CDSE>},
+    {&pelix::server::CLSID_Adap, "Adap", &platform::com::CreateObject<pelix::server::CAdap>},
+    {&pelix::server::CLSID_Iface, "Iface", &platform::com::CreateObject<pelix::server::CIface>},
+    {&pelix::server::CLSID_DSE, "DSE", &platform::com::CreateObject<pelix::server::CDSE>},
 };
 
 const platform::com::ServerInterface kInterfaces[] = {
@@ -32,4 +32,4 @@ const platform::com::ServerDescription kServer = {
 
 }  // namespace
 
-const platform::com::ServerDescription& kestrum::server_shell::componentServer() { return kServer; }
+const platform::com::ServerDescription& kestrum::server_shell::ComponentServer() { return kServer; }

@@ -16,12 +16,12 @@ constexpr size_t kPnpIdTextLimit = 399;
 // The narrowed input text; nullopt when it is longer than `limit` (refused, never cut). A text with
 // a character beyond 8 bits reads as empty.
 inline std::optional<std::string> InputText(platform::com::BSTR text, size_t limit) {
-  return platform::com::narrowLatin1(text, limit);
+  return platform::com::NarrowLatin1(text, limit);
 }
 
 // Hands out a new BSTR; a null out-pointer is skipped.
 inline void PutText(platform::com::BSTR* out, const std::string& text) {
-  if (out) *out = platform::com::Bstr::fromUtf8(text).release();
+  if (out) *out = platform::com::Bstr::FromUtf8(text).release();
 }
 
 inline void PutFlag(platform::com::VARIANT_BOOL* out, bool value) {

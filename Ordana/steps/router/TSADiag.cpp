@@ -138,7 +138,7 @@ StepResult TSADiag::Work() {
 
 void TSADiag::CollectPcReport() {
   const auto written = platform::netcfg::WritePcReport(WorkFolder);
-  if (!written.isOk()) Log("Error on getting register data! " + written.message());
+  if (!written.IsOk()) Log("Error on getting register data! " + written.Message());
 }
 
 void TSADiag::LogAdditionalInfo(const TDev* device) {

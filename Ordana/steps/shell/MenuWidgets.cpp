@@ -6,17 +6,17 @@
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    emit clicked();
+    emit Clicked();
 }
 
 void ClickLabel::enterEvent(QEnterEvent* event) {
   QLabel::enterEvent(event);
-  emit entered();
+  emit Entered();
 }
 
 void ClickLabel::leaveEvent(QEvent* event) {
   QLabel::leaveEvent(event);
-  emit left();
+  emit Left();
 }
 
 void Shape::SetColour(const QColor& colour) {

@@ -11,9 +11,9 @@ class ClickLabel : public QLabel {
   using QLabel::QLabel;
 
  signals:
-  void clicked();
-  void entered();
-  void left();
+  void Clicked();
+  void Entered();
+  void Left();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -34,12 +34,12 @@ void TStepLang::Execute() {
     square->show();
     LanguageLabels.push_back({label, square});
     const QString title = titles[i];
-    QObject::connect(label, &ClickLabel::clicked, label, [this, title] { LabelClick(title); });
-    QObject::connect(label, &ClickLabel::entered, label, [label, square] {
+    QObject::connect(label, &ClickLabel::Clicked, label, [this, title] { LabelClick(title); });
+    QObject::connect(label, &ClickLabel::Entered, label, [label, square] {
       label->setCursor(Qt::PointingHandCursor);
       square->SetColour(kSquareHover);
     });
-    QObject::connect(label, &ClickLabel::left, label, [label, square] {
+    QObject::connect(label, &ClickLabel::Left, label, [label, square] {
       label->unsetCursor();
       square->SetColour(kSquareRest);
     });

@@ -214,9 +214,9 @@ void TStepMenu::BuildMenu() {
     item.Note = ExpandConditionals(t.Note, context);
     if (t.Caption.contains("<%PASSWORD_STATUS%>") && !FactoryPassword()) item.Note.clear();
     item.Trans = t;
-    QObject::connect(label, &ClickLabel::clicked, label, [this, label] { ItemClick(label); });
-    QObject::connect(label, &ClickLabel::entered, label, [this, label] { ItemMouseEnter(label); });
-    QObject::connect(label, &ClickLabel::left, label, [this, label] { ItemMouseLeave(label); });
+    QObject::connect(label, &ClickLabel::Clicked, label, [this, label] { ItemClick(label); });
+    QObject::connect(label, &ClickLabel::Entered, label, [this, label] { ItemMouseEnter(label); });
+    QObject::connect(label, &ClickLabel::Left, label, [this, label] { ItemMouseLeave(label); });
     y += h + 4;
   }
 
@@ -275,8 +275,8 @@ void TStepMenu::ItemClick(const ClickLabel* label) {
   bool found = false;
   for (const MenuItem& item : MenuItems()) {
     if (item.Label) {
-      QObject::disconnect(item.Label, &ClickLabel::entered, nullptr, nullptr);
-      QObject::disconnect(item.Label, &ClickLabel::left, nullptr, nullptr);
+      QObject::disconnect(item.Label, &ClickLabel::Entered, nullptr, nullptr);
+      QObject::disconnect(item.Label, &ClickLabel::Left, nullptr, nullptr);
     }
     if (item.Label == label) {
       target = item.Trans.TargetId;

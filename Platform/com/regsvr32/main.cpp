@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kBadArguments = 1;
 
-void usage() {
+void Usage() {
   std::fprintf(stderr,
                "Usage: regsvr32 [/u] [/s] FILE.so\n"
                "  /u  unregister the server\n"
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
     }
   }
   if (badArguments || file.empty()) {
-    if (!silent) usage();
+    if (!silent) Usage();
     return kBadArguments;
   }
   std::string message;
   platform::com::ServerFileResult result =
-      platform::com::registerServerFile(file, unregister, nullptr, &message);
+      platform::com::RegisterServerFile(file, unregister, nullptr, &message);
   if (!silent)
     std::fprintf(result == platform::com::ServerFileResult::Ok ? stdout : stderr, "%s\n",
                  message.c_str());

@@ -23,13 +23,13 @@ namespace {
 struct Rig {
   kestrum_test::RegistryScope registry;
   devsim::ConsoleServer device{
-      kestrum_test::deviceProfile(kestrum_test::standardProfile("login-style = password-only"))};
+      kestrum_test::DeviceProfile(kestrum_test::StandardProfile("login-style = password-only"))};
   platform::com::ComPtr<IOvTelnetE> session;
 };
 std::unique_ptr<Rig> rig;
 
 // Reads until `text` has arrived; false when the connection ends first.
-bool readUntil(int fd, const std::string& text) {
+bool ReadUntil(int fd, const std::string& text) {
   std::string seen;
   char buffer[4096];
   while (seen.find(text) == std::string::npos) {
@@ -46,7 +46,7 @@ void BM_SendCommand2RoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     platform::com::Bstr reply;
     std::uint32_t result = 99;
-    rig->session->SendCommand2(command.get(), 2000, reply.out(), &result);
+    rig->session->SendCommand2(command.get(), 2000, reply.Out(), &result);
     if (result != kTelnetOk) {
       state.SkipWithError("SendCommand2 did not reach the prompt");
       break;
@@ -59,23 +59,23 @@ void BM_RawTcpRoundTrip(benchmark::State& state) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(rig->device.port());
+  address.sin_port = htons(rig->device.Port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      !readUntil(fd, "Password: ")) {
+      !ReadUntil(fd, "Password: ")) {
     state.SkipWithError("no device");
     close(fd);
     return;
   }
   const std::string password = "6381\r";
   send(fd, password.data(), password.size(), MSG_NOSIGNAL);
-  readUntil(fd, "ras> ");
+  ReadUntil(fd, "ras> ");
   const std::string request = "show version\r";
   for (auto _ : state) {
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    if (!readUntil(fd, "ras> ")) {
+    if (!ReadUntil(fd, "ras> ")) {
       state.SkipWithError("connection ended");
       break;
     }
@@ -89,17 +89,17 @@ BENCHMARK(BM_RawTcpRoundTrip)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   rig = std::make_unique<Rig>();
-  if (kestrum_test::runRegsvr32("/s " KESTRUM_PATH) != 0) {
+  if (kestrum_test::RunRegsvr32("/s " KESTRUM_PATH) != 0) {
     std::fprintf(stderr, "registration failed\n");
     return 1;
   }
-  rig->device.start();
-  rig->session = kestrum_test::createByProgId(kProgIdOvTelnetE);
+  rig->device.Start();
+  rig->session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
   if (!rig->session) {
     std::fprintf(stderr, "cannot create Kestrum.OvTelnetE\n");
     return 1;
   }
-  kestrum_test::aimAt(rig->session.get(), rig->device);
+  kestrum_test::AimAt(rig->session.get(), rig->device);
   std::uint32_t result = 99;
   rig->session->ConnectX(&result);
   if (result != kTelnetOk) {

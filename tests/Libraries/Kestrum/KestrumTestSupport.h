@@ -19,7 +19,7 @@
 namespace kestrum_test {
 
 // Runs the registration tool as a process against the registry folder in the environment.
-inline int runRegsvr32(const std::string& arguments) {
+inline int RunRegsvr32(const std::string& arguments) {
   std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,24 +41,24 @@ class RegistryScope {
 
 // Creates the session object by programmatic identifier; empty when that fails.
 template <class Interface = kestrum::IOvTelnetE>
-platform::com::ComPtr<Interface> createByProgId(const char16_t* progId,
+platform::com::ComPtr<Interface> CreateByProgId(const char16_t* progId,
                                                 platform::com::HRESULT* error = nullptr) {
   platform::com::CLSID clsid{};
   platform::com::HRESULT hr = platform::com::CLSIDFromProgID(progId, &clsid);
   platform::com::ComPtr<Interface> object;
   if (platform::com::SUCCEEDED(hr))
     hr = platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
-                                         Interface::iid, object.putVoid());
+                                         Interface::iid, object.PutVoid());
   if (error) *error = hr;
   return object;
 }
 
-inline devsim::DeviceProfile deviceProfile(const std::string& text) {
-  return devsim::DeviceProfile::parse(text);
+inline devsim::DeviceProfile DeviceProfile(const std::string& text) {
+  return devsim::DeviceProfile::Parse(text);
 }
 
 // A device with the given login style and a few commands; starts on 127.0.0.1 at a free port.
-inline std::string standardProfile(const std::string& deviceSection) {
+inline std::string StandardProfile(const std::string& deviceSection) {
   return "[device]\n" + deviceSection +
          "\n[command show version]\nreply = Product model : R-5300\nreply = Firmware version : "
          "V2.0(AB.1)\n"
@@ -67,10 +67,10 @@ inline std::string standardProfile(const std::string& deviceSection) {
 }
 
 // Points a session at a running device.
-inline void aimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device) {
+inline void AimAt(kestrum::IOvTelnetE* session, const devsim::ConsoleServer& device) {
   platform::com::Bstr host(u"127.0.0.1");
   session->put_HostIP(host.get());
-  session->put_HostPort(device.port());
+  session->put_HostPort(device.Port());
 }
 
 }  // namespace kestrum_test

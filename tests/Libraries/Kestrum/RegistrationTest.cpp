@@ -12,13 +12,13 @@
 #include <locale.h>
 
 using namespace kestrum;
-using kestrum_test::runRegsvr32;
+using kestrum_test::RunRegsvr32;
 
 namespace {
 
 class KestrumRegistration : public ::testing::Test {
  protected:
-  bool keyExists(const std::string& key) {
+  bool KeyExists(const std::string& key) {
     return platform::win::Registry(scope.folder.Path())
         .KeyExists(platform::win::Hive::ClassesRoot, key);
   }
@@ -28,7 +28,7 @@ class KestrumRegistration : public ::testing::Test {
     return handle ? handle->ReadString(name) : "<missing>";
   }
   // The server library as the runtime loaded it (the same handle: it is loaded once).
-  void* library() { return dlopen(KESTRUM_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD); }
+  void* Library() { return dlopen(KESTRUM_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD); }
 
   kestrum_test::RegistryScope scope;
 };
@@ -38,7 +38,7 @@ const std::string kClassKey = "CLSID\\{52F373E1-C308-4E24-A1E8-B5ECDD6074E9}";
 }  // namespace
 
 TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither) {
-  ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
 
   EXPECT_EQ(value("Kestrum.OvTelnetE.1"), "OvTelnetE Class");
   EXPECT_EQ(value("Kestrum.OvTelnetE\\CurVer"), "Kestrum.OvTelnetE.1");
@@ -55,26 +55,26 @@ TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither) {
     EXPECT_EQ(platform::com::CLSIDFromProgID(progId, &clsid), platform::com::S_OK);
     EXPECT_EQ(clsid, CLSID_OvTelnetE);
     platform::com::HRESULT hr = platform::com::E_FAIL;
-    auto session = kestrum_test::createByProgId(progId, &hr);
+    auto session = kestrum_test::CreateByProgId(progId, &hr);
     ASSERT_TRUE(session) << std::hex << hr;
     platform::com::Bstr host;
-    session->get_HostIP(host.out());
-    EXPECT_EQ(host.view(), u"192.168.1.1");
+    session->get_HostIP(host.Out());
+    EXPECT_EQ(host.View(), u"192.168.1.1");
   }
 }
 
 TEST_F(KestrumRegistration, UnregisteringRemovesTheServersKeysButNotTheParents) {
-  ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0);
-  ASSERT_EQ(runRegsvr32("/u /s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32("/u /s " KESTRUM_PATH), 0);
   for (const char* key : {"Kestrum.OvTelnetE", "Kestrum.OvTelnetE.1", "AppID\\Kestrum.DLL",
                           "TypeLib\\{1870E7F6-A768-4E79-BC42-16EAB0F579C2}"})
-    EXPECT_FALSE(keyExists(key)) << key;
-  EXPECT_FALSE(keyExists(kClassKey));
-  EXPECT_TRUE(keyExists("CLSID"));
-  EXPECT_TRUE(keyExists("AppID"));
+    EXPECT_FALSE(KeyExists(key)) << key;
+  EXPECT_FALSE(KeyExists(kClassKey));
+  EXPECT_TRUE(KeyExists("CLSID"));
+  EXPECT_TRUE(KeyExists("AppID"));
 
   platform::com::HRESULT hr = platform::com::S_OK;
-  EXPECT_FALSE(kestrum_test::createByProgId(kProgIdOvTelnetE, &hr));
+  EXPECT_FALSE(kestrum_test::CreateByProgId(kProgIdOvTelnetE, &hr));
   EXPECT_EQ(hr, platform::com::CO_E_CLASSSTRING);
   void* object = nullptr;
   EXPECT_EQ(platform::com::CoCreateInstance(CLSID_OvTelnetE, nullptr, platform::com::CLSCTX_ALL,
@@ -86,15 +86,15 @@ TEST_F(KestrumRegistration, AFailedRegistrationExitsWithFive) {
   // The registry folder cannot exist below a plain file, so every write fails.
   WriteText(scope.folder / "plain", "x");
   ::setenv("ROUTELYNX_REGISTRY", (scope.folder / "plain" / "registry").c_str(), 1);
-  EXPECT_EQ(runRegsvr32("/s " KESTRUM_PATH), 5);
+  EXPECT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 5);
 }
 
 TEST_F(KestrumRegistration, CannotUnloadWhileAnObjectLives) {
-  ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0);
-  auto session = kestrum_test::createByProgId(kProgIdOvTelnetE);
+  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
+  auto session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
   ASSERT_TRUE(session);
   auto canUnload =
-      reinterpret_cast<platform::com::DllCanUnloadNowFunction>(dlsym(library(), "DllCanUnloadNow"));
+      reinterpret_cast<platform::com::DllCanUnloadNowFunction>(dlsym(Library(), "DllCanUnloadNow"));
   ASSERT_NE(canUnload, nullptr);
   EXPECT_EQ(canUnload(), platform::com::S_FALSE);
   session.reset();
@@ -102,10 +102,10 @@ TEST_F(KestrumRegistration, CannotUnloadWhileAnObjectLives) {
 }
 
 TEST_F(KestrumRegistration, RegistrationKeepsTheThreadsLocale) {
-  ASSERT_EQ(runRegsvr32("/s " KESTRUM_PATH), 0);  // loads nothing here; load the library below
-  ASSERT_TRUE(kestrum_test::createByProgId(kProgIdOvTelnetE));
+  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);  // loads nothing here; load the library below
+  ASSERT_TRUE(kestrum_test::CreateByProgId(kProgIdOvTelnetE));
   auto registerServer = reinterpret_cast<platform::com::DllRegisterServerFunction>(
-      dlsym(library(), "DllRegisterServer"));
+      dlsym(Library(), "DllRegisterServer"));
   ASSERT_NE(registerServer, nullptr);
   locale_t own = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   ASSERT_NE(own, static_cast<locale_t>(nullptr));

@@ -32,30 +32,30 @@ namespace {
 class KestrumDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(kestrum_test::runRegsvr32("/s " KESTRUM_PATH), 0);
-    session = kestrum_test::createByProgId(kProgIdOvTelnetE);
+    ASSERT_EQ(kestrum_test::RunRegsvr32("/s " KESTRUM_PATH), 0);
+    session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
     ASSERT_TRUE(session);
   }
   void TearDown() override { session.reset(); }
 
-  devsim::ConsoleServer& startDevice(const std::string& deviceSection, unsigned maxSessions = 8) {
+  devsim::ConsoleServer& StartDevice(const std::string& deviceSection, unsigned maxSessions = 8) {
     device = std::make_unique<devsim::ConsoleServer>(
-        kestrum_test::deviceProfile(kestrum_test::standardProfile(deviceSection)), maxSessions);
-    device->start();
-    kestrum_test::aimAt(session.get(), *device);
+        kestrum_test::DeviceProfile(kestrum_test::StandardProfile(deviceSection)), maxSessions);
+    device->Start();
+    kestrum_test::AimAt(session.get(), *device);
     return *device;
   }
-  std::uint32_t connect() {
+  std::uint32_t Connect() {
     std::uint32_t result = 99;
     EXPECT_EQ(session->ConnectX(&result), platform::com::S_OK);
     return result;
   }
-  std::uint32_t sendCommand2(const std::u16string& command, std::string& reply,
+  std::uint32_t SendCommand2(const std::u16string& command, std::string& reply,
                              std::uint32_t timeOut = 2000) {
     std::uint32_t result = 99;
     Bstr text;
-    session->SendCommand2(Bstr(command).get(), timeOut, text.out(), &result);
-    reply = text.utf8();
+    session->SendCommand2(Bstr(command).get(), timeOut, text.Out(), &result);
+    reply = text.Utf8();
     return result;
   }
 
@@ -71,9 +71,9 @@ struct LoginStyle {
 
 class KestrumLoginStyle : public KestrumDevice, public ::testing::WithParamInterface<LoginStyle> {};
 
-std::uint16_t refusedPort() { return RefusedLoopbackPort(); }
+std::uint16_t RefusedPort() { return RefusedLoopbackPort(); }
 
-std::string readFile(const std::string& path) {
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -83,17 +83,17 @@ std::string readFile(const std::string& path) {
 }  // namespace
 
 TEST_P(KestrumLoginStyle, LogsInAndRunsACommand) {
-  startDevice(GetParam().section);
-  ASSERT_EQ(connect(), kTelnetOk);
-  EXPECT_EQ(device->journal().received(1), GetParam().sent);
+  StartDevice(GetParam().section);
+  ASSERT_EQ(Connect(), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(1), GetParam().sent);
 
   std::string reply;
-  EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
   EXPECT_NE(reply.find("Firmware version : V2.0(AB.1)"), std::string::npos) << reply;
   EXPECT_NE(reply.find("ras>"), std::string::npos) << reply;
 }
 
-std::string loginStyleName(const ::testing::TestParamInfo<LoginStyle>& info) {
+std::string LoginStyleName(const ::testing::TestParamInfo<LoginStyle>& info) {
   const char* names[] = {"LoginAndPassword", "PasswordOnly", "Menu"};
   return names[info.index];
 }
@@ -103,99 +103,99 @@ INSTANTIATE_TEST_SUITE_P(Styles, KestrumLoginStyle,
                                                       "admin\r6381\r"},
                                            LoginStyle{"login-style = password-only", "6381\r"},
                                            LoginStyle{"login-style = menu", "6381\r24\r\n8\r\n"}),
-                         loginStyleName);
+                         LoginStyleName);
 
 TEST_F(KestrumDevice, CredentialPromptAgainGives8) {
-  startDevice("login-style = login-password\npassword = other");
-  EXPECT_EQ(connect(), kTelnetLoginRefused);
+  StartDevice("login-style = login-password\npassword = other");
+  EXPECT_EQ(Connect(), kTelnetLoginRefused);
 }
 
 TEST_F(KestrumDevice, NoCommandPromptAfterTheLoginSendsTheMenuChoicesThenGives9) {
-  startDevice("login-style = password-only");
+  StartDevice("login-style = password-only");
   session->ClearReplyPrompt();
   session->AddReplyPrompt(Bstr(u"$$").get());
-  EXPECT_EQ(connect(), kTelnetNoConnection);
-  EXPECT_EQ(device->journal().received(1), "6381\r24\r\n8\r\n");
+  EXPECT_EQ(Connect(), kTelnetNoConnection);
+  EXPECT_EQ(device->Journal().Received(1), "6381\r24\r\n8\r\n");
 }
 
 TEST_F(KestrumDevice, NoPasswordPromptAfterTheLoginMeansNoPasswordIsSent) {
-  startDevice("login-style = login-password");
+  StartDevice("login-style = login-password");
   session->ClearReplyPassword();
   session->AddReplyPassword(Bstr(u"Secret:").get());  // the device asks "Password: " instead
-  EXPECT_EQ(connect(), kTelnetNoConnection);
+  EXPECT_EQ(Connect(), kTelnetNoConnection);
   // The login, then straight on to the menu choices: the password never goes out.
-  EXPECT_EQ(device->journal().received(1), "admin\r24\r\n8\r\n");
+  EXPECT_EQ(device->Journal().Received(1), "admin\r24\r\n8\r\n");
 }
 
 TEST_F(KestrumDevice, AConsoleThatNeverPromptsGives9) {
-  startDevice("login-style = silent\ngreeting = Booting");
-  EXPECT_EQ(connect(), kTelnetNoConnection);
+  StartDevice("login-style = silent\ngreeting = Booting");
+  EXPECT_EQ(Connect(), kTelnetNoConnection);
 }
 
 TEST_F(KestrumDevice, WithNoPromptTextsADeviceThatHangsUpGives7) {
   // The device serves one session; a first connection takes it, so the session's is closed at once.
-  startDevice("login-style = login-password", 1);
+  StartDevice("login-style = login-password", 1);
   int first = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(device->port());
+  address.sin_port = htons(device->Port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(first, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   char greeting[64];
   ASSERT_GT(recv(first, greeting, sizeof greeting, 0), 0);  // the device has taken it on
   session->ClearReplyAll();
-  EXPECT_EQ(connect(), kTelnetNoLoginPrompt);
+  EXPECT_EQ(Connect(), kTelnetNoLoginPrompt);
   close(first);
 }
 
 TEST_F(KestrumDevice, ARefusedConnectionGives9AndKeepsTheSessionsConnection) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
-  session->put_HostPort(refusedPort());
-  EXPECT_EQ(connect(), kTelnetNoConnection);
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
+  session->put_HostPort(RefusedPort());
+  EXPECT_EQ(Connect(), kTelnetNoConnection);
   std::string reply;
-  EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
 }
 
 TEST_F(KestrumDevice, CommandResultsAndTexts) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
-  device->journal().clear();
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
+  device->Journal().Clear();
 
   // Waiting for another text than the prompt.
   std::uint32_t result = 99;
   Bstr reply;
-  session->SendCommand3(Bstr(u"show version").get(), 2000, Bstr(u"Product").get(), reply.out(),
+  session->SendCommand3(Bstr(u"show version").get(), 2000, Bstr(u"Product").get(), reply.Out(),
                         &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_NE(reply.utf8().find("Product model"), std::string::npos);
+  EXPECT_NE(reply.Utf8().find("Product model"), std::string::npos);
   session->WaitString1(Bstr(u"ras>").get(), 2000, &result);  // the rest of that reply, if any
-  device->journal().clear();
+  device->Journal().Clear();
 
   // A command with a letter outside Latin-1 goes out in UTF-8, the console's code page.
   std::string text;
-  EXPECT_EQ(sendCommand2(u"sys \u0434", text), kTelnetOk);
-  EXPECT_EQ(device->journal().received(), "sys \xd0\xb4\r");
+  EXPECT_EQ(SendCommand2(u"sys \u0434", text), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(), "sys \xd0\xb4\r");
 
   // A command over 249 bytes is refused whole: nothing reaches the device.
-  device->journal().clear();
-  EXPECT_EQ(sendCommand2(std::u16string(250, u'x'), text), kTelnetReceiveFailed);
-  EXPECT_EQ(sendCommand2(std::u16string(125, u'\u0434'), text), kTelnetReceiveFailed);  // 250 bytes
-  EXPECT_EQ(sendCommand2(u"show version", text), kTelnetOk);
-  EXPECT_EQ(device->journal().received(), "show version\r");
+  device->Journal().Clear();
+  EXPECT_EQ(SendCommand2(std::u16string(250, u'x'), text), kTelnetReceiveFailed);
+  EXPECT_EQ(SendCommand2(std::u16string(125, u'\u0434'), text), kTelnetReceiveFailed);  // 250 bytes
+  EXPECT_EQ(SendCommand2(u"show version", text), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(), "show version\r");
 
   // Byte by byte with a pause after each.
   Bstr paused;
-  session->SendCommand4(Bstr(u"show version").get(), 2000, 1, paused.out(), &result);
+  session->SendCommand4(Bstr(u"show version").get(), 2000, 1, paused.Out(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_NE(paused.utf8().find("Firmware"), std::string::npos);
+  EXPECT_NE(paused.Utf8().find("Firmware"), std::string::npos);
 
   // Silence ends a wait whatever its time-out.
   session->WaitString1(Bstr(u"never").get(), 60000, &result);
   EXPECT_EQ(result, kTelnetTimeout);
 
   // The device hanging up during a wait.
-  EXPECT_EQ(sendCommand2(u"drop", text), kTelnetTimeout);
+  EXPECT_EQ(SendCommand2(u"drop", text), kTelnetTimeout);
   EXPECT_EQ(text, "");
 
   // Writing to a connection the device has closed fails quietly (no SIGPIPE ends the process).
@@ -207,77 +207,77 @@ TEST_F(KestrumDevice, CommandResultsAndTexts) {
 
 TEST_F(KestrumDevice, RubbishRepliesGiveAResultCodeAndKeepWhatCame) {
   const std::string huge(200000, 'x');
-  startDevice(
+  StartDevice(
       "login-style = password-only\n"
       "[command nul]\nreply = \"before\\0after\"\n"
       "[command bye]\nreply = Bye for now\naction = close\n"
       "[command huge]\nreply = " +
       huge);
-  ASSERT_EQ(connect(), kTelnetOk);
+  ASSERT_EQ(Connect(), kTelnetOk);
   std::string reply;
 
   // A zero byte ends the text of its chunk: the prompt behind it is never seen.
-  EXPECT_EQ(sendCommand2(u"nul", reply), kTelnetTimeout);
+  EXPECT_EQ(SendCommand2(u"nul", reply), kTelnetTimeout);
   EXPECT_EQ(reply, "before");
-  EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
 
   // Far more than a reply holds: the reply keeps its first 65835 characters, and the chunks
   // past that are still matched, so the wait ends at the prompt.
   std::uint32_t result = 99;
   Bstr text;
-  session->SendCommand3(Bstr(u"huge").get(), 7000, Bstr(u">").get(), text.out(), &result);
+  session->SendCommand3(Bstr(u"huge").get(), 7000, Bstr(u">").get(), text.Out(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_EQ(text.utf8(), huge.substr(0, 65835));
+  EXPECT_EQ(text.Utf8(), huge.substr(0, 65835));
 
   // The device hangs up in the middle of a reply: what came before is handed back (after the
   // blank that ended the prompt of the reply before, when it came in a chunk of its own).
-  EXPECT_EQ(sendCommand2(u"bye", reply), kTelnetTimeout);
+  EXPECT_EQ(SendCommand2(u"bye", reply), kTelnetTimeout);
   EXPECT_TRUE(reply == "Bye for now\r\n" || reply == " Bye for now\r\n") << reply;
 }
 
 TEST_F(KestrumDevice, ALoginToADeviceSpeakingRubbishGives9) {
-  startDevice("login-style = silent\ngreeting = \"\\xff\\xfb\\x01\\0\\x80\\x1b[2J\\xc3(\"");
-  EXPECT_EQ(connect(), kTelnetNoConnection);
+  StartDevice("login-style = silent\ngreeting = \"\\xff\\xfb\\x01\\0\\x80\\x1b[2J\\xc3(\"");
+  EXPECT_EQ(Connect(), kTelnetNoConnection);
 }
 
 TEST_F(KestrumDevice, APromptSplitOverTwoChunksIsNotRecognised) {
-  startDevice("login-style = password-only\nprompt-mode = split");
-  ASSERT_EQ(connect(), kTelnetOk);
+  StartDevice("login-style = password-only\nprompt-mode = split");
+  ASSERT_EQ(Connect(), kTelnetOk);
   std::string reply;
-  EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetTimeout);
+  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetTimeout);
   EXPECT_NE(reply.find("ras> "), std::string::npos) << reply;  // both halves arrived
 }
 
 TEST_F(KestrumDevice, ReceivesToAFileWithLineFeedsAsCrLf) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
   const std::string file = (scope.folder / "reply.txt").string();
   std::uint32_t result = 99;
-  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::FromUtf8(file).get(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_EQ(readFile(file), "Product model : R-5300\r\r\nFirmware version : V2.0(AB.1)\r\r\nras> ");
+  EXPECT_EQ(ReadFile(file), "Product model : R-5300\r\r\nFirmware version : V2.0(AB.1)\r\r\nras> ");
 }
 
 TEST_F(KestrumDevice, ANewCaptureFileIsPrivateAndLaterRepliesAppend) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
   const std::string file = (scope.folder / "private.txt").string();
   const mode_t previous = umask(0);  // the mode must not depend on the caller's mask
   std::uint32_t result = 99;
-  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::FromUtf8(file).get(), &result);
   umask(previous);
   EXPECT_EQ(result, kTelnetOk);
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
-  const std::string first = readFile(file);
-  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+  const std::string first = ReadFile(file);
+  session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::FromUtf8(file).get(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_EQ(readFile(file), first + first);
+  EXPECT_EQ(ReadFile(file), first + first);
 }
 
 TEST_F(KestrumDevice, TextsBeyondLatin1CrossTheConsoleAsUtf8) {
-  startDevice(
+  StartDevice(
       "login-style = login-password\nlogin = админ\n"
       "password = пароль é\nprompt = \"роутер: \"\n"
       "[command показать]\nreply = модель é");
@@ -285,32 +285,32 @@ TEST_F(KestrumDevice, TextsBeyondLatin1CrossTheConsoleAsUtf8) {
   session->put_password(Bstr(u"пароль é").get());
   session->ClearReplyPrompt();
   session->AddReplyPrompt(Bstr(u"роутер").get());
-  ASSERT_EQ(connect(), kTelnetOk);
-  EXPECT_EQ(device->journal().received(1), "админ\rпароль é\r");
+  ASSERT_EQ(Connect(), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(1), "админ\rпароль é\r");
 
-  device->journal().clear();
+  device->Journal().Clear();
   std::string reply;
-  EXPECT_EQ(sendCommand2(u"показать", reply), kTelnetOk);
-  EXPECT_EQ(device->journal().received(), "показать\r");
+  EXPECT_EQ(SendCommand2(u"показать", reply), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(), "показать\r");
   EXPECT_EQ(reply, "модель é\r\nроутер: ");
 
   // A text to wait for is matched as it is, not taken as empty (which every chunk holds).
   std::uint32_t result = 99;
   Bstr text;
-  session->SendCommand3(Bstr(u"показать").get(), 1000, Bstr(u"нет").get(), text.out(), &result);
+  session->SendCommand3(Bstr(u"показать").get(), 1000, Bstr(u"нет").get(), text.Out(), &result);
   EXPECT_EQ(result, kTelnetTimeout);
-  EXPECT_EQ(text.utf8(), "модель é\r\nроутер: ");
+  EXPECT_EQ(text.Utf8(), "модель é\r\nроутер: ");
 
   // A file name beyond Latin-1 names the file.
   const std::string file = (scope.folder / "ответ.txt").string();
-  session->SendCommand5(Bstr(u"показать").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+  session->SendCommand5(Bstr(u"показать").get(), 2000, Bstr::FromUtf8(file).get(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_EQ(readFile(file), "модель é\r\r\nроутер: ");
+  EXPECT_EQ(ReadFile(file), "модель é\r\r\nроутер: ");
 }
 
 TEST_F(KestrumDevice, AFileThatCannotBeWrittenGives3AndKeepsTheConsoleInStep) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
   // A link at the name is not followed: the file it points to stays as it was.
   const std::string target = (scope.folder / "target.txt").string();
   std::ofstream(target) << "kept";
@@ -321,39 +321,39 @@ TEST_F(KestrumDevice, AFileThatCannotBeWrittenGives3AndKeepsTheConsoleInStep) {
   for (const std::string& file :
        {(scope.folder / "missing" / "reply.txt").string(), std::string("/dev/full"), link}) {
     std::uint32_t result = 99;
-    session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::fromUtf8(file).get(), &result);
+    session->SendCommand5(Bstr(u"show version").get(), 2000, Bstr::FromUtf8(file).get(), &result);
     EXPECT_EQ(result, kTelnetReceiveFailed) << file;
     // The wait still ran to the prompt: the next reply holds only its own text.
     std::string reply;
-    EXPECT_EQ(sendCommand2(u"show version", reply), kTelnetOk);
+    EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
     EXPECT_EQ(reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ") << file;
   }
-  EXPECT_EQ(readFile(target), "kept");
+  EXPECT_EQ(ReadFile(target), "kept");
 }
 
 TEST_F(KestrumDevice, DisconnectSendsTheLastCommandAndCloses) {
-  startDevice("login-style = password-only");
-  ASSERT_EQ(connect(), kTelnetOk);
+  StartDevice("login-style = password-only");
+  ASSERT_EQ(Connect(), kTelnetOk);
   std::uint32_t result = 99;
   session->DisconnectX(Bstr(u"exit").get(), &result);
   EXPECT_EQ(result, kTelnetOk);
-  EXPECT_EQ(device->journal().received(1), "6381\rexit\r");
+  EXPECT_EQ(device->Journal().Received(1), "6381\rexit\r");
   session->SendCommand1(Bstr(u"show version").get(), 1000, &result);
   EXPECT_EQ(result, kTelnetReceiveFailed);
 }
 
 TEST_F(KestrumDevice, ProgressEventsReachTheClientsSink) {
-  startDevice("login-style = password-only");
-  auto sink = ComPtr<platform::com::DispatchSink>::adopt(
-      platform::com::DispatchSink::create(DIID__IOvTelnetEEvents));
+  StartDevice("login-style = password-only");
+  auto sink = ComPtr<platform::com::DispatchSink>::Adopt(
+      platform::com::DispatchSink::Create(DIID__IOvTelnetEEvents));
   int progress = 0;
-  sink->on(DISPID_Progress, [&] { ++progress; });
+  sink->On(DISPID_Progress, [&] { ++progress; });
   platform::com::EventConnection events;
-  ASSERT_EQ(events.connect(session.get(), DIID__IOvTelnetEEvents, sink->identity()),
+  ASSERT_EQ(events.Connect(session.get(), DIID__IOvTelnetEEvents, sink->Identity()),
             platform::com::S_OK);
   // The login waits out the device's silence after its prompt (over two seconds), so the
   // calendar clock moves on by at least two between the first and the last tick.
-  ASSERT_EQ(connect(), kTelnetOk);
+  ASSERT_EQ(Connect(), kTelnetOk);
   EXPECT_GE(progress, 1);
 }
 
@@ -367,7 +367,7 @@ TEST_F(KestrumDevice, ReleasingTheObjectClosesItsConnection) {
   socklen_t length = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   listen(listener, 1);
-  kestrum_test::aimAt(session.get(), devsim::ConsoleServer(kestrum_test::deviceProfile("")));
+  kestrum_test::AimAt(session.get(), devsim::ConsoleServer(kestrum_test::DeviceProfile("")));
   session->put_HostPort(ntohs(address.sin_port));
 
   bool sawEnd = false;
@@ -387,7 +387,7 @@ TEST_F(KestrumDevice, ReleasingTheObjectClosesItsConnection) {
     }
     close(peer);
   });
-  EXPECT_EQ(connect(), kTelnetOk);
+  EXPECT_EQ(Connect(), kTelnetOk);
   session.reset();
   console.join();
   close(listener);
@@ -395,8 +395,8 @@ TEST_F(KestrumDevice, ReleasingTheObjectClosesItsConnection) {
 }
 
 TEST_F(KestrumDevice, LateBoundCallsByDispidAsAnotherServerMakesThem) {
-  startDevice("login-style = login-password\nlogin = root\npassword = secret");
-  auto dispatch = kestrum_test::createByProgId<platform::com::IDispatch>(kProgIdOvTelnetE1);
+  StartDevice("login-style = login-password\nlogin = root\npassword = secret");
+  auto dispatch = kestrum_test::CreateByProgId<platform::com::IDispatch>(kProgIdOvTelnetE1);
   ASSERT_TRUE(dispatch);
 
   auto call = [&](platform::com::DISPID id, std::uint16_t flags,
@@ -412,46 +412,46 @@ TEST_F(KestrumDevice, LateBoundCallsByDispidAsAnotherServerMakesThem) {
   Bstr ogin(u"ogin:"), assword(u"assword"), prompt(u">"), host(u"127.0.0.1"), user(u"root"),
       secret(u"secret");
   EXPECT_EQ(call(DISPID_AddReplyLogin, platform::com::DISPATCH_METHOD,
-                 {platform::com::variantBstr(ogin.get())}),
+                 {platform::com::VariantBstr(ogin.get())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_AddReplyPassword, platform::com::DISPATCH_METHOD,
-                 {platform::com::variantBstr(assword.get())}),
+                 {platform::com::VariantBstr(assword.get())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_AddReplyPrompt, platform::com::DISPATCH_METHOD,
-                 {platform::com::variantBstr(prompt.get())}),
+                 {platform::com::VariantBstr(prompt.get())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_HostIP, platform::com::DISPATCH_PROPERTYPUT,
-                 {platform::com::variantBstr(host.get())}),
+                 {platform::com::VariantBstr(host.get())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_HostPort, platform::com::DISPATCH_PROPERTYPUT,
-                 {platform::com::variantI4(device->port())}),
+                 {platform::com::VariantI4(device->Port())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_login, platform::com::DISPATCH_PROPERTYPUT,
-                 {platform::com::variantBstr(user.get())}),
+                 {platform::com::VariantBstr(user.get())}),
             platform::com::S_OK);
   EXPECT_EQ(call(DISPID_password, platform::com::DISPATCH_PROPERTYPUT,
-                 {platform::com::variantBstr(secret.get())}),
+                 {platform::com::VariantBstr(secret.get())}),
             platform::com::S_OK);
 
   std::uint32_t connected = 99;
   EXPECT_EQ(call(DISPID_ConnectX, platform::com::DISPATCH_METHOD,
-                 {platform::com::variantByRef(platform::com::VT_UI4, &connected)}),
+                 {platform::com::VariantByRef(platform::com::VT_UI4, &connected)}),
             platform::com::S_OK);
   EXPECT_EQ(connected, kTelnetOk);
 
   Bstr command(u"show version");
   platform::com::Variant result;
   EXPECT_EQ(call(DISPID_SendCommand1, platform::com::DISPATCH_METHOD,
-                 {platform::com::variantUI4(2000), platform::com::variantBstr(command.get())},
+                 {platform::com::VariantUI4(2000), platform::com::VariantBstr(command.get())},
                  result.get()),
             platform::com::S_OK);
   EXPECT_EQ(result->vt, platform::com::VT_UI4);
   EXPECT_EQ(result->ulVal, kTelnetOk);
-  EXPECT_EQ(device->journal().received(1), "root\rsecret\rshow version\r");
+  EXPECT_EQ(device->Journal().Received(1), "root\rsecret\rshow version\r");
 
   platform::com::Variant login;
   EXPECT_EQ(call(DISPID_login, platform::com::DISPATCH_PROPERTYGET, {}, login.get()),
             platform::com::S_OK);
   ASSERT_EQ(login->vt, platform::com::VT_BSTR);
-  EXPECT_EQ(platform::com::bstrView(login->bstrVal), u"root");
+  EXPECT_EQ(platform::com::BstrView(login->bstrVal), u"root");
 }

@@ -18,38 +18,38 @@ using platform::com::ComPtr;
 
 namespace {
 
-ComPtr<COvTelnetE> newSession(COvTelnetE::Clock clock = &COvTelnetE::systemClock) {
-  return ComPtr<COvTelnetE>::adopt(COvTelnetE::create<COvTelnetE>(clock));
+ComPtr<COvTelnetE> NewSession(COvTelnetE::Clock clock = &COvTelnetE::SystemClock) {
+  return ComPtr<COvTelnetE>::Adopt(COvTelnetE::Create<COvTelnetE>(clock));
 }
 
 }  // namespace
 
 TEST(KestrumSession, StartsWithTheFactoryDefaults) {
-  auto session = newSession();
+  auto session = NewSession();
   Bstr host, login, password;
   std::uint16_t port = 0;
   std::uint32_t timeOut = 0;
-  session->get_HostIP(host.out());
+  session->get_HostIP(host.Out());
   session->get_HostPort(&port);
-  session->get_login(login.out());
-  session->get_password(password.out());
+  session->get_login(login.Out());
+  session->get_password(password.Out());
   session->get_TimeOutGlobal(&timeOut);
-  EXPECT_EQ(host.utf8(), "192.168.1.1");
+  EXPECT_EQ(host.Utf8(), "192.168.1.1");
   EXPECT_EQ(port, 23);
-  EXPECT_EQ(login.utf8(), "admin");
-  EXPECT_EQ(password.utf8(), "6381");
+  EXPECT_EQ(login.Utf8(), "admin");
+  EXPECT_EQ(password.Utf8(), "6381");
   EXPECT_EQ(timeOut, 6000u);
-  EXPECT_EQ(session->socket(), kNoSocket);
+  EXPECT_EQ(session->Socket(), kNoSocket);
 }
 
 TEST(KestrumSession, RefusesTextsOverTheirLimitsWholeAndKeepsTheOldValue) {
-  auto session = newSession();
+  auto session = NewSession();
   EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.200").get()),
             platform::com::S_OK);  // 15 characters
   EXPECT_EQ(session->put_HostIP(Bstr(u"192.168.100.2001").get()), platform::com::E_INVALIDARG);
   Bstr host;
-  session->get_HostIP(host.out());
-  EXPECT_EQ(host.utf8(), "192.168.100.200");
+  session->get_HostIP(host.Out());
+  EXPECT_EQ(host.Utf8(), "192.168.100.200");
 
   EXPECT_EQ(session->put_login(Bstr(std::u16string(19, u'a')).get()), platform::com::S_OK);
   EXPECT_EQ(session->put_login(Bstr(std::u16string(20, u'a')).get()), platform::com::E_INVALIDARG);
@@ -65,34 +65,34 @@ TEST(KestrumSession, RefusesTextsOverTheirLimitsWholeAndKeepsTheOldValue) {
 }
 
 TEST(KestrumSession, TextsBeyondLatin1ReadBackUnchangedAndCountTheirBytesAgainstTheLimits) {
-  auto session = newSession();
+  auto session = NewSession();
   const std::u16string login = u"\u0430\u0434\u043c\u0438\u043d \u00e9";  // 13 bytes in UTF-8
   EXPECT_EQ(session->put_login(Bstr(login).get()), platform::com::S_OK);
   Bstr readBack;
-  session->get_login(readBack.out());
-  EXPECT_EQ(readBack.view(), login);
+  session->get_login(readBack.Out());
+  EXPECT_EQ(readBack.View(), login);
 
   // 19 bytes fit the login; 20 bytes (ten two-byte letters) do not, though they are ten characters.
   EXPECT_EQ(session->put_login(Bstr(std::u16string(9, u'\u0434') + u"a").get()),
             platform::com::S_OK);
   EXPECT_EQ(session->put_login(Bstr(std::u16string(10, u'\u0434')).get()),
             platform::com::E_INVALIDARG);
-  session->get_login(readBack.out());
-  EXPECT_EQ(readBack.view(), std::u16string(9, u'\u0434') + u"a");
+  session->get_login(readBack.Out());
+  EXPECT_EQ(readBack.View(), std::u16string(9, u'\u0434') + u"a");
 
   // A lone surrogate has no 8-bit form: refused like an over-long text, the old value kept.
   EXPECT_EQ(session->put_password(Bstr(std::u16string{u'p', char16_t(0xD800)}).get()),
             platform::com::E_INVALIDARG);
   Bstr password;
-  session->get_password(password.out());
-  EXPECT_EQ(password.utf8(), "6381");
+  session->get_password(password.Out());
+  EXPECT_EQ(password.Utf8(), "6381");
   std::uint32_t result = 0;
   session->SendCommand1(Bstr(std::u16string{u'x', char16_t(0xDC00)}).get(), 1000, &result);
   EXPECT_EQ(result, kTelnetReceiveFailed);
 }
 
 TEST(KestrumSession, TimeOutGlobalIsOnlyStored) {
-  auto session = newSession();
+  auto session = NewSession();
   session->put_TimeOutGlobal(123);
   std::uint32_t value = 0;
   session->get_TimeOutGlobal(&value);
@@ -100,10 +100,10 @@ TEST(KestrumSession, TimeOutGlobalIsOnlyStored) {
 }
 
 TEST(KestrumSession, MembersWithoutAConnectionSendNothingAndReport3) {
-  auto session = newSession();
+  auto session = NewSession();
   std::uint32_t result = 0;
   Bstr reply;
-  session->SendCommand2(Bstr(u"show version").get(), 1000, reply.out(), &result);
+  session->SendCommand2(Bstr(u"show version").get(), 1000, reply.Out(), &result);
   EXPECT_EQ(result, kTelnetReceiveFailed);
   session->WaitString1(Bstr(u">").get(), 1000, &result);
   EXPECT_EQ(result, kTelnetReceiveFailed);
@@ -131,32 +131,32 @@ TEST(KestrumSession, FiltersCursorEscapes) {
        "7"},
       {"plain", "plain"},
   };
-  auto session = newSession();
+  auto session = NewSession();
   for (const Case& c : cases) {
     EXPECT_EQ(COvTelnetE::FilterBuffer(c.in), c.out);
-    BSTR buffer = platform::com::allocBstr(std::u16string(c.in.begin(), c.in.end()));
+    BSTR buffer = platform::com::AllocBstr(std::u16string(c.in.begin(), c.in.end()));
     ASSERT_EQ(session->FilterTelnetBuffer(&buffer), platform::com::S_OK);
-    EXPECT_EQ(Bstr::adopt(buffer).utf8(), c.out);
+    EXPECT_EQ(Bstr::Adopt(buffer).Utf8(), c.out);
   }
   // Text beyond Latin-1 stays; the rules apply around it.
   const std::u16string cyrillic = u"\u043c\u043e\u0434\u0435\u043c \u00e9";
-  BSTR wide = platform::com::allocBstr(cyrillic +
+  BSTR wide = platform::com::AllocBstr(cyrillic +
                                        u"\x1b"
                                        u"7" +
                                        cyrillic +
                                        u"\x1b"
                                        u"[K");
   ASSERT_EQ(session->FilterTelnetBuffer(&wide), platform::com::S_OK);
-  EXPECT_EQ(Bstr::adopt(wide).view(), cyrillic + cyrillic + u"[K");
+  EXPECT_EQ(Bstr::Adopt(wide).View(), cyrillic + cyrillic + u"[K");
   // A reply of the longest size whose bytes were not UTF-8 widens to replacement characters:
   // still filtered, not refused.
-  BSTR replaced = platform::com::allocBstr(std::u16string(65832, u'\uFFFD') +
+  BSTR replaced = platform::com::AllocBstr(std::u16string(65832, u'\uFFFD') +
                                            u"\x1b"
                                            u"7a");
   ASSERT_EQ(session->FilterTelnetBuffer(&replaced), platform::com::S_OK);
-  EXPECT_EQ(Bstr::adopt(replaced).view(), std::u16string(65832, u'\uFFFD') + u"a");
+  EXPECT_EQ(Bstr::Adopt(replaced).View(), std::u16string(65832, u'\uFFFD') + u"a");
 
-  BSTR tooLong = platform::com::allocBstr(std::u16string(65836, u'a'));
+  BSTR tooLong = platform::com::AllocBstr(std::u16string(65836, u'a'));
   BSTR kept = tooLong;
   EXPECT_EQ(session->FilterTelnetBuffer(&tooLong), platform::com::E_INVALIDARG);
   EXPECT_EQ(tooLong, kept);
@@ -178,21 +178,21 @@ TEST(KestrumSession, CapturesThePromptLineByTheFirstListedPromptThatOccurs) {
        "\u043c\u043e\u0439 \u0440"},  // a first character of two bytes is kept whole
   };
   for (const Case& c : cases) {
-    auto session = newSession();
+    auto session = NewSession();
     if (!c.prompts.empty()) {
       session->ClearReplyPrompt();
       for (const auto& prompt : c.prompts) session->AddReplyPrompt(Bstr(prompt).get());
     }
     session->CapturePromptLine(c.reply);
-    EXPECT_EQ(session->promptLine(), c.line) << c.reply;
+    EXPECT_EQ(session->PromptLine(), c.line) << c.reply;
     // A text without any prompt leaves the line as it was.
     session->CapturePromptLine("nothing here");
-    EXPECT_EQ(session->promptLine(), c.line);
+    EXPECT_EQ(session->PromptLine(), c.line);
   }
 }
 
 TEST(KestrumSession, ListsAreClearedAndFilledInOrder) {
-  auto session = newSession();
+  auto session = NewSession();
   session->ClearReplyAll();
   session->AddReplyLogin(Bstr(u"ogin:").get());
   EXPECT_TRUE(COvTelnetE::ContainsAnyReply("Login: ", {"ogin:"}));
@@ -203,19 +203,19 @@ TEST(KestrumSession, ListsAreClearedAndFilledInOrder) {
 namespace {
 
 std::int64_t fakeNow = 0;
-std::int64_t fakeClock() { return fakeNow; }
+std::int64_t FakeClock() { return fakeNow; }
 
 }  // namespace
 
 TEST(KestrumSession, ProgressFiresAtMostOnceInTwoClockSeconds) {
   fakeNow = 100;
-  auto session = newSession(&fakeClock);
-  auto sink = ComPtr<platform::com::DispatchSink>::adopt(
-      platform::com::DispatchSink::create(DIID__IOvTelnetEEvents));
+  auto session = NewSession(&FakeClock);
+  auto sink = ComPtr<platform::com::DispatchSink>::Adopt(
+      platform::com::DispatchSink::Create(DIID__IOvTelnetEEvents));
   int fired = 0;
-  sink->on(DISPID_Progress, [&] { ++fired; });
+  sink->On(DISPID_Progress, [&] { ++fired; });
   platform::com::EventConnection connection;
-  ASSERT_EQ(connection.connect(session->identity(), DIID__IOvTelnetEEvents, sink->identity()),
+  ASSERT_EQ(connection.Connect(session->Identity(), DIID__IOvTelnetEEvents, sink->Identity()),
             platform::com::S_OK);
 
   struct Step {
@@ -229,7 +229,7 @@ TEST(KestrumSession, ProgressFiresAtMostOnceInTwoClockSeconds) {
   }
 
   // The clock is read again after the firing: time a sink spends counts as quiet time.
-  sink->on(DISPID_Progress, [&] {
+  sink->On(DISPID_Progress, [&] {
     ++fired;
     fakeNow += 5;
   });
@@ -257,8 +257,8 @@ TEST(KestrumConnection, ParsesAddressesByTheClassicRules) {
     CTelnetConnection connection;
     EXPECT_EQ(connection.SetAddress(c.text, 2323), c.code) << c.text;
     char shown[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &connection.socketAddress().sin_addr, shown, sizeof shown);
+    inet_ntop(AF_INET, &connection.SocketAddress().sin_addr, shown, sizeof shown);
     EXPECT_STREQ(shown, c.address) << c.text;
-    EXPECT_EQ(ntohs(connection.socketAddress().sin_port), c.code == 0 ? 2323 : 23) << c.text;
+    EXPECT_EQ(ntohs(connection.SocketAddress().sin_port), c.code == 0 ? 2323 : 23) << c.text;
   }
 }

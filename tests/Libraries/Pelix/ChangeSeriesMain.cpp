@@ -42,43 +42,43 @@ class KillingPcNetwork final : public PcNetwork {
   }
 
   int32_t SetConnectionEnabled(const std::string& n, bool on) override {
-    change("switch " + n);
+    Change("switch " + n);
     return inner_.SetConnectionEnabled(n, on);
   }
   bool AddAddress(uint32_t i, Ipv4Address a, Ipv4Address m) override {
-    change("add address " + a.ToString());
+    Change("add address " + a.ToString());
     return inner_.AddAddress(i, a, m);
   }
   bool DeleteAddress(uint32_t c) override {
-    change("delete address");
+    Change("delete address");
     return inner_.DeleteAddress(c);
   }
   bool SetAddressDhcp(const std::string& n) override {
-    change("address by DHCP " + n);
+    Change("address by DHCP " + n);
     return inner_.SetAddressDhcp(n);
   }
   bool SetDnsDhcp(const std::string& n) override {
-    change("DNS by DHCP " + n);
+    Change("DNS by DHCP " + n);
     return inner_.SetDnsDhcp(n);
   }
   bool ExportInterfaceSettings(const std::string& g, const std::string& f) override {
-    change("export " + g);
+    Change("export " + g);
     return inner_.ExportInterfaceSettings(g, f);
   }
   std::optional<std::string> ResolverState(const std::string& g) override {
     return inner_.ResolverState(g);
   }
   bool RestoreResolverState(const std::string& g, const std::string& state) override {
-    change("restore resolver " + g);
+    Change("restore resolver " + g);
     return inner_.RestoreResolverState(g, state);
   }
   bool ImportInterfaceSettings(const std::string& g, const std::string& f) override {
-    change("import " + g);
+    Change("import " + g);
     return inner_.ImportInterfaceSettings(g, f);
   }
 
  private:
-  void change(const std::string& what) {
+  void Change(const std::string& what) {
     ++count_;
     std::printf("change %d: %s\n", count_, what.c_str());
     std::fflush(stdout);
@@ -92,7 +92,7 @@ class KillingPcNetwork final : public PcNetwork {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!netrig::insideRigNamespace()) {
+  if (!netrig::InsideRigNamespace()) {
     std::fprintf(stderr,
                  "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
     return 2;

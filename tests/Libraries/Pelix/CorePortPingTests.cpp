@@ -52,7 +52,7 @@ struct SilentPort {
   }
 };
 
-unsigned closedPort() {
+unsigned ClosedPort() {
   Listener l(1);
   unsigned port = l.port;
   return port;  // the listener closes here: the port refuses
@@ -62,7 +62,7 @@ unsigned closedPort() {
 
 TEST(PortCheck, OpenRefusedAndSilentPorts) {
   Listener open(16);
-  unsigned refused = closedPort();
+  unsigned refused = ClosedPort();
   SilentPort silent;
   EXPECT_TRUE(CheckPortWithWorker("127.0.0.1", open.port, 2000));
   EXPECT_FALSE(CheckPortWithWorker("127.0.0.1", refused, 2000));

@@ -17,7 +17,7 @@ using pelix::test::TempHostDir;
 
 namespace {
 
-CNetIface ifaceOf(FakePcNetwork& net, const std::string& name) {
+CNetIface IfaceOf(FakePcNetwork& net, const std::string& name) {
   CNetIfaceList list;
   list.RefreshInterfaces(net);
   for (auto& i : list.Items())
@@ -124,7 +124,7 @@ TEST(RollbackJournal, AddedAddressIsJournalledBeforeItIsAddedAndRemovedByRollbac
   net.Add("pc0", 2, "192.168.1.33");
   net.Add("pc1", 3);
   CRollback journal(net);
-  CNetIface pc1 = ifaceOf(net, "pc1");
+  CNetIface pc1 = IfaceOf(net, "pc1");
   // Some interface already has an address in 192.168.1.0/24: nothing is added or journalled.
   EXPECT_FALSE(pc1.AddAddress(net, journal, Ipv4Address::ParseLenient("192.168.1.60"),
                               Ipv4Address::ParseLenient("255.255.255.0")));

@@ -96,7 +96,7 @@ class FakePcNetwork : public core::PcNetwork {
     if (!l) return core::kStatusFailed;
     if (l->up == enable) return core::kStatusOk;  // nothing changes; the caller sees that
     l->up = enable;
-    if (enable) applyStore(*l);
+    if (enable) ApplyStore(*l);
     return core::kStatusOk;
   }
   std::optional<std::vector<core::PcAddressRow>> AddressTable() override {
@@ -193,7 +193,7 @@ class FakePcNetwork : public core::PcNetwork {
     std::vector<Ipv4Address> dns;
   };
   // Switching a connection on applies its saved settings, as the real layer does.
-  void applyStore(FakeLink& l) {
+  void ApplyStore(FakeLink& l) {
     auto it = store_.find(l.guid);
     if (it == store_.end()) return;
     l.dhcp = it->second.dhcp;

@@ -19,7 +19,7 @@ using pelix::test::TempHostDir;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
@@ -27,7 +27,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> out;
   std::istringstream in(line);
   for (std::string w; in >> w;) out.push_back(w);
@@ -36,24 +36,24 @@ std::vector<std::string> words(const std::string& line) {
 
 // What the test compares: every link with its switch state, every IPv4 address (with "dynamic"
 // for a leased one), the routes, and what the child wrote of DHCP clients and DNS servers.
-std::string snapshot(const NetRig& rig, const TempHostDir& host) {
+std::string Snapshot(const NetRig& rig, const TempHostDir& host) {
   std::vector<std::string> facts;
-  for (const auto& line : lines(rig.ipInPc({"-o", "link", "show"}))) {
-    auto w = words(line);
+  for (const auto& line : Lines(rig.IpInPc({"-o", "link", "show"}))) {
+    auto w = Words(line);
     if (w.size() < 3) continue;
     std::string name = w[1].substr(0, w[1].find_first_of(":@"));
     bool up = w[2].find("UP") != std::string::npos && w[2].find("UP") < w[2].find('>');
     facts.push_back("link " + name + (up ? " up" : " down"));
   }
-  for (const auto& line : lines(rig.ipInPc({"-4", "-o", "address", "show"}))) {
-    auto w = words(line);
+  for (const auto& line : Lines(rig.IpInPc({"-4", "-o", "address", "show"}))) {
+    auto w = Words(line);
     if (w.size() < 4) continue;
     bool dynamic = std::find(w.begin(), w.end(), "dynamic") != w.end();
     facts.push_back("address " + w[1] + " " + w[3] + (dynamic ? " dynamic" : ""));
   }
   // Routes compare by destination, gateway and link; who added them ("proto") is not compared.
-  for (const auto& line : lines(rig.ipInPc({"-4", "route", "show"}))) {
-    auto w = words(line);
+  for (const auto& line : Lines(rig.IpInPc({"-4", "route", "show"}))) {
+    auto w = Words(line);
     std::string route = "route";
     for (size_t i = 0; i < w.size(); ++i) {
       if (w[i] == "proto" && i + 1 < w.size() && w[i + 1] != "kernel") {
@@ -72,9 +72,9 @@ std::string snapshot(const NetRig& rig, const TempHostDir& host) {
 }
 
 // Facts only the network layer knows, written by a child in the PC namespace.
-void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
+void WriteChildFacts(const NetRig& rig, const TempHostDir& host) {
   std::string file = host.File("child-facts.txt");
-  ASSERT_TRUE(rig.inPc([file] {
+  ASSERT_TRUE(rig.InPc([file] {
     std::string facts;
     auto interfaces = SystemPcNetwork().Interfaces();
     if (interfaces)
@@ -89,7 +89,7 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
     platform::netcfg::DhcpClientSettings dhcp;
     dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     facts += std::string("DHCP client on pc0: ") +
-             (platform::netcfg::DhcpClient(dhcp).runningClient("pc0") ? "running" : "none") + "\n";
+             (platform::netcfg::DhcpClient(dhcp).RunningClient("pc0") ? "running" : "none") + "\n";
     std::ofstream(file) << facts;
   }));
 }
@@ -98,10 +98,10 @@ void writeChildFacts(const NetRig& rig, const TempHostDir& host) {
 struct StopDhcpClientAtEnd {
   const NetRig& rig;
   ~StopDhcpClientAtEnd() {
-    rig.inPc([] {
+    rig.InPc([] {
       platform::netcfg::DhcpClientSettings dhcp;
       dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
-      platform::netcfg::DhcpClient(dhcp).stop("pc0");
+      platform::netcfg::DhcpClient(dhcp).Stop("pc0");
     });
   }
 };
@@ -122,28 +122,28 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   auto& rig = env.rig;
   auto& host = env.host;
   StopDhcpClientAtEnd stopClient{rig};
-  rig.startDhcpServer();
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  rig.StartDhcpServer();
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   // The PC's own DNS server, kept in the interface's settings.
-  ASSERT_TRUE(rig.inPc([] {
+  ASSERT_TRUE(rig.InPc([] {
     platform::netcfg::PcNetworkSettings settings;
     settings.registry = &platform::win::DefaultRegistry();
     settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     platform::netcfg::NetworkControl network(settings);
     ASSERT_TRUE(
-        network.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
-            .isOk());
+        network.SetDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
+            .IsOk());
   }));
-  writeChildFacts(rig, host);
-  const std::string before = snapshot(rig, host);
+  WriteChildFacts(rig, host);
+  const std::string before = Snapshot(rig, host);
 
-  auto series = rig.runInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
+  auto series = rig.RunInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
                              std::to_string(c.killBefore)},
                             std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, c.killBefore == 0 ? 0 : 128 + SIGKILL) << series.output;
-  writeChildFacts(rig, host);
-  const std::string during = snapshot(rig, host);
+  WriteChildFacts(rig, host);
+  const std::string during = Snapshot(rig, host);
   if (c.killBefore == 0 || c.killBefore > 2) {
     EXPECT_NE(during, before) << series.output;
   }
@@ -161,9 +161,9 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   }
 
   const bool full = c.full;
-  EXPECT_TRUE(rig.inPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
-  writeChildFacts(rig, host);
-  EXPECT_EQ(snapshot(rig, host), before) << series.output << "\njournal:\n"
+  EXPECT_TRUE(rig.InPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
+  WriteChildFacts(rig, host);
+  EXPECT_EQ(Snapshot(rig, host), before) << series.output << "\njournal:\n"
                                          << host.Read("rback.ini");
 }
 
@@ -187,24 +187,24 @@ TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
   auto& rig = env.rig;
   auto& host = env.host;
   StopDhcpClientAtEnd stopClient{rig};
-  rig.startDhcpServer();
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  writeChildFacts(rig, host);
-  const std::string before = snapshot(rig, host);
+  rig.StartDhcpServer();
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  WriteChildFacts(rig, host);
+  const std::string before = Snapshot(rig, host);
   const std::string program = std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series";
 
-  auto series = rig.runInPc({program, "0"});
+  auto series = rig.RunInPc({program, "0"});
   ASSERT_EQ(series.exitCode, 0) << series.output;
   // Killed before its third change: the address is gone, the settings imported, pc0 not yet back.
-  auto rollback = rig.runInPc({program, "3", "rollback"});
+  auto rollback = rig.RunInPc({program, "3", "rollback"});
   EXPECT_EQ(rollback.exitCode, 128 + SIGKILL) << rollback.output;
-  writeChildFacts(rig, host);
-  EXPECT_NE(snapshot(rig, host), before);
+  WriteChildFacts(rig, host);
+  EXPECT_NE(Snapshot(rig, host), before);
 
-  EXPECT_TRUE(rig.inPc([] { CRollback(SystemPcNetwork()).Run(false); }));
-  writeChildFacts(rig, host);
-  EXPECT_EQ(snapshot(rig, host), before) << rollback.output << "\njournal:\n"
+  EXPECT_TRUE(rig.InPc([] { CRollback(SystemPcNetwork()).Run(false); }));
+  WriteChildFacts(rig, host);
+  EXPECT_EQ(Snapshot(rig, host), before) << rollback.output << "\njournal:\n"
                                          << host.Read("rback.ini");
 }
 
@@ -222,7 +222,7 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
   pelix::test::PelixRig env;
   auto& rig = env.rig;
   StopDhcpClientAtEnd stopClient{rig};
-  rig.startDhcpServer();
+  rig.StartDhcpServer();
   const std::vector<std::vector<std::string>> setup = {
       {"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"},
       {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "metric", "50"},
@@ -237,16 +237,16 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
       {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud",
        "permanent"},
   };
-  for (const auto& args : setup) rig.ipInPc(args);
-  const std::string before = rig.pcRoutesAndNeighbours();
+  for (const auto& args : setup) rig.IpInPc(args);
+  const std::string before = rig.PcRoutesAndNeighbours();
 
-  auto series = rig.runInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
+  auto series = rig.RunInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
                              std::to_string(GetParam())},
                             std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
-  EXPECT_NE(rig.pcRoutesAndNeighbours(), before);
-  NETRIG_EXPECT_OK(rig.inPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
-  EXPECT_EQ(rig.pcRoutesAndNeighbours(), before) << series.output << "\nlog:\n"
+  EXPECT_NE(rig.PcRoutesAndNeighbours(), before);
+  NETRIG_EXPECT_OK(rig.InPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
+  EXPECT_EQ(rig.PcRoutesAndNeighbours(), before) << series.output << "\nlog:\n"
                                                  << env.host.Read("logads.txt");
 }
 

@@ -27,7 +27,7 @@ using pelix::test::PelixRig;
 
 namespace {
 
-std::optional<CNetIface> interfaceNamed(const std::string& name) {
+std::optional<CNetIface> InterfaceNamed(const std::string& name) {
   CNetIfaceList list;
   list.RefreshInterfaces(SystemPcNetwork());
   for (const auto& i : list.Items())
@@ -41,9 +41,9 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     auto& net = SystemPcNetwork();
-    auto pc0 = interfaceNamed("pc0");
+    auto pc0 = InterfaceNamed("pc0");
     ASSERT_TRUE(pc0);
     EXPECT_EQ(pc0->Info().guid, "{70633000-0000-0000-0000-000000000000}");
     CRollback journal(net);
@@ -68,14 +68,14 @@ TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     auto& net = SystemPcNetwork();
-    auto pc0 = interfaceNamed("pc0");
+    auto pc0 = InterfaceNamed("pc0");
     ASSERT_TRUE(pc0);
     EXPECT_EQ(pc0->Info().pnpInstanceId, "ROOT\\IF_pc0&\\0");
     EXPECT_TRUE(pc0->SetEnabled(net, false));
     EXPECT_FALSE(LinkUp("pc0"));
-    EXPECT_FALSE(interfaceNamed("pc0"));  // a switched-off adapter is no interface
+    EXPECT_FALSE(InterfaceNamed("pc0"));  // a switched-off adapter is no interface
     EXPECT_EQ(DisableEnableConnections(net, "ROOT\\IF_pc0&", true), kStatusOk);
     EXPECT_TRUE(LinkUp("pc0"));
     // Already on: the state does not change.
@@ -91,8 +91,8 @@ TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsN
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  EXPECT_TRUE(rig.inPc([] {
+  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  EXPECT_TRUE(rig.InPc([] {
     auto& net = SystemPcNetwork();
     CEthAdapterList adapters;
     adapters.Load(net);
@@ -122,10 +122,10 @@ TEST(PelixNetnsPc, LinksNamedInTheSettingsAreTheOnlyVirtualAdapters) {
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  rig.addLinkPair("pc1", "dev1", true);
-  rig.addLinkPair("pc2", "dev2", true);
+  rig.AddLinkPair("pc1", "dev1", true);
+  rig.AddLinkPair("pc2", "dev2", true);
   env.host.Write("Pelix.ini", "[Links]\r\npc0=Wireless\r\npc1=wired\r\npc2=cable\r\n");
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     auto interfaces = SystemPcNetwork().Interfaces();
     ASSERT_TRUE(interfaces);
     std::vector<std::pair<std::string, uint32_t>> listed;
@@ -143,16 +143,16 @@ TEST(PelixNetnsPc, DialUpStateOfThePc) {
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(SystemPcNetwork()), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "The following RAS connections are currently active\n\n");
   }));
   // A VPN tunnel that is up.
-  rig.ipInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
-  rig.ipInPc({"link", "set", "vpn0", "up"});
-  EXPECT_TRUE(rig.inPc([] {
+  rig.IpInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
+  rig.IpInPc({"link", "set", "vpn0", "up"});
+  EXPECT_TRUE(rig.InPc([] {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(SystemPcNetwork()), 1u);
     testing::internal::GetCapturedStdout();
@@ -167,7 +167,7 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
   auto& rig = env.rig;
   const std::string guid = "{70633000-0000-0000-0000-000000000000}";
   const auto run = [&] {
-    EXPECT_TRUE(rig.inPc([&] {
+    EXPECT_TRUE(rig.InPc([&] {
       auto& net = SystemPcNetwork();
       CRollback journal(net);
       ASSERT_TRUE(journal.RecordInterfaceParams(guid));
@@ -178,18 +178,18 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
     }));
   };
   run();
-  rig.ipInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
-  rig.ipInPc({"address", "add", "192.168.1.20/24", "dev", "pc0"});
-  rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
-  rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  rig.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+  rig.IpInPc({"address", "add", "192.168.1.20/24", "dev", "pc0"});
+  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
   run();
-  EXPECT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"),
+  EXPECT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"),
             std::string::npos);
-  EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"),
+  EXPECT_EQ(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"),
             std::string::npos);
-  EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+  EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
             std::string::npos);
-  EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
+  EXPECT_NE(rig.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
             std::string::npos);
 }
 
@@ -208,9 +208,9 @@ struct EqualAddressCase {
 
 class PelixNetnsEqualAddress : public ::testing::TestWithParam<EqualAddressCase> {};
 
-std::vector<std::string> copiesOfJournalledAddress(const netrig::NetRig& rig) {
+std::vector<std::string> CopiesOfJournalledAddress(const netrig::NetRig& rig) {
   std::vector<std::string> out;
-  std::istringstream in(rig.ipInPc({"-4", "-o", "address", "show"}));
+  std::istringstream in(rig.IpInPc({"-4", "-o", "address", "show"}));
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string number, link, family, address;
@@ -231,21 +231,21 @@ TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
   auto& rig = env.rig;
   // A veth counts as a card only when Pelix.ini names it.
   env.host.Write("Pelix.ini", std::string(PelixRig::kRigLinks) + "enx0011223344ab=wired\r\n");
-  for (const auto& args : c.setup) rig.ipInPc(args);
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  for (const auto& args : c.setup) rig.IpInPc(args);
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     auto& net = SystemPcNetwork();
     CRollback journal(net);
     const Ipv4Address address = Ipv4Address::ParseLenient("10.20.30.40");
     ASSERT_NE(journal.RecordNteContext(net.ContextOfAddress(address)), 0u);
     if (!c.addedOn.empty()) {
-      auto link = interfaceNamed(c.addedOn);
+      auto link = InterfaceNamed(c.addedOn);
       ASSERT_TRUE(link);
       ASSERT_TRUE(net.AddAddress(link->Info().index, address,
                                  Ipv4Address::ParseLenient(c.addedMask.c_str())));
     }
     CRollback(net).Run(false);
   }));
-  EXPECT_EQ(copiesOfJournalledAddress(rig), c.left);
+  EXPECT_EQ(CopiesOfJournalledAddress(rig), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(EqualAddresses, PelixNetnsEqualAddress,
@@ -282,7 +282,7 @@ namespace {
 
 class PelixNetnsDnsToDhcp : public ::testing::TestWithParam<bool> {};
 
-std::string readFile(const std::string& path) {
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
@@ -300,43 +300,43 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
   auto& rig = env.rig;
   netrig::DhcpServerOptions server;
   server.dnsServers = {"192.168.1.99"};
-  rig.startDhcpServer(server);
+  rig.StartDhcpServer(server);
   const std::string file = env.ResolverFile();
   const std::string guid = "{70633000-0000-0000-0000-000000000000}";
   const std::string previous = "# the user's own\nnameserver 192.168.1.53\nsearch home.example\n";
   if (hadFile) std::ofstream(file) << previous;
-  const std::string machineResolver = readFile("/etc/resolv.conf");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  const std::string machineResolver = ReadFile("/etc/resolv.conf");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     auto& net = SystemPcNetwork();
-    const uint32_t index = interfaceNamed("pc0")->Info().index;
+    const uint32_t index = InterfaceNamed("pc0")->Info().index;
     {
       // The user's static DNS server, kept in the interface's settings.
       platform::netcfg::PcNetworkSettings settings;
       settings.registry = &platform::win::DefaultRegistry();
       platform::netcfg::NetworkControl layer(settings);
       ASSERT_TRUE(
-          layer.setDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
-              .isOk());
+          layer.SetDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
+              .IsOk());
     }
     CRollback journal(net);
     ASSERT_TRUE(journal.RecordInterfaceParams(guid));
     EXPECT_TRUE(CNetsh::SetAddressDhcp(net, "pc0"));
     EXPECT_TRUE(CNetsh::SetDnsDhcp(net, "pc0"));
-    EXPECT_EQ(readFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    EXPECT_EQ(ReadFile(file), "# Written by Routelynx\nnameserver 192.168.1.99\n");
     EXPECT_EQ(net.DnsServers(index),
               std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.99")});
 
-    EXPECT_TRUE(CRollback(net).Run(false)) << readFile(CRollback::JournalPath());
+    EXPECT_TRUE(CRollback(net).Run(false)) << ReadFile(CRollback::JournalPath());
     EXPECT_EQ(access(file.c_str(), F_OK) == 0, hadFile);
-    EXPECT_EQ(readFile(file), hadFile ? previous : "");
+    EXPECT_EQ(ReadFile(file), hadFile ? previous : "");
     EXPECT_EQ(net.DnsServers(index),
               std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.53")});
   }));
-  EXPECT_EQ(readFile("/etc/resolv.conf"), machineResolver);
-  rig.inPc([] {
+  EXPECT_EQ(ReadFile("/etc/resolv.conf"), machineResolver);
+  rig.InPc([] {
     platform::netcfg::DhcpClientSettings dhcp;
     dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
-    platform::netcfg::DhcpClient(dhcp).stop("pc0");
+    platform::netcfg::DhcpClient(dhcp).Stop("pc0");
   });
 }
 

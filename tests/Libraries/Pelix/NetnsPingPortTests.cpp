@@ -13,7 +13,7 @@ using netrig::NetRig;
 
 namespace {
 
-bool ping(const std::string& host, uint32_t timeoutMs) {
+bool Ping(const std::string& host, uint32_t timeoutMs) {
   Ipv4Address from;
   uint32_t rtt = 0;
   int error = 0;
@@ -21,8 +21,8 @@ bool ping(const std::string& host, uint32_t timeoutMs) {
 }
 
 // A neighbour that never answers: frames to it go nowhere.
-void addGhost(NetRig& rig, const std::string& address) {
-  rig.ipInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud",
+void AddGhost(NetRig& rig, const std::string& address) {
+  rig.IpInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud",
               "permanent"});
 }
 
@@ -31,21 +31,21 @@ void addGhost(NetRig& rig, const std::string& address) {
 TEST(PelixNetns, PingAnswersSilenceLocalAddressesAndNames) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  addGhost(rig, "192.168.1.77");
-  EXPECT_TRUE(rig.inPc([] {
-    EXPECT_TRUE(ping("192.168.1.1", 1500));
-    EXPECT_FALSE(ping("192.168.1.77", 500));
+  AddGhost(rig, "192.168.1.77");
+  EXPECT_TRUE(rig.InPc([] {
+    EXPECT_TRUE(Ping("192.168.1.1", 1500));
+    EXPECT_FALSE(Ping("192.168.1.77", 500));
     // Our own echo request comes back to a raw socket first when the target is local.
-    EXPECT_TRUE(ping("192.168.1.2", 1500));
-    EXPECT_TRUE(ping("127.0.0.1", 1500));
-    EXPECT_FALSE(ping("no-such-host.invalid", 500));
+    EXPECT_TRUE(Ping("192.168.1.2", 1500));
+    EXPECT_TRUE(Ping("127.0.0.1", 1500));
+    EXPECT_FALSE(Ping("no-such-host.invalid", 500));
   }));
 }
 
 TEST(PelixNetns, PingWithoutRawSocketRightsFails) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
     Ipv4Address from;
     uint32_t rtt = 0;
@@ -71,8 +71,8 @@ TEST_P(PelixNetnsPingDelay, OnlyTheFirstDatagramCounts) {
   IcmpResponderOptions options;
   options.delayMs = c.delayMs;
   options.foreignMessageFirst = c.foreignFirst;
-  rig.startIcmpResponder(options);
-  EXPECT_TRUE(rig.inPc([c] { EXPECT_EQ(ping("192.168.1.1", c.timeoutMs), c.answered); }));
+  rig.StartIcmpResponder(options);
+  EXPECT_TRUE(rig.InPc([c] { EXPECT_EQ(Ping("192.168.1.1", c.timeoutMs), c.answered); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
 TEST(PelixNetns, PortChecksOfOpenRefusingAndSilentNodes) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.startInDevice({"busybox", "nc", "-ll", "-p", "23", "-e", "/bin/true"});
-  addGhost(rig, "192.168.1.77");
-  addGhost(rig, "192.168.1.78");
-  EXPECT_TRUE(rig.inPc([] {
+  rig.StartInDevice({"busybox", "nc", "-ll", "-p", "23", "-e", "/bin/true"});
+  AddGhost(rig, "192.168.1.77");
+  AddGhost(rig, "192.168.1.78");
+  EXPECT_TRUE(rig.InPc([] {
     // Wait until the device's listener is up.
     for (int i = 0; i < 50 && !CheckTcpPort("192.168.1.1", 23, 200); ++i) usleep(100000);
     EXPECT_TRUE(CheckPortWithWorker("192.168.1.1", 23, 4000));

@@ -16,12 +16,12 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
   NETRIG_REQUIRE_RIG();
   PelixRig env;
   auto& rig = env.rig;
-  rig.ipInPc({"addr", "flush", "dev", "pc0"});
-  rig.ipInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  rig.IpInPc({"addr", "flush", "dev", "pc0"});
+  rig.IpInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([] {
     IfaceRecord snapshot;  // pc0 as listed before the change of its address
-    auto links = platform::netcfg::NetlinkRoute().links();
-    ASSERT_TRUE(links.isOk());
+    auto links = platform::netcfg::NetlinkRoute().Links();
+    ASSERT_TRUE(links.IsOk());
     for (const auto& link : links.value())
       if (link.name == "pc0") {
         snapshot.name = link.name;
@@ -39,7 +39,7 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers.front().ip.ToString(), "192.168.1.1");
   }));
-  const std::string learnt = rig.ipInDevice({"neigh", "show", "dev", "dev0"});
+  const std::string learnt = rig.IpInDevice({"neigh", "show", "dev", "dev0"});
   EXPECT_NE(learnt.find("192.168.1.9 "), std::string::npos) << learnt;
   EXPECT_EQ(learnt.find("192.168.1.2 "), std::string::npos) << learnt;
 }

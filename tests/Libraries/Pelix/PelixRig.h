@@ -14,14 +14,14 @@ namespace pelix::test {
 class PelixRig {
  public:
   explicit PelixRig(netrig::RigOptions options = {}) : rig(options) {
-    setenv("ROUTELYNX_NETCFG_STATE", (rig.workDirectory() + "/netcfg").c_str(), 1);
+    setenv("ROUTELYNX_NETCFG_STATE", (rig.WorkDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
     host.Write("Pelix.ini", kRigLinks);
     // Code run in the namespace by setns sees the machine's /etc/resolv.conf: DNS goes here.
     setenv("ROUTELYNX_NETCFG_RESOLVER", ResolverFile().c_str(), 1);
   }
   static constexpr const char* kRigLinks = "[Links]\r\npc0=wired\r\npc1=wired\r\n";
-  std::string ResolverFile() const { return rig.workDirectory() + "/resolv.conf"; }
+  std::string ResolverFile() const { return rig.WorkDirectory() + "/resolv.conf"; }
   ~PelixRig() {
     unsetenv("ROUTELYNX_NETCFG_STATE");
     unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
@@ -36,7 +36,7 @@ class PelixRig {
 // Whether a link of the calling namespace (loopback included) is switched on, as the kernel tells.
 inline bool LinkUp(const std::string& name) {
   platform::netcfg::NetlinkRoute route;
-  auto links = route.links();
+  auto links = route.Links();
   if (links)
     for (const auto& l : links.value())
       if (l.name == name) return l.adminUp;

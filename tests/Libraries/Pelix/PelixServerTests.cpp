@@ -30,28 +30,28 @@ using pelix::test::TempHostDir;
 
 namespace {
 
-int runRegsvr32(const std::vector<std::string>& args) {
+int RunRegsvr32(const std::vector<std::string>& args) {
   platform::process::ProcessRequest request;
   request.argv = {REGSVR32_PATH};
   request.argv.insert(request.argv.end(), args.begin(), args.end());
-  auto out = platform::process::runProcess(request, std::chrono::seconds(30));
+  auto out = platform::process::RunProcess(request, std::chrono::seconds(30));
   return out ? out.value().exitCode : -1;
 }
 
 class PelixServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);
+    ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);
     platform::com::CoInitialize(nullptr);
   }
   void TearDown() override { platform::com::CoUninitialize(); }
   template <class I>
-  platform::com::ComPtr<I> create(const char16_t* progId) {
+  platform::com::ComPtr<I> Create(const char16_t* progId) {
     platform::com::CLSID clsid{};
     EXPECT_EQ(platform::com::CLSIDFromProgID(progId, &clsid), platform::com::S_OK);
     platform::com::ComPtr<I> object;
     EXPECT_EQ(platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
-                                              I::iid, object.putVoid()),
+                                              I::iid, object.PutVoid()),
               platform::com::S_OK);
     return object;
   }
@@ -83,15 +83,15 @@ TEST_F(PelixServer, BothProgrammaticIdentifiersNameOneClassAndUnregisterRemovesT
     EXPECT_EQ(platform::com::CLSIDFromProgID(name, &clsid), platform::com::S_OK);
     EXPECT_EQ(clsid, CLSID_DSE);
   }
-  EXPECT_TRUE(create<IAdap>(u"Pelix.Adap.1"));
-  EXPECT_EQ(runRegsvr32({"/s", "/u", PELIX_PATH}), 0);
+  EXPECT_TRUE(Create<IAdap>(u"Pelix.Adap.1"));
+  EXPECT_EQ(RunRegsvr32({"/s", "/u", PELIX_PATH}), 0);
   platform::com::CLSID clsid{};
   EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.DSE", &clsid), platform::com::S_OK);
   EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.Adap", &clsid), platform::com::S_OK);
 }
 
 TEST_F(PelixServer, NewSearchObjectSettings) {
-  auto dse = create<IDSE>(u"Pelix.DSE");
+  auto dse = Create<IDSE>(u"Pelix.DSE");
   ASSERT_TRUE(dse);
   VARIANT_BOOL flag = 1;
   uint32_t number = 7;
@@ -112,13 +112,13 @@ TEST_F(PelixServer, NewSearchObjectSettings) {
   // The searches themselves run only inside test network namespaces (tests/Libraries/Pelix/search).
   // With no search run, the node cursor stands at the end at once.
   platform::com::Bstr ip, mac, iface;
-  EXPECT_EQ(dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), platform::com::S_OK);
+  EXPECT_EQ(dse->ADS_FirstNode(ip.Out(), mac.Out(), iface.Out()), platform::com::S_OK);
   dse->get_ADS_EOF_Node(&flag);
   EXPECT_EQ(flag, platform::com::VARIANT_TRUE);
 }
 
 TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
-  auto dse = create<IDSE>(u"Pelix.DSE");
+  auto dse = Create<IDSE>(u"Pelix.DSE");
   ASSERT_TRUE(dse);
   char16_t name[] = u"ADS_CheckPort";
   char16_t* names[] = {name};
@@ -155,14 +155,14 @@ TEST_F(PelixServer, PortCheckLateBoundByDispidAndOverlongAddressRefused) {
 }
 
 TEST_F(PelixServer, ProgressReachesEveryAdvisedSink) {
-  auto dse = create<IDSE>(u"Pelix.DSE");
+  auto dse = Create<IDSE>(u"Pelix.DSE");
   ASSERT_TRUE(dse);
   int fired = 0;
-  auto* sink = platform::com::DispatchSink::create<platform::com::DispatchSink>(DIID__IDSEEvents);
-  sink->on(DISPID_Progress, [&] { ++fired; });
+  auto* sink = platform::com::DispatchSink::Create<platform::com::DispatchSink>(DIID__IDSEEvents);
+  sink->On(DISPID_Progress, [&] { ++fired; });
   {
     platform::com::EventConnection connection;
-    ASSERT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()),
+    ASSERT_EQ(connection.Connect(dse.get(), DIID__IDSEEvents, sink->Identity()),
               platform::com::S_OK);
     dse->TriggerProgress();
     dse->TriggerProgress();
@@ -174,16 +174,16 @@ TEST_F(PelixServer, ProgressReachesEveryAdvisedSink) {
 
 TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
   TempHostDir host;
-  auto adap = create<IAdap>(u"Pelix.Adap");
+  auto adap = Create<IAdap>(u"Pelix.Adap");
   ASSERT_TRUE(adap);
   adap->ADAP_First();
   VARIANT_BOOL eof = 0;
   for (adap->get_ADAP_EOF(&eof); !eof; adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
     platform::com::Bstr id, name;
-    adap->get_ADAP_PnPDeviceID(id.out());
-    adap->get_ADAP_Name(name.out());
-    EXPECT_EQ(id.utf8().find("IF_lo&"), std::string::npos);
-    EXPECT_EQ(name.utf8(), "");
+    adap->get_ADAP_PnPDeviceID(id.Out());
+    adap->get_ADAP_Name(name.Out());
+    EXPECT_EQ(id.Utf8().find("IF_lo&"), std::string::npos);
+    EXPECT_EQ(name.Utf8(), "");
   }
 }
 
@@ -192,11 +192,11 @@ TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
 TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
   NETRIG_REQUIRE_RIG();
   pelix::test::PelixRig env;
-  ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
-  EXPECT_TRUE(env.rig.inPc([&] {
+  ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  EXPECT_TRUE(env.rig.InPc([&] {
     platform::com::CoInitialize(nullptr);
     {
-      auto dse = create<IDSE>(u"Pelix.DSE");
+      auto dse = Create<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
       VARIANT_BOOL answered = 0;
       platform::com::Bstr device(u"192.168.1.1");
@@ -236,20 +236,20 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
 TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   NETRIG_REQUIRE_RIG();
   pelix::test::PelixRig env;
-  ASSERT_EQ(runRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
-  env.rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  env.rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   const std::string reached = env.host.File("switched");
-  EXPECT_FALSE(env.rig.inPc([&] {
+  EXPECT_FALSE(env.rig.InPc([&] {
     platform::com::CoInitialize(nullptr);
-    auto adap = create<IAdap>(u"Pelix.Adap");
-    auto dse = create<IDSE>(u"Pelix.DSE");
+    auto adap = Create<IAdap>(u"Pelix.Adap");
+    auto dse = Create<IDSE>(u"Pelix.DSE");
     if (!adap || !dse) return;
     VARIANT_BOOL eof = 0;
     for (adap->ADAP_First(), adap->get_ADAP_EOF(&eof); !eof;
          adap->ADAP_Next(), adap->get_ADAP_EOF(&eof)) {
       platform::com::Bstr id;
-      adap->get_ADAP_PnPDeviceID(id.out());
-      if (id.utf8() == "ROOT\\IF_pc0&") break;
+      adap->get_ADAP_PnPDeviceID(id.Out());
+      if (id.Utf8() == "ROOT\\IF_pc0&") break;
     }
     if (eof) return;
     adap->ADAP_Disable();
@@ -263,12 +263,12 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   EXPECT_NE(journal.find("ROOT\\IF_pc0&"), std::string::npos) << journal;
   EXPECT_NE(journal.find("ROOT\\IF_pc1&"), std::string::npos) << journal;
 
-  NETRIG_EXPECT_OK(env.rig.inPc([&] {
+  NETRIG_EXPECT_OK(env.rig.InPc([&] {
     EXPECT_FALSE(LinkUp("pc0"));
     EXPECT_TRUE(LinkUp("pc1"));
     platform::com::CoInitialize(nullptr);
     {
-      auto dse = create<IDSE>(u"Pelix.DSE");
+      auto dse = Create<IDSE>(u"Pelix.DSE");
       ASSERT_TRUE(dse);
       dse->ADS_Rollback(platform::com::VARIANT_FALSE);
     }

@@ -76,8 +76,8 @@ class ServerGuards : public ::testing::Test {
  protected:
   ThrowingPcNetwork network_;
   TempHostDir host_;
-  Owned<CDSE> dse_{CDSE::create<CDSE>(network_)};
-  Owned<CAdap> adap_{CAdap::create<CAdap>(network_)};
+  Owned<CDSE> dse_{CDSE::Create<CDSE>(network_)};
+  Owned<CAdap> adap_{CAdap::Create<CAdap>(network_)};
 };
 
 TEST_F(ServerGuards, FailingNetworkGivesFailureResultsAndKeepsTheJournal) {
@@ -121,7 +121,7 @@ TEST_P(MemberWithoutMemory, AnswersWithItsFailureValue) {
 }
 
 template <class Member>
-VARIANT_BOOL flagOf(Member member) {
+VARIANT_BOOL FlagOf(Member member) {
   VARIANT_BOOL flag = platform::com::VARIANT_TRUE;
   EXPECT_EQ(member(&flag), platform::com::S_OK);
   return flag;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](CDSE& dse, CAdap&) {
                                        platform::com::BSTR ip =
                                            platform::com::SysAllocString(u"127.0.0.1");
-                                       const auto flag = flagOf([&](VARIANT_BOOL* f) {
+                                       const auto flag = FlagOf([&](VARIANT_BOOL* f) {
                                          return dse.ADS_CheckPort(ip, 9, 100, f);
                                        });
                                        platform::com::SysFreeString(ip);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](CDSE& dse, CAdap&) {
                                        platform::com::BSTR ip =
                                            platform::com::SysAllocString(u"127.0.0.1");
-                                       const auto flag = flagOf([&](VARIANT_BOOL* f) {
+                                       const auto flag = FlagOf([&](VARIANT_BOOL* f) {
                                          return dse.LIB_Ping(ip, 100, f);
                                        });
                                        platform::com::SysFreeString(ip);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AllocationCase{"AdapterList",
                                      [](CDSE&, CAdap& adap) {
                                        EXPECT_EQ(adap.ADAP_First(), platform::com::S_OK);
-                                       const auto eof = flagOf(
+                                       const auto eof = FlagOf(
                                            [&](VARIANT_BOOL* f) { return adap.get_ADAP_EOF(f); });
                                        EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
                                      }}),

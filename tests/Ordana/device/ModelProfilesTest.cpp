@@ -55,7 +55,7 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
   ASSERT_EQ(db->Models().size(), 9u);
   for (const auto& model : db->Models()) {
     SCOPED_TRACE(model.Name);
-    const auto profile = devsim::DeviceProfile::load(ProfilePath(model.Name));
+    const auto profile = devsim::DeviceProfile::Load(ProfilePath(model.Name));
     const auto& newest = model.Firmwares.back();
     int lines = 0;
     for (const auto& section : newest.Sections) {
@@ -67,7 +67,7 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
           const std::string line = Filled(entry.Text.substr(
               start, dollar == std::string::npos ? std::string::npos : dollar - start));
           if (!line.empty()) {
-            const auto* rule = profile.findCommand(line);
+            const auto* rule = profile.FindCommand(line);
             ASSERT_NE(rule, nullptr) << section.Name << "/" << entry.Key << ": " << line;
             if (section.NameUpper == "EXIT") {
               EXPECT_EQ(rule->action, devsim::CommandAction::Close) << line;
@@ -80,7 +80,7 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
       }
     }
     EXPECT_GT(lines, 0);
-    const auto* atsh = profile.findCommand("sys atsh");
+    const auto* atsh = profile.FindCommand("sys atsh");
     ASSERT_NE(atsh, nullptr);
     EXPECT_NE(atsh->reply.find("Product Model          : " + model.Name + "\r\n"),
               std::string::npos);
@@ -96,12 +96,12 @@ TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
 TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
   for (const auto& model : db->Models()) {
     SCOPED_TRACE(model.Name);
-    const auto profile = devsim::DeviceProfile::load(ProfilePath(model.Name));
+    const auto profile = devsim::DeviceProfile::Load(ProfilePath(model.Name));
     state->Model = model.Name;
     state->TargetFirmware = model.Firmwares.back().Version;
     TDevice record;
     db->GetDevice(model.Name, record);
-    if (const auto* status = profile.findCommand("wan adsl status")) {
+    if (const auto* status = profile.FindCommand("wan adsl status")) {
       // Each line is label, one character, value: what the event-driven session hands on.
       state->AdslState = 0;
       const std::string& label = ReplyConstant("Cstate");
@@ -113,7 +113,7 @@ TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
       EXPECT_EQ(state->AdslState, 5);
       EXPECT_NE(status->reply.find(ReplyConstant("Ccurrent_modem_status")), std::string::npos);
     } else {
-      const auto* wan = profile.findCommand("wan status");
+      const auto* wan = profile.FindCommand("wan status");
       ASSERT_NE(wan, nullptr);
       EXPECT_NE(wan->reply.find(ReplyConstant("PPPOE_1")), std::string::npos);
     }
@@ -121,7 +121,7 @@ TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
 }
 
 TEST_F(ModelProfiles, TheMenuConsoleOfTheAdslRouter) {
-  const auto profile = devsim::DeviceProfile::load(ProfilePath("R-5300"));
+  const auto profile = devsim::DeviceProfile::Load(ProfilePath("R-5300"));
   EXPECT_EQ(profile.loginStyle, devsim::LoginStyle::Menu);
   EXPECT_EQ(profile.prompt, "ras> ");
   EXPECT_EQ(profile.password, "6381");
@@ -148,24 +148,24 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
   const auto script = commands.BuildSetupScript();
   state->CurrentDevice = nullptr;
 
-  devsim::ConsoleServer router(devsim::DeviceProfile::load(ProfilePath("R-5300")));
-  router.start();
-  RawClient client(router.port());
-  ASSERT_TRUE(client.connected());
-  client.readUntil("Password: ");
-  client.send("6381\r24\r8\r");
-  ASSERT_NE(client.readUntil("ras> ").find("ras> "), std::string::npos);
+  devsim::ConsoleServer router(devsim::DeviceProfile::Load(ProfilePath("R-5300")));
+  router.Start();
+  RawClient client(router.Port());
+  ASSERT_TRUE(client.Connected());
+  client.ReadUntil("Password: ");
+  client.Send("6381\r24\r8\r");
+  ASSERT_NE(client.ReadUntil("ras> ").find("ras> "), std::string::npos);
   std::vector<std::string> unknown;
   for (const auto& line : script) {
-    client.send(line + "\r");
-    const std::string reply = client.readUntil("ras> ");
+    client.Send(line + "\r");
+    const std::string reply = client.ReadUntil("ras> ");
     ASSERT_NE(reply.find("ras> "), std::string::npos) << line;
     if (reply.find("Invalid command") != std::string::npos) unknown.push_back(line);
   }
   EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53",
                                                "sys domainname isp.example.invalid"}));
-  EXPECT_NE(router.journal().received().find("wan node ppp password secret\r"), std::string::npos);
-  router.stop();
+  EXPECT_NE(router.Journal().Received().find("wan node ppp password secret\r"), std::string::npos);
+  router.Stop();
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
 
   void StartDevice(int rebootMs, const std::string& extraFtp = "") {
     device = std::make_unique<devsim::ConsoleServer>(
-        devsim::DeviceProfile::parse(DeviceProfileText(rebootMs, extraFtp)));
-    device->start();
-    const std::uint16_t port = device->ftpPort();
+        devsim::DeviceProfile::Parse(DeviceProfileText(rebootMs, extraFtp)));
+    device->Start();
+    const std::uint16_t port = device->FtpPort();
     ftp->MapPort = [port](std::uint16_t asked) { return asked == 21 ? port : std::uint16_t(1); };
   }
 
@@ -128,8 +128,8 @@ TEST_F(TFTPTest, ThreeFilesGoOutInListOrderOneATickAndTheDeviceReportsTheNewImag
   WaitDone();
 
   EXPECT_EQ(done, std::vector<bool>{true});
-  EXPECT_EQ(device->ftpUploads(), (std::vector<std::string>{"one", "two", "ras"}));
-  EXPECT_EQ(device->variable("firmware"), "V2.0(AB.1) | 01/06/2009");
+  EXPECT_EQ(device->FtpUploads(), (std::vector<std::string>{"one", "two", "ras"}));
+  EXPECT_EQ(device->Variable("firmware"), "V2.0(AB.1) | 01/06/2009");
   const std::string log = Log();
   const auto one = log.find("FTP: fw\\r5300\\one.bin -> one"),
              two = log.find("FTP: fw\\r5300\\two.bin -> two"),
@@ -162,7 +162,7 @@ TEST_F(TFTPTest, AConfigurationResetSwitchesEveryLaterLoginToTheFactoryPassword)
   // The device takes only its factory password after the reset: the third file and the
   // completion check got in with it.
   EXPECT_EQ(done, std::vector<bool>{true}) << Log();
-  EXPECT_EQ(device->ftpUploads(), (std::vector<std::string>{"a", "rom-0", "b"}));
+  EXPECT_EQ(device->FtpUploads(), (std::vector<std::string>{"a", "rom-0", "b"}));
   EXPECT_TRUE(state->FactoryPasswordReset);
   EXPECT_EQ(Log().find("6381"), std::string::npos) << "the factory password stays out of the log";
 }
@@ -176,8 +176,8 @@ TEST_F(TFTPTest, TheCheckWaitsThroughTheRebootAndEndsOnceTheDeviceTakesALoginAga
   ftp->StartUpload(21);
   WaitDone();
   EXPECT_EQ(done, std::vector<bool>{true}) << Log();
-  EXPECT_EQ(device->bootCount(), 1u) << "done only after the device came back";
-  EXPECT_EQ(device->variable("firmware"), "V2.0(AB.1) | 01/06/2009");
+  EXPECT_EQ(device->BootCount(), 1u) << "done only after the device came back";
+  EXPECT_EQ(device->Variable("firmware"), "V2.0(AB.1) | 01/06/2009");
 }
 
 TEST_F(TFTPTest, ADeviceThatNeverTakesALoginAgainEndsTheUpdateAsFailedAfterTheLimit) {
@@ -202,7 +202,7 @@ TEST_F(TFTPTest, AFailedUploadEndsTheUpdateAsFailedInsteadOfLeavingTheTimer) {
   ftp->StartUpload(21);
   WaitDone();
   EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_EQ(device->ftpUploads(), std::vector<std::string>{"a"});
+  EXPECT_EQ(device->FtpUploads(), std::vector<std::string>{"a"});
   EXPECT_EQ(Log().find("Firmware update complete."), std::string::npos);
 }
 
@@ -223,7 +223,7 @@ TEST_P(TFTPBadListTest, NothingIsUploadedAndTheUpdateEndsOnceAsFailed) {
   EXPECT_EQ(done, std::vector<bool>{false}) << "decided before any transfer";
   WaitDone(0);
   EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_TRUE(device->ftpUploads().empty());
+  EXPECT_TRUE(device->FtpUploads().empty());
   const std::string log = Log();
   EXPECT_NE(log.find(GetParam().reason), std::string::npos) << log;
   EXPECT_NE(log.find("[006] Firmware update cancel. Check files in SETUP.INI."), std::string::npos)
@@ -302,13 +302,13 @@ TEST_F(TFTPTest, ADownloadNeverOverwritesALocalFile) {
 }
 
 TEST_F(TFTPTest, TheFamilysPortServesOnlyTheFamilysDownloads) {
-  devsim::ConsoleServer router(devsim::DeviceProfile::parse(DeviceProfileText(200)));
-  devsim::ConsoleServer salvanto(devsim::DeviceProfile::parse(
+  devsim::ConsoleServer router(devsim::DeviceProfile::Parse(DeviceProfileText(200)));
+  devsim::ConsoleServer salvanto(devsim::DeviceProfile::Parse(
       "[device]\nlogin-style = password-only\npassword = devpass\n[ftp]\nport = 1221\n"
       "file config.gz = \"config of SALVANTO\"\n"));
-  router.start();
-  salvanto.start();
-  const std::uint16_t routerPort = router.ftpPort(), familyPort = salvanto.ftpPort();
+  router.Start();
+  salvanto.Start();
+  const std::uint16_t routerPort = router.FtpPort(), familyPort = salvanto.FtpPort();
   ftp->MapPort = [=](std::uint16_t asked) {
     return asked == 1221 ? familyPort : asked == 21 ? routerPort : 1;
   };

@@ -30,7 +30,7 @@ devsim::DeviceProfile R5300(const std::string& extra = "") {
   profile.insert(device + 9, extra);
   if (extra.find("login-style") != std::string::npos)
     profile.erase(profile.find("login-style = menu"), 18);
-  return devsim::DeviceProfile::parse(profile);
+  return devsim::DeviceProfile::Parse(profile);
 }
 
 class TTelnet2Test : public ::testing::Test, public DeviceFixture {
@@ -45,9 +45,9 @@ class TTelnet2Test : public ::testing::Test, public DeviceFixture {
 
   void Start(const std::string& extra = "") {
     device = std::make_unique<devsim::ConsoleServer>(R5300(extra));
-    device->start();
+    device->Start();
     session = std::make_unique<TTelnet2>(*state, 1500);
-    session->SetPort(device->port());
+    session->SetPort(device->Port());
     session->OnFinish = [this] {
       events += "finish;";
       dataAtFinish = dataCount;
@@ -84,11 +84,11 @@ TEST_F(TTelnet2Test, LogsInThroughTheMenuAndSendsOneLinePerPrompt) {
   Start();
   ASSERT_TRUE(session->SendCommands({"sys stdio", "show version"}));
   ASSERT_TRUE(PumpUntilEvent("finish;"));
-  ASSERT_TRUE(device->journal().waitFor("show version\r", std::chrono::seconds(5)));
-  EXPECT_EQ(device->journal().received(1), "6381\r24\r8\rsys stdio\rshow version\r");
+  ASSERT_TRUE(device->Journal().WaitFor("show version\r", std::chrono::seconds(5)));
+  EXPECT_EQ(device->Journal().Received(1), "6381\r24\r8\rsys stdio\rshow version\r");
   // Each line went out on its own, after the prompt that answered the one before.
   std::vector<std::string> reads;
-  for (const auto& entry : device->journal().entries()) reads.push_back(entry.bytes);
+  for (const auto& entry : device->Journal().Entries()) reads.push_back(entry.bytes);
   ASSERT_GE(reads.size(), 3u);
   EXPECT_EQ(reads[reads.size() - 2], "sys stdio\r");
   EXPECT_EQ(reads.back(), "show version\r");
@@ -104,7 +104,7 @@ TEST_F(TTelnet2Test, ARefusedPasswordEndsInLoginFailed) {
   ASSERT_TRUE(session->SendCommands({"sys stdio"}));
   ASSERT_TRUE(PumpUntilEvent("login-failed;"));
   EXPECT_FALSE(session->Connected());
-  EXPECT_EQ(device->journal().received().find("sys stdio"), std::string::npos);
+  EXPECT_EQ(device->Journal().Received().find("sys stdio"), std::string::npos);
 }
 
 TEST_F(TTelnet2Test, ADropWhileBusyIsError999ThenDisconnected) {

@@ -25,7 +25,7 @@ action = close
 )";
 
 devsim::DeviceProfile Profile(const std::string& device) {
-  return devsim::DeviceProfile::parse("[device]\n" + device + kCommands);
+  return devsim::DeviceProfile::Parse("[device]\n" + device + kCommands);
 }
 
 class TTelnet3Test : public ::testing::Test, public DeviceFixture {
@@ -33,8 +33,8 @@ class TTelnet3Test : public ::testing::Test, public DeviceFixture {
   void SetUp() override { EnsureQtApp(); }
   void Start(const std::string& device) {
     console = std::make_unique<devsim::ConsoleServer>(Profile(device));
-    console->start();
-    session.SetPort(console->port());
+    console->Start();
+    session.SetPort(console->Port());
   }
   std::string Log() const { return ReadPlain("LOG.TXT"); }
   TTelnetParams params{"127.0.0.1", "admin", "6381", 1500};
@@ -85,7 +85,7 @@ TEST_F(TTelnet3Test, ACredentialPromptInACommandsOutputIsNotAnswered) {
   std::string reply;
   // The prompt split over two chunks is never seen whole, so the command runs to its time-out.
   EXPECT_FALSE(session.SendCommand("show version", reply));
-  EXPECT_EQ(console->journal().received(), "show version\r");
+  EXPECT_EQ(console->Journal().Received(), "show version\r");
 }
 
 TEST_F(TTelnet3Test, ARefusedConnectIsAConnectError) {
@@ -102,7 +102,7 @@ TEST_F(TTelnet3Test, ACommandWithAtGoesOutOneCharacterAtATime) {
   ASSERT_TRUE(session.SendCommand("sys cmd @x", reply));
   ASSERT_TRUE(session.SendCommand("sys cmd plain", reply));
   std::vector<std::string> reads;
-  for (const auto& entry : console->journal().entries()) reads.push_back(entry.bytes);
+  for (const auto& entry : console->Journal().Entries()) reads.push_back(entry.bytes);
   ASSERT_FALSE(reads.empty());
   // A busy receiver may read two paced characters at once, never the whole line.
   std::string paced;
@@ -128,8 +128,8 @@ TEST_F(TTelnet3Test, AnOperationStartedFromAHandlerWhileOneRunsIsRefused) {
   EXPECT_FALSE(nestedCommand);
   EXPECT_FALSE(nestedConnect);
   EXPECT_EQ(nestedReply, "untouched");
-  EXPECT_EQ(console->journal().received(), "slow\r");
-  EXPECT_EQ(console->sessionCount(), 1u);
+  EXPECT_EQ(console->Journal().Received(), "slow\r");
+  EXPECT_EQ(console->SessionCount(), 1u);
   // Once the operation ended the session takes the next one.
   ASSERT_TRUE(session.SendCommand("sys cmd next", reply));
   EXPECT_NE(reply.find("OK"), std::string::npos);
@@ -156,7 +156,7 @@ TEST_F(TTelnet3Test, SendCommandRSurvivesADroppedLine) {
   std::string reply;
   EXPECT_TRUE(session.SendCommandR("show version", reply, 3000));
   EXPECT_NE(reply.find("Product model : R-5300"), std::string::npos);
-  EXPECT_EQ(console->sessionCount(), 2u);
+  EXPECT_EQ(console->SessionCount(), 2u);
 }
 
 }  // namespace

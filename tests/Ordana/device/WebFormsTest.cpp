@@ -17,17 +17,17 @@ const char* kR720WebProfile =
 class WebSessionTimeoutForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    device.start("127.0.0.1", 0);
-    address = "127.0.0.1:" + std::to_string(device.webPort());
+    device.Start("127.0.0.1", 0);
+    address = "127.0.0.1:" + std::to_string(device.WebPort());
   }
-  devsim::ConsoleServer device{devsim::DeviceProfile::parse(kR720WebProfile, "test")};
+  devsim::ConsoleServer device{devsim::DeviceProfile::Parse(kR720WebProfile, "test")};
   std::string address;
 };
 
 TEST_F(WebSessionTimeoutForm, PostsTheFormWithBasicCredentialsToTheGivenAddress) {
   EXPECT_TRUE(WebSetSessionTimeout(address, "admin", "6381", 5));
 
-  const auto requests = device.webRequests();
+  const auto requests = device.WebRequests();
   ASSERT_EQ(requests.size(), 1u);
   const auto& post = requests[0];
   EXPECT_EQ(post.method, "POST");
@@ -37,21 +37,21 @@ TEST_F(WebSessionTimeoutForm, PostsTheFormWithBasicCredentialsToTheGivenAddress)
   EXPECT_EQ(post.headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
   EXPECT_EQ(post.headers.find("Referer")->second, "http://" + address + "/systimeout.asp");
   EXPECT_NE(post.headers.find("User-Agent")->second.find("MSIE 7.0"), std::string::npos);
-  EXPECT_EQ(device.variable("web-timeout"), "yes");
+  EXPECT_EQ(device.Variable("web-timeout"), "yes");
 }
 
 TEST_F(WebSessionTimeoutForm, RefusedCredentialsArePostedTwiceAndReportedAsFailure) {
   EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "wrong", 1));
 
-  const auto requests = device.webRequests();
+  const auto requests = device.WebRequests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].status, 401);
   EXPECT_EQ(requests[1].body, "timeoutValue=1&submit-url=%2Fstatus.asp&save=Save");
-  EXPECT_EQ(device.variable("web-timeout"), "");
+  EXPECT_EQ(device.Variable("web-timeout"), "");
 }
 
 TEST_F(WebSessionTimeoutForm, ADeviceThatDoesNotAnswerIsAFailureNotAnException) {
-  device.stop();
+  device.Stop();
   EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "6381", 5));
 }
 

@@ -27,7 +27,7 @@ class DiagnosticArchive : public ::testing::Test {
 TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("VRX718S EE"));
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         const QString archives = wizard.ProgramDir() + "../archives";

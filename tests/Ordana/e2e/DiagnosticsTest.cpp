@@ -76,8 +76,8 @@ class Diagnostics : public ::testing::Test {
 
 TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   NetRig rig;
-  E2eDevice device(rig, TrainsOnlyOnT1413(rig.workDirectory()));
-  NETRIG_EXPECT_OK(rig.inPc(
+  E2eDevice device(rig, TrainsOnlyOnT1413(rig.WorkDirectory()));
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard);

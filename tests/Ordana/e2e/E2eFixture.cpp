@@ -105,9 +105,9 @@ QString TestName() {
 }  // namespace
 
 E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
-  journal_ = rig.workDirectory() + "/journal-" + address + ".txt";
-  const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
-  rig.startInDevice(
+  journal_ = rig.WorkDirectory() + "/journal-" + address + ".txt";
+  const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
+  rig.StartInDevice(
       {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
       log);
   for (int i = 0; i < 200 && Slurp(log).find("listening") == std::string::npos; ++i)
@@ -397,5 +397,5 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 }
 
 std::string E2ePcState(const NetRig& rig) {
-  return rig.ipInPc({"-4", "addr", "show"}) + rig.pcRoutesAndNeighbours();
+  return rig.IpInPc({"-4", "addr", "show"}) + rig.PcRoutesAndNeighbours();
 }

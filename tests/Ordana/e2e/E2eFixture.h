@@ -4,7 +4,7 @@
 //
 //     NetRig rig;
 //     E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the rig
-//     NETRIG_EXPECT_OK(rig.inPc([&] {
+//     NETRIG_EXPECT_OK(rig.InPc([&] {
 //       E2eWizard wizard;                   // a private program folder, registry and Pelix host
 //       dir wizard.Start();                     // first activation: step 401 wizard.Next(); //
 //       presses NEXT through the main window's buttons ASSERT_TRUE(wizard.WaitForPage(1002));

@@ -21,7 +21,7 @@ class FirmwareUpdate : public ::testing::Test {
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5300-old-firmware"));
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");

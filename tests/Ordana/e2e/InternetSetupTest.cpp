@@ -20,7 +20,7 @@ namespace {
 // the checks on that page, the exit, and the clean-exit mark.
 void RunSetUp(NetRig& rig, const QString& password, int32_t endStep, const char* shot,
               const std::function<void(E2eWizard&)>& checks) {
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard);

@@ -45,7 +45,7 @@ class ManualChannels : public ::testing::Test {
 TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheProvider(wizard);

@@ -49,7 +49,7 @@ void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets
 TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
   NetRig rig;
   E2eDevice device(rig, DEVSIM_PROFILE_DIR "/r5300-locked.profile");
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);
@@ -75,7 +75,7 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
 TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5302W"));
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);
@@ -108,7 +108,7 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5320W"));
   const std::string key = "Wifi$ecret-42";
-  NETRIG_EXPECT_OK(rig.inPc(
+  NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);

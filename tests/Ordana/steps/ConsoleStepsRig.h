@@ -20,7 +20,7 @@
 // The generated console of a sample model.
 inline devsim::DeviceProfile ModelProfile(std::string model) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  return devsim::DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model +
+  return devsim::DeviceProfile::Load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model +
                                      ".profile");
 }
 
@@ -42,10 +42,10 @@ struct ConsoleStepsRig : SampleStoresRig {
     commands = std::make_unique<TComList>(Setup(), *devices, *providers);
     ComList = commands.get();
     telnet2 = std::make_unique<TTelnet2>(Setup(), 20000);
-    telnet2->SetPort(console.port());
+    telnet2->SetPort(console.Port());
     Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
-    telnet3->SetPort(console.port());
+    telnet3->SetPort(console.Port());
     Telnet3R = telnet3.get();
     ::Setup = &Setup();
     Services().writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };

@@ -68,9 +68,9 @@ TEST_P(SetDevicePass, SendsTheModelsLinesAndTheRecordFollowsTheDevice) {
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(rig.device.Password, "Neo42");
-  EXPECT_EQ(rig.console.password(), "Neo42");
+  EXPECT_EQ(rig.console.Password(), "Neo42");
   // The device reads on a thread of its own: the last line may still be on its way.
-  rig.console.journal().waitFor(GetParam().lines.back() + "\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor(GetParam().lines.back() + "\r", std::chrono::seconds(2));
   std::vector<std::string> lines = ConsoleLines(rig.console, 1);
   const auto loggedIn = std::find(lines.begin(), lines.end(), "6381");
   ASSERT_NE(loggedIn, lines.end());
@@ -97,13 +97,13 @@ TEST(SetDevicePass, ARefusedNewPasswordSendsNothing) {
   rig.Setup().NewDevicePasswordRepeat = "ab 12";
   const StepRun run = rig.Run("algoritm_set_device_pass", kSetOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceLoginPassError"));
-  EXPECT_EQ(rig.console.journal().received(), "");
+  EXPECT_EQ(rig.console.Journal().Received(), "");
   EXPECT_EQ(rig.device.Password, "6381");
 }
 
 TEST(SetDevicePass, AnUnreachableDeviceKeepsItsPasswordAndTheStepFails) {
   ConsoleStepsRig rig("R-5300", ModelProfile("R-5300"));
-  rig.console.stop();
+  rig.console.Stop();
   rig.Setup().NewDevicePassword = rig.Setup().NewDevicePasswordRepeat = "Neo42";
   const StepRun run = rig.Run("algoritm_set_device_pass", kSetOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceLoginPassError"));
@@ -111,7 +111,7 @@ TEST(SetDevicePass, AnUnreachableDeviceKeepsItsPasswordAndTheStepFails) {
 }
 
 TEST(SetDevicePass, ADeviceThatDropsBothSendsKeepsItsPasswordAndTheStepFails) {
-  ConsoleStepsRig rig("R-5300", devsim::DeviceProfile::parse(R"(
+  ConsoleStepsRig rig("R-5300", devsim::DeviceProfile::Parse(R"(
 [device]
 login-style = menu
 [command sys password *]
@@ -123,8 +123,8 @@ action = close
   const StepRun run = rig.Run("algoritm_set_device_pass", kSetOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceLoginPassError"));
   EXPECT_EQ(rig.device.Password, "6381");
-  EXPECT_EQ(rig.console.password(), "6381");
-  const std::string all = rig.console.journal().received();
+  EXPECT_EQ(rig.console.Password(), "6381");
+  const std::string all = rig.console.Journal().Received();
   std::size_t sends = 0;
   for (auto at = all.find("sys password Neo42"); at != std::string::npos;
        at = all.find("sys password Neo42", at + 1))
@@ -253,14 +253,14 @@ TEST(DevicePassPage, BothEntriesReachTheStateMaskedAndAtMost15Characters) {
 // the new password is set over a login with it.
 TEST(LockedDevice, ThePasswordTypedOnThePageLogsInToSetTheNewOne) {
   ConsoleStepsRig rig("R-5300",
-                      devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300-locked.profile"));
+                      devsim::DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300-locked.profile"));
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);
   page->edPassword->setText("Lock3d");
   rig.Setup().NewDevicePassword = rig.Setup().NewDevicePasswordRepeat = "Neo42";
   const StepRun run = rig.Run("algoritm_set_device_pass", kSetOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(rig.console.password(), "Neo42");
+  EXPECT_EQ(rig.console.Password(), "Neo42");
   EXPECT_EQ(rig.device.Password, "Neo42");
   EXPECT_EQ(rig.LogText().find("Lock3d"), std::string::npos) << rig.LogText();
 }

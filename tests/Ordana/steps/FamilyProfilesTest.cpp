@@ -82,11 +82,11 @@ StepFamily ProbeFamily(uint16_t port) {
 }
 
 devsim::DeviceProfile SampleRouter() {
-  return devsim::DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile");
+  return devsim::DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile");
 }
 
 devsim::DeviceProfile PasswordOnlyGateway() {
-  return devsim::DeviceProfile::parse(R"(
+  return devsim::DeviceProfile::Parse(R"(
 [device]
 login-style = password-only
 prompt = "R-5301VL> "
@@ -118,7 +118,7 @@ TEST_P(ModelCheckOverDialects, OutcomeWaitsAndConsoleLines) {
   const DialectCase& c = GetParam();
   StepRig rig;
   devsim::ConsoleServer& device = rig.AddDevice(c.profile());
-  rig.UseStandIns(ProbeFamily(device.port()));
+  rig.UseStandIns(ProbeFamily(device.Port()));
   rig.Setup().Model = c.model;
 
   const StepRun run =
@@ -127,7 +127,7 @@ TEST_P(ModelCheckOverDialects, OutcomeWaitsAndConsoleLines) {
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, c.outcome);
   EXPECT_EQ(run.waits, std::vector<int>{500});
-  EXPECT_TRUE(device.journal().waitFor(c.lines.back(), std::chrono::seconds(5)));
+  EXPECT_TRUE(device.Journal().WaitFor(c.lines.back(), std::chrono::seconds(5)));
   EXPECT_EQ(ConsoleLines(device, 1), c.lines);
   EXPECT_TRUE(rig.View().progressBuilt) << "the action's frame ran";
 }

@@ -68,11 +68,11 @@ class FirmwareSteps : public ::testing::Test {
   // A device of the generated profile, its console and FTP side on free ports.
   devsim::ConsoleServer& StartDevice(const std::string& profileName) {
     devsim::DeviceProfile profile =
-        devsim::DeviceProfile::load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
+        devsim::DeviceProfile::Load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
     profile.rebootTimeMs = 300;
     devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
-    session->SetPort(device.port());
-    const std::uint16_t ftpPort = device.ftpPort();
+    session->SetPort(device.Port());
+    const std::uint16_t ftpPort = device.FtpPort();
     ftp->MapPort = [ftpPort](std::uint16_t port) {
       return port == 21 ? ftpPort : std::uint16_t(1);
     };
@@ -186,10 +186,10 @@ TEST_F(FirmwareSteps, TheParametersAreReadAndTheSessionStaysOpenForTheSetUp) {
   EXPECT_EQ(rig.Setup().RomFileVersion, "1A");
   EXPECT_EQ(rig.Setup().RomFileChecksum, "1a2b");
   EXPECT_EQ(rig.Setup().RasChecksum, "3c4d");
-  EXPECT_EQ(device.sessionCount(), 1u);
+  EXPECT_EQ(device.SessionCount(), 1u);
   std::string reply;
   EXPECT_TRUE(session->SendCommand("sys stdio", reply)) << "the set-up goes on in the same session";
-  EXPECT_EQ(device.sessionCount(), 1u);
+  EXPECT_EQ(device.SessionCount(), 1u);
 }
 
 TEST_F(FirmwareSteps, ADeviceThatRefusesTheLoginGivesNoParameters) {
@@ -212,8 +212,8 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
   EXPECT_EQ(update.error, "");
   EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
-  EXPECT_EQ(device.ftpUploads(), std::vector<std::string>{"ras"});
-  EXPECT_EQ(device.bootCount(), 1u);
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(device.BootCount(), 1u);
   EXPECT_EQ(update.waits, (std::vector<int>{2000, 20000}))
       << "the completion login, then the restart";
   EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
@@ -243,8 +243,8 @@ TEST_P(FirmwareUploadFailure, EndsTheUpdateWithItsFailureOutcome) {
   const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
   EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
   EXPECT_FALSE(update.awaiting);
-  EXPECT_TRUE(device.ftpUploads().empty());
-  EXPECT_EQ(device.variable("firmware"), kOld);
+  EXPECT_TRUE(device.FtpUploads().empty());
+  EXPECT_EQ(device.Variable("firmware"), kOld);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadFailure,

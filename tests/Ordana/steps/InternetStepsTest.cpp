@@ -42,9 +42,9 @@ struct SetupRig : SampleStoresRig {
     ComList = commands.get();
     channels = std::make_unique<TXMLChannel>(Setup(), *providers);
     XMLChannel = channels.get();
-    console = &AddDevice(devsim::DeviceProfile::parse(
+    console = &AddDevice(devsim::DeviceProfile::Parse(
         "[device]\nlogin-style = login-password\n" + extraProfile + "\n[command *]\nreply = OK\n"));
-    session.SetPort(console->port());
+    session.SetPort(console->Port());
     Telnet3R = &session;
     Setup().ChannelLogin = "alice";
     Setup().ChannelPassword = "Pa55-word";
@@ -57,11 +57,11 @@ struct SetupRig : SampleStoresRig {
   // Every line the console received, over all sessions.
   std::vector<std::string> Lines() {
     // The console journals on its own thread: the session's last line may still be on its way.
-    console->journal().waitFor("exit\r", std::chrono::seconds(2));
+    console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
     std::vector<std::string> all;
     for (unsigned s = 1;; ++s) {
       const std::vector<std::string> lines = ConsoleLines(*console, s);
-      if (lines.empty() && console->journal().received(s).empty()) break;
+      if (lines.empty() && console->Journal().Received(s).empty()) break;
       all.insert(all.end(), lines.begin(), lines.end());
     }
     return all;
@@ -129,7 +129,7 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
   EXPECT_EQ(rig.Run("algoritm_device_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("ASetInternetSettings"));
   // The device reads on a thread of its own: the exit line may still be on its way.
-  rig.console->journal().waitFor("exit\r", std::chrono::seconds(2));
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
   ASSERT_GE(lines.size(), tail.size());
@@ -147,7 +147,7 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
-  rig.console->journal().waitFor("exit\r", std::chrono::seconds(2));
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
   const std::vector<std::string> lines = rig.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
       << "no script line is sent";
@@ -158,7 +158,7 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
 
 TEST(DeviceSetup, ADeviceThatDoesNotAnswerGivesDeviceNotResponse) {
   SetupRig rig;
-  rig.console->stop();
+  rig.console->Stop();
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
 }
@@ -174,9 +174,9 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
 TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   SampleStoresRig rig("R-5300");
   devsim::ConsoleServer& console = rig.AddDevice(
-      devsim::DeviceProfile::parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
+      devsim::DeviceProfile::Parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
   TTelnet2 session(rig.Setup(), 1500);
-  session.SetPort(console.port());
+  session.SetPort(console.Port());
   bool finished = false;
   session.OnFinish = [&finished] { finished = true; };
   bool disconnectedHandler = false;
@@ -187,7 +187,7 @@ TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   const StepRun run = rig.Run("algoritm_device_search", {"Next"});
   Telnet2 = nullptr;
   EXPECT_EQ(run.outcome, std::nullopt);
-  EXPECT_TRUE(console.journal().waitFor("sys quit\r", std::chrono::seconds(5)));
+  EXPECT_TRUE(console.Journal().WaitFor("sys quit\r", std::chrono::seconds(5)));
   EXPECT_FALSE(session.Connected());
   EXPECT_FALSE(disconnectedHandler) << "an earlier step's handler does not run for this close";
 }

@@ -103,7 +103,7 @@ void StepRig::UseStandIns(const StepFamily& family) {
 
 devsim::ConsoleServer& StepRig::AddDevice(devsim::DeviceProfile profile) {
   devices_.push_back(std::make_unique<devsim::ConsoleServer>(std::move(profile)));
-  devices_.back()->start();
+  devices_.back()->Start();
   return *devices_.back();
 }
 
@@ -142,7 +142,7 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
 }
 
 std::vector<std::string> ConsoleLines(const devsim::ConsoleServer& device, unsigned session) {
-  const std::string bytes = device.journal().received(session);
+  const std::string bytes = device.Journal().Received(session);
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

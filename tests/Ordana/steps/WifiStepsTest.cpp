@@ -36,10 +36,10 @@ TEST(SetWlanOff, SendsTheModelsLinesAndNamesNextOnceTheyAreDone) {
   ASSERT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_FALSE(rig.telnet2->CommandsPending()) << "named before the lines were sent";
   EXPECT_TRUE(rig.Setup().WlanOff);
-  rig.console.journal().waitFor("wlan save\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(2));
   EXPECT_EQ(ConsoleLines(rig.console, 1),
             (std::vector<std::string>{"6381", "24", "8", "wlan active 0", "wlan save"}));
-  EXPECT_EQ(rig.console.variable("wlan"), "Off");
+  EXPECT_EQ(rig.console.Variable("wlan"), "Off");
 }
 
 // An earlier action's handlers never see the next action's session events.
@@ -62,13 +62,13 @@ TEST(SetWlanOff, EveryActionStartsWithoutTheSessionEventsOfTheOneBefore) {
 
 TEST(SetWlanOff, ADeviceThatCannotBeReachedIsReportedAsSuch) {
   ConsoleStepsRig rig("R-5302W", ModelProfile("R-5302W"));
-  rig.console.stop();
+  rig.console.Stop();
   const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
 }
 
 TEST(SetWlanOff, ADeviceThatDropsTheSessionIsReportedAsSuch) {
-  ConsoleStepsRig rig("R-5302W", devsim::DeviceProfile::parse(R"(
+  ConsoleStepsRig rig("R-5302W", devsim::DeviceProfile::Parse(R"(
 [device]
 login-style = menu
 [command wlan active 0]
@@ -84,7 +84,7 @@ TEST(SetWlanOff, ADeviceThatNeedsAFirmwareUpdateGetsNothing) {
   const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_TRUE(rig.Setup().WlanOff);
-  EXPECT_EQ(rig.console.journal().received(), "");
+  EXPECT_EQ(rig.console.Journal().Received(), "");
 }
 
 TEST(WlanPage, TheBoxShowsAndStoresTheChoice) {

@@ -38,14 +38,14 @@ struct ISample : IDispatch {
 class Sample final : public ComObject<Sample, DispatchImpl<Sample, ISample>,
                                       SingleConnectionPointContainer<DIID_SampleEvents>> {
  public:
-  static std::span<const DispatchEntry> dispatchTable() {
+  static std::span<const DispatchEntry> DispatchTable() {
     static const DispatchEntry table[] = {
-        dispatchMethod<&ISample::Join>(1, u"Join"),
-        dispatchMethod<&ISample::Count>(2, u"Count"),
-        dispatchGet<&ISample::get_Port>(3, u"Port"),
-        dispatchPut<&ISample::put_Port>(3, u"Port"),
-        dispatchGet<&ISample::get_Enabled>(4, u"Enabled"),
-        dispatchMethod<&ISample::Swap>(5, u"Swap"),
+        DispatchMethod<&ISample::Join>(1, u"Join"),
+        DispatchMethod<&ISample::Count>(2, u"Count"),
+        DispatchGet<&ISample::get_Port>(3, u"Port"),
+        DispatchPut<&ISample::put_Port>(3, u"Port"),
+        DispatchGet<&ISample::get_Enabled>(4, u"Enabled"),
+        DispatchMethod<&ISample::Swap>(5, u"Swap"),
     };
     return table;
   }
@@ -54,8 +54,8 @@ class Sample final : public ComObject<Sample, DispatchImpl<Sample, ISample>,
   HRESULT Join(BSTR left, std::uint32_t count, BSTR* joined,
                std::uint32_t* length) noexcept override {
     std::u16string text;
-    for (std::uint32_t i = 0; i < count; ++i) text += bstrView(left);
-    if (joined) *joined = allocBstr(text);
+    for (std::uint32_t i = 0; i < count; ++i) text += BstrView(left);
+    if (joined) *joined = AllocBstr(text);
     if (length) *length = static_cast<std::uint32_t>(text.size());
     return S_OK;
   }
@@ -85,7 +85,7 @@ class Sample final : public ComObject<Sample, DispatchImpl<Sample, ISample>,
   std::uint16_t port = 23;
 };
 
-HRESULT invoke(IDispatch* object, DISPID id, std::uint16_t flags,
+HRESULT Invoke(IDispatch* object, DISPID id, std::uint16_t flags,
                std::vector<VARIANT> argsLastFirst, VARIANT* result = nullptr, bool namedPut = false,
                std::uint32_t* argumentError = nullptr) {
   DISPID put = DISPID_PROPERTYPUT;
@@ -98,18 +98,18 @@ HRESULT invoke(IDispatch* object, DISPID id, std::uint16_t flags,
 }  // namespace
 
 TEST(ComObject, AnswersItsInterfacesWithOneIdentityAndCountsReferences) {
-  const long before = moduleLockCount();
-  auto object = ComPtr<Sample>::adopt(Sample::create());
-  EXPECT_EQ(moduleLockCount(), before + 1);
+  const long before = ModuleLockCount();
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
+  EXPECT_EQ(ModuleLockCount(), before + 1);
 
-  auto viaDispatch = object.query<IDispatch>();
-  auto viaSample = object.query<ISample>();
-  auto viaContainer = object.query<IConnectionPointContainer>();
+  auto viaDispatch = object.Query<IDispatch>();
+  auto viaSample = object.Query<ISample>();
+  auto viaContainer = object.Query<IConnectionPointContainer>();
   ASSERT_TRUE(viaDispatch && viaSample && viaContainer);
-  auto identityA = viaDispatch.query<IUnknown>();
-  auto identityB = viaContainer.query<IUnknown>();
+  auto identityA = viaDispatch.Query<IUnknown>();
+  auto identityB = viaContainer.Query<IUnknown>();
   EXPECT_EQ(identityA.get(), identityB.get());
-  EXPECT_FALSE(object.query<IClassFactory>());
+  EXPECT_FALSE(object.Query<IClassFactory>());
 
   void* none = reinterpret_cast<void*>(1);
   EXPECT_EQ(object->QueryInterface(IID_IConnectionPoint, &none), E_NOINTERFACE);
@@ -121,29 +121,29 @@ TEST(ComObject, AnswersItsInterfacesWithOneIdentityAndCountsReferences) {
   identityA.reset();
   identityB.reset();
   object.reset();
-  EXPECT_EQ(moduleLockCount(), before);
+  EXPECT_EQ(ModuleLockCount(), before);
 }
 
 TEST(ComClassFactory, CreatesObjectsAndRefusesAggregation) {
-  auto factory = ComPtr<ClassFactory>::adopt(ClassFactory::create(&createObject<Sample>));
+  auto factory = ComPtr<ClassFactory>::Adopt(ClassFactory::Create(&CreateObject<Sample>));
   ComPtr<ISample> sample;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISample, sample.putVoid()), S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISample, sample.PutVoid()), S_OK);
   ASSERT_TRUE(sample);
-  ComPtr<IUnknown> outer = sample.query<IUnknown>();
+  ComPtr<IUnknown> outer = sample.Query<IUnknown>();
   ComPtr<IUnknown> aggregated;
-  EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IUnknown, aggregated.putVoid()),
+  EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IUnknown, aggregated.PutVoid()),
             CLASS_E_NOAGGREGATION);
   EXPECT_FALSE(aggregated);
 
-  const long before = moduleLockCount();
+  const long before = ModuleLockCount();
   factory->LockServer(1);
-  EXPECT_EQ(moduleLockCount(), before + 1);
+  EXPECT_EQ(ModuleLockCount(), before + 1);
   factory->LockServer(0);
-  EXPECT_EQ(moduleLockCount(), before);
+  EXPECT_EQ(ModuleLockCount(), before);
 }
 
 TEST(ComDispatch, FindsMembersByNameIgnoringCase) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
   char16_t name[] = u"pORT";
   char16_t* names[] = {name};
   DISPID id = 0;
@@ -157,16 +157,16 @@ TEST(ComDispatch, FindsMembersByNameIgnoringCase) {
 }
 
 TEST(ComDispatch, PassesArgumentsLastFirstAndFillsOutParametersAndTheReturnValue) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
   Bstr left(u"ab");
   BSTR joined = nullptr;
   Variant result;
   // Join(left, 3, &joined) with the length as return value.
-  ASSERT_EQ(invoke(object.get(), 1, DISPATCH_METHOD,
-                   {variantByRef(VT_BSTR, &joined), variantUI4(3), variantBstr(left.get())},
+  ASSERT_EQ(Invoke(object.get(), 1, DISPATCH_METHOD,
+                   {VariantByRef(VT_BSTR, &joined), VariantUI4(3), VariantBstr(left.get())},
                    result.get()),
             S_OK);
-  EXPECT_EQ(bstrView(joined), u"ababab");
+  EXPECT_EQ(BstrView(joined), u"ababab");
   EXPECT_EQ(result->vt, VT_UI4);
   EXPECT_EQ(result->ulVal, 6u);
   SysFreeString(joined);
@@ -175,67 +175,67 @@ TEST(ComDispatch, PassesArgumentsLastFirstAndFillsOutParametersAndTheReturnValue
   std::uint32_t length = 0;
   BSTR second = nullptr;
   Bstr text(u"x");
-  ASSERT_EQ(invoke(object.get(), 1, DISPATCH_METHOD,
-                   {variantByRef(VT_UI4, &length), variantByRef(VT_BSTR, &second), variantI4(2),
-                    variantBstr(text.get())}),
+  ASSERT_EQ(Invoke(object.get(), 1, DISPATCH_METHOD,
+                   {VariantByRef(VT_UI4, &length), VariantByRef(VT_BSTR, &second), VariantI4(2),
+                    VariantBstr(text.get())}),
             S_OK);
   EXPECT_EQ(length, 2u);
-  EXPECT_EQ(bstrView(second), u"xx");
+  EXPECT_EQ(BstrView(second), u"xx");
   SysFreeString(second);
 }
 
 TEST(ComDispatch, ReadsAndWritesPropertiesWithTheNamedPutArgument) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
-  EXPECT_EQ(invoke(object.get(), 3, DISPATCH_PROPERTYPUT, {variantUI2(2323)}, nullptr, true), S_OK);
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
+  EXPECT_EQ(Invoke(object.get(), 3, DISPATCH_PROPERTYPUT, {VariantUI2(2323)}, nullptr, true), S_OK);
   EXPECT_EQ(object->port, 2323);
-  EXPECT_EQ(invoke(object.get(), 3, DISPATCH_PROPERTYPUT, {variantUI2(1)}, nullptr, false),
+  EXPECT_EQ(Invoke(object.get(), 3, DISPATCH_PROPERTYPUT, {VariantUI2(1)}, nullptr, false),
             DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(object->port, 2323);
 
   Variant port;
-  EXPECT_EQ(invoke(object.get(), 3, DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, port.get()), S_OK);
+  EXPECT_EQ(Invoke(object.get(), 3, DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, port.get()), S_OK);
   EXPECT_EQ(port->vt, VT_UI2);
   EXPECT_EQ(port->uiVal, 2323);
 
   Variant enabled;
-  EXPECT_EQ(invoke(object.get(), 4, DISPATCH_PROPERTYGET, {}, enabled.get()), S_OK);
+  EXPECT_EQ(Invoke(object.get(), 4, DISPATCH_PROPERTYGET, {}, enabled.get()), S_OK);
   EXPECT_EQ(enabled->vt, VT_BOOL);
   EXPECT_EQ(enabled->boolVal, VARIANT_TRUE);
 }
 
 TEST(ComDispatch, ReplacesAnInOutText) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
   BSTR text = SysAllocString(u"old");
-  EXPECT_EQ(invoke(object.get(), 5, DISPATCH_METHOD, {variantByRef(VT_BSTR, &text)}), S_OK);
-  EXPECT_EQ(bstrView(text), u"swapped");
+  EXPECT_EQ(Invoke(object.get(), 5, DISPATCH_METHOD, {VariantByRef(VT_BSTR, &text)}), S_OK);
+  EXPECT_EQ(BstrView(text), u"swapped");
   SysFreeString(text);
 }
 
 TEST(ComDispatch, RefusesBadCalls) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
   std::uint32_t argumentError = 99;
   Bstr text(u"t");
   // The count given by value where a by-reference out-parameter is expected.
   EXPECT_EQ(
-      invoke(object.get(), 2, DISPATCH_METHOD, {variantUI4(1)}, nullptr, false, &argumentError),
+      Invoke(object.get(), 2, DISPATCH_METHOD, {VariantUI4(1)}, nullptr, false, &argumentError),
       DISP_E_TYPEMISMATCH);
   EXPECT_EQ(argumentError, 0u);
   EXPECT_EQ(object->calls, 0u);
   // A text where the count belongs (second argument, index 1 counted from the last).
   EXPECT_EQ(
-      invoke(object.get(), 1, DISPATCH_METHOD, {variantBstr(text.get()), variantBstr(text.get())},
+      Invoke(object.get(), 1, DISPATCH_METHOD, {VariantBstr(text.get()), VariantBstr(text.get())},
              nullptr, false, &argumentError),
       DISP_E_BADPARAMCOUNT);
-  EXPECT_EQ(invoke(object.get(), 1, DISPATCH_METHOD,
-                   {variantUI4(0), variantBstr(text.get()), variantBstr(text.get())}, nullptr,
+  EXPECT_EQ(Invoke(object.get(), 1, DISPATCH_METHOD,
+                   {VariantUI4(0), VariantBstr(text.get()), VariantBstr(text.get())}, nullptr,
                    false, &argumentError),
             DISP_E_TYPEMISMATCH);
   EXPECT_EQ(argumentError, 1u);
-  EXPECT_EQ(invoke(object.get(), 1, DISPATCH_METHOD,
-                   {variantUI4(0), variantI4(-1), variantBstr(text.get())}),
+  EXPECT_EQ(Invoke(object.get(), 1, DISPATCH_METHOD,
+                   {VariantUI4(0), VariantI4(-1), VariantBstr(text.get())}),
             DISP_E_OVERFLOW);
-  EXPECT_EQ(invoke(object.get(), 77, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(invoke(object.get(), 4, DISPATCH_PROPERTYPUT, {variantBool(true)}, nullptr, true),
+  EXPECT_EQ(Invoke(object.get(), 77, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(Invoke(object.get(), 4, DISPATCH_PROPERTYPUT, {VariantBool(true)}, nullptr, true),
             DISP_E_MEMBERNOTFOUND);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   EXPECT_EQ(object->Invoke(2, IID_ISample, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
@@ -243,57 +243,57 @@ TEST(ComDispatch, RefusesBadCalls) {
 }
 
 TEST(ComConnectionPoint, FiresToEverySinkInOrderAndStopsAfterUnadvise) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
-  auto container = object.query<IConnectionPointContainer>();
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
+  auto container = object.Query<IConnectionPointContainer>();
   ComPtr<IConnectionPoint> point;
-  ASSERT_EQ(container->FindConnectionPoint(DIID_SampleEvents, point.put()), S_OK);
+  ASSERT_EQ(container->FindConnectionPoint(DIID_SampleEvents, point.Put()), S_OK);
   ComPtr<IConnectionPoint> none;
-  EXPECT_EQ(container->FindConnectionPoint(IID_ISample, none.put()), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(container->FindConnectionPoint(IID_ISample, none.Put()), CONNECT_E_NOCONNECTION);
   IID eventIid{};
   point->GetConnectionInterface(&eventIid);
   EXPECT_EQ(eventIid, DIID_SampleEvents);
 
   std::vector<std::string> calls;
-  auto first = ComPtr<DispatchSink>::adopt(DispatchSink::create(DIID_SampleEvents));
-  auto second = ComPtr<DispatchSink>::adopt(DispatchSink::create(DIID_SampleEvents));
+  auto first = ComPtr<DispatchSink>::Adopt(DispatchSink::Create(DIID_SampleEvents));
+  auto second = ComPtr<DispatchSink>::Adopt(DispatchSink::Create(DIID_SampleEvents));
   std::uint32_t firstCookie = 0, secondCookie = 0;
-  first->on(1, [&] { calls.push_back("first"); });
+  first->On(1, [&] { calls.push_back("first"); });
   // The second sink unadvises itself while it is being called; the firing is not disturbed.
-  second->on(1, [&] {
+  second->On(1, [&] {
     calls.push_back("second");
     point->Unadvise(secondCookie);
   });
-  ASSERT_EQ(point->Advise(first.query<IUnknown>().get(), &firstCookie), S_OK);
-  ASSERT_EQ(point->Advise(second.query<IUnknown>().get(), &secondCookie), S_OK);
+  ASSERT_EQ(point->Advise(first.Query<IUnknown>().get(), &firstCookie), S_OK);
+  ASSERT_EQ(point->Advise(second.Query<IUnknown>().get(), &secondCookie), S_OK);
   EXPECT_NE(firstCookie, 0u);
   EXPECT_NE(firstCookie, secondCookie);
 
-  object->connectionPoint().fire(1);
-  object->connectionPoint().fire(2);  // no handler: ignored
-  object->connectionPoint().fire(1);
+  object->ConnectionPoint().Fire(1);
+  object->ConnectionPoint().Fire(2);  // no handler: ignored
+  object->ConnectionPoint().Fire(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
 
   EXPECT_EQ(point->Unadvise(firstCookie), S_OK);
   EXPECT_EQ(point->Unadvise(firstCookie), CONNECT_E_NOCONNECTION);
   EXPECT_EQ(point->Unadvise(0), CONNECT_E_NOCONNECTION);
-  object->connectionPoint().fire(1);
+  object->ConnectionPoint().Fire(1);
   EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST(ComConnectionPoint, EventConnectionAdvisesAndUnadvisesWithItsScope) {
-  auto object = ComPtr<Sample>::adopt(Sample::create());
-  auto sink = ComPtr<DispatchSink>::adopt(DispatchSink::create(DIID_SampleEvents));
+  auto object = ComPtr<Sample>::Adopt(Sample::Create());
+  auto sink = ComPtr<DispatchSink>::Adopt(DispatchSink::Create(DIID_SampleEvents));
   int progress = 0;
-  sink->on(1, [&] { ++progress; });
+  sink->On(1, [&] { ++progress; });
   {
     EventConnection connection;
-    ASSERT_EQ(connection.connect(object.query<IUnknown>().get(), DIID_SampleEvents,
-                                 sink.query<IUnknown>().get()),
+    ASSERT_EQ(connection.Connect(object.Query<IUnknown>().get(), DIID_SampleEvents,
+                                 sink.Query<IUnknown>().get()),
               S_OK);
-    EXPECT_EQ(object->connectionPoint().connectionCount(), 1u);
-    object->connectionPoint().fire(1);
+    EXPECT_EQ(object->ConnectionPoint().ConnectionCount(), 1u);
+    object->ConnectionPoint().Fire(1);
   }
-  EXPECT_EQ(object->connectionPoint().connectionCount(), 0u);
-  object->connectionPoint().fire(1);
+  EXPECT_EQ(object->ConnectionPoint().ConnectionCount(), 0u);
+  object->ConnectionPoint().Fire(1);
   EXPECT_EQ(progress, 1);
 }

@@ -1,2 +1,2 @@
 // A shared library that exports none of the server entry points.
-extern "C" int plainLibraryAnswer() { return 42; }
+extern "C" int PlainLibraryAnswer() { return 42; }

@@ -34,7 +34,7 @@ class ComRuntime : public ::testing::Test {
     CoUninitialize();
     ::unsetenv("ROUTELYNX_REGISTRY");
   }
-  void write(const std::string& key, const std::string& value) {
+  void Write(const std::string& key, const std::string& value) {
     platform::win::Registry(registry.Path())
         .Open(platform::win::Hive::ClassesRoot, key, true)
         ->WriteString("", value);
@@ -43,7 +43,7 @@ class ComRuntime : public ::testing::Test {
   TempFolder registry;
 };
 
-int runTool(const std::string& arguments) {
+int RunTool(const std::string& arguments) {
   std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -55,12 +55,12 @@ TEST(ComThreadInitialisation, CountsPerThread) {
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
   bool otherThreadInitialised = true;
-  std::thread([&] { otherThreadInitialised = isThreadInitialized(); }).join();
+  std::thread([&] { otherThreadInitialised = IsThreadInitialized(); }).join();
   EXPECT_FALSE(otherThreadInitialised);
   CoUninitialize();
-  EXPECT_TRUE(isThreadInitialized());
+  EXPECT_TRUE(IsThreadInitialized());
   CoUninitialize();
-  EXPECT_FALSE(isThreadInitialized());
+  EXPECT_FALSE(IsThreadInitialized());
 }
 
 TEST_F(ComRuntime, CreationNeedsAnInitialisedThread) {
@@ -73,8 +73,8 @@ TEST_F(ComRuntime, CreationNeedsAnInitialisedThread) {
 }
 
 TEST_F(ComRuntime, ResolvesProgIdsDirectlyAndThroughCurVer) {
-  write("Sample.Thing.1\\CLSID", "{0A0B0C0D-1111-2222-0102-030405060708}");
-  write("Sample.Thing\\CurVer", "Sample.Thing.1");
+  Write("Sample.Thing.1\\CLSID", "{0A0B0C0D-1111-2222-0102-030405060708}");
+  Write("Sample.Thing\\CurVer", "Sample.Thing.1");
   CLSID clsid{};
   EXPECT_EQ(CLSIDFromProgID(u"Sample.Thing.1", &clsid), S_OK);
   EXPECT_EQ(clsid, kClass);
@@ -91,37 +91,37 @@ TEST_F(ComRuntime, RefusesUnregisteredClassesAndUntrustedServerFiles) {
             REGDB_E_CLASSNOTREG);
 
   const std::string key = "CLSID\\{0A0B0C0D-1111-2222-0102-030405060708}\\InprocServer32";
-  write(key, "relative/Server.so");
+  Write(key, "relative/Server.so");
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), E_ACCESSDENIED);
 
   // A server file that others may change is never loaded.
   std::string writable = (registry.Path() / "Server.so").string();
   WriteText(writable, "not a library");
   ::chmod(writable.c_str(), 0666);
-  write(key, writable);
+  Write(key, writable);
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), E_ACCESSDENIED);
 
   ::chmod(writable.c_str(), 0644);
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), CO_E_DLLNOTFOUND);
 
-  write(key, PLAIN_LIBRARY_PATH);
+  Write(key, PLAIN_LIBRARY_PATH);
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), CO_E_ERRORINDLL);
   EXPECT_EQ(object, nullptr);
 }
 
 TEST_F(ComRuntime, RegistrationToolReportsItsFailuresByExitCode) {
-  EXPECT_EQ(runTool(""), 1);
-  EXPECT_EQ(runTool("/s"), 1);
-  EXPECT_EQ(runTool("/x " PLAIN_LIBRARY_PATH), 1);
-  EXPECT_EQ(runTool("/s one.so two.so"), 1);
-  EXPECT_EQ(runTool("/s " + (registry.Path() / "missing.so").string()), 3);
-  EXPECT_EQ(runTool("/s " REGSVR32_PATH), 3);  // not a library
-  EXPECT_EQ(runTool("/s " PLAIN_LIBRARY_PATH), 4);
-  EXPECT_EQ(runTool("-S -U " PLAIN_LIBRARY_PATH), 4);
+  EXPECT_EQ(RunTool(""), 1);
+  EXPECT_EQ(RunTool("/s"), 1);
+  EXPECT_EQ(RunTool("/x " PLAIN_LIBRARY_PATH), 1);
+  EXPECT_EQ(RunTool("/s one.so two.so"), 1);
+  EXPECT_EQ(RunTool("/s " + (registry.Path() / "missing.so").string()), 3);
+  EXPECT_EQ(RunTool("/s " REGSVR32_PATH), 3);  // not a library
+  EXPECT_EQ(RunTool("/s " PLAIN_LIBRARY_PATH), 4);
+  EXPECT_EQ(RunTool("-S -U " PLAIN_LIBRARY_PATH), 4);
 }
 
 // What the tool prints and its exit code, run from `folder`.
-int runToolIn(const std::string& folder, const std::string& arguments, std::string& output) {
+int RunToolIn(const std::string& folder, const std::string& arguments, std::string& output) {
   std::string command = "cd '" + folder + "' && " REGSVR32_PATH " " + arguments + " 2>&1";
   output.clear();
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -160,10 +160,10 @@ TEST_F(ComRuntime, RegistrationRefusesAFileThatCreationWouldRefuse) {
       ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
     std::string output;
-    EXPECT_EQ(runToolIn(registry.Path().string(), c.relative ? c.name : file, output), c.exitCode)
+    EXPECT_EQ(RunToolIn(registry.Path().string(), c.relative ? c.name : file, output), c.exitCode)
         << c.name;
     EXPECT_NE(output.find(c.reason), std::string::npos) << c.name << ": " << output;
     std::string reason;
-    EXPECT_EQ(isTrustedServerFile(c.relative ? c.name : file, &reason), c.exitCode != 6) << c.name;
+    EXPECT_EQ(IsTrustedServerFile(c.relative ? c.name : file, &reason), c.exitCode != 6) << c.name;
   }
 }

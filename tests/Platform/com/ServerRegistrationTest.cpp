@@ -36,7 +36,7 @@ struct stat HiveStat(const TempFolder& folder) {
 TEST(ServerRegistration, WritesEverythingAndLeavesAnUnchangedHiveAlone) {
   TempFolder folder;
   ::setenv("ROUTELYNX_REGISTRY", folder.Path().c_str(), 1);
-  ASSERT_EQ(registerServer(kServer, "/opt/sample/Sample.so"), S_OK);
+  ASSERT_EQ(RegisterServer(kServer, "/opt/sample/Sample.so"), S_OK);
   platform::win::Registry registry(folder.Path());
   const char* const keys[] = {"AppID\\{1A0B0C0D-1111-2222-0102-030405060708}",
                               "Sample.Probe\\CurVer",
@@ -52,9 +52,9 @@ TEST(ServerRegistration, WritesEverythingAndLeavesAnUnchangedHiveAlone) {
             "/opt/sample/Sample.so");
 
   const struct stat before = HiveStat(folder);
-  ASSERT_EQ(registerServer(kServer, "/opt/sample/Sample.so"), S_OK);
+  ASSERT_EQ(RegisterServer(kServer, "/opt/sample/Sample.so"), S_OK);
   EXPECT_EQ(HiveStat(folder).st_ino, before.st_ino) << "the same registration rewrote the hive";
-  ASSERT_EQ(registerServer(kServer, "/opt/other/Sample.so"), S_OK);
+  ASSERT_EQ(RegisterServer(kServer, "/opt/other/Sample.so"), S_OK);
   EXPECT_NE(HiveStat(folder).st_ino, before.st_ino);
   ::unsetenv("ROUTELYNX_REGISTRY");
 }

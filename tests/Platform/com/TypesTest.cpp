@@ -10,15 +10,15 @@ using namespace platform::com;
 
 TEST(ComGuid, ParsesAndFormatsTheBracedForm) {
   GUID guid;
-  ASSERT_TRUE(parseGuid("{b196b284-BAB4-101A-B69C-00AA00341D07}", guid));
+  ASSERT_TRUE(ParseGuid("{b196b284-BAB4-101A-B69C-00AA00341D07}", guid));
   EXPECT_EQ(guid, IID_IConnectionPointContainer);
   char text[39];
-  formatGuid(guid, text);
+  FormatGuid(guid, text);
   EXPECT_STREQ(text, "{B196B284-BAB4-101A-B69C-00AA00341D07}");
   char16_t wide[39];
-  formatGuid(IID_IDispatch, wide);
+  FormatGuid(IID_IDispatch, wide);
   GUID back;
-  ASSERT_TRUE(parseGuid(wide, back));
+  ASSERT_TRUE(ParseGuid(wide, back));
   EXPECT_EQ(back, IID_IDispatch);
 }
 
@@ -34,7 +34,7 @@ TEST(ComGuid, RefusesMalformedTextsAndKeepsTheTarget) {
   };
   for (const char* text : bad) {
     GUID guid = IID_IUnknown;
-    EXPECT_FALSE(parseGuid(text, guid)) << text;
+    EXPECT_FALSE(ParseGuid(text, guid)) << text;
     EXPECT_EQ(guid, IID_IUnknown) << text;
   }
 }
@@ -45,7 +45,7 @@ TEST(ComBstr, KeepsItsLengthAndEmbeddedZeros) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(SysStringLen(text), 3u);
   EXPECT_EQ(text[3], 0);
-  EXPECT_EQ(bstrView(text), std::u16string_view(units, 3));
+  EXPECT_EQ(BstrView(text), std::u16string_view(units, 3));
   SysFreeString(text);
   EXPECT_EQ(SysStringLen(nullptr), 0u);
   EXPECT_EQ(SysAllocString(nullptr), nullptr);
@@ -69,9 +69,9 @@ TEST(ComBstr, NarrowsTextsTheWayServersReadArguments) {
   };
   for (const Case& c : cases) {
     Bstr text(c.text);
-    EXPECT_EQ(narrowLatin1(text.get(), c.limit), c.expected) << c.limit;
+    EXPECT_EQ(NarrowLatin1(text.get(), c.limit), c.expected) << c.limit;
   }
-  EXPECT_EQ(narrowLatin1(nullptr, 3), std::string());
+  EXPECT_EQ(NarrowLatin1(nullptr, 3), std::string());
 }
 
 TEST(ComBstr, NarrowsArgumentsToUtf8WithLimitsInBytes) {
@@ -94,28 +94,28 @@ TEST(ComBstr, NarrowsArgumentsToUtf8WithLimitsInBytes) {
   };
   for (const Case& c : cases) {
     Bstr text(c.text);
-    EXPECT_EQ(narrowUtf8(text.get(), c.limit), c.expected) << c.limit;
+    EXPECT_EQ(NarrowUtf8(text.get(), c.limit), c.expected) << c.limit;
     if (c.expected) {  // what is narrowed reads back as the same text
-      EXPECT_EQ(Bstr::fromUtf8(*c.expected).view(), c.text.substr(0, c.text.find(u'\0')));
+      EXPECT_EQ(Bstr::FromUtf8(*c.expected).View(), c.text.substr(0, c.text.find(u'\0')));
     }
   }
-  EXPECT_EQ(narrowUtf8(nullptr, 3), std::string());
+  EXPECT_EQ(NarrowUtf8(nullptr, 3), std::string());
 }
 
 TEST(ComVariant, ClearFreesOwnedTextsButNotReferencedOnes) {
   Bstr kept(u"kept");
   BSTR slot = kept.get();
-  VARIANT byRef = variantByRef(VT_BSTR, &slot);
+  VARIANT byRef = VariantByRef(VT_BSTR, &slot);
   VariantClear(&byRef);
   EXPECT_EQ(byRef.vt, VT_EMPTY);
-  EXPECT_EQ(kept.view(), u"kept");
+  EXPECT_EQ(kept.View(), u"kept");
 
-  VARIANT owned = variantBstr(SysAllocString(u"owned"));
+  VARIANT owned = VariantBstr(SysAllocString(u"owned"));
   VARIANT copy;
   VariantInit(&copy);
   ASSERT_EQ(VariantCopy(&copy, &owned), S_OK);
   EXPECT_NE(copy.bstrVal, owned.bstrVal);
-  EXPECT_EQ(bstrView(copy.bstrVal), u"owned");
+  EXPECT_EQ(BstrView(copy.bstrVal), u"owned");
   VariantClear(&owned);
   VariantClear(&copy);
 }

@@ -12,7 +12,7 @@ using platform::inet::TelnetError;
 namespace {
 
 devsim::DeviceProfile Profile() {
-  return devsim::DeviceProfile::parse(R"(
+  return devsim::DeviceProfile::Parse(R"(
 [device]
 login-style = password-only
 [command show version]
@@ -36,10 +36,10 @@ QByteArray ReadUntil(QSignalSpy& data, const QByteArray& text, int ms = 5000) {
 
 class TelnetComponentTest : public testing::Test {
  protected:
-  void SetUp() override { device.start(); }
+  void SetUp() override { device.Start(); }
 
   void ConnectAndLogIn() {
-    telnet.ConnectTo("127.0.0.1", device.port());
+    telnet.ConnectTo("127.0.0.1", device.Port());
     ASSERT_TRUE(connected.wait(5000));
     ASSERT_TRUE(ReadUntil(data, "Password: ").contains("Password: "));
     telnet.Send("6381\r");
@@ -49,10 +49,10 @@ class TelnetComponentTest : public testing::Test {
 
   devsim::ConsoleServer device{Profile()};
   TelnetComponent telnet;
-  QSignalSpy connected{&telnet, &TelnetComponent::connectedToHost};
-  QSignalSpy data{&telnet, &TelnetComponent::dataIn};
-  QSignalSpy closed{&telnet, &TelnetComponent::disconnected};
-  QSignalSpy errors{&telnet, &TelnetComponent::error};
+  QSignalSpy connected{&telnet, &TelnetComponent::ConnectedToHost};
+  QSignalSpy data{&telnet, &TelnetComponent::DataIn};
+  QSignalSpy closed{&telnet, &TelnetComponent::Disconnected};
+  QSignalSpy errors{&telnet, &TelnetComponent::Error};
 };
 
 TEST_F(TelnetComponentTest, LogsInSendsACommandAndDisconnectsOnce) {
@@ -66,7 +66,7 @@ TEST_F(TelnetComponentTest, LogsInSendsACommandAndDisconnectsOnce) {
   telnet.DisconnectFromHost();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_EQ(errors.count(), 0);
-  EXPECT_EQ(device.journal().received(1), "6381\rshow version\r");
+  EXPECT_EQ(device.Journal().Received(1), "6381\rshow version\r");
 }
 
 TEST_F(TelnetComponentTest, APeerThatHangsUpGivesDisconnectedWithoutAnError) {
@@ -107,7 +107,7 @@ TEST_F(TelnetComponentTest, AConnectThatNeverCompletesEndsWithTheTimeoutCode) {
 TEST_F(TelnetComponentTest, ASecondConnectWhileOpenIsRefused) {
   ConnectAndLogIn();
   try {
-    telnet.ConnectTo("127.0.0.1", device.port());
+    telnet.ConnectTo("127.0.0.1", device.Port());
     FAIL() << "a second connect was started";
   } catch (const TelnetError& e) {
     EXPECT_EQ(e.Code(), platform::inet::kTelnetBusy);

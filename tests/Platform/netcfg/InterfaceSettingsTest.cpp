@@ -21,11 +21,11 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  void writeFile(const std::string& name, const std::string& text) {
+  void WriteFile(const std::string& name, const std::string& text) {
     std::ofstream(folder_ / name) << text;
   }
 
-  static InterfaceSettings staticSettings() {
+  static InterfaceSettings StaticSettings() {
     InterfaceSettings s;
     s.addresses = {{*Ipv4Address::Parse("192.168.1.33"), *Ipv4Address::Parse("255.255.255.0")},
                    {*Ipv4Address::Parse("10.0.0.2"), *Ipv4Address::Parse("255.0.0.0")}};
@@ -55,7 +55,7 @@ class SettingsStoreTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   std::unique_ptr<platform::win::Registry> registry_;
-  const std::string guid_ = interfaceGuid("pc0");
+  const std::string guid_ = InterfaceGuid("pc0");
 };
 
 const char* const kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
@@ -67,31 +67,31 @@ const std::string kKey =
 
 TEST_F(SettingsStoreTest, SavesLoadsAndRoundTripsThroughAnExport) {
   InterfaceSettingsStore store(*registry_);
-  auto missing = store.load(guid_);
-  ASSERT_TRUE(missing.isOk());
+  auto missing = store.Load(guid_);
+  ASSERT_TRUE(missing.IsOk());
   EXPECT_FALSE(missing.value().has_value());
 
-  ASSERT_TRUE(store.save(guid_, staticSettings()).isOk());
-  auto loaded = store.load(guid_);
-  ASSERT_TRUE(loaded.isOk()) << loaded.status().message();
-  EXPECT_EQ(loaded.value(), staticSettings());
+  ASSERT_TRUE(store.Save(guid_, StaticSettings()).IsOk());
+  auto loaded = store.Load(guid_);
+  ASSERT_TRUE(loaded.IsOk()) << loaded.Status().Message();
+  EXPECT_EQ(loaded.value(), StaticSettings());
 
-  ASSERT_TRUE(store.exportTo(guid_, folder_ / guid_).isOk());
+  ASSERT_TRUE(store.ExportTo(guid_, folder_ / guid_).IsOk());
   InterfaceSettings dhcp;
   dhcp.enableDhcp = true;
   dhcp.dhcpServer = *Ipv4Address::Parse("192.168.1.1");
-  ASSERT_TRUE(store.save(guid_, dhcp).isOk());
-  EXPECT_EQ(store.load(guid_).value(), dhcp);
+  ASSERT_TRUE(store.Save(guid_, dhcp).IsOk());
+  EXPECT_EQ(store.Load(guid_).value(), dhcp);
 
-  const Status imported = store.importFrom(guid_, folder_ / guid_);
-  ASSERT_TRUE(imported.isOk()) << imported.message();
-  EXPECT_EQ(store.load(guid_).value(), staticSettings());
+  const Status imported = store.ImportFrom(guid_, folder_ / guid_);
+  ASSERT_TRUE(imported.IsOk()) << imported.Message();
+  EXPECT_EQ(store.Load(guid_).value(), StaticSettings());
 }
 
 // Also a route written before its table, protocol and scope were kept: it reads as the static
 // main-table route it was added as.
 TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem) {
-  writeFile("plain",
+  WriteFile("plain",
             std::string(kHeader) + kKey +
                 "\"EnableDHCP\"=dword:00000000\r\n\"IPAddress\"=\"192.168.1.33\"\r\n"
                 "\"SubnetMask\"=\"255.255.255.0\"\r\n\"DefaultGateway\"=\"192.168.1.1\"\r\n"
@@ -101,9 +101,9 @@ TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem) {
                 "39,00,32,00,2e,00,31,00,36,00,38,00,2e,00,31,00,2e,00,31,00,20,00,35,00,00,00,00,"
                 "00\r\n");
   InterfaceSettingsStore store(*registry_);
-  const Status imported = store.importFrom(guid_, folder_ / "plain");
-  ASSERT_TRUE(imported.isOk()) << imported.message();
-  const auto loaded = store.load(guid_).value();
+  const Status imported = store.ImportFrom(guid_, folder_ / "plain");
+  ASSERT_TRUE(imported.IsOk()) << imported.Message();
+  const auto loaded = store.Load(guid_).value();
   ASSERT_TRUE(loaded);
   EXPECT_FALSE(loaded->enableDhcp);
   ASSERT_EQ(loaded->addresses.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(SettingsStoreTest, ReadsCommaSeparatedStringsAsWindowsWritesThem) {
 // else is refused whole and the stored settings stay as they were.
 TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings) {
   InterfaceSettingsStore store(*registry_);
-  ASSERT_TRUE(store.save(guid_, staticSettings()).isOk());
+  ASSERT_TRUE(store.Save(guid_, StaticSettings()).IsOk());
   const std::string otherKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Evil]\r\n\"Run\"=\"x\"\r\n";
   const std::pair<const char*, std::string> cases[] = {
       {"another key",
@@ -172,11 +172,11 @@ TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings) {
       {"not a registry file", "EnableDHCP=1\n"},
   };
   for (const auto& [what, text] : cases) {
-    writeFile("hostile", text);
-    EXPECT_FALSE(store.importFrom(guid_, folder_ / "hostile").isOk()) << what;
-    EXPECT_EQ(store.load(guid_).value(), staticSettings()) << what;
+    WriteFile("hostile", text);
+    EXPECT_FALSE(store.ImportFrom(guid_, folder_ / "hostile").IsOk()) << what;
+    EXPECT_EQ(store.Load(guid_).value(), StaticSettings()) << what;
   }
-  EXPECT_FALSE(store.importFrom(guid_, folder_ / "missing").isOk());
-  EXPECT_FALSE(store.importFrom("../x", folder_ / "hostile").isOk());
-  EXPECT_FALSE(store.save("{\"x\"}", staticSettings()).isOk());
+  EXPECT_FALSE(store.ImportFrom(guid_, folder_ / "missing").IsOk());
+  EXPECT_FALSE(store.ImportFrom("../x", folder_ / "hostile").IsOk());
+  EXPECT_FALSE(store.Save("{\"x\"}", StaticSettings()).IsOk());
 }

@@ -13,15 +13,15 @@ using netrig::RigOptions;
 
 namespace {
 
-RigOptions rigWithPcMac() {
+RigOptions RigWithPcMac() {
   RigOptions options;
   options.pcMac = "02:52:4c:00:00:02";
   return options;
 }
 
-std::optional<LinkInfo> findLink(NetlinkRoute& netlink, const std::string& name) {
-  auto links = netlink.links();
-  EXPECT_TRUE(links.isOk()) << links.status().message();
+std::optional<LinkInfo> FindLink(NetlinkRoute& netlink, const std::string& name) {
+  auto links = netlink.Links();
+  EXPECT_TRUE(links.IsOk()) << links.Status().Message();
   if (!links) return std::nullopt;
   for (const auto& l : links.value()) {
     if (l.name == name) return l;
@@ -29,9 +29,9 @@ std::optional<LinkInfo> findLink(NetlinkRoute& netlink, const std::string& name)
   return std::nullopt;
 }
 
-bool hasAddress(NetlinkRoute& netlink, int index, const char* address, unsigned prefix) {
-  auto table = netlink.addresses(index);
-  EXPECT_TRUE(table.isOk()) << table.status().message();
+bool HasAddress(NetlinkRoute& netlink, int index, const char* address, unsigned prefix) {
+  auto table = netlink.Addresses(index);
+  EXPECT_TRUE(table.IsOk()) << table.Status().Message();
   const auto wanted = *Ipv4Address::Parse(address);
   return table &&
          std::any_of(table.value().begin(), table.value().end(), [&](const AddressInfo& a) {
@@ -43,22 +43,22 @@ bool hasAddress(NetlinkRoute& netlink, int index, const char* address, unsigned 
 
 TEST(NetlinkRoute, ListsTheLinksOfThePcNamespace) {
   NETRIG_REQUIRE_RIG();
-  NetRig rig(rigWithPcMac());
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NetRig rig(RigWithPcMac());
+  NETRIG_EXPECT_OK(rig.InPc([] {
     NetlinkRoute netlink;
-    ASSERT_TRUE(netlink.openStatus().isOk()) << netlink.openStatus().message();
-    auto links = netlink.links();
-    ASSERT_TRUE(links.isOk()) << links.status().message();
+    ASSERT_TRUE(netlink.OpenStatus().IsOk()) << netlink.OpenStatus().Message();
+    auto links = netlink.Links();
+    ASSERT_TRUE(links.IsOk()) << links.Status().Message();
     ASSERT_EQ(links.value().size(), 2u);
     const LinkInfo& lo = links.value()[0];
     EXPECT_EQ(lo.name, "lo");
     EXPECT_TRUE(lo.loopback);
-    EXPECT_FALSE(lo.isEthernet());
+    EXPECT_FALSE(lo.IsEthernet());
 
     const LinkInfo& pc = links.value()[1];
     EXPECT_EQ(pc.name, "pc0");
     EXPECT_EQ(pc.index, static_cast<int>(if_nametoindex("pc0")));
-    EXPECT_TRUE(pc.isEthernet());
+    EXPECT_TRUE(pc.IsEthernet());
     EXPECT_TRUE(pc.hasMac);
     EXPECT_EQ(platform::net::FormatMac(pc.mac), "02:52:4C:00:00:02");
     EXPECT_EQ(pc.mtu, 1500u);
@@ -66,71 +66,71 @@ TEST(NetlinkRoute, ListsTheLinksOfThePcNamespace) {
     EXPECT_EQ(pc.operStatus, 5u);
     EXPECT_EQ(pc.mediaSubType, unsigned{MediaWired});
     EXPECT_EQ(pc.kind, "veth");
-    EXPECT_EQ(pc.description(), "veth");
-    EXPECT_EQ(pc.guid(), "{70633000-0000-0000-0000-000000000000}");
-    EXPECT_EQ(pc.hardwareId(), "ROOT\\IF_pc0&");
-    EXPECT_EQ(pc.instanceId(), "ROOT\\IF_pc0&\\0");
+    EXPECT_EQ(pc.Description(), "veth");
+    EXPECT_EQ(pc.Guid(), "{70633000-0000-0000-0000-000000000000}");
+    EXPECT_EQ(pc.HardwareId(), "ROOT\\IF_pc0&");
+    EXPECT_EQ(pc.InstanceId(), "ROOT\\IF_pc0&\\0");
   }));
 }
 
 TEST(NetlinkRoute, UnpluggedCableAndSwitchedOffLinkStatus) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInDevice({"link", "set", "dev0", "down"});
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  rig.IpInDevice({"link", "set", "dev0", "down"});
+  NETRIG_EXPECT_OK(rig.InPc([] {
     NetlinkRoute netlink;
     // The kernel reports the lost carrier a moment after the peer goes down.
-    auto pc = findLink(netlink, "pc0");
+    auto pc = FindLink(netlink, "pc0");
     for (int i = 0; i < 100 && pc && pc->operStatus == 5; ++i) {
       usleep(50000);
-      pc = findLink(netlink, "pc0");
+      pc = FindLink(netlink, "pc0");
     }
     ASSERT_TRUE(pc);
     EXPECT_TRUE(pc->operState == KernelOperState::LowerLayerDown ||
                 pc->operState == KernelOperState::Down);
     EXPECT_EQ(pc->operStatus, 2u);
 
-    ASSERT_TRUE(netlink.setLinkUp(pc->index, false).isOk());
-    pc = findLink(netlink, "pc0");
+    ASSERT_TRUE(netlink.SetLinkUp(pc->index, false).IsOk());
+    pc = FindLink(netlink, "pc0");
     EXPECT_FALSE(pc->adminUp);
     EXPECT_EQ(pc->operStatus, 0u);
-    ASSERT_TRUE(netlink.setLinkUp(pc->index, true).isOk());
-    EXPECT_TRUE(findLink(netlink, "pc0")->adminUp);
-    EXPECT_FALSE(netlink.setLinkUp(9999, true).isOk());
+    ASSERT_TRUE(netlink.SetLinkUp(pc->index, true).IsOk());
+    EXPECT_TRUE(FindLink(netlink, "pc0")->adminUp);
+    EXPECT_FALSE(netlink.SetLinkUp(9999, true).IsOk());
   }));
 }
 
 TEST(NetlinkRoute, AddsAndDeletesAddresses) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NETRIG_EXPECT_OK(rig.InPc([] {
     NetlinkRoute netlink;
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
-    EXPECT_TRUE(hasAddress(netlink, pc0, "192.168.1.2", 24));
+    EXPECT_TRUE(HasAddress(netlink, pc0, "192.168.1.2", 24));
 
     const Ipv4Address added = *Ipv4Address::Parse("10.0.0.5");
-    ASSERT_TRUE(netlink.addAddress(pc0, added, 8).isOk());
-    EXPECT_TRUE(hasAddress(netlink, pc0, "10.0.0.5", 8));
-    const Status again = netlink.addAddress(pc0, added, 8);
-    EXPECT_EQ(again.errorNumber(), EEXIST) << again.message();
+    ASSERT_TRUE(netlink.AddAddress(pc0, added, 8).IsOk());
+    EXPECT_TRUE(HasAddress(netlink, pc0, "10.0.0.5", 8));
+    const Status again = netlink.AddAddress(pc0, added, 8);
+    EXPECT_EQ(again.ErrorNumber(), EEXIST) << again.Message();
 
     // Dump order per link: primary addresses first, in the order they were added.
-    auto table = netlink.addresses(pc0);
-    ASSERT_TRUE(table.isOk());
+    auto table = netlink.Addresses(pc0);
+    ASSERT_TRUE(table.IsOk());
     ASSERT_EQ(table.value().size(), 2u);
     EXPECT_EQ(table.value()[0].address.ToString(), "192.168.1.2");
-    EXPECT_FALSE(table.value()[0].expires());
+    EXPECT_FALSE(table.value()[0].Expires());
 
-    ASSERT_TRUE(netlink.deleteAddress(pc0, added, 8).isOk());
-    EXPECT_FALSE(hasAddress(netlink, pc0, "10.0.0.5", 8));
-    EXPECT_FALSE(netlink.deleteAddress(pc0, added, 8).isOk());
-    EXPECT_FALSE(netlink.addAddress(pc0, Ipv4Address(), 24).isOk());
+    ASSERT_TRUE(netlink.DeleteAddress(pc0, added, 8).IsOk());
+    EXPECT_FALSE(HasAddress(netlink, pc0, "10.0.0.5", 8));
+    EXPECT_FALSE(netlink.DeleteAddress(pc0, added, 8).IsOk());
+    EXPECT_FALSE(netlink.AddAddress(pc0, Ipv4Address(), 24).IsOk());
 
-    ASSERT_TRUE(netlink.addAddress(pc0, *Ipv4Address::Parse("10.1.0.5"), 16, 300).isOk());
-    table = netlink.addresses(pc0);
-    ASSERT_TRUE(table.isOk());
+    ASSERT_TRUE(netlink.AddAddress(pc0, *Ipv4Address::Parse("10.1.0.5"), 16, 300).IsOk());
+    table = netlink.Addresses(pc0);
+    ASSERT_TRUE(table.IsOk());
     EXPECT_TRUE(std::any_of(table.value().begin(), table.value().end(), [](const AddressInfo& a) {
-      return a.expires() && a.validLifetime <= 300;
+      return a.Expires() && a.validLifetime <= 300;
     }));
   }));
 }
@@ -138,17 +138,17 @@ TEST(NetlinkRoute, AddsAndDeletesAddresses) {
 TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NETRIG_EXPECT_OK(rig.InPc([] {
     NetlinkRoute netlink;
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
     RouteInfo route;
     route.gateway = *Ipv4Address::Parse("192.168.1.1");
     route.outIndex = pc0;
-    ASSERT_TRUE(netlink.addRoute(route).isOk());
-    auto routes = netlink.routes();
-    ASSERT_TRUE(routes.isOk());
+    ASSERT_TRUE(netlink.AddRoute(route).IsOk());
+    auto routes = netlink.Routes();
+    ASSERT_TRUE(routes.IsOk());
     const auto isDefault = [&](const RouteInfo& r) {
-      return r.isDefault() && r.gateway == route.gateway && r.outIndex == pc0;
+      return r.IsDefault() && r.gateway == route.gateway && r.outIndex == pc0;
     };
     EXPECT_TRUE(std::any_of(routes.value().begin(), routes.value().end(), isDefault));
     // The connected route of 192.168.1.2/24 is listed too.
@@ -156,31 +156,31 @@ TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute) {
       return r.prefixLength == 24 && r.destination.ToString() == "192.168.1.0" &&
              r.gateway.IsZero();
     }));
-    EXPECT_EQ(netlink.addRoute(route).errorNumber(), EEXIST);
-    EXPECT_TRUE(netlink.addRoute(route, true).isOk());
+    EXPECT_EQ(netlink.AddRoute(route).ErrorNumber(), EEXIST);
+    EXPECT_TRUE(netlink.AddRoute(route, true).IsOk());
 
-    ASSERT_TRUE(netlink.deleteRoute(route).isOk());
-    routes = netlink.routes();
+    ASSERT_TRUE(netlink.DeleteRoute(route).IsOk());
+    routes = netlink.Routes();
     EXPECT_FALSE(std::any_of(routes.value().begin(), routes.value().end(), isDefault));
     // A gateway outside every connected network is refused by the kernel.
     route.gateway = *Ipv4Address::Parse("10.9.9.9");
-    EXPECT_FALSE(netlink.addRoute(route).isOk());
+    EXPECT_FALSE(netlink.AddRoute(route).IsOk());
   }));
 }
 
 TEST(NetlinkRoute, FlushesLearntNeighboursButKeepsStaticOnes) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  const auto ping = rig.runInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
+  const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
   ASSERT_EQ(ping.exitCode, 0) << ping.output;
-  rig.ipInPc({"neigh", "replace", "192.168.1.77", "lladdr", "02:00:00:00:00:77", "dev", "pc0",
+  rig.IpInPc({"neigh", "replace", "192.168.1.77", "lladdr", "02:00:00:00:00:77", "dev", "pc0",
               "nud", "permanent"});
-  ASSERT_NE(rig.ipInPc({"neigh", "show", "dev", "pc0"}).find("192.168.1.1 "), std::string::npos);
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  ASSERT_NE(rig.IpInPc({"neigh", "show", "dev", "pc0"}).find("192.168.1.1 "), std::string::npos);
+  NETRIG_EXPECT_OK(rig.InPc([] {
     NetlinkRoute netlink;
-    EXPECT_TRUE(netlink.flushNeighbours(static_cast<int>(if_nametoindex("pc0"))).isOk());
+    EXPECT_TRUE(netlink.FlushNeighbours(static_cast<int>(if_nametoindex("pc0"))).IsOk());
   }));
-  const std::string after = rig.ipInPc({"neigh", "show", "dev", "pc0"});
+  const std::string after = rig.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_EQ(after.find("192.168.1.1 "), std::string::npos) << after;
   EXPECT_NE(after.find("192.168.1.77"), std::string::npos) << after;
 }

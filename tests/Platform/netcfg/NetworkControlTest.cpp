@@ -26,24 +26,24 @@ struct Layer {
   explicit Layer(const NetRig& rig, bool withResolver = false,
                  std::map<std::string, unsigned> physicalLinks = {{"pc0", MediaWired},
                                                                   {"pc1", MediaWired}})
-      : registry(rig.workDirectory() + "/registry"), network([&] {
+      : registry(rig.WorkDirectory() + "/registry"), network([&] {
           PcNetworkSettings s;
           s.registry = &registry;
           s.physicalLinks = physicalLinks;
-          s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
+          s.dhcp.stateDirectory = rig.WorkDirectory() + "/netcfg";
           s.dhcp.eventProgram = std::string(ROUTELYNX_PROGRAM_DIR) + "/netcfg-dhcp-event";
-          if (withResolver) s.resolverFile = rig.workDirectory() + "/resolv.conf";
+          if (withResolver) s.resolverFile = rig.WorkDirectory() + "/resolv.conf";
           return s;
         }()) {}
   platform::win::Registry registry;
   NetworkControl network;
 };
 
-Ipv4Address ip(const char* text) { return *Ipv4Address::Parse(text); }
+Ipv4Address Ip(const char* text) { return *Ipv4Address::Parse(text); }
 
-std::optional<NetworkInterface> interfaceNamed(NetworkControl& network, const std::string& name) {
-  auto list = network.interfaces();
-  EXPECT_TRUE(list.isOk()) << list.status().message();
+std::optional<NetworkInterface> InterfaceNamed(NetworkControl& network, const std::string& name) {
+  auto list = network.Interfaces();
+  EXPECT_TRUE(list.IsOk()) << list.Status().Message();
   if (list) {
     for (const auto& i : list.value()) {
       if (i.name == name) return i;
@@ -52,13 +52,13 @@ std::optional<NetworkInterface> interfaceNamed(NetworkControl& network, const st
   return std::nullopt;
 }
 
-std::vector<platform::net::AddressWithMask> addressesOf(NetworkControl& network,
+std::vector<platform::net::AddressWithMask> AddressesOf(NetworkControl& network,
                                                         const std::string& name) {
-  const auto entry = interfaceNamed(network, name);
+  const auto entry = InterfaceNamed(network, name);
   return entry ? entry->addresses : std::vector<platform::net::AddressWithMask>{};
 }
 
-std::string readText(const std::string& path) {
+std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
@@ -70,13 +70,13 @@ std::string readText(const std::string& path) {
 TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.addLinkPair("pc1", "dev1");
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.ipInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.AddLinkPair("pc1", "dev1");
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    auto adapters = layer.network.adapters();
-    ASSERT_TRUE(adapters.isOk());
+    auto adapters = layer.network.Adapters();
+    ASSERT_TRUE(adapters.IsOk());
     std::vector<std::string> names;
     for (const auto& a : adapters.value()) names.push_back(a.name);
     EXPECT_EQ(names, (std::vector<std::string>{"pc0", "pc1"}));
@@ -84,15 +84,15 @@ TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks
     EXPECT_EQ(adapters.value()[0].instanceId, "ROOT\\IF_pc0&\\0");
     EXPECT_EQ(adapters.value()[0].mediaSubType, unsigned{MediaWired});
 
-    auto interfaces = layer.network.interfaces();
-    ASSERT_TRUE(interfaces.isOk());
+    auto interfaces = layer.network.Interfaces();
+    ASSERT_TRUE(interfaces.IsOk());
     ASSERT_EQ(interfaces.value().size(), 1u);  // pc1 is down, lo never listed
     const NetworkInterface& pc = interfaces.value()[0];
     EXPECT_EQ(pc.name, "pc0");
     EXPECT_EQ(pc.addresses,
-              (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")},
-                                                           {ip("10.0.0.2"), ip("255.0.0.0")}}));
-    EXPECT_EQ(pc.gateway, ip("192.168.1.1"));
+              (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")},
+                                                           {Ip("10.0.0.2"), Ip("255.0.0.0")}}));
+    EXPECT_EQ(pc.gateway, Ip("192.168.1.1"));
     EXPECT_FALSE(pc.dhcpEnabled);
     EXPECT_EQ(pc.operStatus, 5u);
   }));
@@ -103,11 +103,11 @@ TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks
 TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.addLinkPair("pc1", "dev1", true);
-  rig.ipInPc({"link", "add", "br0", "type", "bridge"});
-  rig.ipInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
-  rig.ipInPc({"link", "set", "brp0", "master", "br0"});
-  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.ipInPc({"link", "set", name, "up"});
+  rig.AddLinkPair("pc1", "dev1", true);
+  rig.IpInPc({"link", "add", "br0", "type", "bridge"});
+  rig.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+  rig.IpInPc({"link", "set", "brp0", "master", "br0"});
+  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.IpInPc({"link", "set", name, "up"});
   const struct {
     std::map<std::string, unsigned> named;
     std::vector<std::pair<std::string, unsigned>> adapters;
@@ -118,23 +118,23 @@ TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem) {
        {{"pc0", MediaWired}, {"pc1", MediaWireless}}},
   };
   for (const auto& c : cases) {
-    NETRIG_EXPECT_OK(rig.inPc([&] {
+    NETRIG_EXPECT_OK(rig.InPc([&] {
       Layer layer(rig, false, c.named);
-      auto adapters = layer.network.adapters();
-      ASSERT_TRUE(adapters.isOk());
+      auto adapters = layer.network.Adapters();
+      ASSERT_TRUE(adapters.IsOk());
       std::vector<std::pair<std::string, unsigned>> listed;
       for (const auto& a : adapters.value()) listed.emplace_back(a.name, a.mediaSubType);
       EXPECT_EQ(listed, c.adapters);
-      auto interfaces = layer.network.interfaces();
-      ASSERT_TRUE(interfaces.isOk());
+      auto interfaces = layer.network.Interfaces();
+      ASSERT_TRUE(interfaces.IsOk());
       ASSERT_EQ(interfaces.value().size(), c.adapters.size());
       for (size_t i = 0; i < c.adapters.size(); ++i)
         EXPECT_EQ(interfaces.value()[i].name, c.adapters[i].first);
-      auto links = layer.network.links();
-      ASSERT_TRUE(links.isOk());
+      auto links = layer.network.Links();
+      ASSERT_TRUE(links.IsOk());
       for (const auto& l : links.value()) {
         if (l.name == "br0" || l.name == "brp0") {
-          EXPECT_FALSE(l.isAdapter()) << l.name;
+          EXPECT_FALSE(l.IsAdapter()) << l.name;
         }
       }
     }));
@@ -146,11 +146,11 @@ TEST(NetworkControl, InterfaceWithoutAddressListsTheEmptyPair) {
   RigOptions options;
   options.pcAddress.clear();
   NetRig rig(options);
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    EXPECT_EQ(addressesOf(layer.network, "pc0"),
+    EXPECT_EQ(AddressesOf(layer.network, "pc0"),
               (std::vector<platform::net::AddressWithMask>{{Ipv4Address(), Ipv4Address()}}));
-    EXPECT_EQ(interfaceNamed(layer.network, "pc0")->gateway, Ipv4Address());
+    EXPECT_EQ(InterfaceNamed(layer.network, "pc0")->gateway, Ipv4Address());
   }));
 }
 
@@ -158,51 +158,51 @@ TEST(NetworkControl, AddressContextDeletesTheAddressFromAnotherProcess) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
   std::uint32_t context = 0;
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    auto added = layer.network.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("172.16.5.9"),
-                                          ip("255.255.0.0"));
-    ASSERT_TRUE(added.isOk()) << added.status().message();
-    EXPECT_EQ(added.value(), ip("172.16.5.9").HostOrder());
-    EXPECT_FALSE(layer.network.addAddress(1, ip("172.16.5.10"), ip("255.0.255.0")).isOk());
+    auto added = layer.network.AddAddress(static_cast<int>(if_nametoindex("pc0")), Ip("172.16.5.9"),
+                                          Ip("255.255.0.0"));
+    ASSERT_TRUE(added.IsOk()) << added.Status().Message();
+    EXPECT_EQ(added.value(), Ip("172.16.5.9").HostOrder());
+    EXPECT_FALSE(layer.network.AddAddress(1, Ip("172.16.5.10"), Ip("255.0.255.0")).IsOk());
   }));
-  context = ip("172.16.5.9").HostOrder();
-  ASSERT_NE(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"),
+  context = Ip("172.16.5.9").HostOrder();
+  ASSERT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"),
             std::string::npos);
   // A second process (as after a crash) deletes it by its context alone.
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    EXPECT_TRUE(layer.network.deleteAddress(context).isOk());
-    EXPECT_EQ(layer.network.deleteAddress(context).errorNumber(), ENOENT);
-    EXPECT_FALSE(layer.network.deleteAddress(0).isOk());
+    EXPECT_TRUE(layer.network.DeleteAddress(context).IsOk());
+    EXPECT_EQ(layer.network.DeleteAddress(context).ErrorNumber(), ENOENT);
+    EXPECT_FALSE(layer.network.DeleteAddress(0).IsOk());
   }));
-  EXPECT_EQ(rig.ipInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"),
+  EXPECT_EQ(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"),
             std::string::npos);
 }
 
 TEST(NetworkControl, SwitchingAConnectionOffAndOnRestoresItsSettings) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
-    const SwitchOutcome off = net.setConnectionEnabled("ROOT\\IF_pc0&", false);
-    EXPECT_EQ(off.result, SwitchResult::Switched) << off.status.message();
+    const SwitchOutcome off = net.SetConnectionEnabled("ROOT\\IF_pc0&", false);
+    EXPECT_EQ(off.result, SwitchResult::Switched) << off.status.Message();
     EXPECT_EQ(off.switched, std::vector<std::string>{"pc0"});
-    EXPECT_FALSE(interfaceNamed(net, "pc0"));
-    EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Unchanged);
+    EXPECT_FALSE(InterfaceNamed(net, "pc0"));
+    EXPECT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Unchanged);
 
-    const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
-    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
-    const auto pc = interfaceNamed(net, "pc0");
+    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
+    const auto pc = InterfaceNamed(net, "pc0");
     ASSERT_TRUE(pc);
     EXPECT_EQ(
         pc->addresses,
-        (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")}}));
     EXPECT_EQ(pc->gateway,
-              ip("192.168.1.1"));  // the kernel dropped it with the link; the store brought it back
-    EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Unchanged);
+              Ip("192.168.1.1"));  // the kernel dropped it with the link; the store brought it back
+    EXPECT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Unchanged);
   }));
 }
 
@@ -212,46 +212,46 @@ TEST(NetworkControl, SwitchingAConnectionOffAndOnRestoresItsSettings) {
 TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
   const auto onlyAddress = [](const char* text) {
-    return std::vector<platform::net::AddressWithMask>{{ip(text), ip("255.255.255.0")}};
+    return std::vector<platform::net::AddressWithMask>{{Ip(text), Ip("255.255.255.0")}};
   };
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result,
+    ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
-    ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true).result,
+    ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true).result,
               SwitchResult::Switched);
   }));
-  rig.ipInPc({"address", "add", "192.168.7.20/24", "dev", "pc0"});
-  rig.ipInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
-  rig.ipInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"address", "add", "192.168.7.20/24", "dev", "pc0"});
+  rig.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+  rig.IpInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
-    auto pc = interfaceNamed(net, "pc0");
+    ASSERT_TRUE(net.ExportSettings("pc0", exported).IsOk());
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+    auto pc = InterfaceNamed(net, "pc0");
     ASSERT_TRUE(pc);
     EXPECT_EQ(pc->addresses, onlyAddress("192.168.7.20"));
-    EXPECT_EQ(pc->gateway, ip("192.168.7.1"));
+    EXPECT_EQ(pc->gateway, Ip("192.168.7.1"));
   }));
   // A change made during the run; the rollback's import of the export taken after the user's
   // change wins over it.
-  rig.ipInPc({"address", "add", "10.3.3.3/8", "dev", "pc0"});
-  rig.ipInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"address", "add", "10.3.3.3/8", "dev", "pc0"});
+  rig.IpInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
-    const auto pc = interfaceNamed(net, "pc0");
+    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+    const auto pc = InterfaceNamed(net, "pc0");
     ASSERT_TRUE(pc);
     EXPECT_EQ(pc->addresses, onlyAddress("192.168.7.20"));
-    EXPECT_EQ(pc->gateway, ip("192.168.7.1"));
+    EXPECT_EQ(pc->gateway, Ip("192.168.7.1"));
     EXPECT_FALSE(pc->dhcpEnabled);
   }));
 }
@@ -261,40 +261,40 @@ TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn) {
 TEST(NetworkControl, RoutesAndIpv6AddressesSurviveASwitchOffAndOn) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
-  rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
-  const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
+  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
   const auto check = [&](const char* when) {
-    EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+    EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
               std::string::npos)
         << when;
-    EXPECT_NE(rig.ipInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
+    EXPECT_NE(rig.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
               std::string::npos)
         << when;
   };
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    ASSERT_TRUE(layer.network.exportSettings("pc0", exported).isOk());
-    ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result,
+    ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
+    ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
   }));
-  EXPECT_EQ(rig.ipInPc({"route", "show", "10.9.0.0/16"}), "");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  EXPECT_EQ(rig.IpInPc({"route", "show", "10.9.0.0/16"}), "");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
-    ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    const SwitchOutcome on = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
   check("after a switch off and on");
 
-  rig.ipInPc({"route", "del", "10.9.0.0/16"});
-  rig.ipInPc({"-6", "address", "del", "2001:db8::2/64", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"route", "del", "10.9.0.0/16"});
+  rig.IpInPc({"-6", "address", "del", "2001:db8::2/64", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    ASSERT_TRUE(layer.network.importSettings(interfaceGuid("pc0"), exported).isOk());
-    ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result,
+    ASSERT_TRUE(layer.network.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
+    ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
-    const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
-    ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    const SwitchOutcome on = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
   check("after an import, a switch off and on");
 }
@@ -304,16 +304,16 @@ TEST(NetworkControl, RoutesAndIpv6AddressesSurviveASwitchOffAndOn) {
 TEST(NetworkControl, ConnectionWhoseSettingsCannotBeKeptStaysOn) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  std::ofstream(rig.workDirectory() + "/registry") << "not a folder\n";
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  std::ofstream(rig.WorkDirectory() + "/registry") << "not a folder\n";
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    const SwitchOutcome off = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false);
+    const SwitchOutcome off = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false);
     EXPECT_EQ(off.result, SwitchResult::Failed);
     EXPECT_TRUE(off.switched.empty());
-    const auto pc = interfaceNamed(layer.network, "pc0");
+    const auto pc = InterfaceNamed(layer.network, "pc0");
     ASSERT_TRUE(pc);
-    EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
+    EXPECT_EQ(pc->gateway, Ip("192.168.1.1"));
   }));
 }
 
@@ -322,99 +322,99 @@ TEST(NetworkControl, ConnectionWhoseSettingsCannotBeKeptStaysOn) {
 TEST(NetworkControl, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
     const auto added =
-        net.addAddress(static_cast<int>(if_nametoindex("pc0")), ip("10.5.5.5"), ip("255.0.0.0"));
-    ASSERT_TRUE(added.isOk()) << added.status().message();
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
-    net.deleteAddress(added.value());
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+        net.AddAddress(static_cast<int>(if_nametoindex("pc0")), Ip("10.5.5.5"), Ip("255.0.0.0"));
+    ASSERT_TRUE(added.IsOk()) << added.Status().Message();
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
+    net.DeleteAddress(added.value());
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", true).result, SwitchResult::Switched);
     EXPECT_EQ(
-        addressesOf(net, "pc0"),
-        (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
+        AddressesOf(net, "pc0"),
+        (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")}}));
   }));
 }
 
 TEST(NetworkControl, EmptyOrUnknownIdSwitchesNothing) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     for (const char* text : {"", "PCI\\IF_nothing&", "IF_pc0&\\1"}) {
-      const SwitchOutcome outcome = layer.network.setConnectionEnabled(text, false);
+      const SwitchOutcome outcome = layer.network.SetConnectionEnabled(text, false);
       EXPECT_EQ(outcome.result, SwitchResult::NoMatch) << text;
       EXPECT_TRUE(outcome.switched.empty()) << text;
     }
-    EXPECT_TRUE(interfaceNamed(layer.network, "pc0"));
+    EXPECT_TRUE(InterfaceNamed(layer.network, "pc0"));
     // Loopback is no connection, whatever the text.
-    EXPECT_EQ(layer.network.setConnectionEnabled("IF_lo&", false).result, SwitchResult::NoMatch);
+    EXPECT_EQ(layer.network.SetConnectionEnabled("IF_lo&", false).result, SwitchResult::NoMatch);
   }));
-  EXPECT_NE(rig.ipInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
+  EXPECT_NE(rig.IpInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
 }
 
 TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
   DhcpServerOptions server;
   server.dnsServers = {"192.168.1.1", "192.168.1.53"};
-  rig.startDhcpServer(server);
-  const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.StartDhcpServer(server);
+  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.exportSettings("pc0", exported).isOk());
+    ASSERT_TRUE(net.ExportSettings("pc0", exported).IsOk());
 
-    const Status dhcp = net.setAddressDhcp("pc0");
-    ASSERT_TRUE(dhcp.isOk()) << dhcp.message();
-    auto pc = interfaceNamed(net, "pc0");
+    const Status dhcp = net.SetAddressDhcp("pc0");
+    ASSERT_TRUE(dhcp.IsOk()) << dhcp.Message();
+    auto pc = InterfaceNamed(net, "pc0");
     ASSERT_TRUE(pc);
     ASSERT_EQ(pc->addresses.size(), 1u);
-    EXPECT_GE(pc->addresses[0].address, ip("192.168.1.100"));
-    EXPECT_LE(pc->addresses[0].address, ip("192.168.1.150"));
+    EXPECT_GE(pc->addresses[0].address, Ip("192.168.1.100"));
+    EXPECT_LE(pc->addresses[0].address, Ip("192.168.1.150"));
     EXPECT_TRUE(pc->dhcpEnabled);
-    EXPECT_EQ(pc->dhcpServer, ip("192.168.1.1"));
-    EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
-    EXPECT_TRUE(net.dhcpClient().runningClient("pc0"));
-    auto dns = net.dnsServers(static_cast<int>(pc->index));
-    ASSERT_TRUE(dns.isOk());
-    EXPECT_EQ(dns.value(), (std::vector<Ipv4Address>{ip("192.168.1.1"), ip("192.168.1.53")}));
+    EXPECT_EQ(pc->dhcpServer, Ip("192.168.1.1"));
+    EXPECT_EQ(pc->gateway, Ip("192.168.1.1"));
+    EXPECT_TRUE(net.Dhcp().RunningClient("pc0"));
+    auto dns = net.DnsServers(static_cast<int>(pc->index));
+    ASSERT_TRUE(dns.IsOk());
+    EXPECT_EQ(dns.value(), (std::vector<Ipv4Address>{Ip("192.168.1.1"), Ip("192.168.1.53")}));
 
     // A temporary address added while on DHCP is not the client's: release and renewal
     // leave it alone.
     ASSERT_TRUE(
-        net.addAddress(static_cast<int>(pc->index), ip("10.5.5.5"), ip("255.0.0.0")).isOk());
-    ASSERT_TRUE(net.releaseDhcp("pc0").isOk());
-    EXPECT_EQ(addressesOf(net, "pc0"),
-              (std::vector<platform::net::AddressWithMask>{{ip("10.5.5.5"), ip("255.0.0.0")}}));
-    ASSERT_TRUE(net.renewDhcp("pc0").isOk());
-    const auto renewed = addressesOf(net, "pc0");
+        net.AddAddress(static_cast<int>(pc->index), Ip("10.5.5.5"), Ip("255.0.0.0")).IsOk());
+    ASSERT_TRUE(net.ReleaseDhcp("pc0").IsOk());
+    EXPECT_EQ(AddressesOf(net, "pc0"),
+              (std::vector<platform::net::AddressWithMask>{{Ip("10.5.5.5"), Ip("255.0.0.0")}}));
+    ASSERT_TRUE(net.RenewDhcp("pc0").IsOk());
+    const auto renewed = AddressesOf(net, "pc0");
     ASSERT_EQ(renewed.size(), 2u);
     EXPECT_TRUE(std::any_of(renewed.begin(), renewed.end(), [](const auto& a) {
-      return a.address >= ip("192.168.1.100") && a.address <= ip("192.168.1.150");
+      return a.address >= Ip("192.168.1.100") && a.address <= Ip("192.168.1.150");
     }));
 
     // What the rollback does: import the export, switch off, switch on.
-    const Status imported = net.importSettings(interfaceGuid("pc0"), exported);
-    ASSERT_TRUE(imported.isOk()) << imported.message();
-    EXPECT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
-    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
-    pc = interfaceNamed(net, "pc0");
+    const Status imported = net.ImportSettings(InterfaceGuid("pc0"), exported);
+    ASSERT_TRUE(imported.IsOk()) << imported.Message();
+    EXPECT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
+    pc = InterfaceNamed(net, "pc0");
     ASSERT_TRUE(pc);
     EXPECT_EQ(
         pc->addresses,
-        (std::vector<platform::net::AddressWithMask>{{ip("192.168.1.2"), ip("255.255.255.0")}}));
-    EXPECT_EQ(pc->gateway, ip("192.168.1.1"));
+        (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")}}));
+    EXPECT_EQ(pc->gateway, Ip("192.168.1.1"));
     EXPECT_FALSE(pc->dhcpEnabled);
-    EXPECT_FALSE(net.dhcpClient().runningClient("pc0"));
+    EXPECT_FALSE(net.Dhcp().RunningClient("pc0"));
     // Static again with no DNS stored: the servers of the old lease are not its servers.
-    dns = net.dnsServers(static_cast<int>(pc->index));
-    ASSERT_TRUE(dns.isOk());
+    dns = net.DnsServers(static_cast<int>(pc->index));
+    ASSERT_TRUE(dns.IsOk());
     EXPECT_TRUE(dns.value().empty()) << dns.value().front().ToString();
   }));
 }
@@ -422,43 +422,43 @@ TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings) {
 TEST(NetworkControl, DhcpSwitchOfAnUnknownInterfaceChangesNothing) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     for (const char* name : {"nosuch0", "pc0\" dhcp", "", "lo"})
-      EXPECT_EQ(layer.network.setAddressDhcp(name).errorNumber(), ENODEV) << name;
-    EXPECT_FALSE(layer.network.renewDhcp("pc0").isOk());  // static: nothing to renew
+      EXPECT_EQ(layer.network.SetAddressDhcp(name).ErrorNumber(), ENODEV) << name;
+    EXPECT_FALSE(layer.network.RenewDhcp("pc0").IsOk());  // static: nothing to renew
   }));
 }
 
 TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfigured) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.startDhcpServer();
-  const std::string machineResolver = readText("/etc/resolv.conf");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.StartDhcpServer();
+  const std::string machineResolver = ReadText("/etc/resolv.conf");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
     {
       Layer layer(rig);
-      EXPECT_TRUE(layer.network.dnsServers(pc0).value().empty());
-      ASSERT_TRUE(layer.network.setDnsServers("pc0", {ip("192.168.1.1"), ip("8.8.8.8")}).isOk());
-      EXPECT_EQ(layer.network.dnsServers(pc0).value(),
-                (std::vector<Ipv4Address>{ip("192.168.1.1"), ip("8.8.8.8")}));
+      EXPECT_TRUE(layer.network.DnsServers(pc0).value().empty());
+      ASSERT_TRUE(layer.network.SetDnsServers("pc0", {Ip("192.168.1.1"), Ip("8.8.8.8")}).IsOk());
+      EXPECT_EQ(layer.network.DnsServers(pc0).value(),
+                (std::vector<Ipv4Address>{Ip("192.168.1.1"), Ip("8.8.8.8")}));
     }
-    EXPECT_EQ(access((rig.workDirectory() + "/resolv.conf").c_str(), F_OK), -1);
+    EXPECT_EQ(access((rig.WorkDirectory() + "/resolv.conf").c_str(), F_OK), -1);
 
     Layer withResolver(rig, true);
-    ASSERT_TRUE(withResolver.network.setDnsServers("pc0", {ip("192.168.1.53")}).isOk());
-    EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"),
+    ASSERT_TRUE(withResolver.network.SetDnsServers("pc0", {Ip("192.168.1.53")}).IsOk());
+    EXPECT_EQ(ReadText(rig.WorkDirectory() + "/resolv.conf"),
               "# Written by Routelynx\nnameserver 192.168.1.53\n");
-    ASSERT_TRUE(withResolver.network.setDnsDhcp("pc0").isOk());
-    EXPECT_TRUE(withResolver.network.dnsServers(pc0).value().empty());  // no lease yet
-    EXPECT_FALSE(withResolver.network.dnsServers(9999).isOk());
+    ASSERT_TRUE(withResolver.network.SetDnsDhcp("pc0").IsOk());
+    EXPECT_TRUE(withResolver.network.DnsServers(pc0).value().empty());  // no lease yet
+    EXPECT_FALSE(withResolver.network.DnsServers(9999).IsOk());
 
     // The lease's servers follow, into the resolver file as well.
-    ASSERT_TRUE(withResolver.network.setAddressDhcp("pc0").isOk());
-    EXPECT_EQ(withResolver.network.dnsServers(pc0).value(),
-              (std::vector<Ipv4Address>{ip("192.168.1.1")}));
-    EXPECT_EQ(readText(rig.workDirectory() + "/resolv.conf"),
+    ASSERT_TRUE(withResolver.network.SetAddressDhcp("pc0").IsOk());
+    EXPECT_EQ(withResolver.network.DnsServers(pc0).value(),
+              (std::vector<Ipv4Address>{Ip("192.168.1.1")}));
+    EXPECT_EQ(ReadText(rig.WorkDirectory() + "/resolv.conf"),
               "# Written by Routelynx\nnameserver 192.168.1.1\n");
 
     // Entered by setns, this process sees the machine's own resolver file: it is left alone,
@@ -466,32 +466,32 @@ TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenC
     for (const bool system : {false, true}) {
       PcNetworkSettings s;
       s.registry = &withResolver.registry;
-      s.dhcp.stateDirectory = rig.workDirectory() + "/netcfg";
+      s.dhcp.stateDirectory = rig.WorkDirectory() + "/netcfg";
       s.resolverFile = system ? "" : "/etc/resolv.conf";
       s.systemResolver = system;
       NetworkControl machine(s);
-      EXPECT_EQ(machine.setDnsServers("pc0", {ip("192.168.1.53")}).errorNumber(), EPERM) << system;
+      EXPECT_EQ(machine.SetDnsServers("pc0", {Ip("192.168.1.53")}).ErrorNumber(), EPERM) << system;
     }
   }));
-  EXPECT_EQ(readText("/etc/resolv.conf"), machineResolver);
+  EXPECT_EQ(ReadText("/etc/resolv.conf"), machineResolver);
 }
 
 TEST(NetworkControl, DialupConnectionsListUpTunnelsOnly) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    auto none = layer.network.dialupConnections();
-    ASSERT_TRUE(none.isOk());
+    auto none = layer.network.DialupConnections();
+    ASSERT_TRUE(none.IsOk());
     EXPECT_TRUE(none.value().empty());
   }));
-  rig.ipInPc({"tuntap", "add", "mode", "tun", "name", "tun0"});
+  rig.IpInPc({"tuntap", "add", "mode", "tun", "name", "tun0"});
   NETRIG_EXPECT_OK(
-      rig.inPc([&] { EXPECT_TRUE(Layer(rig).network.dialupConnections().value().empty()); }));
-  rig.ipInPc({"link", "set", "tun0", "up"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
-    auto list = Layer(rig).network.dialupConnections();
-    ASSERT_TRUE(list.isOk());
+      rig.InPc([&] { EXPECT_TRUE(Layer(rig).network.DialupConnections().value().empty()); }));
+  rig.IpInPc({"link", "set", "tun0", "up"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    auto list = Layer(rig).network.DialupConnections();
+    ASSERT_TRUE(list.IsOk());
     ASSERT_EQ(list.value().size(), 1u);
     EXPECT_EQ(list.value()[0].name, "tun0");
     EXPECT_EQ(list.value()[0].deviceType, "VPN");
@@ -513,17 +513,17 @@ class PcNetworkKeptSettings : public ::testing::TestWithParam<KeptSettingCase> {
 TEST_P(PcNetworkKeptSettings, ComeBackExactlyAfterASwitchOffAndOn) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.ipInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
-  for (const auto& args : GetParam().setup) rig.ipInPc(args);
-  const std::string before = rig.pcRoutesAndNeighbours();
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  for (const auto& args : GetParam().setup) rig.IpInPc(args);
+  const std::string before = rig.PcRoutesAndNeighbours();
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    ASSERT_EQ(layer.network.setConnectionEnabled("ROOT\\IF_pc0&", false).result,
+    ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
-    const SwitchOutcome on = layer.network.setConnectionEnabled("ROOT\\IF_pc0&", true);
-    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.message();
+    const SwitchOutcome on = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
-  EXPECT_EQ(rig.pcRoutesAndNeighbours(), before);
+  EXPECT_EQ(rig.PcRoutesAndNeighbours(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -572,31 +572,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.addLinkPair("pc1", "dev1", true);
-  rig.ipInPc({"address", "add", "10.1.1.2/24", "dev", "pc1"});
-  rig.ipInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  rig.AddLinkPair("pc1", "dev1", true);
+  rig.IpInPc({"address", "add", "10.1.1.2/24", "dev", "pc1"});
+  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
   // Its source address lives on pc1, which the import below takes away first.
-  rig.ipInPc(
+  rig.IpInPc(
       {"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "10.1.1.2"});
-  const std::string exported = rig.workDirectory() + "/" + interfaceGuid("pc0");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    ASSERT_TRUE(layer.network.exportSettings("pc0", exported).isOk());
+    ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
   }));
-  rig.ipInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
     NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.importSettings(interfaceGuid("pc0"), exported).isOk());
-    ASSERT_EQ(net.setConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    const SwitchOutcome on = net.setConnectionEnabled("ROOT\\IF_pc0&", true);
+    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
     EXPECT_EQ(on.result, SwitchResult::Failed);
-    EXPECT_NE(on.status.message().find("10.8.0.0/16"), std::string::npos) << on.status.message();
+    EXPECT_NE(on.status.Message().find("10.8.0.0/16"), std::string::npos) << on.status.Message();
     EXPECT_EQ(on.switched, std::vector<std::string>{"pc0"});
     EXPECT_FALSE(
-        InterfaceSettingsStore(layer.registry).importPending(interfaceGuid("pc0")).value());
+        InterfaceSettingsStore(layer.registry).ImportPending(InterfaceGuid("pc0")).value());
   }));
-  EXPECT_NE(rig.ipInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+  EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
             std::string::npos);
 }
 
@@ -605,18 +605,18 @@ TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
 TEST(NetworkControl, ResolverFileMountedOverAnotherIsRewrittenInPlace) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  const std::string copy = rig.workDirectory() + "/namespace-resolv.conf";
-  const std::string mounted = rig.workDirectory() + "/resolv.conf";
+  const std::string copy = rig.WorkDirectory() + "/namespace-resolv.conf";
+  const std::string mounted = rig.WorkDirectory() + "/resolv.conf";
   std::ofstream(copy) << "nameserver 10.0.0.1\n";
   std::ofstream(mounted) << "nameserver 10.0.0.2\n";
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     // inPc runs in a mount namespace of its own: the mount ends with it.
     ASSERT_EQ(mount(copy.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
-    const Status written = writeResolverFile(mounted, {ip("192.168.1.99")});
-    EXPECT_TRUE(written.isOk()) << written.message();
-    EXPECT_EQ(readText(copy), "# Written by Routelynx\nnameserver 192.168.1.99\n");
+    const Status written = WriteResolverFile(mounted, {Ip("192.168.1.99")});
+    EXPECT_TRUE(written.IsOk()) << written.Message();
+    EXPECT_EQ(ReadText(copy), "# Written by Routelynx\nnameserver 192.168.1.99\n");
   }));
-  EXPECT_EQ(readText(mounted), "nameserver 10.0.0.2\n");
+  EXPECT_EQ(ReadText(mounted), "nameserver 10.0.0.2\n");
   EXPECT_FALSE(std::filesystem::exists(mounted + ".routelynx-new"));
 }

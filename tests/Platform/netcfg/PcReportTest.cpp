@@ -52,7 +52,7 @@ TEST(PcReport, WritesTheFourFilesPrivatelyWithProxiesAndDnsServers) {
   sources.resolverFile = folder / "resolv.conf";
   sources.environment = {"HOME=/root", "https_proxy=http://alice:s3cret@proxy:3128",
                          "no_proxy=localhost"};
-  ASSERT_TRUE(WritePcReport(folder, sources).isOk());
+  ASSERT_TRUE(WritePcReport(folder, sources).IsOk());
   for (const std::string& name : PcReportNames()) {
     ASSERT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
@@ -73,7 +73,7 @@ TEST(PcReport, WritesTheFourFilesPrivatelyWithProxiesAndDnsServers) {
 }
 
 TEST(PcReport, AFolderThatCannotBeWrittenIsAFailure) {
-  EXPECT_FALSE(WritePcReport("/nonexistent-folder/x").isOk());
+  EXPECT_FALSE(WritePcReport("/nonexistent-folder/x").IsOk());
 }
 
 }  // namespace

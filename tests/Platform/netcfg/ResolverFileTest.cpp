@@ -35,7 +35,7 @@ class FakeResolvectl : public ::testing::Test {
     setenv("PATH", path_.c_str(), 1);
     std::filesystem::remove_all(folder_);
   }
-  std::string calls() const {
+  std::string Calls() const {
     std::ifstream in(folder_ / "calls");
     std::ostringstream text;
     text << in.rdbuf();
@@ -51,20 +51,20 @@ class FakeResolvectl : public ::testing::Test {
 
 TEST_F(FakeResolvectl, SetsReadsAndRestoresTheServersOfOneLink) {
   EXPECT_TRUE(
-      setResolverServers(resolved_, "pc0",
+      SetResolverServers(resolved_, "pc0",
                          {*Ipv4Address::Parse("192.168.1.99"), *Ipv4Address::Parse("10.0.0.53")})
-          .isOk());
-  EXPECT_TRUE(setResolverServers(resolved_, "pc0", {}).isOk());
-  auto state = readResolverState(resolved_, "pc0");
-  ASSERT_TRUE(state.isOk()) << state.status().message();
+          .IsOk());
+  EXPECT_TRUE(SetResolverServers(resolved_, "pc0", {}).IsOk());
+  auto state = ReadResolverState(resolved_, "pc0");
+  ASSERT_TRUE(state.IsOk()) << state.Status().Message();
   EXPECT_TRUE(state.value().existed);
   EXPECT_EQ(state.value().text, "192.168.1.1 8.8.8.8");
-  EXPECT_TRUE(restoreResolverState(resolved_, "pc0", state.value()).isOk());
-  EXPECT_TRUE(restoreResolverState(resolved_, "pc0", {false, ""}).isOk());
+  EXPECT_TRUE(RestoreResolverState(resolved_, "pc0", state.value()).IsOk());
+  EXPECT_TRUE(RestoreResolverState(resolved_, "pc0", {false, ""}).IsOk());
   // A journal that holds anything but addresses runs nothing.
-  EXPECT_EQ(restoreResolverState(resolved_, "pc0", {true, "1.1.1.1 --interface=x"}).errorNumber(),
+  EXPECT_EQ(RestoreResolverState(resolved_, "pc0", {true, "1.1.1.1 --interface=x"}).ErrorNumber(),
             EINVAL);
-  EXPECT_EQ(calls(),
+  EXPECT_EQ(Calls(),
             "dns pc0 192.168.1.99 10.0.0.53\n"
             "revert pc0\n"
             "dns pc0\n"

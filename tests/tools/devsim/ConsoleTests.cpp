@@ -26,19 +26,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DeviceProfile sampleRouter() { return DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile"); }
+DeviceProfile SampleRouter() { return DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile"); }
 
-DeviceProfile profileText(const std::string& text) { return DeviceProfile::parse(text, "test"); }
+DeviceProfile ProfileText(const std::string& text) { return DeviceProfile::Parse(text, "test"); }
 
 // A device started on loopback with one client connected to it.
 struct Connected {
   template <typename... Arguments>
   explicit Connected(Arguments&&... arguments)
-      : device(std::forward<Arguments>(arguments)...), client(started(device)) {}
+      : device(std::forward<Arguments>(arguments)...), client(Started(device)) {}
 
-  static std::uint16_t started(ConsoleServer& device) {
-    device.start();
-    return device.port();
+  static std::uint16_t Started(ConsoleServer& device) {
+    device.Start();
+    return device.Port();
   }
 
   ConsoleServer device;
@@ -48,74 +48,74 @@ struct Connected {
 }  // namespace
 
 TEST(DevsimConsole, LoginAndPasswordThenCommandsEndWithThePromptInTheSameWrite) {
-  Connected connected(sampleRouter());
+  Connected connected(SampleRouter());
   auto& [device, client] = connected;
-  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(client.Connected());
 
-  const auto greeting = client.readUntil("Login: ");
+  const auto greeting = client.ReadUntil("Login: ");
   EXPECT_NE(greeting.find("R-5300 ADSL2+ Router\r\n"), std::string::npos);
-  client.send("admin\r");
-  EXPECT_NE(client.readUntil("Password: ").find("Password: "), std::string::npos);
-  client.send("6381\r");
-  const auto welcome = client.readUntil("ras> ");
+  client.Send("admin\r");
+  EXPECT_NE(client.ReadUntil("Password: ").find("Password: "), std::string::npos);
+  client.Send("6381\r");
+  const auto welcome = client.ReadUntil("ras> ");
   EXPECT_TRUE(welcome.ends_with("\r\nras> ")) << welcome;
 
-  client.send("sys atsh\r");
-  const auto atsh = client.readChunk();
+  client.Send("sys atsh\r");
+  const auto atsh = client.ReadChunk();
   ASSERT_TRUE(atsh);
   EXPECT_TRUE(atsh->starts_with("RAS version            : V2.0(AB.1) | 01/06/2009\r\n")) << *atsh;
   EXPECT_NE(atsh->find("Product Model          : R-5300\r\n"), std::string::npos);
   EXPECT_TRUE(atsh->ends_with("\r\nras> ")) << *atsh;
 
-  client.send("show version\r");
-  EXPECT_EQ(client.readChunk(), "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ");
-  client.send("no such thing\r");
-  EXPECT_EQ(client.readChunk(), "Invalid command, type ? for help\r\nras> ");
-  client.send("\r");
-  EXPECT_EQ(client.readChunk(), "\r\nras> ");
+  client.Send("show version\r");
+  EXPECT_EQ(client.ReadChunk(), "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ");
+  client.Send("no such thing\r");
+  EXPECT_EQ(client.ReadChunk(), "Invalid command, type ? for help\r\nras> ");
+  client.Send("\r");
+  EXPECT_EQ(client.ReadChunk(), "\r\nras> ");
 
-  client.send("sys quit\r");
-  EXPECT_TRUE(client.waitClosed());
-  EXPECT_EQ(device.journal().received(),
+  client.Send("sys quit\r");
+  EXPECT_TRUE(client.WaitClosed());
+  EXPECT_EQ(device.Journal().Received(),
             "admin\r6381\rsys atsh\rshow version\rno such thing\r\rsys quit\r");
 }
 
 TEST(DevsimConsole, PasswordOnlyAsksNoLogin) {
-  Connected connected(profileText("[device]\nlogin-style = password-only\npassword = secret\n"));
+  Connected connected(ProfileText("[device]\nlogin-style = password-only\npassword = secret\n"));
   auto& [device, client] = connected;
-  EXPECT_EQ(client.readChunk(), "Password: ");
-  client.send("secret\r");
-  EXPECT_EQ(client.readChunk(), "\r\nras> ");
+  EXPECT_EQ(client.ReadChunk(), "Password: ");
+  client.Send("secret\r");
+  EXPECT_EQ(client.ReadChunk(), "\r\nras> ");
 }
 
 TEST(DevsimConsole, MenuNeedsMaintenanceThenCommandInterpreter) {
-  Connected connected(profileText("[device]\nlogin-style = menu\n"));
+  Connected connected(ProfileText("[device]\nlogin-style = menu\n"));
   auto& [device, client] = connected;
-  EXPECT_EQ(client.readChunk(), "Password: ");
-  client.send("6381\r");
-  const auto menu = client.readUntil("Number: ");
+  EXPECT_EQ(client.ReadChunk(), "Password: ");
+  client.Send("6381\r");
+  const auto menu = client.ReadUntil("Number: ");
   EXPECT_NE(menu.find("24. System Maintenance"), std::string::npos);
   EXPECT_NE(menu.find("Communications"), std::string::npos);
   EXPECT_EQ(menu.find_first_of(">#"), std::string::npos);
 
-  client.send("7\r\n");
-  EXPECT_NE(client.readUntil("Number: ").find("Main Menu"), std::string::npos);
-  client.send("24\r\n");
-  const auto maintenance = client.readUntil("Number: ");
+  client.Send("7\r\n");
+  EXPECT_NE(client.ReadUntil("Number: ").find("Main Menu"), std::string::npos);
+  client.Send("24\r\n");
+  const auto maintenance = client.ReadUntil("Number: ");
   EXPECT_NE(maintenance.find("8. Command Interpreter Mode"), std::string::npos);
   EXPECT_EQ(maintenance.find_first_of(">#"), std::string::npos);
-  client.send("8\r\n");
-  EXPECT_EQ(client.readUntil("ras> "), "\r\nras> ");
+  client.Send("8\r\n");
+  EXPECT_EQ(client.ReadUntil("ras> "), "\r\nras> ");
   // In the interpreter the menu numbers are plain unknown commands.
-  client.send("24\r");
-  EXPECT_EQ(client.readUntil("ras> "), "Invalid command\r\nras> ");
+  client.Send("24\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "Invalid command\r\nras> ");
 }
 
 TEST(DevsimConsole, MenuTakesPasswordAndChoicesSentBlindInOneWrite) {
-  Connected connected(profileText("[device]\nlogin-style = menu\n"));
+  Connected connected(ProfileText("[device]\nlogin-style = menu\n"));
   auto& [device, client] = connected;
-  client.send("6381\r24\r8\r");
-  const auto all = client.readUntil("ras> ");
+  client.Send("6381\r24\r8\r");
+  const auto all = client.ReadUntil("ras> ");
   EXPECT_TRUE(all.ends_with("\r\nras> ")) << all;
   EXPECT_NE(all.find("System Maintenance"), std::string::npos);
 }
@@ -133,83 +133,83 @@ TEST(DevsimConsole, BadCredentialsAreRefusedWithTheCredentialPromptAgain) {
   };
   for (const auto& c : cases) {
     Connected connected(
-        profileText(std::string("[device]\nlogin-style = ") + c.style + "\nlogin-attempts = 2\n"));
+        ProfileText(std::string("[device]\nlogin-style = ") + c.style + "\nlogin-attempts = 2\n"));
     auto& [device, client] = connected;
-    client.readUntil(c.style == std::string("login-password") ? "Login: " : "Password: ");
-    client.send(c.send);
-    const auto refusal = client.readUntil(c.refusedWith);
+    client.ReadUntil(c.style == std::string("login-password") ? "Login: " : "Password: ");
+    client.Send(c.send);
+    const auto refusal = client.ReadUntil(c.refusedWith);
     EXPECT_NE(refusal.find(c.refusedWith), std::string::npos) << c.style << ": " << refusal;
     EXPECT_EQ(refusal.find("ras>"), std::string::npos) << c.style;
     // The second bad attempt is the last one allowed: the console hangs up.
-    client.send(c.send);
-    EXPECT_TRUE(client.waitClosed()) << c.style;
+    client.Send(c.send);
+    EXPECT_TRUE(client.WaitClosed()) << c.style;
   }
 }
 
 TEST(DevsimConsole, ChangedPasswordHoldsForTheNextLogin) {
-  ConsoleServer device(sampleRouter());
-  device.start();
+  ConsoleServer device(SampleRouter());
+  device.Start();
   {
-    RawClient client(device.port());
-    logIn(client, "admin", "6381");
-    client.readUntil("ras> ");
-    client.send("sys password n3w\r");
-    EXPECT_EQ(client.readUntil("ras> "), "OK\r\nras> ");
+    RawClient client(device.Port());
+    LogIn(client, "admin", "6381");
+    client.ReadUntil("ras> ");
+    client.Send("sys password n3w\r");
+    EXPECT_EQ(client.ReadUntil("ras> "), "OK\r\nras> ");
   }
-  EXPECT_EQ(device.password(), "n3w");
-  RawClient client(device.port());
-  logIn(client, "admin", "n3w");
-  EXPECT_TRUE(client.readUntil("ras> ").ends_with("\r\nras> "));
+  EXPECT_EQ(device.Password(), "n3w");
+  RawClient client(device.Port());
+  LogIn(client, "admin", "n3w");
+  EXPECT_TRUE(client.ReadUntil("ras> ").ends_with("\r\nras> "));
 }
 
 TEST(DevsimConsole, DelayHoldsTheReplyBack) {
   Connected connected(
-      profileText("[device]\nlogin-style = none\n[command slow]\ndelay = 1500\nreply = done\n"));
+      ProfileText("[device]\nlogin-style = none\n[command slow]\ndelay = 1500\nreply = done\n"));
   auto& [device, client] = connected;
-  EXPECT_EQ(client.readChunk(), "ras> ");
-  client.send("slow\r");
-  EXPECT_FALSE(client.readChunk(200ms)) << "the reply came before its delay";
-  EXPECT_EQ(client.readUntil("ras> "), "done\r\nras> ");
+  EXPECT_EQ(client.ReadChunk(), "ras> ");
+  client.Send("slow\r");
+  EXPECT_FALSE(client.ReadChunk(200ms)) << "the reply came before its delay";
+  EXPECT_EQ(client.ReadUntil("ras> "), "done\r\nras> ");
 }
 
 TEST(DevsimConsole, SplitPromptNeverArrivesWholeInOneRead) {
   Connected connected(
-      profileText("[device]\nlogin-style = none\nsplit-delay = 300\n"
+      ProfileText("[device]\nlogin-style = none\nsplit-delay = 300\n"
                   "[command show]\nprompt-mode = split\nreply = text\n"
                   "[command hang]\nprompt-mode = none\nreply = no prompt\n"));
   auto& [device, client] = connected;
-  client.readUntil("ras> ");
-  client.send("show\r");
-  EXPECT_EQ(client.readChunk(), "text\r\nra");
-  EXPECT_EQ(client.readChunk(), "s> ");
-  client.send("hang\r");
-  EXPECT_EQ(client.readChunk(), "no prompt\r\n");
-  EXPECT_FALSE(client.readChunk(300ms));
+  client.ReadUntil("ras> ");
+  client.Send("show\r");
+  EXPECT_EQ(client.ReadChunk(), "text\r\nra");
+  EXPECT_EQ(client.ReadChunk(), "s> ");
+  client.Send("hang\r");
+  EXPECT_EQ(client.ReadChunk(), "no prompt\r\n");
+  EXPECT_FALSE(client.ReadChunk(300ms));
 }
 
 TEST(DevsimConsole, FirstReplyAnswersOnlyTheFirstRunOfASession) {
   Connected connected(
-      profileText("[device]\nlogin-style = none\n"
+      ProfileText("[device]\nlogin-style = none\n"
                   "[command sys atsh]\nfirst-reply = Product Model : X\n"
                   "reply = Product Model : X\nreply = F/W version : Y\n"));
   auto& [device, client] = connected;
-  client.readUntil("ras> ");
-  client.send("sys atsh\r");
-  EXPECT_EQ(client.readUntil("ras> "), "Product Model : X\r\nras> ");
-  client.send("sys atsh\r");
-  EXPECT_EQ(client.readUntil("ras> "), "Product Model : X\r\nF/W version : Y\r\nras> ");
+  client.ReadUntil("ras> ");
+  client.Send("sys atsh\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "Product Model : X\r\nras> ");
+  client.Send("sys atsh\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "Product Model : X\r\nF/W version : Y\r\nras> ");
 }
 
 TEST(DevsimConsole, DropCommandClosesWithoutAReply) {
   Connected connected(
-      profileText("[device]\nlogin-style = none\n[command pull plug]\naction = drop\n"));
+      ProfileText("[device]\nlogin-style = none\n[command pull plug]\naction = drop\n"));
   auto& [device, client] = connected;
-  client.readUntil("ras> ");
-  client.send("pull plug\r");
-  const auto rest = client.readUntil("ras> ");
-  EXPECT_TRUE(client.closedSeen());
+  client.ReadUntil("ras> ");
+  client.Send("pull plug\r");
+  const auto rest = client.ReadUntil("ras> ");
+  EXPECT_TRUE(client.ClosedSeen());
   EXPECT_EQ(rest, "");
-  EXPECT_TRUE(device.journal().waitFor("pull plug\r", 1s));
+  EXPECT_TRUE(device.Journal().WaitFor("pull plug\r", 1s));
 }
 
 TEST(DevsimConsole, EveryLineEndCountsOnceEvenSplitAcrossWrites) {
@@ -224,91 +224,91 @@ TEST(DevsimConsole, EveryLineEndCountsOnceEvenSplitAcrossWrites) {
   };
   for (const auto& c : cases) {
     Connected connected(
-        profileText("[device]\nlogin-style = none\n[command show]\nreply = shown\n"));
+        ProfileText("[device]\nlogin-style = none\n[command show]\nreply = shown\n"));
     auto& [device, client] = connected;
-    client.readUntil("ras> ");
+    client.ReadUntil("ras> ");
     // Byte by byte, the way a client that sends one byte per call does; then a marker line.
     for (char byte : c.bytes) {
-      client.send(std::string_view(&byte, 1));
+      client.Send(std::string_view(&byte, 1));
       std::this_thread::sleep_for(5ms);
     }
-    client.send("end\r");
-    const auto replies = client.readUntil("Invalid command\r\nras> ");
+    client.Send("end\r");
+    const auto replies = client.ReadUntil("Invalid command\r\nras> ");
     EXPECT_EQ(replies, "shown\r\nras> Invalid command\r\nras> ") << c.name;
-    EXPECT_EQ(device.journal().received(), c.bytes + "end\r") << c.name;
+    EXPECT_EQ(device.Journal().Received(), c.bytes + "end\r") << c.name;
   }
 }
 
 TEST(DevsimConsole, LongLinesAreBoundedAndAnsweredAsUnknown) {
-  Connected connected(sampleRouter());
+  Connected connected(SampleRouter());
   auto& [device, client] = connected;
-  logIn(client, "admin", "6381");
-  client.readUntil("ras> ");
+  LogIn(client, "admin", "6381");
+  client.ReadUntil("ras> ");
   // A line whose head is a known command still is not one when it runs past the bound.
-  client.send("show version" + std::string(200000, 'A') + "\r");
+  client.Send("show version" + std::string(200000, 'A') + "\r");
   EXPECT_TRUE(
-      client.readUntil("ras> ", 10s).ends_with("Invalid command, type ? for help\r\nras> "));
-  client.send("show version\r");
-  EXPECT_TRUE(client.readUntil("ras> ").starts_with("Product model : R-5300"));
-  EXPECT_EQ(device.journal().received().size(),
+      client.ReadUntil("ras> ", 10s).ends_with("Invalid command, type ? for help\r\nras> "));
+  client.Send("show version\r");
+  EXPECT_TRUE(client.ReadUntil("ras> ").starts_with("Product model : R-5300"));
+  EXPECT_EQ(device.Journal().Received().size(),
             std::string("admin\r6381\r").size() + 12 + 200000 + 1 + 13);
 }
 
 TEST(DevsimConsole, SurvivesClientsThatLeaveMidReplyOrSendRubbish) {
-  DeviceProfile profile = profileText("[device]\nlogin-style = none\n");
+  DeviceProfile profile = ProfileText("[device]\nlogin-style = none\n");
   CommandRule huge;
   huge.command = "dump";
   huge.reply = std::string(8 * 1024 * 1024, 'x');
   profile.commands.push_back(huge);
   ConsoleServer device(std::move(profile));
-  device.start();
+  device.Start();
   {
-    RawClient client(device.port());
-    client.readUntil("ras> ");
-    client.send("dump\r");
-    client.readChunk();
+    RawClient client(device.Port());
+    client.ReadUntil("ras> ");
+    client.Send("dump\r");
+    client.ReadChunk();
   }  // leaves with most of the reply unread
   {
-    RawClient client(device.port());
+    RawClient client(device.Port());
     std::string rubbish;
     for (int i = 0; i < 4096; ++i) rubbish += static_cast<char>((i * 37) % 256);
-    client.send(rubbish);
+    client.Send(rubbish);
   }  // leaves mid-line
   {
-    RawClient client(device.port());
-    client.send("\r\n\r");
+    RawClient client(device.Port());
+    client.Send("\r\n\r");
   }  // leaves before reading its prompts
-  RawClient client(device.port());
-  client.readUntil("ras> ");
-  client.send("\r");
-  EXPECT_EQ(client.readChunk(), "\r\nras> ");
+  RawClient client(device.Port());
+  client.ReadUntil("ras> ");
+  client.Send("\r");
+  EXPECT_EQ(client.ReadChunk(), "\r\nras> ");
 }
 
 TEST(DevsimConsole, SilentDeviceNeverPromptsButRecordsWhatItHears) {
-  Connected connected(profileText("[device]\nlogin-style = silent\n"));
+  Connected connected(ProfileText("[device]\nlogin-style = silent\n"));
   auto& [device, client] = connected;
-  client.send("admin\r");
-  EXPECT_TRUE(device.journal().waitFor("admin\r", 2s));
-  EXPECT_FALSE(client.readChunk(300ms));
+  client.Send("admin\r");
+  EXPECT_TRUE(device.Journal().WaitFor("admin\r", 2s));
+  EXPECT_FALSE(client.ReadChunk(300ms));
 }
 
 TEST(DevsimConsole, GreetingWithoutAnyLoginPrompt) {
   Connected connected(
-      profileText("[device]\nlogin-style = silent\ngreeting = Welcome to the box\n"));
+      ProfileText("[device]\nlogin-style = silent\ngreeting = Welcome to the box\n"));
   auto& [device, client] = connected;
-  EXPECT_EQ(client.readChunk(), "Welcome to the box\r\n");
+  EXPECT_EQ(client.ReadChunk(), "Welcome to the box\r\n");
 }
 
 TEST(DevsimConsole, EchoRepeatsCommandsAndLoginButNeverThePassword) {
-  Connected connected(profileText("[device]\necho = yes\n[command show]\nreply = shown\n"));
+  Connected connected(ProfileText("[device]\necho = yes\n[command show]\nreply = shown\n"));
   auto& [device, client] = connected;
-  client.readUntil("Login: ");
-  client.send("admin\r");
-  EXPECT_EQ(client.readUntil("Password: "), "admin\r\nPassword: ");
-  client.send("6381\r");
-  EXPECT_EQ(client.readUntil("ras> "), "\r\nras> ");
-  client.send("show\r");
-  EXPECT_EQ(client.readUntil("ras> "), "show\r\nshown\r\nras> ");
+  client.ReadUntil("Login: ");
+  client.Send("admin\r");
+  EXPECT_EQ(client.ReadUntil("Password: "), "admin\r\nPassword: ");
+  client.Send("6381\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "\r\nras> ");
+  client.Send("show\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "show\r\nshown\r\nras> ");
 }
 
 TEST(DevsimConsole, JournalKeepsSessionsApartAndWritesItsFile) {
@@ -316,21 +316,21 @@ TEST(DevsimConsole, JournalKeepsSessionsApartAndWritesItsFile) {
                     ("devsim-journal-" + std::to_string(::getpid()) + ".txt");
   std::filesystem::remove(file);
   {
-    ConsoleServer device(profileText("[device]\nlogin-style = none\n"));
-    device.journal().openFile(file);
-    device.start();
-    RawClient first(device.port());
-    RawClient second(device.port());
-    first.readUntil("ras> ");
-    second.readUntil("ras> ");
-    first.send(std::string("one\r\0\x01\n", 7));
-    first.readUntil("ras> ");
-    second.send("two\r");
-    second.readUntil("ras> ");
-    EXPECT_EQ(device.journal().received(1), std::string("one\r\0\x01\n", 7));
-    EXPECT_EQ(device.journal().received(2), "two\r");
-    EXPECT_EQ(device.sessionCount(), 2u);
-    device.stop();
+    ConsoleServer device(ProfileText("[device]\nlogin-style = none\n"));
+    device.Journal().OpenFile(file);
+    device.Start();
+    RawClient first(device.Port());
+    RawClient second(device.Port());
+    first.ReadUntil("ras> ");
+    second.ReadUntil("ras> ");
+    first.Send(std::string("one\r\0\x01\n", 7));
+    first.ReadUntil("ras> ");
+    second.Send("two\r");
+    second.ReadUntil("ras> ");
+    EXPECT_EQ(device.Journal().Received(1), std::string("one\r\0\x01\n", 7));
+    EXPECT_EQ(device.Journal().Received(2), "two\r");
+    EXPECT_EQ(device.SessionCount(), 2u);
+    device.Stop();
   }
   std::ifstream in(file);
   std::stringstream text;
@@ -345,19 +345,19 @@ TEST(DevsimConsole, JournalKeepsSessionsApartAndWritesItsFile) {
 }
 
 TEST(DevsimConsole, ConnectionsPastTheLimitAreClosedAtOnce) {
-  ConsoleServer device(profileText("[device]\nlogin-style = none\n"), 1);
-  device.start();
-  RawClient first(device.port());
-  first.readUntil("ras> ");
-  RawClient second(device.port());
-  EXPECT_TRUE(second.waitClosed());
-  first.send("\r");
-  EXPECT_EQ(first.readChunk(), "\r\nras> ");
+  ConsoleServer device(ProfileText("[device]\nlogin-style = none\n"), 1);
+  device.Start();
+  RawClient first(device.Port());
+  first.ReadUntil("ras> ");
+  RawClient second(device.Port());
+  EXPECT_TRUE(second.WaitClosed());
+  first.Send("\r");
+  EXPECT_EQ(first.ReadChunk(), "\r\nras> ");
 }
 
 namespace {
 
-std::chrono::milliseconds processCpuTime() {
+std::chrono::milliseconds ProcessCpuTime() {
   timespec used{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   return std::chrono::milliseconds(std::int64_t{used.tv_sec} * 1000 + used.tv_nsec / 1000000);
@@ -368,8 +368,8 @@ std::chrono::milliseconds processCpuTime() {
 // With no descriptor left for accept, a waiting connection keeps the listener readable: the
 // server must wait a little and try again, not spin on the failing accept.
 TEST(DevsimConsole, RunningOutOfDescriptorsNeitherSpinsNorLosesTheWaitingClient) {
-  ConsoleServer device(profileText("[device]\nlogin-style = none\n"));
-  device.start();
+  ConsoleServer device(ProfileText("[device]\nlogin-style = none\n"));
+  device.Start();
   const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(client, 0);
 
@@ -384,14 +384,14 @@ TEST(DevsimConsole, RunningOutOfDescriptorsNeitherSpinsNorLosesTheWaitingClient)
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(device.port());
+  address.sin_port = htons(device.Port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   const int connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
 
   // The test thread sleeps; only the server's listener could use the processor meanwhile.
-  const auto before = processCpuTime();
+  const auto before = ProcessCpuTime();
   std::this_thread::sleep_for(1s);
-  const auto used = processCpuTime() - before;
+  const auto used = ProcessCpuTime() - before;
 
   for (int fd : filler) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &saved);
@@ -409,28 +409,28 @@ TEST(DevsimConsole, RunningOutOfDescriptorsNeitherSpinsNorLosesTheWaitingClient)
 }
 
 TEST(DevsimConsole, StopEndsOpenSessionsAndTheListener) {
-  ConsoleServer device(sampleRouter());
-  device.start();
-  const auto port = device.port();
+  ConsoleServer device(SampleRouter());
+  device.Start();
+  const auto port = device.Port();
   EXPECT_NE(port, 0);
   RawClient client(port);
-  client.readUntil("Login: ");
-  device.stop();
-  EXPECT_TRUE(client.waitClosed());
-  EXPECT_FALSE(RawClient(port).connected());
-  device.stop();
+  client.ReadUntil("Login: ");
+  device.Stop();
+  EXPECT_TRUE(client.WaitClosed());
+  EXPECT_FALSE(RawClient(port).Connected());
+  device.Stop();
   // A stopped device starts again on a new port.
-  device.start();
-  RawClient again(device.port());
-  EXPECT_NE(again.readUntil("Login: ").find("Login: "), std::string::npos);
+  device.Start();
+  RawClient again(device.Port());
+  EXPECT_NE(again.ReadUntil("Login: ").find("Login: "), std::string::npos);
 }
 
 TEST(DevsimConsole, StartRefusesBadAddresses) {
   ConsoleServer device(DeviceProfile{});
-  EXPECT_THROW(device.start("192.168.1.300"), std::runtime_error);
-  EXPECT_THROW(device.start("localhost"), std::runtime_error);
-  device.start();
-  EXPECT_THROW(device.start(), std::runtime_error);
+  EXPECT_THROW(device.Start("192.168.1.300"), std::runtime_error);
+  EXPECT_THROW(device.Start("localhost"), std::runtime_error);
+  device.Start();
+  EXPECT_THROW(device.Start(), std::runtime_error);
   ConsoleServer other(DeviceProfile{});
-  EXPECT_THROW(other.start("127.0.0.1", device.port()), std::runtime_error);
+  EXPECT_THROW(other.Start("127.0.0.1", device.Port()), std::runtime_error);
 }

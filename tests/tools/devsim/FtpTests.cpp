@@ -84,67 +84,67 @@ CURLcode Put(std::uint16_t port, const std::string& name, const std::string& dat
 
 std::string Ask(std::uint16_t port, const std::string& password, const std::string& line) {
   RawClient client(port);
-  client.readUntil("Password: ");
-  client.send(password + "\r");
-  const auto answer = client.readChunk();
+  client.ReadUntil("Password: ");
+  client.Send(password + "\r");
+  const auto answer = client.ReadChunk();
   if (!answer || !answer->ends_with("ras> ")) return "refused";
-  client.send(line + "\r");
-  return client.readUntil("ras> ");
+  client.Send(line + "\r");
+  return client.ReadUntil("ras> ");
 }
 
 }  // namespace
 
 TEST(DevsimFtp, ServesTheDeviceFilesToTheDeviceLoginOnly) {
-  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-  device.start();
-  ASSERT_TRUE(device.ftpRunning());
-  ASSERT_NE(device.ftpPort(), 21);  // a console on a free port takes a free FTP port too
+  ConsoleServer device(DeviceProfile::Parse(kFtpProfile, "test"));
+  device.Start();
+  ASSERT_TRUE(device.FtpRunning());
+  ASSERT_NE(device.FtpPort(), 21);  // a console on a free port takes a free FTP port too
 
-  EXPECT_EQ(Download(device.ftpPort(), "rom-t").body, "rom-t of V2.0(AB.1) | 01/06/2009\r\n");
-  EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, std::string("\x01\x02rom-0"));
-  EXPECT_EQ(Download(device.ftpPort(), "config.gz").body, "config");
-  EXPECT_EQ(Download(device.ftpPort(), "missing").code, CURLE_REMOTE_FILE_NOT_FOUND);
-  EXPECT_EQ(Download(device.ftpPort(), "rom-t", "wrong").code, CURLE_LOGIN_DENIED);
-  EXPECT_TRUE(device.ftpUploads().empty());
+  EXPECT_EQ(Download(device.FtpPort(), "rom-t").body, "rom-t of V2.0(AB.1) | 01/06/2009\r\n");
+  EXPECT_EQ(Download(device.FtpPort(), "rom-0").body, std::string("\x01\x02rom-0"));
+  EXPECT_EQ(Download(device.FtpPort(), "config.gz").body, "config");
+  EXPECT_EQ(Download(device.FtpPort(), "missing").code, CURLE_REMOTE_FILE_NOT_FOUND);
+  EXPECT_EQ(Download(device.FtpPort(), "rom-t", "wrong").code, CURLE_LOGIN_DENIED);
+  EXPECT_TRUE(device.FtpUploads().empty());
 }
 
 TEST(DevsimFtp, UploadedImageNamesTheFirmwareThatSysAtshReportsAfterTheReboot) {
-  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-  device.start();
-  const auto ftpPort = device.ftpPort();
+  ConsoleServer device(DeviceProfile::Parse(kFtpProfile, "test"));
+  device.Start();
+  const auto ftpPort = device.FtpPort();
   EXPECT_EQ(Put(ftpPort, "ras", "V2.1(AB.7) | 02/02/2011\n\x7f" + std::string(1000, '\xee')),
             CURLE_OK);
-  ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
-  EXPECT_EQ(device.ftpUploads(), std::vector<std::string>{"ras"});
-  EXPECT_EQ(Ask(device.port(), "6381", "sys atsh"),
+  ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(Ask(device.Port(), "6381", "sys atsh"),
             "RAS version            : V2.1(AB.7) | 02/02/2011\r\nras> ");
   // The FTP side comes back on its port with the device.
-  EXPECT_EQ(device.ftpPort(), ftpPort);
+  EXPECT_EQ(device.FtpPort(), ftpPort);
   EXPECT_EQ(Download(ftpPort, "config.gz").body, "config");
 }
 
 TEST(DevsimFtp, RomZeroUploadBringsBackTheFactoryPassword) {
-  ConsoleServer device(DeviceProfile::parse(kFtpProfile, "test"));
-  device.start();
-  EXPECT_EQ(Ask(device.port(), "6381", "sys password private"), "OK\r\nras> ");
-  EXPECT_EQ(Download(device.ftpPort(), "rom-t", "6381").code, CURLE_LOGIN_DENIED);
-  EXPECT_EQ(Put(device.ftpPort(), "ROM-0", "settings", "private"), CURLE_OK);
-  ASSERT_TRUE(WaitUntil([&] { return device.bootCount() == 1; }));
-  EXPECT_EQ(device.password(), "6381");
-  EXPECT_EQ(Download(device.ftpPort(), "config.gz", "6381").body, "config");
-  EXPECT_EQ(Ask(device.port(), "private", "sys atsh"), "refused");
-  EXPECT_EQ(device.variable("firmware"), "V2.0(AB.1) | 01/06/2009");
+  ConsoleServer device(DeviceProfile::Parse(kFtpProfile, "test"));
+  device.Start();
+  EXPECT_EQ(Ask(device.Port(), "6381", "sys password private"), "OK\r\nras> ");
+  EXPECT_EQ(Download(device.FtpPort(), "rom-t", "6381").code, CURLE_LOGIN_DENIED);
+  EXPECT_EQ(Put(device.FtpPort(), "ROM-0", "settings", "private"), CURLE_OK);
+  ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
+  EXPECT_EQ(device.Password(), "6381");
+  EXPECT_EQ(Download(device.FtpPort(), "config.gz", "6381").body, "config");
+  EXPECT_EQ(Ask(device.Port(), "private", "sys atsh"), "refused");
+  EXPECT_EQ(device.Variable("firmware"), "V2.0(AB.1) | 01/06/2009");
 }
 
 TEST(DevsimFtp, AProfileCanOpenTheFtpSideOnlyAfterACommand) {
   ConsoleServer device(
-      DeviceProfile::parse("[device]\nlogin-style = password-only\n"
+      DeviceProfile::Parse("[device]\nlogin-style = password-only\n"
                            "[command sys ftp on]\naction = open-ftp\nreply = FTP on\n"
                            "[ftp]\nopen = on-command\nfile rom-0 = x\n",
                            "test"));
-  device.start();
-  EXPECT_FALSE(device.ftpRunning());
-  EXPECT_EQ(Ask(device.port(), "6381", "sys ftp on"), "FTP on\r\nras> ");
-  ASSERT_TRUE(WaitUntil([&] { return device.ftpRunning() && device.ftpPort() != 0; }));
-  EXPECT_EQ(Download(device.ftpPort(), "rom-0").body, "x");
+  device.Start();
+  EXPECT_FALSE(device.FtpRunning());
+  EXPECT_EQ(Ask(device.Port(), "6381", "sys ftp on"), "FTP on\r\nras> ");
+  ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning() && device.FtpPort() != 0; }));
+  EXPECT_EQ(Download(device.FtpPort(), "rom-0").body, "x");
 }

@@ -6,28 +6,28 @@
 using namespace devsim;
 
 TEST(DevsimProfile, SampleRouterLoadsWithItsIdentityReplies) {
-  const auto profile = DeviceProfile::load(DEVSIM_PROFILE_DIR "/r5300.profile");
+  const auto profile = DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile");
   EXPECT_EQ(profile.loginStyle, LoginStyle::LoginPassword);
   EXPECT_EQ(profile.prompt, "ras> ");
-  const auto* atsh = profile.findCommand("sys atsh");
+  const auto* atsh = profile.FindCommand("sys atsh");
   ASSERT_NE(atsh, nullptr);
   EXPECT_NE(atsh->reply.find("RAS version            : V2.0(AB.1) | 01/06/2009\r\nProduct Model    "
                              "      : R-5300\r\n"),
             std::string::npos);
-  const auto* version = profile.findCommand("show version");
+  const auto* version = profile.FindCommand("show version");
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)");
   // Menus and replies never show '>' or '#', which clients take for the command prompt.
   for (const auto& rule : profile.commands)
     EXPECT_EQ(rule.reply.find_first_of(">#"), std::string::npos) << rule.command;
   EXPECT_EQ(
-      (profile.greeting + profile.welcome + profile.menuText() + profile.maintenanceMenuText())
+      (profile.greeting + profile.welcome + profile.MenuText() + profile.MaintenanceMenuText())
           .find_first_of(">#"),
       std::string::npos);
 }
 
 TEST(DevsimProfile, QuotedValuesKeepBlanksAndEscapes) {
-  const auto profile = DeviceProfile::parse(
+  const auto profile = DeviceProfile::Parse(
       "[device]\n"
       "prompt = \"R-5300> \"\n"
       "greeting = line one\n"
@@ -39,19 +39,19 @@ TEST(DevsimProfile, QuotedValuesKeepBlanksAndEscapes) {
   EXPECT_EQ(profile.greeting, "line one\r\n  line two\ttab");
   EXPECT_TRUE(profile.echo);
   // Unquoted text is taken as written; only quoted text has escapes.
-  ASSERT_NE(profile.findCommand("blank \\x41"), nullptr);
-  EXPECT_EQ(profile.findCommand("blank \\x41")->reply, std::string("a\0b", 3));
+  ASSERT_NE(profile.FindCommand("blank \\x41"), nullptr);
+  EXPECT_EQ(profile.FindCommand("blank \\x41")->reply, std::string("a\0b", 3));
 }
 
 TEST(DevsimProfile, ExactCommandWinsThenLongestPrefix) {
-  const auto profile = DeviceProfile::parse(
+  const auto profile = DeviceProfile::Parse(
       "[command sys stdio]\nreply = query\n"
       "[command sys *]\nreply = any sys\n"
       "[command sys stdio *]\nreply = set\n");
-  EXPECT_EQ(profile.findCommand("sys stdio")->reply, "query");
-  EXPECT_EQ(profile.findCommand("sys stdio 360")->reply, "set");
-  EXPECT_EQ(profile.findCommand("sys atsh")->reply, "any sys");
-  EXPECT_EQ(profile.findCommand("show version"), nullptr);
+  EXPECT_EQ(profile.FindCommand("sys stdio")->reply, "query");
+  EXPECT_EQ(profile.FindCommand("sys stdio 360")->reply, "set");
+  EXPECT_EQ(profile.FindCommand("sys atsh")->reply, "any sys");
+  EXPECT_EQ(profile.FindCommand("show version"), nullptr);
 }
 
 TEST(DevsimProfile, FaultsNameTheirLine) {
@@ -88,10 +88,10 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
   };
   for (const auto& c : cases) {
     try {
-      DeviceProfile::parse(c.text, "test.profile");
+      DeviceProfile::Parse(c.text, "test.profile");
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const ProfileError& error) {
-      EXPECT_EQ(error.line(), c.line) << c.text;
+      EXPECT_EQ(error.Line(), c.line) << c.text;
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
       EXPECT_EQ(std::string(error.what()).rfind("test.profile:" + std::to_string(c.line), 0), 0u)
           << error.what();
@@ -100,17 +100,17 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
 }
 
 TEST(DevsimProfile, MissingFileIsAnError) {
-  EXPECT_THROW(DeviceProfile::load("/nonexistent/devsim.profile"), ProfileError);
+  EXPECT_THROW(DeviceProfile::Load("/nonexistent/devsim.profile"), ProfileError);
 }
 
 TEST(DevsimTextEscape, RoundTripsEveryByte) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
-  const auto escaped = escapeBytes(all);
+  const auto escaped = EscapeBytes(all);
   EXPECT_EQ(escaped.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
-  EXPECT_EQ(unescapeBytes(escaped), all);
-  EXPECT_EQ(unescapeBytes("\\x4"), std::nullopt);
-  EXPECT_EQ(unescapeBytes("end\\"), std::nullopt);
+  EXPECT_EQ(UnescapeBytes(escaped), all);
+  EXPECT_EQ(UnescapeBytes("\\x4"), std::nullopt);
+  EXPECT_EQ(UnescapeBytes("end\\"), std::nullopt);
 }
 
 // The generated model profiles carry the firmware as a variable and an FTP side on the model's
@@ -122,13 +122,13 @@ TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort) {
   } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
   for (const auto& c : cases) {
     const auto profile =
-        DeviceProfile::load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
+        DeviceProfile::Load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
     EXPECT_TRUE(profile.ftp.enabled) << c.model;
     EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
     ASSERT_FALSE(profile.variables.empty()) << c.model;
     EXPECT_EQ(profile.variables.front().name, "firmware");
     EXPECT_FALSE(profile.variables.front().value.empty());
-    const auto* atsh = profile.findCommand("sys atsh");
+    const auto* atsh = profile.FindCommand("sys atsh");
     ASSERT_NE(atsh, nullptr) << c.model;
     EXPECT_NE(atsh->reply.find("%firmware%"), std::string::npos) << c.model;
     std::vector<std::string> files;

@@ -45,7 +45,7 @@ class Program {
   }
 
   // Output until a line end arrives or the program ends (bounded by a time-out).
-  std::string readLine() {
+  std::string ReadLine() {
     std::string line;
     char c;
     pollfd fd{output_, POLLIN, 0};
@@ -53,12 +53,12 @@ class Program {
     return line;
   }
 
-  int signalAndWait(int signal) {
+  int SignalAndWait(int signal) {
     ::kill(pid_, signal);
-    return wait();
+    return Wait();
   }
 
-  int wait() {
+  int Wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -70,7 +70,7 @@ class Program {
   int output_ = -1;
 };
 
-std::string readFile(const std::filesystem::path& file) {
+std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
@@ -85,20 +85,20 @@ TEST(DevsimProgram, ServesTheProfileAndJournalsUntilTerminated) {
   std::filesystem::remove(journal);
   Program program({"--listen", "127.0.0.1:0", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
                    "--journal", journal.string()});
-  const auto line = program.readLine();
+  const auto line = program.ReadLine();
   const std::string announce = "devsim: listening on 127.0.0.1:";
   ASSERT_TRUE(line.starts_with(announce)) << line;
   const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(announce.size())));
 
   RawClient client(port);
-  logIn(client, "admin", "6381");
-  client.readUntil("ras> ");
-  client.send("show version\r");
-  EXPECT_TRUE(client.readUntil("ras> ").starts_with("Product model : R-5300\r\n"));
+  LogIn(client, "admin", "6381");
+  client.ReadUntil("ras> ");
+  client.Send("show version\r");
+  EXPECT_TRUE(client.ReadUntil("ras> ").starts_with("Product model : R-5300\r\n"));
 
-  EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
-  EXPECT_TRUE(client.waitClosed());
-  const auto text = readFile(journal);
+  EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+  EXPECT_TRUE(client.WaitClosed());
+  const auto text = ReadFile(journal);
   EXPECT_NE(text.find(" #1 \"show version\\r\""), std::string::npos) << text;
   std::filesystem::remove(journal);
 }
@@ -120,17 +120,17 @@ TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo) {
   };
   for (const auto& c : cases) {
     Program program(c.arguments);
-    const auto line = program.readLine();
+    const auto line = program.ReadLine();
     EXPECT_NE(line.find(c.says), std::string::npos) << line;
-    EXPECT_EQ(program.wait(), 2) << c.arguments.front();
+    EXPECT_EQ(program.Wait(), 2) << c.arguments.front();
   }
   std::filesystem::remove(profile);
 }
 
 TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne) {
   Program program({"--listen", "192.0.2.1:0"});
-  EXPECT_NE(program.readLine().find("192.0.2.1"), std::string::npos);
-  EXPECT_EQ(program.wait(), 1);
+  EXPECT_NE(program.ReadLine().find("192.0.2.1"), std::string::npos);
+  EXPECT_EQ(program.Wait(), 1);
 }
 
 // The web and FTP sides of the program take free ports next to a console on a free port, and the
@@ -142,20 +142,20 @@ TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt) {
       << "[device]\nlogin-style = none\n[route GET /]\nreply = up\n[ftp]\nfile rom-0 = x\n";
   for (const int signal : {SIGTERM, SIGKILL}) {
     Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()});
-    EXPECT_TRUE(program.readLine().starts_with("devsim: listening on 127.0.0.1:"));
-    const std::string web = program.readLine();
-    const std::string ftp = program.readLine();
+    EXPECT_TRUE(program.ReadLine().starts_with("devsim: listening on 127.0.0.1:"));
+    const std::string web = program.ReadLine();
+    const std::string ftp = program.ReadLine();
     ASSERT_TRUE(web.starts_with("devsim: web on 127.0.0.1:")) << web;
     ASSERT_TRUE(ftp.starts_with("devsim: ftp on 127.0.0.1:")) << ftp;
     const auto ftpPort = static_cast<std::uint16_t>(std::stoi(ftp.substr(ftp.rfind(':') + 1)));
     RawClient ftpClient(ftpPort);
-    EXPECT_TRUE(ftpClient.readUntil("220").starts_with("220")) << signal;
-    program.signalAndWait(signal);
-    EXPECT_TRUE(ftpClient.waitClosed()) << signal;
+    EXPECT_TRUE(ftpClient.ReadUntil("220").starts_with("220")) << signal;
+    program.SignalAndWait(signal);
+    EXPECT_TRUE(ftpClient.WaitClosed()) << signal;
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
       RawClient probe(ftpPort);
-      gone = !probe.connected();
+      gone = !probe.Connected();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(gone) << signal;

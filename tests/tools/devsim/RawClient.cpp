@@ -15,17 +15,17 @@ RawClient::RawClient(std::uint16_t port) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (socket_ >= 0 &&
       ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    close();
+    Close();
 }
 
-RawClient::~RawClient() { close(); }
+RawClient::~RawClient() { Close(); }
 
-void RawClient::close() {
+void RawClient::Close() {
   if (socket_ >= 0) ::close(socket_);
   socket_ = -1;
 }
 
-bool RawClient::send(std::string_view bytes) {
+bool RawClient::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent <= 0) return false;
@@ -34,7 +34,7 @@ bool RawClient::send(std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> RawClient::readChunk(std::chrono::milliseconds timeout) {
+std::optional<std::string> RawClient::ReadChunk(std::chrono::milliseconds timeout) {
   pollfd fd{socket_, POLLIN, 0};
   if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
   char buffer[65536];
@@ -46,7 +46,7 @@ std::optional<std::string> RawClient::readChunk(std::chrono::milliseconds timeou
   return std::string(buffer, static_cast<std::size_t>(received));
 }
 
-std::string RawClient::readUntil(std::string_view text, std::chrono::milliseconds timeout) {
+std::string RawClient::ReadUntil(std::string_view text, std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + timeout;
   std::string all;
@@ -54,28 +54,28 @@ std::string RawClient::readUntil(std::string_view text, std::chrono::millisecond
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
     if (left.count() <= 0) break;
-    const auto chunk = readChunk(left);
+    const auto chunk = ReadChunk(left);
     if (!chunk) break;
     all += *chunk;
   }
   return all;
 }
 
-bool RawClient::waitClosed(std::chrono::milliseconds timeout) {
+bool RawClient::WaitClosed(std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + timeout;
   while (!closed_) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-    if (left.count() <= 0 || !readChunk(left)) return false;
+    if (left.count() <= 0 || !ReadChunk(left)) return false;
   }
   return true;
 }
 
-std::string logIn(RawClient& client, std::string_view login, std::string_view password) {
-  std::string seen = client.readUntil("Login: ");
-  client.send(std::string(login) + "\r");
-  seen += client.readUntil("Password: ");
-  client.send(std::string(password) + "\r");
+std::string LogIn(RawClient& client, std::string_view login, std::string_view password) {
+  std::string seen = client.ReadUntil("Login: ");
+  client.Send(std::string(login) + "\r");
+  seen += client.ReadUntil("Password: ");
+  client.Send(std::string(password) + "\r");
   return seen;
 }

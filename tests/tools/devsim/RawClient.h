@@ -15,17 +15,17 @@ class RawClient {
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;
 
-  bool connected() const { return socket_ >= 0; }
-  bool send(std::string_view bytes);
+  bool Connected() const { return socket_ >= 0; }
+  bool Send(std::string_view bytes);
   // One recv: the bytes one read delivered; empty when the device closed; nothing on time-out.
-  std::optional<std::string> readChunk(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  std::optional<std::string> ReadChunk(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Reads until the text has arrived (returns all read), the device closes or the time-out passes.
-  std::string readUntil(std::string_view text,
+  std::string ReadUntil(std::string_view text,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // True when the device closes the connection (end of stream or reset) within the time-out.
-  bool waitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-  bool closedSeen() const { return closed_; }
-  void close();
+  bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool ClosedSeen() const { return closed_; }
+  void Close();
 
  private:
   int socket_ = -1;
@@ -33,4 +33,4 @@ class RawClient {
 };
 
 // Logs in with the given lines answered in turn to the prompts the device shows.
-std::string logIn(RawClient& client, std::string_view login, std::string_view password);
+std::string LogIn(RawClient& client, std::string_view login, std::string_view password);

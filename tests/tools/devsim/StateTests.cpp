@@ -17,15 +17,15 @@ namespace {
 // A console that needs no login, so each test speaks commands at once.
 const std::string kOpenConsole = "[device]\nlogin-style = none\n";
 
-std::string ask(RawClient& client, const std::string& line) {
-  client.send(line + "\r");
-  return client.readUntil("ras> ");
+std::string Ask(RawClient& client, const std::string& line) {
+  client.Send(line + "\r");
+  return client.ReadUntil("ras> ");
 }
 
 struct Device {
   explicit Device(const std::string& profileText)
-      : server(DeviceProfile::parse(kOpenConsole + profileText, "test")) {
-    server.start();
+      : server(DeviceProfile::Parse(kOpenConsole + profileText, "test")) {
+    server.Start();
   }
 
   ConsoleServer server;
@@ -38,16 +38,16 @@ TEST(DevsimState, CapturedValuesAreEchoedLaterAlsoToAnotherSession) {
       "[vars]\nmodulation = auto\n"
       "[command wan adsl opencmd *]\ncapture = modulation\nreply = OK %modulation%\n"
       "[command wan adsl status]\nreply = Modulation: %modulation% (100%%)\n");
-  RawClient first(device.server.port());
-  first.readUntil("ras> ");
-  EXPECT_EQ(ask(first, "wan adsl status"), "Modulation: auto (100%)\r\nras> ");
-  EXPECT_EQ(ask(first, "wan adsl opencmd   gdmt "), "OK gdmt\r\nras> ");
-  first.close();
+  RawClient first(device.server.Port());
+  first.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(first, "wan adsl status"), "Modulation: auto (100%)\r\nras> ");
+  EXPECT_EQ(Ask(first, "wan adsl opencmd   gdmt "), "OK gdmt\r\nras> ");
+  first.Close();
 
-  RawClient second(device.server.port());
-  second.readUntil("ras> ");
-  EXPECT_EQ(ask(second, "wan adsl status"), "Modulation: gdmt (100%)\r\nras> ");
-  EXPECT_EQ(device.server.variable("modulation"), "gdmt");
+  RawClient second(device.server.Port());
+  second.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(second, "wan adsl status"), "Modulation: gdmt (100%)\r\nras> ");
+  EXPECT_EQ(device.server.Variable("modulation"), "gdmt");
 }
 
 // The Internet check answers with an address only after the right PPP user and password lines.
@@ -75,12 +75,12 @@ TEST(DevsimState, GuardsAnswerOnlyAfterTheRightLinesCameIn) {
   };
   for (const auto& c : cases) {
     Device device(profile);
-    RawClient client(device.server.port());
-    client.readUntil("ras> ");
-    for (const auto& line : c.lines) ask(client, line);
-    EXPECT_EQ(ask(client, "ip ifconfig wanif0"), std::string(c.address) + "\r\nras> ")
+    RawClient client(device.server.Port());
+    client.ReadUntil("ras> ");
+    for (const auto& line : c.lines) Ask(client, line);
+    EXPECT_EQ(Ask(client, "ip ifconfig wanif0"), std::string(c.address) + "\r\nras> ")
         << c.lines.size();
-    EXPECT_EQ(ask(client, "wan node save"), std::string(c.save) + "\r\nras> ") << c.lines.size();
+    EXPECT_EQ(Ask(client, "wan node save"), std::string(c.save) + "\r\nras> ") << c.lines.size();
   }
 }
 
@@ -90,10 +90,10 @@ TEST(DevsimState, RepliesByCallNumberCountOverEverySession) {
       "reply-2 = near-end: 0\nreply = state: SHOWTIME\n");
   std::vector<std::string> seen;
   for (int session = 0; session < 2; ++session) {
-    RawClient client(device.server.port());
-    client.readUntil("ras> ");
-    seen.push_back(ask(client, "wan adsl status"));
-    seen.push_back(ask(client, "wan adsl status"));
+    RawClient client(device.server.Port());
+    client.ReadUntil("ras> ");
+    seen.push_back(Ask(client, "wan adsl status"));
+    seen.push_back(Ask(client, "wan adsl status"));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "state: DOWN\r\nras> ", "state: TRAINING\r\nnear-end: 0\r\nras> ",
@@ -102,26 +102,26 @@ TEST(DevsimState, RepliesByCallNumberCountOverEverySession) {
 
 TEST(DevsimState, DropOnTheKthLineHappensOnceThenTheDeviceAnswersAgain) {
   Device device("[device]\ndrop-on-line = 3\n[command a]\nreply = A\n");
-  RawClient client(device.server.port());
-  client.readUntil("ras> ");
-  EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
-  EXPECT_EQ(ask(client, "a"), "A\r\nras> ");
-  client.send("a\r");
-  EXPECT_TRUE(client.waitClosed());
+  RawClient client(device.server.Port());
+  client.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(client, "a"), "A\r\nras> ");
+  EXPECT_EQ(Ask(client, "a"), "A\r\nras> ");
+  client.Send("a\r");
+  EXPECT_TRUE(client.WaitClosed());
 
-  RawClient again(device.server.port());
-  again.readUntil("ras> ");
-  EXPECT_EQ(ask(again, "a"), "A\r\nras> ");
-  EXPECT_NE(device.server.journal().entries().size(), 0u);
+  RawClient again(device.server.Port());
+  again.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(again, "a"), "A\r\nras> ");
+  EXPECT_NE(device.server.Journal().Entries().size(), 0u);
 }
 
 TEST(DevsimState, DropOnACallOfOneCommand) {
   Device device("[command sys atsh]\ndrop-on-call = 2\nreply = Product Model : X\n");
-  RawClient client(device.server.port());
-  client.readUntil("ras> ");
-  EXPECT_EQ(ask(client, "sys atsh"), "Product Model : X\r\nras> ");
-  client.send("sys atsh\r");
-  EXPECT_TRUE(client.waitClosed());
+  RawClient client(device.server.Port());
+  client.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(client, "sys atsh"), "Product Model : X\r\nras> ");
+  client.Send("sys atsh\r");
+  EXPECT_TRUE(client.WaitClosed());
 }
 
 TEST(DevsimState, RebootDropsEverySessionRefusesForAWhileAndComesBackWithTheNewState) {
@@ -131,30 +131,30 @@ TEST(DevsimState, RebootDropsEverySessionRefusesForAWhileAndComesBackWithTheNewS
       "[command sys atsh]\nreply = RAS version : %firmware%\n"
       "[command set fw *]\ncapture = next\nset-on-reboot = firmware %next%\nreply = OK\n"
       "[command sys reboot]\naction = reboot\nreply = Rebooting...\n");
-  RawClient bystander(device.server.port());
-  bystander.readUntil("ras> ");
-  RawClient client(device.server.port());
-  client.readUntil("ras> ");
-  EXPECT_EQ(ask(client, "set fw V2.1(AB.2)"), "OK\r\nras> ");
-  EXPECT_EQ(ask(client, "sys atsh"), "RAS version : V2.0(AB.1)\r\nras> ");
+  RawClient bystander(device.server.Port());
+  bystander.ReadUntil("ras> ");
+  RawClient client(device.server.Port());
+  client.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(client, "set fw V2.1(AB.2)"), "OK\r\nras> ");
+  EXPECT_EQ(Ask(client, "sys atsh"), "RAS version : V2.0(AB.1)\r\nras> ");
 
-  client.send("sys reboot\r");
-  EXPECT_EQ(client.readUntil("ras> "), "Rebooting...\r\n");
-  EXPECT_TRUE(client.closedSeen());
-  EXPECT_TRUE(bystander.waitClosed());
+  client.Send("sys reboot\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "Rebooting...\r\n");
+  EXPECT_TRUE(client.ClosedSeen());
+  EXPECT_TRUE(bystander.WaitClosed());
   // While it reboots the port refuses (or, at the very end, already answers again).
   bool refusedOnce = false;
-  while (device.server.bootCount() == 0) {
-    RawClient probe(device.server.port());
-    refusedOnce = refusedOnce || !probe.connected();
+  while (device.server.BootCount() == 0) {
+    RawClient probe(device.server.Port());
+    refusedOnce = refusedOnce || !probe.Connected();
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_TRUE(refusedOnce);
 
-  RawClient after(device.server.port());
-  ASSERT_TRUE(after.connected());
-  after.readUntil("ras> ");
-  EXPECT_EQ(ask(after, "sys atsh"), "RAS version : V2.1(AB.2)\r\nras> ");
+  RawClient after(device.server.Port());
+  ASSERT_TRUE(after.Connected());
+  after.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(after, "sys atsh"), "RAS version : V2.1(AB.2)\r\nras> ");
 }
 
 TEST(DevsimState, VariablesKeepTheirValuesWhenNoRebootIsPending) {
@@ -162,12 +162,12 @@ TEST(DevsimState, VariablesKeepTheirValuesWhenNoRebootIsPending) {
       "[device]\nreboot-time = 0\n[vars]\nmode = bridge\n"
       "[command show mode]\nreply = %mode%/%undefined%/%login%\n"
       "[command sys reboot]\naction = reboot\n");
-  RawClient client(device.server.port());
-  client.readUntil("ras> ");
-  client.send("sys reboot\r");
-  EXPECT_TRUE(client.waitClosed());
-  ASSERT_TRUE(WaitUntil([&] { return device.server.bootCount() == 1; }));
-  RawClient after(device.server.port());
-  after.readUntil("ras> ");
-  EXPECT_EQ(ask(after, "show mode"), "bridge//admin\r\nras> ");
+  RawClient client(device.server.Port());
+  client.ReadUntil("ras> ");
+  client.Send("sys reboot\r");
+  EXPECT_TRUE(client.WaitClosed());
+  ASSERT_TRUE(WaitUntil([&] { return device.server.BootCount() == 1; }));
+  RawClient after(device.server.Port());
+  after.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(after, "show mode"), "bridge//admin\r\nras> ");
 }

@@ -22,11 +22,11 @@ const char* kWebProfile =
 }  // namespace
 
 TEST(DevsimWeb, PostWithTheDeviceCredentialsIsAnsweredAndJournaledWithItsBody) {
-  ConsoleServer device(DeviceProfile::parse(kWebProfile, "test"));
-  device.start();
-  ASSERT_NE(device.webPort(), 0);
-  ASSERT_NE(device.webPort(), 80);  // a console on a free port takes a free web port too
-  httplib::Client client("127.0.0.1", device.webPort());
+  ConsoleServer device(DeviceProfile::Parse(kWebProfile, "test"));
+  device.Start();
+  ASSERT_NE(device.WebPort(), 0);
+  ASSERT_NE(device.WebPort(), 80);  // a console on a free port takes a free web port too
+  httplib::Client client("127.0.0.1", device.WebPort());
   client.set_basic_auth("admin", "6381");
   const auto result = client.Post("/goform/formSysTimeoutSetup?x=1",
                                   httplib::Headers{{"Referer", "http://127.0.0.1/systimeout.asp"}},
@@ -34,9 +34,9 @@ TEST(DevsimWeb, PostWithTheDeviceCredentialsIsAnsweredAndJournaledWithItsBody) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 302);
   EXPECT_EQ(result->body, "saved");
-  EXPECT_EQ(device.variable("web-timeout"), "yes");
+  EXPECT_EQ(device.Variable("web-timeout"), "yes");
 
-  const auto requests = device.webRequests();
+  const auto requests = device.WebRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].path, "/goform/formSysTimeoutSetup");
@@ -48,15 +48,15 @@ TEST(DevsimWeb, PostWithTheDeviceCredentialsIsAnsweredAndJournaledWithItsBody) {
 }
 
 TEST(DevsimWeb, WrongOrMissingCredentialsAndUnknownPathsAreRefusedAndStillJournaled) {
-  ConsoleServer device(DeviceProfile::parse(kWebProfile, "test"));
-  device.start();
-  httplib::Client anonymous("127.0.0.1", device.webPort());
+  ConsoleServer device(DeviceProfile::Parse(kWebProfile, "test"));
+  device.Start();
+  httplib::Client anonymous("127.0.0.1", device.WebPort());
   const auto missing = anonymous.Post("/goform/formSysTimeoutSetup", "a=1", "text/plain");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 401);
   EXPECT_EQ(missing->get_header_value("WWW-Authenticate"), "Basic realm=\"R-720W\"");
 
-  httplib::Client wrong("127.0.0.1", device.webPort());
+  httplib::Client wrong("127.0.0.1", device.WebPort());
   wrong.set_basic_auth("admin", "1234");
   EXPECT_EQ(wrong.Post("/goform/formSysTimeoutSetup", "a=2", "text/plain")->status, 401);
   EXPECT_EQ(wrong.Get("/goform/formSysTimeoutSetup")->status,
@@ -65,35 +65,35 @@ TEST(DevsimWeb, WrongOrMissingCredentialsAndUnknownPathsAreRefusedAndStillJourna
   const auto open = anonymous.Get("/status.asp");
   EXPECT_EQ(open->status, 200);
   EXPECT_EQ(open->body, "Firmware 1.0");
-  EXPECT_EQ(device.variable("web-timeout"), "");
+  EXPECT_EQ(device.Variable("web-timeout"), "");
 
-  const auto requests = device.webRequests();
+  const auto requests = device.WebRequests();
   ASSERT_EQ(requests.size(), 5u);
   EXPECT_EQ(requests[1].body, "a=2");
   EXPECT_EQ(requests[1].status, 401);
 }
 
 TEST(DevsimWeb, CredentialsFollowThePasswordTheConsoleSet) {
-  ConsoleServer device(DeviceProfile::parse(kWebProfile, "test"));
-  device.start();
-  RawClient console(device.port());
-  console.readUntil("ras> ");
-  console.send("sys password n3w\r");
-  console.readUntil("ras> ");
+  ConsoleServer device(DeviceProfile::Parse(kWebProfile, "test"));
+  device.Start();
+  RawClient console(device.Port());
+  console.ReadUntil("ras> ");
+  console.Send("sys password n3w\r");
+  console.ReadUntil("ras> ");
 
-  httplib::Client old("127.0.0.1", device.webPort());
+  httplib::Client old("127.0.0.1", device.WebPort());
   old.set_basic_auth("admin", "6381");
   EXPECT_EQ(old.Post("/goform/formSysTimeoutSetup", "", "text/plain")->status, 401);
-  httplib::Client current("127.0.0.1", device.webPort());
+  httplib::Client current("127.0.0.1", device.WebPort());
   current.set_basic_auth("admin", "n3w");
   EXPECT_EQ(current.Post("/goform/formSysTimeoutSetup", "", "text/plain")->status, 302);
 }
 
 TEST(DevsimWeb, AFixedPortThatIsTakenFailsTheStart) {
-  ConsoleServer first(DeviceProfile::parse(kWebProfile, "test"));
-  first.start();
-  ConsoleServer second(DeviceProfile::parse(kWebProfile, "test"));
-  second.setWebPort(first.webPort());
-  EXPECT_THROW(second.start(), std::runtime_error);
-  EXPECT_FALSE(second.running());
+  ConsoleServer first(DeviceProfile::Parse(kWebProfile, "test"));
+  first.Start();
+  ConsoleServer second(DeviceProfile::Parse(kWebProfile, "test"));
+  second.SetWebPort(first.WebPort());
+  EXPECT_THROW(second.Start(), std::runtime_error);
+  EXPECT_FALSE(second.Running());
 }

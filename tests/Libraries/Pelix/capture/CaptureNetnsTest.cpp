@@ -56,7 +56,7 @@ class CaptureNetnsTest : public testing::Test {
 };
 
 TEST_F(CaptureNetnsTest, ArpSweepFindsTheDevice) {
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x02, 0xAB, 0xCD);
     EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000,
@@ -71,7 +71,7 @@ TEST_F(CaptureNetnsTest, ArpSweepFindsTheDevice) {
 }
 
 TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     auto options = Options();
     options.makerPrefix = Prefix(0x00, 0x11, 0x22);
     EXPECT_TRUE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000,
@@ -81,7 +81,7 @@ TEST_F(CaptureNetnsTest, ArpMakerFilterDropsAForeignPrefix) {
 }
 
 TEST_F(CaptureNetnsTest, ArpProbeTellsATakenAddressFromAFreeOne) {
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     const std::vector<AddressWithMask> taken{{kDeviceIp, kClassCMask}};
     EXPECT_TRUE(
         SnifferARP(pc0_, taken, capture::ArpSender::ProbeEachAddress, 500, Options(), nodes_));
@@ -96,7 +96,7 @@ TEST_F(CaptureNetnsTest, ArpProbeTellsATakenAddressFromAFreeOne) {
 }
 
 TEST_F(CaptureNetnsTest, NoListenInAMakerNetwork) {
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     auto options = Options();
     options.makerNetworks = {kNetwork};
     EXPECT_FALSE(SnifferARP(pc0_, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 500,
@@ -106,7 +106,7 @@ TEST_F(CaptureNetnsTest, NoListenInAMakerNetwork) {
 }
 
 TEST_F(CaptureNetnsTest, MissingDeviceEndsTheListenQuietly) {
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     const capture::CaptureInterface missing{"nosuch0", kPcMac, {kPcAddress}};
     EXPECT_FALSE(SnifferDHCPDiscover(missing, 200, Options(), nodes_));
     EXPECT_EQ(log_, std::vector<std::string>{"SnifferDHCPDiscover begin"});
@@ -114,9 +114,9 @@ TEST_F(CaptureNetnsTest, MissingDeviceEndsTheListenQuietly) {
 }
 
 TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
-  rig_->ipInPc({"tuntap", "add", "dev", "tun0", "mode", "tun"});
-  rig_->ipInPc({"link", "set", "tun0", "up"});
-  EXPECT_TRUE(rig_->inPc([&] {
+  rig_->IpInPc({"tuntap", "add", "dev", "tun0", "mode", "tun"});
+  rig_->IpInPc({"link", "set", "tun0", "up"});
+  EXPECT_TRUE(rig_->InPc([&] {
     const capture::CaptureInterface tun0{"tun0", kPcMac, {kPcAddress}};
     EXPECT_FALSE(SnifferARP(tun0, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 200,
                             Options(), nodes_));
@@ -128,8 +128,8 @@ TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
 TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
   netrig::DhcpServerOptions server;
   server.subnetMask = "255.255.0.0";
-  rig_->startDhcpServer(server);
-  EXPECT_TRUE(rig_->inPc([&] {
+  rig_->StartDhcpServer(server);
+  EXPECT_TRUE(rig_->InPc([&] {
     EXPECT_TRUE(SnifferDHCPDiscover(pc0_, 3000, Options(), nodes_));
     EXPECT_EQ(
         nodes_,
@@ -142,8 +142,8 @@ TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
 }
 
 TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
-  const std::string output = rig_->workDirectory() + "/responder.log";
-  rig_->startInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
+  const std::string output = rig_->WorkDirectory() + "/responder.log";
+  rig_->StartInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
   for (int i = 0; i < 100; ++i) {
     std::ifstream file(output);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -151,7 +151,7 @@ TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
     if (text.find("ready") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_TRUE(rig_->inPc([&] {
+  EXPECT_TRUE(rig_->InPc([&] {
     EXPECT_TRUE(SnifferNASDiscover(pc0_, 1000, Options(), nodes_));
     EXPECT_EQ(nodes_,
               (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));

@@ -54,7 +54,7 @@ class RegisteredServers {
   static bool Register(const char* path) {
     platform::process::ProcessRequest request;
     request.argv = {REGSVR32_PATH, "/s", path};
-    auto out = platform::process::runProcess(request, std::chrono::seconds(30));
+    auto out = platform::process::RunProcess(request, std::chrono::seconds(30));
     return out && out.value().exitCode == 0;
   }
   std::string registry_;
@@ -68,7 +68,7 @@ platform::com::ComPtr<I> CreateByProgId(const char16_t* progId) {
   platform::com::ComPtr<I> object;
   if (platform::com::CLSIDFromProgID(progId, &clsid) == platform::com::S_OK)
     platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER, I::iid,
-                                    object.putVoid());
+                                    object.PutVoid());
   return object;
 }
 
@@ -92,7 +92,7 @@ inline std::string JournalBytes(const std::string& path) {
 }
 
 inline std::string Text(const platform::com::Bstr& text) {
-  return platform::com::narrowLatin1(text.get(), 4096).value_or("?");
+  return platform::com::NarrowLatin1(text.get(), 4096).value_or("?");
 }
 
 }  // namespace pelix::search::testing

@@ -26,7 +26,7 @@ std::string Field(const std::string& text, const char* pattern) {
 void Timed(NetRig& rig, const char* label, const std::vector<std::string>& command) {
   std::vector<std::string> argv{"/usr/bin/time", "-v"};
   argv.insert(argv.end(), command.begin(), command.end());
-  const auto out = rig.runInPc(argv, std::chrono::seconds(120));
+  const auto out = rig.RunInPc(argv, std::chrono::seconds(120));
   const std::string& text = out.output;
   std::string found;
   std::istringstream lines(text);
@@ -43,8 +43,8 @@ void Timed(NetRig& rig, const char* label, const std::vector<std::string>& comma
 }
 
 void StartConsole(NetRig& rig) {
-  const std::string log = rig.workDirectory() + "/devsim.log";
-  rig.startInDevice(
+  const std::string log = rig.WorkDirectory() + "/devsim.log";
+  rig.StartInDevice(
       {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile"},
       {}, log);
   for (int i = 0; i < 100; ++i) {
@@ -59,7 +59,7 @@ void StartConsole(NetRig& rig) {
 }  // namespace
 
 int main() {
-  const std::string why = NetRig::unavailableReason();
+  const std::string why = NetRig::UnavailableReason();
   if (!why.empty()) {
     std::fprintf(stderr, "pelix_search_benchmark: %s\n", why.c_str());
     return 77;

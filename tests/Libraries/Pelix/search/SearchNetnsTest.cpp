@@ -46,10 +46,10 @@ std::string RouterProfile() {
 // The simulated device's console on 192.168.1.1:23; returns once it listens.
 void StartConsole(NetRig& rig, const std::string& journal,
                   const std::string& profileText = RouterProfile()) {
-  const std::string profile = rig.workDirectory() + "/device.profile";
+  const std::string profile = rig.WorkDirectory() + "/device.profile";
   std::ofstream(profile) << profileText;
-  const std::string log = rig.workDirectory() + "/devsim.log";
-  rig.startInDevice(
+  const std::string log = rig.WorkDirectory() + "/devsim.log";
+  rig.StartInDevice(
       {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
       log);
   ASSERT_TRUE(WaitForText(log, "devsim: listening on", std::chrono::seconds(10))) << ReadFile(log);
@@ -68,11 +68,11 @@ uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullp
     auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
     EXPECT_TRUE(dse);
     if (!dse) return code;
-    auto* sink = platform::com::DispatchSink::create<platform::com::DispatchSink>(DIID__IDSEEvents);
+    auto* sink = platform::com::DispatchSink::Create<platform::com::DispatchSink>(DIID__IDSEEvents);
     int fired = 0;
-    sink->on(DISPID_Progress, [&] { ++fired; });
+    sink->On(DISPID_Progress, [&] { ++fired; });
     platform::com::EventConnection connection;
-    EXPECT_EQ(connection.connect(dse.get(), DIID__IDSEEvents, sink->identity()),
+    EXPECT_EQ(connection.Connect(dse.get(), DIID__IDSEEvents, sink->Identity()),
               platform::com::S_OK);
 
     dse->ADS_ClearAddressesList();
@@ -91,10 +91,10 @@ uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullp
 
     platform::com::Bstr ip, mac, iface;
     VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
-    for (dse->ADS_FirstNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof); !eof;
-         dse->ADS_NextNode(ip.out(), mac.out(), iface.out()), dse->get_ADS_EOF_Node(&eof))
+    for (dse->ADS_FirstNode(ip.Out(), mac.Out(), iface.Out()), dse->get_ADS_EOF_Node(&eof); !eof;
+         dse->ADS_NextNode(ip.Out(), mac.Out(), iface.Out()), dse->get_ADS_EOF_Node(&eof))
       nodes.push_back({Text(ip), Text(mac), Text(iface)});
-    connection.disconnect();
+    connection.Disconnect();
     sink->Release();
     if (progress) *progress = fired;
   }
@@ -118,8 +118,8 @@ class SearchInRig : public ::testing::Test {
 
 TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
   NetRig rig;
-  StartConsole(rig, rig.workDirectory() + "/journal.txt");
-  EXPECT_TRUE(rig.inPc([] {
+  StartConsole(rig, rig.WorkDirectory() + "/journal.txt");
+  EXPECT_TRUE(rig.InPc([] {
     std::vector<Node> nodes;
     int progress = 0;
     EXPECT_EQ(Search(true, nodes, &progress), 0u);
@@ -138,7 +138,7 @@ TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
 
 TEST_F(SearchInRig, DeviceWithoutConsoleIsFoundByArpAloneAndDroppedByThePortFilter) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 0u);
     ASSERT_EQ(nodes.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
   for (const auto& c : cases) {
     NetRig rig(c.options);
     const uint32_t expected = c.code;
-    EXPECT_TRUE(rig.inPc([expected] {
+    EXPECT_TRUE(rig.InPc([expected] {
       std::vector<Node> nodes;
       EXPECT_EQ(Search(false, nodes), expected);
       EXPECT_TRUE(nodes.empty());
@@ -191,12 +191,12 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
   RigOptions options;
   options.deviceLinkUp = false;
   NetRig rig(options);
-  rig.ipInPc({"link", "add", "br0", "type", "bridge"});
-  rig.ipInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
-  rig.ipInPc({"link", "set", "brp0", "master", "br0"});
-  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.ipInPc({"link", "set", name, "up"});
-  rig.ipInPc({"address", "add", "10.77.0.1/24", "dev", "br0"});
-  EXPECT_TRUE(rig.inPc([] {
+  rig.IpInPc({"link", "add", "br0", "type", "bridge"});
+  rig.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+  rig.IpInPc({"link", "set", "brp0", "master", "br0"});
+  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.IpInPc({"link", "set", name, "up"});
+  rig.IpInPc({"address", "add", "10.77.0.1/24", "dev", "br0"});
+  EXPECT_TRUE(rig.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 4u);
     platform::com::CoInitialize(nullptr);
@@ -214,7 +214,7 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
   const std::string log = servers_->Read("logads.txt");
   EXPECT_EQ(log.find("br0"), std::string::npos) << log;
   EXPECT_EQ(log.find("brp0"), std::string::npos) << log;
-  const std::string bridge = rig.ipInPc({"-4", "address", "show", "dev", "br0"});
+  const std::string bridge = rig.IpInPc({"-4", "address", "show", "dev", "br0"});
   EXPECT_NE(bridge.find(",UP,"), std::string::npos) << bridge;
   EXPECT_NE(bridge.find("10.77.0.1/24"), std::string::npos) << bridge;
 }
@@ -225,13 +225,13 @@ TEST_F(SearchInRig, PcWithoutAnyAddressFindsTheDevice) {
   RigOptions options;
   options.pcAddress.clear();
   NetRig rig(options);
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 0u);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
-  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+  EXPECT_NE(rig.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
             std::string::npos);
   EXPECT_EQ(servers_->Read("logads.txt").find("canceled! Orvek IP present!"), std::string::npos);
 }
@@ -241,15 +241,15 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
   RigOptions options;
   options.pcAddress = "10.9.9.2/24";
   NetRig rig(options);
-  rig.startDhcpServer();
-  EXPECT_TRUE(rig.inPc([] {
+  rig.StartDhcpServer();
+  EXPECT_TRUE(rig.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
       ASSERT_TRUE(iface);
       iface->IFACE_First();
       platform::com::Bstr name;
-      iface->get_IFACE_Name(name.out());
+      iface->get_IFACE_Name(name.Out());
       ASSERT_EQ(Text(name), "pc0");
       iface->NET_Init();
       iface->put_NET_TimeOutSnifferDhcpDiscover(
@@ -261,7 +261,7 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
       ASSERT_FALSE(eof);
       platform::com::Bstr network;
       uint32_t origin = 0;
-      iface->get_NET_IP(network.out());
+      iface->get_NET_IP(network.Out());
       iface->get_NET_TYPE(&origin);
       EXPECT_EQ(Text(network), "192.168.1.0");
       EXPECT_EQ(origin, 3u);
@@ -274,7 +274,7 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
   // The search gave the PC a temporary address in the offered network, journalled for the rollback.
-  EXPECT_NE(rig.ipInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+  EXPECT_NE(rig.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
             std::string::npos);
   EXPECT_EQ(
       platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""),
@@ -283,7 +283,7 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
 
 TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
@@ -294,13 +294,13 @@ TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
       ASSERT_FALSE(eof);
       platform::com::Bstr id, name, ip, mask;
       uint32_t status = 0, media = 0;
-      iface->get_IFACE_InterfaceID(id.out());
-      iface->get_IFACE_Name(name.out());
+      iface->get_IFACE_InterfaceID(id.Out());
+      iface->get_IFACE_Name(name.Out());
       iface->get_IFACE_OperStatus(&status);
       iface->get_IFACE_MediaSubType(&media);
       iface->ADDRESS_First();
-      iface->get_ADDRESS_IP(ip.out());
-      iface->get_ADDRESS_Mask(mask.out());
+      iface->get_ADDRESS_IP(ip.Out());
+      iface->get_ADDRESS_Mask(mask.Out());
       EXPECT_EQ(Text(id), kPc0Guid);
       EXPECT_EQ(Text(name), "pc0");
       EXPECT_EQ(status, 5u);
@@ -310,7 +310,7 @@ TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
       iface->IFACE_Next();
       iface->get_IFACE_EOF(&eof);
       EXPECT_TRUE(eof);
-      iface->get_IFACE_Name(name.out());
+      iface->get_IFACE_Name(name.Out());
       EXPECT_EQ(Text(name), "pc0");  // past the end the last interface stays
 
       VARIANT_BOOL open = platform::com::VARIANT_TRUE;
@@ -326,7 +326,7 @@ TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
 class DeviceDhcpClient {
  public:
   DeviceDhcpClient(NetRig& rig, std::string journal) : rig_(rig), journal_(std::move(journal)) {
-    script_ = rig.workDirectory() + "/device-dhcp.sh";
+    script_ = rig.WorkDirectory() + "/device-dhcp.sh";
     std::ofstream(script_) << "#!/bin/sh\n"
                               "case \"$1\" in bound|renew)\n"
                               "  ip addr flush dev \"$interface\"\n"
@@ -337,7 +337,7 @@ class DeviceDhcpClient {
     chmod(script_.c_str(), 0700);
     thread_ = std::thread([this] {
       if (!WaitForText(journal_, "config network dhcp", std::chrono::seconds(30))) return;
-      rig_.runInDevice(
+      rig_.RunInDevice(
           {"busybox", "udhcpc", "-f", "-q", "-n", "-t", "5", "-i", "dev0", "-s", script_},
           std::chrono::seconds(30));
     });
@@ -353,13 +353,13 @@ class DeviceDhcpClient {
 
 // A DHCP server on the PC's side of the wire, for the device to take its new address from.
 void StartPcDhcpServer(NetRig& rig) {
-  const std::string leases = rig.workDirectory() + "/pc-udhcpd.leases";
+  const std::string leases = rig.WorkDirectory() + "/pc-udhcpd.leases";
   std::ofstream(leases).flush();
-  const std::string config = rig.workDirectory() + "/pc-udhcpd.conf";
+  const std::string config = rig.WorkDirectory() + "/pc-udhcpd.conf";
   std::ofstream(config) << "interface pc0\nstart 192.168.1.100\nend 192.168.1.150\nlease_file "
-                        << leases << "\npidfile " << rig.workDirectory()
+                        << leases << "\npidfile " << rig.WorkDirectory()
                         << "/pc-udhcpd.pid\noption subnet 255.255.255.0\n";
-  rig.startInPc({"busybox", "udhcpd", "-f", config}, {}, rig.workDirectory() + "/pc-udhcpd.log");
+  rig.StartInPc({"busybox", "udhcpd", "-f", config}, {}, rig.WorkDirectory() + "/pc-udhcpd.log");
 }
 
 uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t timeOutSeconds = 15,
@@ -372,10 +372,10 @@ uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t 
     if (!iface) return 2;
     iface->IFACE_First();
     platform::com::Bstr learnt;
-    platform::com::Bstr pass = platform::com::Bstr::fromUtf8(password);
+    platform::com::Bstr pass = platform::com::Bstr::FromUtf8(password);
     iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(
         platform::com::Bstr(u"02:52:4C:00:00:01").get(), platform::com::Bstr(u"192.168.1.1").get(),
-        platform::com::Bstr::fromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.out(), &ok);
+        platform::com::Bstr::FromUtf8(login).get(), pass.get(), timeOutSeconds, learnt.Out(), &ok);
     newIp = Text(learnt);
   }
   platform::com::CoUninitialize();
@@ -384,13 +384,13 @@ uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t 
 
 TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   NetRig rig;
-  const std::string journal = rig.workDirectory() + "/journal.txt";
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
   StartConsole(rig, journal);
   StartPcDhcpServer(rig);
-  const std::string answer = rig.workDirectory() + "/new-ip.txt";
+  const std::string answer = rig.WorkDirectory() + "/new-ip.txt";
   {
     DeviceDhcpClient client(rig, journal);
-    EXPECT_TRUE(rig.inPc(
+    EXPECT_TRUE(rig.InPc(
         [answer] {
           std::string newIp;
           EXPECT_EQ(SwitchToDhcp("6381", newIp), 1u);
@@ -401,17 +401,17 @@ TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   const std::string newIp = ReadFile(answer);
   EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
   EXPECT_NE(newIp, "192.168.1.1");
-  EXPECT_NE(rig.ipInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"),
+  EXPECT_NE(rig.IpInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"),
             std::string::npos);
   EXPECT_NE(JournalBytes(journal).find("admin\\r"), std::string::npos);
 }
 
 TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
   NetRig rig;
-  const std::string journal = rig.workDirectory() + "/journal.txt";
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
   StartConsole(rig, journal);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         std::string newIp;
         EXPECT_EQ(SwitchToDhcp("wrong", newIp), 0u);
@@ -439,13 +439,13 @@ TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
   };
   for (const auto& c : cases) {
     NetRig rig;
-    const std::string journal = rig.workDirectory() + "/journal.txt";
+    const std::string journal = rig.WorkDirectory() + "/journal.txt";
     const std::string login = c.fits ? c.login : "admin", password = c.fits ? c.password : "6381";
     StartConsole(rig, journal,
                  "[device]\nlogin-style = login-password\nlogin = " + login +
                      "\npassword = " + password +
                      "\nprompt = \"ras> \"\n[command config network dhcp]\nreply = OK\n");
-    EXPECT_TRUE(rig.inPc(
+    EXPECT_TRUE(rig.InPc(
         [&c] {
           std::string newIp;
           EXPECT_EQ(SwitchToDhcp(c.password, newIp, 1, c.login),
@@ -464,10 +464,10 @@ TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
 
 TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
   NetRig rig;
-  const std::string journal = rig.workDirectory() + "/journal.txt";
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
   StartConsole(rig, journal, "[device]\nlogin-style = silent\ngreeting = R-5300\n");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         std::string newIp;
         EXPECT_EQ(SwitchToDhcp("6381", newIp, 3), 0u);
@@ -479,7 +479,7 @@ TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
 
 TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         platform::com::CoInitialize(nullptr);
         {
@@ -505,10 +505,10 @@ TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
 
 TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
   NetRig rig;
-  const std::string output = rig.workDirectory() + "/responder.log";
-  rig.startInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
+  const std::string output = rig.WorkDirectory() + "/responder.log";
+  rig.StartInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
   ASSERT_TRUE(WaitForText(output, "ready", std::chrono::seconds(10)));
-  EXPECT_TRUE(rig.inPc([] {
+  EXPECT_TRUE(rig.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");
@@ -517,14 +517,14 @@ TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
       EXPECT_EQ(dse->ADS_ExecuteSearchNAS(), platform::com::S_OK);
       platform::com::Bstr ip, mac, iface, comment;
       VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
-      dse->ADS_NAS_FirstNode(ip.out(), mac.out(), iface.out(), comment.out());
+      dse->ADS_NAS_FirstNode(ip.Out(), mac.Out(), iface.Out(), comment.Out());
       dse->get_ADS_NAS_EOF_Node(&eof);
       ASSERT_FALSE(eof);
       EXPECT_EQ(Text(ip), "192.168.1.1");
       EXPECT_EQ(Text(mac), "02:52:4C:00:00:01");
       EXPECT_EQ(Text(iface), kPc0Guid);
       EXPECT_EQ(Text(comment), "NAS-7");
-      dse->ADS_NAS_NextNode(ip.out(), mac.out(), iface.out(), comment.out());
+      dse->ADS_NAS_NextNode(ip.Out(), mac.Out(), iface.Out(), comment.Out());
       dse->get_ADS_NAS_EOF_Node(&eof);
       EXPECT_TRUE(eof);
     }

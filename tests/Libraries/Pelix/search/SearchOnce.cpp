@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (platform::com::CLSIDFromProgID(u"Pelix.DSE", &clsid) != platform::com::S_OK ||
         platform::com::CoCreateInstance(clsid, nullptr, platform::com::CLSCTX_INPROC_SERVER,
                                         pelix::server::IDSE::iid,
-                                        dse.putVoid()) != platform::com::S_OK) {
+                                        dse.PutVoid()) != platform::com::S_OK) {
       std::fprintf(stderr, "search_once: Pelix.DSE cannot be created\n");
       return 2;
     }
@@ -38,13 +38,13 @@ int main(int argc, char** argv) {
     std::printf("search_once: code %u\n", code);
     platform::com::Bstr nodeIp, nodeMac, nodeIface;
     platform::com::VARIANT_BOOL eof = platform::com::VARIANT_TRUE;
-    for (dse->ADS_FirstNode(nodeIp.out(), nodeMac.out(), nodeIface.out()),
+    for (dse->ADS_FirstNode(nodeIp.Out(), nodeMac.Out(), nodeIface.Out()),
          dse->get_ADS_EOF_Node(&eof);
-         !eof; dse->ADS_NextNode(nodeIp.out(), nodeMac.out(), nodeIface.out()),
+         !eof; dse->ADS_NextNode(nodeIp.Out(), nodeMac.Out(), nodeIface.Out()),
                dse->get_ADS_EOF_Node(&eof))
       std::printf("search_once: node %s %s\n",
-                  platform::com::narrowLatin1(nodeIp.get(), 64).value_or("?").c_str(),
-                  platform::com::narrowLatin1(nodeMac.get(), 64).value_or("?").c_str());
+                  platform::com::NarrowLatin1(nodeIp.get(), 64).value_or("?").c_str(),
+                  platform::com::NarrowLatin1(nodeMac.get(), 64).value_or("?").c_str());
     status = 0;
   }
   platform::com::CoUninitialize();

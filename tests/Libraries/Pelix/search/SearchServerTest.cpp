@@ -50,10 +50,10 @@ TEST_F(SearchServer, NewInterfaceObjectIsEmptyUntilItsFirstListing) {
   EXPECT_EQ(iface->get_IFACE_EOF(&eof), platform::com::S_OK);
   EXPECT_EQ(eof, platform::com::VARIANT_TRUE);
   platform::com::Bstr name, ip;
-  EXPECT_EQ(iface->get_IFACE_Name(name.out()), platform::com::S_OK);
-  EXPECT_EQ(platform::com::bstrView(name.get()), u"");
-  EXPECT_EQ(iface->get_IFACE_GATE(ip.out()), platform::com::S_OK);
-  EXPECT_EQ(platform::com::bstrView(ip.get()), u"0.0.0.0");
+  EXPECT_EQ(iface->get_IFACE_Name(name.Out()), platform::com::S_OK);
+  EXPECT_EQ(platform::com::BstrView(name.get()), u"");
+  EXPECT_EQ(iface->get_IFACE_GATE(ip.Out()), platform::com::S_OK);
+  EXPECT_EQ(platform::com::BstrView(ip.get()), u"0.0.0.0");
   // Every member answers S_OK, also with null out-pointers.
   EXPECT_EQ(iface->get_NET_NODE_Vendor(nullptr), platform::com::S_OK);
   EXPECT_EQ(iface->IFACE_R5300TMV_SetDhcpOn_GetNewIP(nullptr, nullptr, nullptr, nullptr, 1, nullptr,

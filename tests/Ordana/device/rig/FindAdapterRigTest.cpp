@@ -18,13 +18,13 @@ TEST(FindAdapterInRig, TheAdapterWhoseNetworkHoldsTheAddressWinsOverTheFirstNumb
   ASSERT_TRUE(servers.Registered());
   std::ofstream(servers.HostFile("Pelix.ini"), std::ios::app) << "pc1=wired\n";
   netrig::NetRig rig;
-  rig.ipInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  rig.ipInPc({"addr", "add", "192.168.0.2/24", "dev", "pc1"});
-  rig.ipInPc({"link", "set", "pc1peer", "up"});
-  rig.ipInPc({"link", "set", "pc1", "up"});
-  const std::string pc0 = platform::netcfg::interfaceGuid("pc0");
-  const std::string pc1 = platform::netcfg::interfaceGuid("pc1");
-  NETRIG_EXPECT_OK(rig.inPc([&] {
+  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  rig.IpInPc({"addr", "add", "192.168.0.2/24", "dev", "pc1"});
+  rig.IpInPc({"link", "set", "pc1peer", "up"});
+  rig.IpInPc({"link", "set", "pc1", "up"});
+  const std::string pc0 = platform::netcfg::InterfaceGuid("pc0");
+  const std::string pc1 = platform::netcfg::InterfaceGuid("pc1");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
     struct Case {
       const char* address;
       const std::string& adapter;

@@ -63,12 +63,12 @@ class IdentifyInRig : public ::testing::Test {
   // what it finds comes back through files.
   void RunAgainstDevice(const std::string& profileText,
                         const std::function<void(TSetup&, TXMLDevice&)>& work) {
-    const std::string dir = rig_->workDirectory();
+    const std::string dir = rig_->WorkDirectory();
     const std::string profile = dir + "/device.profile", log = dir + "/devsim.log";
     journal_ = dir + "/journal" + std::to_string(++runs_) + ".txt";
     std::ofstream(profile) << profileText;
     std::filesystem::remove(log);
-    const pid_t devsim = rig_->startInDevice(
+    const pid_t devsim = rig_->StartInDevice(
         {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal_},
         {}, log);
     for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
@@ -78,7 +78,7 @@ class IdentifyInRig : public ::testing::Test {
     std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/device.xml",
                                program_ + "device.xml");
     const std::string program = program_;
-    EXPECT_TRUE(rig_->inPc(
+    EXPECT_TRUE(rig_->InPc(
         [&] {
           TSetup state("SETUP.INI", program, program);
           ::Setup = &state;
@@ -87,12 +87,12 @@ class IdentifyInRig : public ::testing::Test {
           ::Setup = nullptr;
         },
         std::chrono::seconds(90)));
-    rig_->stop(devsim);
+    rig_->Stop(devsim);
   }
 
   // One identification of the device serving `profileText`.
   Outcome Identify(const std::string& profileText, const std::string& remembered = {}) {
-    const std::string result = rig_->workDirectory() + "/outcome.txt";
+    const std::string result = rig_->WorkDirectory() + "/outcome.txt";
     RunAgainstDevice(profileText, [&](TSetup& state, TXMLDevice& database) {
       TOvTel session(state.FactoryPassword);
       TDev device;
@@ -265,7 +265,7 @@ class ConsoleIdleTimeInRig : public IdentifyInRig {
   // The setting is answered with `settingReply`; the wizard state holds a Wi-Fi and a powerline
   // key.
   IdleTimeRun SetIdleTime(const std::string& stdioRule, const std::string& settingReply = "OK") {
-    const std::string result = rig_->workDirectory() + "/waited.txt";
+    const std::string result = rig_->WorkDirectory() + "/waited.txt";
     RunAgainstDevice(
         "[device]\nlogin-style = login-password\nprompt = \"ras> \"\n[command sys stdio]\n" +
             stdioRule + "\n[command sys stdio *]\nreply = " + settingReply + "\n",

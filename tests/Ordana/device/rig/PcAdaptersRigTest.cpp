@@ -18,7 +18,7 @@ TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
   netrig::NetRig rig;
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NETRIG_EXPECT_OK(rig.InPc([] {
     QTemporaryDir program;
     const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(),
                        program.path().toStdString());

@@ -44,7 +44,7 @@ TEST_F(SaveLogin, ANeededStaticRouteDeletesTheChannelFile) {
 TEST_F(SaveLogin, ADeviceThatDoesNotAnswerIsReportedAndNothingIsWritten) {
   DiagRig rig(DiagProfile(kAcceptingConsole));
   rig.SetChannels({{"PPPoE", "Routing"}});
-  rig.device->stop();
+  rig.device->Stop();
   const StepRun run = rig.Run("algoritm_save_login_password", kSaveOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   EXPECT_FALSE(std::filesystem::exists(rig.channels->FileName()));
@@ -118,7 +118,7 @@ TEST(SetNailedUpSteps, WithoutADialChannelOrAnAnswerTheLinesAreNotSent) {
 
   DiagRig silent(DiagProfile(kAcceptingConsole));
   silent.SetChannels({{"PPPoE", "Routing"}});
-  silent.device->stop();
+  silent.device->Stop();
   EXPECT_EQ(silent.Run("algoritm_set_nailed_up", kNailedOutcomes).outcome,
             std::optional<std::string>("DeviceNotResponse"));
 }
@@ -144,7 +144,7 @@ TEST_P(IsNeedPvc, DecidesByTheExtraChannelsAndThePorts) {
   const StepRun run = rig.Run("algoritm_is_need_pvc", kNeedOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.rig.Setup().PortMappingUsed, std::string(c.outcome) != "no");
-  EXPECT_TRUE(rig.device->journal().received().empty());
+  EXPECT_TRUE(rig.device->Journal().Received().empty());
 }
 
 const ChannelSpec kInternet{"PPPoE", "Routing", 0, "1"};

@@ -60,18 +60,18 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
   ASSERT_TRUE(servers.Registered());
   const ModelCase& c = GetParam();
   NetRig rig;
-  const std::string profile = rig.workDirectory() + "/device.profile",
-                    log = rig.workDirectory() + "/devsim.log";
-  const std::string journal = rig.workDirectory() + "/journal.txt";
+  const std::string profile = rig.WorkDirectory() + "/device.profile",
+                    log = rig.WorkDirectory() + "/devsim.log";
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
   std::ofstream(profile) << ProfileWithSecret(c.model);
-  rig.startInDevice(
+  rig.StartInDevice(
       {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
       log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(ReadFile(log).find("listening"), std::string::npos) << ReadFile(log);
 
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [&] {
         StepRig steps;
         TSetup& state = steps.Setup();

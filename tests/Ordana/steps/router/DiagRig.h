@@ -173,8 +173,8 @@ class DiagRig {
     TSetup& state = rig.Setup();
     state.Model = "R-9000";
     state.TargetFirmware = "V1.0";
-    device = std::make_unique<devsim::ConsoleServer>(devsim::DeviceProfile::parse(profile));
-    device->start();
+    device = std::make_unique<devsim::ConsoleServer>(devsim::DeviceProfile::Parse(profile));
+    device->Start();
     database = std::make_unique<TXMLDevice>(state);
     XMLDevice = database.get();
     dev.IP = "127.0.0.1";
@@ -188,14 +188,14 @@ class DiagRig {
     commands = std::make_unique<TComList>(state, *database, *providers);
     ComList = commands.get();
     telnet2 = std::make_unique<TTelnet2>(state, telnet2TimeoutMs);
-    telnet2->SetPort(device->port());
+    telnet2->SetPort(device->Port());
     Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
-    telnet3->SetPort(device->port());
+    telnet3->SetPort(device->Port());
     Telnet3R = telnet3.get();
     if (KestrumRegistered()) {
       ovTel = std::make_unique<TOvTel>(state.FactoryPassword);
-      ovTel->SetPort(device->port());
+      ovTel->SetPort(device->Port());
       OvTel = ovTel.get();
     }
     diag::InternetByName() = [this] { return internetAnswers; };
@@ -231,7 +231,7 @@ class DiagRig {
   std::vector<std::string> Lines() const {
     std::vector<std::string> all;
     for (unsigned session = 1;; ++session) {
-      if (device->journal().received(session).empty()) break;
+      if (device->Journal().Received(session).empty()) break;
       for (auto& line : ConsoleLines(*device, session)) all.push_back(line);
     }
     return all;
@@ -247,7 +247,7 @@ class DiagRig {
   // The commands once the exit command came in (it may still be on its way when the step
   // ends), without the line a session sends when it leaves right after its login.
   std::vector<std::string> CommandsUpToExit() const {
-    device->journal().waitFor("exit\r", std::chrono::seconds(5));
+    device->Journal().WaitFor("exit\r", std::chrono::seconds(5));
     std::vector<std::string> commands = Commands();
     std::erase(commands, "blank command");
     return commands;

@@ -120,7 +120,7 @@ TEST(AdslStatusSteps, TheFirstPollsRunForTwoMinutesOfWaitsBeforeAnotherModulatio
 
 TEST(AdslStatusSteps, ADeviceThatDoesNotAnswerIsAConnectError) {
   DiagRig rig(DiagProfile(""));
-  rig.device->stop();
+  rig.device->Stop();
   const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("ADSLStatusConnectError"));
   EXPECT_EQ(rig.rig.Setup().AdslDiagState, 3);
@@ -227,7 +227,7 @@ TEST(TraceDialSteps, WithoutAPppChannelTheInternetIsCheckedInstead) {
   rig.SetChannels({{"ENET ENCAP", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_trace_dial", kDialOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("CheckInternetConnection"));
-  EXPECT_TRUE(rig.device->journal().received().empty());
+  EXPECT_TRUE(rig.device->Journal().Received().empty());
 }
 
 // ---- PPP channel state ----

@@ -36,10 +36,10 @@ const std::vector<std::string> kCountOutcomes = {
 
 void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
                   const std::string& profile = DEVSIM_PROFILE_DIR "/r5300.profile") {
-  const std::string log = rig.workDirectory() + "/devsim-" + address + ".log";
-  rig.startInDevice(
+  const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
+  rig.StartInDevice(
       {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal",
-       rig.workDirectory() +
+       rig.WorkDirectory() +
            (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
       {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
@@ -80,7 +80,7 @@ class RouterStepsInRig : public ::testing::Test {
 TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACleanExit) {
   NetRig rig;
   StartConsole(rig);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -98,13 +98,13 @@ TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACl
         EXPECT_TRUE(TADS4::ReadExitMark(dir));
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.workDirectory() + "/journal.txt");
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
   NetRig rig;
   StartConsole(rig);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -120,7 +120,7 @@ TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
         EXPECT_EQ(steps.Setup().Model, "R-5300");
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.workDirectory() + "/journal.txt");
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheirOwnMacs) {
@@ -128,10 +128,10 @@ TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheir
   options.deviceAddress = "192.168.1.20/24";
   NetRig rig(options);
   // Both carry the maker's MAC prefix: the search keeps only those.
-  rig.addDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
+  rig.AddDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
   StartConsole(rig, "192.168.1.20");
   StartConsole(rig, "192.168.1.1");
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -151,14 +151,14 @@ TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheir
         EXPECT_EQ(count.outcome, std::optional<std::string>("Many"));
       },
       std::chrono::seconds(180)))
-      << ReadFile(rig.workDirectory() + "/journal.txt");
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
   RigOptions options;
   options.deviceAddress = "10.9.9.9/24";  // nothing answers in the networks searched
   NetRig rig(options);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -185,7 +185,7 @@ TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {
   RigOptions options;
   options.deviceLinkUp = false;
   NetRig rig(options);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -197,7 +197,7 @@ TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {
 
 TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailure) {
   NetRig rig;
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -224,10 +224,10 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
   profile.insert(profile.find("[device]\n") + 9, "password = devpass\nreboot-time = 500\n");
   const std::string question = "reply = \"Do you want to restore default ROM file(y/n)?\"";
   if (!asks) profile.replace(profile.find(question), question.size(), "reply = OK");
-  const std::string path = rig.workDirectory() + "/gateway.profile";
+  const std::string path = rig.WorkDirectory() + "/gateway.profile";
   std::ofstream(path) << profile;
   StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [asks] {
         InitReplyLabels();
         StepRig steps;
@@ -299,7 +299,7 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         FTP = nullptr;
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.workDirectory() + "/journal.txt");
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
 }  // namespace
@@ -322,10 +322,10 @@ TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClos
   std::string profile = text.str();
   profile.insert(profile.find("[command sys atsh]\n") + 19,
                  "reply = F/W version : V3.10(CA.1) | 01/01/2012\n");
-  const std::string path = rig.workDirectory() + "/salvanto.profile";
+  const std::string path = rig.WorkDirectory() + "/salvanto.profile";
   std::ofstream(path) << profile;
   StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.inPc(
+  EXPECT_TRUE(rig.InPc(
       [] {
         InitReplyLabels();
         StepRig steps;
@@ -349,5 +349,5 @@ TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClos
                   steps.Log().end());
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.workDirectory() + "/journal.txt");
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }

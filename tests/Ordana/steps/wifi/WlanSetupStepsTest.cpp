@@ -47,7 +47,7 @@ struct WlanRig : ConsoleStepsRig {
 
   explicit WlanRig(const std::string& model) : ConsoleStepsRig(model, ModelProfile(model)) {
     session = std::make_unique<TOvTel>(Setup().FactoryPassword);
-    session->SetPort(console.port());
+    session->SetPort(console.Port());
     OvTel = session.get();
     store = std::make_unique<TXML_WLAN>(Setup());
     XmlWlan = store.get();
@@ -223,7 +223,7 @@ TEST(WlanSetup, AnUnreachableDeviceIsReportedAndNothingIsKept) {
   WlanRig rig("R-5320W");
   rig.Choose(0, "Home-Net", kKey);
   rig.Setup().SaveWlanFile = true;
-  rig.console.stop();
+  rig.console.Stop();
   const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   EXPECT_FALSE(std::filesystem::exists(rig.store->FileName()));
@@ -238,7 +238,7 @@ TEST(WlanSetup, AKeyThatWouldBreakTheLineIsRefusedWithNothingSent) {
   rig.Choose(0, "Home-Net", "12345678\r\nsys reboot");
   const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
-  EXPECT_EQ(rig.console.journal().received(), "");
+  EXPECT_EQ(rig.console.Journal().Received(), "");
   EXPECT_FALSE(std::filesystem::exists(rig.store->FileName()));
   EXPECT_NE(rig.LogText().find("control character"), std::string::npos);
 }
@@ -249,7 +249,7 @@ TEST(WlanSetup, ServiceModeDoesNothing) {
   rig.Services().serviceMode = [] { return true; };
   const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
-  EXPECT_EQ(rig.console.journal().received(), "");
+  EXPECT_EQ(rig.console.Journal().Received(), "");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string Fetch(const std::string& url) {
 }
 
 std::string WriteProfile(const NetRig& rig, const std::string& name) {
-  const std::string path = rig.workDirectory() + "/" + name + ".profile";
+  const std::string path = rig.WorkDirectory() + "/" + name + ".profile";
   std::ofstream(path) << "[device]\nlogin-style = password-only\n[route GET /id]\nreply = " << name
                       << "\n";
   return path;
@@ -46,8 +46,8 @@ std::string WriteProfile(const NetRig& rig, const std::string& name) {
 
 // Starts devsim in the device namespace and waits until it listens.
 pid_t StartDevice(NetRig& rig, const std::string& name, const std::string& address) {
-  const std::string log = rig.workDirectory() + "/" + name + "-" + address + ".log";
-  const pid_t pid = rig.startInDevice(
+  const std::string log = rig.WorkDirectory() + "/" + name + "-" + address + ".log";
+  const pid_t pid = rig.StartInDevice(
       {DEVSIM_PROGRAM, "--listen", address + ":23", "--profile", WriteProfile(rig, name)}, {}, log);
   for (int i = 0; i < 200; ++i) {
     std::ifstream in(log);
@@ -64,24 +64,24 @@ pid_t StartDevice(NetRig& rig, const std::string& name, const std::string& addre
 TEST(DevsimRig, TwoDevicesWithTheirOwnMacsAndOneMovesToAnotherAddress) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
-  rig.addDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+  rig.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
   StartDevice(rig, "first", "192.168.1.1");
   const pid_t second = StartDevice(rig, "second", "192.168.1.5");
 
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NETRIG_EXPECT_OK(rig.InPc([] {
     EXPECT_EQ(Fetch("http://192.168.1.1/id"), "first");
     EXPECT_EQ(Fetch("http://192.168.1.5/id"), "second");
   }));
-  const auto neighbours = rig.ipInPc({"neigh", "show", "dev", "pc0"});
+  const auto neighbours = rig.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos)
       << neighbours;
   EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos)
       << neighbours;
 
-  rig.stop(second);
-  rig.moveDeviceAddress("dev1", "192.168.1.7/24");
+  rig.Stop(second);
+  rig.MoveDeviceAddress("dev1", "192.168.1.7/24");
   StartDevice(rig, "second", "192.168.1.7");
-  NETRIG_EXPECT_OK(rig.inPc([] {
+  NETRIG_EXPECT_OK(rig.InPc([] {
     EXPECT_EQ(Fetch("http://192.168.1.7/id"), "second");
     EXPECT_EQ(Fetch("http://192.168.1.1/id"), "first");
     EXPECT_EQ(Fetch("http://192.168.1.5/id").rfind("error", 0), 0u);
