@@ -3,7 +3,7 @@
 #include "Libraries/Pelix/core/CNetIfaceList.h"
 #include "Libraries/Pelix/core/CRollback.h"
 #include "Libraries/Pelix/core/DisableEnableConnections.h"
-#include "tests/Libraries/Pelix/FakePcNetwork.h"
+#include "tests/Libraries/Pelix/core/FakePcNetwork.h"
 #include "tests/Libraries/Pelix/TempHostDir.h"
 #include "Platform/win/IniFile.h"
 
