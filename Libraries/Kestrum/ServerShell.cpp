@@ -1,49 +1,7 @@
 #include "Libraries/Kestrum/ServerShell.h"
 
 #include "Platform/com/ServerExports.h"
-
-#include <dlfcn.h>
-#include <locale.h>
-
-#include <climits>
-#include <cstdlib>
-
-namespace kestrum::server_shell {
-
-namespace {
-
-// Registration runs under the system default ("C") locale of the calling thread and gives the
-// thread its own locale back on every path.
-class SystemLocaleScope {
- public:
-  SystemLocaleScope() : system_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-    if (system_) previous_ = uselocale(system_);
-  }
-  ~SystemLocaleScope() {
-    if (system_) {
-      uselocale(previous_);
-      freelocale(system_);
-    }
-  }
-  SystemLocaleScope(const SystemLocaleScope&) = delete;
-  SystemLocaleScope& operator=(const SystemLocaleScope&) = delete;
-
- private:
-  locale_t system_;
-  locale_t previous_ = LC_GLOBAL_LOCALE;
-};
-
-}  // namespace
-
-std::string ModulePath() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname) return {};
-  char resolved[PATH_MAX];
-  if (!realpath(info.dli_fname, resolved)) return {};
-  return resolved;
-}
-
-}  // namespace kestrum::server_shell
+#include "Platform/com/ServerModule.h"
 
 extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
                                                     const platform::com::IID& iid, void** object) {
@@ -56,9 +14,9 @@ extern "C" platform::com::HRESULT DllCanUnloadNow() {
 }
 
 extern "C" platform::com::HRESULT DllRegisterServer() {
-  kestrum::server_shell::SystemLocaleScope locale;
+  platform::com::CLocaleScope locale;
   try {
-    const std::string path = kestrum::server_shell::ModulePath();
+    const std::string path = platform::com::ThisModulePath();
     if (path.empty()) return platform::com::E_FAIL;
     return platform::com::RegisterServer(kestrum::server_shell::ComponentServer(), path);
   } catch (...) {
@@ -67,6 +25,6 @@ extern "C" platform::com::HRESULT DllRegisterServer() {
 }
 
 extern "C" platform::com::HRESULT DllUnregisterServer() {
-  kestrum::server_shell::SystemLocaleScope locale;
+  platform::com::CLocaleScope locale;
   return platform::com::UnregisterServer(kestrum::server_shell::ComponentServer());
 }

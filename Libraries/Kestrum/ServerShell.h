@@ -6,14 +6,9 @@
 
 #include "Platform/com/ServerRegistration.h"
 
-#include <string>
-
 namespace kestrum::server_shell {
 
 // Defined once by each server library: its name, identifiers and creatable classes.
 const platform::com::ServerDescription& ComponentServer();
-
-// Absolute path of the shared library this code is linked into ("" when it cannot be found).
-std::string ModulePath();
 
 }  // namespace kestrum::server_shell

@@ -16,8 +16,8 @@ QString FromLocal(const std::string& text) {
 
 }  // namespace
 
-QString SingleInstance::ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
-                                     const QString& rootFolder) {
+QString SingleInstance::ChooseFolder(unsigned uid, const QString& runtimeDir,
+                                     const QString& tempDir, const QString& rootFolder) {
   return FromLocal(platform::win::NamedMutex::ChooseFolder(uid, Local(runtimeDir), Local(tempDir),
                                                            Local(rootFolder)));
 }

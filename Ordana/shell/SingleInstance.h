@@ -2,8 +2,6 @@
 // One wizard per user: a named mutex held while the wizard runs, and a local
 // socket through which a second start asks the running wizard to come to the front.
 
-#include <sys/types.h>
-
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -21,7 +19,7 @@ class SingleInstance : public QObject {
   // The folder only this user can own (see platform::NamedMutex::ChooseFolder), under
   // $XDG_RUNTIME_DIR or the temporary folder.
   static QString DefaultFolder();
-  static QString ChooseFolder(uid_t uid, const QString& runtimeDir, const QString& tempDir,
+  static QString ChooseFolder(unsigned uid, const QString& runtimeDir, const QString& tempDir,
                               const QString& rootFolder = QStringLiteral("/run/routelynx"));
 
   // True when this process now holds the lock. False when another process holds it (Error() is
