@@ -4,8 +4,6 @@
 
 #include "Platform/win/TextConv.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -81,10 +79,8 @@ std::int64_t COvTelnetE::systemClock() { return static_cast<std::int64_t>(std::t
 COvTelnetE::COvTelnetE(Clock clock) : clock_(clock) { lastProgress_ = clock_(); }
 
 // Unlike a plain release of the session's record, a released object does not leave its device
-// connection open: the console would stay busy until the process ends.
-COvTelnetE::~COvTelnetE() {
-  if (socket_ != kNoSocket) ::close(socket_);
-}
+// connection open (the stream closes it): the console would stay busy until the process ends.
+COvTelnetE::~COvTelnetE() = default;
 
 std::span<const platform::com::DispatchEntry> COvTelnetE::dispatchTable() { return kDispatchTable; }
 
@@ -239,16 +235,14 @@ std::uint32_t COvTelnetE::Login() {
   credentials = std::move(merged);
 
   TickProgress();
-  int opened = kNoSocket;
-  int code = connection.Open(opened);
+  // A session that is connected again drops its earlier connection; one that fails to connect
+  // keeps it.
+  int code = connection.Open(stream_);
   TickProgress();
   if (code != CTelnetConnection::kOk) return kTelnetNoConnection;
-  // A session that is connected again drops its earlier connection.
-  if (socket_ != kNoSocket) ::close(socket_);
-  socket_ = opened;
 
-  CTelnetSender sender(socket_);
-  CTelnetReceiver receiver(socket_, this);
+  CTelnetSender sender(stream_);
+  CTelnetReceiver receiver(stream_, this);
   std::string reply;
 
   TickProgress();
@@ -301,8 +295,7 @@ HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept {
 }
 
 void COvTelnetE::CloseSocket() {
-  if (socket_ != kNoSocket) CTelnetConnection::Close(socket_);
-  socket_ = kNoSocket;
+  if (stream_.IsOpen()) CTelnetConnection::Close(stream_);
 }
 
 HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
@@ -325,8 +318,8 @@ HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
 std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t timeOut,
                                    const std::string& expected, std::uint32_t pauseMs,
                                    std::string* reply) {
-  CTelnetSender sender(socket_);
-  CTelnetReceiver receiver(socket_, this);
+  CTelnetSender sender(stream_);
+  CTelnetReceiver receiver(stream_, this);
   sender.SendText(command + "\r", pauseMs);
   std::string text;
   std::uint32_t code = receiver.WaitString(expected, timeOut, text);
@@ -400,8 +393,8 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
     auto text = platform::com::narrowUtf8(command, kMaxCommandText);
     auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
     if (!text || !file) return std::nullopt;
-    CTelnetSender(socket_).SendText(*text + "\r");
-    CTelnetReceiver receiver(socket_, this);
+    CTelnetSender(stream_).SendText(*text + "\r");
+    CTelnetReceiver receiver(stream_, this);
     return receiver.WaitStringToFile(promptLine_, time_out, *file);
   });
 }
@@ -411,7 +404,7 @@ HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out,
   return runCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
     auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
-    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
+    return CTelnetReceiver(stream_, this).WaitString(*expected, time_out);
   });
 }
 
@@ -420,7 +413,7 @@ HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* 
   return runCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
     auto expected = platform::com::narrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
-    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
+    return CTelnetReceiver(stream_, this).WaitString(*expected, time_out, out);
   });
 }
 

@@ -93,7 +93,7 @@ class COvTelnetE final : public platform::com::ComObject<
   static std::u16string FilterBuffer(std::u16string text);
 
   const std::string& promptLine() const { return promptLine_; }
-  int socket() const { return socket_; }
+  int socket() const { return stream_.Descriptor(); }
 
  private:
   std::uint32_t Login();
@@ -103,7 +103,7 @@ class COvTelnetE final : public platform::com::ComObject<
   void CloseSocket();
 
   CTelnetSettings settings_;
-  int socket_ = kNoSocket;
+  platform::inet::TcpStream stream_;
   std::string promptLine_;
   std::int64_t lastProgress_;
   Clock clock_;
