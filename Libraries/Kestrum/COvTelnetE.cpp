@@ -32,6 +32,25 @@ void setReply(BSTR* reply, const std::string& text) {
 
 void pauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Line ends as a console reads them: CR, LF, and CR LF as one.
+std::size_t CountLineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n') ++count;
+  }
+  return count;
+}
+
+std::size_t CountOccurrences(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
 const platform::com::DispatchEntry kDispatchTable[] = {
     platform::com::dispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin,
                                                               u"AddReplyLogin"),
@@ -240,6 +259,7 @@ std::uint32_t COvTelnetE::Login() {
   int code = connection.Open(stream_);
   TickProgress();
   if (code != CTelnetConnection::kOk) return kTelnetNoConnection;
+  owedPrompts_ = 0;
 
   CTelnetSender sender(stream_);
   CTelnetReceiver receiver(stream_, this);
@@ -320,11 +340,38 @@ std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t tim
                                    std::string* reply) {
   CTelnetSender sender(stream_);
   CTelnetReceiver receiver(stream_, this);
-  sender.SendText(command + "\r", pauseMs);
+  const std::string sent = command + "\r";
+  DiscardUnclaimedInput();
+  sender.SendText(sent, pauseMs);
   std::string text;
   std::uint32_t code = receiver.WaitString(expected, timeOut, text);
+  // A device answers every line with a prompt, so a command that held line ends of its own is
+  // owed more than the one prompt that ended the reading.
+  const std::size_t lines = CountLineEnds(sent);
+  const std::size_t seen = std::max<std::size_t>(1, CountOccurrences(text, promptLine_));
+  owedPrompts_ = code == kTelnetOk && !promptLine_.empty() && lines > seen ? lines - seen : 0;
   if (reply) *reply = std::move(text);
   return code;
+}
+
+// A reading ends at the first chunk that holds the text it waits for; what the device says after
+// that chunk (the prompts for a command's own line ends, a late echo) belongs to no command. Left
+// in the socket, it would end the next command's reading at once and every later reply would be
+// one command behind. Prompts still owed may not have arrived yet: they are waited for, each
+// wait as long as a reading's first. The waits for a text alone keep what is there: the text they
+// wait for may be in it.
+void COvTelnetE::DiscardUnclaimedInput() {
+  std::string chunk(4096, '\0');
+  while (owedPrompts_ > 0 &&
+         stream_.WaitReadable(CTelnetReceiver::kFirstWaitMs) == platform::inet::Readiness::Ready) {
+    const long received = stream_.Receive(chunk.data(), chunk.size());
+    if (received <= 0) break;
+    const std::size_t prompts =
+        CountOccurrences(std::string_view(chunk.data(), received), promptLine_);
+    owedPrompts_ -= std::min(owedPrompts_, prompts);
+  }
+  owedPrompts_ = 0;
+  stream_.DiscardPending();
 }
 
 namespace {
@@ -393,6 +440,7 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
     auto text = platform::com::narrowUtf8(command, kMaxCommandText);
     auto file = platform::com::narrowUtf8(file_name, kMaxFileNameText);
     if (!text || !file) return std::nullopt;
+    DiscardUnclaimedInput();
     CTelnetSender(stream_).SendText(*text + "\r");
     CTelnetReceiver receiver(stream_, this);
     return receiver.WaitStringToFile(promptLine_, time_out, *file);

@@ -100,10 +100,14 @@ class COvTelnetE final : public platform::com::ComObject<
   // Sends `command` and CR, then waits for `expected`. Returns the wait's code.
   std::uint32_t Exchange(const std::string& command, std::uint32_t timeOut,
                          const std::string& expected, std::uint32_t pauseMs, std::string* reply);
+  // Drops what the device has sent since the last reading ended, and the prompts the last
+  // command still owes, before a command goes out.
+  void DiscardUnclaimedInput();
   void CloseSocket();
 
   CTelnetSettings settings_;
   platform::inet::TcpStream stream_;
+  std::size_t owedPrompts_ = 0;  // prompts the last command's reading ended before
   std::string promptLine_;
   std::int64_t lastProgress_;
   Clock clock_;
