@@ -4,8 +4,6 @@
 
 #include "Platform/win/TextConv.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -33,6 +31,25 @@ void SetReply(BSTR* reply, const std::string& text) {
 }
 
 void PauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Line ends as a console reads them: CR, LF, and CR LF as one.
+std::size_t CountLineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n') ++count;
+  }
+  return count;
+}
+
+std::size_t CountOccurrences(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
 
 const platform::com::DispatchEntry kDispatchTable[] = {
     platform::com::DispatchMethod<&IOvTelnetE::AddReplyLogin>(DISPID_AddReplyLogin,
@@ -81,10 +98,8 @@ std::int64_t COvTelnetE::SystemClock() { return static_cast<std::int64_t>(std::t
 COvTelnetE::COvTelnetE(Clock clock) : clock_(clock) { lastProgress_ = clock_(); }
 
 // Unlike a plain release of the session's record, a released object does not leave its device
-// connection open: the console would stay busy until the process ends.
-COvTelnetE::~COvTelnetE() {
-  if (socket_ != kNoSocket) ::close(socket_);
-}
+// connection open (the stream closes it): the console would stay busy until the process ends.
+COvTelnetE::~COvTelnetE() = default;
 
 std::span<const platform::com::DispatchEntry> COvTelnetE::DispatchTable() { return kDispatchTable; }
 
@@ -239,16 +254,15 @@ std::uint32_t COvTelnetE::Login() {
   credentials = std::move(merged);
 
   TickProgress();
-  int opened = kNoSocket;
-  int code = connection.Open(opened);
+  // A session that is connected again drops its earlier connection; one that fails to connect
+  // keeps it.
+  int code = connection.Open(stream_);
   TickProgress();
   if (code != CTelnetConnection::kOk) return kTelnetNoConnection;
-  // A session that is connected again drops its earlier connection.
-  if (socket_ != kNoSocket) ::close(socket_);
-  socket_ = opened;
+  owedPrompts_ = 0;
 
-  CTelnetSender sender(socket_);
-  CTelnetReceiver receiver(socket_, this);
+  CTelnetSender sender(stream_);
+  CTelnetReceiver receiver(stream_, this);
   std::string reply;
 
   TickProgress();
@@ -301,8 +315,7 @@ HRESULT COvTelnetE::ConnectX(std::uint32_t* result) noexcept {
 }
 
 void COvTelnetE::CloseSocket() {
-  if (socket_ != kNoSocket) CTelnetConnection::Close(socket_);
-  socket_ = kNoSocket;
+  if (stream_.IsOpen()) CTelnetConnection::Close(stream_);
 }
 
 HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
@@ -325,13 +338,40 @@ HRESULT COvTelnetE::DisconnectX(BSTR command, std::uint32_t* result) noexcept {
 std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t timeOut,
                                    const std::string& expected, std::uint32_t pauseMs,
                                    std::string* reply) {
-  CTelnetSender sender(socket_);
-  CTelnetReceiver receiver(socket_, this);
-  sender.SendText(command + "\r", pauseMs);
+  CTelnetSender sender(stream_);
+  CTelnetReceiver receiver(stream_, this);
+  const std::string sent = command + "\r";
+  DiscardUnclaimedInput();
+  sender.SendText(sent, pauseMs);
   std::string text;
   std::uint32_t code = receiver.WaitString(expected, timeOut, text);
+  // A device answers every line with a prompt, so a command that held line ends of its own is
+  // owed more than the one prompt that ended the reading.
+  const std::size_t lines = CountLineEnds(sent);
+  const std::size_t seen = std::max<std::size_t>(1, CountOccurrences(text, promptLine_));
+  owedPrompts_ = code == kTelnetOk && !promptLine_.empty() && lines > seen ? lines - seen : 0;
   if (reply) *reply = std::move(text);
   return code;
+}
+
+// A reading ends at the first chunk that holds the text it waits for; what the device says after
+// that chunk (the prompts for a command's own line ends, a late echo) belongs to no command. Left
+// in the socket, it would end the next command's reading at once and every later reply would be
+// one command behind. Prompts still owed may not have arrived yet: they are waited for, each
+// wait as long as a reading's first. The waits for a text alone keep what is there: the text they
+// wait for may be in it.
+void COvTelnetE::DiscardUnclaimedInput() {
+  std::string chunk(4096, '\0');
+  while (owedPrompts_ > 0 &&
+         stream_.WaitReadable(CTelnetReceiver::kFirstWaitMs) == platform::inet::Readiness::Ready) {
+    const long received = stream_.Receive(chunk.data(), chunk.size());
+    if (received <= 0) break;
+    const std::size_t prompts =
+        CountOccurrences(std::string_view(chunk.data(), received), promptLine_);
+    owedPrompts_ -= std::min(owedPrompts_, prompts);
+  }
+  owedPrompts_ = 0;
+  stream_.DiscardPending();
 }
 
 namespace {
@@ -400,8 +440,9 @@ HRESULT COvTelnetE::SendCommand5(BSTR command, std::uint32_t time_out, BSTR file
     auto text = platform::com::NarrowUtf8(command, kMaxCommandText);
     auto file = platform::com::NarrowUtf8(file_name, kMaxFileNameText);
     if (!text || !file) return std::nullopt;
-    CTelnetSender(socket_).SendText(*text + "\r");
-    CTelnetReceiver receiver(socket_, this);
+    DiscardUnclaimedInput();
+    CTelnetSender(stream_).SendText(*text + "\r");
+    CTelnetReceiver receiver(stream_, this);
     return receiver.WaitStringToFile(promptLine_, time_out, *file);
   });
 }
@@ -411,7 +452,7 @@ HRESULT COvTelnetE::WaitString1(BSTR wait_string, std::uint32_t time_out,
   return RunCommand(result, nullptr, [&](std::string&) -> std::optional<std::uint32_t> {
     auto expected = platform::com::NarrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
-    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out);
+    return CTelnetReceiver(stream_, this).WaitString(*expected, time_out);
   });
 }
 
@@ -420,7 +461,7 @@ HRESULT COvTelnetE::WaitString2(BSTR wait_string, std::uint32_t time_out, BSTR* 
   return RunCommand(result, reply, [&](std::string& out) -> std::optional<std::uint32_t> {
     auto expected = platform::com::NarrowUtf8(wait_string, kMaxWaitText);
     if (!expected) return std::nullopt;
-    return CTelnetReceiver(socket_, this).WaitString(*expected, time_out, out);
+    return CTelnetReceiver(stream_, this).WaitString(*expected, time_out, out);
   });
 }
 

@@ -93,17 +93,21 @@ class COvTelnetE final : public platform::com::ComObject<
   static std::u16string FilterBuffer(std::u16string text);
 
   const std::string& PromptLine() const { return promptLine_; }
-  int Socket() const { return socket_; }
+  int Socket() const { return stream_.Descriptor(); }
 
  private:
   std::uint32_t Login();
   // Sends `command` and CR, then waits for `expected`. Returns the wait's code.
   std::uint32_t Exchange(const std::string& command, std::uint32_t timeOut,
                          const std::string& expected, std::uint32_t pauseMs, std::string* reply);
+  // Drops what the device has sent since the last reading ended, and the prompts the last
+  // command still owes, before a command goes out.
+  void DiscardUnclaimedInput();
   void CloseSocket();
 
   CTelnetSettings settings_;
-  int socket_ = kNoSocket;
+  platform::inet::TcpStream stream_;
+  std::size_t owedPrompts_ = 0;  // prompts the last command's reading ended before
   std::string promptLine_;
   std::int64_t lastProgress_;
   Clock clock_;

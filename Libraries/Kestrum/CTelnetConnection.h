@@ -1,7 +1,8 @@
 #pragma once
-// Address, connect and close of one console connection over a TCP socket.
+// Address, connect and close of one console connection over a TCP stream.
 
-#include <netinet/in.h>
+#include "Platform/inet/TcpStream.h"
+#include "Platform/net/Ipv4Address.h"
 
 #include <cstdint>
 #include <string>
@@ -24,24 +25,26 @@ class CTelnetConnection {
 
   // An unanswered connect gives up after this long instead of the kernel's two minutes.
   static constexpr int kConnectTimeoutMs = 21000;
+  // The pause before a connection is closed.
+  static constexpr int kClosePauseMs = 100;
 
   CTelnetConnection();
 
   // Parses `address` as a dotted IPv4 address by the classic rules ("10.1" is 10.0.0.1; the
-  // all-ones address does not parse). On failure the socket address stays as it was.
+  // all-ones address does not parse). On failure the address stays as it was.
   int SetAddress(const std::string& address, std::uint16_t port);
-  // Makes a TCP socket and connects it; writes the descriptor to `socket` only on success.
-  int Open(int& socket);
+  // Connects a new stream; `stream` takes the connection only on success.
+  int Open(platform::inet::TcpStream& stream);
   // Pauses 100 ms, then closes.
-  static int Close(int socket);
+  static int Close(platform::inet::TcpStream& stream);
 
-  const sockaddr_in& SocketAddress() const { return address_; }
+  platform::net::Ipv4Address Address() const { return address_; }
+  std::uint16_t Port() const { return port_; }
 
  private:
-  sockaddr_in address_{};
-  int socket_ = kNoSocket;
-  std::string addressText_;
+  platform::net::Ipv4Address address_;
   std::uint16_t port_ = 23;
+  std::string addressText_;
 };
 
 }  // namespace kestrum

@@ -1,12 +1,6 @@
 #include "Libraries/Kestrum/CTelnetReceiver.h"
 #include "Platform/win/LogAppender.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,19 +15,22 @@ namespace {
 
 // 1 when the socket has data (or an end or error to report), 0 when the time ran out, -1 on
 // failure.
-int WaitReadable(int socket, int timeoutMs) {
-  pollfd readable{socket, POLLIN, 0};
-  for (;;) {
-    int rc = poll(&readable, 1, timeoutMs);
-    if (rc >= 0) return rc > 0 ? 1 : 0;
-    if (errno != EINTR) return -1;
+int WaitReadable(const platform::inet::TcpStream& stream, int timeoutMs) {
+  switch (stream.WaitReadable(timeoutMs)) {
+    case platform::inet::Readiness::Ready:
+      return 1;
+    case platform::inet::Readiness::TimedOut:
+      return 0;
+    case platform::inet::Readiness::Failed:
+      break;
   }
+  return -1;
 }
 
 }  // namespace
 
-CTelnetReceiver::CTelnetReceiver(int socket, ReceiveOwner* owner)
-    : socket_(socket), owner_(owner), buffer_(new char[kMaxText + 1]) {}
+CTelnetReceiver::CTelnetReceiver(const platform::inet::TcpStream& stream, ReceiveOwner* owner)
+    : stream_(stream), owner_(owner), buffer_(new char[kMaxText + 1]) {}
 
 std::uint32_t CTelnetReceiver::WaitString(const std::string& expected, std::uint32_t timeOut) {
   state_.timeOut = timeOut;
@@ -82,14 +79,9 @@ void CTelnetReceiver::Tick() {
 }
 
 long CTelnetReceiver::ReceiveChunk() {
-  for (;;) {
-    ssize_t n = recv(socket_, buffer_.get(), kMaxText, 0);
-    if (n >= 0) {
-      buffer_[n] = 0;
-      return static_cast<long>(n);
-    }
-    if (errno != EINTR) return -1;
-  }
+  const long n = stream_.Receive(buffer_.get(), kMaxText);
+  if (n >= 0) buffer_[n] = 0;
+  return n;
 }
 
 bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const {
@@ -102,12 +94,12 @@ bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const {
 // otherwise by the first wait, a pause and a second wait. 1 data, 0 silence, -1 failure.
 int CTelnetReceiver::WaitForChunk(bool toFile) {
   if (toFile)
-    return WaitReadable(socket_,
+    return WaitReadable(stream_,
                         state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
-  int ready = WaitReadable(socket_, kFirstWaitMs);
+  int ready = WaitReadable(stream_, kFirstWaitMs);
   if (ready != 0) return ready;
   std::this_thread::sleep_for(std::chrono::milliseconds(kSilencePauseMs));
-  return WaitReadable(socket_, kSecondWaitMs);
+  return WaitReadable(stream_, kSecondWaitMs);
 }
 
 void CTelnetReceiver::ReceiveUntil() { ReceiveLoop(false); }
@@ -124,7 +116,7 @@ void CTelnetReceiver::ReceiveToFileUntil() {
 void CTelnetReceiver::ReceiveLoop(bool toFile) {
   state_.result = 6;
   state_.reply.clear();
-  if (socket_ < 0) {
+  if (!stream_.IsOpen()) {
     state_.result = 3;
     return;
   }

@@ -2,6 +2,8 @@
 // Receives from the console until an expected text arrives in one received chunk, the deadline
 // passes while data keeps coming, the device falls silent, or it closes the connection.
 
+#include "Platform/inet/TcpStream.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,7 +42,7 @@ class CTelnetReceiver {
   static constexpr int kSecondWaitMs = 500;
 
   // `owner` may be null: then nothing is ticked and the system clock is used.
-  CTelnetReceiver(int socket, ReceiveOwner* owner);
+  CTelnetReceiver(const platform::inet::TcpStream& stream, ReceiveOwner* owner);
 
   std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
   std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
@@ -63,7 +65,7 @@ class CTelnetReceiver {
   std::int64_t Now();
   void Tick();
 
-  int socket_;
+  const platform::inet::TcpStream& stream_;
   ReceiveOwner* owner_;
   CTelnetWaitState state_;
   std::unique_ptr<char[]> buffer_;

@@ -17,6 +17,13 @@ std::optional<Ipv4Address> Ipv4Address::Parse(std::string_view text) {
   return FromNetworkOrder(binary.s_addr);
 }
 
+std::optional<Ipv4Address> Ipv4Address::ParseClassic(std::string_view text) {
+  const std::string terminated(text);
+  const in_addr_t parsed = inet_addr(terminated.c_str());
+  if (parsed == INADDR_NONE) return std::nullopt;
+  return FromNetworkOrder(parsed);
+}
+
 Ipv4Address Ipv4Address::ParseLenient(std::string_view text) {
   std::array<std::uint8_t, 4> bytes{};
   std::size_t pos = 0;

@@ -41,6 +41,10 @@ class Ipv4Address {
   // decimal conversion that skips blanks and stops at the first non-digit, a part above 255
   // keeping its low byte, missing parts 0, parts after the fourth ignored.
   static Ipv4Address ParseLenient(std::string_view text);
+  // The classic reading of inet_addr: parts in decimal, octal or hexadecimal, fewer than four
+  // parts filling the low bytes ("10.1" is 10.0.0.1). 255.255.255.255 is refused: it is the
+  // classic reading's failure value. The text ends at an embedded NUL, as a C string does.
+  static std::optional<Ipv4Address> ParseClassic(std::string_view text);
 
   constexpr std::uint32_t HostOrder() const { return value_; }
   std::uint32_t NetworkOrder() const;

@@ -1,6 +1,7 @@
 #include "Libraries/Pelix/capture/PacketCapture.h"
 
-#include <poll.h>
+#include "Platform/inet/DescriptorWait.h"
+
 #include <pcap/pcap.h>
 
 #include <chrono>
@@ -57,7 +58,7 @@ std::optional<PacketCapture> PacketCapture::Activate(const std::string& device, 
     error = pcap_geterr(handle);
     return std::nullopt;
   }
-  // Reads wait in poll() with our own time-out, so the handle itself never blocks.
+  // Reads wait for the selectable descriptor with our own time-out, so the handle never blocks.
   if (pcap_setnonblock(handle, 1, errorText) != 0) {
     error = errorText;
     return std::nullopt;
@@ -120,8 +121,8 @@ PacketCapture::ReadResult PacketCapture::Next(unsigned waitMs) {
     if (status < 0) return {ReadStatus::Error, {}};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return {ReadStatus::TimedOut, {}};
-    pollfd waitFor{fd, POLLIN, 0};
-    if (poll(&waitFor, 1, static_cast<int>(left)) < 0 && errno != EINTR)
+    if (platform::inet::WaitReadable(fd, static_cast<int>(left)) ==
+        platform::inet::Readiness::Failed)
       return {ReadStatus::Error, {}};
   }
 }

@@ -16,9 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -454,4 +457,113 @@ TEST_F(KestrumDevice, LateBoundCallsByDispidAsAnotherServerMakesThem) {
             platform::com::S_OK);
   ASSERT_EQ(login->vt, platform::com::VT_BSTR);
   EXPECT_EQ(platform::com::BstrView(login->bstrVal), u"root");
+}
+
+namespace {
+
+// A console of our own, slow to answer empty lines: each gets its prompt 30 ms after it was
+// read, so the two line ends of a command that held one itself get their prompts in two writes.
+// "twice" gets its reply and prompt, then a moment later one more prompt in a write of its own (a
+// late echo); every other line gets "reply of LINE" and the prompt.
+class SlowConsole {
+ public:
+  SlowConsole() : listener_(BoundLoopbackSocket(port_)) {
+    listen(listener_, 1);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SlowConsole() {
+    shutdown(listener_, SHUT_RDWR);
+    shutdown(peer_.load(), SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+  }
+  std::uint16_t Port() const { return port_; }
+  // Blocks until the extra prompt of the latest "twice" has been written and has had time to
+  // arrive.
+  void WaitForExtraPrompt() {
+    std::unique_lock lock(mutex_);
+    written_.wait_for(lock, 10s, [&] { return extraPrompts_ > seen_; });
+    seen_ = extraPrompts_;
+  }
+
+ private:
+  void Serve() {
+    const int peer = accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    peer_ = peer;
+    auto write = [&](const std::string& text) {
+      send(peer, text.data(), text.size(), MSG_NOSIGNAL);
+    };
+    write("Password: ");
+    std::string line;
+    bool loggedIn = false;
+    char byte;
+    while (recv(peer, &byte, 1, 0) == 1) {
+      if (byte != '\r') {
+        line += byte;
+        continue;
+      }
+      if (!loggedIn) {
+        loggedIn = true;
+        write("\r\nras> ");
+      } else if (line.empty()) {
+        std::this_thread::sleep_for(30ms);
+        write("\r\nras> ");
+      } else if (line == "twice") {
+        write("first\r\nras> ");
+        std::this_thread::sleep_for(20ms);
+        write("\r\nras> ");
+        std::this_thread::sleep_for(100ms);
+        std::lock_guard lock(mutex_);
+        ++extraPrompts_;
+        written_.notify_all();
+      } else {
+        write("reply of " + line + "\r\nras> ");
+      }
+      line.clear();
+    }
+    close(peer);
+  }
+
+  std::uint16_t port_ = 0;
+  int listener_;
+  std::atomic<int> peer_ = -1;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable written_;
+  int extraPrompts_ = 0;
+  int seen_ = 0;
+};
+
+}  // namespace
+
+TEST_F(KestrumDevice, OutputLeftAfterAReplyDoesNotEndTheNextCommandsReading) {
+  SlowConsole console;
+  kestrum_test::AimAt(session.get(), devsim::ConsoleServer(kestrum_test::DeviceProfile("")));
+  session->put_HostPort(console.Port());
+  ASSERT_EQ(Connect(), kTelnetOk);
+
+  // The command and the session's own CR make two empty lines: the reading ends at the first
+  // prompt, and the second is still on its way when the next command is asked for.
+  std::string reply;
+  EXPECT_EQ(SendCommand2(u"\r", reply), kTelnetOk);
+  EXPECT_EQ(reply, "\r\nras> ");
+  EXPECT_EQ(SendCommand2(u"next", reply), kTelnetOk);
+  EXPECT_EQ(reply, "reply of next\r\nras> ");
+
+  // Output that has arrived after a reply, before a reply received to a file.
+  EXPECT_EQ(SendCommand2(u"twice", reply), kTelnetOk);
+  EXPECT_EQ(reply, "first\r\nras> ");
+  console.WaitForExtraPrompt();
+  const std::string file = (scope.folder / "next.txt").string();
+  std::uint32_t result = 99;
+  session->SendCommand5(Bstr(u"next").get(), 2000, Bstr::FromUtf8(file).get(), &result);
+  EXPECT_EQ(result, kTelnetOk);
+  EXPECT_EQ(ReadFile(file), "reply of next\r\r\nras> ");
+
+  // And before a reply handed back.
+  EXPECT_EQ(SendCommand2(u"twice", reply), kTelnetOk);
+  console.WaitForExtraPrompt();
+  EXPECT_EQ(SendCommand2(u"last", reply), kTelnetOk);
+  EXPECT_EQ(reply, "reply of last\r\nras> ");
 }

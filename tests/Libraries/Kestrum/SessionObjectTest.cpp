@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <string>
 
 using namespace kestrum;
@@ -256,9 +254,7 @@ TEST(KestrumConnection, ParsesAddressesByTheClassicRules) {
   for (const Case& c : cases) {
     CTelnetConnection connection;
     EXPECT_EQ(connection.SetAddress(c.text, 2323), c.code) << c.text;
-    char shown[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &connection.SocketAddress().sin_addr, shown, sizeof shown);
-    EXPECT_STREQ(shown, c.address) << c.text;
-    EXPECT_EQ(ntohs(connection.SocketAddress().sin_port), c.code == 0 ? 2323 : 23) << c.text;
+    EXPECT_EQ(connection.Address().ToString(), c.address) << c.text;
+    EXPECT_EQ(connection.Port(), c.code == 0 ? 2323 : 23) << c.text;
   }
 }

@@ -29,6 +29,24 @@ TEST(Ipv4Address, LenientPartsAsTheSearchServerReadsThem) {
     EXPECT_EQ(Ipv4Address::ParseLenient(c.text).ToString(), c.read) << c.text;
 }
 
+TEST(Ipv4Address, ClassicPartsAsTheTelnetSessionReadsThem) {
+  struct Case {
+    const char* text;
+    const char* read;  // empty: refused
+  } cases[] = {{"192.168.1.1", "192.168.1.1"},
+               {"10.1", "10.0.0.1"},
+               {"0x7f.1", "127.0.0.1"},
+               {"010.0.0.1", "8.0.0.1"},
+               {"1.2.3.256", ""},
+               {"255.255.255.255", ""},
+               {"", ""},
+               {"1.2.3.4 x", "1.2.3.4"}};
+  for (const auto& c : cases) {
+    const auto read = Ipv4Address::ParseClassic(c.text);
+    EXPECT_EQ(read ? read->ToString() : "", c.read) << c.text;
+  }
+}
+
 TEST(Ipv4Address, ByteAndWordFormsAreOneValue) {
   const Ipv4Address address(192, 168, 1, 61);
   EXPECT_EQ(address.HostOrder(), 3232235837u);
