@@ -361,13 +361,13 @@ std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t tim
 // wait as long as a reading's first. The waits for a text alone keep what is there: the text they
 // wait for may be in it.
 void COvTelnetE::DiscardUnclaimedInput() {
-  std::string chunk(4096, '\0');
+  char chunk[4096];
   while (owedPrompts_ > 0 &&
          stream_.WaitReadable(CTelnetReceiver::kFirstWaitMs) == platform::inet::Readiness::Ready) {
-    const long received = stream_.Receive(chunk.data(), chunk.size());
+    const long received = stream_.Receive(chunk, sizeof chunk);
     if (received <= 0) break;
     const std::size_t prompts =
-        CountOccurrences(std::string_view(chunk.data(), received), promptLine_);
+        CountOccurrences(std::string_view(chunk, static_cast<std::size_t>(received)), promptLine_);
     owedPrompts_ -= std::min(owedPrompts_, prompts);
   }
   owedPrompts_ = 0;

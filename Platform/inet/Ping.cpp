@@ -1,5 +1,7 @@
 #include "Platform/inet/Ping.h"
 
+#include "Platform/inet/DescriptorWait.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <linux/icmp.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,13 +99,10 @@ PingResult Ping(const std::string& host, std::uint32_t timeoutMs, unsigned dataL
              sizeof to) < 0)
     return Failed(Outcome::SystemError, errno);
 
-  pollfd pfd{sock.fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = poll(&pfd, 1, static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0) return Failed(Outcome::SystemError, errno);
-  if (ready == 0) return Failed(Outcome::TimedOut);
+  const Readiness ready =
+      WaitReadable(sock.fd, static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
+  if (ready == Readiness::Failed) return Failed(Outcome::SystemError, errno);
+  if (ready == Readiness::TimedOut) return Failed(Outcome::TimedOut);
   std::uint8_t datagram[1024];
   sockaddr_in from{};
   socklen_t fromLength = sizeof from;

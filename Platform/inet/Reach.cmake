@@ -5,5 +5,5 @@ add_library(platform_reach STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PortCheck.cpp
 )
 target_include_directories(platform_reach PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(platform_reach PUBLIC platform_net)
+target_link_libraries(platform_reach PUBLIC platform_net platform_stream)
 set_target_properties(platform_reach PROPERTIES FOLDER Platform/inet)
