@@ -24,9 +24,7 @@ StepResult TSASaveLoginPassword::Work() {
     written = true;
     for (const std::string& line : ComList->GetLoginCommands()) {
       std::string reply;
-      // An empty line is the session's own; it is not sent.
-      if (OvTel->SendCommandReply(line == "\r\n" ? std::string() : line, 10000, reply) != 0)
-        written = false;
+      if (OvTel->SendCommandReply(line, 10000, reply) != 0) written = false;
       Services().writeLog(reply);
     }
   }
