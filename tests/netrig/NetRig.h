@@ -169,6 +169,12 @@ bool InMachineNamespace();
 // Names of the namespaces that currently exist under /run/netns.
 std::vector<std::string> ExistingNamespaces();
 
+// The whole file (a helper's log, a journal); empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Waits at most `timeout` until the file holds `text` (a helper's log saying it is ready).
+bool WaitForFileText(const std::string& path, const std::string& text,
+                     std::chrono::milliseconds timeout);
+
 }  // namespace netrig
 
 // First statement of every test that needs a rig: skips with the reason when the process

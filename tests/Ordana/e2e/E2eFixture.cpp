@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Platform/process/ChildProcess.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/device/ReplyLabels.h"
 #include "tests/Ordana/shell/ShellFixture.h"
@@ -28,13 +29,6 @@
 using netrig::NetRig;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One journal line: `+MS #N "bytes"` with escapes; false for open/close lines.
 bool ParseJournalLine(const std::string& line, unsigned& session, std::string& bytes) {
@@ -110,10 +104,8 @@ E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string&
   rig.StartInDevice(
       {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
       log);
-  for (int i = 0; i < 200 && Slurp(log).find("listening") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (Slurp(log).find("listening") == std::string::npos)
-    throw std::runtime_error("devsim did not start: " + Slurp(log));
+  if (!netrig::WaitForFileText(log, "listening", std::chrono::seconds(10)))
+    throw std::runtime_error("devsim did not start: " + netrig::ReadWholeFile(log));
 }
 
 std::string E2eDevice::ModelProfile(const std::string& model) {
@@ -126,10 +118,10 @@ std::string E2eDevice::ModelProfile(const std::string& model) {
 std::string E2eDevice::Journal() const {
   // devsim journals each read as it comes: the last lines of a session just closed may still be
   // on their way, so the file is read once it stopped growing.
-  std::string text = Slurp(journal_);
+  std::string text = netrig::ReadWholeFile(journal_);
   for (int i = 0; i < 20; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::string again = Slurp(journal_);
+    std::string again = netrig::ReadWholeFile(journal_);
     if (again == text) break;
     text = std::move(again);
   }
@@ -159,13 +151,17 @@ E2eWizard::E2eWizard() {
   InitReplyLabels();
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   programDir_ = dir_.path() + "/program/";
-  MakeProgramFolder(programDir_);
-  CopyComponentServers(programDir_);
+  // The same program folder as the run command makes, Pelix.ini for the rig included.
+  const auto prepared =
+      platform::process::RunProcess({{ROUTELYNX_SOURCE_DIR "/scripts/prepare-program",
+                                      ROUTELYNX_BINARY_DIR, programDir_.toStdString()},
+                                     {}},
+                                    std::chrono::seconds(60));
+  if (!prepared || prepared.value().exitCode != 0)
+    throw std::runtime_error("no program folder: " +
+                             (prepared ? prepared.value().output : prepared.Status().Message()));
   qputenv("ROUTELYNX_REGISTRY", (dir_.path() + "/registry").toUtf8());
   qputenv("ROUTELYNX_PELIX_HOST_DIR", programDir_.toUtf8());
-  // The rig's device carries a test prefix; its veth pc0 stands in for the PC's wired card.
-  std::ofstream((programDir_ + "Pelix.ini").toStdString())
-      << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
   QDir::setCurrent(programDir_);
 }
 
@@ -319,7 +315,7 @@ void E2eWizard::Exit() {
 bool E2eWizard::HasFile(const QString& name) const { return QFile::exists(programDir_ + name); }
 
 std::string E2eWizard::ReadFile(const QString& name) const {
-  return Slurp((programDir_ + name).toStdString());
+  return netrig::ReadWholeFile((programDir_ + name).toStdString());
 }
 
 int E2eWizard::FileMode(const QString& name) const {

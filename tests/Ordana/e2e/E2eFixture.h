@@ -62,8 +62,9 @@ class E2eWizard {
  public:
   static constexpr std::chrono::milliseconds kRunTimeout{std::chrono::minutes(5)};
 
-  // Makes the program folder (the build's sample files, the component servers, Pelix.ini for
-  // the rig's link and device MACs) and points the registry and Pelix there.
+  // Makes the program folder as the run command does (scripts/prepare-program: the build's
+  // programs and sample files, Pelix.ini for the rig's link and device MACs) and points the
+  // registry and Pelix there.
   E2eWizard();
   ~E2eWizard();
 

@@ -1,0 +1,106 @@
+// netrig_run: runs a program on the PC side of a network rig against a device program on the
+// other, in the same rig the end-to-end tests build (NetRig with its default options):
+//
+//     netrig_run [--device-log FILE] [--device-ready TEXT]
+//                -- DEVICE_PROGRAM ARGS... -- PC_PROGRAM ARGS...
+//
+// It starts the device program in the device namespace (its output appended to FILE), waits at
+// most ten seconds until FILE holds TEXT, then runs the PC program in the PC namespace on this
+// program's terminal and waits for it. When the PC program ends, or this program is interrupted,
+// the rig goes with everything still running inside it. The exit status is the PC program's.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/netrig/NetRig.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: netrig_run [--device-log FILE] [--device-ready TEXT] -- DEVICE_PROGRAM "
+               "ARGS... -- PC_PROGRAM ARGS...\n");
+  return 2;
+}
+
+// Runs the program in the namespace with `ip netns exec`, on this program's standard streams.
+int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv) {
+  std::vector<std::string> full{"ip", "netns", "exec", ns};
+  full.insert(full.end(), argv.begin(), argv.end());
+  std::vector<char*> args;
+  for (std::string& a : full) args.push_back(a.data());
+  args.push_back(nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::fprintf(stderr, "netrig_run: fork: %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (pid == 0) {
+    execvp(args[0], args.data());
+    std::fprintf(stderr, "netrig_run: cannot run ip: %s\n", std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 1;
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string deviceLog = "/dev/null";
+  std::string deviceReady;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    if (option == "--device-log")
+      deviceLog = argv[++i];
+    else if (option == "--device-ready")
+      deviceReady = argv[++i];
+    else
+      return Usage();
+  }
+  std::vector<std::string> device, pc;
+  for (++i; i < argc && std::strcmp(argv[i], "--") != 0; ++i) device.emplace_back(argv[i]);
+  for (++i; i < argc; ++i) pc.emplace_back(argv[i]);
+  if (device.empty() || pc.empty()) return Usage();
+  if (!deviceReady.empty() && deviceLog == "/dev/null") return Usage();
+
+  const std::string why = netrig::NetRig::UnavailableReason();
+  if (!why.empty()) {
+    std::fprintf(stderr, "netrig_run: %s\n", why.c_str());
+    return 1;
+  }
+  // A log left by an earlier run must not count as ready.
+  if (deviceLog != "/dev/null") std::ofstream(deviceLog, std::ios::trunc);
+  try {
+    netrig::NetRig rig;
+    std::fprintf(stderr, "netrig_run: PC namespace %s, device namespace %s\n",
+                 rig.PcNamespace().c_str(), rig.DeviceNamespace().c_str());
+    rig.StartInDevice(device, {}, deviceLog);
+    if (!deviceReady.empty() &&
+        !netrig::WaitForFileText(deviceLog, deviceReady, std::chrono::seconds(10))) {
+      std::fprintf(stderr, "netrig_run: the device program did not get ready: %s\n",
+                   netrig::ReadWholeFile(deviceLog).c_str());
+      return 1;
+    }
+    return RunInNamespace(rig.PcNamespace(), pc);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "netrig_run: %s\n", e.what());
+    return 1;
+  }
+}

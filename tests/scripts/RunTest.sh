@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The README's run command as a new user meets it: scripts/run on this build, on a private X
+# display, clicked through welcome, preparation and notes by the buttons' places on the window.
+# Passes when the simulated device was asked for its model ("sys atsh" in its journal), the
+# device page names the model, Exit ends the run and the run's namespaces are gone.
+#
+#     RunTest.sh SOURCE_DIR BUILD_DIR
+#
+# Exit 77 (skipped) without root, Xvfb or xdotool. Every wait is bounded; on any failure the
+# run, the display and the run's namespaces are ended.
+set -uo pipefail
+top=$1
+build=$2
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "needs root: scripts/run makes network namespaces (run the tests as root, as CI does)"
+for tool in Xvfb xdotool ip; do
+  command -v "$tool" >/dev/null 2>&1 || skip "needs $tool (scripts/install-deps installs it)"
+done
+
+work=$(mktemp -d /tmp/rlx-run-test-XXXXXX)
+program=$build/run-program
+journal=$build/run/devsim.journal
+xvfb_pid=
+run_pid=
+namespaces=()
+
+finish() {
+  set +e
+  if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
+    kill -TERM "$run_pid" 2>/dev/null # the rig program ends what runs in its namespaces
+    for _ in $(seq 50); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$run_pid" 2>/dev/null
+  fi
+  for ns in "${namespaces[@]}"; do
+    if ip netns list | grep -qw "$ns"; then
+      for p in $(ip netns pids "$ns" 2>/dev/null); do kill -KILL "$p" 2>/dev/null; done
+      ip netns delete "$ns"
+    fi
+  done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- scripts/run wrote:"
+  cat "$work/run.log" 2>/dev/null
+  echo "--- the wizard's log:"
+  tail -n 30 "$program/LOG.TXT" 2>/dev/null
+  echo "--- the device's journal:"
+  tail -n 30 "$journal" 2>/dev/null
+  exit 1
+}
+
+# Waits until the command succeeds, at most $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local until=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    kill -0 "$run_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+}
+
+# A display of its own: Xvfb picks a free number and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+snapshot_program() { find "$build/program" -printf '%P\n' | sort; }
+before=$(snapshot_program)
+
+rm -f "$journal" # a journal of an earlier run answers nothing here
+
+# The run command itself, on the build as it is (this test runs beside the build's other tests).
+mkdir -p "$work/registry"
+SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry "$top/scripts/run" \
+  >"$work/run.log" 2>&1 &
+run_pid=$!
+
+# Its namespaces, named once the program folder and the journal are fresh.
+rig_line() { grep -m1 '^netrig_run: PC namespace' "$work/run.log"; }
+wait_for 60 rig_line >/dev/null || fail "scripts/run made no namespaces"
+read -r pc_ns dev_ns < <(rig_line | sed -E 's/^netrig_run: PC namespace ([^,]+), device namespace (.+)$/\1 \2/')
+namespaces=("$pc_ns" "$dev_ns")
+echo "run test: display $DISPLAY, namespaces $pc_ns and $dev_ns"
+
+# The wizard's main window: the largest visible window on the display.
+main_window() {
+  local best= best_area=0 w geometry width height
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    if [ $((width * height)) -gt "$best_area" ]; then
+      best=$w best_area=$((width * height))
+    fi
+  done
+  [ "$best_area" -ge $((400 * 300)) ] || return 1
+  echo "$best"
+}
+# The wizard's log names each step it enters on a line of its own (CR LF line ends).
+has_step() { tr -d '\r' <"$program/LOG.TXT" 2>/dev/null | grep -q "Step:  $1\$"; }
+
+wait_for 60 has_step Start || fail "the wizard did not start"
+wait_for 30 main_window >/dev/null || fail "no wizard window on the display"
+window=$(main_window)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The navigation buttons sit in the bar along the window's bottom edge: Next first from the
+# left after the side panel, Exit at the right end.
+button_y=$((HEIGHT - 27))
+next_x=205
+exit_x=$((WIDTH - 52))
+click() { xdotool mousemove --window "$window" "$1" "$button_y" click 1; }
+
+# Next on each page, as a user who waits for the next page; a click the page was not ready for
+# yet is repeated after a while.
+for next_step in Preparation Notes DeviceSearch; do
+  for attempt in 1 2 3; do
+    sleep 0.5
+    click "$next_x"
+    wait_for 10 has_step "$next_step" && break
+    [ "$attempt" -lt 3 ] || fail "Next did not lead to the step $next_step"
+  done
+done
+
+asked_model() { grep -q '"sys atsh\\r"' "$journal" 2>/dev/null; }
+search_over() { asked_model || has_step DeviceNotFound; }
+wait_for 180 search_over
+asked_model || fail "the device was never asked for its model"
+wait_for 60 has_step DeviceFound || fail "the search did not end on the device page"
+page_names_model() {
+  grep -q 'Устройство найдено' "$program/html/tmp.htm" 2>/dev/null &&
+    grep -q 'R-5300' "$program/html/tmp.htm" 2>/dev/null
+}
+wait_for 30 page_names_model || fail "the device page does not name the model R-5300: $(cat "$program/html/tmp.htm" 2>/dev/null)"
+
+sleep 0.5
+click "$exit_x"
+ended=
+for _ in $(seq 300); do
+  if ! kill -0 "$run_pid" 2>/dev/null; then ended=1; break; fi
+  sleep 0.2
+done
+[ -n "$ended" ] || fail "Exit did not end scripts/run within a minute"
+wait "$run_pid"
+status=$?
+run_pid=
+[ "$status" -eq 0 ] || fail "scripts/run ended with status $status"
+
+for ns in "${namespaces[@]}"; do
+  if ip netns list | grep -qw "$ns"; then fail "the namespace $ns is still there"; fi
+done
+[ "$(snapshot_program)" = "$before" ] || fail "the run changed the build's program folder"
+echo "run test: the device was found and identified, Exit ended the run, its namespaces are gone"
