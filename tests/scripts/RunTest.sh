@@ -116,7 +116,7 @@ main_window() {
   echo "$best"
 }
 # The wizard's log names each step it enters on a line of its own (CR LF line ends).
-has_step() { tr -d '\r' <"$program/LOG.TXT" 2>/dev/null | grep -q "Step:  $1\$"; }
+has_step() { [ -f "$program/LOG.TXT" ] && tr -d '\r' <"$program/LOG.TXT" | grep -q "Step:  $1\$"; }
 
 wait_for 60 has_step Start || fail "the wizard did not start"
 wait_for 30 main_window >/dev/null || fail "no wizard window on the display"
