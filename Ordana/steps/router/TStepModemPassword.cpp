@@ -4,11 +4,26 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Ordana/device/DeviceText.h"
 #include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/router/PasswordFields.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/engine/TSetup.h"
+
+namespace {
+
+// The note's key is the program's own, not every language file has it.
+QString BadCharNote(const StepServices& services) {
+  if (auto text = services.findLanguageText("ModemPasswordBadChar")) return *text;
+  return QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH"
+             ? QStringLiteral("The password cannot hold control characters (a line end, a tab).")
+             : QStringLiteral(
+                   "Пароль не может содержать управляющие символы (перевод строки, табуляцию).");
+}
+
+}  // namespace
 
 void TStepModemPassword::Execute() {
   TStepPage::Execute();
@@ -43,12 +58,22 @@ void TStepModemPassword::Execute() {
   cbPASSWORD->resize(350, cbPASSWORD->height());
   cbPASSWORD->setChecked(false);
   cbShow = CreateShowPasswordBox(*this, inner, 152, 27);
+  laBadChar = new QLabel(inner);
+  laBadChar->setTextFormat(Qt::PlainText);
+  laBadChar->setWordWrap(true);
+  StyleWizardFont(laBadChar);
+  laBadChar->setGeometry(27, 177, inner->width() - 60, 36);
+  laBadChar->setText(BadCharNote(Services()));
+  SetTextColour(laBadChar, QColor(255, 0, 0));
+  laBadChar->hide();
 
   for (QLineEdit* edit : {edPassword, edPassword2}) {
     InstallNavigationKeys(*this, edit);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
-      if (TDev* device = Services().setup->CurrentDevice)
-        device->Password = edPassword->text().toStdString();
+      const std::string password = edPassword->text().toStdString();
+      if (TDev* device = Services().setup->CurrentDevice;
+          device && !devicetext::HasControlCharacter(password))
+        device->Password = password;
       Update();
     });
   }
@@ -82,5 +107,14 @@ void TStepModemPassword::Update() {
       next = true;
     }
   }
+  const bool refused = HoldsControlCharacter();
+  laBadChar->setVisible(refused);
+  if (refused) next = false;
   if (IMainView* view = Services().view) view->SetNextButtonsEnabled(next);
+}
+
+bool TStepModemPassword::HoldsControlCharacter() const {
+  return devicetext::HasControlCharacter(edPassword->text().toStdString()) ||
+         (cbPASSWORD->isChecked() &&
+          devicetext::HasControlCharacter(edPassword2->text().toStdString()));
 }
