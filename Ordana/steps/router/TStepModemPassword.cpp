@@ -6,24 +6,10 @@
 
 #include "Ordana/device/DeviceText.h"
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/router/PasswordFields.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/engine/TSetup.h"
-
-namespace {
-
-// The note's key is the program's own, not every language file has it.
-QString BadCharNote(const StepServices& services) {
-  if (auto text = services.findLanguageText("ModemPasswordBadChar")) return *text;
-  return QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH"
-             ? QStringLiteral("The password cannot hold control characters (a line end, a tab).")
-             : QStringLiteral(
-                   "Пароль не может содержать управляющие символы (перевод строки, табуляцию).");
-}
-
-}  // namespace
 
 void TStepModemPassword::Execute() {
   TStepPage::Execute();
@@ -58,14 +44,7 @@ void TStepModemPassword::Execute() {
   cbPASSWORD->resize(350, cbPASSWORD->height());
   cbPASSWORD->setChecked(false);
   cbShow = CreateShowPasswordBox(*this, inner, 152, 27);
-  laBadChar = new QLabel(inner);
-  laBadChar->setTextFormat(Qt::PlainText);
-  laBadChar->setWordWrap(true);
-  StyleWizardFont(laBadChar);
-  laBadChar->setGeometry(27, 177, inner->width() - 60, 36);
-  laBadChar->setText(BadCharNote(Services()));
-  SetTextColour(laBadChar, QColor(255, 0, 0));
-  laBadChar->hide();
+  laBadChar = CreateControlCharacterNote(*this, inner, 177, 27);
 
   for (QLineEdit* edit : {edPassword, edPassword2}) {
     InstallNavigationKeys(*this, edit);
@@ -114,7 +93,5 @@ void TStepModemPassword::Update() {
 }
 
 bool TStepModemPassword::HoldsControlCharacter() const {
-  return devicetext::HasControlCharacter(edPassword->text().toStdString()) ||
-         (cbPASSWORD->isChecked() &&
-          devicetext::HasControlCharacter(edPassword2->text().toStdString()));
+  return ::HoldsControlCharacter({edPassword, cbPASSWORD->isChecked() ? edPassword2 : nullptr});
 }

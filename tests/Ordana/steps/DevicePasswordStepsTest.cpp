@@ -292,6 +292,22 @@ TEST(DevicePassPage, BothEntriesReachTheStateMaskedAndAtMost15Characters) {
   EXPECT_EQ(page->edNew1->echoMode(), QLineEdit::Normal);
 }
 
+TEST(DevicePassPage, AControlCharacterShowsTheNoteAndHoldsNextOff) {
+  SampleStoresRig rig("R-5300");
+  const StepRun run = rig.Run("step_device_pass", {"NEXT"});
+  auto* page = dynamic_cast<TStepDevicePass*>(run.step);
+  ASSERT_NE(page, nullptr);
+  rig.View().nextEnabled = true;
+  page->edNew1->setText("Neo42");
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  page->edNew2->setText("Neo42\rsys reboot");
+  EXPECT_FALSE(page->laBadChar->isHidden());
+  EXPECT_FALSE(rig.View().nextEnabled);
+  page->edNew2->setText("Neo42");
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  EXPECT_TRUE(rig.View().nextEnabled);
+}
+
 // A device whose owner changed the password: the page gives the record the typed password, and
 // the new password is set over a login with it.
 TEST(LockedDevice, ThePasswordTypedOnThePageLogsInToSetTheNewOne) {
