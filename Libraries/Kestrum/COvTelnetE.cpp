@@ -2,6 +2,8 @@
 
 #include "Libraries/Kestrum/CTelnetSender.h"
 
+#include "Platform/net/ConsoleText.h"
+
 #include "Platform/win/TextConv.h"
 
 #include <algorithm>
@@ -241,6 +243,12 @@ void COvTelnetE::CapturePromptLine(const std::string& text) {
 }
 
 std::uint32_t COvTelnetE::Login() {
+  // A line end or another control character in the credentials would type lines of its own
+  // into the console: such credentials are refused as a failed login, before anything is sent.
+  if (platform::net::HasControlCharacter(settings_.login) ||
+      platform::net::HasControlCharacter(settings_.password))
+    return kTelnetLoginRefused;
+
   CTelnetConnection connection;
   connection.SetAddress(settings_.hostAddress, settings_.hostPort);
 

@@ -1,9 +1,10 @@
 #include "Libraries/Kestrum/CTelnetReceiver.h"
+#include "Platform/net/ConsoleText.h"
 #include "Platform/win/LogAppender.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <string_view>
 #include <system_error>
@@ -84,10 +85,17 @@ long CTelnetReceiver::ReceiveChunk() {
   return n;
 }
 
-bool CTelnetReceiver::ChunkHoldsExpected(std::string_view chunk) const {
+bool CTelnetReceiver::ChunkCompletesExpected(std::string_view window,
+                                             std::size_t chunkStart) const {
   for (const std::string& text : state_.expected)
-    if (chunk.find(text) != std::string_view::npos) return true;
+    if (platform::net::CompletedIn(window, chunkStart, text)) return true;
   return false;
+}
+
+std::size_t CTelnetReceiver::LongestExpected() const {
+  std::size_t longest = 0;
+  for (const std::string& text : state_.expected) longest = std::max(longest, text.size());
+  return longest;
 }
 
 // Waits for the next chunk. Silence while receiving to a file is bounded by the time-out itself;
@@ -122,6 +130,10 @@ void CTelnetReceiver::ReceiveLoop(bool toFile) {
   }
   const std::int64_t span = state_.timeOut / 1000 == 0 ? 1 : state_.timeOut / 1000;
   const std::int64_t start = Now();
+  // TCP may cut the device's text anywhere: an expected text is matched over the end of what
+  // came before and the new chunk, so one that arrives in two reads is found too.
+  const std::size_t keep = LongestExpected() > 0 ? LongestExpected() - 1 : 0;
+  std::string window;
   for (;;) {
     Tick();
     int ready = WaitForChunk(toFile);
@@ -134,8 +146,9 @@ void CTelnetReceiver::ReceiveLoop(bool toFile) {
       state_.result = 3;
       return;
     }
-    // A zero byte ends the chunk's text.
-    std::string_view chunk(buffer_.get(), std::strlen(buffer_.get()));
+    // A zero byte is padding, not the end of the chunk's text: the prompt may follow it.
+    const std::string chunk = platform::net::WithoutNul(
+        std::string_view(buffer_.get(), static_cast<std::size_t>(received)));
     if (toFile) {
       // Written before it is matched, so the chunk with the prompt reaches the file too.
       // Once a chunk could not be written nothing more is: the file would have a hole.
@@ -143,12 +156,15 @@ void CTelnetReceiver::ReceiveLoop(bool toFile) {
         state_.fileFailed = !AppendTextToFile(state_.fileName, chunk);
     } else {
       // The reply keeps what fits; matching goes on with every chunk.
-      state_.reply.append(chunk.substr(0, kMaxText - state_.reply.size()));
+      state_.reply.append(chunk, 0, kMaxText - state_.reply.size());
     }
-    if (ChunkHoldsExpected(chunk)) {
+    const std::size_t chunkStart = window.size();
+    window += chunk;
+    if (ChunkCompletesExpected(window, chunkStart)) {
       state_.result = 0;
       return;
     }
+    window.erase(0, window.size() - std::min(window.size(), keep));
     if (received == 0) {
       state_.result = state_.expected.empty() ? 0 : 6;
       return;

@@ -1,6 +1,7 @@
 #pragma once
-// Receives from the console until an expected text arrives in one received chunk, the deadline
-// passes while data keeps coming, the device falls silent, or it closes the connection.
+// Receives from the console until an expected text arrives (also when TCP cut it over two reads),
+// the deadline passes while data keeps coming, the device falls silent, or it closes the
+// connection. NUL bytes from the device are dropped.
 
 #include "Platform/inet/TcpStream.h"
 
@@ -61,7 +62,9 @@ class CTelnetReceiver {
   int WaitForChunk(bool toFile);
   // One receive into the buffer: bytes received (0 when the peer closed), or -1 on error.
   long ReceiveChunk();
-  bool ChunkHoldsExpected(std::string_view chunk) const;
+  // Whether an expected text ends in `window` at or after `chunkStart` (the new chunk).
+  bool ChunkCompletesExpected(std::string_view window, std::size_t chunkStart) const;
+  std::size_t LongestExpected() const;
   std::int64_t Now();
   void Tick();
 

@@ -1,5 +1,7 @@
 #include "Ordana/device/DeviceText.h"
 
+#include "Platform/net/ConsoleText.h"
+
 #include <charconv>
 
 namespace devicetext {
@@ -38,11 +40,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool HasControlCharacter(std::string_view text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7f) return true;
-  return false;
-}
+bool HasControlCharacter(std::string_view text) { return platform::net::HasControlCharacter(text); }
 
 std::optional<int> TryParseInt(std::string_view text) {
   std::string_view t = text;

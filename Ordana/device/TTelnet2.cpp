@@ -6,6 +6,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 
+#include "Platform/net/ConsoleText.h"
+
 TTelnet2* Telnet2 = nullptr;
 
 using platform::inet::TelnetComponent;
@@ -64,6 +66,9 @@ TTelnet2::TTelnet2(TSetup& state, int timeoutMs) : state_(state) {
   timer_.setSingleShot(true);
   timer_.setInterval(timeoutMs);
   connect(&timer_, &QTimer::timeout, this, [this] { TimerFired(); });
+  quietTimer_.setSingleShot(true);
+  quietTimer_.setInterval(kLoginQuietMs);
+  connect(&quietTimer_, &QTimer::timeout, this, [this] { LoginQuiet(); });
   connect(&telnet_, &TelnetComponent::DataIn, this,
           [this](const QByteArray& chunk) { DataIn(chunk); });
   connect(&telnet_, &TelnetComponent::Disconnected, this, [this] { DoDisconnected(); });
@@ -86,6 +91,14 @@ void TTelnet2::Connect() {
     telnet_.SetTimeoutSec(3);
     const bool reset = state_.FactoryPasswordReset;
     const std::string password = state_.CurrentDevice ? state_.CurrentDevice->Password : "";
+    // The passwords are typed as console lines: a line end or another control character in one
+    // would type lines of its own. Refused as a failed login, with nothing sent.
+    if (platform::net::HasControlCharacter(password) ||
+        (reset && platform::net::HasControlCharacter(state_.FactoryPassword))) {
+      WriteLogLine("The device password holds a control character: the login is not tried");
+      FailLoginLater();
+      return;
+    }
     loginLines_ = (reset ? state_.FactoryPassword : password) + "\r24\r8\r";
     if (reset) {
       loginLines_ += "sys password " + password + "\r";
@@ -103,15 +116,47 @@ void TTelnet2::Connect() {
 void TTelnet2::LoggedIn() {
   try {
     telnet_.Send(QByteArray::fromStdString(loginLines_));
+    // Each typed line brings an answer, a prompt for some: none of them is the release of a
+    // queued line, which waits until the console has said all it has to say.
+    settling_ = true;
+    quietTimer_.start();
   } catch (const TelnetError& e) {
     DoError(e.Code());
   }
   loginLines_.clear();
 }
 
+void TTelnet2::LoginQuiet() {
+  // Quiet before any prompt: a slow console, still answering; the next chunk restarts the wait.
+  if (!settling_ || !PromptReceived()) return;
+  settling_ = false;
+  PromptArrived();
+  if (queue_.empty()) commandsPending_ = false;
+}
+
 void TTelnet2::Disconnect() {
+  EndOperation();
   busy_ = false;
   if (telnet_.Connected()) telnet_.DisconnectFromHost();
+}
+
+void TTelnet2::EndOperation() {
+  ++operation_;
+  queue_.clear();
+  lastLineSent_ = false;
+  commandsPending_ = false;
+  settling_ = false;
+  quietTimer_.stop();
+}
+
+// Posted, so the caller that asked for the batch has set up before it hears the outcome.
+void TTelnet2::FailLoginLater() {
+  timer_.stop();
+  EndOperation();
+  busy_ = false;
+  QTimer::singleShot(0, this, [this, operation = operation_] {
+    if (operation == operation_) Fire(OnLoginFailed);
+  });
 }
 
 void TTelnet2::SendCommand(const std::string& command) { SendCommands({command}); }
@@ -123,10 +168,14 @@ bool TTelnet2::SendCommands(std::vector<std::string> lines) {
     masksActive_ = false;
     queue_.assign(lines.begin(), lines.end());
     lastLineSent_ = false;
+    ++operation_;
     ArmTimer();
     if (telnet_.Connected()) {
-      WriteLogLine("Begin commands sending...");
-      SendNext();
+      // A console still answering the login releases the first line itself.
+      if (!settling_) {
+        WriteLogLine("Begin commands sending...");
+        SendNext();
+      }
     } else {
       Connect();
     }
@@ -143,10 +192,14 @@ void TTelnet2::SendWithMasks(const std::string& command, const std::vector<std::
   for (const auto& label : labels) masks_.push_back({label, "", false});
   queue_.assign(1, command);
   lastLineSent_ = false;
+  ++operation_;
   ArmTimer();
   if (busy_) {
-    WriteLogLine("Begin commands sending...");
-    SendNext();
+    // Still connecting or answering the login: the line goes out once the console is ready.
+    if (telnet_.Connected() && !settling_) {
+      WriteLogLine("Begin commands sending...");
+      SendNext();
+    }
   } else {
     Connect();
   }
@@ -158,11 +211,18 @@ void TTelnet2::Abort() {
   Fire(OnLoginFailed);
 }
 
+// One line in flight: what arrives during the pause still answers the line before (a late
+// prompt would otherwise release a second line), so it is dropped before the next goes out. A
+// batch that ended during the pause (time-out, close) sends nothing more.
 void TTelnet2::SendNext() {
   received_.clear();
-  CancellableSleep(200);
-  if (queue_.empty()) return;
   lastLineSent_ = false;
+  const unsigned operation = operation_;
+  waitingToSend_ = true;
+  CancellableSleep(200);
+  waitingToSend_ = false;
+  if (operation != operation_ || queue_.empty()) return;
+  received_.clear();
   const std::string line = queue_.front();
   queue_.pop_front();
   telnet_.Send(QByteArray::fromStdString(line + "\r"));
@@ -172,8 +232,11 @@ void TTelnet2::SendNext() {
 // Every operation is bounded: a device that never shows the prompt ends in OnTimeout.
 void TTelnet2::ArmTimer() { timer_.start(); }
 
+// A time-out ends the batch: the lines left are dropped and the session closes, so nothing of
+// it reaches the device or fires after OnTimeout.
 void TTelnet2::TimerFired() {
   timer_.stop();
+  Disconnect();
   Fire(OnTimeout);
 }
 
@@ -202,6 +265,7 @@ void TTelnet2::DoData() { Fire(OnData); }
 
 void TTelnet2::DoDisconnected() {
   received_.clear();
+  EndOperation();
   if (busy_) DoError(platform::inet::kTelnetDroppedWhileBusy);
   timer_.stop();
   Fire(OnDisconnected);
@@ -214,6 +278,9 @@ bool TTelnet2::PromptReceived() const {
 }
 
 void TTelnet2::DataIn(const QByteArray& bytes) {
+  // Only a chunk that came after the last line went out answers it: the prompt that releases
+  // the last line does not also end the batch.
+  const bool lastLineAnswered = lastLineSent_;
   const std::string chunk = bytes.toStdString();
   received_ += chunk;
   WriteLogRaw(QString::fromStdString(WithoutSaveCursor(chunk)));
@@ -221,28 +288,35 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
     Abort();
     return;
   }
-  if (PromptReceived()) {
-    bool found = false;
-    if (masksActive_)
-      for (auto& mask : masks_)
-        if (ExtractValueAfter(received_, mask.label, mask.value)) {
-          mask.found = true;
-          found = true;
-        }
-    DoData();
-    if (found) DoValues(true);
-    if (!queue_.empty()) {
-      try {
-        SendNext();
-      } catch (const TelnetError& e) {
-        DoError(e.Code());
-      }
-    }
+  if (settling_) {
+    quietTimer_.start();
+    return;
   }
+  if (waitingToSend_) return;
+  if (PromptReceived()) PromptArrived();
   if (queue_.empty()) commandsPending_ = false;
   // Once per batch: the first chunk after the last line ends it.
-  if (lastLineSent_) {
+  if (lastLineAnswered && lastLineSent_) {
     lastLineSent_ = false;
     DoFinish();
+  }
+}
+
+void TTelnet2::PromptArrived() {
+  bool found = false;
+  if (masksActive_)
+    for (auto& mask : masks_)
+      if (ExtractValueAfter(received_, mask.label, mask.value)) {
+        mask.found = true;
+        found = true;
+      }
+  DoData();
+  if (found) DoValues(true);
+  if (!queue_.empty()) {
+    try {
+      SendNext();
+    } catch (const TelnetError& e) {
+      DoError(e.Code());
+    }
   }
 }

@@ -20,6 +20,9 @@ class TSetup;
 class TTelnet2 : public QObject {
  public:
   static constexpr int kDefaultTimeoutMs = 100000;
+  // After the blind login the console answers each typed line (a password-only console shows a
+  // prompt for each); the first queued line goes out once it has been this quiet.
+  static constexpr int kLoginQuietMs = 700;
 
   // `timeoutMs` bounds every operation (a batch or a masked command) from its start.
   explicit TTelnet2(TSetup& state, int timeoutMs = kDefaultTimeoutMs);
@@ -54,6 +57,12 @@ class TTelnet2 : public QObject {
   };
 
   void SendNext();
+  // The device showed its prompt for the line in flight: values, OnData, the next line.
+  void PromptArrived();
+  void LoginQuiet();
+  // Ends the batch or masked command under way: nothing queued goes out any more.
+  void EndOperation();
+  void FailLoginLater();
   void ArmTimer();
   void TimerFired();
   void DoError(int code);
@@ -77,6 +86,10 @@ class TTelnet2 : public QObject {
   bool busy_ = false;
   std::string loginLines_;  // typed blind once the connection is up
   std::uint16_t port_ = 23;
+  bool settling_ = false;       // the console still answers the blind login
+  QTimer quietTimer_;           // ends the settling once the console is quiet
+  bool waitingToSend_ = false;  // inside SendNext's pause: what comes belongs to the line before
+  unsigned operation_ = 0;      // moves on whenever a batch starts or ends
 };
 
 // Clears the step events (not OnDisconnected), so a step that has ended hears nothing more.

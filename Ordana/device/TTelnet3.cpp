@@ -3,6 +3,8 @@
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/engine/WriteLog.h"
 
+#include "Platform/net/ConsoleText.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,32 +88,36 @@ bool TTelnet3::Execute(Operation operation, const std::string& pending) {
 
 void TTelnet3::DataIn(const QByteArray& bytes) {
   if (done_) return;
-  const std::string chunk = bytes.toStdString();
+  const std::size_t chunkStart = received_.size();
+  received_ += platform::net::WithoutNul(std::string_view(bytes.constData(), bytes.size()));
+  // TCP may cut a text of the device over two reads: a text counts when this chunk completes it.
+  const auto arrived = [&](const std::string& text) {
+    return platform::net::CompletedIn(received_, chunkStart, text);
+  };
   const bool connecting = operation_ == Operation::Connect;
   if (connecting) {
-    // Only the chunk's last line can be the prompt: a banner line with ">" is not one.
-    const auto lineStart = chunk.rfind('\n');
-    const std::string last = chunk.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+    // Only the last line received can be the prompt: a banner line with ">" is not one.
+    const auto lineStart = received_.rfind('\n');
+    const std::string last = received_.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
     if (const auto gt = last.find('>'); gt != std::string::npos)
       prompt_ = last.substr(0, gt + 1);
     else if (Has(last, "#"))
       prompt_.assign(1, '#');
   }
-  received_ += chunk;
-  if (Has(chunk, prompt_.c_str())) {
+  if (arrived(prompt_)) {
     Finish(received_);
     return;
   }
   // Credentials only while logging in: a command's output may show such texts too.
   if (!connecting) return;
   try {
-    if (Has(chunk, "ogin:")) {
+    if (arrived("ogin:")) {
       telnet_.Send(QByteArray::fromStdString(params_.Login + "\r"));
       ++loginPrompts_;
-    } else if (Has(chunk, "Password:") || Has(chunk, "password:") || Has(chunk, "Password :")) {
+    } else if (arrived("Password:") || arrived("password:") || arrived("Password :")) {
       telnet_.Send(QByteArray::fromStdString(params_.Password + "\r"));
       ++passwordPrompts_;
-    } else if (Has(chunk, "Communications")) {
+    } else if (arrived("Communications")) {
       telnet_.Send("24\r8\r");
     }
   } catch (const std::exception&) {
@@ -131,6 +137,13 @@ bool TTelnet3::IsConnected() {
 
 bool TTelnet3::Connect(const TTelnetParams& params) {
   if (running_) return false;
+  // Credentials go into the console as typed lines: a line end or another control character in
+  // them would type lines of their own. Refused as a failed login; nothing is sent.
+  if (platform::net::HasControlCharacter(params.Login) ||
+      platform::net::HasControlCharacter(params.Password)) {
+    Log("Telnet3_LoginError: the login or password holds a control character");
+    return false;
+  }
   if (IsConnected()) {
     Log("Telnet3_already_connected!");
     return true;

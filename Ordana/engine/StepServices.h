@@ -66,6 +66,11 @@ struct StepServices {
   std::function<QString(const QString& key)> languageText = [](const QString&) {
     return QString();
   };
+  // A text the program adds beyond the scenario's own keys, looked up without the missing-text
+  // message: nullopt when the language file has none, and the caller shows its built-in text.
+  std::function<std::optional<QString>(const QString& key)> findLanguageText = [](const QString&) {
+    return std::optional<QString>();
+  };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.

@@ -121,6 +121,15 @@ void TXMLLang::GetText(const std::string& key, QString& text) {
   text = found;
 }
 
+bool TXMLLang::FindText(const std::string& key, QString& text) {
+  const Language* language = CurrentLanguageEntry();
+  QString found;
+  if (!language || !Find(*language, key, found)) return false;
+  SubstituteDeviceName(found);
+  text = found;
+  return true;
+}
+
 QString TXMLLang::GetText(const std::string& key) {
   QString text;
   GetText(key, text);

@@ -89,10 +89,39 @@ std::string CutSecrets(const std::string& text, std::vector<std::string> secrets
   return result;
 }
 
+// Control bytes a terminal would act on (ESC sequences, window titles, BEL, BS, and the C1
+// controls in their UTF-8 form) are written as "\x1b" escapes, so that reading the log in a
+// terminal shows them instead of running them. Tab and line ends stay.
+std::string EscapeControls(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string result;
+  result.reserve(text.size());
+  const auto escape = [&](unsigned char byte) {
+    result += "\\x";
+    result += hex[byte >> 4];
+    result += hex[byte & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      escape(byte);
+      escape(next);
+      ++i;
+    } else if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7f) {
+      escape(byte);
+    } else {
+      result.push_back(static_cast<char>(byte));
+    }
+  }
+  return result;
+}
+
 // The model code is replaced only in text about to be written: replaced earlier, it would
-// hide a secret that holds it from the cut of a later chunk.
+// hide a secret that holds it from the cut of a later chunk. The secrets are cut once more after
+// the escapes, which could join the text around a control byte into one.
 std::string Clean(const std::string& text, const std::vector<std::string>& secrets) {
-  std::string result = CutSecrets(text, secrets);
+  std::string result = CutSecrets(EscapeControls(CutSecrets(text, secrets)), secrets);
   ReplaceAll(result, kModelCode, "SLV");
   return result;
 }
@@ -138,7 +167,7 @@ void WriteLogRaw(const QString& text) {
     patterns.push_back(kModelCode);
     const std::size_t end = SafeEnd(cut, patterns);
     heldRaw = cut.substr(end);
-    std::string cleaned = Clean(cut.substr(0, end), {});
+    std::string cleaned = Clean(cut.substr(0, end), secrets);
     if (!cleaned.empty()) Append(cleaned, false);
   } catch (...) {
     // As for normal entries.

@@ -18,7 +18,8 @@ void WriteLogLine(const QString& text);
 void WriteLogRaw(const QString& text);
 
 // The text after the secrets of the wizard state, the model code and the
-// terminal save-cursor pairs are cut; what the log writes.
+// terminal save-cursor pairs are cut and the other control bytes (but tab and
+// line ends) escaped as "\x1b"; what the log writes.
 std::string CleanLogText(const std::string& text);
 // The same with the secrets given (a copy of a log made outside the log's own path).
 std::string CleanLogText(const std::string& text, const std::vector<std::string>& secrets);

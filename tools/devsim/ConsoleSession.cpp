@@ -53,7 +53,7 @@ bool ConsoleSession::LogIn() {
       }
       return false;
     case LoginStyle::None:
-      return Send(Block(p.greeting) + Block(p.welcome) + p.prompt);
+      return SendWithPrompt(Block(p.greeting) + Block(p.welcome), p.prompt);
     case LoginStyle::LoginPassword:
     case LoginStyle::PasswordOnly:
     case LoginStyle::Menu:
@@ -61,13 +61,14 @@ bool ConsoleSession::LogIn() {
   }
 
   const bool askLogin = p.loginStyle == LoginStyle::LoginPassword;
-  if (!Send(Block(p.greeting) + (askLogin ? p.loginPrompt : p.passwordPrompt))) return false;
+  if (!SendWithPrompt(Block(p.greeting), askLogin ? p.loginPrompt : p.passwordPrompt)) return false;
   for (int attempt = 1;; ++attempt) {
     std::string name;
     if (askLogin) {
       if (!NextLine(line)) return false;
       name = line.text;
-      if (!Send((p.echo ? line.text + "\r\n" : std::string()) + p.passwordPrompt)) return false;
+      if (!SendWithPrompt(p.echo ? line.text + "\r\n" : std::string(), p.passwordPrompt))
+        return false;
     }
     if (!NextLine(line)) return false;
     const bool accepted =
@@ -81,7 +82,7 @@ bool ConsoleSession::LogIn() {
   }
 
   if (p.loginStyle == LoginStyle::Menu) return Send(Block(p.welcome) + p.MenuText()) && Menu();
-  return Send("\r\n" + Block(p.welcome) + p.prompt);
+  return SendWithPrompt("\r\n" + Block(p.welcome), p.prompt);
 }
 
 // The menu screens hold neither '>' nor '#', so clients never take them for the command prompt.
@@ -97,7 +98,7 @@ bool ConsoleSession::Menu() {
       End("menu exit");
       return false;
     } else if (maintenance && choice == "8") {
-      return Send("\r\n" + profile_.prompt);
+      return SendWithPrompt("\r\n", profile_.prompt);
     } else if (!Send(maintenance ? profile_.MaintenanceMenuText() : profile_.MenuText())) {
       return false;
     }
@@ -188,14 +189,21 @@ bool ConsoleSession::Reply(const std::string& echo, const std::string& body, Pro
       return Send(text + prompt);
     case PromptMode::None:
       return Send(text);
-    case PromptMode::Split: {
-      // Neither write holds the whole prompt, so a client that matches within one read misses it.
-      const std::size_t cut = prompt.size() / 2;
-      return Send(text + prompt.substr(0, cut)) && Pause(profile_.splitDelayMs) &&
-             Send(prompt.substr(cut));
-    }
+    case PromptMode::Split:
+      return SendSplit(text, prompt);
   }
   return false;
+}
+
+bool ConsoleSession::SendWithPrompt(const std::string& text, const std::string& prompt) {
+  return profile_.promptMode == PromptMode::Split ? SendSplit(text, prompt) : Send(text + prompt);
+}
+
+// Neither write holds the whole prompt, so a client that matches within one read misses it.
+bool ConsoleSession::SendSplit(const std::string& text, const std::string& prompt) {
+  const std::size_t cut = prompt.size() / 2;
+  return Send(text + prompt.substr(0, cut)) && Pause(profile_.splitDelayMs) &&
+         Send(prompt.substr(cut));
 }
 
 bool ConsoleSession::NextLine(LineReader::Line& line) {
@@ -203,7 +211,8 @@ bool ConsoleSession::NextLine(LineReader::Line& line) {
     if (peerClosed_ || !Pump(-1)) return false;
   }
   line = reader_.Take();
-  return true;
+  // A slow device: every line, however many came in one read, is answered after the delay.
+  return profile_.answerDelayMs <= 0 || Pause(profile_.answerDelayMs);
 }
 
 // Waits up to timeoutMs (-1: without end) for input or the stop event, and takes in what came.

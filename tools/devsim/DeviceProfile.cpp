@@ -251,6 +251,8 @@ class Parser {
       p.promptMode = ParsePromptMode(text);
     } else if (key == "split-delay") {
       p.splitDelayMs = Number(text, 0, maxDelayMs);
+    } else if (key == "answer-delay") {
+      p.answerDelayMs = Number(text, 0, maxDelayMs);
     } else if (key == "factory-password") {
       p.factoryPassword = text;
     } else if (key == "reboot-time") {

@@ -131,11 +131,13 @@ struct DeviceProfile {
   std::string maintenanceMenu;         // the menu that "24" opens; a built-in one when empty
   std::string unknownReply = "Invalid command";
   bool echo = false;  // echo command lines and the login name, never passwords
+  // Split also cuts the login prompts and the prompt after the login in two writes.
   PromptMode promptMode = PromptMode::Same;
   int splitDelayMs = 50;
-  std::string factoryPassword;        // the password after a ROM-0 upload; `password` when empty
-  int rebootTimeMs = 3000;            // connections refused while the device reboots
-  int dropOnLine = 0;                 // the device-wide k-th command line hangs up (0: none)
+  int answerDelayMs = 0;        // before the answer to every line, login and menu lines included
+  std::string factoryPassword;  // the password after a ROM-0 upload; `password` when empty
+  int rebootTimeMs = 3000;      // connections refused while the device reboots
+  int dropOnLine = 0;           // the device-wide k-th command line hangs up (0: none)
   std::vector<Assignment> variables;  // initial values, in file order
   std::vector<CommandRule> commands;
   HttpSide http;

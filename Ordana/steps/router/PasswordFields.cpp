@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Ordana/device/DeviceText.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
+#include "Ordana/shell/WizardLook.h"
 
 namespace {
 
@@ -60,4 +64,29 @@ bool PasswordsShown(const QCheckBox* showBox) { return showBox && showBox->isChe
 
 void SetMasked(QLineEdit* edit, bool masked) {
   edit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+QLabel* CreateControlCharacterNote(TStepPage& page, QWidget* parent, int top, int left) {
+  auto* note = new QLabel(parent);
+  note->setTextFormat(Qt::PlainText);
+  note->setWordWrap(true);
+  StyleWizardFont(note);
+  note->setGeometry(left, top, parent->width() - left - 33, 36);
+  if (auto text = page.Services().findLanguageText("ModemPasswordBadChar"))
+    note->setText(*text);
+  else
+    note->setText(
+        QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH"
+            ? QStringLiteral("The password cannot hold control characters (a line end, a tab).")
+            : QStringLiteral(
+                  "Пароль не может содержать управляющие символы (перевод строки, табуляцию)."));
+  SetTextColour(note, QColor(255, 0, 0));
+  note->hide();
+  return note;
+}
+
+bool HoldsControlCharacter(const std::vector<const QLineEdit*>& edits) {
+  for (const QLineEdit* edit : edits)
+    if (edit && devicetext::HasControlCharacter(edit->text().toStdString())) return true;
+  return false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class TStepPage;
@@ -19,3 +20,10 @@ void InstallNavigationKeys(TStepPage& page, QLineEdit* edit);
 QCheckBox* CreateShowPasswordBox(TStepPage& page, QWidget* parent, int top, int left);
 bool PasswordsShown(const QCheckBox* showBox);
 void SetMasked(QLineEdit* edit, bool masked);
+
+// A red note across the page, hidden at first, for a password edit that holds a control
+// character (a pasted line end would type console lines of its own); the text is the language
+// text "ModemPasswordBadChar" when the file has one, else the program's own.
+QLabel* CreateControlCharacterNote(TStepPage& page, QWidget* parent, int top, int left);
+// Whether any of the edits holds a control character.
+bool HoldsControlCharacter(const std::vector<const QLineEdit*>& edits);

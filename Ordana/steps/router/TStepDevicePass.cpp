@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Ordana/engine/IMainView.h"
 #include "Ordana/steps/router/PasswordFields.h"
 #include "Ordana/engine/TSetup.h"
 
@@ -22,6 +23,7 @@ void TStepDevicePass::Execute() {
   edNew2->setObjectName("edDEVICE_PASS_NEW2");
   PlaceInput(inner, edNew2, laNew2, "laDEVICE_PASS_NEW2", 85, 27, 200);
   cbShow = CreateShowPasswordBox(*this, inner, 115, 27);
+  laBadChar = CreateControlCharacterNote(*this, inner, 140, 27);
   for (QLineEdit* edit : {edNew1, edNew2}) {
     edit->setMaxLength(kLongestPassword);
     SetMasked(edit, true);
@@ -40,4 +42,11 @@ void TStepDevicePass::Store() {
   TSetup& state = *Services().setup;
   state.NewDevicePassword = edNew1->text().toStdString();
   state.NewDevicePasswordRepeat = edNew2->text().toStdString();
+  // The set-up step refuses such a password too; the note says why before it is tried. NEXT is
+  // given back only by the change that removed the character.
+  const bool refused = HoldsControlCharacter({edNew1, edNew2});
+  laBadChar->setVisible(refused);
+  if (refused != refused_)
+    if (IMainView* view = Services().view) view->SetNextButtonsEnabled(!refused);
+  refused_ = refused;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The page that asks for a new device password, twice; the wizard state follows every change.
+// The page that asks for a new device password, twice; the wizard state follows every change. A
+// text with a control character (a pasted line end) is refused with a note and NEXT off.
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -17,7 +18,9 @@ class TStepDevicePass : public TStepPage {
   QLineEdit* edNew2 = nullptr;
   QLabel* laNew2 = nullptr;
   QCheckBox* cbShow = nullptr;
+  QLabel* laBadChar = nullptr;  // shown while an edit holds a control character
 
  private:
   void Store();
+  bool refused_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Ordana/device/DeviceText.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/router/PasswordFields.h"
@@ -43,12 +44,15 @@ void TStepModemPassword::Execute() {
   cbPASSWORD->resize(350, cbPASSWORD->height());
   cbPASSWORD->setChecked(false);
   cbShow = CreateShowPasswordBox(*this, inner, 152, 27);
+  laBadChar = CreateControlCharacterNote(*this, inner, 177, 27);
 
   for (QLineEdit* edit : {edPassword, edPassword2}) {
     InstallNavigationKeys(*this, edit);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
-      if (TDev* device = Services().setup->CurrentDevice)
-        device->Password = edPassword->text().toStdString();
+      const std::string password = edPassword->text().toStdString();
+      if (TDev* device = Services().setup->CurrentDevice;
+          device && !devicetext::HasControlCharacter(password))
+        device->Password = password;
       Update();
     });
   }
@@ -82,5 +86,12 @@ void TStepModemPassword::Update() {
       next = true;
     }
   }
+  const bool refused = HoldsControlCharacter();
+  laBadChar->setVisible(refused);
+  if (refused) next = false;
   if (IMainView* view = Services().view) view->SetNextButtonsEnabled(next);
+}
+
+bool TStepModemPassword::HoldsControlCharacter() const {
+  return ::HoldsControlCharacter({edPassword, cbPASSWORD->isChecked() ? edPassword2 : nullptr});
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The page for a device that refused the factory password: asks for its password, optionally
-// twice, and gives the current device each change at once.
+// twice, and gives the current device each change at once. A password with a control character
+// (a pasted line end) would type console lines of its own: it is refused with a note, never
+// stored, and NEXT stays off.
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -21,7 +23,9 @@ class TStepModemPassword : public TStepPage {
   QLabel* laMatch = nullptr;
   QCheckBox* cbShow = nullptr;
   QLabel* laNote = nullptr;
+  QLabel* laBadChar = nullptr;  // shown while an edit holds a control character
 
  private:
   void Update();
+  bool HoldsControlCharacter() const;
 };

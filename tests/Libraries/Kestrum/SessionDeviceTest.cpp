@@ -101,12 +101,14 @@ std::string LoginStyleName(const ::testing::TestParamInfo<LoginStyle>& info) {
   return names[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, KestrumLoginStyle,
-                         ::testing::Values(LoginStyle{"login-style = login-password",
-                                                      "admin\r6381\r"},
-                                           LoginStyle{"login-style = password-only", "6381\r"},
-                                           LoginStyle{"login-style = menu", "6381\r24\r\n8\r\n"}),
-                         LoginStyleName);
+// Each login style and what the device receives while logging in.
+auto LoginStyles() {
+  return ::testing::Values(LoginStyle{"login-style = login-password", "admin\r6381\r"},
+                           LoginStyle{"login-style = password-only", "6381\r"},
+                           LoginStyle{"login-style = menu", "6381\r24\r\n8\r\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, KestrumLoginStyle, LoginStyles(), LoginStyleName);
 
 TEST_F(KestrumDevice, CredentialPromptAgainGives8) {
   StartDevice("login-style = login-password\npassword = other");
@@ -219,9 +221,10 @@ TEST_F(KestrumDevice, RubbishRepliesGiveAResultCodeAndKeepWhatCame) {
   ASSERT_EQ(Connect(), kTelnetOk);
   std::string reply;
 
-  // A zero byte ends the text of its chunk: the prompt behind it is never seen.
-  EXPECT_EQ(SendCommand2(u"nul", reply), kTelnetTimeout);
-  EXPECT_EQ(reply, "before");
+  // A zero byte in the write that holds the prompt is padding: it is dropped, and the prompt
+  // behind it still ends the reading.
+  EXPECT_EQ(SendCommand2(u"nul", reply), kTelnetOk);
+  EXPECT_EQ(reply, "beforeafter\r\nras> ");
   EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
 
   // Far more than a reply holds: the reply keeps its first 65835 characters, and the chunks
@@ -243,13 +246,50 @@ TEST_F(KestrumDevice, ALoginToADeviceSpeakingRubbishGives9) {
   EXPECT_EQ(Connect(), kTelnetNoConnection);
 }
 
-TEST_F(KestrumDevice, APromptSplitOverTwoChunksIsNotRecognised) {
-  StartDevice("login-style = password-only\nprompt-mode = split");
+// TCP may cut any write of the device: its login prompts, its prompt after the login and after
+// a command, each cut in two writes 400 ms apart, are still recognised.
+class KestrumSplitPrompts : public KestrumDevice,
+                            public ::testing::WithParamInterface<LoginStyle> {};
+
+TEST_P(KestrumSplitPrompts, APromptSplitOverTwoReadsIsRecognised) {
+  StartDevice(std::string(GetParam().section) + "\nprompt-mode = split\nsplit-delay = 400");
   ASSERT_EQ(Connect(), kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(1), GetParam().sent);
   std::string reply;
-  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetTimeout);
-  EXPECT_NE(reply.find("ras> "), std::string::npos) << reply;  // both halves arrived
+  EXPECT_EQ(SendCommand2(u"show version", reply), kTelnetOk);
+  EXPECT_EQ(reply, "Product model : R-5300\r\nFirmware version : V2.0(AB.1)\r\nras> ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, KestrumSplitPrompts, LoginStyles(), LoginStyleName);
+
+// Credentials are typed as console lines: a line end in one would type a line of its own (with
+// the password "6381\rsys reboot" the device ran "sys reboot"). Such credentials are a refused
+// login, and nothing reaches the device.
+struct CredentialCase {
+  const char16_t* login;
+  const char16_t* password;
+};
+
+class KestrumCredentials : public KestrumDevice,
+                           public ::testing::WithParamInterface<CredentialCase> {};
+
+TEST_P(KestrumCredentials, AControlCharacterIsARefusedLoginWithNothingSent) {
+  StartDevice("login-style = login-password");
+  ASSERT_EQ(session->put_login(Bstr(GetParam().login).get()), platform::com::S_OK);
+  ASSERT_EQ(session->put_password(Bstr(GetParam().password).get()), platform::com::S_OK);
+  EXPECT_EQ(Connect(), kTelnetLoginRefused);
+  EXPECT_EQ(device->SessionCount(), 0u);
+  EXPECT_EQ(device->Journal().Received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, KestrumCredentials,
+                         ::testing::Values(CredentialCase{u"admin", u"6381\rsys reboot"},
+                                           CredentialCase{u"admin", u"6381\nsys reboot"},
+                                           CredentialCase{u"admin",
+                                                          u"63\x7f"
+                                                          u"81"},
+                                           CredentialCase{u"admin\rsys reboot", u"6381"},
+                                           CredentialCase{u"ad\tmin", u"6381"}));
 
 TEST_F(KestrumDevice, ReceivesToAFileWithLineFeedsAsCrLf) {
   StartDevice("login-style = password-only");

@@ -6,6 +6,7 @@
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TTelnet2.h"
+#include "Ordana/engine/WaitServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@
 namespace {
 
 // The sample R-5300 console, with `extra` lines added to its device section (a login style given
-// there replaces the menu).
-devsim::DeviceProfile R5300(const std::string& extra = "") {
+// there replaces the menu) and `commands` sections after its own.
+devsim::DeviceProfile R5300(const std::string& extra = "", const std::string& commands = "") {
   std::ifstream in(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/R-5300.profile");
   std::stringstream text;
   text << in.rdbuf();
@@ -30,7 +31,7 @@ devsim::DeviceProfile R5300(const std::string& extra = "") {
   profile.insert(device + 9, extra);
   if (extra.find("login-style") != std::string::npos)
     profile.erase(profile.find("login-style = menu"), 18);
-  return devsim::DeviceProfile::Parse(profile);
+  return devsim::DeviceProfile::Parse(profile + "\n" + commands);
 }
 
 class TTelnet2Test : public ::testing::Test, public DeviceFixture {
@@ -43,10 +44,10 @@ class TTelnet2Test : public ::testing::Test, public DeviceFixture {
     state->CurrentDevice = &dev;
   }
 
-  void Start(const std::string& extra = "") {
-    device = std::make_unique<devsim::ConsoleServer>(R5300(extra));
+  void Start(const std::string& extra = "", const std::string& commands = "") {
+    device = std::make_unique<devsim::ConsoleServer>(R5300(extra, commands));
     device->Start();
-    session = std::make_unique<TTelnet2>(*state, 1500);
+    session = std::make_unique<TTelnet2>(*state, timeoutMs);
     session->SetPort(device->Port());
     session->OnFinish = [this] {
       events += "finish;";
@@ -73,6 +74,7 @@ class TTelnet2Test : public ::testing::Test, public DeviceFixture {
   }
 
   TDev dev;
+  int timeoutMs = 1500;
   std::unique_ptr<devsim::ConsoleServer> device;
   std::unique_ptr<TTelnet2> session;
   std::string events;
@@ -92,8 +94,12 @@ TEST_F(TTelnet2Test, LogsInThroughTheMenuAndSendsOneLinePerPrompt) {
   ASSERT_GE(reads.size(), 3u);
   EXPECT_EQ(reads[reads.size() - 2], "sys stdio\r");
   EXPECT_EQ(reads.back(), "show version\r");
-  // The reply to the last line does not end the batch a second time.
-  ASSERT_TRUE(PumpUntil([&] { return dataCount > dataAtFinish; }));
+  // The batch ends with the reply to the last line (the login's prompt and each line's came
+  // first), and only once.
+  EXPECT_EQ(dataAtFinish, 3);
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(events, "finish;");
   EXPECT_TRUE(session->Connected());
 }
@@ -118,7 +124,9 @@ TEST_F(TTelnet2Test, ASilentDeviceEndsInTimeout) {
   Start("login-style = silent\n");
   ASSERT_TRUE(session->SendCommands({"sys stdio"}));
   ASSERT_TRUE(PumpUntilEvent("timeout;"));
-  EXPECT_EQ(events, "timeout;");
+  // The time-out closes the session first, so nothing follows it.
+  EXPECT_EQ(events, "disconnected;timeout;");
+  EXPECT_FALSE(session->Connected());
 }
 
 TEST_F(TTelnet2Test, MaskedValuesReachTheStateAndTheBoundEndsAPromptWithoutThem) {
@@ -184,6 +192,122 @@ TEST_F(TTelnet2Test, KeysTypedAndEchoedAreCutFromTheLog) {
   EXPECT_NE(log.find("wlan key"), std::string::npos) << log;
   EXPECT_EQ(log.find("WifiK3yValue"), std::string::npos) << log;
   EXPECT_EQ(log.find("PlcNmkK3yValue"), std::string::npos) << log;
+}
+
+// A password with a line end in it would type lines of its own into the console ("sys reboot"
+// ran on the device): the session refuses it as a failed login and sends nothing, also for the
+// password it sets back after a configuration reset.
+struct CredentialCase {
+  const char* name;
+  const char* devicePassword;
+  const char* factoryPassword;
+  bool reset;
+};
+
+void PrintTo(const CredentialCase& c, std::ostream* out) { *out << c.name; }
+
+class TTelnet2Credentials : public TTelnet2Test,
+                            public ::testing::WithParamInterface<CredentialCase> {};
+
+TEST_P(TTelnet2Credentials, AControlCharacterIsALoginFailureWithNothingSent) {
+  const CredentialCase& c = GetParam();
+  dev.Password = c.devicePassword;
+  state->FactoryPassword = c.factoryPassword;
+  state->FactoryPasswordReset = c.reset;
+  Start();
+  ASSERT_TRUE(session->SendCommands({"sys stdio"}));
+  ASSERT_TRUE(PumpUntilEvent("login-failed;"));
+  EXPECT_EQ(events, "login-failed;");
+  EXPECT_EQ(device->SessionCount(), 0u);
+  EXPECT_EQ(device->Journal().Received(), "");
+  EXPECT_FALSE(session->Connected());
+  // Nothing was changed on the device, so the next login still owes the password reset.
+  EXPECT_EQ(state->FactoryPasswordReset, c.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, TTelnet2Credentials,
+    ::testing::Values(CredentialCase{"DevicePasswordWithCr", "6381\rsys reboot", "6381", false},
+                      CredentialCase{"DevicePasswordWithLf", "6381\nsys reboot", "6381", false},
+                      CredentialCase{"PasswordSetBackAfterReset", "Lock3d\rsys reboot", "6381",
+                                     true},
+                      CredentialCase{"FactoryPasswordWithCr", "Lock3d", "6381\rsys reboot", true}));
+
+// The wizard's own event loop and waits, as in the program: events are handled inside the pause
+// before each line, so a prompt that arrives there could release a second line.
+class TTelnet2RealPump : public TTelnet2Test {
+ protected:
+  void SetUp() override {
+    TTelnet2Test::SetUp();
+    InstallEventPump(nullptr);
+    InstallClock(nullptr);
+  }
+  void TearDown() override {
+    InstallEventPump(&pump);
+    InstallClock(&clock);
+  }
+  // When the device received each of `lines` (in the order given), from its journal.
+  std::vector<std::chrono::milliseconds> Arrivals(const std::vector<std::string>& lines) {
+    std::vector<std::chrono::milliseconds> at;
+    for (const auto& entry : device->Journal().Entries())
+      if (at.size() < lines.size() && entry.bytes.find(lines[at.size()]) != std::string::npos)
+        at.push_back(entry.at);
+    return at;
+  }
+};
+
+// A password-only console answers the blind "24" and "8" with a prompt each, 100 ms apart: none
+// of them may release a queued line, and each line goes out only after the reply to the one
+// before, however long that takes.
+TEST_F(TTelnet2RealPump, OneLineInFlightOnAPasswordOnlyConsoleThatAnswersSlowly) {
+  timeoutMs = 20000;
+  Start("login-style = password-only\nanswer-delay = 100\n",
+        "[command wan slow]\ndelay = 600\nreply = done\n");
+  std::string journalAtFinish;
+  session->OnFinish = [&] {
+    events += "finish;";
+    journalAtFinish = device->Journal().Received(1);
+  };
+  ASSERT_TRUE(session->SendCommands({"wan slow", "show version", "sys atsh"}));
+  ASSERT_TRUE(PumpUntilEvent("finish;"));
+  EXPECT_EQ(device->Journal().Received(1), "6381\r24\r8\rwan slow\rshow version\rsys atsh\r");
+  const auto at = Arrivals({"8\r", "wan slow\r", "show version\r", "sys atsh\r"});
+  ASSERT_EQ(at.size(), 4u);
+  // The login's three answers take 300 ms; "wan slow" 700 ms, "show version" 100 ms.
+  EXPECT_GE(at[1] - at[0], std::chrono::milliseconds(300));
+  EXPECT_GE(at[2] - at[1], std::chrono::milliseconds(700));
+  EXPECT_GE(at[3] - at[2], std::chrono::milliseconds(100));
+  EXPECT_EQ(journalAtFinish, device->Journal().Received(1));
+  EXPECT_EQ(events, "finish;");
+}
+
+// A time-out ends the batch: the session closes, the lines left never reach the device and no
+// event of the batch follows OnTimeout.
+TEST_F(TTelnet2RealPump, ATimeoutDropsTheLinesLeftAndClosesTheSession) {
+  Start("", "[command wan slow]\ndelay = 2500\nreply = done\n");
+  ASSERT_TRUE(session->SendCommands({"wan slow", "show version"}));
+  ASSERT_TRUE(PumpUntilEvent("timeout;"));
+  EXPECT_FALSE(session->Connected());
+  EXPECT_FALSE(session->CommandsPending());
+  // Longer than the device's delay: a session still open would have sent the next line by now.
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(device->Journal().Received().find("show version"), std::string::npos)
+      << device->Journal().Received();
+  EXPECT_EQ(events.substr(events.find("timeout;")), "timeout;") << events;
+}
+
+// Terminal codes in the device's output reach the log escaped, never as codes a terminal runs.
+TEST_F(TTelnet2Test, TerminalCodesFromTheDeviceAreEscapedInTheLog) {
+  Start("", "[command wan codes]\nreply = \"\\x1b]0;owned\\x07\\x1b[2Jcleared\\x08\\tend\"\n");
+  ASSERT_TRUE(session->SendCommands({"wan codes"}));
+  ASSERT_TRUE(PumpUntilEvent("finish;"));
+  ASSERT_TRUE(PumpUntil([&] { return ReadPlain("LOG.TXT").find("end") != std::string::npos; }));
+  const std::string log = ReadPlain("LOG.TXT");
+  EXPECT_NE(log.find("\\x1b]0;owned\\x07\\x1b[2Jcleared\\x08\tend"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find('\x07'), std::string::npos);
 }
 
 }  // namespace

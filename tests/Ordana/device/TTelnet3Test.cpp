@@ -79,14 +79,58 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"login-style = login-password\n", "wrong", false, "Telnet3_LoginError", ""},
         LoginCase{"login-style = silent\n", "6381", false, "Telnet3_time_out", ""}));
 
+// The prompt comes 400 ms after the reply, which shows "Password:": the session waits for the
+// prompt without answering it.
 TEST_F(TTelnet3Test, ACredentialPromptInACommandsOutputIsNotAnswered) {
-  Start("login-style = none\nprompt-mode = split\n");
+  Start("login-style = none\nprompt-mode = split\nsplit-delay = 400\n");
   ASSERT_TRUE(session.Connect(params));
   std::string reply;
-  // The prompt split over two chunks is never seen whole, so the command runs to its time-out.
-  EXPECT_FALSE(session.SendCommand("show version", reply));
+  ASSERT_TRUE(session.SendCommand("show version", reply));
+  EXPECT_NE(reply.find("Password: shown in a listing"), std::string::npos) << reply;
   EXPECT_EQ(console->Journal().Received(), "show version\r");
 }
+
+// TCP may cut any write of the device: login prompts and the command prompt cut in two writes
+// 400 ms apart are still recognised, and the prompt is learned whole.
+TEST_P(TTelnet3Login, PromptsSplitOverTwoReadsAreRecognised) {
+  const auto& c = GetParam();
+  if (!c.connected) return;
+  Start(std::string(c.device) + "prompt-mode = split\nsplit-delay = 400\n");
+  params.Password = c.password;
+  ASSERT_TRUE(session.Connect(params)) << Log();
+  EXPECT_EQ(session.Prompt(), c.prompt);
+  std::string reply;
+  ASSERT_TRUE(session.SendCommand("show version", reply));
+  EXPECT_NE(reply.find("Product model : R-5300"), std::string::npos);
+}
+
+// Credentials are typed as console lines: a line end in one would type a line of its own. The
+// session refuses them as a failed login before it connects.
+struct CredentialCase {
+  const char* login;
+  const char* password;
+};
+
+class TTelnet3Credentials : public TTelnet3Test,
+                            public ::testing::WithParamInterface<CredentialCase> {};
+
+TEST_P(TTelnet3Credentials, AControlCharacterIsALoginErrorWithNothingSent) {
+  Start("login-style = login-password\n[command sys reboot]\naction = reboot\n");
+  params.Login = GetParam().login;
+  params.Password = GetParam().password;
+  EXPECT_FALSE(session.Connect(params));
+  EXPECT_NE(Log().find("Telnet3_LoginError"), std::string::npos) << Log();
+  EXPECT_EQ(console->SessionCount(), 0u);
+  EXPECT_EQ(console->Journal().Received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TTelnet3Credentials,
+                         ::testing::Values(CredentialCase{"admin", "6381\rsys reboot"},
+                                           CredentialCase{"admin", "6381\nsys reboot"},
+                                           CredentialCase{"admin\rsys reboot", "6381"},
+                                           CredentialCase{"admin",
+                                                          "63\x1b"
+                                                          "81"}));
 
 TEST_F(TTelnet3Test, ARefusedConnectIsAConnectError) {
   Start("login-style = none\n");

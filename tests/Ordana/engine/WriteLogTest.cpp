@@ -39,6 +39,52 @@ TEST_F(WriteLogTest, FramesEntriesAndContinuesRawOutput) {
       "\r\n<11.12.2026 16:30:05>  third");
 }
 
+// Read in a terminal, the log must not run the device's codes (window titles, screen clears,
+// BEL, BS): control bytes other than tab and line ends are written escaped, in normal and raw
+// entries, even when a code is cut over two raw chunks. Save-cursor pairs still go.
+struct ControlCase {
+  const char* name;
+  std::vector<std::string> chunks;  // raw chunks; one normal entry when there is only one
+  std::string written;              // what follows the time stamp
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteLogControls : public WriteLogTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(WriteLogControls, AreWrittenEscaped) {
+  const ControlCase& c = GetParam();
+  if (c.chunks.size() == 1) {
+    WriteLog(QString::fromStdString(c.chunks[0]));
+  } else {
+    for (const auto& chunk : c.chunks) WriteLogRaw(QString::fromStdString(chunk));
+    WriteLog("end");
+  }
+  const std::string log = Log();
+  EXPECT_NE(log.find(c.written), std::string::npos) << log;
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return (byte < 0x20 && ch != '\t' && ch != '\r' && ch != '\n') || byte == 0x7f;
+  })) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteLogControls,
+    ::testing::Values(
+        ControlCase{"WindowTitleAndBell", {"\x1b]0;owned\x07ok"}, "\\x1b]0;owned\\x07ok"},
+        ControlCase{"BackspaceDelAndNul", {std::string("a\x08\x7f\0b", 5)}, "a\\x08\\x7f\\x00b"},
+        ControlCase{"TabAndLineEndsStay", {"a\tb\r\nc"}, "a\tb\r\nc"},
+        ControlCase{"SaveCursorPairGoes",
+                    {"a\x1b"
+                     "7b\x1b[2J"},
+                    "ab\\x1b[2J"},
+        ControlCase{"C1ControlInUtf8",
+                    {"a\xc2\x9b"
+                     "2Jb"},
+                    "a\\xc2\\x9b2Jb"},
+        ControlCase{"RawCodeSplitOverChunks", {"ab\x1b", "[2Jcd"}, "\\x1b[2Jcd"}),
+    [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+
 TEST_F(WriteLogTest, CreatesTheLogForTheOwnerOnly) {
   WriteLog("x");
   struct stat info {};
@@ -67,8 +113,8 @@ TEST(CleanLogText, CutsEverySecretBeforeOtherReplacements) {
       {"model 9108", "model SLV"},
       {"a\x1b"
        "7b",
-       ""},                              // a save-cursor pair inside a secret
-      {"keep \x1b[0m", "keep \x1b[0m"},  // other escape sequences stay
+       ""},                               // a save-cursor pair inside a secret
+      {"keep \x1b[0m", "keep \\x1b[0m"},  // other escape sequences are written escaped
       {"sip-secret pppoe-pw vpn-pw dot1x-pw wlan-key HomePlugAV-nmk DAKKEY-1", "      "},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanLogText(c.in), c.out) << c.in;

@@ -213,6 +213,49 @@ TEST(ModemPasswordPage, EveryChangeReachesTheDeviceAndTheConfirmationGuardsNext)
   EXPECT_FALSE(rig.View().nextEnabled);
 }
 
+// A pasted line end would type a console line of its own with the password
+// ("Lock3d\rsys password Pwn3d" changed the device's password): the page refuses such a text
+// with a note, keeps it from the device record and holds NEXT off until it is gone.
+TEST(ModemPasswordPage, AControlCharacterIsRefusedWithANoteAndNeverStored) {
+  SampleStoresRig rig("R-5300");
+  TStepModemPassword* page = ModemPasswordPage(rig).page;
+  ASSERT_NE(page, nullptr);
+  page->edPassword->setText("Lock3d");
+  ASSERT_EQ(rig.device.Password, "Lock3d");
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  page->edPassword->setText("Lock3d\rsys password Pwn3d");
+  EXPECT_EQ(rig.device.Password, "Lock3d");
+  EXPECT_FALSE(rig.View().nextEnabled);
+  EXPECT_FALSE(page->laBadChar->isHidden());
+  EXPECT_EQ(page->laBadChar->text(),
+            "Пароль не может содержать управляющие символы (перевод строки, табуляцию).");
+  page->edPassword->setText("Lock3d2");
+  EXPECT_EQ(rig.device.Password, "Lock3d2");
+  EXPECT_TRUE(rig.View().nextEnabled);
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  // Typed twice: the confirmation is checked as well.
+  page->cbPASSWORD->setChecked(true);
+  page->edPassword2->setText("Lock3d2\n");
+  EXPECT_FALSE(rig.View().nextEnabled);
+  EXPECT_FALSE(page->laBadChar->isHidden());
+  page->edPassword2->setText("Lock3d2");
+  EXPECT_TRUE(rig.View().nextEnabled);
+  EXPECT_TRUE(page->laBadChar->isHidden());
+}
+
+// The note's text comes from the language file when it has one.
+TEST(ModemPasswordPage, TheNoteTakesTheLanguageTextWhenThereIsOne) {
+  SampleStoresRig rig("R-5300");
+  rig.Services().findLanguageText = [](const QString& key) -> std::optional<QString> {
+    if (key == "ModemPasswordBadChar") return QStringLiteral("from the file");
+    return std::nullopt;
+  };
+  TStepModemPassword* page = ModemPasswordPage(rig).page;
+  ASSERT_NE(page, nullptr);
+  page->edPassword->setText("x\ty");
+  EXPECT_EQ(page->laBadChar->text(), "from the file");
+}
+
 TEST(ModemPasswordPage, EnterAndEscapePressTheNavigationButtons) {
   SampleStoresRig rig("R-5300");
   QWidget& window = rig.Pages().HostWindow();
@@ -247,6 +290,22 @@ TEST(DevicePassPage, BothEntriesReachTheStateMaskedAndAtMost15Characters) {
   EXPECT_EQ(rig.Setup().NewDevicePasswordRepeat, "abc");
   page->cbShow->setChecked(true);
   EXPECT_EQ(page->edNew1->echoMode(), QLineEdit::Normal);
+}
+
+TEST(DevicePassPage, AControlCharacterShowsTheNoteAndHoldsNextOff) {
+  SampleStoresRig rig("R-5300");
+  const StepRun run = rig.Run("step_device_pass", {"NEXT"});
+  auto* page = dynamic_cast<TStepDevicePass*>(run.step);
+  ASSERT_NE(page, nullptr);
+  rig.View().nextEnabled = true;
+  page->edNew1->setText("Neo42");
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  page->edNew2->setText("Neo42\rsys reboot");
+  EXPECT_FALSE(page->laBadChar->isHidden());
+  EXPECT_FALSE(rig.View().nextEnabled);
+  page->edNew2->setText("Neo42");
+  EXPECT_TRUE(page->laBadChar->isHidden());
+  EXPECT_TRUE(rig.View().nextEnabled);
 }
 
 // A device whose owner changed the password: the page gives the record the typed password, and

@@ -187,6 +187,33 @@ TEST(DevsimConsole, SplitPromptNeverArrivesWholeInOneRead) {
   EXPECT_FALSE(client.ReadChunk(300ms));
 }
 
+// A device that splits its prompts splits the login prompts and the prompt after the login too.
+TEST(DevsimConsole, SplitPromptsCoverTheLogin) {
+  Connected connected(ProfileText(
+      "[device]\nlogin-style = login-password\nprompt-mode = split\nsplit-delay = 300\n"));
+  auto& [device, client] = connected;
+  EXPECT_EQ(client.ReadChunk(), "Log");
+  EXPECT_EQ(client.ReadChunk(), "in: ");
+  client.Send("admin\r");
+  EXPECT_EQ(client.ReadChunk(), "Passw");
+  EXPECT_EQ(client.ReadChunk(), "ord: ");
+  client.Send("6381\r");
+  EXPECT_EQ(client.ReadChunk(), "\r\nra");
+  EXPECT_EQ(client.ReadChunk(), "s> ");
+}
+
+// Lines that came in one read are answered one by one, each after the answer delay.
+TEST(DevsimConsole, AnswerDelayHoldsBackEveryAnswerLoginIncluded) {
+  Connected connected(ProfileText("[device]\nlogin-style = password-only\nanswer-delay = 300\n"));
+  auto& [device, client] = connected;
+  EXPECT_EQ(client.ReadChunk(), "Password: ");
+  client.Send("6381\r24\r");
+  EXPECT_FALSE(client.ReadChunk(150ms)) << "the login was answered before its delay";
+  EXPECT_EQ(client.ReadUntil("ras> "), "\r\nras> ");
+  EXPECT_FALSE(client.ReadChunk(150ms)) << "the second line was answered with the first";
+  EXPECT_EQ(client.ReadUntil("ras> "), "Invalid command\r\nras> ");
+}
+
 TEST(DevsimConsole, FirstReplyAnswersOnlyTheFirstRunOfASession) {
   Connected connected(
       ProfileText("[device]\nlogin-style = none\n"
