@@ -66,6 +66,10 @@ struct StepServices {
   std::function<QString(const QString& key)> languageText = [](const QString&) {
     return QString();
   };
+  // A language text the scenario file may lack, looked up quietly: nothing when it has none.
+  std::function<std::optional<QString>(const QString& key)> findLanguageText = [](const QString&) {
+    return std::optional<QString>();
+  };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.

@@ -38,6 +38,9 @@ class TXMLLang : public TXML {
   // malformed scenario file raises XmlFileError.
   void GetText(const std::string& key, QString& text);
   QString GetText(const std::string& key);
+  // The same for a key the scenario file may lack: false, and nothing shown or logged, when the
+  // current language has no such text.
+  bool FindText(const std::string& key, QString& text);
 
   // Sets the caption of Control (through CaptionSetter) to the text whose key is
   // its object name; an empty text keeps the caption it has.

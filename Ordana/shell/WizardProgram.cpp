@@ -299,6 +299,10 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   Lang->CaptionSetter = TStepPage::SetCaption;
   services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
   services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+  services.findLanguageText = [](const QString& key) {
+    QString text;
+    return Lang->FindText(key.toStdString(), text) ? std::optional<QString>(text) : std::nullopt;
+  };
 
   // A skin picture that cannot be read ends the start with a message naming it.
   try {
