@@ -1,12 +1,16 @@
 #include "Ordana/device/ReplyLabels.h"
 
+#include "Ordana/device/DeviceText.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
+#include <string_view>
 
 ReplyLabelTexts ReplyLabels;
 
@@ -110,6 +114,42 @@ std::vector<std::pair<std::string, Effect>> Table() {
   };
 }
 
+constexpr std::string_view kMaskedValue = "*****";
+constexpr std::size_t kLabelTextLength = 32;
+
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsLabelText(char c) {
+  return IsAsciiLetterOrDigit(c) || std::string_view(" \t_-./()").find(c) != std::string_view::npos;
+}
+
+bool IsSeparator(char c) { return c == ':' || c == '='; }
+
+// Where the value after the first secret label of the line starts; npos when there is none.
+std::size_t SecretValueStart(std::string_view line) {
+  const std::string upper = devicetext::Upper(line);
+  std::size_t first = std::string::npos;
+  for (const std::string& label : SecretReplyLabels()) {
+    for (std::size_t at = upper.find(label); at != std::string::npos;
+         at = upper.find(label, at + 1)) {
+      std::size_t p = at + label.size();
+      // "monkey", "keyboard" and "ping" are no labels; "key1" and "password:" are.
+      if ((at > 0 && IsAsciiLetterOrDigit(line[at - 1])) ||
+          (p < line.size() && std::isalpha(static_cast<unsigned char>(line[p]))))
+        continue;
+      const std::size_t limit = std::min(line.size(), p + kLabelTextLength);
+      while (p < limit && IsLabelText(line[p])) ++p;
+      if (p >= line.size() || !IsSeparator(line[p])) continue;
+      while (p < line.size() && (IsSeparator(line[p]) || line[p] == ' ' || line[p] == '\t')) ++p;
+      first = std::min(first, p);
+      break;
+    }
+  }
+  return first;
+}
+
 std::vector<std::string> Masks(std::initializer_list<const char*> keys) {
   std::vector<std::string> masks;
   for (const char* key : keys)
@@ -178,8 +218,35 @@ void ParseAdslState(TSetup& state, const std::string& value) {
     }
 }
 
+const std::vector<std::string>& SecretReplyLabels() {
+  static const std::vector<std::string> labels = {"PASSWORD",  "PASSWD", "PASSPHRASE", "PWD",
+                                                  "PSK",       "WPAPSK", "KEY",        "SECRET",
+                                                  "COMMUNITY", "PIN"};
+  return labels;
+}
+
+std::string MaskSecretValues(const std::string& reply) {
+  std::string masked;
+  masked.reserve(reply.size());
+  for (std::size_t start = 0; start < reply.size();) {
+    const std::size_t end = std::min(reply.find_first_of("\r\n", start), reply.size());
+    const std::string_view line = std::string_view(reply).substr(start, end - start);
+    const std::size_t value = SecretValueStart(line);
+    if (value < line.size()) {
+      masked.append(line.substr(0, value));
+      masked.append(kMaskedValue);
+    } else {
+      masked.append(line);
+    }
+    const std::size_t next = std::min(reply.find_first_not_of("\r\n", end), reply.size());
+    masked.append(reply, end, next - end);
+    start = next;
+  }
+  return masked;
+}
+
 void ParseReplyLine(TSetup& state, const std::string& label, const std::string& value) {
-  WriteLogLine(QString::fromStdString(label + " := " + value));
+  WriteLogLine(QString::fromStdString(MaskSecretValues(label + " := " + value)));
   if (label.empty()) return;
   for (const auto& [text, effect] : Table())
     if (text == label) {

@@ -29,6 +29,17 @@ std::vector<std::string> GetModemStateMasks();
 std::vector<std::string> GetInetMasks();
 
 void ParseAdslState(TSetup& state, const std::string& value);
-// Logs "label := value" and stores what the label means in the state. An empty constant never
-// matches, so an empty label changes nothing.
+// Logs "label := value" (the value masked after a secret label) and stores what the label means
+// in the state. An empty constant never matches, so an empty label changes nothing.
 void ParseReplyLine(TSetup& state, const std::string& label, const std::string& value);
+
+// Words after which a device reply holds a secret ("PPP password : x", "WPA-PSK key = y"), in
+// upper case. A reply may hold secrets the wizard was never told, such as the provider's
+// password in a diagnosis started from the menu.
+const std::vector<std::string>& SecretReplyLabels();
+// A reply as it may be logged: on each line (lines end at CR or LF), the value after a secret
+// label is replaced by "*****". A label is one of the words above, in any case, not part of a
+// longer word, followed by at most 32 characters of label text (letters, digits, blanks,
+// "_-./()") and then ':' or '='; the value is the rest of the line after the separators and
+// blanks.
+std::string MaskSecretValues(const std::string& reply);

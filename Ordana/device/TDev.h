@@ -25,8 +25,8 @@ class TDev {
   std::string Firmware;
   std::string SearchFirmware;
   std::string Login = "admin";
-  // The devices' factory password.
-  std::string Password = kDefaultFactoryPassword;
+  // The devices' factory password, as set up.
+  std::string Password = ConfiguredFactoryPassword();
   std::string LabelText;
   // 50 not identified, 9 running, 0 identified, 8 login refused, else the session's code.
   int32_t Status = 50;

@@ -9,6 +9,10 @@
 #include <stdexcept>
 
 TSetup* Setup = nullptr;
+
+std::string ConfiguredFactoryPassword() {
+  return Setup ? Setup->FactoryPassword : std::string(kDefaultFactoryPassword);
+}
 std::function<std::shared_ptr<TVOGSIP>()> TSetup::VoipSipFactory;
 
 namespace {

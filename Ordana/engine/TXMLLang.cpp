@@ -109,6 +109,15 @@ void TXMLLang::ReportMissing(const Language& language, const std::string& key) {
     WriteLog(message);
 }
 
+bool TXMLLang::FindText(const std::string& key, QString& text) {
+  const Language* language = CurrentLanguageEntry();
+  QString found;
+  if (!language || !Find(*language, key, found)) return false;
+  SubstituteDeviceName(found);
+  text = found;
+  return true;
+}
+
 void TXMLLang::GetText(const std::string& key, QString& text) {
   const Language* language = CurrentLanguageEntry();
   if (!language) return;
@@ -119,15 +128,6 @@ void TXMLLang::GetText(const std::string& key, QString& text) {
   }
   SubstituteDeviceName(found);
   text = found;
-}
-
-bool TXMLLang::FindText(const std::string& key, QString& text) {
-  const Language* language = CurrentLanguageEntry();
-  QString found;
-  if (!language || !Find(*language, key, found)) return false;
-  SubstituteDeviceName(found);
-  text = found;
-  return true;
 }
 
 QString TXMLLang::GetText(const std::string& key) {

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <mutex>
 #include <system_error>
@@ -19,11 +20,46 @@ std::mutex logMutex;
 std::string heldRaw;
 const std::string kModelCode = "9108";
 
+// Secrets shorter than this are cut only where they stand as a word of their own: cut
+// wherever they occur, a one-character password would take that character out of every
+// later line. Where the wizard writes a secret itself it stands so (a command's argument, a
+// line of its own, a value after a label), and values after password and key labels in device
+// replies are masked whatever their length.
+constexpr std::size_t kShortSecret = 4;
+
+bool IsShort(const std::string& secret) { return secret.size() < kShortSecret; }
+
+// Letters, digits and the bytes of non-ASCII characters make words; anything else parts them.
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || byte >= 0x80;
+}
+
 void EraseAll(std::string& text, const std::string& pattern) {
   if (pattern.empty()) return;
   // Repeat until it no longer occurs, so a secret that re-forms after a cut goes too.
   for (auto pos = text.find(pattern); pos != std::string::npos; pos = text.find(pattern))
     text.erase(pos, pattern.size());
+}
+
+// Erases the pattern where no letter or digit touches it. The end of the text counts as a
+// word's end only when textEnds: raw output may go on with the rest of the word.
+void EraseWords(std::string& text, const std::string& pattern, bool textEnds) {
+  if (pattern.empty()) return;
+  for (bool erased = true; erased;) {
+    erased = false;
+    for (auto pos = text.find(pattern); pos != std::string::npos;
+         pos = text.find(pattern, pos + 1)) {
+      const std::size_t end = pos + pattern.size();
+      const bool before = pos == 0 || !IsWordByte(text[pos - 1]);
+      const bool after = end < text.size() ? !IsWordByte(text[end]) : textEnds;
+      if (before && after) {
+        text.erase(pos, pattern.size());
+        erased = true;
+        break;
+      }
+    }
+  }
 }
 
 void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement) {
@@ -35,6 +71,8 @@ void ReplaceAll(std::string& text, const std::string& pattern, const std::string
 // Where text stops being safe to write: the end, moved back past every tail that could still
 // become one of the patterns or a save-cursor pair once more text follows. Moving back past one
 // such tail can leave another (a cut re-forms a secret), so it repeats until none is left.
+// A short secret may also stand whole at the end, undecided until the next character shows
+// whether its word goes on.
 std::size_t SafeEnd(const std::string& text, const std::vector<std::string>& patterns) {
   std::size_t end = text.size();
   for (bool moved = true; moved && end > 0;) {
@@ -45,8 +83,11 @@ std::size_t SafeEnd(const std::string& text, const std::vector<std::string>& pat
       continue;
     }
     for (const auto& pattern : patterns) {
-      for (std::size_t n = std::min(pattern.size() - 1, end); n > 0; --n) {
-        if (text.compare(end - n, n, pattern, 0, n) == 0) {
+      const std::size_t longest = IsShort(pattern) ? pattern.size() : pattern.size() - 1;
+      for (std::size_t n = std::min(longest, end); n > 0; --n) {
+        // A whole short secret is still undecided only where a word may start with it.
+        const bool undecided = n < pattern.size() || end == n || !IsWordByte(text[end - n - 1]);
+        if (undecided && text.compare(end - n, n, pattern, 0, n) == 0) {
           end -= n;
           moved = true;
           break;
@@ -71,7 +112,9 @@ void Append(const std::string& text, bool newLine) {
 }
 
 // Cuts the secrets and the save-cursor pairs; the model code stays for the final text.
-std::string CutSecrets(const std::string& text, std::vector<std::string> secrets) {
+// textEnds: nothing follows the text in the same line of output.
+std::string CutSecrets(const std::string& text, std::vector<std::string> secrets,
+                       bool textEnds = true) {
   // Longer secrets first, so that one which holds a shorter one is cut whole.
   std::stable_sort(secrets.begin(), secrets.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
@@ -80,7 +123,12 @@ std::string CutSecrets(const std::string& text, std::vector<std::string> secrets
   // repeat until neither finds anything.
   for (std::string before; before != result;) {
     before = result;
-    for (const auto& secret : secrets) EraseAll(result, secret);
+    for (const auto& secret : secrets) {
+      if (IsShort(secret))
+        EraseWords(result, secret, textEnds);
+      else
+        EraseAll(result, secret);
+    }
     ReplaceAll(result,
                "\x1b"
                "7",
@@ -160,7 +208,7 @@ void WriteLogRaw(const QString& text) {
     std::lock_guard lock(logMutex);
     if (!Setup) return;
     const auto secrets = Setup->Secrets();
-    const std::string cut = CutSecrets(heldRaw + text.toStdString(), secrets);
+    const std::string cut = CutSecrets(heldRaw + text.toStdString(), secrets, false);
     // Text that ends with a possible start of a secret (or of the model code) waits: the next
     // chunk may complete it, and once written it can no longer be cut.
     auto patterns = secrets;

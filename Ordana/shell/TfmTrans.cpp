@@ -74,6 +74,7 @@ void TfmTrans::MakeFakeDevice() {
   device->Model = cbDevice->currentText().toStdString();
   device->Firmware = "<Service mode>";
   device->Login = "admin";
+  device->Password = state.FactoryPassword;
   device->Status = 0;
   if (XMLDevice) XMLDevice->GetDevice(device->Model, device->Device);
   svc_.writeLog("bbTransClick  ip:" + device->IP + " mac:" + device->MAC +

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <linux/rtnetlink.h>
 #include <sys/socket.h>
 #include <fstream>
 #include <map>
@@ -74,8 +75,8 @@ std::optional<unsigned> Decimal(std::string_view digits, unsigned long limit) {
   return value <= limit ? std::optional<unsigned>(static_cast<unsigned>(value)) : std::nullopt;
 }
 
-// "destination/prefix gateway metric [table N] [proto N] [scope N] [type N] [onlink] [src A]",
-// the destination a network of that prefix, every address of one family.
+// "destination/prefix gateway metric [table N] [proto N] [scope N] [type N] [onlink] [src A]
+// [rtax N V]...", the destination a network of that prefix, every address of one family.
 std::optional<StoredRoute> ParseRoute(std::string_view text) {
   const std::vector<std::string> fields = SplitList(text, " ");
   if (fields.size() < 3) return std::nullopt;
@@ -114,6 +115,16 @@ std::optional<StoredRoute> ParseRoute(std::string_view text) {
       r.onLink = true;
       continue;
     }
+    if (key == "rtax") {
+      if (i + 2 >= fields.size()) return std::nullopt;
+      const auto metric = Decimal(fields[i + 1], RTAX_MAX);
+      const auto value = Decimal(fields[i + 2], 0xffffffffUL);
+      i += 2;
+      if (!metric || *metric < RTAX_LOCK || *metric == RTAX_CC_ALGO || !value ||
+          !r.metrics.emplace(*metric, *value).second)
+        return std::nullopt;
+      continue;
+    }
     if (i + 1 >= fields.size()) return std::nullopt;
     const std::string& value = fields[++i];
     if (key == "src") {
@@ -142,6 +153,8 @@ std::string FormatRoute(const StoredRoute& r) {
                      std::to_string(r.type);
   if (r.onLink) text += " onlink";
   if (!r.source.empty()) text += " src " + r.source;
+  for (const auto& [metric, value] : r.metrics)
+    text += " rtax " + std::to_string(metric) + " " + std::to_string(value);
   return text;
 }
 

@@ -7,8 +7,9 @@
 // NameServer (comma-separated string; empty: the DHCP lease's servers), DhcpServer, and the
 // values for what taking a link down loses and Windows keeps elsewhere: Routes (multi-string,
 // "destination/prefix gateway metric" for each route through the link, IPv4 or IPv6, gateway
-// 0.0.0.0 or :: for none, followed by "table N proto N scope N type N", "onlink" and "src
-// ADDRESS" where they apply; missing ones read as a static main-table unicast route),
+// 0.0.0.0 or :: for none, followed by "table N proto N scope N type N", "onlink", "src
+// ADDRESS" and "rtax N V" for each route metric (kernel number, value) where they apply;
+// missing ones read as a static main-table unicast route without metrics),
 // IPv6Address (multi-string, "address/prefix" for each static global IPv6 address) and
 // Neighbours (multi-string, "address link-address" for each permanent neighbour entry).
 // Switching an interface on applies what is stored here (NetworkControl::applyStoredSettings), so

@@ -467,7 +467,7 @@ Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
     const int family = rtnl_route_get_family(r);
     const unsigned protocol = rtnl_route_get_protocol(r);
     if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
-        protocol == RTPROT_KERNEL || protocol == RTPROT_RA || protocol == RTPROT_DHCP)
+        protocol == RTPROT_KERNEL || protocol == RTPROT_RA)
       return;
     rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
     if (rtnl_route_nh_get_ifindex(nh) != index) return;
@@ -482,6 +482,12 @@ Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
     route.scope = rtnl_route_get_scope(r);
     route.type = rtnl_route_get_type(r);
     route.onLink = rtnl_route_nh_get_flags(nh) & RTNH_F_ONLINK;
+    for (int metric = RTAX_LOCK; metric <= RTAX_MAX; ++metric) {
+      std::uint32_t value = 0;
+      // The congestion control name comes as a text, which the library reads as a number.
+      if (metric != RTAX_CC_ALGO && rtnl_route_get_metric(r, metric, &value) == 0)
+        route.metrics[static_cast<unsigned>(metric)] = value;
+    }
     result.push_back(std::move(route));
   });
   if (!status) return status;
@@ -505,6 +511,13 @@ Status NetlinkRoute::AddLinkRoute(int index, const LinkRoute& route) {
   rtnl_route_set_protocol(r.get(), static_cast<uint8_t>(route.protocol));
   rtnl_route_set_scope(r.get(), static_cast<uint8_t>(route.scope));
   rtnl_route_set_type(r.get(), static_cast<uint8_t>(route.type));
+  for (const auto& [metric, value] : route.metrics) {
+    if (rtnl_route_set_metric(r.get(), static_cast<int>(metric), value) < 0) {
+      rtnl_route_nh_free(nh);
+      return Status::Failure(EINVAL, "the route to " + RouteText(route) + " has metric " +
+                                         std::to_string(metric) + ", which is none");
+    }
+  }
   rtnl_route_nh_set_ifindex(nh, index);
   if (route.onLink) rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
   rtnl_route_add_nexthop(r.get(), nh);

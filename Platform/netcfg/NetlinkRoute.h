@@ -52,11 +52,12 @@ class NetlinkRoute {
   Status AddRoute(const RouteInfo& route, bool replace = false);
   Status DeleteRoute(const RouteInfo& route);
 
-  // Every route whose one next hop is the link, IPv4 and IPv6, in every table, except those
-  // that come back by themselves: the kernel's own (its addresses' networks, link-local,
-  // local and multicast tables), router advertisements' and the DHCP client's.
+  // Every route whose one next hop is the link, IPv4 and IPv6, in every table, with its
+  // metrics, except those that come back by themselves: the kernel's own (its addresses'
+  // networks, link-local, local and multicast tables) and router advertisements'. Routes of
+  // protocol dhcp are listed: only the caller knows whether a DHCP client brings them back.
   Result<std::vector<LinkRoute>> LinkRoutes(int index);
-  // Adds the route through the link as given (protocol, scope, type, table and flags
+  // Adds the route through the link as given (protocol, scope, type, table, flags and metrics
   // included), replacing one with the same destination and metric.
   Status AddLinkRoute(int index, const LinkRoute& route);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
@@ -215,10 +216,12 @@ Result<InterfaceSettings> NetworkControl::KernelSettings(const LinkInfo& link) {
   if (const auto lease = dhcp_.Lease(link.name); lease && s.enableDhcp)
     s.dhcpServer = lease->server;
   // Taking the link down drops these; the subnet routes of its own addresses come back
-  // with the addresses.
+  // with the addresses, and on a DHCP link the client's routes with the lease. A route of
+  // protocol dhcp on a link set by hand has no client to bring it back: it is kept.
   auto routes = netlink_.LinkRoutes(link.index);
   if (!routes) return routes.Status();
-  s.routes = routes.value();
+  for (auto& route : routes.value())
+    if (!s.enableDhcp || route.protocol != RTPROT_DHCP) s.routes.push_back(std::move(route));
   auto ipv6 = netlink_.StaticIpv6Addresses(link.index);
   if (!ipv6) return ipv6.Status();
   s.ipv6Addresses = ipv6.value();

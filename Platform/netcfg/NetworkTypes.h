@@ -5,6 +5,7 @@
 #include "Platform/netcfg/Ipv4.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct LinkRoute {
   unsigned scope = 0;     // RT_SCOPE_UNIVERSE; 253 link
   unsigned type = 1;      // RTN_UNICAST
   bool onLink = false;    // the gateway is reached on the link whatever its networks
+  // The route's metrics by kernel number (RTAX_*: 2 mtu, 8 advmss, 11 initcwnd, ...), with the
+  // lock bits under 1 (RTAX_LOCK; "mtu lock" sets bit 2). The congestion control name (16) is
+  // not among them: it is a text, not a number.
+  std::map<unsigned, std::uint32_t> metrics;
 
   bool operator==(const LinkRoute&) const = default;
 };

@@ -96,6 +96,7 @@ struct IniFile::Content {
     std::string text;
     std::string end;  // the bytes that ended it as read; "" for a new line or a last one without
   };
+  static std::string LineEnd(const Line& line, const std::string& fileLineEnd);
   std::vector<Line> lines;
   std::string lineEnd = "\n";  // for new lines: the first line's
   bool bom = false;
@@ -125,6 +126,14 @@ struct IniFile::Content {
     return std::string::npos;
   }
 };
+
+// The end written after a line: the one it was read with, else the file's. A line read without
+// an end (the last one) whose text ends in CR gets CR LF whatever the file's: a bare LF would
+// join that CR into the line end, and the value would lose it on the next read.
+std::string IniFile::Content::LineEnd(const Line& line, const std::string& fileLineEnd) {
+  if (!line.end.empty()) return line.end;
+  return line.text.ends_with('\r') ? "\r\n" : fileLineEnd;
+}
 
 IniFile::IniFile(std::filesystem::path path, mode_t mode) : path_(std::move(path)), mode_(mode) {}
 
@@ -171,7 +180,7 @@ void IniFile::Store(const Content& content) {
     const auto& line = content.lines[i];
     text += line.text;
     if (i + 1 < content.lines.size() || content.finalLineEnd)
-      text += line.end.empty() ? content.lineEnd : line.end;
+      text += Content::LineEnd(line, content.lineEnd);
   }
   mode_t mode = mode_;
   struct stat st {};

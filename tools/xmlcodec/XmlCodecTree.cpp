@@ -26,12 +26,24 @@ std::optional<std::string> Decode(const std::string& encoded) {
   }
 }
 
-// True for exactly what Encode writes: "A" and four hexadecimal digits per code unit,
-// whose code units make valid UTF-16. Anything else, such as a short plain value
-// that the lenient decoder would turn into an empty text, is not in the codec.
+bool LooksEncoded(const std::string& value) {
+  return !value.empty() && value[0] == 'A' && value.size() % 4 == 1 &&
+         value.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos;
+}
+
+// A text in the codec's form that decodes to one holding U+0000: no XML file can carry that
+// character, so the decoded text would lose all after it.
+bool EncodesNul(const std::string& value) {
+  return LooksEncoded(value) &&
+         textcodec::Decode(platform::win::Utf8ToUtf16(value)).find(u'\0') != std::u16string::npos;
+}
+
+// True for exactly what Encode writes of a text an XML file can hold: "A" and four hexadecimal
+// digits per code unit, whose code units make valid UTF-16 without U+0000. Anything else, such
+// as a short plain value that the lenient decoder would turn into an empty text, is not in the
+// codec.
 bool InCodecForm(const std::string& value) {
-  if (value.empty() || value[0] != 'A' || value.size() % 4 != 1) return false;
-  if (value.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string::npos) return false;
+  if (!LooksEncoded(value) || EncodesNul(value)) return false;
   const std::u16string units = textcodec::Decode(platform::win::Utf8ToUtf16(value));
   for (std::size_t i = 0; i < units.size(); ++i) {
     const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
@@ -102,6 +114,8 @@ class Converter {
     if (direction_ == Direction::Encode) {
       if (!HasMarker(name)) return Encode(name);
       const std::string encoded = name.substr(std::string(kEncodedNameMarker).size());
+      if (EncodesNul(encoded))
+        Fail(where, "'" + name + "' encodes a name holding U+0000, which no XML file can carry");
       if (!InCodecForm(encoded)) {
         Fail(where, "'" + name + "' has the marker " + kEncodedNameMarker +
                         " but no encoded name after it");
@@ -114,7 +128,9 @@ class Converter {
         Fail(where, "the plain name '" + name + "' starts with the marker " + kEncodedNameMarker);
       return name;  // names that carry no key may be plain
     }
-    if (!HasMarker(*plain) && platform::xml::IsXmlName(*plain)) return *plain;
+    if (!HasMarker(*plain) && plain->find('\0') == std::string::npos &&
+        platform::xml::IsXmlName(*plain))
+      return *plain;
     if (!InCodecForm(name))
       Fail(where, "'" + name + "' is not in the codec's form and decodes to no XML name");
     return kEncodedNameMarker + name;

@@ -19,6 +19,7 @@
 #include "Platform/win/Folders.h"
 #include "Platform/win/PrivateFolder.h"
 #include "Platform/zip/ZipArchive.h"
+#include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
@@ -91,6 +92,10 @@ std::string TSADiag::WorkFile(const std::string& name) const {
 }
 
 void TSADiag::Log(const std::string& text) { Services().writeLog(text); }
+
+// The log cuts only the secrets the wizard knows; a reply may hold others (a diagnosis from
+// the menu knows no provider password), so values after password and key labels go too.
+void TSADiag::LogReply(const std::string& reply) { Log(MaskSecretValues(reply)); }
 
 std::string TSADiag::DeviceCommand(const std::string& section, const std::string& key) const {
   std::string text;
@@ -248,14 +253,14 @@ void TSADiag::PowerlineReport(TOvTel& session) {
   Services().waits->Wait(5000);
   std::string reply;
   session.SendCommandReply(DeviceCommand("PW_DISP", "PW_DISP"), 30000, reply);
-  Log(reply);
+  LogReply(reply);
   TSetup& state = *Services().setup;
   state.PowerlineFound = ParsePowerlineList(reply);
   const std::string status = DeviceCommand("PW_STATUS", "STATUS");
   reply.clear();
   session.SendCommandReply(status, 30000, reply);
   Log("------------   HPAV version:   ------------");
-  Log(reply);
+  LogReply(reply);
   for (const std::string& address : state.PowerlineFound)
     SendAndLog(session, status + " " + address, 30000);
   Log("-------------------------------------------");
@@ -265,7 +270,7 @@ void TSADiag::PowerlineReport(TOvTel& session) {
 void TSADiag::SendAndLog(TOvTel& session, const std::string& command, int timeOut) {
   std::string reply;
   session.SendCommandReply(command, timeOut, reply);
-  Log(reply);
+  LogReply(reply);
 }
 
 // In place of a batch file run in the temporary folder: each report program is started with

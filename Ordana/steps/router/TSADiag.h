@@ -48,4 +48,5 @@ class TSADiag : public TStepAlgoritm {
   std::string DeviceCommand(const std::string& section, const std::string& key) const;
   std::string WorkFile(const std::string& name) const;
   void Log(const std::string& text);
+  void LogReply(const std::string& reply);
 };

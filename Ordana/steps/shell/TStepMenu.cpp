@@ -136,7 +136,7 @@ int TStepMenu::RowHeight() const {
 bool TStepMenu::FactoryPassword() const {
   const TSetup* setup = Services().setup;
   const TDev* device = setup ? setup->CurrentDevice : nullptr;
-  return device && device->Password == TDev().Password;
+  return device && device->Password == setup->FactoryPassword;
 }
 
 void TStepMenu::Execute() {

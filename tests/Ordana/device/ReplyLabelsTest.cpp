@@ -63,6 +63,13 @@ TEST_F(ReplyTexts, LabelsAndConstantsMapToTheState) {
   state->CurrentDevice = nullptr;
 }
 
+TEST_F(ReplyTexts, ALoggedPairAfterASecretLabelIsMasked) {
+  ParseReplyLine(*state, "Password :", "Isp-held-pw");
+  const std::string log = ReadPlain("LOG.TXT");
+  EXPECT_NE(log.find("Password : := *****"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Isp-held-pw"), std::string::npos) << log;
+}
+
 TEST_F(ReplyTexts, EmptyConstantsNeverMatch) {
   state->TargetFirmware = "V2";  // no CONST section: every constant empty
   TDevice record;
@@ -80,6 +87,38 @@ TEST_F(ReplyTexts, MaskListsFollowTheLoadedFirmware) {
   EXPECT_EQ(GetModemStateMasks(), std::vector<std::string>{"ADSL state:"});
   EXPECT_EQ(GetInetMasks(), std::vector<std::string>{"inet"});
   EXPECT_EQ(GetDialFailureMasks(), (std::vector<std::string>{"IPCP opened", "LCP stopped"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Device replies as the diagnostics log them: a value after a password or key label is masked,
+// whatever the wizard knows; everything else stays as the device sent it.
+TEST(MaskSecretValues, MasksTheValueAfterEachSecretLabel) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"PPP password     : Pr0v1der-pw\r\nADSL state: 51",
+       "PPP password     : *****\r\nADSL state: 51"},
+      {"Username = user@isp\nPassword = x\n", "Username = user@isp\nPassword = *****\n"},
+      {"WPA-PSK key: s3cr3tkey", "WPA-PSK key: *****"},
+      {"  WEP Key1 = 0123456789", "  WEP Key1 = *****"},
+      {"ppp_password=abc def", "ppp_password=*****"},
+      {"wlan_wpapsk=abcdefgh", "wlan_wpapsk=*****"},
+      {"SNMP community : public", "SNMP community : *****"},
+      {"WPS PIN : 12345670", "WPS PIN : *****"},
+      {"label := Passphrase := long one", "label := Passphrase := *****"},
+      {"Password (again) : twice", "Password (again) : *****"},
+      {"PASSWD:x\r\rnext: 1", "PASSWD:*****\r\rnext: 1"},
+      // Nothing to mask: no value, a longer word, no separator, or a separator too far on.
+      {"Password:", "Password:"},
+      {"Password: \r\n", "Password: \r\n"},
+      {"monkey: 1\r\nkeyboard = us\r\nping: ok", "monkey: 1\r\nkeyboard = us\r\nping: ok"},
+      {"sys password set", "sys password set"},
+      {"key point of this long line goes on and on: 5",
+       "key point of this long line goes on and on: 5"},
+      {"", ""},
+  };
+  for (const auto& [reply, logged] : cases) EXPECT_EQ(MaskSecretValues(reply), logged) << reply;
 }
 
 }  // namespace

@@ -61,6 +61,17 @@ TEST_F(SampleDevice, ExitCommandComesFromTheNewestFirmware) {
   EXPECT_EQ(command, "sys quit");
 }
 
+// A new record carries the factory password as set up, the built-in default only without a
+// wizard state.
+TEST_F(SampleDevice, NewRecordTakesTheFactoryPasswordAsSetUp) {
+  state->FactoryPassword = "2468";
+  EXPECT_EQ(TDev().Password, "2468");
+  TSetup* const current = ::Setup;
+  ::Setup = nullptr;
+  EXPECT_EQ(TDev().Password, kDefaultFactoryPassword);
+  ::Setup = current;
+}
+
 TEST(TDevList, SortsByTheLastNumberAndOwnsNothing) {
   TDev a, b, c;
   a.IP = "192.168.1.33";

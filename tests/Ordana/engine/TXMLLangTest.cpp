@@ -82,6 +82,16 @@ TEST_F(TXMLLangTest, KeyOfAnotherLanguageOnlyGivesOneMessageAndEmptyText) {
   EXPECT_EQ(box.shown[0].second, QString::fromUtf8("[005] Нет текста EnglishOnly"));
 }
 
+// The quiet lookup finds what GetText finds and reports nothing for a key the file lacks.
+TEST_F(TXMLLangTest, FindTextIsQuietAboutAMissingKey) {
+  QString text = "before";
+  EXPECT_FALSE(lang.FindText("EnglishOnly", text));
+  EXPECT_EQ(text, "before");
+  EXPECT_TRUE(box.shown.empty());
+  EXPECT_TRUE(lang.FindText("NotAdmin", text));
+  EXPECT_EQ(text, QString::fromUtf8(" Нет прав."));
+}
+
 TEST_F(TXMLLangTest, MissingTextKeepsWhatTheCallerHeld) {
   QString text = "before";
   lang.GetText("NoSuchKey", text);

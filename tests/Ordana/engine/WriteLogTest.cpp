@@ -95,7 +95,7 @@ TEST_F(WriteLogTest, CreatesTheLogForTheOwnerOnly) {
 TEST(CleanLogText, CutsEverySecretBeforeOtherReplacements) {
   EngineFixture env;
   TSetup& s = env.MakeSetup();
-  s.ChannelPassword = "ab";
+  s.ChannelPassword = "abcd";
   s.NewDevicePassword = "x9108y";
   s.SipPassword = "sip-secret";
   s.WanPppoe.Password = "pppoe-pw";
@@ -107,12 +107,12 @@ TEST(CleanLogText, CutsEverySecretBeforeOtherReplacements) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"pw ab and ab", "pw  and "},
-      {"aabb", ""},            // a secret re-formed by a cut goes too
+      {"pw abcd and abcd", "pw  and "},
+      {"aabcdbcd", ""},        // a secret re-formed by a cut goes too
       {"new x9108y", "new "},  // the model code does not shield a secret
       {"model 9108", "model SLV"},
       {"a\x1b"
-       "7b",
+       "7bcd",
        ""},                               // a save-cursor pair inside a secret
       {"keep \x1b[0m", "keep \\x1b[0m"},  // other escape sequences are written escaped
       {"sip-secret pppoe-pw vpn-pw dot1x-pw wlan-key HomePlugAV-nmk DAKKEY-1", "      "},
@@ -126,6 +126,33 @@ TEST(CleanLogText, LongerSecretIsCutWhole) {
   s.ChannelPassword = "abc";
   s.WlanKey = "abcdef";
   EXPECT_EQ(CleanLogText("<abcdef>"), "<>");
+}
+
+// A secret of fewer than four characters is cut only where it stands as a word of its own:
+// cut everywhere, a one-character password would take that letter out of every line.
+TEST(CleanLogText, ShortSecretIsCutOnlyAsAWordOfItsOwn) {
+  EngineFixture env;
+  TSetup& s = env.MakeSetup();
+  const struct {
+    std::string secret, in, out;
+  } cases[] = {
+      {"a", "sys password a", "sys password "},
+      {"a", "Password: a\r\nload data.bin", "Password: \r\nload data.bin"},
+      {"a", "a", ""},
+      {"a", "wan adsl status", "wan adsl status"},
+      {"12", "24\r12\r8\r", "24\r\r8\r"},
+      {"12", "pass=12;user=x12", "pass=;user=x12"},
+      {"x", "Привет x мир", "Привет  мир"},  // non-ASCII letters make words too
+      {"x", "Приветx мир", "Приветx мир"},
+      {"!", "Error! ! done", "Error!  done"},
+      {"ab", "ab ab", " "},  // every occurrence
+      {"abc", "abcabc", "abcabc"},
+      {"abcd", "xabcdx", "xx"},  // four characters: cut wherever it stands
+  };
+  for (const auto& c : cases) {
+    s.ChannelPassword = c.secret;
+    EXPECT_EQ(CleanLogText(c.in), c.out) << c.secret << " in " << c.in;
+  }
 }
 
 TEST(CleanLogText, CutsTheCurrentDevicePasswordOnlyWithADevice) {
@@ -200,13 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
         SplitSecretCase{"InsideASaveCursorPair", "pass", {"login pa\x1b", "7ss ok"}, "login  ok"},
         SplitSecretCase{"CutReformsASecret", "s3cr3t", {"key s3cs3", "cr3tr3t end"}, "key  end"},
         SplitSecretCase{"AfterTheModelCode", "ab9108cd", {"x ab9108", "cd 9108"}, "x  SLV"},
-        SplitSecretCase{"InsideTheModelCode", "secret", {"model 91", "08 ok"}, "model SLV ok"}),
+        SplitSecretCase{"InsideTheModelCode", "secret", {"model 91", "08 ok"}, "model SLV ok"},
+        // A short secret at the end of a chunk waits for the next to show whether its word
+        // goes on.
+        SplitSecretCase{"ShortSecretEndsItsWord",
+                        "a",
+                        {"Password: ", "a", "\r\nload", " data"},
+                        "Password: \r\nload data"},
+        SplitSecretCase{
+            "ShortSecretStartsALongerWord", "a", {"Password: a", "bc ok"}, "Password: abc ok"},
+        SplitSecretCase{"ShortSecretSplit", "12", {"24\r1", "2\r8"}, "24\r\r8"},
+        SplitSecretCase{"ShortSecretAtTheEndOfTheOutput", "12", {"pin 12"}, "pin "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Random chunkings of console texts built from pieces of the secrets, save-cursor pairs and the
 // model code: whatever the split, the joined console text of the log holds none of them.
 TEST_F(WriteLogTest, NoChunkingLetsASecretThrough) {
-  const std::vector<std::string> secrets = {"pass", "s3cr3t", "ab9108cd", "aab"};
+  const std::vector<std::string> secrets = {"pass", "s3cr3t", "ab9108cd", "aaab"};
   env.state->ChannelPassword = secrets[0];
   env.state->NewDevicePassword = secrets[1];
   env.state->WlanKey = secrets[2];

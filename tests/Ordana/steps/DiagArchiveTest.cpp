@@ -5,6 +5,7 @@
 #include "tests/Ordana/steps/ZipMembers.h"
 
 #include "Ordana/device/TDev.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/router/TStepPath.h"
@@ -90,6 +91,9 @@ class DiagPathCheck : public ::testing::TestWithParam<PathCase> {};
 TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   StepRig rig;
   rig.Services().languageText = [](const QString& key) { return "text:" + key; };
+  rig.Services().findLanguageText = [](const QString& key) {
+    return std::optional<QString>("found:" + key);
+  };
   const QString scratch = rig.ProgramDir() + "scratch";
   QDir().mkpath(scratch + "/folder");
   std::ofstream((scratch + "/file.txt").toStdString()) << "x";
@@ -99,7 +103,7 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   const StepRun page = rig.Run("step_path", {"NEXT"});
   auto* path = dynamic_cast<TStepPath*>(page.step);
   ASSERT_NE(path, nullptr) << page.error;
-  EXPECT_EQ(path->ArchiveNote->text(), "text:laDIAGNOTE")
+  EXPECT_EQ(path->ArchiveNote->text(), "found:laDIAGNOTE")
       << "the page tells what the archive holds";
   EXPECT_FALSE(path->ArchiveNote->isHidden());
   EXPECT_FALSE(path->PathEdit->isEnabled());
@@ -132,6 +136,29 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"NotWritable", [](const QString&) { return QString("/proc/self"); },
                  "DiagPathNotWritable"}),
     [](const auto& info) { return info.param.name; });
+
+// A language file without the note's text still has the page say that the device's files go
+// into the archive, in the language in use, and nothing asks for the missing text.
+TEST(DiagPathPage, WithoutTheNoteInTheLanguageFileTheBuiltInNoteShows) {
+  for (const char* language : {"RUSSIAN", "ENGLISH"}) {
+    StepRig rig;
+    std::vector<QString> asked;
+    rig.Services().languageText = [&](const QString& key) {
+      asked.push_back(key);
+      return "text:" + key;
+    };
+    CurrentLanguage = language;
+    const StepRun page = rig.Run("step_path", {"NEXT"});
+    CurrentLanguage = "RUSSIAN";
+    auto* path = dynamic_cast<TStepPath*>(page.step);
+    ASSERT_NE(path, nullptr) << page.error;
+    const QString note = path->ArchiveNote->text();
+    EXPECT_TRUE(note.contains(language == std::string("ENGLISH") ? "device's configuration files"
+                                                                 : "файлы конфигурации устройства"))
+        << note.toStdString();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "laDIAGNOTE"), 0);
+  }
+}
 
 TEST(DiagPathCheckAlone, AnEmptyFolderLeadsBackToThePage) {
   StepRig rig;

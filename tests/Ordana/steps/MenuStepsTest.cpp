@@ -54,12 +54,25 @@ struct MenuRig : StepRig {
   }
 };
 
-// The password line warns and explains only while the device keeps the factory password; the
-// device line names the model, or the address and why it has none.
+// The password line warns and explains only while the device keeps the factory password (the
+// setting, whatever the built-in default); the device line names the model, or the address and
+// why it has none.
 TEST(MenuPage, StatusLinesFollowTheDevicePassword) {
-  for (const bool changed : {false, true}) {
+  const struct {
+    const char* setting;  // [TELNET] FACTORY_PASSWORD; null: not set
+    const char* device;   // null: the record's own
+    bool changed;
+  } cases[] = {
+      {nullptr, nullptr, false},
+      {nullptr, "s3cret", true},
+      {"2468", "2468", false},
+      {"2468", kDefaultFactoryPassword, true},
+  };
+  for (const auto& c : cases) {
     MenuRig rig;
-    if (changed) rig.device.Password = "s3cret";
+    if (c.setting) rig.Setup().FactoryPassword = c.setting;
+    if (c.device) rig.device.Password = c.device;
+    const bool changed = c.changed;
     const std::vector<TTransList> lines{
         Line("Device", "[DeviceName]", kDeadEnd),
         Line("Password", "<%PASSWORD_STATUS%>Пароль устройства", kDeadEnd, kTransMenuItem,

@@ -80,6 +80,7 @@ TEST(TransitionsWindow, ButtonsWithoutASelectedRowDoNothing) {
 
 TEST(TransitionsWindow, FirstTransitionPretendsTheChosenModelWasFound) {
   TransRig rig;
+  rig.Setup().FactoryPassword = "2468";
   rig.window->cbDevice->setCurrentText("R-720W");
   rig.Show();
   rig.Select(0);
@@ -90,6 +91,7 @@ TEST(TransitionsWindow, FirstTransitionPretendsTheChosenModelWasFound) {
   EXPECT_EQ(device->IP, "192.168.1.1");
   EXPECT_EQ(device->Firmware, "<Service mode>");
   EXPECT_EQ(device->Status, 0);
+  EXPECT_EQ(device->Password, "2468") << "the factory password as set up";
   EXPECT_FALSE(device->Device.OfficialName.empty());
   EXPECT_EQ(rig.Setup().Model, "R-720W");
   EXPECT_EQ(std::count(rig.Log().begin(), rig.Log().end(),

@@ -42,6 +42,7 @@ class SettingsStoreTest : public ::testing::Test {
     onLinkWithSource.source = "192.168.1.33";
     onLinkWithSource.metric = 100;
     onLinkWithSource.table = 100;
+    onLinkWithSource.metrics = {{1, 1u << 2}, {2, 1400}, {8, 1360}};  // mtu lock 1400 advmss 1360
     StoredRoute ipv6Default;
     ipv6Default.family = AF_INET6;
     ipv6Default.destination = "::/0";
@@ -158,6 +159,15 @@ TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings) {
        std::string(kHeader) + kKey + "\"Neighbours\"=\"192.168.1.7\"\r\n"},
       {"a neighbour with a broken link address",
        std::string(kHeader) + kKey + "\"Neighbours\"=\"192.168.1.7 02:0g:00\"\r\n"},
+      {"a route metric without value",
+       std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 2\"\r\n"},
+      {"a route metric the kernel has not",
+       std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 99 1\"\r\n"},
+      {"a route's congestion control as a number",
+       std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 16 1\"\r\n"},
+      {"a route metric twice",
+       std::string(kHeader) + kKey +
+           "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 2 1 rtax 2 9\"\r\n"},
       {"a route prefix too long",
        std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/33 192.168.1.1 0\"\r\n"},
       {"a route with text for a metric",

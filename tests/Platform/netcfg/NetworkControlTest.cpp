@@ -545,6 +545,15 @@ INSTANTIATE_TEST_SUITE_P(
             {{"route", "add", "10.6.0.0/16", "dev", "pc0", "proto", "boot", "scope", "link"},
              {"route", "add", "10.5.0.0/16", "via", "192.168.1.1", "dev", "pc0", "proto", "static",
               "metric", "7"}}},
+        // A DHCP-protocol route on a link set by hand has no client to bring it back.
+        KeptSettingCase{
+            "DhcpProtocolOnAStaticLink",
+            {{"route", "add", "10.4.0.0/16", "via", "192.168.1.1", "dev", "pc0", "proto", "dhcp"}}},
+        KeptSettingCase{"Metrics",
+                        {{"route", "add", "10.3.0.0/16", "via", "192.168.1.1", "dev", "pc0", "mtu",
+                          "lock", "1400", "advmss", "1360", "initcwnd", "20"},
+                         {"-6", "route", "add", "2001:db8:3::/48", "via", "2001:db8::1", "dev",
+                          "pc0", "mtu", "1280", "hoplimit", "9"}}},
         KeptSettingCase{
             "OtherTables",
             {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},

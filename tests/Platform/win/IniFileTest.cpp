@@ -208,6 +208,28 @@ TEST_F(IniFileTest, MixedLineEndsAreKeptLineByLine) {
   }
 }
 
+// A last line read without an end keeps a CR that ends its value: the end a write puts after it
+// must not take that CR into a CR LF.
+TEST_F(IniFileTest, ValueEndingInCrOnTheLastLineKeepsItWhenLinesFollow) {
+  const struct {
+    const char* before;
+    const char* section;
+    const char* after;
+  } cases[] = {
+      {"[B]\nx=1\r", "B", "[B]\nx=1\r\r\nn=2"},
+      {"[B]\r\nx=1\r", "B", "[B]\r\nx=1\r\r\nn=2"},
+      {"[B]\nx=1\r", "C", "[B]\nx=1\r\r\n[C]\nn=2"},
+  };
+  for (const auto& c : cases) {
+    WriteText(path, c.before);
+    ASSERT_EQ(ini.ReadString("B", "x", ""), "1\r");
+    ini.WriteString(c.section, "n", "2");
+    EXPECT_EQ(ReadText(path), c.after) << testing::PrintToString(std::string(c.before));
+    EXPECT_EQ(ini.ReadString("B", "x", ""), "1\r");
+    EXPECT_EQ(ini.ReadString(c.section, "n", ""), "2");
+  }
+}
+
 TEST_F(IniFileTest, FileModeIsAppliedAndNeverLoosened) {
   IniFile secret(folder / "provider.ini", 0600);
   secret.WriteString("PPP", "Password", "x");

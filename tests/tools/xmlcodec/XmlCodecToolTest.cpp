@@ -88,18 +88,17 @@ TEST_F(XmlCodecTool, DecodingGivesTheReadableFormBack) {
 }
 
 TEST_F(XmlCodecTool, DecodeKeepsValuesOutsideTheCodecAndSaysSo) {
-  // Short plain values and lone surrogates decode leniently to something else; they stay as
-  // written.
+  // Short plain values, lone surrogates and U+0000 (which no XML file can hold) decode leniently
+  // to something else; they stay as written.
   Write("in.xml",
         "<root><plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" "
-        "half=\"AD800\"/></root>");
+        "half=\"AD800\" nul=\"A00410000\"/></root>");
   ASSERT_EQ(Run("decode", "in.xml", "out.xml"), 0);
-  EXPECT_NE(
-      Read("out.xml").find(
-          "<plain value=\"not encoded\" one=\"1\" two=\"10\" five=\"12345\" half=\"AD800\"/>"),
-      std::string::npos)
+  EXPECT_NE(Read("out.xml").find("<plain value=\"not encoded\" one=\"1\" two=\"10\" "
+                                 "five=\"12345\" half=\"AD800\" nul=\"A00410000\"/>"),
+            std::string::npos)
       << Read("out.xml");
-  EXPECT_NE(Read("stderr").find("5 values were not in the codec"), std::string::npos)
+  EXPECT_NE(Read("stderr").find("6 values were not in the codec"), std::string::npos)
       << Read("stderr");
 }
 
@@ -142,6 +141,13 @@ TEST_F(XmlCodecTool, MarkerBeforeAnythingButAnEncodedNameIsRefusedWithTheFileAnd
       {"decode", "<root>\n  <item _x_plain=\"A0041\"/>\n</root>",
        "in.xml:2: the plain name '_x_plain'"},
       {"decode", "<root>\n  <Z0020/>\n</root>", "in.xml:2: 'Z0020' is not in the codec's form"},
+      // U+0000 cannot stand in an XML file: decoded, the name would end before it.
+      {"encode", "<root>\n  <_x_A00410000/>\n</root>",
+       "in.xml:2: '_x_A00410000' encodes a name holding U+0000"},
+      {"encode", "<root>\n  <item _x_A0000=\"x\"/>\n</root>",
+       "in.xml:2: '_x_A0000' encodes a name holding U+0000"},
+      {"decode", "<root>\n  <A00410000/>\n</root>",
+       "in.xml:2: 'A00410000' is not in the codec's form"},
   };
   for (const auto& c : cases) {
     Write("in.xml", c.content);

@@ -214,9 +214,9 @@ class PelixNetnsKillRoutes : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
-// Every route of pc0 (IPv4 and IPv6, other tables, an on-link gateway, a preferred source) and its
-// permanent neighbours are what they were after a search that turned pc0 to DHCP, killed or not,
-// and the full rollback.
+// Every route of pc0 (IPv4 and IPv6, other tables, an on-link gateway, a preferred source, a
+// DHCP-protocol route on the static link, route metrics) and its permanent neighbours are what they
+// were after a search that turned pc0 to DHCP, killed or not, and the full rollback.
 TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
   NETRIG_REQUIRE_RIG();
   pelix::test::PelixRig env;
@@ -230,6 +230,9 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
       {"route", "add", "10.7.0.0/16", "via", "10.200.0.1", "dev", "pc0", "onlink"},
       {"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "192.168.1.2"},
       {"route", "add", "10.6.0.0/16", "dev", "pc0", "proto", "boot", "scope", "link"},
+      {"route", "add", "10.4.0.0/16", "via", "192.168.1.1", "dev", "pc0", "proto", "dhcp"},
+      {"route", "add", "10.3.0.0/16", "via", "192.168.1.1", "dev", "pc0", "mtu", "lock", "1400",
+       "advmss", "1360"},
       {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
       {"-6", "route", "add", "2001:db8:5::/48", "via", "2001:db8::1", "dev", "pc0", "table", "200"},
       {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud",

@@ -27,6 +27,8 @@ using pelix::search::testing::ReadFile;
 namespace {
 
 const char* const kSecret = "Dv-83kq-secret";
+// Secrets the device holds and the wizard was never told, shown in a console report.
+const char* const kHeldSecrets[] = {"Isp-7Qx-held", "Wl4n-held-key"};
 
 struct ModelCase {
   std::string name, model, firmware;
@@ -34,6 +36,8 @@ struct ModelCase {
   std::map<std::string, std::string> deviceMembers;
   // Texts the console report in log.txt must hold.
   std::vector<std::string> consoleReport;
+  // A command of the console report whose reply also shows the held secrets; empty for none.
+  std::string commandShowingSecrets;
 };
 
 void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.model; }
@@ -43,12 +47,21 @@ std::map<std::string, std::string> ReadArchive(const std::string& archive) {
   return {members.begin(), members.end()};
 }
 
-// The model's generated profile with a password of its own, so a leak is plain to see.
-std::string ProfileWithSecret(std::string model) {
+// The model's generated profile with a password of its own, so a leak is plain to see, and the
+// reply of one command showing the secrets the device holds.
+std::string ProfileWithSecret(std::string model, const std::string& commandShowingSecrets) {
   std::replace(model.begin(), model.end(), ' ', '_');
   std::string profile = ReadFile(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile");
   const std::size_t device = profile.find("[device]\n");
   profile.insert(device + 9, "password = " + std::string(kSecret) + "\n");
+  if (!commandShowingSecrets.empty()) {
+    const std::string section = "[command " + commandShowingSecrets + "]\n";
+    const std::size_t command = profile.find(section);
+    if (command == std::string::npos) throw std::runtime_error("no " + section);
+    profile.insert(command + section.size(),
+                   "reply = PPP password     : " + std::string(kHeldSecrets[0]) +
+                       "\nreply = WPA-PSK key = " + kHeldSecrets[1] + "\n");
+  }
   return profile;
 }
 
@@ -63,7 +76,7 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
   const std::string profile = rig.WorkDirectory() + "/device.profile",
                     log = rig.WorkDirectory() + "/devsim.log";
   const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  std::ofstream(profile) << ProfileWithSecret(c.model);
+  std::ofstream(profile) << ProfileWithSecret(c.model, c.commandShowingSecrets);
   rig.StartInDevice(
       {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
       log);
@@ -127,9 +140,17 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
                                                                            << members.at("log.txt");
           EXPECT_NE(members.at("log.txt").find("DEVPWD : set (not logged)"), std::string::npos);
         }
-        for (const auto& [member, content] : members)
+        for (const auto& [member, content] : members) {
           EXPECT_EQ(content.find(kSecret), std::string::npos)
               << member << " holds the device password";
+          for (const char* held : kHeldSecrets)
+            EXPECT_EQ(content.find(held), std::string::npos) << member << " holds " << held;
+        }
+        if (!c.commandShowingSecrets.empty() && members.count("log.txt")) {
+          EXPECT_NE(members.at("log.txt").find("PPP password     : *****"), std::string::npos)
+              << members.at("log.txt");
+          EXPECT_NE(members.at("log.txt").find("WPA-PSK key = *****"), std::string::npos);
+        }
         if (c.model == "VRX718S EE") {
           EXPECT_EQ(state.PowerlineFound,
                     (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
@@ -154,19 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Sivrel1.log", "trace parameters"},
                    {"Sivrel2.log", "GET /config.dat 200"}},
                   {"near-end interleaved channel bit rate: 24000", "NAT server table",
-                   "HPAV version: 1.1.3", "link ok, 98 Mbit/s"}},
+                   "HPAV version: 1.1.3", "link ok, 98 Mbit/s"},
+                  ""},
         ModelCase{"SALVANTO",
                   "SALVANTO",
                   "V3.00(CA.0) | 20/11/2011",
                   {{"config.gz", "config of SALVANTO"}},
-                  {"PPPoE connected"}},
+                  {"PPPoE connected"},
+                  "wan status"},
         ModelCase{"R_720W",
                   "R-720W",
                   "V1.10(BA.2) | 15/03/2010",
                   {{"config.dat", "config of R-720W for the web side"}},
-                  {"Try connect..."}},
+                  {"Try connect..."},
+                  ""},
         ModelCase{
-            "R_5300_TMV", "R-5300 TMV", "V2.0(AB.1) TMV | 01/09/2009", {}, {"Try connect..."}}),
+            "R_5300_TMV", "R-5300 TMV", "V2.0(AB.1) TMV | 01/09/2009", {}, {"Try connect..."}, ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
