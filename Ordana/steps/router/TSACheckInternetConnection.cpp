@@ -104,11 +104,7 @@ StepResult TSACheckInternetConnection::Work() {
 bool TSACheckInternetConnection::DeviceSideCheck() {
   TSetup& state = *Services().setup;
   TTelnet3R& session = *Telnet3R;
-  TTelnetParams params = session.LastParams();
-  if (params.Host.empty() && state.CurrentDevice) {
-    state.CurrentDevice->GetTelnetParams(params);
-    params.TimeOut = 50000;
-  }
+  const TTelnetParams params = routersteps::SessionParams(session, state, 50000);
   std::string reply;
   bool connected = session.Connect(params) && session.SendCommand("sys atsh", reply);
   if (!connected) {

@@ -88,8 +88,7 @@ std::string TSADeviceSetup::Run() {
   ReconnectParams.TimeOut = 50000;
 
   // The parameters step leaves the session open; without it, the session starts here.
-  const TTelnetParams first =
-      session.LastParams().Host.empty() ? ReconnectParams : session.LastParams();
+  const TTelnetParams first = routersteps::SessionParams(session, state, ReconnectParams.TimeOut);
   bool connected = false;
   for (int round = 0; round < 2; ++round) {
     std::string reply;

@@ -17,7 +17,7 @@ StepResult TSASetWLANOFF::Work() {
   const std::vector<std::string> lines = ComList->AddCommands("WLAN", "OFF");
   if (lines.empty()) {
     Services().writeLog("No command WLAN/OFF for " + state.Model + ": nothing to send");
-    return StepResult::Outcome("Next");
+    return StepResult::Outcome(OutcomeIfLed("DeviceNotSupported", FailureOutcome()));
   }
   TTelnet2& session = *Telnet2;
   session.OnFinish = [this] { HandleEvent([this] { Finish("Next"); }); };

@@ -48,8 +48,10 @@ StepResult TSAWLANsetup::Work() {
   // Built before the session opens: a value the console cannot take stops the step with nothing
   // sent.
   const std::vector<std::string> lines = ComList->AddCommands("WLAN", key);
-  if (lines.empty())
+  if (lines.empty()) {
     Services().writeLog("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
+    return StepResult::Outcome(OutcomeIfLed("DeviceNotSupported", FailureOutcome()));
+  }
 
   ExitCommand.clear();
   XMLDevice->GetCommand("EXIT", "EXIT", ExitCommand);

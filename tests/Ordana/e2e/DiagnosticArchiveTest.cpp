@@ -11,18 +11,13 @@
 #include <map>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
-#include "Ordana/steps/router/TStepPath.h"
 #include "tests/Ordana/steps/ZipMembers.h"
 
 using netrig::NetRig;
 
 namespace {
 
-class DiagnosticArchive : public ::testing::Test {
- protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
-  void TearDown() override { TStepPath::FolderPicker() = nullptr; }
-};
+class DiagnosticArchive : public E2eFolderPickingTest {};
 
 TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
   NetRig rig;
@@ -30,9 +25,7 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        const QString archives = wizard.ProgramDir() + "../archives";
-        QDir().mkpath(archives);
-        TStepPath::FolderPicker() = [&](QWidget*, const QString&) { return archives; };
+        const QString archives = PickArchiveFolder(wizard);
         ASSERT_TRUE(wizard.Start());
         for (int32_t page : {10, 11}) {
           ASSERT_TRUE(wizard.Next());

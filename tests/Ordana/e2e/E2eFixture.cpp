@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
+#include "Ordana/steps/router/TStepPath.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"
 
@@ -373,6 +375,27 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
   wizard.Fill("edPASSWORD", password);
   wizard.Shot("login");
   ASSERT_TRUE(wizard.Next());
+}
+
+bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page) {
+  return wizard.Menu() && wizard.WaitForPage(1101) && wizard.ChooseMenuItem(item) &&
+         wizard.WaitForPage(page);
+}
+
+void E2eFolderPickingTest::TearDown() { TStepPath::FolderPicker() = nullptr; }
+
+QString E2eFolderPickingTest::PickArchiveFolder(const E2eWizard& wizard) {
+  const QString archives = wizard.ProgramDir() + "../archives";
+  QDir().mkpath(archives);
+  TStepPath::FolderPicker() = [archives](QWidget*, const QString&) { return archives; };
+  return archives;
+}
+
+void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words) {
+  const QString page = wizard.Main().Browser()->toPlainText();
+  for (const char* text : words)
+    EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << " not in:\n"
+                                                        << page.toStdString();
 }
 
 std::string E2eMissingInOrder(const std::vector<std::string>& received,

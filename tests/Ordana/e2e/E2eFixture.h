@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/netrig/NetRig.h"
 
 class QComboBox;
@@ -136,6 +138,23 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLitera
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
+
+// MENU on the page on the screen, then the main menu's line of that transition name; true once
+// the page of step `page` is on the screen.
+bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
+
+// A test that needs the rig and lets the wizard pick a folder: the picker it installs for the
+// diagnostic archive is dropped after the test.
+class E2eFolderPickingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void TearDown() override;
+  // Makes a folder beside the wizard's program folder and has the folder picker answer it.
+  static QString PickArchiveFolder(const E2eWizard& wizard);
+};
+
+// Expects the page on the screen (its HTML view) to hold each of these texts.
+void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);
 
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.

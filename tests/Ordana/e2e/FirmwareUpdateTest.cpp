@@ -36,7 +36,8 @@ TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTh
         ASSERT_NE(::Setup->CurrentDevice, nullptr);
         EXPECT_EQ(::Setup->CurrentDevice->Firmware, "V2.0(AB.1) | 01/06/2009")
             << "the device reports the new version after its reboot";
-        EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains("InternetConnectionSuccess"));
+        EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains(
+            QString::fromUtf8("Интернет работает")));
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));

@@ -65,9 +65,9 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
   const std::string before = E2ePcState(rig);
   RunSetUp(rig, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
-    const QString page = wizard.Main().Browser()->toPlainText();
-    EXPECT_TRUE(page.contains("InternetConnectionSuccess")) << page.toStdString();
-    EXPECT_TRUE(page.contains("R-5300")) << page.toStdString();
+    E2eExpectPageSays(wizard,
+                      {"Интернет работает", "Мастер записал в устройство", "R-5300",
+                       "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше"});
     EXPECT_TRUE(wizard.HasFile("Channels.xml"));
     EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
     for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
@@ -86,7 +86,8 @@ TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingEl
   E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
   const std::string before = E2ePcState(rig);
   RunSetUp(rig, "wrong-pass", 2013, "pppoe-failure", [](E2eWizard& wizard) {
-    EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains("PPPOE"));
+    E2eExpectPageSays(wizard, {"Провайдер не принял имя пользователя или пароль",
+                               "вместе с введёнными именем пользователя и паролем", "Что делать"});
     EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
   });
   EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"wan node ppp password wrong-pass",

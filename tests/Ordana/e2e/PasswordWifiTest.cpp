@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTextBrowser>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/TADS4.h"
+#include "Ordana/shell/TfmMAIN.h"
 
 using netrig::NetRig;
 
@@ -61,7 +63,9 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
         wizard.Fill("edMODEM_PASS", "Lock3d");
         ASSERT_TRUE(wizard.Next());
         SetNewPassword(wizard, "Neo42");
-        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "set, and no Wi-Fi on this model";
+        ASSERT_TRUE(wizard.WaitForPage(2422, 180000)) << "set, and no Wi-Fi on this model";
+        E2eExpectPageSays(wizard,
+                          {"Пароль устройства изменён", "беспроводной сети у этой модели нет"});
         ExpectNoSecretIn(wizard, {"Lock3d", "Neo42", "6381"});
         wizard.Exit();
       },
@@ -84,14 +88,18 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
         ASSERT_TRUE(wizard.WaitForPage(1101));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
         SetNewPassword(wizard, "Neo42");
-        ASSERT_TRUE(wizard.WaitForPage(2406, 180000)) << "the model has Wi-Fi";
+        ASSERT_TRUE(wizard.WaitForPage(2421, 180000)) << "the model has Wi-Fi";
+        E2eExpectPageSays(wizard, {"Пароль устройства изменён", "настроить беспроводную сеть"});
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2406));
         wizard.Shot("wifi-settings");
         ASSERT_TRUE(wizard.Press("WLAN_OFF"));
         ASSERT_TRUE(wizard.WaitForPage(2407));
         wizard.Tick("cbWLAN", true);
         wizard.Shot("wifi-off");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "named once the device answered";
+        ASSERT_TRUE(wizard.WaitForPage(2425, 180000)) << "named once the device answered";
+        E2eExpectPageSays(wizard, {"Мастер выключил сеть Wi-Fi"});
         ExpectNoSecretIn(wizard, {"Neo42", "6381"});
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
@@ -126,7 +134,10 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
                     false);  // no file on the desktop of the machine running the test
         wizard.Shot("wifi-settings");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(12, 180000)) << "checked, sent, and on to the result page";
+        ASSERT_TRUE(wizard.WaitForPage(2424, 180000)) << "checked, sent, and on to the result page";
+        E2eExpectPageSays(wizard, {"Мастер записал в устройство", "Home-Net", "WPA2-PSK"});
+        EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(QString::fromStdString(key)))
+            << "the page never shows the key";
         ExpectNoSecretIn(wizard, {key.c_str(), "6381"});
         EXPECT_EQ(wizard.FileMode("WLAN.xml"), 0600);
         wizard.Exit();

@@ -163,6 +163,23 @@ TEST(DeviceSetup, ADeviceThatDoesNotAnswerGivesDeviceNotResponse) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
 }
 
+// The session last logged in with the factory password, then the password changed: the set-up
+// logs in with the device record's new one instead of locking the device out with the old.
+TEST(DeviceSetup, LogsInWithThePasswordTheDeviceHasNowNotTheSessionsLastOne) {
+  SetupRig rig("[command sys password *]\naction = set-password\n");
+  TTelnetParams factory;
+  rig.device.GetTelnetParams(factory);
+  ASSERT_TRUE(rig.session.Connect(factory));
+  std::string reply;
+  ASSERT_TRUE(rig.session.SendCommand("sys password Neo42", reply));
+  rig.session.Disconnect("exit");
+  rig.device.Password = "Neo42";
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"));
+  EXPECT_EQ(ConsoleLines(*rig.console, 2).at(1), "Neo42");
+  EXPECT_EQ(rig.console->Journal().Received(3), "") << "one login was enough";
+}
+
 TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
   SetupRig rig;
   rig.Setup().ServiceMode = true;

@@ -87,6 +87,18 @@ TEST(SetWlanOff, ADeviceThatNeedsAFirmwareUpdateGetsNothing) {
   EXPECT_EQ(rig.console.Journal().Received(), "");
 }
 
+TEST(SetWlanOff, AModelWithoutTheCommandGetsNothingAndNamesItsFailure) {
+  for (const auto& [outcomes, expected] :
+       {std::pair{kOffOutcomes, "DeviceNotResponse"},
+        std::pair{std::vector<std::string>{"Next", "DeviceNotResponse", "DeviceNotSupported"},
+                  "DeviceNotSupported"}}) {
+    ConsoleStepsRig rig("R-5300", ModelProfile("R-5300"));
+    EXPECT_EQ(rig.Run("algoritm_set_wlan_off", outcomes).outcome,
+              std::optional<std::string>(expected));
+    EXPECT_EQ(rig.console.Journal().Received(), "");
+  }
+}
+
 TEST(WlanPage, TheBoxShowsAndStoresTheChoice) {
   SampleStoresRig rig("R-5302W");
   rig.Setup().WlanOff = true;

@@ -243,6 +243,24 @@ TEST(WlanSetup, AKeyThatWouldBreakTheLineIsRefusedWithNothingSent) {
   EXPECT_NE(rig.LogText().find("control character"), std::string::npos);
 }
 
+// The sample R-720W has no WLAN commands of this kind: nothing is sent or kept, and the step
+// names its failure, the scenario's own outcome for it where the scenario has one.
+TEST(WlanSetup, AModelWithoutTheModesCommandGetsNothingAndNamesItsFailure) {
+  for (const auto& [outcomes, expected] :
+       {std::pair{kSetupOutcomes, "DeviceNotResponse"},
+        std::pair{
+            std::vector<std::string>{"Next", "Off", "DeviceNotResponse", "DeviceNotSupported"},
+            "DeviceNotSupported"}}) {
+    WlanRig rig("R-720W");
+    rig.Choose(0, "Home-Net", kKey);
+    const StepRun run = rig.Run("algoritm_wlan_setup", outcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(expected));
+    EXPECT_EQ(rig.console.Journal().Received(), "") << "not even a login";
+    EXPECT_FALSE(std::filesystem::exists(rig.store->FileName()));
+    EXPECT_NE(rig.LogText().find("nothing to send"), std::string::npos);
+  }
+}
+
 TEST(WlanSetup, ServiceModeDoesNothing) {
   WlanRig rig("R-5320W");
   rig.Choose(0, "Home-Net", kKey);

@@ -1,0 +1,124 @@
+// The sample scenario as its readable source gives it: where each step leads and what its pages
+// say.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(ROUTELYNX_SOURCE_DIR "/data/");
+
+struct Transition {
+  QString name, kind;
+  int target = 0;
+};
+
+struct Step {
+  QString name, type;
+  std::map<QString, QString> files, titles;  // by language
+  std::vector<Transition> transitions;
+};
+
+std::map<int, Step> ReadScenario() {
+  std::map<int, Step> steps;
+  QFile file(kDataDir + "steps.xml");
+  if (!file.open(QIODevice::ReadOnly)) return steps;
+  QXmlStreamReader xml(&file);
+  Step* step = nullptr;
+  Transition* transition = nullptr;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString element = xml.name().toString();
+    const QXmlStreamAttributes a = xml.attributes();
+    const QString space = xml.namespaceUri().toString();
+    if (element == "languages") break;
+    if (element == "step") {
+      step = &steps[space.toInt()];
+      transition = nullptr;
+    } else if (element == "head" && step) {
+      step->name = space;
+      step->type = a.value("TYPE_STEP").toString();
+    } else if (element == "trans" && step) {
+      step->transitions.push_back({a.value("NAME_TRANS").toString(),
+                                   a.value("TYPE_TRANS").toString(),
+                                   a.value("ID_STEP_TRANS").toInt()});
+      transition = &step->transitions.back();
+    } else if (element == "lang" && step && !transition) {
+      step->files[space] = a.value("FILE_NAME").toString().replace('\\', '/');
+      step->titles[space] = a.value("NAME_STEP").toString();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return steps;
+}
+
+QString PageText(const QString& fileName) {
+  QFile file(kDataDir + fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+// The names that action steps give their outcomes: internal words, not texts for the user.
+// Short plain words ("Next", "Skip") are left out: a page may well use them.
+std::set<QString> OutcomeNames(const std::map<int, Step>& steps) {
+  static const QRegularExpression internal(QStringLiteral("^.[A-Za-z_]*[A-Z_][A-Za-z_]*$"));
+  std::set<QString> names;
+  for (const auto& [id, step] : steps)
+    for (const Transition& t : step.transitions)
+      if (t.kind == "NONE" && t.name.size() >= 5 && internal.match(t.name).hasMatch())
+        names.insert(t.name);
+  return names;
+}
+
+TEST(SampleScenario, EveryTransitionLeadsToAStepAndEveryPageFileIsThere) {
+  const std::map<int, Step> steps = ReadScenario();
+  ASSERT_FALSE(steps.empty());
+  for (const auto& [id, step] : steps) {
+    for (const Transition& t : step.transitions)
+      EXPECT_TRUE(steps.count(t.target)) << id << " " << t.name.toStdString() << " -> " << t.target;
+    if (step.type != "html") continue;
+    for (const auto& [language, file] : step.files)
+      EXPECT_FALSE(PageText(file).isEmpty()) << id << " " << language.toStdString();
+  }
+}
+
+// A result page says what happened in words: it never shows the outcome that led to it.
+TEST(SampleScenario, NoPageShowsAnOutcomeName) {
+  const std::map<int, Step> steps = ReadScenario();
+  const std::set<QString> outcomes = OutcomeNames(steps);
+  ASSERT_FALSE(outcomes.empty());
+  for (const auto& [id, step] : steps) {
+    if (step.type != "html") continue;
+    for (const auto& [language, file] : step.files) {
+      const QString text = PageText(file);
+      for (const QString& outcome : outcomes)
+        EXPECT_FALSE(text.contains(outcome))
+            << file.toStdString() << " shows " << outcome.toStdString();
+    }
+  }
+}
+
+// "Добро пожаловать в Интернет!" claims a working connection. No chain of the sample scenario
+// leads there: a set-up that was not made (a model whose connection type or Wi-Fi the sample
+// does not set up) ends on a page that says so.
+TEST(SampleScenario, NoTransitionLeadsToTheWelcomeToTheInternetPage) {
+  const std::map<int, Step> steps = ReadScenario();
+  for (const auto& [id, step] : steps)
+    for (const Transition& t : step.transitions) {
+      const auto target = steps.find(t.target);
+      if (target == steps.end()) continue;
+      for (const auto& [language, title] : target->second.titles)
+        EXPECT_NE(title, "[MES_OPEND_OPTIONS]")
+            << step.name.toStdString() << " " << t.name.toStdString() << " -> "
+            << target->second.name.toStdString();
+    }
+}
+
+}  // namespace
