@@ -1,6 +1,9 @@
 #include "Ordana/engine/StepServices.h"
 
+#include <algorithm>
+
 #include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
 
 namespace {
@@ -14,7 +17,16 @@ class Instant : public IStepWaits {
 
 class Wizard : public IStepWaits {
  public:
-  bool Wait(int milliseconds) override { return CancellableSleep(milliseconds); }
+  // Ends early, as on cancel, once the user asked to end the wizard: a step's wait must not hold
+  // the closing program for its whole length.
+  bool Wait(int milliseconds) override {
+    constexpr int kSlice = 100;
+    for (int left = milliseconds; left > 0; left -= kSlice) {
+      if (Setup && Setup->EndRequested) return false;
+      if (!CancellableSleep(std::min(left, kSlice))) return false;
+    }
+    return true;
+  }
   void SleepNoPump(int milliseconds) override { Clock().Sleep(milliseconds); }
   QDateTime Now() override { return Clock().Now(); }
 };

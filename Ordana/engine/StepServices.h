@@ -28,7 +28,8 @@ class Registry;
 class IStepWaits {
  public:
   virtual ~IStepWaits() = default;
-  // A wait that keeps the window responsive; false when the user cancelled it (CancellableSleep).
+  // A wait that keeps the window responsive; false when the user cancelled it (CancellableSleep)
+  // or asked to end the wizard meanwhile.
   virtual bool Wait(int milliseconds) = 0;
   // A plain wait that pumps no messages.
   virtual void SleepNoPump(int milliseconds) = 0;

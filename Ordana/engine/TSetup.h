@@ -325,6 +325,9 @@ class TSetup {
   std::atomic<bool> ServiceMode{false};
   std::atomic<bool> EndRequested{false};
   std::string InterfaceErrorText;
+  // The set-up lines the device answered as refused, each with its answer (secrets cut), for
+  // the result page.
+  std::vector<std::string> RefusedSetupLines;
   std::string DeviceWanMac;
   bool UpdateFirmwareChosen = false;
   std::string UpdateFirmware;

@@ -39,6 +39,12 @@ int32_t TStep::FindTransition(std::string_view name) const {
   return 0;
 }
 
+bool TStep::HasTransition(std::string_view name) const {
+  for (const TTransList& t : Trans.Items)
+    if (t.NameTrans == name) return true;
+  return false;
+}
+
 void TStep::SetMasterTitle(const QString& text) {
   QString result = text;
   const QString versionTag = QStringLiteral("[LX_VER]");

@@ -41,6 +41,8 @@ class TStep {
 
   // Target of the first transition whose name equals name exactly; 0 when none.
   int32_t FindTransition(std::string_view name) const;
+  // Whether the scenario gives the step a transition of exactly this name.
+  bool HasTransition(std::string_view name) const;
 
   void SetMasterTitle(const QString& text);
   void SetSubTitle(const QString& text);

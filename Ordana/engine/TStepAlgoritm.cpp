@@ -53,6 +53,14 @@ void TStepAlgoritm::NameOutcome(const std::string& outcome) {
   RunStep(FindTransition(outcome));
 }
 
+std::string TStepAlgoritm::AddedOutcome(const std::string& added, const std::string& own,
+                                        const std::string& reason) const {
+  if (HasTransition(added)) return added;
+  Services().writeLog("Step " + Name + ": " + reason + "; the scenario has no " + added +
+                      " here, so " + own + " follows");
+  return own;
+}
+
 bool TStepAlgoritm::Fail(const std::string& reason) {
   Services().writeLog("Step " + Name + " failed: " + reason);
   const std::string failure = FailureOutcome();

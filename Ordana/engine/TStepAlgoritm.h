@@ -60,11 +60,11 @@ class TStepAlgoritm : public TStep {
 
   // Runs the transition named outcome unless the step named one already.
   void NameOutcome(const std::string& outcome);
-  // name when the scenario gives the step a transition of that name, else fallback: an outcome
-  // beyond the step's own list is named only where the scenario leads it somewhere.
-  std::string OutcomeIfLed(const std::string& name, const std::string& fallback) const {
-    return FindTransition(name) != 0 ? name : fallback;
-  }
+  // An outcome this system adds to the step's own list is named only where the scenario gives
+  // the step that transition: otherwise the chain would end on an empty page. Returns added when
+  // the step has it, else own, and logs why own stands in.
+  std::string AddedOutcome(const std::string& added, const std::string& own,
+                           const std::string& reason) const;
   // Runs an event handler's work: an error escaping it becomes the step's failure.
   void HandleEvent(const std::function<void()>& work);
 

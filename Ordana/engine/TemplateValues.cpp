@@ -7,6 +7,7 @@
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
 
 namespace {
 
@@ -176,6 +177,16 @@ QString ShownAddress(const std::string& address) {
   return address == "0.0.0.0" ? QString("-") : Esc(address);
 }
 
+// The set-up lines the device refused, each with its answer; empty when it took every line.
+QString RefusedSetupLines(const TSetup& s) {
+  if (s.RefusedSetupLines.empty()) return QString();
+  const bool english = QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH";
+  QString text = english ? QStringLiteral("<p>The device refused these set-up commands:</p><ul>")
+                         : QStringLiteral("<p>Устройство не приняло команды настройки:</p><ul>");
+  for (const std::string& line : s.RefusedSetupLines) text += "<li>" + Esc(line) + "</li>";
+  return text + "</ul>";
+}
+
 }  // namespace
 
 QString AdapterTable(const std::vector<PcAdapter>& adapters) {
@@ -240,6 +251,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (int i = 0; i < 5; ++i)
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
+    if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_SEC") {
       const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3",

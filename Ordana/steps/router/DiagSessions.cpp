@@ -118,7 +118,8 @@ int ConsoleConnect(TOvTel& session, const TSetup& state, IStepWaits& waits,
   }
   for (int retry = 0; result != 0 && retry < 3; ++retry) {
     session.Disconnect();
-    waits.Wait(5000);
+    // Cancelled, or the wizard is ending: no further attempt.
+    if (!waits.Wait(5000)) break;
     result = session.Connect(2, exitCommand);
   }
   return result;

@@ -10,6 +10,10 @@ TTelnet2& TDiagLabelledStep::Session() {
   return *Telnet2;
 }
 
+std::string TDiagLabelledStep::FailureOutcome() const {
+  return AddedOutcome("DeviceNotResponse", NoAnswerOutcome(), "no usable answer from the device");
+}
+
 void TDiagLabelledStep::Request(const std::string& command, const std::vector<std::string>& labels,
                                 std::function<void(bool found)> onValues,
                                 std::function<void()> onFinish) {

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the diagnostic steps that ask the device over the event-driven session and finish in
 // its handlers. Every request is bounded: a reply without any of the labels, a silent device, a
-// refused login or a dropped connection end the step with "DeviceNotResponse" instead of leaving
+// refused login or a dropped connection end the step with "DeviceNotResponse" where the scenario
+// has it, else with the step's own outcome for a device that gave no answer, instead of leaving
 // the wizard on the progress panel.
 
 #include <functional>
@@ -17,7 +18,9 @@ class TDiagLabelledStep : public TStepAlgoritm {
   using TStepAlgoritm::TStepAlgoritm;
 
  protected:
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  std::string FailureOutcome() const override;
+  // The step's own outcome that leads on when the device gives no usable answer.
+  virtual std::string NoAnswerOutcome() const = 0;
 
   // The program's event-driven session; throws when it is not set up.
   TTelnet2& Session();

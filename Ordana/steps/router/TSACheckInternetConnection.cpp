@@ -60,7 +60,8 @@ bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
 }
 
 bool TSACheckInternetConnection::Stopped() const {
-  return Services().setup->CancelRequested || Services().exitFlag;
+  const TSetup& state = *Services().setup;
+  return state.CancelRequested || state.EndRequested || Services().exitFlag;
 }
 
 StepResult TSACheckInternetConnection::Work() {
@@ -90,7 +91,12 @@ StepResult TSACheckInternetConnection::Work() {
   if (!Stopped() && Telnet3R && DeviceSideCheck()) return StepResult::Outcome(ReportSuccess());
 
   if (Telnet3R) Telnet3R->Disconnect(ExitCommand);
+  if (Stopped()) {
+    Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
+    return StepResult::None();
+  }
   if (CheckFromPc && CheckFromPc(*this)) return StepResult::Outcome(ReportSuccess());
+  if (Stopped()) return StepResult::None();
 
   if (XMLProvider)
     for (const auto& c : XMLProvider->ChannelList) {

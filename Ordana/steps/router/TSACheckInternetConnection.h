@@ -2,7 +2,9 @@
 // Decides whether the Internet works: first through the device (it resolves a host name over its
 // console, polled four times), then from the PC (name resolution and pings). On success it
 // judges the PC adapter's gateway and DNS servers, posts the usage report and sets the console's
-// idle time; a failed check on a PPP tariff names "PPPOE".
+// idle time; a failed check on a PPP tariff names "PPPOE". Cancel, exit or the wizard ending stop
+// the check at the next poll: the session is closed, nothing further is checked and no outcome is
+// named.
 
 #include <functional>
 #include <string>

@@ -12,6 +12,8 @@ class TSACheckWANIP : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  // Without an answer no WAN address can be seen: as when the rounds run out.
+  std::string NoAnswerOutcome() const override { return "AlgoritmDiagTraceDial"; }
 
  private:
   void Poll();

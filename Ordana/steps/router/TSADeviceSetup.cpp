@@ -1,5 +1,8 @@
 #include "Ordana/steps/router/TSADeviceSetup.h"
 
+#include <QString>
+#include <optional>
+
 #include "Ordana/device/ReplyLabels.h"
 #include "Ordana/device/TComList.h"
 #include "Ordana/device/TTelnet3.h"
@@ -7,11 +10,33 @@
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
 
 using routersteps::SetGauge;
 using routersteps::Upper;
+
+namespace {
+
+// A device that leaves this many commands in a row unanswered, reconnects included, is gone:
+// going on would cost a send and a reconnect time-out for every line left.
+constexpr int kUnansweredInARow = 3;
+// The answer of the sample models to a line they do not take, for models whose table names none.
+constexpr const char* kDefaultRefusal = "Invalid command";
+
+// The reply line that holds the refusal, trimmed.
+std::string RefusalLine(const std::string& reply, const std::string& refusal) {
+  const std::size_t at = reply.find(refusal);
+  const std::size_t before = reply.find_last_of("\r\n", at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const std::size_t end = reply.find_first_of("\r\n", at);
+  const std::string line =
+      reply.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return QString::fromStdString(line).trimmed().toStdString();
+}
+
+}  // namespace
 
 std::string TSADeviceSetup::Command(const std::string& section, const std::string& key) const {
   std::string text;
@@ -20,7 +45,8 @@ std::string TSADeviceSetup::Command(const std::string& section, const std::strin
 }
 
 bool TSADeviceSetup::Stopped() const {
-  return Services().setup->CancelRequested || Services().exitFlag;
+  const TSetup& state = *Services().setup;
+  return state.CancelRequested || state.EndRequested || Services().exitFlag;
 }
 
 StepResult TSADeviceSetup::Work() {
@@ -32,6 +58,7 @@ StepResult TSADeviceSetup::Work() {
   XMLProvider->PutInternetChannelFirst();
   if (XMLChannel) XMLChannel->Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
+  state.RefusedSetupLines.clear();
   // The command tables are those of the firmware the device runs now: a firmware update before
   // this step changed it since the identification.
   if (state.CurrentDevice) {
@@ -48,26 +75,48 @@ void TSADeviceSetup::Reconnect() {
   Telnet3R->Connect(Telnet3R->LastParams());
 }
 
-void TSADeviceSetup::SendOrReconnect(const std::string& line, std::string* reply) {
+bool TSADeviceSetup::SendOrReconnect(const std::string& line, std::string* reply) {
   std::string text;
-  if (!Telnet3R->SendCommand(line, text)) Reconnect();
+  if (Telnet3R->SendCommand(line, text)) {
+    unansweredInARow_ = 0;
+    NoteRefusal(line, text);
+  } else if (++unansweredInARow_ >= kUnansweredInARow) {
+    return false;
+  } else {
+    Reconnect();
+  }
   if (reply) *reply = text;
+  return true;
 }
 
-bool TSADeviceSetup::RecoverLine(const std::string& line, bool portMapping) {
-  if (Stopped()) return false;
+TSADeviceSetup::Recovery TSADeviceSetup::RecoverLine(const std::string& line, bool portMapping) {
+  if (Stopped()) return Recovery::Stopped;
   Telnet3R->Disconnect(ExitCommand);
   Services().waits->Wait(500);
-  if (Stopped()) return false;
-  if (!Telnet3R->Connect(ReconnectParams)) return true;
-  if (Stopped()) return false;
+  if (Stopped()) return Recovery::Stopped;
+  if (!Telnet3R->Connect(ReconnectParams)) return Recovery::Lost;
+  if (Stopped()) return Recovery::Stopped;
   std::string reply;
-  if (!portMapping) {
-    Telnet3R->SendCommand(line, reply);
-  } else if (!Telnet3R->SendCommandR(line, reply, 7000)) {
-    Telnet3R->SendCommandR("", reply, 3000);
-  }
-  return true;
+  const bool sent = portMapping ? Telnet3R->SendCommandR(line, reply, 7000) ||
+                                      Telnet3R->SendCommandR("", reply, 3000)
+                                : Telnet3R->SendCommand(line, reply);
+  if (!sent) return Recovery::Lost;
+  NoteRefusal(line, reply);
+  return Recovery::Sent;
+}
+
+std::string TSADeviceSetup::Lost(const std::string& reason) {
+  Services().writeLog("Device set-up stopped: " + reason + "; nothing more is sent");
+  Telnet3R->Disconnect(ExitCommand);
+  return "DeviceNotResponse";
+}
+
+void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& reply) {
+  if (refusal_.empty() || reply.find(refusal_) == std::string::npos) return;
+  const std::string entry = line + ": " + RefusalLine(reply, refusal_);
+  Services().writeLog("The device refused the line " + entry);
+  TSetup& state = *Services().setup;
+  state.RefusedSetupLines.push_back(CleanLogText(entry, state.Secrets()));
 }
 
 std::string TSADeviceSetup::Run() {
@@ -83,6 +132,9 @@ std::string TSADeviceSetup::Run() {
   NdVci = Command("NODE_DISABLE", "ND_VCI");
   NdDisable = Command("NODE_DISABLE", "ND_DISABLE");
   NdSave = Command("NODE_DISABLE", "ND_SAVE");
+  refusal_ = Command("CONST", "CInvalid_command");
+  if (refusal_.empty()) refusal_ = kDefaultRefusal;
+  unansweredInARow_ = 0;
   ReconnectParams = TTelnetParams();
   if (state.CurrentDevice) state.CurrentDevice->GetTelnetParams(ReconnectParams);
   ReconnectParams.TimeOut = 50000;
@@ -98,38 +150,44 @@ std::string TSADeviceSetup::Run() {
     connected = session.Connect(first) || session.Connect(first);
   }
   if (!connected) return "DeviceNotResponse";
-  if (Services().exitFlag) return {};
+  if (Stopped()) return {};
   // The node pass reads a reply constant of the identified model and firmware.
   if (XMLDevice) LoadReplyConstants(*XMLDevice);
 
+  const auto unanswered = [this](const std::string& line) {
+    return Lost("no answer to " + std::to_string(kUnansweredInARow) +
+                " commands in a row, the last " + line);
+  };
   for (int node = 1; node <= 8; ++node) {
     if (Stopped()) return {};
     const std::string n = std::to_string(node);
-    SendOrReconnect(NdIndex + " " + n);
+    if (!SendOrReconnect(NdIndex + " " + n)) return unanswered(NdIndex + " " + n);
     state.VpiVciAnswer = true;
-    if (Services().exitFlag) return {};
+    if (Stopped()) return {};
     std::string display;
-    SendOrReconnect(NdDisp + " " + n, &display);
-    if (Services().exitFlag) return {};
+    if (!SendOrReconnect(NdDisp + " " + n, &display)) return unanswered(NdDisp + " " + n);
+    if (Stopped()) return {};
     const std::string& mark = ReplyConstant("CVPI_VCI");
     if (!mark.empty() && display.find(mark) != std::string::npos) continue;
-    SendOrReconnect(NdClear);
-    if (Services().exitFlag) return {};
-    SendOrReconnect(NdIspName + " " + n);
-    if (Services().exitFlag) return {};
-    SendOrReconnect(NdVpi + " " + std::to_string(DummyVpi));
-    SendOrReconnect(NdVci + " " + std::to_string(DummyVci));
-    SendOrReconnect(NdDisable);
-    SendOrReconnect(NdSave);
-    if (Services().exitFlag) return {};
+    const std::string lines[] = {NdClear,
+                                 NdIspName + " " + n,
+                                 NdVpi + " " + std::to_string(DummyVpi),
+                                 NdVci + " " + std::to_string(DummyVci),
+                                 NdDisable,
+                                 NdSave};
+    for (const std::string& line : lines) {
+      if (!SendOrReconnect(line)) return unanswered(line);
+      if (Stopped()) return {};
+    }
     ++DummyVpi;
     ++DummyVci;
   }
 
   if (!state.PppoePassThrough) {
     for (const char* key : {"INDEX", "NO", "SAVE"}) {
-      SendOrReconnect(Command("POE_PASS_SEL", key));
-      if (Services().exitFlag) return {};
+      const std::string line = Command("POE_PASS_SEL", key);
+      if (!SendOrReconnect(line)) return unanswered(line);
+      if (Stopped()) return {};
     }
   }
 
@@ -140,16 +198,35 @@ std::string TSADeviceSetup::Run() {
     session.Disconnect(ExitCommand);
     throw;
   }
+  // A line lost on its resend ends the run: what follows (the node save among it) must not
+  // store a channel that lacks it.
+  const auto recover = [this](const std::string& line,
+                              bool portMapping) -> std::optional<std::string> {
+    switch (RecoverLine(line, portMapping)) {
+      case Recovery::Sent:
+        return std::nullopt;
+      case Recovery::Stopped:
+        return std::string();
+      case Recovery::Lost:
+        break;
+    }
+    return Lost("the line " + line + " was not taken on its resend");
+  };
   for (const std::string& line : script) {
     if (Stopped()) return {};
     std::string reply;
-    if (!session.SendCommand(line, reply) && !RecoverLine(line, false)) return {};
+    if (session.SendCommand(line, reply)) {
+      NoteRefusal(line, reply);
+      continue;
+    }
+    if (auto end = recover(line, false)) return *end;
   }
 
   const auto& channels = XMLProvider->ChannelList;
   if (!channels.empty() && channels.front()->MTU != 0) {
+    const std::string line = "ip mtu " + std::to_string(channels.front()->MTU);
     std::string reply;
-    session.SendCommand("ip mtu " + std::to_string(channels.front()->MTU), reply);
+    if (session.SendCommand(line, reply)) NoteRefusal(line, reply);
   }
 
   PortMappingInput mapping;
@@ -168,15 +245,19 @@ std::string TSADeviceSetup::Run() {
   for (const std::string& line : lines) {
     if (Stopped()) return {};
     std::string reply;
-    if (session.SendCommandR(line, reply, 7000) || session.SendCommandR("", reply, 3000)) continue;
-    if (!RecoverLine(line, true)) return {};
+    if (session.SendCommandR(line, reply, 7000)) {
+      NoteRefusal(line, reply);
+      continue;
+    }
+    if (session.SendCommandR("", reply, 3000)) continue;
+    if (auto end = recover(line, true)) return *end;
   }
 
   for (const auto& c : channels) {
     if (Upper(c->MODE) == "BRIDGE" && Upper(c->LAN_DHCP) == "FALSE") {
       std::string reply;
       for (const char* line : {"lan index 1", "lan dhcp mode none", "lan save"})
-        session.SendCommandR(line, reply, 10000);
+        if (session.SendCommandR(line, reply, 10000)) NoteRefusal(line, reply);
       break;
     }
   }

@@ -2,8 +2,11 @@
 // Writes the Internet set-up into an ADSL modem or router over the blocking console session:
 // the console's old channel nodes disabled, PPPoE pass-through off unless the tariff wants it,
 // the set-up script of the chosen channels, the MTU, the port mapping of the model's command
-// table and, for a bridged tariff, the LAN DHCP server off. Failed lines get a reconnect and one
-// resend; cancel or exit stops the run without an outcome.
+// table and, for a bridged tariff, the LAN DHCP server off. A failed line gets a reconnect and
+// one resend; a set-up line lost on its resend, or three commands in a row without an answer,
+// end the run with "DeviceNotResponse" before anything more is sent or saved. Lines the device
+// answers as refused are logged and kept for the result page. Cancel, exit or the wizard ending
+// stop the run without an outcome.
 
 #include <string>
 #include <vector>
@@ -27,13 +30,23 @@ class TSADeviceSetup : public TStepAlgoritm {
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
+  enum class Recovery { Sent, Lost, Stopped };
+
   // The outcome, or an empty text when the run stopped on cancel or exit.
   std::string Run();
   void Reconnect();
   bool Stopped() const;
-  // Sends a line of the node and pass-through passes: a failed send reconnects.
-  void SendOrReconnect(const std::string& line, std::string* reply = nullptr);
-  // A failed script line: one reconnect and one resend; false when the run must stop.
-  bool RecoverLine(const std::string& line, bool portMapping);
+  // Sends a line of the node and pass-through passes: a failed send reconnects and the pass goes
+  // on; false once the device has left too many commands in a row unanswered.
+  bool SendOrReconnect(const std::string& line, std::string* reply = nullptr);
+  // A failed set-up or port-mapping line: one reconnect and one resend.
+  Recovery RecoverLine(const std::string& line, bool portMapping);
+  // Logs why the run ends, closes the session and gives the failure outcome.
+  std::string Lost(const std::string& reason);
+  // Keeps a line whose answer says the device refused it.
+  void NoteRefusal(const std::string& line, const std::string& reply);
   std::string Command(const std::string& section, const std::string& key) const;
+
+  int unansweredInARow_ = 0;
+  std::string refusal_;
 };

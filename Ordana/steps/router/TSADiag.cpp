@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSysInfo>
+#include <algorithm>
+#include <cctype>
 
 #include <filesystem>
 #include <fstream>
@@ -78,9 +80,15 @@ std::vector<std::string> TSADiag::ParsePowerlineList(const std::string& reply) {
   if (rule == std::string::npos) return found;
   std::size_t lineEnd = reply.find('\n', rule);
   std::string rest = lineEnd == std::string::npos ? std::string() : reply.substr(lineEnd + 1);
+  // Each address goes into a console line: it ends with its line, and only a plain one is kept.
+  const auto plain = [](const std::string& address) {
+    return std::all_of(address.begin(), address.end(), [](unsigned char c) {
+      return std::isalnum(c) || c == ':' || c == '-' || c == '.';
+    });
+  };
   while (rest.find(':') != std::string::npos) {
-    std::size_t blank = rest.find(' ');
-    found.push_back(rest.substr(0, blank));
+    const std::string address = rest.substr(0, rest.find_first_of(" \r\n"));
+    if (plain(address)) found.push_back(address);
     lineEnd = rest.find('\n');
     rest = lineEnd == std::string::npos ? std::string() : rest.substr(lineEnd + 1);
   }

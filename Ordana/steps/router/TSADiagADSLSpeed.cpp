@@ -26,7 +26,8 @@ bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::stri
   const auto at = reply.find(label);
   if (at == std::string::npos) return false;
   const auto start = at + label.size();
-  const auto end = reply.find("\r\n", start);
+  // A value ends with its line, whichever line end the device uses.
+  const auto end = reply.find_first_of("\r\n", start);
   target = Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
   return true;
 }

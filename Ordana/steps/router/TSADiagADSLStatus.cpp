@@ -28,24 +28,28 @@ StepResult TSADiagADSLStatus::Work() {
   IStepWaits& waits = *Services().waits;
   const QDateTime start = waits.Now();
   Poll(15000);
+  if (Stopped()) return Stop();
   while ((state.AdslDiagState == 0 || state.AdslDiagState == 3) &&
-         start.msecsTo(waits.Now()) <= kFirstPhaseMs)
+         start.msecsTo(waits.Now()) <= kFirstPhaseMs) {
     Poll(15000);
+    if (Stopped()) return Stop();
+  }
   if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
 
   const std::string chosen = diag::Lower(state.Modulation);
-  if (chosen != "gdmt") {
-    SetModulation("gdmt");
-    Poll(20000);
-    if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
-  }
-  if (chosen != "t1.413") {
-    SetModulation("t1.413");
-    Poll(10000);
+  const std::pair<const char*, int> others[] = {{"gdmt", 20000}, {"t1.413", 10000}};
+  for (const auto& [modulation, waitMs] : others) {
+    if (chosen == modulation) continue;
+    SetModulation(modulation);
+    if (Stopped()) return Stop();
+    Poll(waitMs);
+    if (Stopped()) return Stop();
     if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
   }
   SetModulation(DetectAdsl2Name());
+  if (Stopped()) return Stop();
   Poll(10000);
+  if (Stopped()) return Stop();
   if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
 
   SetModulation(state.Modulation);
@@ -58,6 +62,17 @@ StepResult TSADiagADSLStatus::Work() {
     default:
       return StepResult::Outcome("ADSLStatusConnectError");
   }
+}
+
+bool TSADiagADSLStatus::Stopped() const {
+  const TSetup& state = *Services().setup;
+  return state.CancelRequested || state.EndRequested || Services().exitFlag;
+}
+
+StepResult TSADiagADSLStatus::Stop() {
+  Services().writeLog("Step " + Name + ": stopped, the line check ends");
+  session_->Disconnect(exitCommand_);
+  return StepResult::None();
 }
 
 void TSADiagADSLStatus::ShowConnecting() {
@@ -76,8 +91,8 @@ void TSADiagADSLStatus::Poll(int waitMs) {
     std::string reply;
     session_->SendCommandR("wan adsl open", reply, 20000);
     for (int i = 0; i < kPollsPerRound; ++i) {
-      if (state.EndRequested) return 0;
-      Services().waits->Wait(waitMs);
+      // Stopped: Work ends the step once this poll returns.
+      if (Stopped() || !Services().waits->Wait(waitMs) || Stopped()) return 0;
       session_->SendCommandR(statusCommand_, reply, 10000);
       if (reply.find(" up") != std::string::npos) {
         ShowConnecting();

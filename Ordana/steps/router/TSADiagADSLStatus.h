@@ -1,7 +1,8 @@
 #pragma once
 // Watches the ADSL line come up over the blocking session: polls the line state for up to two
 // minutes, then tries the other modulations one by one and restores the chosen one when none
-// brings the line up.
+// brings the line up. Cancel, exit or the wizard ending stop it at the next poll: the session is
+// closed and no outcome is named.
 
 #include <string>
 
@@ -24,6 +25,9 @@ class TSADiagADSLStatus : public TStepAlgoritm {
   void SetModulation(const std::string& modulation);
   std::string DetectAdsl2Name();
   void ShowConnecting();
+  bool Stopped() const;
+  // Closes the session of a stopped run.
+  StepResult Stop();
 
   TTelnet3R* session_ = nullptr;
   TTelnetParams params_;

@@ -12,6 +12,8 @@ class TSADiagChannelStatus : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  // Without an answer the channel state is unknown: as when the polls run out.
+  std::string NoAnswerOutcome() const override { return "ACheckInternetConnection"; }
 
  private:
   void Poll();

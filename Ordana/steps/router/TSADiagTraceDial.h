@@ -10,6 +10,8 @@ class TSADiagTraceDial : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  // Without an answer the dial cannot be judged: the Internet check decides.
+  std::string NoAnswerOutcome() const override { return "CheckInternetConnection"; }
 
  private:
   void OnValues();

@@ -51,7 +51,10 @@ StepResult TSADiagTraceDial2::Work() {
   if (XMLProvider)
     for (const auto& channel : XMLProvider->ChannelList)
       if (diag::Lower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
-  return StepResult::Outcome(Finish(Trace()));
+  const std::string outcome = Finish(Trace());
+  // Exit or the wizard ending: the channel is set back, and nothing follows.
+  if (Ending()) return StepResult::None();
+  return StepResult::Outcome(outcome);
 }
 
 std::string TSADiagTraceDial2::NameQuery() {
@@ -126,8 +129,10 @@ std::string TSADiagTraceDial2::Trace() {
   return "InternetConnectionNotSuccess";
 }
 
-bool TSADiagTraceDial2::Cancelled() const {
-  return Services().setup->CancelRequested || Services().exitFlag;
+bool TSADiagTraceDial2::Cancelled() const { return Services().setup->CancelRequested || Ending(); }
+
+bool TSADiagTraceDial2::Ending() const {
+  return Services().setup->EndRequested || Services().exitFlag;
 }
 
 std::string TSADiagTraceDial2::Send(const std::string& command) {
@@ -159,7 +164,7 @@ std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
     session_->Disconnect();
     Services().writeLog("Disconnected");
   }
-  if (outcome != "InternetConnectionSuccess" && diag::InternetByName()()) {
+  if (outcome != "InternetConnectionSuccess" && !Cancelled() && diag::InternetByName()()) {
     diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
     return "InternetConnectionSuccess";
   }

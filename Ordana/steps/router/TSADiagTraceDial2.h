@@ -1,7 +1,8 @@
 #pragma once
 // The redial trace: when the Internet does not answer from the PC, switches the PPP channel to
 // on-demand, then drops and dials it in rounds with the device's system log on, classifying the
-// answer to a name query; always leaves the channel nailed-up with the log off.
+// answer to a name query; always leaves the channel nailed-up with the log off. Cancel ends the
+// rounds with "InternetConnectionNotSuccess"; exit or the wizard ending end them with no outcome.
 
 #include <string>
 
@@ -23,7 +24,9 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   std::string Send(const std::string& command);
   void Dial(const std::string& command);
   std::string Finish(const std::string& outcome);
+  // Cancel, exit or the wizard ending.
   bool Cancelled() const;
+  bool Ending() const;
   std::string NameQuery();
 
   TOvTel* session_ = nullptr;

@@ -34,7 +34,8 @@ bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string
   const auto at = reply.find(label);
   if (at == std::string::npos) return false;
   const auto start = at + label.size();
-  const auto end = reply.find("\r\n", start);
+  // A value ends with its line, whichever line end the device uses.
+  const auto end = reply.find_first_of("\r\n", start);
   const std::string taken =
       end == std::string::npos ? std::string() : reply.substr(start, end - start);
   value = TrimBlanks(taken);

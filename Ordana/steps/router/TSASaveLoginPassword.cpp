@@ -31,8 +31,12 @@ StepResult TSASaveLoginPassword::Work() {
   OvTel->Disconnect();
   if (written) return StepResult::Outcome("DiagADSLStatus");
   // The diagnosis would run against a device that never got the login.
-  Services().writeLog(connected == 0
-                          ? "The channel login was not taken by the device"
-                          : "The channel login was not written: no connection to the device");
-  return StepResult::Outcome("DeviceNotResponse");
+  return StepResult::Outcome(AddedOutcome(
+      "DeviceNotResponse", "DiagADSLStatus",
+      connected == 0 ? "the channel login was not taken by the device"
+                     : "the channel login was not written: no connection to the device"));
+}
+
+std::string TSASaveLoginPassword::FailureOutcome() const {
+  return AddedOutcome("DeviceNotResponse", "DiagADSLStatus", "the channel login was not written");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writes the PPP channel's login and password to the device over the session over Kestrum and
-// keeps the channel file; names "DiagADSLStatus" only when the device took every line.
+// keeps the channel file. A login the device did not take leads to "DeviceNotResponse" where the
+// scenario has it; elsewhere the diagnosis follows with "DiagADSLStatus" as after a good write.
 
 #include <string>
 
@@ -12,7 +13,7 @@ class TSASaveLoginPassword : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  std::string FailureOutcome() const override;
 
  private:
   std::string exitCommand_;

@@ -17,23 +17,27 @@ StepResult TSASetWLANOFF::Work() {
   const std::vector<std::string> lines = ComList->AddCommands("WLAN", "OFF");
   if (lines.empty()) {
     Services().writeLog("No command WLAN/OFF for " + state.Model + ": nothing to send");
-    return StepResult::Outcome(OutcomeIfLed("DeviceNotSupported", FailureOutcome()));
+    return StepResult::Outcome(AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
   TTelnet2& session = *Telnet2;
   session.OnFinish = [this] { HandleEvent([this] { Finish("Next"); }); };
   session.OnError = [this](int code) {
-    HandleEvent([this, code] {
-      Services().writeLog("Wi-Fi off: console error " + std::to_string(code));
-      Finish("DeviceNotResponse");
-    });
+    HandleEvent([this, code] { Failed("console error " + std::to_string(code)); });
   };
-  session.OnTimeout = [this] { HandleEvent([this] { Finish("DeviceNotResponse"); }); };
-  session.OnLoginFailed = [this] { HandleEvent([this] { Finish("DeviceNotResponse"); }); };
-  if (!session.SendCommands(lines)) {
-    Finish("DeviceNotResponse");
-    return StepResult::Later();
-  }
+  session.OnTimeout = [this] { HandleEvent([this] { Failed("no answer in time"); }); };
+  session.OnLoginFailed = [this] {
+    HandleEvent([this] { Failed("the device refused the login"); });
+  };
+  if (!session.SendCommands(lines)) Failed("the lines could not be sent");
   return StepResult::Later();
+}
+
+std::string TSASetWLANOFF::FailureOutcome() const {
+  return AddedOutcome("DeviceNotResponse", "Next", "Wi-Fi off failed");
+}
+
+void TSASetWLANOFF::Failed(const std::string& reason) {
+  Finish(AddedOutcome("DeviceNotResponse", "Next", "Wi-Fi off: " + reason));
 }
 
 // The session outlives the step: its events must not reach the step after the outcome.

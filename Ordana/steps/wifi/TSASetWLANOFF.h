@@ -11,8 +11,10 @@ class TSASetWLANOFF : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  std::string FailureOutcome() const override;
 
  private:
   void Finish(const std::string& outcome);
+  // A failed session leads to "DeviceNotResponse" where the scenario has it, else to "Next".
+  void Failed(const std::string& reason);
 };

@@ -6,6 +6,7 @@
 
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,13 +96,21 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
       },
       E2eWizard::kRunTimeout));
+  // The diagnostics' own lines come after the Internet check that ended the set-up: the set-up's
+  // own login lines must not stand in for the ones the diagnostics write again.
+  const std::vector<std::string> all = device.Lines();
+  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
+    return line.rfind("ip dns query ", 0) == 0;
+  });
+  ASSERT_NE(check, all.end()) << E2eListing(all);
+  const std::vector<std::string> diagnostics(check + 1, all.end());
   const std::vector<std::string> expected = {
       // the login written again, the line down on the chosen modulation, then G.dmt, then T1.413
       "wan node ppp password wrong-pass", "wan node save", "wan adsl open", "wan adsl status",
       "wan adsl opencmd gdmt", "wan adsl status", "wan adsl opencmd t1.413", "wan adsl status",
       // the rates, then the dial that the provider refuses
       "wan adsl linedata far", "poe dial 1"};
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), expected), "") << E2eListing(device.Lines());
+  EXPECT_EQ(E2eMissingInOrder(diagnostics, expected), "") << E2eListing(all);
 }
 
 }  // namespace

@@ -75,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         PowerlineCase{"TrailingTextWithoutColon",
                       "=========\r\n00:11:22:33:44:55 AV\r\nras> ",
                       {"00:11:22:33:44:55"}},
-        PowerlineCase{"RuleOnLastLine", "hdr\r\n=========", {}}),
+        PowerlineCase{"RuleOnLastLine", "hdr\r\n=========", {}},
+        // Each address goes into a console line: it ends with its line and must be plain.
+        PowerlineCase{"AddressEndsAtItsLineEnd",
+                      "=========\r\n00:11:22:33:44:55\r\nsys reboot now\r\n",
+                      {"00:11:22:33:44:55"}},
+        PowerlineCase{"AddressEndsAtABareLineFeed",
+                      "=========\n00:11:22:33:44:55\nras> ",
+                      {"00:11:22:33:44:55"}},
+        PowerlineCase{"ControlCharactersAreNoAddress",
+                      "=========\r\n00:11:22\x1b[2J:33 AV\r\n00:11:22:33:44:66 AV\r\n",
+                      {"00:11:22:33:44:66"}}),
     [](const auto& info) { return info.param.name; });
 
 // One case of the folder the user picks: what the page says and where the check leads.

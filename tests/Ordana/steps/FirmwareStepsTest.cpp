@@ -144,6 +144,10 @@ TEST(LabelValues, AreReadToTheEndOfTheirLine) {
   value = "kept";
   EXPECT_FALSE(TSAGetParams::ExtractLabelValue(reply, "OvNOS version :", value));
   EXPECT_EQ(value, "kept");
+  // A line ended by a bare line feed keeps the lines after it out of the value.
+  EXPECT_TRUE(
+      TSAGetParams::ExtractLabelValue("F/W version : V3\nsys reboot\r\n", "F/W version :", value));
+  EXPECT_EQ(value, "V3");
 }
 
 TEST(LabelValues, TheFirmwareComesFromTheFirstLabelWithAValueAndNothingIsBlanked) {

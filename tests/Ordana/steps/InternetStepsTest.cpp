@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "Ordana/device/TTelnet2.h"
 #include "Ordana/device/TTelnet3.h"
 #include "Ordana/device/TXMLChannel.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/router/TSACheckInternetConnection.h"
@@ -187,6 +189,97 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_TRUE(rig.Lines().empty());
 }
+
+bool Logged(const std::vector<std::string>& log, const std::string& part) {
+  return std::any_of(log.begin(), log.end(),
+                     [&part](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// The lines after the first one that starts with head (the whole list when none does).
+std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& head) {
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [&head](const std::string& l) { return l.rfind(head, 0) == 0; });
+  return at == lines.end() ? lines : std::vector<std::string>(at + 1, lines.end());
+}
+
+TEST(DeviceSetup, ARefusedLineIsLoggedWithTheDevicesAnswerAndShownOnTheResultPage) {
+  SetupRig rig(
+      "[command ip mtu *]\nreply = Invalid command\n"
+      "[command wan node ppp password *]\nreply = Invalid command\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"))
+      << "the outcome stays the one the chain goes on with";
+  const std::vector<std::string>& refused = rig.Setup().RefusedSetupLines;
+  ASSERT_EQ(refused.size(), 2u) << ::testing::PrintToString(refused);
+  EXPECT_EQ(refused[1], "ip mtu 1492: Invalid command");
+  EXPECT_EQ(refused[0].find("Pa55-word"), std::string::npos) << "no password on the page";
+  EXPECT_TRUE(Logged(rig.Log(), "ip mtu 1492: Invalid command"));
+  const QString page = FillTemplate(rig.Setup(), "REFUSED_SETUP_LINES", TemplateSources{});
+  EXPECT_TRUE(page.contains("ip mtu 1492: Invalid command")) << page.toStdString();
+
+  SetupRig clean;
+  EXPECT_EQ(clean.Run("algoritm_device_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("ASetInternetSettings"));
+  EXPECT_EQ(FillTemplate(clean.Setup(), "REFUSED_SETUP_LINES", TemplateSources{}), QString());
+}
+
+TEST(DeviceSetup, ALineLostOnItsResendEndsTheSetUpBeforeAnythingIsSaved) {
+  SetupRig rig("[command wan node ppp password *]\naction = drop\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp password Pa55-word"), 2)
+      << "sent once and once more after the reconnect";
+  const std::vector<std::string> after =
+      After(After(lines, "wan node ppp password"), "wan node ppp password");
+  EXPECT_EQ(std::count(after.begin(), after.end(), "wan node save"), 0)
+      << ::testing::PrintToString(after);
+  EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                          [](const std::string& l) { return l.rfind("ip mtu", 0) == 0; }),
+            0);
+  EXPECT_TRUE(Logged(rig.Log(), "was not taken on its resend"));
+}
+
+TEST(DeviceSetup, ADeviceThatStopsAnsweringEndsTheSetUpAfterThreeCommandsInARow) {
+  // Logs in and identifies itself, then hangs up on every command.
+  SetupRig rig(
+      "[vars]\ngone = yes\n[command sys atsh]\nreply = OK\n"
+      "[command *]\nwhen = gone=yes\naction = drop\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  std::vector<std::string> commands = rig.Lines();
+  std::erase_if(commands, [](const std::string& l) {
+    return l.empty() || l == "admin" || l == "6381" || l == "sys atsh" || l == "exit";
+  });
+  EXPECT_EQ(commands,
+            (std::vector<std::string>{"wan node index 1", "wan node disp 1", "wan node clear"}));
+  EXPECT_TRUE(Logged(rig.Log(), "no answer to 3 commands in a row"));
+}
+
+class DeviceSetupStop : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(DeviceSetupStop, EndsTheRunAtTheNextCheckWithoutAnOutcome) {
+  SetupRig rig;
+  // Raised once the third node is on its way, as a click handled while the session waits.
+  QTimer watch;
+  watch.setInterval(1);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (rig.console->Journal().Received().find("wan node index 3\r") == std::string::npos) return;
+    RaiseStop(rig.Setup(), rig.Services(), GetParam());
+    watch.stop();
+  });
+  watch.start();
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt);
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node index 5"), 0)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, DeviceSetupStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
 
 TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   SampleStoresRig rig("R-5300");
@@ -514,6 +607,24 @@ TEST(InternetCheck, AFailedCheckWithoutPppWritesTheReportAndNamesNotSuccess) {
   EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionNotSuccess"));
   EXPECT_TRUE(QFile::exists(rig.ProgramDir() + "stat.xml"));
 }
+
+class InternetCheckStop : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(InternetCheckStop, EndsAtTheNextPollWithNothingFurtherCheckedAndNoOutcome) {
+  CheckRig rig(0);
+  StopAtWait waits(rig.Waits(), rig.Setup(), 2,
+                   [&rig] { RaiseStop(rig.Setup(), rig.Services(), GetParam()); });
+  rig.Services().waits = &waits;
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 1) << "only the poll before the stop";
+  EXPECT_EQ(rig.pcChecks, 0) << "no check from the PC follows";
+  EXPECT_FALSE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, InternetCheckStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
 
 TEST(InternetCheck, TheCheckFromThePcCanStillSucceed) {
   CheckRig rig(0);

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,49 @@ class RecordingWaits : public IStepWaits {
   void SleepNoPump(int) override {}
   QDateTime Now() override;
 };
+
+// Waits that raise a flag as the step asks for its n-th wait (the user clicking cancel or Exit
+// meanwhile), then wait as the inner waits do and end early, as the wizard's do, once the
+// wizard state says cancel or end.
+class StopAtWait : public IStepWaits {
+ public:
+  StopAtWait(IStepWaits& inner, const TSetup& state, int at, std::function<void()> stop)
+      : inner_(inner), state_(state), at_(at), stop_(std::move(stop)) {}
+  bool Wait(int milliseconds) override {
+    if (++count_ == at_) stop_();
+    const bool whole = inner_.Wait(milliseconds);
+    return whole && !state_.CancelRequested && !state_.EndRequested;
+  }
+  void SleepNoPump(int milliseconds) override { inner_.SleepNoPump(milliseconds); }
+  QDateTime Now() override { return inner_.Now(); }
+
+ private:
+  IStepWaits& inner_;
+  const TSetup& state_;
+  int at_;
+  std::function<void()> stop_;
+  int count_ = 0;
+};
+
+// What ends a running step from outside: the user's cancel, the wizard asked to end, or the
+// program's exit flag alone (a window closed another way).
+enum class StopKind { Cancel, End, Exit };
+inline const char* StopName(StopKind kind) {
+  return kind == StopKind::Cancel ? "Cancel" : kind == StopKind::End ? "End" : "Exit";
+}
+inline void RaiseStop(TSetup& state, StepServices& services, StopKind kind) {
+  switch (kind) {
+    case StopKind::Cancel:
+      state.CancelRequested = true;
+      break;
+    case StopKind::End:
+      state.EndRequested = true;
+      break;
+    case StopKind::Exit:
+      services.exitFlag = true;
+      break;
+  }
+}
 
 // A window with the places of the HTML and text pages; work run later goes through the event
 // loop and its errors are kept.

@@ -126,6 +126,35 @@ TEST(AdslStatusSteps, ADeviceThatDoesNotAnswerIsAConnectError) {
   EXPECT_EQ(rig.rig.Setup().AdslDiagState, 3);
 }
 
+// Cancel, exit or the wizard ending while the line is polled: the session is closed at once and
+// nothing more is tried (the line used to be polled without a pause once the wizard was ending).
+class AdslStatusStop : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(AdslStatusStop, ClosesTheSessionAndEndsWithoutAnOutcome) {
+  DiagRig rig(DiagProfile(R"(
+[command wan adsl open]
+reply = OK
+[command wan adsl status]
+reply = line is down
+)"));
+  TSetup& state = rig.rig.Setup();
+  StopAtWait waits(rig.rig.Waits(), state, 3,
+                   [&] { RaiseStop(state, rig.rig.Services(), GetParam()); });
+  rig.rig.Services().waits = &waits;
+  const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt);
+  const std::vector<std::string> commands = rig.CommandsUpToExit();
+  EXPECT_EQ(CountOf(commands, "wan adsl open"), 1);
+  EXPECT_EQ(CountOf(commands, "wan adsl status"), 2) << "the polls before the stop";
+  EXPECT_EQ(StartingWith(commands, "wan adsl opencmd"), std::vector<std::string>{});
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back(), "exit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, AdslStatusStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
+
 // ---- Line rates ----
 
 TEST(AdslSpeedSteps, TheModelsLabelsFillTheRatesAndARoutedTariffGoesOn) {
@@ -414,12 +443,50 @@ TEST_F(TraceDial2, AProviderAddressThatIsNoHostNameNeverReachesTheConsole) {
   EXPECT_EQ(CountOf(rig.Commands(), "ip dns query search.routelynx.example"), 1);
 }
 
+// A stop during the rounds still sets the channel back to nailed-up with the log off; cancel
+// names the failure, exit or the wizard ending name nothing, and the PC is not checked.
+class TraceDial2Stop : public KestrumSteps, public ::testing::WithParamInterface<StopKind> {};
+
+TEST_P(TraceDial2Stop, SetsTheChannelBackAndChecksNothingMore) {
+  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = Dial no answer\n"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  int pcChecks = 0;
+  diag::InternetByName() = [&pcChecks] {
+    ++pcChecks;
+    return false;
+  };
+  TSetup& state = rig.rig.Setup();
+  // The waits: before the connect, after it, then 5 s and 3 s in the first round; the stop
+  // comes with the second round's.
+  StopAtWait waits(rig.rig.Waits(), state, 5,
+                   [&] { RaiseStop(state, rig.rig.Services(), GetParam()); });
+  rig.rig.Services().waits = &waits;
+  const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
+  EXPECT_EQ(run.outcome, GetParam() == StopKind::Cancel
+                             ? std::optional<std::string>("InternetConnectionNotSuccess")
+                             : std::nullopt);
+  const std::vector<std::string> commands = rig.CommandsUpToExit();
+  EXPECT_EQ(CountOf(commands, "poe dial \"PVC_1\""), 1);
+  const std::vector<std::string> tail = {"sys syslog off",       "wan node index 1",
+                                         "wan node nailedup on", "wan node ppp idletime 0",
+                                         "wan node save",        "exit"};
+  ASSERT_GE(commands.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(commands.end() - tail.size(), commands.end()), tail);
+  EXPECT_EQ(pcChecks, 1) << "only the check before the trace";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TraceDial2Stop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
+
 TEST(TraceDial2Steps, ValueAfterLabelTrimsAndKeepsAMissingValue) {
   std::string target = "0 ";
   EXPECT_TRUE(TSADiagADSLSpeed::ValueAfterLabel("a\r\nRate:  12 \r\nb", "Rate:", target));
   EXPECT_EQ(target, "12");
   EXPECT_FALSE(TSADiagADSLSpeed::ValueAfterLabel("nothing", "Rate:", target));
   EXPECT_EQ(target, "12");
+  EXPECT_TRUE(TSADiagADSLSpeed::ValueAfterLabel("Rate: 24000\nnext: 1\r\n", "Rate:", target));
+  EXPECT_EQ(target, "24000") << "a bare line feed ends the value";
 }
 
 }  // namespace

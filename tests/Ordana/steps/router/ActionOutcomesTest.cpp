@@ -1,0 +1,151 @@
+// Every step action names only the outcomes of its own list, or an outcome this system adds where
+// the scenario gives the step that transition: a name the scenario lacks ends the chain on a page
+// without buttons. Each action runs with exactly its own list as its transitions, against a
+// device that is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/StepTypeTable.h"
+#include "Ordana/steps/router/TSACheckInternetConnection.h"
+#include "tests/Ordana/steps/router/DiagRig.h"
+
+namespace {
+
+struct ActionRow {
+  std::vector<std::string> outcomes;  // the action's own list
+  const char* notRunHere = nullptr;   // why the action is not run against the rig's device
+};
+
+// The outcome lists of the actions, by class.
+const std::map<std::string, ActionRow>& Actions() {
+  static const std::map<std::string, ActionRow> rows = {
+      {"TStepAlgoritmExit", {{}}},
+      {"TNEW_A_ADS_COM",
+       {{"Present", "2_SAME_IP", "NoAdapters", "CableNotConnected", "NotPresent", "NotSupported"}}},
+      {"TNEW_A_CheckDevCount",
+       {{"DeviceNotResponse", "Many", "One", "OneNotSupportedFW", "OneNotSupportedNewFW",
+         "GetPassword"},
+        "it reads the list of the device search, which the search tests fill"}},
+      {"TSALoadChannels",
+       {{"WIFI_MANUAL", "ManualWAN", "ManualChannelList", "Manual regim", "Provider",
+         "AlgorithmIsNeedPVC", "StaticRoute", "WIFI_AUTO", "NotChannels"}}},
+      {"TSAIsNeedLoginPass", {{"LoginPassword", "AlgirithmIsNeedIP"}}},
+      {"TSAIsNeedIP", {{"IP addresses", "AlgoritmCheckUpdateMP"}}},
+      {"TSACheckLoginPass", {{"AlgirithmIsNeedIP"}}},
+      {"TSASaveIP", {{"AlgirithmIsNeedIP"}}},
+      {"TSACheckDeviceSetup", {{}}},
+      {"TSADeviceSetup", {{"DeviceNotResponse", "ASetInternetSettings"}}},
+      {"TStepAlgoritmDeviceSearch", {{}}},
+      {"TSASetInternetSettings", {{"ACheckInternetConnection"}}},
+      {"TSACheckInternetConnection",
+       {{"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"}}},
+      {"TSACheckUpdateMP",
+       {{"DeviceNotSupported", "FirmwareUpdateAttention", "AlgorithmGetParams"}}},
+      {"TSAUpdateMP",
+       {{"AlgorithmGetParams", "FtpUpdateError"},
+        "it uploads over FTP to the device's own port, which the firmware tests serve"}},
+      {"TSAGetParams", {{"AlgorithmDeviceSetup", "GetParamsError"}}},
+      {"TSAManualIsNeedNAT", {{"ManualNAT", "AlgoritmIsNeedConnection"}}},
+      {"TSAManualIsNeedConnection", {{"ManualConnection", "ManualIPaddresses"}}},
+      {"TSADelChannel", {{"ManualChannelList"}}},
+      {"TSAAddChannel", {{"ManualRegim"}}},
+      {"TSAManualCeckLoginPass", {{"AlgoritmManualIsNeedNAT"}}},
+      {"TSAManualIsNeedLoginPass", {{"ManualLoginPassword", "AlgoritmManualIsNeedNAT"}}},
+      {"TSACheckVPIVCI", {{"ManualRegim", "AlgoritmManualIsNeedLoginPass"}}},
+      {"TSAManualIsNeedIP", {{"ManualIPaddresses", "Skip"}}},
+      {"TSADiagTraceDial",
+       {{"CALL_OUT_IS_NOT_ALLOWED", "CheckInternetConnection", "DiagChennalStatus",
+         "IncorrectLoginPassword", "InternetConnectionSuccess"}}},
+      {"TSADiagADSLStatus",
+       {{"ADSLStatusUP", "ADSLStatusDown", "ADSLStatusInitializing", "ADSLStatusConnectError"}}},
+      {"TSADiagChannelStatus",
+       {{"ACheckInternetConnection", "DiagTraceDial", "InternetConnectionSuccess"}}},
+      {"TSADiagADSLSpeed",
+       {{"dsl_modem_not_up", "PPPoE_pass_through", "Skip", "NextStep",
+         "InternetConnectionBridge"}}},
+      {"TSASaveLoginPassword", {{"DiagADSLStatus"}}},
+      {"TSAIsNeedPVC", {{"iptv_voip", "iptv", "voip", "no"}}},
+      {"TSACheckWANIP", {{"AlgoritmDiagTraceDial", "InternetConnectionSuccess"}}},
+      {"TSACheckPVC", {{"CheckPVC2", "Next"}}},
+      {"TSADiagTraceDial2",
+       {{"InternetConnectionSuccess", "InternetConnectionNotSuccess", "IncorrectLoginPassword",
+         "CALL_OUT_IS_NOT_ALLOWED"}}},
+      {"TSASetNailedUp", {{"ACheckInternetConnection", "DeviceNotResponse", "PPPOE"}}},
+      {"TSACheckPath", {{"AlgoritmDiag", "StepPath"}}},
+      {"TSADiag",
+       {{"End"}, "its batch report pings from the PC, so it runs in the network rig's namespaces"}},
+      {"TSASetDevicePass", {{"Next", "DeviceLoginPassError"}}},
+      {"TSAIsNeedDevicePass", {{"Next", "Skip"}}},
+      {"TSASetWLANOFF", {{"Next"}}},
+      {"TSAIsWLANPresent", {{"Present", "Absent"}}},
+      // Its description leaves the outcome names open; these are the ones the scenario gives it.
+      {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
+      {"TSACheckParamsWLAN",
+       {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+  };
+  return rows;
+}
+
+// Every action class the factory can build has a row.
+TEST(ActionOutcomeLists, EveryBuiltActionHasItsListHere) {
+  StepServices services;
+  StepFactory factory(services);
+  factory.RegisterLinkedFamilies();
+  const auto& table = StepTypeTable();
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    if (table[code].kind != StepKind::Action) continue;
+    if (!factory.IsRegistered(static_cast<uint16_t>(code))) continue;
+    EXPECT_EQ(Actions().count(std::string(table[code].className)), 1u)
+        << table[code].className << " has no outcome list here";
+  }
+}
+
+class ActionOutcomes : public KestrumSteps {};
+
+TEST_F(ActionOutcomes, AgainstADeviceThatIsGoneEachNamesOnlyItsOwn) {
+  const auto savedCheck = TSACheckInternetConnection::CheckFromPc;
+  TSACheckInternetConnection::CheckFromPc = [](TSACheckInternetConnection&) { return false; };
+  for (const auto& [className, row] : Actions()) {
+    if (row.notRunHere) continue;
+    const auto code = StepFactory::CodeOfClass(className);
+    ASSERT_TRUE(code.has_value()) << className;
+    SCOPED_TRACE(className);
+    DiagRig rig(DiagProfile(""), 300);
+    rig.SetChannels({{"PPPoE", "Routing"}});
+    rig.device->Stop();
+    const StepRun run = rig.Run(StepTypeTable()[*code].typeName, row.outcomes);
+    if (!run.outcome) continue;
+    EXPECT_NE(std::find(row.outcomes.begin(), row.outcomes.end(), *run.outcome), row.outcomes.end())
+        << className << " named " << *run.outcome;
+  }
+  TSACheckInternetConnection::CheckFromPc = savedCheck;
+}
+
+class AddedOutcome : public KestrumSteps {};
+
+// The outcome this system adds is named where the scenario has it; elsewhere the step's own
+// outcome follows, with the reason logged.
+TEST_F(AddedOutcome, IsNamedOnlyWhereTheScenarioHasIt) {
+  DiagRig rig(DiagProfile(""));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  rig.device->Stop();
+  EXPECT_EQ(
+      rig.Run("algoritm_save_login_password", {"DiagADSLStatus", "DeviceNotResponse"}).outcome,
+      std::optional<std::string>("DeviceNotResponse"));
+
+  DiagRig own(DiagProfile(""));
+  own.SetChannels({{"PPPoE", "Routing"}});
+  own.device->Stop();
+  EXPECT_EQ(own.Run("algoritm_save_login_password", {"DiagADSLStatus"}).outcome,
+            std::optional<std::string>("DiagADSLStatus"));
+  const auto& log = own.rig.Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("no connection to the device") != std::string::npos &&
+           line.find("DiagADSLStatus follows") != std::string::npos;
+  }));
+}
+
+}  // namespace
