@@ -8,6 +8,8 @@
 #include "Ordana/engine/WriteLog.h"
 
 #include "Platform/net/Ipv4Address.h"
+#include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,14 @@ std::string FirstNumber(const std::string& ip) { return ip.substr(0, ip.find('.'
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The MAC the PC's neighbour table learnt for an address it reached on its own link; empty when
+// it holds none.
+std::string NeighbourMac(const std::string& ip) {
+  const auto address = platform::net::Ipv4Address::Parse(ip);
+  if (!address) return {};
+  return platform::netcfg::NetlinkRoute().NeighbourMac(*address).ValueOr({});
 }
 
 PcAdapterData CurrentAdapter(PelixIface& iface) {
@@ -96,7 +106,8 @@ std::string MarkFile(const std::string& programDir) {
 }  // namespace
 
 void TADS4::WriteExitMark(const std::string& programDir, bool clean) {
-  platform::win::IniFile(MarkFile(programDir)).WriteBool("Exit", "IsOK", clean);
+  platform::win::IniFile(MarkFile(programDir), platform::win::kPrivateFileMode)
+      .WriteBool("Exit", "IsOK", clean);
 }
 
 bool TADS4::ReadExitMark(const std::string& programDir) {
@@ -351,14 +362,20 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
   }
   devices_.Clear();
   for (int i = 0; i < nodes_.Count(); ++i) {
-    const TNetNode& node = *nodes_.GetNode(i);
+    TNetNode& node = *nodes_.GetNode(i);
     if (!node.TelnetOpen || node.State == 0) continue;
+    // The fixed addresses were probed without a search: the device's MAC is the one the PC
+    // learnt while talking to it, and its adapter the one whose network holds the address.
+    if (node.MAC.empty()) node.MAC = NeighbourMac(node.IP);
+    const PcAdapterData adapter = node.InterfaceId.empty() ? FindAdapterForAddress(node.IP)
+                                                           : FindAdapterById(node.InterfaceId);
     auto device = std::make_unique<TDev>();
     device->IP = node.IP;
     device->MAC = node.MAC;
     device->Password = state_.FactoryPassword;
     device->Model = node.Model;
     device->Firmware = device->SearchFirmware = node.Firmware;
+    device->AdapterMac = adapter.Mac;
     device->AdapterGate = "192.168.1.1";
     device->AdapterMask = "255.255.255.0";
     device->AdapterId = node.InterfaceId;
@@ -366,7 +383,7 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     if (!node.Model.empty()) database_.GetDevice(node.Model, device->Device);
     devices_.Add(device.get());
     WriteLog(QString::fromStdString("SecondDeviceSearch  ip:" + node.IP + " mac:" + node.MAC +
-                                    " adp_mac:"));
+                                    " adp_mac:" + adapter.Mac));
     ownedDevices_.push_back(std::move(device));
   }
   if (devices_.Count() > 0) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/AddedTexts.h"
+
 class IMainView;
 class QObject;
 class IMessageBox;
@@ -65,6 +67,11 @@ struct StepServices {
   // A language text by its key.
   std::function<QString(const QString& key)> languageText = [](const QString&) {
     return QString();
+  };
+  // A text of the wizard's own beyond the scenario's keys (AddedTexts.h): the scenario's text
+  // when it has one, else the built-in one; never the missing-text message.
+  std::function<QString(const AddedText& text)> addedText = [](const AddedText& text) {
+    return BuiltInText(text, std::string());
   };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };

@@ -299,6 +299,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   Lang->CaptionSetter = TStepPage::SetCaption;
   services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
   services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+  services.addedText = [](const AddedText& text) { return Lang->GetAddedText(text); };
 
   // A skin picture that cannot be read ends the start with a message naming it.
   try {

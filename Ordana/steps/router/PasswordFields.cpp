@@ -50,8 +50,7 @@ void InstallNavigationKeys(TStepPage& page, QLineEdit* edit) {
 
 QCheckBox* CreateShowPasswordBox(TStepPage& page, QWidget* parent, int top, int left) {
   QCheckBox* box = nullptr;
-  page.CreateCheckBox(parent, box, "cbSHOW_PASSWORD", top, left);
-  if (box->text().isEmpty()) box->setText(QStringLiteral("Показать пароль"));
+  page.CreateCheckBox(parent, box, addedtexts::kShowPassword, top, left);
   box->setChecked(false);
   return box;
 }

@@ -66,8 +66,8 @@ void TStepPath::Execute() {
   };
   // The archive carries the device's configuration (with its Internet and Wi-Fi credentials):
   // the user decides where it goes knowing that.
-  ArchiveNote = note("laDIAGNOTE", 150, 60);
-  ArchiveNote->setText(Services().languageText("laDIAGNOTE"));
+  ArchiveNote = note(addedtexts::kDiagArchiveNote.key, 150, 60);
+  ArchiveNote->setText(Services().addedText(addedtexts::kDiagArchiveNote));
   ArchiveNote->show();
   ProblemNote = note("laDIAGPROBLEM", 215, 40);
   SetTextColour(ProblemNote, kRed);
@@ -91,7 +91,7 @@ void TStepPath::ShowProblem() {
     ProblemNote->clear();
     ProblemNote->hide();
   } else {
-    ProblemNote->setText(Services().languageText(DiagFolderProblemKey(problem)));
+    ProblemNote->setText(Services().addedText(*DiagFolderProblemText(problem)));
     ProblemNote->show();
   }
 }
