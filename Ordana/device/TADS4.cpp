@@ -99,6 +99,24 @@ TADS4::~TADS4() = default;
 
 bool TADS4::Cancelled() const { return state_.CancelRequested; }
 
+void TADS4::Phase(int percent) const {
+  if (OnPhase) OnPhase(percent);
+}
+
+namespace {
+// Marks the binding busy for the length of one call.
+class BusyScope {
+ public:
+  explicit BusyScope(int& count) : count_(count) { ++count_; }
+  ~BusyScope() { --count_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  int& count_;
+};
+}  // namespace
+
 namespace {
 std::string MarkFile(const std::string& programDir) {
   return programDir + (programDir.empty() || programDir.back() != '/' ? "/" : "") + "rbacktmp.ini";
@@ -118,6 +136,7 @@ bool TADS4::ReadExitMark(const std::string& programDir) {
 }
 
 bool TADS4::Rollback() {
+  const BusyScope busy(busy_);
   PelixDse dse;
   dse.SetOnProgress(PumpEvents);
   const PelixResult<bool> done = dse.ADS_RollbackRes(false);
@@ -196,6 +215,8 @@ void TADS4::ProbeNodes(TOvTel& session) {
 }
 
 uint8_t TADS4::DeviceSearch2(TOvTel& session) {
+  const BusyScope busy(busy_);
+  Phase(5);
   nodes_.Clear();
   WriteExitMark(state_.ProgramDir, false);
   uint8_t result = 1;
@@ -220,6 +241,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     Must(dse.ADS_AutoMode(true));
     Must(dse.ADS_AllAdaptersOn(false));
     const uint32_t first = Must(dse.ADS_Execute2());
+    Phase(35);
     if (Cancelled()) return result;
     if (first == 0) {
       result = 0;
@@ -228,6 +250,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       Must(dse.ADS_AllAdaptersOn(true));
       if (!CancellableSleep(50) || Cancelled()) return result;
       const uint32_t second = Must(dse.ADS_Execute2());
+      Phase(55);
       if (Cancelled()) return result;
       CancellableSleep(50);
       switch (second) {
@@ -275,12 +298,15 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     }
 
     nodes_.SortByRank();
+    Phase(60);
     if (Cancelled()) return result;
     ProbeNodes(session);
     nodes_.SortByRank();
+    Phase(75);
     if (Cancelled()) return result;
     CancellableSleep(300);
     ProbeNodes(session);
+    Phase(85);
     if (Cancelled()) return result;
     nodes_.SortByRank();
     CancellableSleep(300);
@@ -313,6 +339,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
                                       " adp_mac:" + adapter.Mac));
       ownedDevices_.push_back(std::move(device));
     }
+    Phase(90);
     if (devices_.Count() > 0) {
       CancellableSleep(500);
       return 0;
@@ -327,6 +354,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
 }
 
 uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
+  const BusyScope busy(busy_);
   const auto has = [this](const std::string& ip) {
     for (int i = 0; i < nodes_.Count(); ++i)
       if (nodes_.GetNode(i)->IP == ip) return true;
@@ -348,10 +376,12 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     if (!Cancelled()) {
       ProbeNodes(session);
       nodes_.SortByRank();
+      Phase(94);
     }
     if (!Cancelled()) {
       CancellableSleep(300);
       ProbeNodes(session);
+      Phase(98);
     }
     if (!Cancelled()) {
       nodes_.SortByRank();

@@ -88,6 +88,8 @@ struct StepServices {
   std::function<void()> actionStarting = [] {};
   // Sets the wizard state's EndRequested.
   std::function<void()> requestEnd = [] {};
+  // Sets the wizard state's CancelRequested: the running action ends at its next wait or check.
+  std::function<void()> requestCancel = [] {};
 
   // Once set, RunStep does nothing; read by waits and the background thread.
   std::atomic<bool> exitFlag{false};

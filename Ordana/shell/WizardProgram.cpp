@@ -273,7 +273,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   hooks.rollbackPcChanges = [] {
     if (ADS4) ADS4->Rollback();
   };
-  hooks.deviceCallRunning = [] { return OvTel && OvTel->Busy(); };
+  hooks.deviceCallRunning = [] { return (OvTel && OvTel->Busy()) || (ADS4 && ADS4->Busy()); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
   hooks.registerComponentServers = [programDir, &services] {

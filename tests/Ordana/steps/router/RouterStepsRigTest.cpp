@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -93,6 +94,11 @@ TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACl
         EXPECT_EQ(device.IP, "192.168.1.1");
         EXPECT_FALSE(device.AdapterMac.empty()) << "reached through pc0";
         EXPECT_EQ(device.AdapterMask, "255.255.255.0");
+        // The bar follows the search's phases, forward only, to its end.
+        const std::vector<int>& bar = steps.View().progressSeen;
+        EXPECT_GE(bar.size(), 6u);
+        EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+        EXPECT_GE(bar.empty() ? 0 : bar.back(), 90);
         EXPECT_FALSE(TADS4::ReadExitMark(dir)) << "the PC may be changed until the rollback";
         EXPECT_TRUE(layer.search->Rollback());
         EXPECT_TRUE(TADS4::ReadExitMark(dir));
