@@ -11,9 +11,11 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WizardVersion.h"
 #include "Platform/inet/HttpClient.h"
+#include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/xml/XmlDocument.h"
 #include "Ordana/device/Reachability.h"
+#include "Ordana/device/TADS4.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/device/TXMLProviderSIP.h"
@@ -126,7 +128,11 @@ void AddEthernetParams(Writer& params, const TSetup& state) {
 
 }  // namespace
 
-StatReport::StatReport(const TSetup& state) : state_(state) {}
+StatReport::StatReport(const TSetup& state) : state_(state) {
+  if (!ADS4) return;
+  const TDevList& found = ADS4->Devices();
+  for (int i = 0; i < found.Count(); ++i) FoundMacs.push_back(found.GetDevice(i)->MAC);
+}
 
 bool StatReport::SendingEnabled() const {
   return platform::win::IniFile(state_.ProgramFile(state_.IniFileName))
@@ -185,7 +191,7 @@ void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase,
   if (!fromDatabase && kind == kEthernetWan) AddEthernetParams(manual, state_);
 
   fileName = state_.ProgramFile("stat.xml");
-  doc.SaveToFile(fileName);
+  doc.SaveToFile(fileName, platform::win::kPrivateFileMode);
 }
 
 void StatReport::PostStatReport(const std::string& fileName, bool deleteAfter) const {

@@ -28,6 +28,8 @@ class StatReport {
     kPortForwarding = 6
   };
 
+  // FoundMacs starts as the MAC addresses of the last search's device list (the program's
+  // search binding), so that every caller reports the same list.
   explicit StatReport(const TSetup& state);
 
   // What the report needs beyond the wizard state.
@@ -40,8 +42,9 @@ class StatReport {
   // resolves and it answers a ping.
   std::function<bool()> HomeSiteReachable;
 
-  // Writes stat.xml (replacing an earlier one) and gives its full path. Throws when the file
-  // cannot be written.
+  // Writes stat.xml (replacing an earlier one; readable by the owner only, as it names the
+  // devices of the user's network) and gives its full path. Throws when the file cannot be
+  // written.
   void BuildStatReport(uint8_t kind, bool success, bool fromDatabase, std::string& fileName) const;
   // Posts the file to /in of the statistics host when sending is on and the site answers. The
   // outcome of the post is ignored; a file that cannot be read throws.

@@ -8,6 +8,8 @@
 #include "Ordana/engine/WriteLog.h"
 
 #include "Platform/net/Ipv4Address.h"
+#include "Platform/netcfg/NetlinkRoute.h"
+#include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,14 @@ std::string FirstNumber(const std::string& ip) { return ip.substr(0, ip.find('.'
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The MAC the PC's neighbour table learnt for an address it reached on its own link; empty when
+// it holds none.
+std::string NeighbourMac(const std::string& ip) {
+  const auto address = platform::net::Ipv4Address::Parse(ip);
+  if (!address) return {};
+  return platform::netcfg::NetlinkRoute().NeighbourMac(*address).ValueOr({});
 }
 
 PcAdapterData CurrentAdapter(PelixIface& iface) {
@@ -89,6 +99,24 @@ TADS4::~TADS4() = default;
 
 bool TADS4::Cancelled() const { return state_.CancelRequested; }
 
+void TADS4::Phase(int percent) const {
+  if (OnPhase) OnPhase(percent);
+}
+
+namespace {
+// Marks the binding busy for the length of one call.
+class BusyScope {
+ public:
+  explicit BusyScope(int& count) : count_(count) { ++count_; }
+  ~BusyScope() { --count_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  int& count_;
+};
+}  // namespace
+
 namespace {
 std::string MarkFile(const std::string& programDir) {
   return programDir + (programDir.empty() || programDir.back() != '/' ? "/" : "") + "rbacktmp.ini";
@@ -96,7 +124,8 @@ std::string MarkFile(const std::string& programDir) {
 }  // namespace
 
 void TADS4::WriteExitMark(const std::string& programDir, bool clean) {
-  platform::win::IniFile(MarkFile(programDir)).WriteBool("Exit", "IsOK", clean);
+  platform::win::IniFile(MarkFile(programDir), platform::win::kPrivateFileMode)
+      .WriteBool("Exit", "IsOK", clean);
 }
 
 bool TADS4::ReadExitMark(const std::string& programDir) {
@@ -107,6 +136,7 @@ bool TADS4::ReadExitMark(const std::string& programDir) {
 }
 
 bool TADS4::Rollback() {
+  const BusyScope busy(busy_);
   PelixDse dse;
   dse.SetOnProgress(PumpEvents);
   const PelixResult<bool> done = dse.ADS_RollbackRes(false);
@@ -185,6 +215,8 @@ void TADS4::ProbeNodes(TOvTel& session) {
 }
 
 uint8_t TADS4::DeviceSearch2(TOvTel& session) {
+  const BusyScope busy(busy_);
+  Phase(5);
   nodes_.Clear();
   WriteExitMark(state_.ProgramDir, false);
   uint8_t result = 1;
@@ -209,6 +241,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     Must(dse.ADS_AutoMode(true));
     Must(dse.ADS_AllAdaptersOn(false));
     const uint32_t first = Must(dse.ADS_Execute2());
+    Phase(35);
     if (Cancelled()) return result;
     if (first == 0) {
       result = 0;
@@ -217,6 +250,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       Must(dse.ADS_AllAdaptersOn(true));
       if (!CancellableSleep(50) || Cancelled()) return result;
       const uint32_t second = Must(dse.ADS_Execute2());
+      Phase(55);
       if (Cancelled()) return result;
       CancellableSleep(50);
       switch (second) {
@@ -264,12 +298,15 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     }
 
     nodes_.SortByRank();
+    Phase(60);
     if (Cancelled()) return result;
     ProbeNodes(session);
     nodes_.SortByRank();
+    Phase(75);
     if (Cancelled()) return result;
     CancellableSleep(300);
     ProbeNodes(session);
+    Phase(85);
     if (Cancelled()) return result;
     nodes_.SortByRank();
     CancellableSleep(300);
@@ -302,6 +339,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
                                       " adp_mac:" + adapter.Mac));
       ownedDevices_.push_back(std::move(device));
     }
+    Phase(90);
     if (devices_.Count() > 0) {
       CancellableSleep(500);
       return 0;
@@ -316,6 +354,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
 }
 
 uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
+  const BusyScope busy(busy_);
   const auto has = [this](const std::string& ip) {
     for (int i = 0; i < nodes_.Count(); ++i)
       if (nodes_.GetNode(i)->IP == ip) return true;
@@ -337,10 +376,12 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     if (!Cancelled()) {
       ProbeNodes(session);
       nodes_.SortByRank();
+      Phase(94);
     }
     if (!Cancelled()) {
       CancellableSleep(300);
       ProbeNodes(session);
+      Phase(98);
     }
     if (!Cancelled()) {
       nodes_.SortByRank();
@@ -351,14 +392,20 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
   }
   devices_.Clear();
   for (int i = 0; i < nodes_.Count(); ++i) {
-    const TNetNode& node = *nodes_.GetNode(i);
+    TNetNode& node = *nodes_.GetNode(i);
     if (!node.TelnetOpen || node.State == 0) continue;
+    // The fixed addresses were probed without a search: the device's MAC is the one the PC
+    // learnt while talking to it, and its adapter the one whose network holds the address.
+    if (node.MAC.empty()) node.MAC = NeighbourMac(node.IP);
+    const PcAdapterData adapter = node.InterfaceId.empty() ? FindAdapterForAddress(node.IP)
+                                                           : FindAdapterById(node.InterfaceId);
     auto device = std::make_unique<TDev>();
     device->IP = node.IP;
     device->MAC = node.MAC;
     device->Password = state_.FactoryPassword;
     device->Model = node.Model;
     device->Firmware = device->SearchFirmware = node.Firmware;
+    device->AdapterMac = adapter.Mac;
     device->AdapterGate = "192.168.1.1";
     device->AdapterMask = "255.255.255.0";
     device->AdapterId = node.InterfaceId;
@@ -366,7 +413,7 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     if (!node.Model.empty()) database_.GetDevice(node.Model, device->Device);
     devices_.Add(device.get());
     WriteLog(QString::fromStdString("SecondDeviceSearch  ip:" + node.IP + " mac:" + node.MAC +
-                                    " adp_mac:"));
+                                    " adp_mac:" + adapter.Mac));
     ownedDevices_.push_back(std::move(device));
   }
   if (devices_.Count() > 0) {

@@ -6,6 +6,7 @@
 #include "Ordana/device/TDev.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ class TADS4 {
   uint8_t ProbeFixedAddresses(TOvTel& session);
   bool Rollback();
   TDevList& Devices() { return devices_; }
+
+  // Told how far a search or probe has come (0 to 100) as it passes each of its phases.
+  std::function<void(int percent)> OnPhase;
+  // True while a search, probe or rollback runs: the PC may be half changed, so the shutdown's
+  // own rollback waits for it.
+  bool Busy() const { return busy_ > 0; }
   TNetNodesList& Nodes() { return nodes_; }
 
   static void WriteExitMark(const std::string& programDir, bool clean);
@@ -74,6 +81,7 @@ class TADS4 {
 
  private:
   bool Cancelled() const;
+  void Phase(int percent) const;
   bool Probe(TOvTel& session, TNetNode& node);
   void ProbeNodes(TOvTel& session);
 
@@ -83,6 +91,7 @@ class TADS4 {
   TNetNodesList nodes_;
   std::vector<std::unique_ptr<TNetNode>> ownedNodes_;
   std::vector<std::unique_ptr<TDev>> ownedDevices_;
+  int busy_ = 0;
 };
 
 // The program's one search binding, made by the main window on its first activation.

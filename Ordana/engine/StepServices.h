@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/AddedTexts.h"
+
 class IMainView;
 class QObject;
 class IMessageBox;
@@ -67,10 +69,10 @@ struct StepServices {
   std::function<QString(const QString& key)> languageText = [](const QString&) {
     return QString();
   };
-  // A text the program adds beyond the scenario's own keys, looked up without the missing-text
-  // message: nullopt when the language file has none, and the caller shows its built-in text.
-  std::function<std::optional<QString>(const QString& key)> findLanguageText = [](const QString&) {
-    return std::optional<QString>();
+  // A text of the wizard's own beyond the scenario's keys (AddedTexts.h): the scenario's text
+  // when it has one, else the built-in one; never the missing-text message.
+  std::function<QString(const AddedText& text)> addedText = [](const AddedText& text) {
+    return BuiltInText(text);
   };
   // Whether the wizard runs in service mode.
   std::function<bool()> serviceMode = [] { return false; };
@@ -87,6 +89,8 @@ struct StepServices {
   std::function<void()> actionStarting = [] {};
   // Sets the wizard state's EndRequested.
   std::function<void()> requestEnd = [] {};
+  // Sets the wizard state's CancelRequested: the running action ends at its next wait or check.
+  std::function<void()> requestCancel = [] {};
 
   // Once set, RunStep does nothing; read by waits and the background thread.
   std::atomic<bool> exitFlag{false};

@@ -1,5 +1,6 @@
 #include "Ordana/engine/TXMLLang.h"
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
@@ -134,6 +135,21 @@ QString TXMLLang::GetText(const std::string& key) {
   QString text;
   GetText(key, text);
   return text;
+}
+
+QString TXMLLang::GetAddedText(const AddedText& text) {
+  QString found;
+  try {
+    const Language* language = CurrentLanguageEntry();
+    if (language && Find(*language, text.key, found) && !found.isEmpty()) {
+      SubstituteDeviceName(found);
+      return found;
+    }
+  } catch (const XmlFileError& error) {
+    WriteLog(QString::fromStdString(std::string("Language text ") + text.key +
+                                    " taken built in: " + error.what()));
+  }
+  return BuiltInText(text, CurrentLanguage);
 }
 
 void TXMLLang::TranslateControl(QObject& control) {

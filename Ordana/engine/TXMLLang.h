@@ -14,6 +14,7 @@
 #include <vector>
 
 class IMessageBox;
+struct AddedText;
 
 // The code of the language in use, compared without regard to case.
 extern std::string CurrentLanguage;
@@ -41,6 +42,11 @@ class TXMLLang : public TXML {
   // The same without a message: false when the key is missing (or no language matches) and
   // Text is left as it was.
   bool FindText(const std::string& key, QString& text);
+
+  // A text of the wizard's own beyond the scenario's keys: the file's text of its key in the
+  // current language when there is one, else the built-in text of that language. Never shows
+  // the missing-text message, and a missing or unreadable scenario file gives the built-in text.
+  QString GetAddedText(const AddedText& text);
 
   // Sets the caption of Control (through CaptionSetter) to the text whose key is
   // its object name; an empty text keeps the caption it has.

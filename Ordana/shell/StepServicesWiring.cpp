@@ -22,4 +22,5 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
     setup.CancelRequested = false;
   };
   services.requestEnd = [&setup] { setup.EndRequested = true; };
+  services.requestCancel = [&setup] { setup.CancelRequested = true; };
 }

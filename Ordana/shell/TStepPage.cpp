@@ -175,6 +175,13 @@ void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const Q
   checkBoxVar->show();
 }
 
+void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const AddedText& caption,
+                               int top, int left) {
+  CreateCheckBox(parent, checkBoxVar, QString(), top, left);
+  checkBoxVar->setObjectName(caption.key);
+  checkBoxVar->setText(Services().addedText(caption));
+}
+
 void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key,
                                   int top, int left) {
   Free(radioVar);

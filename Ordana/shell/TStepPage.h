@@ -11,6 +11,7 @@
 #include "Ordana/engine/TStep.h"
 
 class QCheckBox;
+struct AddedText;
 class QLabel;
 class QListWidget;
 class QLineEdit;
@@ -45,6 +46,9 @@ class TStepPage : public TStep {
   void CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, int left, int width);
   void CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top, int left);
   void CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key, int top,
+                      int left);
+  // The same for a caption of the wizard's own (named after its key, looked up quietly).
+  void CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const AddedText& caption, int top,
                       int left);
   void CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key, int top,
                          int left);

@@ -340,6 +340,7 @@ void TfmMAIN::NavButtonClick(QPushButton* sender) {
       SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
       SetTitleLine(TitleLine::StepName, QString());
       svc_.requestEnd();
+      svc_.requestCancel();
       close();
       return;
     }
@@ -627,6 +628,7 @@ void TfmMAIN::imCloseClick() {
                    "Если прерван процесс поиска устройства или сохранения параметров, выход может "
                    "занять несколько минут"));
   svc_.requestEnd();
+  svc_.requestCancel();
   svc_.exitFlag = true;
   close();
 }
@@ -642,8 +644,12 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // The shutdown rolls back and frees what the running call still uses: it runs once it returns.
+  // Whatever closes the window, a running action ends at its next wait or cancel check.
+  svc_.requestCancel();
+  // The shutdown rolls back and frees what the running call still uses: it runs once it returns,
+  // and nothing runs after it.
   if (hooks_.deviceCallRunning()) {
+    svc_.exitFlag = true;
     event->ignore();
     if (!closeQueued_) {
       closeQueued_ = true;

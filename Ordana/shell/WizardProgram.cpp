@@ -273,7 +273,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   hooks.rollbackPcChanges = [] {
     if (ADS4) ADS4->Rollback();
   };
-  hooks.deviceCallRunning = [] { return OvTel && OvTel->Busy(); };
+  hooks.deviceCallRunning = [] { return (OvTel && OvTel->Busy()) || (ADS4 && ADS4->Busy()); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
   hooks.registerComponentServers = [programDir, &services] {
@@ -299,11 +299,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   Lang->CaptionSetter = TStepPage::SetCaption;
   services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
   services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
-  services.findLanguageText = [](const QString& key) -> std::optional<QString> {
-    QString text;
-    if (Lang->FindText(key.toStdString(), text)) return text;
-    return std::nullopt;
-  };
+  services.addedText = [](const AddedText& text) { return Lang->GetAddedText(text); };
 
   // A skin picture that cannot be read ends the start with a message naming it.
   try {

@@ -1,5 +1,7 @@
 #include "Platform/netcfg/NetlinkRoute.h"
 
+#include "Platform/net/MacAddress.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
@@ -575,6 +577,26 @@ Status NetlinkRoute::AddPermanentNeighbour(int index, const LinkNeighbour& neigh
   const int err = rtnl_neigh_add(socket_, n.get(), NLM_F_CREATE | NLM_F_REPLACE);
   if (err < 0) return NlFailure(err, "cannot add the neighbour entry of " + neighbour.address);
   return Status::Ok();
+}
+
+Result<std::string> NetlinkRoute::NeighbourMac(Ipv4Address address) {
+  if (!socket_) return Check();
+  const std::string wanted = address.ToString();
+  constexpr int kResolved = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT;
+  std::string mac;
+  const auto read = [&](CachePtr& cache) { return ReadNeighbourTable(socket_, cache); };
+  const Status status = EachObject<rtnl_neigh>(read, [&](rtnl_neigh* n) {
+    if (!mac.empty() || rtnl_neigh_get_family(n) != AF_INET ||
+        !(rtnl_neigh_get_state(n) & kResolved) || IpText(rtnl_neigh_get_dst(n)) != wanted)
+      return;
+    nl_addr* link = rtnl_neigh_get_lladdr(n);
+    if (!link || nl_addr_get_len(link) != 6) return;
+    platform::net::MacAddress bytes{};
+    std::memcpy(bytes.data(), nl_addr_get_binary_addr(link), bytes.size());
+    mac = platform::net::FormatMac(bytes);
+  });
+  if (!status) return status;
+  return mac;
 }
 
 Status NetlinkRoute::FlushNeighbours(int index) {

@@ -65,6 +65,11 @@ class NetlinkRoute {
   Result<std::vector<LinkNeighbour>> PermanentNeighbours(int index);
   Status AddPermanentNeighbour(int index, const LinkNeighbour& neighbour);
 
+  // The link-layer address ("00:1A:2B:3C:4D:5E") that the PC's neighbour table holds for the
+  // IPv4 address on any link: an entry the kernel resolved (reachable, stale, delayed or being
+  // probed) or a permanent one. Empty when there is none, or it has no 6-byte address.
+  Result<std::string> NeighbourMac(Ipv4Address address);
+
   // Deletes the link's IPv4 neighbour (ARP) entries, except permanent and no-ARP ones (as
   // `ip neigh flush` does: static entries are the user's own configuration).
   Status FlushNeighbours(int index);

@@ -15,10 +15,14 @@ namespace platform::win {
 // (ours, and locked by no live writer) are removed first.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
+// The mode of every file the program keeps to its user: secrets (passwords, keys, pages showing
+// them) and the records of the user's network and PC (search results, reports, rollback marks).
+inline constexpr mode_t kPrivateFileMode = 0600;
+
 // The writer for files that hold secrets (passwords, keys, pages showing them): atomic, and
 // readable by the owner only.
 inline void WritePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
-  WriteFileAtomically(path, bytes, 0600);
+  WriteFileAtomically(path, bytes, kPrivateFileMode);
 }
 
 // The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.

@@ -7,13 +7,21 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/device/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TXMLStep.h"
 
 #include "Platform/win/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -60,6 +68,56 @@ TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
   }
   CurrentLanguage = "RUSSIAN";
   EXPECT_TRUE(box.shown.isEmpty()) << box.shown.join("\n").toStdString();
+}
+
+// The pages that end the diagnostics say what the checks found, in words, and name no button the
+// page does not have; each outcome of the checks has its own page.
+TEST(SampleProgramFolder, TheDiagnosticsResultPagesNameOnlyTheirOwnButtons) {
+  for (const char* language : {"RUSSIAN", "ENGLISH"}) {
+    TXMLStep scenario(QString::fromStdString(kProgramDir + "/steps.xml"),
+                      [language] { return QString(language); });
+    StepServices services;
+    std::set<int32_t> seen;
+    std::vector<int32_t> queue{scenario.FindStepId("SaveLoginPassword")};
+    std::map<std::string, int32_t> pageOf;  // outcome of a check -> its result page
+    while (!queue.empty()) {
+      const int32_t id = queue.back();
+      queue.pop_back();
+      if (!seen.insert(id).second) continue;
+      TStep step(services, id);
+      scenario.LoadStep(step);
+      // The menu, the exit and the set-up's own success page lie beyond the diagnostics.
+      if (step.Name == "Main_Menu" || step.Name == "Exit" ||
+          step.Name == "InternetConnectionSuccess")
+        continue;
+      if (step.FileName.empty()) {
+        for (const TTransList& t : step.Trans.Items) {
+          queue.push_back(t.TargetId);
+          pageOf[step.Name + "/" + t.NameTrans] = t.TargetId;
+        }
+        continue;
+      }
+      QFile file(QString::fromStdString(kProgramDir + "/" + step.FileName).replace('\\', '/'));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << step.FileName;
+      const QString page = QString::fromUtf8(file.readAll());
+      QStringList buttons;
+      for (const TTransList& t : step.Trans.Items) buttons << t.Caption;
+      const QRegularExpression bold("<b>([^<]*)</b>");
+      for (auto match = bold.globalMatch(page); match.hasNext();) {
+        const QString named = match.next().captured(1);
+        EXPECT_TRUE(named.startsWith("<%") || buttons.contains(named))
+            << language << " " << step.Name << " names \"" << named.toStdString()
+            << "\", a button it does not have";
+      }
+      EXPECT_FALSE(page.contains("Результат:") || page.contains("Outcome:")) << step.Name;
+    }
+    EXPECT_NE(pageOf["DiagTraceDial/IncorrectLoginPassword"],
+              pageOf["DiagADSLStatus/ADSLStatusDown"])
+        << "a refused login is not a line fault";
+    EXPECT_NE(pageOf["DiagTraceDial/CheckInternetConnection"],
+              pageOf["DiagADSLStatus/ADSLStatusDown"])
+        << "a silent provider is not a line fault";
+  }
 }
 
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {

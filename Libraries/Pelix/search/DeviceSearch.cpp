@@ -1,5 +1,6 @@
 #include "Libraries/Pelix/search/DeviceSearch.h"
 
+#include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ void DeviceSearch::ExecuteSearchNAS() {
 
 void DeviceSearch::WriteResultCode(std::uint32_t code) {
   try {
-    platform::win::IniFile(ResultFileIn(host_.HostDirectory()))
+    platform::win::IniFile(ResultFileIn(host_.HostDirectory()), platform::win::kPrivateFileMode)
         .WriteString("ERROR", "ERRCODE", std::to_string(code));
   } catch (const std::exception&) {
     // A result file that cannot be written changes nothing of the search.
@@ -209,7 +210,8 @@ void DeviceSearch::WriteResultCode(std::uint32_t code) {
 
 void DeviceSearch::WriteResultNodes() {
   try {
-    platform::win::IniFile file(ResultFileIn(host_.HostDirectory()));
+    platform::win::IniFile file(ResultFileIn(host_.HostDirectory()),
+                                platform::win::kPrivateFileMode);
     for (std::size_t n = 0; n < context_.nodes.size(); ++n) {
       const auto& node = context_.nodes[n];
       const std::string number = std::to_string(n);

@@ -13,16 +13,16 @@ DiagFolderProblem CheckDiagFolder(const QString& folder) {
   return DiagFolderProblem::None;
 }
 
-QString DiagFolderProblemKey(DiagFolderProblem problem) {
+const AddedText* DiagFolderProblemText(DiagFolderProblem problem) {
   switch (problem) {
     case DiagFolderProblem::Empty:
     case DiagFolderProblem::Missing:
-      return "DiagPathMissing";
+      return &addedtexts::kDiagPathMissing;
     case DiagFolderProblem::NotFolder:
-      return "DiagPathNotFolder";
+      return &addedtexts::kDiagPathNotFolder;
     case DiagFolderProblem::NotWritable:
-      return "DiagPathNotWritable";
+      return &addedtexts::kDiagPathNotWritable;
     default:
-      return {};
+      return nullptr;
   }
 }

@@ -3,8 +3,10 @@
 
 #include <QString>
 
+#include "Ordana/engine/AddedTexts.h"
+
 enum class DiagFolderProblem { None, Empty, Missing, NotFolder, NotWritable };
 
 DiagFolderProblem CheckDiagFolder(const QString& folder);
-// The language text key that explains the problem to the user; empty for None.
-QString DiagFolderProblemKey(DiagFolderProblem problem);
+// The text that explains the problem to the user; null for None.
+const AddedText* DiagFolderProblemText(DiagFolderProblem problem);

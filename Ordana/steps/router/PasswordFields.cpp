@@ -54,8 +54,7 @@ void InstallNavigationKeys(TStepPage& page, QLineEdit* edit) {
 
 QCheckBox* CreateShowPasswordBox(TStepPage& page, QWidget* parent, int top, int left) {
   QCheckBox* box = nullptr;
-  page.CreateCheckBox(parent, box, "cbSHOW_PASSWORD", top, left);
-  if (box->text().isEmpty()) box->setText(QStringLiteral("Показать пароль"));
+  page.CreateCheckBox(parent, box, addedtexts::kShowPassword, top, left);
   box->setChecked(false);
   return box;
 }
@@ -72,14 +71,7 @@ QLabel* CreateControlCharacterNote(TStepPage& page, QWidget* parent, int top, in
   note->setWordWrap(true);
   StyleWizardFont(note);
   note->setGeometry(left, top, parent->width() - left - 33, 36);
-  if (auto text = page.Services().findLanguageText("ModemPasswordBadChar"))
-    note->setText(*text);
-  else
-    note->setText(
-        QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH"
-            ? QStringLiteral("The password cannot hold control characters (a line end, a tab).")
-            : QStringLiteral(
-                  "Пароль не может содержать управляющие символы (перевод строки, табуляцию)."));
+  note->setText(page.Services().addedText(addedtexts::kModemPasswordBadChar));
   SetTextColour(note, QColor(255, 0, 0));
   note->hide();
   return note;

@@ -29,24 +29,40 @@ StepResult TNEW_A_ADS_COM::Work() {
 
 void TNEW_A_ADS_COM::OnSearchTimer() {
   if (!ADS4 || !OvTel) throw std::runtime_error("the device search is not set up");
+  // The bar follows the search's phases; the gauge's own timer only fills the time between them.
+  IMainView* view = Services().view;
+  ADS4->OnPhase = [view](int percent) {
+    if (!view || !view->GaugeExists()) return;
+    view->SetGaugeProgress(percent * view->GaugeMax() / 100);
+    view->SetPercentText(QString::number(percent) + " %");
+  };
+  std::string outcome;
+  try {
+    outcome = Search();
+  } catch (...) {
+    ADS4->OnPhase = nullptr;
+    throw;
+  }
+  ADS4->OnPhase = nullptr;
+  NameOutcome(outcome);
+}
+
+std::string TNEW_A_ADS_COM::Search() {
   ADS4->Rollback();
   const uint8_t found = ADS4->DeviceSearch2(*OvTel);
-  const auto present = [this] {
+  const auto present = [] {
     return HasDuplicateAddress(ADS4->Devices()) ? "2_SAME_IP" : "Present";
   };
   switch (found) {
     case 0:
-      NameOutcome(present());
-      return;
+      return present();
     case 3:
-      NameOutcome("NoAdapters");
-      return;
+      return "NoAdapters";
     case 4:
-      NameOutcome("CableNotConnected");
-      return;
+      return "CableNotConnected";
     default:
       break;
   }
   const uint8_t probed = ADS4->ProbeFixedAddresses(*OvTel);
-  NameOutcome(probed == 0 ? present() : probed == 5 ? "NotSupported" : "NotPresent");
+  return probed == 0 ? present() : probed == 5 ? "NotSupported" : "NotPresent";
 }

@@ -5,6 +5,8 @@
 
 #include "Ordana/engine/TStepAlgoritm.h"
 
+#include <string>
+
 class TDevList;
 
 class TNEW_A_ADS_COM : public TStepAlgoritm {
@@ -21,4 +23,6 @@ class TNEW_A_ADS_COM : public TStepAlgoritm {
 
  private:
   void OnSearchTimer();
+  // Rolls back, searches, probes the factory addresses when needed; the outcome to name.
+  static std::string Search();
 };

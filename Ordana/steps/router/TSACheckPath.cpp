@@ -9,8 +9,8 @@ StepResult TSACheckPath::Work() {
   if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
   const DiagFolderProblem problem = CheckDiagFolder(Services().setup->DiagDir);
   if (problem != DiagFolderProblem::None) {
-    Services().writeLog("Diagnostic folder refused: " +
-                        DiagFolderProblemKey(problem).toStdString());
+    Services().writeLog(std::string("Diagnostic folder refused: ") +
+                        DiagFolderProblemText(problem)->key);
     return StepResult::Outcome("StepPath");
   }
   Services().waits->Wait(500);

@@ -67,7 +67,7 @@ void TStepLoginPassword::Execute() {
                    [this] { ConfirmBoxClick(); });
   // The password shows in clear only on request.
   QCheckBox* show = nullptr;
-  CreateCheckBox(inner, show, "cbSHOW_PASSWORD", PasswordEdit->y() + 55, 27);
+  CreateCheckBox(inner, show, addedtexts::kShowPassword, PasswordEdit->y() + 55, 27);
   ShowBox = show;
   ShowBox->resize(350, ShowBox->height());
   ShowBox->setChecked(false);
@@ -156,6 +156,6 @@ void TStepLoginPassword::Apply(QObject* sender, bool& proceed) {
   if (!sender || sender->objectName().toUpper() != "NEXT") return;
   if (ConsoleSafe(LoginEdit->text()) && ConsoleSafe(PasswordEdit->text())) return;
   CreateNotePanel(PageArea, 27, 200, 420, 40, kRed);
-  ShowNoteColored(Services().languageText("LoginPasswordBadChar"), kRed);
+  ShowNoteColored(Services().addedText(addedtexts::kLoginPasswordBadChar), kRed);
   proceed = false;
 }

@@ -15,17 +15,6 @@ const QColor kRed(255, 0, 0);
 const QColor kText(102, 102, 102);
 }  // namespace
 
-QString TStepPath::ArchiveNoteText() const {
-  if (auto text = Services().findLanguageText("laDIAGNOTE")) return *text;
-  if (QString::fromStdString(CurrentLanguage).compare("ENGLISH", Qt::CaseInsensitive) == 0)
-    return QStringLiteral(
-        "The archive will hold the device's configuration files (with the Internet and Wi-Fi "
-        "passwords). Give it to support only.");
-  return QStringLiteral(
-      "В архив попадут файлы конфигурации устройства (с паролями подключения к Интернету и "
-      "Wi-Fi). Передавайте его только в службу поддержки.");
-}
-
 std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
   static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
                                                                       const QString& start) {
@@ -78,8 +67,8 @@ void TStepPath::Execute() {
   };
   // The archive carries the device's configuration (with its Internet and Wi-Fi credentials):
   // the user decides where it goes knowing that.
-  ArchiveNote = note("laDIAGNOTE", 150, 60);
-  ArchiveNote->setText(ArchiveNoteText());
+  ArchiveNote = note(addedtexts::kDiagArchiveNote.key, 150, 60);
+  ArchiveNote->setText(Services().addedText(addedtexts::kDiagArchiveNote));
   ArchiveNote->show();
   ProblemNote = note("laDIAGPROBLEM", 215, 40);
   SetTextColour(ProblemNote, kRed);
@@ -103,7 +92,7 @@ void TStepPath::ShowProblem() {
     ProblemNote->clear();
     ProblemNote->hide();
   } else {
-    ProblemNote->setText(Services().languageText(DiagFolderProblemKey(problem)));
+    ProblemNote->setText(Services().addedText(*DiagFolderProblemText(problem)));
     ProblemNote->show();
   }
 }

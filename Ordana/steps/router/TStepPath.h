@@ -20,9 +20,6 @@ class TStepPath : public TStepPage {
   // The folder dialog: the picked folder, or an empty text when the user cancelled. Tests
   // replace it.
   static std::function<QString(QWidget* parent, const QString& start)>& FolderPicker();
-  // What the archive holds, from the language file, else built in (Russian, or English when
-  // that is the language in use).
-  QString ArchiveNoteText() const;
 
   QPointer<QLineEdit> PathEdit;
   QPointer<QPushButton> BrowseButton;

@@ -142,9 +142,7 @@ void TStepWLANsetup::Execute() {
   StyleWizardFont(laWepWarning);
   SetTextColour(laWepWarning, kRed);
   laWepWarning->setGeometry(27, inner->height() - 24, 420, 20);
-  QString warning = Services().languageText("WLAN_WEP_WARNING");
-  if (warning.isEmpty()) warning = QStringLiteral("Шифрование WEP устарело и не защищает сеть.");
-  laWepWarning->setText(warning);
+  laWepWarning->setText(Services().addedText(addedtexts::kWlanWepWarning));
   laWepWarning->hide();
 
   CreateNotePanel(inner, 6, 200, 460, 55, kRed);

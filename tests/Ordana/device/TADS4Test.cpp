@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <filesystem>
 #include <QTemporaryDir>
 
 namespace {
@@ -35,6 +36,21 @@ TEST(ExitMark, NoNumberReadsClean) {
   f.write("[Exit]\r\nIsOK=yes\r\n");
   f.close();
   EXPECT_TRUE(TADS4::ReadExitMark(dir.path().toStdString()));
+}
+
+// The mark tells whether the PC was left changed: the owner's alone, also when an earlier
+// version left the file open to others.
+TEST(ExitMark, IsWrittenForTheOwnerOnly) {
+  namespace fs = std::filesystem;
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString();
+  const fs::path mark = path + "/rbacktmp.ini";
+  const auto mode = [&mark] { return fs::status(mark).permissions() & fs::perms::mask; };
+  TADS4::WriteExitMark(path, false);
+  EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(mark, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  TADS4::WriteExitMark(path, true);
+  EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TNetNode Node(const char* ip, bool maker, bool open, int32_t state, int32_t identified,

@@ -40,11 +40,12 @@ std::string TrainsOnlyOnT1413(const std::string& directory) {
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();
-  for (const char* section : {"[command wan adsl status]", "[command wan adsl opencmd *]"}) {
-    const auto at = profile.find(section);
-    if (at == std::string::npos) continue;
-    const auto next = profile.find("\n[", at + 1);
-    profile.erase(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+  for (const char* section :
+       {"[command wan adsl status]", "[command wan adsl opencmd *]", "[command poe dial *]"}) {
+    for (auto at = profile.find(section); at != std::string::npos; at = profile.find(section)) {
+      const auto next = profile.find("\n[", at + 1);
+      profile.erase(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+    }
   }
   profile += R"(
 [command wan adsl opencmd *]
@@ -70,6 +71,19 @@ reply = CHAP login to remote failed
   return path;
 }
 
+// The set-up with a wrong PPP password, then its diagnostics on the fast clock; true when they end
+// on the page of the refused login.
+bool DiagnoseAWrongPassword(E2eWizard& wizard) {
+  E2eWalkToTheTariff(wizard);
+  E2eEnterLogin(wizard, "alice", "wrong-pass");
+  if (!wizard.WaitForPage(2013, 240000)) return false;
+  FastClock clock;
+  InstallClock(&clock);
+  const bool reached = wizard.Press("DIAG") && wizard.WaitForPage(2390, 240000);
+  InstallClock(nullptr);
+  return reached;
+}
+
 class Diagnostics : public ::testing::Test {
  protected:
   void SetUp() override { NETRIG_REQUIRE_RIG(); }
@@ -81,15 +95,7 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        E2eWalkToTheTariff(wizard);
-        E2eEnterLogin(wizard, "alice", "wrong-pass");
-        ASSERT_TRUE(wizard.WaitForPage(2013, 240000));
-        FastClock clock;
-        InstallClock(&clock);
-        ASSERT_TRUE(wizard.Press("DIAG"));
-        const bool reached = wizard.WaitForPage(2390, 240000);
-        InstallClock(nullptr);
-        ASSERT_TRUE(reached) << "ended on step " << wizard.PageId();
+        ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
         wizard.Shot("diag-wrong-password");
         EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
         wizard.Exit();
@@ -111,6 +117,35 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
       // the rates, then the dial that the provider refuses
       "wan adsl linedata far", "poe dial 1"};
   EXPECT_EQ(E2eMissingInOrder(diagnostics, expected), "") << E2eListing(all);
+}
+
+// The sample router as scripts/run starts it: its line is up at once, so the diagnostics read the
+// rates and dial without trying other modulations, and the provider's refusal of the password
+// ends on the page that says so, with the line's rates and the buttons it names.
+TEST_F(Diagnostics, TheSampleRouterWithAWrongPasswordEndsOnTheRefusedLoginPage) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
+        wizard.Shot("diag-sample-wrong-password");
+        const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
+        EXPECT_TRUE(page.contains(QString::fromUtf8("линия ADSL работает"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::fromUtf8("Меню"))) << page.toStdString();
+        EXPECT_NE(wizard.Button("MENU"), nullptr);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wan node ppp password wrong-pass", "wan adsl status",
+                                      "wan adsl linedata far", "poe dial 1"}),
+            "")
+      << E2eListing(lines);
+  // The set-up chose its modulation; the diagnostics found the line up and tried no other.
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.rfind("wan adsl opencmd", 0) != 0 || line == "wan adsl opencmd multimode")
+        << "the line was up: " << line;
 }
 
 }  // namespace

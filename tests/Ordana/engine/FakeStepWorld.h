@@ -68,6 +68,7 @@ class FakeMainView : public IMainView {
   bool gaugeTimer = false;
   bool busy = false;
   int gaugeMax = 100, gaugeProgress = 0;
+  std::vector<int> progressSeen;  // every progress set, in order
   bool nextEnabled = true;
   int browserResets = 0;
   int closes = 0;
@@ -96,7 +97,10 @@ class FakeMainView : public IMainView {
   bool GaugeVisible() const override { return gaugeVisible; }
   int GaugeMax() const override { return gaugeMax; }
   void SetGaugeMax(int max) override { gaugeMax = max; }
-  void SetGaugeProgress(int progress) override { gaugeProgress = progress; }
+  void SetGaugeProgress(int progress) override {
+    gaugeProgress = progress;
+    progressSeen.push_back(progress);
+  }
   void SetPercentText(const QString&) override {}
   void SetGaugeTimerEnabled(bool enabled) override { gaugeTimer = enabled; }
   void SetBusyCursor(bool b) override { busy = b; }

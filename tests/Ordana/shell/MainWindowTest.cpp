@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Ordana/device/DeviceTemplateValues.h"
+#include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/device/TADS4.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/shell/TStepWeb.h"
@@ -465,26 +466,63 @@ TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
 
 namespace {
 
-TEST(MainWindow, ARunningDeviceCallHoldsNavigationAndQueuesTheClose) {
+// A main window whose device call can be marked running, counting the shutdown's rollbacks.
+struct BusyWindow {
   ShellFixture f;
-  MainWindowHooks hooks = f.Hooks();
   bool busy = false;
   int rollbacks = 0;
-  hooks.deviceCallRunning = [&busy] { return busy; };
-  hooks.rollbackPcChanges = [&rollbacks] { ++rollbacks; };
-  TfmMAIN& main = f.Start(hooks);
-  ASSERT_EQ(f.Step(), "Start");
-  busy = true;  // as inside a console call whose progress handler pumps the events
-  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
-  EXPECT_EQ(f.Step(), "Start");
+  TfmMAIN& Start() {
+    MainWindowHooks hooks = f.Hooks();
+    hooks.deviceCallRunning = [this] { return busy; };
+    hooks.rollbackPcChanges = [this] { ++rollbacks; };
+    return f.Start(hooks);
+  }
+};
+
+TEST(MainWindow, ARunningDeviceCallHoldsNavigationAndQueuesTheClose) {
+  BusyWindow w;
+  TfmMAIN& main = w.Start();
+  ASSERT_EQ(w.f.Step(), "Start");
+  w.busy = true;  // as inside a console call whose progress handler pumps the events
+  QTest::mouseClick(w.f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(w.f.Step(), "Start");
   main.close();
   QApplication::processEvents();
   EXPECT_TRUE(main.isVisible());
-  EXPECT_EQ(rollbacks, 0);
-  busy = false;
+  EXPECT_EQ(w.rollbacks, 0);
+  w.busy = false;
   EXPECT_TRUE(QTest::qWaitFor([&main] { return !main.isVisible(); }, 5000));
-  EXPECT_EQ(rollbacks, 1);
+  EXPECT_EQ(w.rollbacks, 1);
 }
+
+// Closing the window while an action runs (a search that pumps the events, here its wait) ends
+// the action at its next wait, whatever closes the window; the shutdown's rollback runs only
+// once the action has returned, so nothing the search does follows it.
+class ClosingDuringAnAction : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClosingDuringAnAction, EndsItsWaitAndRollsBackAfterIt) {
+  const bool byCloseIcon = GetParam();
+  BusyWindow w;
+  TfmMAIN& main = w.Start();
+  w.f.setup->CancelRequested = false;
+  w.busy = true;
+  QTimer::singleShot(200, &main, [&main, byCloseIcon] {
+    if (byCloseIcon)
+      QTest::mouseClick(main.findChild<QLabel*>("imClose"), Qt::LeftButton);
+    else
+      main.close();
+  });
+  EXPECT_FALSE(CancellableSleep(20000)) << "the close cancels the running action's wait";
+  EXPECT_TRUE(w.f.services.exitFlag) << "no step follows the action";
+  EXPECT_EQ(w.rollbacks, 0) << "no rollback under a running search";
+  EXPECT_TRUE(main.isVisible());
+  w.busy = false;
+  EXPECT_TRUE(QTest::qWaitFor([&main] { return !main.isVisible(); }, 5000));
+  EXPECT_EQ(w.rollbacks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ClosingDuringAnAction, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "CloseIcon" : "Window"; });
 
 TEST(MainWindow, FailedDeviceAccessEndsTheActivationBeforeAnyStep) {
   ShellFixture f;

@@ -246,9 +246,9 @@ TEST(ModemPasswordPage, AControlCharacterIsRefusedWithANoteAndNeverStored) {
 // The note's text comes from the language file when it has one.
 TEST(ModemPasswordPage, TheNoteTakesTheLanguageTextWhenThereIsOne) {
   SampleStoresRig rig("R-5300");
-  rig.Services().findLanguageText = [](const QString& key) -> std::optional<QString> {
-    if (key == "ModemPasswordBadChar") return QStringLiteral("from the file");
-    return std::nullopt;
+  rig.Services().addedText = [](const AddedText& text) {
+    return std::string(text.key) == "ModemPasswordBadChar" ? QStringLiteral("from the file")
+                                                            : BuiltInText(text);
   };
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);

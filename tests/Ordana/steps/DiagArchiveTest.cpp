@@ -100,10 +100,7 @@ class DiagPathCheck : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   StepRig rig;
-  rig.Services().languageText = [](const QString& key) { return "text:" + key; };
-  rig.Services().findLanguageText = [](const QString& key) {
-    return std::optional<QString>("found:" + key);
-  };
+  rig.Services().addedText = [](const AddedText& text) { return QString("text:") + text.key; };
   const QString scratch = rig.ProgramDir() + "scratch";
   QDir().mkpath(scratch + "/folder");
   std::ofstream((scratch + "/file.txt").toStdString()) << "x";

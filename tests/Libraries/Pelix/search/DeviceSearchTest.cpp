@@ -70,6 +70,10 @@ TEST_F(DeviceSearchTest, DeviceInTheInterfacesNetworkIsFoundWithoutTemporaryAddr
   EXPECT_EQ(Result("PARAMS", "MAC_0"), "02:52:4C:00:00:01");
   EXPECT_TRUE(host.Logged("ADS_OK"));
   EXPECT_GT(progress, 3);
+  // It names the devices of the user's network: the owner's alone.
+  const auto mode = std::filesystem::status(ResultFileIn(host.HostDirectory())).permissions();
+  EXPECT_EQ(mode & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(DeviceSearchTest, NetworkWithoutPcAddressGetsTheFirstFreeTemporaryAddress) {

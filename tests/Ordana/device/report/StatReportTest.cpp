@@ -12,6 +12,7 @@
 #include "Ordana/engine/WizardVersion.h"
 #include "Platform/xml/XmlDocument.h"
 #include "Ordana/device/StatReport.h"
+#include "Ordana/device/TADS4.h"
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/device/TXMLProvider.h"
@@ -159,6 +160,32 @@ TEST_F(StatReportTest, ADatabaseReportNamesTheChosenProvider) {
   EXPECT_EQ(ChildNames(isp), (std::vector<std::string>{"Country", "City", "Name", "Tarif"}));
   EXPECT_EQ(isp.FindChild("City").Text(), "Москва");
   EXPECT_TRUE(doc.Root().FindChild("ManualParams").Children().empty());
+}
+
+// Every caller gets the devices of the last search without filling the list itself; the file
+// names the user's devices, so it is the owner's alone.
+TEST_F(StatReportTest, TheMacListComesFromTheLastSearchAndTheFileIsPrivate) {
+  CopySample("device.xml");
+  TXMLDevice database(*state);
+  TADS4 search(*state, database);
+  TDev other;
+  other.MAC = "00:11:22:33:44:99";
+  TDev current;
+  current.MAC = "00:11:22:AA:BB:CC";
+  search.Devices().Add(&current);
+  search.Devices().Add(&other);
+  ADS4 = &search;
+  const StatReport fromSearch(*state);
+  ADS4 = nullptr;
+  std::string file;
+  fromSearch.BuildStatReport(StatReport::kAdsl, true, true, file);
+
+  const auto doc = platform::xml::XmlDocument::LoadFile(file);
+  std::vector<std::string> macs;
+  for (const auto& mac : doc.Root().FindChild("ListMAC").Children()) macs.push_back(mac.Text());
+  EXPECT_EQ(macs, std::vector<std::string>{"00:11:22:33:44:99"});
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 class StatReportPostTest : public StatReportTest {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -93,6 +94,11 @@ TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACl
         EXPECT_EQ(device.IP, "192.168.1.1");
         EXPECT_FALSE(device.AdapterMac.empty()) << "reached through pc0";
         EXPECT_EQ(device.AdapterMask, "255.255.255.0");
+        // The bar follows the search's phases, forward only, to its end.
+        const std::vector<int>& bar = steps.View().progressSeen;
+        EXPECT_GE(bar.size(), 6u);
+        EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+        EXPECT_GE(bar.empty() ? 0 : bar.back(), 90);
         EXPECT_FALSE(TADS4::ReadExitMark(dir)) << "the PC may be changed until the rollback";
         EXPECT_TRUE(layer.search->Rollback());
         EXPECT_TRUE(TADS4::ReadExitMark(dir));
@@ -179,6 +185,31 @@ TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
         EXPECT_FALSE(logo.isHidden());
       },
       std::chrono::seconds(120)));
+}
+
+// The probe of the fixed addresses runs without a search: the device it finds still carries its
+// MAC (the usage report names it) and the PC adapter it is reached through.
+TEST_F(RouterStepsInRig, TheSecondProbeKnowsTheDevicesMacAndItsAdapter) {
+  NetRig rig;
+  StartConsole(rig);
+  const std::string pcMac = rig.IpInPc({"-br", "link", "show", "pc0"});
+  EXPECT_TRUE(rig.InPc(
+      [&pcMac] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        ASSERT_EQ(layer.search->ProbeFixedAddresses(*layer.session), 0);
+        ASSERT_EQ(layer.search->Devices().Count(), 1);
+        const TDev& device = *layer.search->Devices().GetDevice(0);
+        EXPECT_EQ(device.IP, "192.168.1.1");
+        EXPECT_EQ(device.MAC, "02:52:4C:00:00:01");
+        ASSERT_FALSE(device.AdapterMac.empty());
+        EXPECT_NE(QString::fromStdString(pcMac).indexOf(QString::fromStdString(device.AdapterMac),
+                                                        0, Qt::CaseInsensitive),
+                  -1)
+            << pcMac << " / " << device.AdapterMac;
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {

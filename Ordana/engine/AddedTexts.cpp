@@ -1,0 +1,46 @@
+#include "Ordana/engine/AddedTexts.h"
+
+#include "Ordana/engine/TXMLLang.h"
+
+namespace addedtexts {
+
+const AddedText kShowPassword{"cbSHOW_PASSWORD", "Показать пароль", "Show the password"};
+const AddedText kLoginPasswordBadChar{
+    "LoginPasswordBadChar", "Имя и пароль не могут содержать знак \"$\" и управляющие символы.",
+    "The login and password cannot hold a \"$\" sign or control characters."};
+const AddedText kDiagArchiveNote{
+    "laDIAGNOTE",
+    "В архив попадут файлы конфигурации устройства (с паролями подключения к Интернету и "
+    "Wi-Fi). Передавайте его только в службу поддержки.",
+    "The archive will hold the device's configuration files (with the Internet and Wi-Fi "
+    "passwords). Give it to support only."};
+const AddedText kDiagPathMissing{"DiagPathMissing", "Такой папки нет. Выберите существующую папку.",
+                                 "There is no such folder. Choose an existing folder."};
+const AddedText kDiagPathNotFolder{"DiagPathNotFolder", "Это не папка. Выберите папку.",
+                                   "This is not a folder. Choose a folder."};
+const AddedText kDiagPathNotWritable{
+    "DiagPathNotWritable", "В эту папку нельзя записать файл. Выберите другую папку.",
+    "No file can be written in this folder. Choose another folder."};
+const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP устарело и не защищает сеть.",
+                                "WEP encryption is outdated and does not protect the network."};
+
+const AddedText kModemPasswordBadChar{
+    "ModemPasswordBadChar",
+    "Пароль не может содержать управляющие символы (перевод строки, табуляцию).",
+    "The password cannot hold control characters (a line end, a tab)."};
+
+std::span<const AddedText* const> All() {
+  static const AddedText* const all[] = {
+      &kShowPassword,      &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagPathMissing,
+      &kDiagPathNotFolder, &kDiagPathNotWritable,  &kWlanWepWarning, &kModemPasswordBadChar};
+  return all;
+}
+
+}  // namespace addedtexts
+
+QString BuiltInText(const AddedText& text, const std::string& language) {
+  return QString::fromUtf8(QString::fromStdString(language).toUpper() == "ENGLISH" ? text.english
+                                                                                   : text.russian);
+}
+
+QString BuiltInText(const AddedText& text) { return BuiltInText(text, CurrentLanguage); }

@@ -1,0 +1,37 @@
+#pragma once
+// Texts the wizard shows beyond the language keys every scenario file carries: notes and captions
+// of its own checks. A scenario file may hold them (the sample does, in both languages); one
+// that does not is no error: each text has a built-in Russian and English form, and its lookup
+// never shows the missing-text message.
+
+#include <QString>
+
+#include <span>
+#include <string>
+
+struct AddedText {
+  const char* key;
+  const char* russian;  // UTF-8
+  const char* english;  // UTF-8
+};
+
+namespace addedtexts {
+
+extern const AddedText kShowPassword;          // check box of the password pages
+extern const AddedText kLoginPasswordBadChar;  // a login or password the console cannot take
+extern const AddedText kDiagArchiveNote;       // what the diagnostic archive holds
+extern const AddedText kDiagPathMissing;
+extern const AddedText kDiagPathNotFolder;
+extern const AddedText kDiagPathNotWritable;
+extern const AddedText kWlanWepWarning;
+extern const AddedText kModemPasswordBadChar;  // a device password the console cannot take
+
+// Every one of them.
+std::span<const AddedText* const> All();
+
+}  // namespace addedtexts
+
+// The built-in form for the language: English for "ENGLISH" (any case), Russian for any other.
+QString BuiltInText(const AddedText& text, const std::string& language);
+// The same for the language the wizard runs in now.
+QString BuiltInText(const AddedText& text);
