@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr int kNavButtonWidth = 80, kNavButtonGap = 20, kExitButtonRight = 618;
+
 QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);  // scenario and device texts are shown as written
@@ -297,12 +299,14 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
     button->setText(t.Caption);
     button->setEnabled(true);
     button->setObjectName(QString::fromStdString(t.NameTrans));
+    // A caption longer than the usual button widens its button and moves the next ones on.
+    const int width = std::max(kNavButtonWidth, button->sizeHint().width());
     const bool isExit = QString::fromStdString(t.NameTrans).toUpper() == "EXIT";
     if (isExit) {
-      button->setGeometry(538, 437, 80, 24);
+      button->setGeometry(kExitButtonRight - width, 437, width, 24);
     } else {
-      button->setGeometry(left, 437, 80, 24);
-      left += 100;
+      button->setGeometry(left, 437, width, 24);
+      left += width + kNavButtonGap;
     }
     button->show();
     button->raise();
@@ -394,7 +398,10 @@ void TfmMAIN::BuildProgressPanel() {
   ProgressNoteLabel = new QLabel(pleaseWaitText_, ProgressInnerPanel);
   ProgressNoteLabel->setFont(WizardFont(14));
   SetTextColour(ProgressNoteLabel, kTextColour);
-  ProgressNoteLabel->setGeometry(176, gaugeTop + 80, 325, 40);
+  // Within the panel: the note's text is one line of the wizard's font.
+  const int noteTop = gaugeTop + 80;
+  ProgressNoteLabel->setGeometry(176, noteTop, ProgressInnerPanel->width() - 186,
+                                 std::min(40, ProgressInnerPanel->height() - noteTop));
   ProgressNoteLabel->setWordWrap(true);
   ProgressNoteLabel->hide();
   NodeGrid = new QTableWidget(1, 2, ProgressInnerPanel);
