@@ -3,9 +3,15 @@
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IScenarioReader.h"
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WizardVersion.h"
 
 namespace {
+
+// The title line's word before the wizard's version, and the set-up of a model, in the language
+// in use.
+QString VersionWord() { return ProjectText("TITLE_VERSION", "версия ", "version "); }
+QString SetupWord() { return ProjectText("TITLE_SETUP", "Настройка", "Set-up"); }
 
 // Replaces the first "[KEY]" of text by value(KEY); later placeholders stay as written.
 QString ReplaceFirstPlaceholder(const QString& text,
@@ -45,13 +51,13 @@ void TStep::SetMasterTitle(const QString& text) {
   const QString version = QString::fromLatin1(kWizardVersionText);
   if (result.contains(versionTag)) {
     result.remove(result.indexOf(versionTag), versionTag.size());
-    if (result.isEmpty()) result = QStringLiteral("версия ");
+    if (result.isEmpty()) result = VersionWord();
     result += version;
   } else if (const auto deviceName = svc_.deviceOfficialName2()) {
     if (!deviceName->isEmpty())
-      result = (text.isEmpty() ? QStringLiteral("Настройка") : text) + " " + *deviceName;
+      result = (text.isEmpty() ? SetupWord() : text) + " " + *deviceName;
     else
-      result = QStringLiteral("версия ") + version;
+      result = VersionWord() + version;
   }
   if (!svc_.view) return;
   svc_.view->SetTitleLine(TitleLine::MasterName, result);

@@ -1,5 +1,7 @@
 #include "Ordana/engine/TXMLLang.h"
 
+#include <exception>
+
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
@@ -119,6 +121,25 @@ void TXMLLang::GetText(const std::string& key, QString& text) {
   }
   SubstituteDeviceName(found);
   text = found;
+}
+
+bool TXMLLang::FindText(const std::string& key, QString& text) {
+  try {
+    const Language* language = CurrentLanguageEntry();
+    QString found;
+    if (!language || !Find(*language, key, found)) return false;
+    SubstituteDeviceName(found);
+    text = found;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QString ProjectText(const std::string& key, const QString& russian, const QString& english) {
+  QString text;
+  if (Lang && Lang->FindText(key, text)) return text;
+  return QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH" ? english : russian;
 }
 
 QString TXMLLang::GetText(const std::string& key) {

@@ -38,6 +38,9 @@ class TXMLLang : public TXML {
   // malformed scenario file raises XmlFileError.
   void GetText(const std::string& key, QString& text);
   QString GetText(const std::string& key);
+  // The text of key in the current language, found without the missing-text message; false
+  // when the key or the language is missing or the file cannot be read.
+  bool FindText(const std::string& key, QString& text);
 
   // Sets the caption of Control (through CaptionSetter) to the text whose key is
   // its object name; an empty text keeps the caption it has.
@@ -73,3 +76,8 @@ void ReplaceFirst(const std::string& pattern, const std::string& replacement, QS
 
 // The language texts of the running program (none until the main window creates them).
 extern TXMLLang* Lang;
+
+// A text the program adds to the scenario's own language texts: the scenario's text of key when
+// it has one, else the built-in text of the current language (English for ENGLISH, Russian for
+// any other). Never shows the missing-text message.
+QString ProjectText(const std::string& key, const QString& russian, const QString& english);

@@ -29,6 +29,7 @@
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WizardVersion.h"
 
 namespace {
@@ -627,7 +628,8 @@ void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 void TfmMAIN::CloseMainWindow() { close(); }
 
 void TfmMAIN::imCloseClick() {
-  SetTitleLine(TitleLine::MasterName, QStringLiteral("версия ") + kWizardVersionText);
+  SetTitleLine(TitleLine::MasterName,
+               ProjectText("TITLE_VERSION", "версия ", "version ") + kWizardVersionText);
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
                QStringLiteral(
@@ -641,7 +643,9 @@ void TfmMAIN::imCloseClick() {
 void TfmMAIN::imHelpClick() {
   TfmAbout& about = TfmAbout::Instance(programDir_, size());
   about.move(x() + 137, y() + 33);
-  about.ShowPage(programDir_ + hooks_.getText("About.htm"), hooks_.getText("fmAboutTitle"));
+  // The scenario names the page as a Windows path (html\about.htm).
+  about.ShowPage(programDir_ + hooks_.getText("About.htm").replace('\\', '/'),
+                 hooks_.getText("fmAboutTitle"));
 }
 
 void TfmMAIN::closeEvent(QCloseEvent* event) {

@@ -7,13 +7,18 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/device/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TXMLStep.h"
 
 #include "Platform/win/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -60,6 +65,33 @@ TEST(SampleProgramFolder, EveryLanguageHasTheEngineTexts) {
   }
   CurrentLanguage = "RUSSIAN";
   EXPECT_TRUE(box.shown.isEmpty()) << box.shown.join("\n").toStdString();
+}
+
+// Wherever a page offers both, the button back stands left of the button forward, so neither
+// changes its place from page to page.
+TEST(SampleProgramFolder, EveryPageShowsBackBeforeNext) {
+  TXMLStep scenario(QString::fromStdString(kProgramDir + "/steps.xml"),
+                    [] { return QStringLiteral("RUSSIAN"); });
+  StepServices services;
+  std::set<int32_t> seen;
+  std::deque<int32_t> queue{401, 347};
+  while (!queue.empty()) {
+    const int32_t id = queue.front();
+    queue.pop_front();
+    if (id <= 0 || !seen.insert(id).second) continue;
+    TStep step(services, id);
+    scenario.LoadStep(step);
+    int back = -1, next = -1, at = 0;
+    for (const TTransList& t : step.Trans.Items) {
+      queue.push_back(t.TargetId);
+      if (t.TransType != kTransButton || t.NameTrans.starts_with('_')) continue;
+      if (t.NameTrans == "BACK" || t.NameTrans == "PRIOR") back = at;
+      if (t.NameTrans == "NEXT") next = at;
+      ++at;
+    }
+    if (back >= 0 && next >= 0) EXPECT_LT(back, next) << "step " << id << " " << step.Name;
+  }
+  EXPECT_GT(seen.size(), 50u) << "the walk reaches the scenario's steps";
 }
 
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {

@@ -75,6 +75,9 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   EXPECT_EQ(f.Step(), "Main_Menu");
   EXPECT_EQ(f.SubTitle(), "Main menu");
   EXPECT_NE(MenuLine("Internet connection"), nullptr);
+  // Nothing of the title bar and the device line stays in Russian.
+  EXPECT_EQ(main.TitleLineText(TitleLine::MasterName), "version 1.4.18");
+  EXPECT_NE(MenuLine("Orvek R-5300"), nullptr) << "the device line";
   Screenshot(main, "08-main-menu-english");
   CurrentLanguage = "RUSSIAN";
 
