@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int kNavButtonWidth = 80, kNavButtonGap = 20, kExitButtonRight = 618;
+const QColor kDisabledTextColour(190, 190, 190);
 
 QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) {
   auto* label = new QLabel(parent);
@@ -227,6 +228,10 @@ void TfmMAIN::StyleButton(QPushButton* button) {
   button->setFocusPolicy(Qt::NoFocus);
   button->setFont(WizardFont(16, true));
   SetTextColour(button, kTextColour);
+  // A button that does nothing until its page is filled in looks so.
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledTextColour);
+  button->setPalette(palette);
 }
 
 void TfmMAIN::StyleButtonAt(QPushButton* button, int left, int top, int width, int height) {

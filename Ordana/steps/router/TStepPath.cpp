@@ -7,6 +7,7 @@
 
 #include "Ordana/steps/router/DiagFolder.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
@@ -94,4 +95,13 @@ void TStepPath::ShowProblem() {
     ProblemNote->setText(Services().languageText(DiagFolderProblemKey(problem)));
     ProblemNote->show();
   }
+}
+
+void TStepPath::Apply(QObject* sender, bool& proceed) {
+  if (!sender || sender->objectName().toUpper() != "NEXT") return;
+  if (!Services().setup->DiagDir.trimmed().isEmpty()) return;
+  ProblemNote->setText(ProjectText("DiagPathEmpty", "Выберите папку для архива.",
+                                   "Choose a folder for the archive."));
+  ProblemNote->show();
+  proceed = false;
 }

@@ -4,9 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Ordana/device/DeviceStores.h"
 #include "Ordana/device/TComList.h"
@@ -111,6 +116,60 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
       Screenshot(*f.main, shot + "-twice");
     }
   }
+}
+
+// The shown label whose text is that language text, or nullptr.
+QLabel* ShownText(QWidget& window, const std::string& key) {
+  const QString text = Lang->GetText(key);
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisible() && label->text() == text && !text.isEmpty()) return label;
+  return nullptr;
+}
+
+// "Далее" on a page that lacks what the next steps need stays on the page and says what is
+// missing.
+TEST(PagesSayWhatIsMissing, AnEmptyLoginIsRefusedNextToTheFields) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(2001);
+  ASSERT_EQ(f.PageName(), "LoginPassword");
+  qobject_cast<QLineEdit*>(f.main->findChild<QWidget*>("edPASSWORD"))->setText("Pa55-word");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.PageName(), "LoginPassword");
+  EXPECT_NE(ShownText(*f.main, "LoginPasswordNoLogin"), nullptr);
+  Screenshot(*f.main, "page-russian-LoginPassword-no-login");
+}
+
+TEST(PagesSayWhatIsMissing, AnEmptyArchiveFolderIsRefusedUnderTheFolder) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(2500);
+  ASSERT_EQ(f.PageName(), "DiagPath");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.PageName(), "DiagPath");
+  EXPECT_NE(ShownText(*f.main, "DiagPathEmpty"), nullptr);
+  Screenshot(*f.main, "page-russian-DiagPath-no-folder");
+}
+
+// Darkness of the darkest pixel of a grab: the text of a button.
+int DarkestGrey(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// Without a tariff the provider page keeps "Далее" disabled, and it looks so.
+TEST(PagesSayWhatIsMissing, NextWithoutATariffIsDisabledAndLooksIt) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(1102);
+  ASSERT_EQ(f.PageName(), "Provider");
+  QPushButton* next = f.Button("NEXT");
+  ASSERT_NE(next, nullptr);
+  ASSERT_FALSE(next->isEnabled()) << "no tariff chosen";
+  const int disabled = DarkestGrey(next);
+  next->setEnabled(true);
+  const int enabled = DarkestGrey(next);
+  EXPECT_GT(disabled, enabled + 40) << "the caption of a disabled button is paler";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),
