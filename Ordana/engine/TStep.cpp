@@ -39,6 +39,8 @@ void TStep::Execute() {
   if (svc_.serviceMode() && svc_.view) svc_.view->ShowTransitions(*this);
 }
 
+QString TStep::VersionTitle() { return VersionWord() + QString::fromLatin1(kWizardVersionText); }
+
 int32_t TStep::FindTransition(std::string_view name) const {
   for (const TTransList& t : Trans.Items)
     if (t.NameTrans == name) return t.TargetId;

@@ -43,6 +43,8 @@ class TStep {
   int32_t FindTransition(std::string_view name) const;
 
   void SetMasterTitle(const QString& text);
+  // "версия " and the wizard's version, in the language in use.
+  static QString VersionTitle();
   void SetSubTitle(const QString& text);
   void SetStepTitle(const QString& text);
 

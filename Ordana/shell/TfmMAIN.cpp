@@ -29,7 +29,6 @@
 #include "Ordana/device/TXMLDevice.h"
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/shell/WizardLook.h"
-#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WizardVersion.h"
 
 namespace {
@@ -633,8 +632,7 @@ void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 void TfmMAIN::CloseMainWindow() { close(); }
 
 void TfmMAIN::imCloseClick() {
-  SetTitleLine(TitleLine::MasterName,
-               ProjectText("TITLE_VERSION", "версия ", "version ") + kWizardVersionText);
+  SetTitleLine(TitleLine::MasterName, TStep::VersionTitle());
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
                QStringLiteral(
