@@ -29,10 +29,22 @@ const AddedText kModemPasswordBadChar{
     "Пароль не может содержать управляющие символы (перевод строки, табуляцию).",
     "The password cannot hold control characters (a line end, a tab)."};
 
+const AddedText kLoginPasswordNoLogin{"LoginPasswordNoLogin",
+                                      "Введите имя пользователя, которое дал провайдер.",
+                                      "Enter the user name your provider gave you."};
+const AddedText kDiagPathEmpty{"DiagPathEmpty", "Выберите папку для архива.",
+                               "Choose a folder for the archive."};
+const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не создавался", "none made yet"};
+const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
+const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
-      &kShowPassword,      &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagPathMissing,
-      &kDiagPathNotFolder, &kDiagPathNotWritable,  &kWlanWepWarning, &kModemPasswordBadChar};
+      &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
+      &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
+      &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
+      &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
+      &kTitleSetup};
   return all;
 }
 

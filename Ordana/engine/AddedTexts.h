@@ -24,7 +24,13 @@ extern const AddedText kDiagPathMissing;
 extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;
 extern const AddedText kWlanWepWarning;
-extern const AddedText kModemPasswordBadChar;  // a device password the console cannot take
+extern const AddedText kModemPasswordBadChar;
+extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
+extern const AddedText kDiagPathEmpty;         // the archive page with no folder
+extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet
+extern const AddedText kTitleVersion;          // the title bar's word before the version
+extern const AddedText
+    kTitleSetup;  // the title bar's word for a set-up  // a device password the console cannot take
 
 // Every one of them.
 std::span<const AddedText* const> All();

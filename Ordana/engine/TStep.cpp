@@ -3,9 +3,15 @@
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IScenarioReader.h"
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WizardVersion.h"
 
 namespace {
+
+// The title line's word before the wizard's version, and the set-up of a model, in the language
+// in use.
+QString VersionWord() { return ProjectText(addedtexts::kTitleVersion); }
+QString SetupWord() { return ProjectText(addedtexts::kTitleSetup); }
 
 // Replaces the first "[KEY]" of text by value(KEY); later placeholders stay as written.
 QString ReplaceFirstPlaceholder(const QString& text,
@@ -33,6 +39,8 @@ void TStep::Execute() {
   if (svc_.serviceMode() && svc_.view) svc_.view->ShowTransitions(*this);
 }
 
+QString TStep::VersionTitle() { return VersionWord() + QString::fromLatin1(kWizardVersionText); }
+
 int32_t TStep::FindTransition(std::string_view name) const {
   for (const TTransList& t : Trans.Items)
     if (t.NameTrans == name) return t.TargetId;
@@ -51,13 +59,13 @@ void TStep::SetMasterTitle(const QString& text) {
   const QString version = QString::fromLatin1(kWizardVersionText);
   if (result.contains(versionTag)) {
     result.remove(result.indexOf(versionTag), versionTag.size());
-    if (result.isEmpty()) result = QStringLiteral("версия ");
+    if (result.isEmpty()) result = VersionWord();
     result += version;
   } else if (const auto deviceName = svc_.deviceOfficialName2()) {
     if (!deviceName->isEmpty())
-      result = (text.isEmpty() ? QStringLiteral("Настройка") : text) + " " + *deviceName;
+      result = (text.isEmpty() ? SetupWord() : text) + " " + *deviceName;
     else
-      result = QStringLiteral("версия ") + version;
+      result = VersionWord() + version;
   }
   if (!svc_.view) return;
   svc_.view->SetTitleLine(TitleLine::MasterName, result);

@@ -45,6 +45,8 @@ class TStep {
   bool HasTransition(std::string_view name) const;
 
   void SetMasterTitle(const QString& text);
+  // "версия " and the wizard's version, in the language in use.
+  static QString VersionTitle();
   void SetSubTitle(const QString& text);
   void SetStepTitle(const QString& text);
 

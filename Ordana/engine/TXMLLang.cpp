@@ -1,5 +1,7 @@
 #include "Ordana/engine/TXMLLang.h"
 
+#include <exception>
+
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
@@ -110,15 +112,6 @@ void TXMLLang::ReportMissing(const Language& language, const std::string& key) {
     WriteLog(message);
 }
 
-bool TXMLLang::FindText(const std::string& key, QString& text) {
-  const Language* language = CurrentLanguageEntry();
-  QString found;
-  if (!language || !Find(*language, key, found)) return false;
-  SubstituteDeviceName(found);
-  text = found;
-  return true;
-}
-
 void TXMLLang::GetText(const std::string& key, QString& text) {
   const Language* language = CurrentLanguageEntry();
   if (!language) return;
@@ -129,6 +122,23 @@ void TXMLLang::GetText(const std::string& key, QString& text) {
   }
   SubstituteDeviceName(found);
   text = found;
+}
+
+bool TXMLLang::FindText(const std::string& key, QString& text) {
+  try {
+    const Language* language = CurrentLanguageEntry();
+    QString found;
+    if (!language || !Find(*language, key, found)) return false;
+    SubstituteDeviceName(found);
+    text = found;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QString ProjectText(const AddedText& text) {
+  return Lang ? Lang->GetAddedText(text) : BuiltInText(text);
 }
 
 QString TXMLLang::GetText(const std::string& key) {

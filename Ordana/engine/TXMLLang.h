@@ -2,6 +2,7 @@
 // The language texts of the scenario file: the list of languages, the text of
 // a key in the current language, and the caption of a control named after its key.
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXML.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class IMessageBox;
-struct AddedText;
 
 // The code of the language in use, compared without regard to case.
 extern std::string CurrentLanguage;
@@ -82,3 +82,7 @@ void ReplaceFirst(const std::string& pattern, const std::string& replacement, QS
 
 // The language texts of the running program (none until the main window creates them).
 extern TXMLLang* Lang;
+
+// A text of the wizard's own (AddedTexts.h) for code that has no step services: the scenario's
+// text when it has one, else the built-in one. Never shows the missing-text message.
+QString ProjectText(const AddedText& text);

@@ -1,5 +1,7 @@
 #include "Ordana/engine/TemplateValues.h"
 
+#include "Ordana/engine/TXMLLang.h"
+
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -240,7 +242,10 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       return QString::number(rate);
     }
     if (key == "LAN_SPEED") return QString::number(s.LanSpeed);
-    if (key == "DIAG_FILENAME") return Esc(s.DiagFileName);
+    // A page that names the last archive says so when none was made yet.
+    if (key == "DIAG_FILENAME")
+      return s.DiagFileName.empty() ? HtmlEscape(ProjectText(addedtexts::kDiagFileNameNone))
+                                    : Esc(s.DiagFileName);
     if (key == "VPI") return QString::number(s.Vpi);
     if (key == "VCI") return QString::number(s.Vci);
     if (key == "MODULATION") return Esc(s.Modulation);

@@ -98,8 +98,12 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
                            const QString& captionKey, int top, int left, int width) {
   if (Placeable(control)) {
     control->setParent(parent);
-    control->setGeometry(left, top, width, control->height());
     StyleInput(control);
+    // An edit or list made without a parent has the size of a window: it takes the height its
+    // font needs, an IPv4 edit keeps its own.
+    const int height =
+        qobject_cast<CEditIPAddr*>(control) ? control->height() : control->sizeHint().height();
+    control->setGeometry(left, top, width, height);
     control->show();
   }
   if (captionKey.isEmpty()) return;

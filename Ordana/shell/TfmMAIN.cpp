@@ -33,6 +33,9 @@
 
 namespace {
 
+constexpr int kNavButtonWidth = 80, kNavButtonGap = 20, kExitButtonRight = 618;
+const QColor kDisabledTextColour(190, 190, 190);
+
 QLabel* MakeLabel(QWidget* parent, const QColor& colour, int height, bool bold) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);  // scenario and device texts are shown as written
@@ -224,6 +227,10 @@ void TfmMAIN::StyleButton(QPushButton* button) {
   button->setFocusPolicy(Qt::NoFocus);
   button->setFont(WizardFont(16, true));
   SetTextColour(button, kTextColour);
+  // A button that does nothing until its page is filled in looks so.
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledTextColour);
+  button->setPalette(palette);
 }
 
 void TfmMAIN::StyleButtonAt(QPushButton* button, int left, int top, int width, int height) {
@@ -297,12 +304,14 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
     button->setText(t.Caption);
     button->setEnabled(true);
     button->setObjectName(QString::fromStdString(t.NameTrans));
+    // A caption longer than the usual button widens its button and moves the next ones on.
+    const int width = std::max(kNavButtonWidth, button->sizeHint().width());
     const bool isExit = QString::fromStdString(t.NameTrans).toUpper() == "EXIT";
     if (isExit) {
-      button->setGeometry(538, 437, 80, 24);
+      button->setGeometry(kExitButtonRight - width, 437, width, 24);
     } else {
-      button->setGeometry(left, 437, 80, 24);
-      left += 100;
+      button->setGeometry(left, 437, width, 24);
+      left += width + kNavButtonGap;
     }
     button->show();
     button->raise();
@@ -395,7 +404,10 @@ void TfmMAIN::BuildProgressPanel() {
   ProgressNoteLabel = new QLabel(pleaseWaitText_, ProgressInnerPanel);
   ProgressNoteLabel->setFont(WizardFont(14));
   SetTextColour(ProgressNoteLabel, kTextColour);
-  ProgressNoteLabel->setGeometry(176, gaugeTop + 80, 325, 40);
+  // Within the panel: the note's text is one line of the wizard's font.
+  const int noteTop = gaugeTop + 80;
+  ProgressNoteLabel->setGeometry(176, noteTop, ProgressInnerPanel->width() - 186,
+                                 std::min(40, ProgressInnerPanel->height() - noteTop));
   ProgressNoteLabel->setWordWrap(true);
   ProgressNoteLabel->hide();
   NodeGrid = new QTableWidget(1, 2, ProgressInnerPanel);
@@ -621,7 +633,7 @@ void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 void TfmMAIN::CloseMainWindow() { close(); }
 
 void TfmMAIN::imCloseClick() {
-  SetTitleLine(TitleLine::MasterName, QStringLiteral("версия ") + kWizardVersionText);
+  SetTitleLine(TitleLine::MasterName, TStep::VersionTitle());
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
                QStringLiteral(
@@ -636,7 +648,9 @@ void TfmMAIN::imCloseClick() {
 void TfmMAIN::imHelpClick() {
   TfmAbout& about = TfmAbout::Instance(programDir_, size());
   about.move(x() + 137, y() + 33);
-  about.ShowPage(programDir_ + hooks_.getText("About.htm"), hooks_.getText("fmAboutTitle"));
+  // The scenario names the page as a Windows path (html\about.htm).
+  about.ShowPage(programDir_ + hooks_.getText("About.htm").replace('\\', '/'),
+                 hooks_.getText("fmAboutTitle"));
 }
 
 void TfmMAIN::closeEvent(QCloseEvent* event) {

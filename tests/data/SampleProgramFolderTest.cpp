@@ -21,6 +21,8 @@
 
 #include <filesystem>
 #include <map>
+#include <deque>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -118,6 +120,33 @@ TEST(SampleProgramFolder, TheDiagnosticsResultPagesNameOnlyTheirOwnButtons) {
               pageOf["DiagADSLStatus/ADSLStatusDown"])
         << "a silent provider is not a line fault";
   }
+}
+
+// Wherever a page offers both, the button back stands left of the button forward, so neither
+// changes its place from page to page.
+TEST(SampleProgramFolder, EveryPageShowsBackBeforeNext) {
+  TXMLStep scenario(QString::fromStdString(kProgramDir + "/steps.xml"),
+                    [] { return QStringLiteral("RUSSIAN"); });
+  StepServices services;
+  std::set<int32_t> seen;
+  std::deque<int32_t> queue{401, 347};
+  while (!queue.empty()) {
+    const int32_t id = queue.front();
+    queue.pop_front();
+    if (id <= 0 || !seen.insert(id).second) continue;
+    TStep step(services, id);
+    scenario.LoadStep(step);
+    int back = -1, next = -1, at = 0;
+    for (const TTransList& t : step.Trans.Items) {
+      queue.push_back(t.TargetId);
+      if (t.TransType != kTransButton || t.NameTrans.starts_with('_')) continue;
+      if (t.NameTrans == "BACK" || t.NameTrans == "PRIOR") back = at;
+      if (t.NameTrans == "NEXT") next = at;
+      ++at;
+    }
+    if (back >= 0 && next >= 0) EXPECT_LT(back, next) << "step " << id << " " << step.Name;
+  }
+  EXPECT_GT(seen.size(), 50u) << "the walk reaches the scenario's steps";
 }
 
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {

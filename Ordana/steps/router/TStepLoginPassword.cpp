@@ -9,6 +9,7 @@
 #include "Ordana/device/DeviceText.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
@@ -154,8 +155,15 @@ void TStepLoginPassword::SetNextEnabled(bool enabled) {
 void TStepLoginPassword::Apply(QObject* sender, bool& proceed) {
   // Only going forward sends the values to the device; going back keeps the page's text.
   if (!sender || sender->objectName().toUpper() != "NEXT") return;
-  if (ConsoleSafe(LoginEdit->text()) && ConsoleSafe(PasswordEdit->text())) return;
-  CreateNotePanel(PageArea, 27, 200, 420, 40, kRed);
-  ShowNoteColored(Services().addedText(addedtexts::kLoginPasswordBadChar), kRed);
+  QString problem;
+  if (LoginEdit->text().trimmed().isEmpty())
+    problem = Services().addedText(addedtexts::kLoginPasswordNoLogin);
+  else if (!ConsoleSafe(LoginEdit->text()) || !ConsoleSafe(PasswordEdit->text()))
+    problem = Services().addedText(addedtexts::kLoginPasswordBadChar);
+  else
+    return;
+  CreateNotePanel(PageArea, 27, 212, 420, 40, kRed);  // below the show-password box
+  ShowNoteColored(problem, kRed);
+  LoginEdit->setFocus();
   proceed = false;
 }

@@ -10,13 +10,19 @@
 #include "Ordana/device/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 
+namespace {
+constexpr int kRadioHeight = 22;
+}  // namespace
+
 void TStepMConnection::Execute() {
   TStepPage::Execute();
   QWidget *outer = nullptr, *inner = nullptr;
   CreatePagePanels(outer, inner);
   const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  // One line each in the wizard's font, and the idle time's caption below the second.
   CreateRadioButton(inner, rbNAILED_UP, "rbNAILED_UP", 40, 27);
-  CreateRadioButton(inner, rbON_DEMAND, "rbON_DEMAND", 60, 27);
+  CreateRadioButton(inner, rbON_DEMAND, "rbON_DEMAND", 65, 27);
+  for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND}) b->resize(b->width(), kRadioHeight);
   rbNAILED_UP->setAutoExclusive(false);  // neither is checked for a value that is neither
   rbON_DEMAND->setAutoExclusive(false);
   rbNAILED_UP->setChecked(devicetext::EqualNoCase(channel.NAILED_UP, "True"));
@@ -26,7 +32,7 @@ void TStepMConnection::Execute() {
   edMAX_IDLE_TIME = new QLineEdit(inner);
   edMAX_IDLE_TIME->setObjectName("edMAX_IDLE_TIME");
   edMAX_IDLE_TIME->setText(QString::fromStdString(channel.MAX_IDLE_TIME));
-  PlaceInput(inner, edMAX_IDLE_TIME, laMAX_IDLE_TIME, "laMAX_IDLE_TIME", 95, 27, 100);
+  PlaceInput(inner, edMAX_IDLE_TIME, laMAX_IDLE_TIME, "laMAX_IDLE_TIME", 115, 27, 100);
   UpdateIdleTime();
   for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND})
     manualpages::OnClickOrKey(b, b, [this] { UpdateIdleTime(); });

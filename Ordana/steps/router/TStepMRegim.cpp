@@ -138,8 +138,9 @@ void TStepMRegim::UpdateServiceName() {
 void TStepMRegim::VpiEdited() {
   const std::optional<int> vpi = manualchannel::AtmNumber(edVPI->text().toStdString());
   if (!vpi) return;
+  // A value out of range stays as typed, with the note: the user corrects it, the page never
+  // puts another number in its place.
   if (*vpi > manualchannel::kVpiMax) {
-    edVPI->setText(QString::number(manualchannel::kVpiMax));
     ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR1");
   } else {
     HideNote();
@@ -149,10 +150,7 @@ void TStepMRegim::VpiEdited() {
 void TStepMRegim::VciEdited() {
   const std::optional<int> vci = manualchannel::AtmNumber(edVCI->text().toStdString());
   if (!vci) return;
-  if (*vci > manualchannel::kVciMax) {
-    edVCI->setText(QString::number(manualchannel::kVciMax));
-    ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
-  } else if (*vci < manualchannel::kVciMin) {
+  if (*vci > manualchannel::kVciMax || *vci < manualchannel::kVciMin) {
     ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
   } else {
     HideNote();

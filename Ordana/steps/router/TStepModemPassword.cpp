@@ -22,29 +22,33 @@ void TStepModemPassword::Execute() {
   laNote = new QLabel(inner);
   laNote->setTextFormat(Qt::PlainText);
   laNote->setWordWrap(true);
-  laNote->setGeometry(27, 80, inner->width() - 60, 30);
   StyleWizardFont(laNote);
   laNote->setText("Обнаружено устройство с IP-адресом " + QString::fromStdString(ip) + ", " +
                   "для доступа к которому требуется пароль. " + factory +
                   " - пароль по умолчанию. Введите пароль и нажмите \"Далее\".");
+  // The note takes the lines its text needs above the password's caption; a longer one moves the
+  // inputs down.
+  const int noteWidth = inner->width() - 60;
+  laNote->setGeometry(27, 10, noteWidth, laNote->heightForWidth(noteWidth));
   laNote->show();
+  const int top = std::max(100, laNote->geometry().bottom() + 1 + 24);
 
   edPassword = new QLineEdit(factory);
   edPassword->setObjectName("edMODEM_PASS");
-  PlaceInput(inner, edPassword, laPassword, "laMODEM_PASS", 100, 27, 120);
+  PlaceInput(inner, edPassword, laPassword, "laMODEM_PASS", top, 27, 120);
   edPassword2 = new QLineEdit(factory);
   edPassword2->setObjectName("edMODEM_PASS2");
-  PlaceInput(inner, edPassword2, laPassword2, "laMODEM_PASS2", 100, 162, 120);
+  PlaceInput(inner, edPassword2, laPassword2, "laMODEM_PASS2", top, 162, 120);
   laMatch = new QLabel(inner);
   laMatch->setObjectName("laMODEM_PASS_NOTE");
   laMatch->setTextFormat(Qt::PlainText);
   StyleWizardFont(laMatch);
-  laMatch->setGeometry(edPassword2->geometry().right() + 25, 122, 150, 20);
-  CreateCheckBox(inner, cbPASSWORD, "cbPASSWORD", 127, 27);
+  laMatch->setGeometry(edPassword2->geometry().right() + 25, top + 2, 150, 20);
+  CreateCheckBox(inner, cbPASSWORD, "cbPASSWORD", top + 27, 27);
   cbPASSWORD->resize(350, cbPASSWORD->height());
   cbPASSWORD->setChecked(false);
-  cbShow = CreateShowPasswordBox(*this, inner, 152, 27);
-  laBadChar = CreateControlCharacterNote(*this, inner, 177, 27);
+  cbShow = CreateShowPasswordBox(*this, inner, top + 52, 27);
+  laBadChar = CreateControlCharacterNote(*this, inner, top + 77, 27);
 
   for (QLineEdit* edit : {edPassword, edPassword2}) {
     InstallNavigationKeys(*this, edit);

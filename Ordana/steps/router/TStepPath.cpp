@@ -96,3 +96,11 @@ void TStepPath::ShowProblem() {
     ProblemNote->show();
   }
 }
+
+void TStepPath::Apply(QObject* sender, bool& proceed) {
+  if (!sender || sender->objectName().toUpper() != "NEXT") return;
+  if (!Services().setup->DiagDir.trimmed().isEmpty()) return;
+  ProblemNote->setText(Services().addedText(addedtexts::kDiagPathEmpty));
+  ProblemNote->show();
+  proceed = false;
+}

@@ -16,6 +16,9 @@ class TStepPath : public TStepPage {
  public:
   using TStepPage::TStepPage;
   void Execute() override;
+  // Going on without a folder is refused with a note that asks for one.
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
 
   // The folder dialog: the picked folder, or an empty text when the user cancelled. Tests
   // replace it.

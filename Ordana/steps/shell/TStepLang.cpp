@@ -26,12 +26,14 @@ void TStepLang::Execute() {
     label->setTextFormat(Qt::PlainText);
     label->setFont(WizardFont(23));
     SetTextColour(label, kTextColour);
-    label->move(35, 25 + 30 * i);
-    label->adjustSize();
+    // The title's label spans its row, square included, so a click anywhere on it counts.
+    label->setGeometry(13, 25 + 30 * i, inner->width() - 26, 28);
+    label->setIndent(35 - 13);
     label->show();
     auto* square = new Shape(inner, kSquareRest);
     square->setGeometry(13, 30 + 30 * i, 16, 16);
     square->show();
+    label->raise();
     LanguageLabels.push_back({label, square});
     const QString title = titles[i];
     QObject::connect(label, &ClickLabel::Clicked, label, [this, title] { LabelClick(title); });

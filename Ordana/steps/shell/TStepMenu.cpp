@@ -19,6 +19,7 @@ namespace {
 const QColor kBulletRest(146, 148, 151);
 const QColor kBulletHover(51, 51, 51);
 const QColor kBand(221, 221, 223);
+constexpr int kRowLeft = 10, kRowWidth = 454, kCaptionLeft = 26;
 
 constexpr std::array kFinalMenus{"VOG2_Menu_Bridge", "VOG2_Menu_Router", "VOG_Menu_Bridge",
                                  "VOG_Menu_PFA",     "HQL_Menu",         "724_Menu",
@@ -186,7 +187,6 @@ void TStepMenu::BuildMenu() {
     MenuItems().push_back(MenuItem{});
     MenuItem& item = MenuItems().back();
     const QString key = StatusKey(t.Caption);
-    if (!key.isEmpty()) AddStatus(item, key, y);
 
     auto* band = new Shape(inner_, kBand);
     band->setGeometry(16, y - 2, 448, h);
@@ -197,19 +197,21 @@ void TStepMenu::BuildMenu() {
     bullet->setGeometry(10, y - 2, 7, h);
     bullet->show();
     item.Bullet = bullet;
+    // The line's label spans its whole row, bullet and band included, with the caption at its
+    // place: a click or hover anywhere on the row is the line's.
     auto* label = new ClickLabel(inner_);
     label->setObjectName("menuItem" + QString::number(MenuItems().size()));
     label->setText(ExpandConditionals(t.Caption, context));
     label->setTextFormat(Qt::PlainText);
     label->setFont(WizardFont(15, true));
     SetTextColour(label, kTextColour);
-    label->move(26, y);
-    label->adjustSize();
+    label->setGeometry(kRowLeft, y - 2, kRowWidth, h);
+    label->setIndent(kCaptionLeft - kRowLeft);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->show();
     label->raise();
     item.Label = label;
-    if (item.StatusImage) item.StatusImage->raise();
-    if (item.StatusLabel) item.StatusLabel->raise();
+    if (!key.isEmpty()) AddStatus(item, key, y);
 
     item.Note = ExpandConditionals(t.Note, context);
     if (t.Caption.contains("<%PASSWORD_STATUS%>") && !FactoryPassword()) item.Note.clear();
@@ -222,7 +224,23 @@ void TStepMenu::BuildMenu() {
 
   const int lines = static_cast<int>(MenuItems().size());
   const int height = lines <= 3 ? 129 : lines <= 6 ? 109 : 79;
-  CreateNotePanel(inner_, 10, inner_->height() - height - 1, 453, height, kTextColour);
+  rowsBottom_ = y - 4;
+  PlaceLineNote(inner_->height() - height - 1, height);
+}
+
+void TStepMenu::PlaceLineNote(int top, int height) {
+  // The note of the line under the pointer stays below the lines, so it never covers one, and
+  // lets the mouse through to the page.
+  const int below = std::max(top, rowsBottom_ + 4);
+  const int room = std::max(0, std::min(height, inner_->height() - 1 - below));
+  NotePanels& notes = Host().Notes();
+  if (notes.NotePanel && notes.NotePanel->parentWidget() == inner_) {
+    notes.NotePanel->setGeometry(10, below, 453, room);
+    if (notes.NoteInnerPanel) notes.NoteInnerPanel->resize(451, std::max(0, room - 2));
+  } else {
+    CreateNotePanel(inner_, 10, below, 453, room, kTextColour);
+  }
+  if (notes.NotePanel) notes.NotePanel->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TStepMenu::AddStatus(MenuItem& item, const QString& key, int y) {
@@ -248,15 +266,18 @@ void TStepMenu::AddStatus(MenuItem& item, const QString& key, int y) {
     text = QStringLiteral("Не настроено");
     left = 345;
   }
-  auto* image = new QLabel(inner_);
+  // On the line's label, whose row they share, and transparent to its clicks.
+  const QPoint row = item.Label->pos();
+  auto* image = new QLabel(item.Label);
   image->setObjectName("StatusImage");
-  image->setGeometry(440, y - 2, 18, 18);
+  image->setGeometry(440 - row.x(), y - 2 - row.y(), 18, 18);
   image->setScaledContents(true);
-  auto* status = new QLabel(inner_);
+  auto* status = new QLabel(item.Label);
   status->setObjectName("StatusLabel");
   status->setFont(WizardFont(15));
   SetTextColour(status, kTextColour);
-  status->move(350, y);
+  status->move(350 - row.x(), y - row.y());
+  for (QLabel* part : {image, status}) part->setAttribute(Qt::WA_TransparentForMouseEvents);
   item.StatusImage = image;
   item.StatusLabel = status;
   image->hide();
@@ -265,7 +286,7 @@ void TStepMenu::AddStatus(MenuItem& item, const QString& key, int y) {
   LoadPicture(image, Host().ProgramDir() + "images/Attention.jpg", false);
   image->show();
   status->setText(text);
-  status->move(left, y);
+  status->move(left - row.x(), y - row.y());
   status->adjustSize();
   status->show();
 }
@@ -295,6 +316,13 @@ void TStepMenu::ItemMouseEnter(const ClickLabel* label) {
     if (item.Note.isEmpty()) return;
     if (item.Bullet) item.Bullet->SetColour(kBulletHover);
     ShowNote(item.Note);
+    // The line's note stands in for the page's wide note while the pointer is on the line.
+    NotePanels& notes = Host().Notes();
+    if (notes.NotePanel && notes.WideNotePanel && notes.WideNotePanel->isVisible() &&
+        notes.NotePanel->geometry().intersects(notes.WideNotePanel->geometry())) {
+      notes.WideNotePanel->hide();
+      wideNoteCovered_ = true;
+    }
   }
 }
 
@@ -304,6 +332,11 @@ void TStepMenu::ItemMouseLeave(const ClickLabel* label) {
     item.Label->unsetCursor();
     if (item.Bullet) item.Bullet->SetColour(kBulletRest);
     HideNote();
+    if (NotePanels& notes = Host().Notes(); wideNoteCovered_ && notes.WideNotePanel) {
+      notes.WideNotePanel->show();
+      if (notes.WideNoteInnerPanel) notes.WideNoteInnerPanel->show();
+    }
+    wideNoteCovered_ = false;
   }
 }
 
@@ -330,11 +363,5 @@ void TStepMenuMain::Execute() {
   ShowWideNote(Services().languageText("SupportedDevices"));
   IPageHost& host = Host();
   if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
-  NotePanels& notes = host.Notes();
-  if (notes.NotePanel && notes.NotePanel->parentWidget()) {
-    const int panelHeight = notes.NotePanel->parentWidget()->height();
-    notes.NotePanel->setGeometry(notes.NotePanel->x(), panelHeight - 143, notes.NotePanel->width(),
-                                 84);
-    if (notes.NoteInnerPanel) notes.NoteInnerPanel->resize(notes.NotePanel->width() - 2, 82);
-  }
+  PlaceLineNote(inner_->height() - 143, 84);
 }

@@ -71,7 +71,14 @@ class TStepMenu : public TStepPage {
   void ResetItemColors();
   bool FactoryPassword() const;
 
+ protected:
+  // Places the note of the lines at top with height, or lower when the lines reach there.
+  void PlaceLineNote(int top, int height);
   QWidget* inner_ = nullptr;
+
+ private:
+  int rowsBottom_ = 0;
+  bool wideNoteCovered_ = false;
 };
 
 class TStepMenuMain : public TStepMenu {

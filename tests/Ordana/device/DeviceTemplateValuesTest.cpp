@@ -32,8 +32,8 @@ TEST_F(CurrentDeviceKeys, NothingWithoutACurrentDevice) {
 
 TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   state->CurrentDevice = &device;
-  EXPECT_EQ(Value("PRODUCT_MODEL"), QString("Орвек R-5300"));
-  EXPECT_EQ(Value("PRODUCT_MODEL_SECOND"), QString("Орвек R-5300"));
+  EXPECT_EQ(Value("PRODUCT_MODEL"), QString("Orvek R-5300"));
+  EXPECT_EQ(Value("PRODUCT_MODEL_SECOND"), QString("Orvek R-5300"));
   EXPECT_EQ(Value("RAS_VERSION"), QString("V2.0(AB.1) | 01/06/2009"));
   EXPECT_EQ(Value("RAS_VERSION_SECOND"), QString("V2.0(AB.1) | 01/06/2009"));
   EXPECT_EQ(Value("CURRENT_IP_ADDRESS"), QString("192.168.1.1"));

@@ -176,6 +176,7 @@ TEST(ExitSummary, ListsWhatIsNotConfigured) {
 #include <QTemporaryDir>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
 
 namespace {
@@ -261,6 +262,25 @@ TEST(TemplateValues, AdslRatesFallBackAndKeepTheState) {
   EXPECT_EQ(v("ADSL_SPEED_TX"), "1024") << "a bare number is a rate";
   s.FarInterleavedRate = "junk";
   EXPECT_EQ(v("ADSL_SPEED_TX"), "0");
+}
+
+// The last archive's name, or, before the first one, words that say there is none, in the
+// language in use.
+TEST(TemplateValues, LastArchiveNameOrThatThereIsNone) {
+  struct Case {
+    const char* language;
+    const char* archive;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"RUSSIAN", "", "ещё не создавался"}, Case{"ENGLISH", "", "none made yet"},
+        Case{"RUSSIAN", "LX110303140509.ZIP", "LX110303140509.ZIP"}}) {
+    TemplateWorld v;
+    CurrentLanguage = c.language;
+    v.setup->DiagFileName = c.archive;
+    EXPECT_EQ(v("DIAG_FILENAME"), QString::fromUtf8(c.shown)) << c.language << " " << c.archive;
+  }
+  CurrentLanguage = "RUSSIAN";
 }
 
 TEST(TemplateValues, DeviceLayerAnswersItsOwnKeys) {

@@ -44,8 +44,8 @@ TEST(MainWindow, WalksTheSampleScenario) {
 
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   EXPECT_EQ(f.Step(), "Preparation");
-  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
-  EXPECT_EQ(f.Button("BACK")->geometry(), QRect(266, 437, 80, 24));
+  EXPECT_EQ(f.Button("BACK")->geometry(), QRect(166, 437, 80, 24));
+  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(266, 437, 80, 24));
   EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
   const QString tmp = f.programDir + "html/tmp.htm";
   ASSERT_TRUE(QFile::exists(tmp));
@@ -86,7 +86,7 @@ TEST(MainWindow, WalksTheSampleScenario) {
       [&](const QString& key) { return FillTemplate(*f.setup, key, sources); });
   f.factory->RunStep(1002);
   EXPECT_EQ(f.Step(), "DeviceFound");
-  EXPECT_TRUE(main.Browser()->toPlainText().contains("Орвек R-5300"))
+  EXPECT_TRUE(main.Browser()->toPlainText().contains("Orvek R-5300"))
       << main.Browser()->toPlainText().toStdString();
   EXPECT_TRUE(main.Browser()->toPlainText().contains("V2.0(AB.1) | 01/06/2009"));
   Screenshot(main, "03b-device-found");
@@ -340,8 +340,9 @@ TEST(MainWindow, ServiceModeClosesAtOnce) {
 TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
   ShellFixture f;
   MainWindowHooks hooks = f.Hooks();
+  // The page's name as the scenario's language texts give it, with a backslash.
   hooks.getText = [](const QString& key) {
-    return key == "About.htm" ? QString("html/about.htm") : key;
+    return key == "About.htm" ? QString("html\\about.htm") : key;
   };
   TfmMAIN& main = f.Start(hooks);
   main.move(100, 50);
@@ -349,6 +350,9 @@ TEST(MainWindow, HelpIconOpensTheAboutWindowOverThePageArea) {
   auto* about = qobject_cast<QWidget*>(&TfmAbout::Instance(f.programDir));
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(about->geometry(), QRect(237, 83, main.width() - 150, main.height() - 45));
+  auto* page = about->findChild<QTextBrowser*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->toPlainText().contains("Orvek Routelynx")) << page->toPlainText().toStdString();
   about->close();
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QTreeWidget>
 
 #include "Ordana/device/DeviceStores.h"
@@ -74,6 +75,9 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   EXPECT_EQ(f.Step(), "Main_Menu");
   EXPECT_EQ(f.SubTitle(), "Main menu");
   EXPECT_NE(MenuLine("Internet connection"), nullptr);
+  // Nothing of the title bar and the device line stays in Russian.
+  EXPECT_EQ(main.TitleLineText(TitleLine::MasterName), "version 1.4.18");
+  EXPECT_NE(MenuLine("Orvek R-5300"), nullptr) << "the device line";
   Screenshot(main, "08-main-menu-english");
   CurrentLanguage = "RUSSIAN";
 
@@ -107,6 +111,60 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
 
   f.setup->CurrentDevice = nullptr;
   Lang = nullptr;
+}
+
+// Every line of the main menu and of the language page takes a click wherever the pointer is on
+// its row: on the bullet, the caption, the band and the status at its end, with the line's note
+// shown by the pointer on the way.
+TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
+  ShellFixture f;
+  const auto stores = CreateDeviceStores(*f.setup, nullptr);
+  TDev device;
+  device.IP = "192.168.1.1";
+  device.Model = "R-5300";
+  device.Status = 0;
+  XMLDevice->GetDevice("R-5300", device.Device);
+  f.setup->CurrentDevice = &device;
+  TXMLLang lang((f.programDir + "steps.xml").toStdString());
+  Lang = &lang;
+  TfmMAIN& main = f.Start();
+  QWindow* window = main.windowHandle();
+  ASSERT_NE(window, nullptr);
+  // The pointer moves onto the row, which shows the line's note, and clicks there.
+  const auto clickAt = [&](QWidget* panel, QPoint at) {
+    at = panel->mapTo(&main, at);
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+  };
+
+  f.factory->RunStep(1101);
+  const std::size_t rows = TStepMenu::MenuItems().size();
+  ASSERT_EQ(rows, 5u);
+  for (std::size_t i = 0; i < rows; ++i) {
+    for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
+      f.factory->RunStep(1101);
+      ASSERT_EQ(f.Step(), "Main_Menu");
+      const MenuItem& item = TStepMenu::MenuItems()[i];
+      const std::string caption = item.Label->text().toStdString();
+      const int32_t target = item.Trans.TargetId;
+      QWidget* band = item.Band;
+      clickAt(band->parentWidget(), QPoint(x, band->geometry().center().y()));
+      EXPECT_EQ(f.factory->CurrentStep() ? f.factory->CurrentStep()->StepId : 0, target)
+          << "row " << caption << " at x " << x;
+    }
+  }
+
+  f.factory->RunStep(1100);
+  ASSERT_EQ(f.Step(), "Lang");
+  QWidget* first = main.findChild<QWidget*>("language0");
+  ASSERT_NE(first, nullptr);
+  clickAt(first->parentWidget(), QPoint(17, first->geometry().center().y()));  // on the square
+  EXPECT_EQ(f.Step(), "Main_Menu");
+  EXPECT_EQ(CurrentLanguage, "ENGLISH");
+  CurrentLanguage = "RUSSIAN";
+  Lang = nullptr;
+  f.setup->CurrentDevice = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A wizard on a private copy of the sample program folder, with the real main
 // window, scenario reader and step factory, and recorded messages.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "Ordana/engine/TXMLStep.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/shell/TfmMAIN.h"
+#include "tests/Ordana/shell/PageLayout.h"
 
 inline QApplication& App() {
   static int argc = 1;
@@ -44,12 +47,16 @@ inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX
   }
 }
 
-// Saves the widget as build/screenshots/<name>.png, for review.
+// Saves the widget as build/screenshots/<name>.png, for review; on the main window it also
+// checks the page's layout and fails naming the page and the controls.
 inline void Screenshot(QWidget& w, const QString& name) {
   const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
   QDir().mkpath(folder);
   QApplication::processEvents();
   w.grab().save(folder + "/" + name + ".png");
+  if (auto* main = dynamic_cast<TfmMAIN*>(&w))
+    for (const std::string& problem : pagelayout::Problems(*main))
+      ADD_FAILURE() << "page " << name.toStdString() << ": " << problem;
 }
 
 // The component servers and their registration tool, which the wizard's first activation needs.

@@ -295,10 +295,10 @@ TEST_P(ChannelFields, FilterAndCheckWhatIsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ChannelFields,
     ::testing::Values(
-        FieldCase{"edVPI", "300", "255", "<VPIVCI_ERROR1>"}, FieldCase{"edVPI", "12", "12", ""},
+        FieldCase{"edVPI", "300", "300", "<VPIVCI_ERROR1>"}, FieldCase{"edVPI", "12", "12", ""},
         FieldCase{"edVPI", "1a", "1", "<VPIVCI_ERROR4>"},
         FieldCase{"edVCI", "20", "20", "<VPIVCI_ERROR2>"},
-        FieldCase{"edVCI", "70000", "65535", "<VPIVCI_ERROR2>"}, FieldCase{"edVCI", "35", "35", ""},
+        FieldCase{"edVCI", "70000", "70000", "<VPIVCI_ERROR2>"}, FieldCase{"edVCI", "35", "35", ""},
         FieldCase{"edVCI", "x", "", "<VPIVCI_ERROR4>"}, FieldCase{"edVCI", "123456", "12345", ""},
         FieldCase{"edSERVICE_NAME", "a b", "ab", "<edSERVICE_NAMEKeyPressError>"},
         FieldCase{"edSERVICE_NAME", "isp-1", "isp-1", ""},
@@ -329,6 +329,8 @@ TEST_P(LeavingTheChannelPage, RefusesAnAtmAddressOutOfRange) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LeavingTheChannelPage,
                          ::testing::Values(LeaveCase{"", "35", "<VPIVCI_ERROR1>"},
+                                           LeaveCase{"256", "35", "<VPIVCI_ERROR1>"},
+                                           LeaveCase{"0", "65536", "<VPIVCI_ERROR2>"},
                                            LeaveCase{"x1", "35", "<VPIVCI_ERROR1>"},
                                            LeaveCase{"0", "", "<VPIVCI_ERROR2>"},
                                            LeaveCase{"0", "31", "<VPIVCI_ERROR2>"},

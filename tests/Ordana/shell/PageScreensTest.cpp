@@ -1,0 +1,178 @@
+// Every input page of the sample scenario on the real main window, in both languages, with the
+// scenario's own texts: each page is saved as a screenshot, and the screenshot's layout check
+// fails on overlapping, cut or stray controls.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Ordana/device/DeviceStores.h"
+#include "Ordana/device/TComList.h"
+#include "Ordana/device/TDev.h"
+#include "Ordana/device/TXMLChannel.h"
+#include "Ordana/device/TXMLProviderSIP.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/TStepPage.h"
+#include "tests/Ordana/shell/ShellFixture.h"
+
+namespace {
+
+struct PageScreens : ShellFixture {
+  TDev device;
+  std::unique_ptr<TXMLLang> lang;
+  std::unique_ptr<DeviceStores> stores;
+
+  PageScreens(const std::string& language, const std::string& model) {
+    CurrentLanguage = language;
+    lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString());
+    Lang = lang.get();
+    Lang->CaptionSetter = TStepPage::SetCaption;
+    scenario = std::make_unique<TXMLStep>(programDir + "steps.xml",
+                                          [] { return QString::fromStdString(CurrentLanguage); });
+    services.scenario = scenario.get();
+    services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
+    services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
+    Start();
+    stores = CreateDeviceStores(*setup, nullptr);
+    device.IP = "192.168.1.1";
+    device.Model = model;
+    device.Status = 0;
+    XMLDevice->GetDevice(model, device.Device);
+    setup->CurrentDevice = &device;
+    setup->Model = model;
+  }
+  ~PageScreens() {
+    setup->CurrentDevice = nullptr;
+    main.reset();
+    stores.reset();
+    XMLDevice = nullptr;
+    XMLProvider = nullptr;
+    XMLChannel = nullptr;
+    XMLProviderSIP = nullptr;
+    ComList = nullptr;
+    Lang = nullptr;
+    CurrentLanguage = "RUSSIAN";
+  }
+  // The page on the screen: the owner of the navigation buttons.
+  std::string PageName() const {
+    return main->NavButtons().empty() || !main->NavButtons().front().Step
+               ? std::string()
+               : main->NavButtons().front().Step->Name;
+  }
+};
+
+struct Page {
+  int32_t step;
+  const char* name;
+  const char* model;
+};
+
+class PageScreensIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{
+           {2001, "LoginPassword", "R-5300"},
+           {2004, "IPaddresses", "R-5300"},
+           {2400, "ModemPassword", "R-5300"},
+           {2402, "DevicePass", "R-5300"},
+           {2406, "WlanSetup", "R-5320W"},
+           {2407, "Wlan", "R-5320W"},
+           {2500, "DiagPath", "R-5300"},
+           {2200, "Manual_ChannelList", "R-5300"},
+           {2202, "Manual_Regim", "R-5300"},
+           {2209, "Manual_NAT", "R-5300"},
+           {2211, "Manual_Connection", "R-5300"},
+           {2212, "Manual_IPaddresses", "R-5300"},
+           {2214, "Manual_LanIp", "R-5300"},
+           {2215, "Manual_LanDhcp", "R-5300"},
+           {2216, "Manual_DNS", "R-5300"},
+           {2217, "Manual_Modulation", "R-5300"},
+       }) {
+    PageScreens f(language, page.model);
+    // The default channel of a manual set-up, which the channel pages edit.
+    f.setup->ManualMode = true;
+    f.setup->WlanSecurity = 1;  // as a first run's defaults give it
+    f.factory->RunStep(1103);
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    const QString shot =
+        QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name);
+    Screenshot(*f.main, shot);
+    // The password pages show the confirmation and its match label on request.
+    if (auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"))) {
+      QTest::mouseClick(twice, Qt::LeftButton, {}, QPoint(5, twice->height() / 2));
+      ASSERT_TRUE(twice->isChecked());
+      Screenshot(*f.main, shot + "-twice");
+    }
+  }
+}
+
+// The shown label whose text is that language text, or nullptr.
+QLabel* ShownText(QWidget& window, const std::string& key) {
+  const QString text = Lang->GetText(key);
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisible() && label->text() == text && !text.isEmpty()) return label;
+  return nullptr;
+}
+
+// "Далее" on a page that lacks what the next steps need stays on the page and says what is
+// missing.
+TEST(PagesSayWhatIsMissing, AnEmptyLoginIsRefusedNextToTheFields) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(2001);
+  ASSERT_EQ(f.PageName(), "LoginPassword");
+  qobject_cast<QLineEdit*>(f.main->findChild<QWidget*>("edPASSWORD"))->setText("Pa55-word");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.PageName(), "LoginPassword");
+  EXPECT_NE(ShownText(*f.main, "LoginPasswordNoLogin"), nullptr);
+  Screenshot(*f.main, "page-russian-LoginPassword-no-login");
+}
+
+TEST(PagesSayWhatIsMissing, AnEmptyArchiveFolderIsRefusedUnderTheFolder) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(2500);
+  ASSERT_EQ(f.PageName(), "DiagPath");
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  EXPECT_EQ(f.PageName(), "DiagPath");
+  EXPECT_NE(ShownText(*f.main, "DiagPathEmpty"), nullptr);
+  Screenshot(*f.main, "page-russian-DiagPath-no-folder");
+}
+
+// Darkness of the darkest pixel of a grab: the text of a button.
+int DarkestGrey(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// Without a tariff the provider page keeps "Далее" disabled, and it looks so.
+TEST(PagesSayWhatIsMissing, NextWithoutATariffIsDisabledAndLooksIt) {
+  PageScreens f("RUSSIAN", "R-5300");
+  f.factory->RunStep(1102);
+  ASSERT_EQ(f.PageName(), "Provider");
+  QPushButton* next = f.Button("NEXT");
+  ASSERT_NE(next, nullptr);
+  ASSERT_FALSE(next->isEnabled()) << "no tariff chosen";
+  const int disabled = DarkestGrey(next);
+  next->setEnabled(true);
+  const int enabled = DarkestGrey(next);
+  EXPECT_GT(disabled, enabled + 40) << "the caption of a disabled button is paler";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
