@@ -33,11 +33,7 @@ void TStep::Execute() {
   if (svc_.serviceMode() && svc_.view) svc_.view->ShowTransitions(*this);
 }
 
-int32_t TStep::FindTransition(std::string_view name) const {
-  for (const TTransList& t : Trans.Items)
-    if (t.NameTrans == name) return t.TargetId;
-  return 0;
-}
+int32_t TStep::FindTransition(std::string_view name) const { return Trans.Target(name); }
 
 void TStep::SetMasterTitle(const QString& text) {
   QString result = text;
