@@ -42,6 +42,9 @@ bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+// A listing that cannot be read is at its end, as a cursor past its last entry.
+bool AtEnd(const PelixResult<bool>& eof) { return !eof || eof.Value; }
+
 PcAdapterData CurrentAdapter(PelixIface& iface) {
   return {iface.IFACE_InterfaceID().Value, iface.IFACE_MASK().Value, iface.IFACE_GATE().Value,
           iface.IFACE_MAC().Value};
@@ -111,8 +114,10 @@ bool TADS4::Rollback() {
   dse.SetOnProgress(PumpEvents);
   const PelixResult<bool> done = dse.ADS_RollbackRes(false);
   if (!done) WriteLog("Rollback: " + QString::fromStdString(done.Error));
-  WriteExitMark(state_.ProgramDir, true);
-  return done.Ok && done.Value;
+  const bool rolledBack = done.Ok && done.Value;
+  // Changes not rolled back stay listed: the next start must still recover them.
+  if (rolledBack) WriteExitMark(state_.ProgramDir, true);
+  return rolledBack;
 }
 
 PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
@@ -120,8 +125,8 @@ PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
   PelixIface iface;
   const std::optional<Ipv4Address> target = Ipv4Address::Parse(ip);
   std::optional<PcAdapterData> byNetwork, byFirstNumber;
-  for (iface.IFACE_First(); !iface.IFACE_EOF().Value && !byNetwork; iface.IFACE_Next()) {
-    for (iface.ADDRESS_First(); !iface.ADDRESS_EOF().Value; iface.ADDRESS_Next()) {
+  for (iface.IFACE_First(); !AtEnd(iface.IFACE_EOF()) && !byNetwork; iface.IFACE_Next()) {
+    for (iface.ADDRESS_First(); !AtEnd(iface.ADDRESS_EOF()); iface.ADDRESS_Next()) {
       const std::string address = iface.ADDRESS_IP().Value;
       const auto own = Ipv4Address::Parse(address);
       const auto mask = Ipv4Address::Parse(iface.ADDRESS_Mask().Value);
@@ -141,7 +146,7 @@ PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
 
 PcAdapterData TADS4::FindAdapterById(const std::string& interfaceId) {
   PelixIface iface;
-  for (iface.IFACE_First(); !iface.IFACE_EOF().Value; iface.IFACE_Next())
+  for (iface.IFACE_First(); !AtEnd(iface.IFACE_EOF()); iface.IFACE_Next())
     if (SameText(iface.IFACE_InterfaceID().Value, interfaceId)) return CurrentAdapter(iface);
   return {};
 }
