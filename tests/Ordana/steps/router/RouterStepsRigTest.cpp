@@ -412,7 +412,8 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
         EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
         EXPECT_EQ(device.IP, "192.168.1.1");
-        EXPECT_EQ(device.Password, state.FactoryPassword);
+        // Reset, the device takes the factory password; not reset, it keeps its own.
+        EXPECT_EQ(device.Password, asks ? state.FactoryPassword : std::string("devpass"));
         const auto logged = [&](const std::string& line) {
           return std::find(steps.Log().begin(), steps.Log().end(), line) != steps.Log().end();
         };
@@ -425,13 +426,11 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
                      [](int ms) { return ms >= 1000; });
         EXPECT_EQ(longWaits, (std::vector<int>{20000, 40000}));
 
-        // Reset, the device takes the factory password; not reset, it keeps its own.
+        // Either way the next step logs in and reads the new firmware.
         const StepRun params =
             steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
-        EXPECT_EQ(params.outcome,
-                  std::optional<std::string>(asks ? "AlgorithmDeviceSetup" : "GetParamsError"));
-        EXPECT_EQ(device.Firmware,
-                  asks ? "V3.80(BFE.2) | 01/01/2012" : "V3.70(BFE.1) | 05/04/2011");
+        EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+        EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
         console.Disconnect("sys quit");
         TSAUpdateMP::RenewPcAdapter = nullptr;
         Telnet3R = nullptr;
@@ -448,7 +447,7 @@ TEST_F(RouterStepsInRig, AGatewayIsResetAfterItsUpdateAndReachedAgainWithTheFact
   RunGatewayUpdate(rig, true);
 }
 
-TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYes) {
+TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYesAndKeepsItsPassword) {
   NetRig rig;
   RunGatewayUpdate(rig, false);
 }
