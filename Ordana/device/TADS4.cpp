@@ -52,6 +52,9 @@ std::string NeighbourMac(const std::string& ip) {
   return platform::netcfg::NetlinkRoute().NeighbourMac(*address).ValueOr({});
 }
 
+// A listing that cannot be read is at its end, as a cursor past its last entry.
+bool AtEnd(const PelixResult<bool>& eof) { return !eof || eof.Value; }
+
 PcAdapterData CurrentAdapter(PelixIface& iface) {
   return {iface.IFACE_InterfaceID().Value, iface.IFACE_MASK().Value, iface.IFACE_GATE().Value,
           iface.IFACE_MAC().Value};
@@ -141,8 +144,10 @@ bool TADS4::Rollback() {
   dse.SetOnProgress(PumpEvents);
   const PelixResult<bool> done = dse.ADS_RollbackRes(false);
   if (!done) WriteLog("Rollback: " + QString::fromStdString(done.Error));
-  WriteExitMark(state_.ProgramDir, true);
-  return done.Ok && done.Value;
+  const bool rolledBack = done.Ok && done.Value;
+  // Changes not rolled back stay listed: the next start must still recover them.
+  if (rolledBack) WriteExitMark(state_.ProgramDir, true);
+  return rolledBack;
 }
 
 PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
@@ -150,8 +155,8 @@ PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
   PelixIface iface;
   const std::optional<Ipv4Address> target = Ipv4Address::Parse(ip);
   std::optional<PcAdapterData> byNetwork, byFirstNumber;
-  for (iface.IFACE_First(); !iface.IFACE_EOF().Value && !byNetwork; iface.IFACE_Next()) {
-    for (iface.ADDRESS_First(); !iface.ADDRESS_EOF().Value; iface.ADDRESS_Next()) {
+  for (iface.IFACE_First(); !AtEnd(iface.IFACE_EOF()) && !byNetwork; iface.IFACE_Next()) {
+    for (iface.ADDRESS_First(); !AtEnd(iface.ADDRESS_EOF()); iface.ADDRESS_Next()) {
       const std::string address = iface.ADDRESS_IP().Value;
       const auto own = Ipv4Address::Parse(address);
       const auto mask = Ipv4Address::Parse(iface.ADDRESS_Mask().Value);
@@ -171,7 +176,7 @@ PcAdapterData TADS4::FindAdapterForAddress(const std::string& ip) {
 
 PcAdapterData TADS4::FindAdapterById(const std::string& interfaceId) {
   PelixIface iface;
-  for (iface.IFACE_First(); !iface.IFACE_EOF().Value; iface.IFACE_Next())
+  for (iface.IFACE_First(); !AtEnd(iface.IFACE_EOF()); iface.IFACE_Next())
     if (SameText(iface.IFACE_InterfaceID().Value, interfaceId)) return CurrentAdapter(iface);
   return {};
 }

@@ -47,26 +47,6 @@ TDevice ReadRecord(const platform::xml::XmlElement& element, const std::string& 
   return d;
 }
 
-// The numbers of the version part (before "("), such as {1, 20} for "V1.20(AB.3)"; false when
-// that part is not an optional letter followed by dotted numbers.
-bool VersionNumbers(const std::string& firmware, std::vector<long>& numbers) {
-  std::string version = Trim(firmware.substr(0, firmware.find('(')));
-  std::size_t i = 0;
-  if (i < version.size() && std::isalpha(static_cast<unsigned char>(version[i]))) ++i;
-  numbers.clear();
-  while (i < version.size()) {
-    std::size_t start = i;
-    while (i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) &&
-           i - start < 9)
-      ++i;
-    if (i == start) return false;
-    numbers.push_back(std::stol(version.substr(start, i - start)));
-    if (i < version.size() && version[i] != '.') return false;
-    if (i < version.size()) ++i;
-  }
-  return !numbers.empty();
-}
-
 }  // namespace
 
 TXMLDevice::TXMLDevice(TSetup& state) : state_(state) { Load(state.ProgramDir + state.DeviceFile); }
@@ -257,15 +237,11 @@ bool TXMLDevice::NeedFirmwareUpdate(const std::string& model, const std::string&
   }
   const std::string& target = lines.back().second;
   state_.TargetFirmware = target;
-  std::vector<long> current, wanted;
-  if (!VersionNumbers(fw, current)) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!SameFirmware(fw, lines[i].second)) continue;
-    if (i + 1 == lines.size()) return false;
-    // A device already at or past the target is never flashed again.
-    if (VersionNumbers(target, wanted) && current >= wanted) return false;
-    return true;
-  }
+  // The list runs oldest first and decides alone: a device on the target, in whatever spelling,
+  // is never flashed again; one on any other listed version is updated.
+  if (SameFirmware(fw, target)) return false;
+  for (const auto& line : lines)
+    if (SameFirmware(fw, line.second)) return true;
   return false;
 }
 

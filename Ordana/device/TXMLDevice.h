@@ -99,8 +99,8 @@ class TXMLDevice : public TXML {
   void GetModulations(std::vector<std::string>& list);
   static std::string NormalizeFirmware(const std::string& version);
   static bool SameFirmware(const std::string& a, const std::string& b);
-  // Sets the state's TargetFirmware to the model's target version. An odd firmware text whose
-  // version numbers cannot be read, or one at or beyond the target, needs no update.
+  // Sets the state's TargetFirmware to the model's target version (the last listed). A firmware
+  // listed before it needs an update unless it is the target in another spelling.
   bool NeedFirmwareUpdate(const std::string& model, const std::string& firmware);
   void NewestFirmware(const platform::xml::XmlElement& modelNode, std::string& version) const;
   // Empty for a model with one firmware.

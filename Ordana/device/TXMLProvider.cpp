@@ -8,6 +8,7 @@
 #include "Ordana/engine/WriteLog.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace devicetext;
@@ -37,6 +38,35 @@ int32_t Rate(const platform::xml::XmlElement& element) {
 
 bool BoolOf(const platform::xml::XmlElement& e, const char* name) {
   return ParseBool(RequiredAttribute(e, name), name);
+}
+
+// The parameter element (child 1) of a tariff or channel; what names the element in the error
+// when it is missing.
+platform::xml::XmlElement Parameters(const platform::xml::XmlElement& element,
+                                     const std::string& what) {
+  if (const auto p = Child(element, 1)) return p;
+  throw ConversionError(what + " has no parameter element");
+}
+
+// The numbered attributes prefix0, prefix1, ... of a count: the count is believed only as far as
+// the entries present, so a wrong count costs no more than the element holds. Entries missing
+// below the last one present read as empty.
+std::vector<std::string> NumberedLines(const platform::xml::XmlElement& element,
+                                       const char* countName, const char* prefix) {
+  const int count = ParseInt(RequiredAttribute(element, countName), countName);
+  const std::vector<platform::xml::XmlAttribute> attributes = element.Attributes();
+  std::map<std::string, const std::string*> byName;
+  for (const auto& attribute : attributes) byName.emplace(attribute.name, &attribute.value);
+  const int limit = std::min<long long>(count, static_cast<long long>(attributes.size()));
+  std::vector<std::string> lines;
+  std::size_t present = 0;
+  for (int i = 0; i < limit; ++i) {
+    const auto it = byName.find(Encode(prefix + std::to_string(i)));
+    lines.push_back(it == byName.end() ? std::string() : Decode(*it->second));
+    if (it != byName.end()) present = lines.size();
+  }
+  lines.resize(present);
+  return lines;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -216,7 +246,30 @@ void TXMLProvider::FindTariff(const QString& country, const QString& town, const
   node = CurrentTariff = tariffs.front();
 }
 
+std::string TXMLProvider::TariffLabel(const platform::xml::XmlElement& tariff) const {
+  try {
+    const QString name = NameOf(tariff, "TARIFF_NAME");
+    if (!name.isEmpty()) return "The tariff \"" + name.toStdString() + "\"";
+    return "The tariff " + NamespaceValue(tariff);
+  } catch (const std::exception&) {
+    return "A tariff";
+  }
+}
+
+template <class Load>
+void TXMLProvider::LoadTariff(const platform::xml::XmlElement& tariff, Load load) {
+  try {
+    load();
+  } catch (const ConversionError& e) {
+    throw ConversionError(TariffLabel(tariff) + ": " + e.what());
+  }
+}
+
 void TXMLProvider::LoadChannels(const platform::xml::XmlElement& tariff) {
+  LoadTariff(tariff, [&] { ReadChannels(tariff); });
+}
+
+void TXMLProvider::ReadChannels(const platform::xml::XmlElement& tariff) {
   const auto params = Child(tariff, 1);
   RunUtil = params ? AttributeOrEmpty(params, "RUN_UTIL") : "";
   RunUtilParams = params ? AttributeOrEmpty(params, "RUN_UTIL_PARAMS") : "";
@@ -226,10 +279,11 @@ void TXMLProvider::LoadChannels(const platform::xml::XmlElement& tariff) {
   state_.RebuildPortGrid = true;
   state_.ReloadChannels = true;
   ChannelList.clear();
+  int position = 0;
   for (const auto& channel : From(tariff, 2)) {
     auto c = std::make_unique<TPVC>();
     c->PVC_NAME = NameOf(channel, "PVC_NAME").toStdString();
-    const auto p = Child(channel, 1);
+    const auto p = Parameters(channel, "the channel " + std::to_string(++position));
     const auto s = [&p](const char* name) { return AttributeOrEmpty(p, name); };
     c->ID = s("ID");
     const int type = ParseInt(RequiredAttribute(p, "PVC_TYPE"), "PVC_TYPE");
@@ -276,12 +330,8 @@ void TXMLProvider::LoadChannels(const platform::xml::XmlElement& tariff) {
     c->PPPoE_pass_through = BoolOf(p, "PPPoE_pass_through");
     c->WWW_ORVEK = BoolOf(p, "WWW_ORVEK");
     c->DONOTCHECK_INTCONN = BoolOf(p, "DONOTCHECK_INTCONN");
-    const int scripts = ParseInt(RequiredAttribute(p, "SCRIPT_COUNT"), "SCRIPT_COUNT");
-    for (int i = 0; i < scripts; ++i)
-      c->ScriptLines.push_back(s(("SCRL_" + std::to_string(i)).c_str()));
-    const int params = ParseInt(RequiredAttribute(p, "PARAMS_COUNT"), "PARAMS_COUNT");
-    for (int i = 0; i < params; ++i)
-      c->ParamLines.push_back(s(("PCRL_" + std::to_string(i)).c_str()));
+    c->ScriptLines = NumberedLines(p, "SCRIPT_COUNT", "SCRL_");
+    c->ParamLines = NumberedLines(p, "PARAMS_COUNT", "PCRL_");
     ChannelList.push_back(std::move(c));
   }
   PutInternetChannelFirst();
@@ -319,7 +369,10 @@ void TXMLProvider::TakeLanSettings(const TPVC& c, TSetup& state) {
 }
 
 void TXMLProvider::ReadWanParams(const platform::xml::XmlElement& tariff) {
-  const auto p = Child(tariff, 1);
+  LoadTariff(tariff, [&] { ReadWan(Parameters(tariff, "it")); });
+}
+
+void TXMLProvider::ReadWan(const platform::xml::XmlElement& p) {
   state_.Wan8021x = BoolOf(p, "P8021X");
   state_.Wan8021xLogin.Enabled = state_.Wan8021x;
   const std::string type = AttributeOrEmpty(p, "WAN_TYPE_CONNECT");
@@ -360,9 +413,11 @@ void TXMLProvider::ReadWanParams(const platform::xml::XmlElement& tariff) {
 }
 
 void TXMLProvider::ReadWifiUplink(const platform::xml::XmlElement& tariff) {
-  const auto p = Child(tariff, 1);
-  state_.WifiPortal = AttributeOrEmpty(p, "URL");
-  state_.WifiSsidFilter = AttributeOrEmpty(p, "SSID");
+  LoadTariff(tariff, [&] {
+    const auto p = Parameters(tariff, "it");
+    state_.WifiPortal = AttributeOrEmpty(p, "URL");
+    state_.WifiSsidFilter = AttributeOrEmpty(p, "SSID");
+  });
 }
 
 void TXMLProvider::PutInternetChannelFirst() {

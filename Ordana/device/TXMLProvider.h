@@ -90,7 +90,8 @@ class TXMLProvider : public TXML {
                      const QString& tariff, QString& logo);
   void FindTariff(const QString& country, const QString& town, const QString& provider,
                   const QString& tariff, platform::xml::XmlElement& node);
-  // Throws ConversionError on a bad number or Boolean; the channels read before it stay.
+  // Each throws ConversionError naming the tariff on a missing parameter element or a bad
+  // number or Boolean; what was read before it stays (the channels read before it, say).
   void LoadChannels(const platform::xml::XmlElement& tariff);
   void ReadWanParams(const platform::xml::XmlElement& tariff);
   void ReadWifiUplink(const platform::xml::XmlElement& tariff);
@@ -121,6 +122,12 @@ class TXMLProvider : public TXML {
                               const char* attribute, std::vector<TProvA>& entries, int depth,
                               const TDevice& device, bool tariffs);
   void Message(const QString& text) const;
+  // "The tariff "name"" for the errors of a tariff's load.
+  std::string TariffLabel(const platform::xml::XmlElement& tariff) const;
+  template <class Load>
+  void LoadTariff(const platform::xml::XmlElement& tariff, Load load);
+  void ReadChannels(const platform::xml::XmlElement& tariff);
+  void ReadWan(const platform::xml::XmlElement& parameters);
 
   TSetup& state_;
   TXMLDevice& devices_;

@@ -41,11 +41,7 @@ void TStep::Execute() {
 
 QString TStep::VersionTitle() { return VersionWord() + QString::fromLatin1(kWizardVersionText); }
 
-int32_t TStep::FindTransition(std::string_view name) const {
-  for (const TTransList& t : Trans.Items)
-    if (t.NameTrans == name) return t.TargetId;
-  return 0;
-}
+int32_t TStep::FindTransition(std::string_view name) const { return Trans.Target(name); }
 
 bool TStep::HasTransition(std::string_view name) const {
   for (const TTransList& t : Trans.Items)

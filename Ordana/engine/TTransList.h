@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TransKind : uint8_t {
@@ -26,4 +27,11 @@ struct TTransList {
 
 struct TTrans {
   std::vector<TTransList> Items;
+
+  // The target of the first transition of that name; 0 when there is none.
+  int32_t Target(std::string_view name) const {
+    for (const TTransList& t : Items)
+      if (t.NameTrans == name) return t.TargetId;
+    return 0;
+  }
 };

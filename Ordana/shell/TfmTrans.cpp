@@ -53,12 +53,13 @@ void TfmTrans::FillModels(const std::vector<std::string>& models) {
   for (const std::string& model : models) cbDevice->addItem(QString::fromStdString(model));
 }
 
-void TfmTrans::ShowStep(TStep& step) {
-  step_ = &step;
+void TfmTrans::ShowStep(const TStep& step) {
+  stepShown_ = true;
+  trans_ = step.Trans;
   const QString section = QString::fromStdString(step.Name);
   setWindowTitle(section);
   lvTrans->clear();
-  for (const TTransList& t : step.Trans.Items) {
+  for (const TTransList& t : trans_.Items) {
     const QString name = QString::fromStdString(t.NameTrans);
     auto* row = new QTreeWidgetItem(lvTrans, {name, t.Caption, ReadNote(section, name)});
     (void)row;
@@ -93,12 +94,12 @@ void TfmTrans::MakeFakeDevice() {
 void TfmTrans::bbTransClick() {
   QTreeWidgetItem* row = lvTrans->currentItem();
   // Nothing chosen, nothing to follow.
-  if (!row || !step_) return;
+  if (!row || !stepShown_) return;
   if (FakeDevicePending) {
     FakeDevicePending = false;
     MakeFakeDevice();
   }
-  const int32_t target = step_->FindTransition(row->text(0).toStdString());
+  const int32_t target = trans_.Target(row->text(0).toStdString());
   if (svc_.factory) svc_.factory->RunStep(target);
 }
 

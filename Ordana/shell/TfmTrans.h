@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/TTransList.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,8 +25,9 @@ class TfmTrans : public QWidget {
   TfmTrans(const QString& programDir, StepServices& services);
   ~TfmTrans() override;
 
-  // Lists the step's transitions with their notes; the window takes the step's name.
-  void ShowStep(TStep& step);
+  // Lists the step's transitions with their notes; the window takes the step's name. The window
+  // keeps its own copy of both: the step that filled it may be gone before "go" is pressed.
+  void ShowStep(const TStep& step);
   // The model list of the first activation.
   void FillModels(const std::vector<std::string>& models);
 
@@ -48,6 +51,7 @@ class TfmTrans : public QWidget {
 
   QString programDir_;
   StepServices& svc_;
-  TStep* step_ = nullptr;
+  bool stepShown_ = false;
+  TTrans trans_;
   std::vector<std::unique_ptr<TDev>> fakeDevices_;
 };

@@ -324,27 +324,36 @@ bool IsXmlName(std::string_view name) {
   return !text.empty() && xmlValidateNCName(ToXml(text), 0) == 0;
 }
 
-std::string XmlElement::LocalName() const { return FromXml(node_->name); }
+_xmlNode* XmlElement::Node() const {
+  if (!node_) throw XmlError("no such XML element");
+  return node_;
+}
+
+std::string XmlElement::LocalName() const { return FromXml(Node()->name); }
 
 std::string XmlElement::QualifiedName() const {
-  if (node_->ns && node_->ns->prefix) return FromXml(node_->ns->prefix) + ":" + LocalName();
+  const xmlNode* node = Node();
+  if (node->ns && node->ns->prefix) return FromXml(node->ns->prefix) + ":" + LocalName();
   return LocalName();
 }
 
-std::string XmlElement::NamespaceUri() const { return node_->ns ? FromXml(node_->ns->href) : ""; }
+std::string XmlElement::NamespaceUri() const {
+  const xmlNode* node = Node();
+  return node->ns ? FromXml(node->ns->href) : "";
+}
 
-long XmlElement::Line() const { return std::max(xmlGetLineNo(node_), 0L); }
+long XmlElement::Line() const { return std::max(xmlGetLineNo(Node()), 0L); }
 
 std::vector<XmlAttribute> XmlElement::Attributes() const {
   std::vector<XmlAttribute> attributes;
-  for (const xmlAttr* a = node_->properties; a; a = a->next) {
+  for (const xmlAttr* a = Node()->properties; a; a = a->next) {
     attributes.push_back({FromXml(a->name), AttributeValue(a), a->ns ? FromXml(a->ns->href) : ""});
   }
   return attributes;
 }
 
 std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
-  for (const xmlAttr* a = node_->properties; a; a = a->next) {
+  for (const xmlAttr* a = Node()->properties; a; a = a->next) {
     if (FromXml(a->name) == name) return AttributeValue(a);
   }
   return std::nullopt;
@@ -352,44 +361,47 @@ std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
 
 std::vector<XmlElement> XmlElement::Children() const {
   std::vector<XmlElement> children;
-  for (xmlNode* child = NextElement(node_->children); child; child = NextElement(child->next)) {
+  for (xmlNode* child = NextElement(Node()->children); child; child = NextElement(child->next)) {
     children.push_back(XmlElement(child));
   }
   return children;
 }
 
-XmlElement XmlElement::FirstChild() const { return XmlElement(NextElement(node_->children)); }
+XmlElement XmlElement::FirstChild() const { return XmlElement(NextElement(Node()->children)); }
 
 XmlElement XmlElement::FindChild(std::string_view localName) const {
-  for (xmlNode* child = NextElement(node_->children); child; child = NextElement(child->next)) {
+  for (xmlNode* child = NextElement(Node()->children); child; child = NextElement(child->next)) {
     if (FromXml(child->name) == localName) return XmlElement(child);
   }
   return XmlElement();
 }
 
-XmlElement XmlElement::NextSibling() const { return XmlElement(NextElement(node_->next)); }
+XmlElement XmlElement::NextSibling() const { return XmlElement(NextElement(Node()->next)); }
 
 XmlElement XmlElement::Parent() const {
-  return XmlElement(IsElement(node_->parent) ? node_->parent : nullptr);
+  xmlNode* parent = Node()->parent;
+  return XmlElement(IsElement(parent) ? parent : nullptr);
 }
 
 std::string XmlElement::Text() const {
   std::string text;
-  AppendText(node_->children, text);
+  AppendText(Node()->children, text);
   return text;
 }
 
 XmlElement XmlElement::AddChild(std::string_view name) {
-  xmlNode* child = NewElement(node_->doc, name);
-  xmlSetNs(child, node_->ns);
-  xmlAddChild(node_, child);
+  xmlNode* node = Node();
+  xmlNode* child = NewElement(node->doc, name);
+  xmlSetNs(child, node->ns);
+  xmlAddChild(node, child);
   return XmlElement(child);
 }
 
 XmlElement XmlElement::AddChild(std::string_view name, std::string_view namespaceUri) {
   if (NamespaceUri() == namespaceUri) return AddChild(name);
-  xmlNode* child = NewElement(node_->doc, name);
-  xmlAddChild(node_, child);
+  xmlNode* node = Node();
+  xmlNode* child = NewElement(node->doc, name);
+  xmlAddChild(node, child);
   DeclareNamespace(child, namespaceUri);
   return XmlElement(child);
 }
@@ -397,24 +409,25 @@ XmlElement XmlElement::AddChild(std::string_view name, std::string_view namespac
 void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
   const std::string checked = CheckedName(name);
   const std::string text(value);
-  if (!xmlSetProp(node_, ToXml(checked), ToXml(text)))
+  if (!xmlSetProp(Node(), ToXml(checked), ToXml(text)))
     throw XmlError("cannot set attribute '" + checked + "'");
 }
 
 bool XmlElement::RemoveAttribute(std::string_view name) {
   const std::string text(name);
-  return xmlUnsetProp(node_, ToXml(text)) == 0;
+  return xmlUnsetProp(Node(), ToXml(text)) == 0;
 }
 
 void XmlElement::SetText(std::string_view text) {
-  xmlFreeNodeList(node_->children);
-  node_->children = node_->last = nullptr;
+  xmlNode* node = Node();
+  xmlFreeNodeList(node->children);
+  node->children = node->last = nullptr;
   const std::string content(text);
-  xmlAddChild(node_, xmlNewDocText(node_->doc, ToXml(content)));
+  xmlAddChild(node, xmlNewDocText(node->doc, ToXml(content)));
 }
 
 void XmlElement::Remove() {
-  xmlUnlinkNode(node_);
+  xmlUnlinkNode(Node());
   xmlFreeNode(node_);
   node_ = nullptr;
 }

@@ -42,7 +42,7 @@ struct XmlAttribute {
 };
 
 // A handle on an element of an XmlDocument; valid while the document lives and the element is
-// not removed. A default-constructed handle is null.
+// not removed. A default-constructed handle is null: its accessors throw XmlError.
 class XmlElement {
  public:
   XmlElement() = default;
@@ -83,6 +83,8 @@ class XmlElement {
  private:
   friend class XmlDocument;
   explicit XmlElement(_xmlNode* node) : node_(node) {}
+  // The node; throws XmlError for a null handle.
+  _xmlNode* Node() const;
   _xmlNode* node_ = nullptr;
 };
 

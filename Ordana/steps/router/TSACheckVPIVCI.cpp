@@ -6,7 +6,8 @@
 
 std::string TSACheckVPIVCI::Decide(TSetup& state) {
   state.ManualChannelMode = 0;
-  if (!manualchannel::Current(state)) return "AlgoritmManualIsNeedLoginPass";
+  // Without a channel there is nothing to check or to set up: back to the channel page.
+  if (!manualchannel::Current(state)) return "ManualRegim";
   const manualchannel::ChannelList& list = manualchannel::Channels();
   state.ManualChannelMode =
       manualchannel::CheckVpiVci(list, static_cast<std::size_t>(state.CurrentChannelIndex));

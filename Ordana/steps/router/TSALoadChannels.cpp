@@ -73,6 +73,8 @@ void TSALoadChannels::AddDefaultChannel() {
   state.ReloadChannels = true;
   auto& list = XMLProvider->ChannelList;
   list.clear();
+  // The one channel is the current one, whatever an earlier pass left the index at.
+  state.CurrentChannelIndex = 0;
   auto c = std::make_unique<TPVC>();
   c->ID = "1";
   c->PVC_NAME = Services().languageText("PVC_NAME_LANG").toStdString();

@@ -56,10 +56,12 @@ void TSAUpdateMP::FtpDone(bool success) {
   state.UpdateFirmwareChosen = false;
   TDev& device = *state.CurrentDevice;
   if (IsResetModel(device.Model)) {
-    RomReset();
+    const bool reset = RomReset();
     RenewAdapter();
-    device.IP = kFactoryAddress;
-    device.Password = state.FactoryPassword;
+    if (reset) {
+      device.IP = kFactoryAddress;
+      device.Password = state.FactoryPassword;
+    }
   }
   NameOutcome("AlgorithmGetParams");
 }
@@ -69,7 +71,7 @@ void TSAUpdateMP::PumpProgress() {
   Services().waits->Wait(50);
 }
 
-void TSAUpdateMP::RomReset() {
+bool TSAUpdateMP::RomReset() {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
   if (!OvTel) throw std::runtime_error("the console session is not set up");
@@ -90,6 +92,7 @@ void TSAUpdateMP::RomReset() {
     svc.waits->Wait(15000);
     result = session.Connect(2, exitCommand_);
   }
+  bool reset = false;
   if (result == 0) {
     svc.writeLog("Connected");
     std::string command, reply;
@@ -98,10 +101,12 @@ void TSAUpdateMP::RomReset() {
       session.SendCommandWait(command, 10000, reply, kRestoreQuestion);
       svc.writeLog(reply);
       // The answer goes only to the device's own question: typed elsewhere it is a command.
-      if (reply.find(kRestoreQuestion) != std::string::npos)
+      if (reply.find(kRestoreQuestion) != std::string::npos) {
         session.SendCommand("y", 10000);
-      else
+        reset = true;
+      } else {
         svc.writeLog("The device did not ask to restore its factory settings.");
+      }
     } else {
       svc.writeLog("No command SYS/ROM_RESET for " + device.Model);
     }
@@ -109,6 +114,7 @@ void TSAUpdateMP::RomReset() {
   session.Disconnect();
   svc.writeLog("Disconnected");
   svc.waits->Wait(40000);
+  return reset;
 }
 
 void TSAUpdateMP::RenewAdapter() {

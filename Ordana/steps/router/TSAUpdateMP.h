@@ -2,7 +2,8 @@
 // Updates the device's firmware over FTP and finishes when the transfer reports its end. Two
 // VoIP gateway models are then brought back to their factory state: their configuration is
 // reset over the console, the PC's adapter renews its address, and the steps that follow reach
-// the device at its factory address with the factory password.
+// the device at its factory address with the factory password. A device that was not reset (no
+// login, or it did not ask to restore) keeps the address and password it had.
 
 #include "Ordana/engine/TStepAlgoritm.h"
 
@@ -23,7 +24,8 @@ class TSAUpdateMP : public TStepAlgoritm {
 
  private:
   void FtpDone(bool success);
-  void RomReset();
+  // True when the device asked to restore its factory settings and was told yes.
+  bool RomReset();
   void RenewAdapter();
   void PumpProgress();
 

@@ -157,18 +157,28 @@ void TStepMRegim::VciEdited() {
   }
 }
 
-void TStepMRegim::Apply(QObject*, bool& proceed) {
+void TStepMRegim::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
   TPVC* channel = manualchannel::Current(state);
-  if (!channel) return;
+  // Only going on needs a channel with a usable ATM address; any other button leaves the page.
+  const bool next = sender && sender->objectName().toUpper() == "NEXT";
+  if (!channel) {
+    if (next) {
+      Services().writeLog("The channel page has no channel to store; it cannot go on.");
+      proceed = false;
+    }
+    return;
+  }
   const std::optional<int> vpi = manualchannel::AtmNumber(edVPI->text().toStdString());
   const std::optional<int> vci = manualchannel::AtmNumber(edVCI->text().toStdString());
-  if (!vpi || *vpi > manualchannel::kVpiMax) {
+  const bool vpiValid = vpi && *vpi <= manualchannel::kVpiMax;
+  const bool vciValid = vci && *vci >= manualchannel::kVciMin && *vci <= manualchannel::kVciMax;
+  if (next && !vpiValid) {
     ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR1");
     proceed = false;
     return;
   }
-  if (!vci || *vci < manualchannel::kVciMin || *vci > manualchannel::kVciMax) {
+  if (next && !vciValid) {
     ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR2");
     proceed = false;
     return;
@@ -180,8 +190,10 @@ void TStepMRegim::Apply(QObject*, bool& proceed) {
   if (cbENCAPSULATION->currentIndex() >= 0)
     channel->ENCAPSULATION = manualchannel::StoredEncapsulation(cbENCAPSULATION->currentText());
   channel->MULTIPLEX = manualpages::ChosenOr(*cbMULTIPLEX, channel->MULTIPLEX);
-  channel->VPI = edVPI->text().toStdString();
-  channel->VCI = edVCI->text().toStdString();
+  // Leaving by another button keeps the address the channel had rather than one the command
+  // builders could not use.
+  if (vpiValid) channel->VPI = edVPI->text().toStdString();
+  if (vciValid) channel->VCI = edVCI->text().toStdString();
   if (cbPVC_TYPE->currentIndex() >= 0)
     channel->PVC_TYPE = static_cast<uint8_t>(cbPVC_TYPE->currentIndex());
   if (manualchannel::IsBridge(*channel)) channel->LAN_DHCP = "False";

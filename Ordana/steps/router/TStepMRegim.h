@@ -1,8 +1,9 @@
 #pragma once
 // The manual editor's channel page: name, encapsulation, service name, channel type,
 // multiplexing and the ATM address (VPI/VCI) of the current channel. Typing is filtered and
-// checked as it goes; leaving the page refuses a VPI or VCI that is empty, no number or out of
-// range, since the command builders need numbers.
+// checked as it goes; going on (NEXT) refuses a VPI or VCI that is empty, no number or out of
+// range, since the command builders need numbers, and a page without a current channel. Any
+// other button leaves the page, storing what is typed except an unusable VPI or VCI.
 
 #include <QRect>
 

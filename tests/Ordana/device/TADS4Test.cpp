@@ -1,12 +1,17 @@
-// The search binding's own logic: the clean-exit mark, the node ranking and the row rule.
+// The search binding's own logic: the clean-exit mark, the node ranking and the row rule, and
+// what it does when the search server is not there.
 
 #include "Ordana/device/TADS4.h"
+#include "Ordana/device/TXMLDevice.h"
+#include "tests/Ordana/device/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <filesystem>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +101,35 @@ TEST(TNetNodesList, NodesWithoutARowNeverMoveForward) {
   EXPECT_EQ(rowless.Row, -1);
   list.SortByRank();
   EXPECT_EQ(list.GetNode(0), &first);
+}
+
+// A registry of its own with nothing registered: every object of the search server fails to be
+// created, and so does every call on it.
+class NoSearchServer : public ::testing::Test, public DeviceFixture {
+ protected:
+  void SetUp() override {
+    CopySample("device.xml");
+    database = std::make_unique<TXMLDevice>(*state);
+    // A walk that never ends would hang the test program: end it instead.
+    alarm(120);
+  }
+  void TearDown() override { alarm(0); }
+  std::unique_ptr<TXMLDevice> database;
+};
+
+TEST_F(NoSearchServer, TheAdapterLookupsEndEmpty) {
+  const PcAdapterData byId = TADS4::FindAdapterById("{70633000-0000-0000-0000-000000000000}");
+  EXPECT_EQ(byId.InterfaceId + byId.Mac + byId.Gate + byId.Mask, "");
+  const PcAdapterData byAddress = TADS4::FindAdapterForAddress("192.168.1.1");
+  EXPECT_EQ(byAddress.InterfaceId + byAddress.Mac + byAddress.Gate + byAddress.Mask, "");
+}
+
+// The PC changes of an earlier search are still listed: the next start must recover them.
+TEST_F(NoSearchServer, AFailedRollbackLeavesTheExitUnclean) {
+  TADS4 search(*state, *database);
+  TADS4::WriteExitMark(Dir(), false);
+  EXPECT_FALSE(search.Rollback());
+  EXPECT_FALSE(TADS4::ReadExitMark(Dir()));
 }
 
 }  // namespace

@@ -189,15 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{"V3.0(AC.1) | 01/01/2012", false},
                       UpdateCase{"v2.0(ab.1)", false}));
 
-TEST_F(DeviceDb, OddFirmwareTextsNeverCountAsOutOfDate) {
-  // A list whose older line cannot be told apart from an odd device text by normalising.
-  WritePlain("PROSHIVKA.INI", "[R-5300]\r\na=vX(ab.1)\r\nb=V2.0(AB.1)\r\n");
+struct ListedUpdate {
+  const char* older;
+  const char* target;
+};
+
+class ListOrder : public DeviceDb, public ::testing::WithParamInterface<ListedUpdate> {};
+
+// Versions that differ only in their build code, or that are no dotted numbers at all, are told
+// apart by the list alone: the older line is updated, the target is left as it is.
+TEST_P(ListOrder, AnOlderListedVersionIsUpdatedToTheTarget) {
+  const ListedUpdate& c = GetParam();
+  WritePlain("PROSHIVKA.INI",
+             std::string("[R-5300]\r\na=") + c.older + "\r\nb=" + c.target + "\r\n");
   TXMLDevice db(*state);
-  EXPECT_FALSE(db.NeedFirmwareUpdate("R-5300", "vx(AB.1)"));
-  // A device already past the target, listed as an older line, is not flashed back.
-  WritePlain("PROSHIVKA.INI", "[R-5300]\r\na=V3.0(AC.1)\r\nb=V2.0(AB.1)\r\n");
-  EXPECT_FALSE(db.NeedFirmwareUpdate("R-5300", "V3.0(AC.1)"));
+  EXPECT_TRUE(db.NeedFirmwareUpdate("R-5300", c.older)) << c.older;
+  EXPECT_EQ(state->TargetFirmware, c.target);
+  EXPECT_FALSE(db.NeedFirmwareUpdate("R-5300", c.target)) << c.target;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListOrder,
+    ::testing::Values(ListedUpdate{"V3.40(AAJ.5) | 01/02/2010", "V3.40(AAJ.7) | 01/09/2010"},
+                      ListedUpdate{"V1.0(AA.1)", "V1.0(AA.2)"}, ListedUpdate{"3.7.0_8", "3.7.0_9"},
+                      ListedUpdate{"vX(ab.1)", "V2.0(AB.1)"},
+                      // the list is oldest first, whatever the numbers say
+                      ListedUpdate{"V3.0(AC.1)", "V2.0(AB.1)"}));
 
 TEST_F(DeviceDb, AModelWithoutFirmwareListLogsAndKeepsTheTarget) {
   TXMLDevice db(*state);

@@ -233,4 +233,94 @@ TEST_F(SampleProviders, ABadChannelNumberStopsTheLoadKeepingEarlierChannels) {
   EXPECT_EQ(bad.ChannelList.size(), 1u);
 }
 
+// One provider C/T/P with the tariffs given (readable form), for damaged-file cases.
+std::string OneProvider(const std::string& tariffs) {
+  return "<p><c xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" COUNTRY=\"C\"/></l>"
+         "<t xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TOWN=\"T\"/></l>"
+         "<v xmlns=\"1\" RATE=\"1\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" PROVIDER=\"P\"/></l><i/>" +
+         tariffs + "</v></t></c></p>";
+}
+
+std::string TariffElement(const std::string& name, const std::string& type,
+                          const std::string& children) {
+  return "<f xmlns=\"1\" RATE=\"1\" LINK_TYPE=\"" + type +
+         "\"><l xmlns=\"L\"><l xmlns=\"RUSSIAN\" TARIFF_NAME=\"" + name + "\"/></l>" + children +
+         "</f>";
+}
+
+const char* const kChannelParameters =
+    "<x PVC_TYPE=\"0\" PORT1=\"0\" MTU=\"1492\" FLAG_STATIC_ROUTE_P=\"0\" "
+    "PPPoE_pass_through=\"0\" WWW_ORVEK=\"0\" DONOTCHECK_INTCONN=\"0\"";
+
+struct IncompleteCase {
+  const char* tariff;
+  const char* type;
+  std::string children;
+};
+
+class IncompleteTariff : public SampleProviders,
+                         public ::testing::WithParamInterface<IncompleteCase> {};
+
+// A tariff or channel without its parameter element is a damaged file: the load fails with an
+// error that names the tariff, and nothing reads past the missing element.
+TEST_P(IncompleteTariff, FailsNamingTheTariff) {
+  const IncompleteCase& c = GetParam();
+  WriteEncoded("provider.xml", OneProvider(TariffElement(c.tariff, c.type, c.children)));
+  TXMLProvider damaged(*state, *db, &box);
+  platform::xml::XmlElement node;
+  damaged.FindTariff("C", "T", "P", c.tariff, node);
+  ASSERT_TRUE(node);
+  try {
+    if (std::string(c.type) == "ADSL")
+      damaged.LoadChannels(node);
+    else if (std::string(c.type) == "WAN")
+      damaged.ReadWanParams(node);
+    else
+      damaged.ReadWifiUplink(node);
+    ADD_FAILURE() << c.tariff << " loaded";
+  } catch (const ConversionError& e) {
+    EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.tariff + "\""), std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("parameter element"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IncompleteTariff,
+    ::testing::Values(IncompleteCase{"Канал", "ADSL",
+                                     std::string("<a/><ch><l xmlns=\"L\"/>") + kChannelParameters +
+                                         " SCRIPT_COUNT=\"0\" PARAMS_COUNT=\"0\"/></ch>"
+                                         "<ch><l xmlns=\"L\"/></ch>"},
+                      IncompleteCase{"Проводной", "WAN", ""}, IncompleteCase{"Эфир", "WIFI", ""}));
+
+// The script and parameter counts are believed only as far as the lines present: a count far
+// beyond them neither hangs the load nor fills memory.
+TEST_F(SampleProviders, LineCountsStopAtTheLastLinePresent) {
+  WriteEncoded(
+      "provider.xml",
+      OneProvider(TariffElement("F", "ADSL",
+                                std::string("<a/><ch><l xmlns=\"L\"/>") + kChannelParameters +
+                                    " SCRIPT_COUNT=\"2000000000\" SCRL_0=\"first\" SCRL_2=\"third\""
+                                    " PARAMS_COUNT=\"-5\" PCRL_0=\"unused\"/></ch>")));
+  TXMLProvider loaded(*state, *db);
+  platform::xml::XmlElement node;
+  loaded.FindTariff("C", "T", "P", "F", node);
+  loaded.LoadChannels(node);
+  ASSERT_EQ(loaded.ChannelList.size(), 1u);
+  EXPECT_EQ(loaded.ChannelList[0]->ScriptLines, (std::vector<std::string>{"first", "", "third"}));
+  EXPECT_TRUE(loaded.ChannelList[0]->ParamLines.empty());
+
+  WriteEncoded("provider.xml", OneProvider(TariffElement(
+                                   "F", "ADSL",
+                                   std::string("<a/><ch><l xmlns=\"L\"/>") + kChannelParameters +
+                                       " SCRIPT_COUNT=\"2\" SCRL_0=\"only\" SCRL_5=\"past\""
+                                       " PARAMS_COUNT=\"3\"/></ch>")));
+  TXMLProvider counted(*state, *db);
+  counted.FindTariff("C", "T", "P", "F", node);
+  counted.LoadChannels(node);
+  EXPECT_EQ(counted.ChannelList[0]->ScriptLines, std::vector<std::string>{"only"})
+      << "entries past the count are not read";
+  EXPECT_TRUE(counted.ChannelList[0]->ParamLines.empty());
+}
+
 }  // namespace

@@ -307,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct LeaveCase {
   const char* vpi;
   const char* vci;
-  const char* note;  // "" when the page may be left
+  const char* note;    // "" when the page may be left
+  const char* stored;  // VPI/VCI of the channel after going back (it had 0/33)
 };
 
 class LeavingTheChannelPage : public ::testing::TestWithParam<LeaveCase> {};
@@ -327,16 +328,63 @@ TEST_P(LeavingTheChannelPage, RefusesAnAtmAddressOutOfRange) {
   EXPECT_EQ(rig.Channel(0).VCI, left ? c.vci : "33");
 }
 
+// Going back is never refused: the page is left whatever the ATM address, with what was typed
+// stored except a VPI or VCI the command builders could not use.
+TEST_P(LeavingTheChannelPage, GoesBackWhateverTheAtmAddress) {
+  const LeaveCase& c = GetParam();
+  EditorPages rig;
+  rig.AddChannel("Routing", "PPPoE");
+  TStepMRegim& page = rig.Open<TStepMRegim>(kRegim);
+  page.edPVC_NAME->setText("tv");
+  page.edVPI->setText(c.vpi);
+  page.edVCI->setText(c.vci);
+  EXPECT_TRUE(rig.Press("PRIOR"));
+  EXPECT_NO_THROW(rig.Current<TStepMChannelList>());
+  EXPECT_EQ(rig.Channel(0).PVC_NAME, "tv");
+  EXPECT_EQ(rig.Channel(0).VPI + "/" + rig.Channel(0).VCI, c.stored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, LeavingTheChannelPage,
-                         ::testing::Values(LeaveCase{"", "35", "<VPIVCI_ERROR1>"},
-                                           LeaveCase{"256", "35", "<VPIVCI_ERROR1>"},
-                                           LeaveCase{"0", "65536", "<VPIVCI_ERROR2>"},
-                                           LeaveCase{"x1", "35", "<VPIVCI_ERROR1>"},
-                                           LeaveCase{"0", "", "<VPIVCI_ERROR2>"},
-                                           LeaveCase{"0", "31", "<VPIVCI_ERROR2>"},
-                                           LeaveCase{"0", "3 2", "<VPIVCI_ERROR2>"},
-                                           LeaveCase{"0", "32", ""},
-                                           LeaveCase{"255", "65535", ""}));
+                         ::testing::Values(LeaveCase{"", "35", "<VPIVCI_ERROR1>", "0/35"},
+                                           LeaveCase{"256", "35", "<VPIVCI_ERROR1>", "0/35"},
+                                           LeaveCase{"0", "65536", "<VPIVCI_ERROR2>", "0/33"},
+                                           LeaveCase{"x1", "35", "<VPIVCI_ERROR1>", "0/35"},
+                                           LeaveCase{"0", "", "<VPIVCI_ERROR2>", "0/33"},
+                                           LeaveCase{"0", "31", "<VPIVCI_ERROR2>", "0/33"},
+                                           LeaveCase{"0", "3 2", "<VPIVCI_ERROR2>", "0/33"},
+                                           LeaveCase{"0", "32", "", "0/32"},
+                                           LeaveCase{"255", "65535", "", "255/65535"}));
+
+// A manual pass after an earlier one that left the channel index further on: the default channel
+// is the one the page shows and edits, and what is typed is what the set-up gets.
+TEST(ManualEditor, TheDefaultChannelOfALaterPassIsTheOneEdited) {
+  EditorPages rig;
+  constexpr int32_t kLoad = 300;
+  rig.Step(kLoad, "algoritm_load_channels", {{"Manual regim", kRegim}});
+  rig.Setup().ManualMode = true;
+  rig.Setup().CurrentChannelIndex = 2;  // where a tariff of three channels left it
+  TStepMRegim& page = rig.Open<TStepMRegim>(kLoad);
+  EXPECT_EQ(page.edVCI->text(), "32");
+  page.edVPI->setText("8");
+  page.edVCI->setText("35");
+  EXPECT_TRUE(rig.Press("NEXT"));
+  ASSERT_EQ(rig.providers->ChannelList.size(), 1u);
+  EXPECT_EQ(rig.Channel(0).VPI + "/" + rig.Channel(0).VCI, "8/35");
+}
+
+// With no channel at the current index the page has nothing to store: it does not go on, and the
+// check behind it sends the scenario back to it.
+TEST(ManualEditor, NoCurrentChannelGoesNoFurther) {
+  EditorPages rig;
+  rig.AddChannel("Routing", "PPPoE");
+  rig.Setup().CurrentChannelIndex = 1;
+  rig.Open<TStepMRegim>(kRegim);
+  EXPECT_FALSE(rig.Press("NEXT"));
+  rig.Factory().RunStep(kCheck);
+  EXPECT_NO_THROW(rig.Current<TStepMRegim>()) << "the check leads back to the channel page";
+  EXPECT_TRUE(rig.Press("PRIOR"));
+  EXPECT_EQ(rig.Channel(0).VCI, "33");
+}
 
 // Provider data spell it "ENET_ENCAP", the editor "ENET ENCAP": both are read, and the channel
 // keeps the provider data's spelling, which the command builders and the login steps compare.

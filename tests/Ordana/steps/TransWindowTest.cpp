@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cstring>
 
 #include "Ordana/device/TDev.h"
 #include "Ordana/device/TXMLDevice.h"
@@ -104,6 +105,37 @@ TEST(TransitionsWindow, FirstTransitionPretendsTheChosenModelWasFound) {
   EXPECT_EQ(std::count_if(rig.Log().begin(), rig.Log().end(),
                           [](const std::string& l) { return l.rfind("bbTransClick", 0) == 0; }),
             1);
+}
+
+// The main window in service mode: every step the factory loads fills the transitions window.
+struct ServiceModeView : FakeMainView {
+  TfmTrans* window = nullptr;
+  void ShowTransitions(TStep& step) override { window->ShowStep(step); }
+};
+
+// Steps of the types that build no object (6 and 8) are seen only through the factory's
+// throwaway load of the scenario, which is gone when RunStep returns: the window must not need
+// it to follow a transition.
+TEST(TransitionsWindow, FollowsATransitionOfAStepTheFactoryDidNotKeep) {
+  TransRig rig;
+  ServiceModeView view;
+  view.window = rig.window.get();
+  rig.Services().view = &view;
+  rig.Services().serviceMode = [] { return true; };
+  rig.Scenario().steps[kMenu].typeCode = 8;
+  rig.Factory().RunStep(kMenu);
+  EXPECT_EQ(rig.window->windowTitle(), "Main_Menu");
+  // Whatever the freed step's memory is used for next is what a window that kept it would read.
+  std::vector<std::unique_ptr<char[]>> reused;
+  for (int i = 0; i < 64; ++i) {
+    reused.push_back(std::make_unique<char[]>(sizeof(TStep)));
+    std::memset(reused.back().get(), 0xA5, sizeof(TStep));
+  }
+  rig.Select(0);
+  rig.window->bbTrans->click();
+  EXPECT_EQ(rig.window->windowTitle(), "Second") << "NEXT leads to the second step";
+  EXPECT_NE(std::find(rig.Log().begin(), rig.Log().end(), "Step:  Second"), rig.Log().end());
+  ASSERT_EQ(rig.window->lvTrans->topLevelItemCount(), 0) << "the second step has none";
 }
 
 TEST(TransitionsWindow, UnknownModelGivesAnEmptyRecord) {

@@ -297,6 +297,24 @@ TEST(XmlDocument, InvalidNamesAreRefused) {
   EXPECT_THROW(XmlDocument().SaveToString(), XmlError);
 }
 
+// The handle of an element that is not there (a missing child, say) is refused by every
+// accessor, so a damaged file is reported instead of read through a null node.
+TEST(XmlDocument, ANullElementIsRefused) {
+  const XmlDocument doc = XmlDocument::LoadString("<root/>");
+  const XmlElement none = doc.Root().FirstChild();
+  ASSERT_FALSE(none);
+  EXPECT_THROW(none.LocalName(), XmlError);
+  EXPECT_THROW(none.NamespaceUri(), XmlError);
+  EXPECT_THROW(none.Attributes(), XmlError);
+  EXPECT_THROW(none.Attribute("a"), XmlError);
+  EXPECT_THROW(none.Children(), XmlError);
+  EXPECT_THROW(none.Text(), XmlError);
+  EXPECT_THROW(none.Parent(), XmlError);
+  XmlElement target;
+  EXPECT_THROW(target.AddChild("child"), XmlError);
+  EXPECT_THROW(target.SetAttribute("a", "b"), XmlError);
+}
+
 TEST(XmlDocument, ParsesOnSeveralThreadsQuietly) {
   testing::internal::CaptureStderr();
   std::vector<std::thread> threads;

@@ -5,6 +5,8 @@
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/ReplyLabels.h"
+#include "Ordana/engine/WaitServices.h"
+#include "Platform/com/ClassesRoot.h"
 #include "Ordana/device/TADS4.h"
 #include "Ordana/device/TFTP.h"
 #include "Ordana/steps/router/TSAUpdateMP.h"
@@ -14,18 +16,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
 
 using netrig::NetRig;
 using netrig::RigOptions;
+using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
 
 namespace {
@@ -242,6 +247,139 @@ TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailu
       std::chrono::seconds(120)));
 }
 
+// The sample router's console under another model name: it answers, but no model of the
+// database is named.
+std::string UnknownModelProfile(NetRig& rig) {
+  std::string profile = ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile");
+  for (std::size_t at; (at = profile.find("R-5300")) != std::string::npos;)
+    profile.replace(at, 6, "Q-0000");
+  const std::string path = rig.WorkDirectory() + "/unknown.profile";
+  std::ofstream(path) << profile;
+  return path;
+}
+
+struct SearchCase {
+  const char* name;
+  RigOptions options;
+  bool pcLinkWired;  // pc0 counts as the PC's wired card
+  bool unknownModel;
+  uint8_t result;
+};
+
+class SearchResults : public RouterStepsInRig, public ::testing::WithParamInterface<SearchCase> {};
+
+// What the search itself says, without the step's second probe: no wired card, no cable, and a
+// console that names no model of the database.
+TEST_P(SearchResults, AreTheSearchsOwn) {
+  const SearchCase& c = GetParam();
+  if (!c.pcLinkWired)
+    std::ofstream(servers_->HostFile("Pelix.ini")) << "[Maker]\nExtraMacPrefixes=02:52:4C\n";
+  NetRig rig(c.options);
+  if (c.unknownModel) StartConsole(rig, "192.168.1.1", UnknownModelProfile(rig));
+  EXPECT_TRUE(rig.InPc(
+      [&c] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), c.result);
+        EXPECT_EQ(layer.search->Devices().Count(), 0);
+        EXPECT_FALSE(TADS4::ReadExitMark(steps.ProgramDir().toStdString()));
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+}
+
+RigOptions CableOut() {
+  RigOptions options;
+  options.deviceLinkUp = false;
+  return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rig, SearchResults,
+                         ::testing::Values(SearchCase{"NoWiredCard", {}, false, false, 3},
+                                           SearchCase{"NoCable", CableOut(), true, false, 4},
+                                           SearchCase{"UnknownModel", {}, true, true, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sets the user's cancel once a condition holds, checked at every pump of a wait.
+class CancelWhen : public IEventPump {
+ public:
+  CancelWhen(TSetup& state, std::function<bool()> condition)
+      : state_(state), condition_(std::move(condition)) {
+    InstallEventPump(this);
+  }
+  ~CancelWhen() override { InstallEventPump(nullptr); }
+  void Pump() override {
+    QCoreApplication::processEvents();
+    if (condition_()) state_.CancelRequested = true;
+  }
+
+ private:
+  TSetup& state_;
+  std::function<bool()> condition_;
+};
+
+// A cancel before the search's results are read ends it with "nothing found": the device on the
+// wire is never logged in to and nothing is listed.
+TEST_F(RouterStepsInRig, ACancelledSearchReadsNoResults) {
+  NetRig rig;
+  StartConsole(rig);
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
+  EXPECT_TRUE(rig.InPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        steps.Setup().CancelRequested = true;
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 1);
+        EXPECT_EQ(layer.search->Nodes().Count(), 0);
+        EXPECT_EQ(layer.search->Devices().Count(), 0);
+      },
+      std::chrono::seconds(120)));
+  EXPECT_EQ(JournalBytes(journal), "") << "no console session";
+}
+
+// A cancel while the found nodes are probed ends the search there with the result it holds:
+// the search found nodes (0), but no device is listed and no second probe follows.
+TEST_F(RouterStepsInRig, ACancelWhileProbingListsNoDevice) {
+  NetRig rig;
+  StartConsole(rig);
+  const std::string journal = rig.WorkDirectory() + "/journal.txt";
+  EXPECT_TRUE(rig.InPc(
+      [&journal] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        CancelWhen cancel(steps.Setup(), [&journal] { return !JournalBytes(journal).empty(); });
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
+        EXPECT_EQ(layer.search->Nodes().Count(), 1);
+        EXPECT_EQ(layer.search->Devices().Count(), 0);
+        EXPECT_EQ(std::count_if(
+                      steps.Log().begin(), steps.Log().end(),
+                      [](const std::string& line) { return line.rfind("DeviceSearch2", 0) == 0; }),
+                  0);
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(journal);
+}
+
+// The adapter listing that cannot be read (its class gone from the registry) gives a device
+// without adapter data; the search still ends.
+TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData) {
+  NetRig rig;
+  StartConsole(rig);
+  EXPECT_TRUE(rig.InPc(
+      [] {
+        StepRig steps;
+        DeviceLayer layer(steps);
+        platform::com::classes_root::DeleteTree("Pelix.Iface");
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
+        ASSERT_EQ(layer.search->Devices().Count(), 1);
+        const TDev& device = *layer.search->Devices().GetDevice(0);
+        EXPECT_EQ(device.Model, "R-5300");
+        EXPECT_EQ(device.AdapterMac + device.AdapterMask + device.AdapterGate, "");
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+}
+
 // The sample gateway model after its firmware upload: the configuration reset over the Kestrum
 // session, the PC adapter renewed, and the device reached again with the factory password.
 // asks: whether the device asks before it resets. A "y" typed without the question would reset
@@ -304,7 +442,8 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
         EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
         EXPECT_EQ(device.IP, "192.168.1.1");
-        EXPECT_EQ(device.Password, state.FactoryPassword);
+        // Reset, the device takes the factory password; not reset, it keeps its own.
+        EXPECT_EQ(device.Password, asks ? state.FactoryPassword : std::string("devpass"));
         const auto logged = [&](const std::string& line) {
           return std::find(steps.Log().begin(), steps.Log().end(), line) != steps.Log().end();
         };
@@ -317,13 +456,11 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
                      [](int ms) { return ms >= 1000; });
         EXPECT_EQ(longWaits, (std::vector<int>{20000, 40000}));
 
-        // Reset, the device takes the factory password; not reset, it keeps its own.
+        // Either way the next step logs in and reads the new firmware.
         const StepRun params =
             steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
-        EXPECT_EQ(params.outcome,
-                  std::optional<std::string>(asks ? "AlgorithmDeviceSetup" : "GetParamsError"));
-        EXPECT_EQ(device.Firmware,
-                  asks ? "V3.80(BFE.2) | 01/01/2012" : "V3.70(BFE.1) | 05/04/2011");
+        EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+        EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
         console.Disconnect("sys quit");
         TSAUpdateMP::RenewPcAdapter = nullptr;
         Telnet3R = nullptr;
@@ -340,7 +477,7 @@ TEST_F(RouterStepsInRig, AGatewayIsResetAfterItsUpdateAndReachedAgainWithTheFact
   RunGatewayUpdate(rig, true);
 }
 
-TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYes) {
+TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYesAndKeepsItsPassword) {
   NetRig rig;
   RunGatewayUpdate(rig, false);
 }
