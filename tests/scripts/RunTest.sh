@@ -122,19 +122,23 @@ wait_for 60 has_step Start || fail "the wizard did not start"
 wait_for 30 main_window >/dev/null || fail "no wizard window on the display"
 window=$(main_window)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The navigation buttons sit in the bar along the window's bottom edge: Next first from the
-# left after the side panel, Exit at the right end.
+# The navigation buttons sit in the bar along the window's bottom edge, from the left after the
+# side panel in the page's order, 100 px apart (Back before Next where a page has both); Exit at
+# the right end.
 button_y=$((HEIGHT - 27))
-next_x=205
+first_x=205
+second_x=305
 exit_x=$((WIDTH - 52))
 click() { xdotool mousemove --window "$window" "$1" "$button_y" click 1; }
 
 # Next on each page, as a user who waits for the next page; a click the page was not ready for
 # yet is repeated after a while.
-for next_step in Preparation Notes DeviceSearch; do
+# The welcome page has no Back: its Next is the first button.
+for page in Preparation:$first_x Notes:$second_x DeviceSearch:$second_x; do
+  next_step=${page%%:*}
   for attempt in 1 2 3; do
     sleep 0.5
-    click "$next_x"
+    click "${page##*:}"
     wait_for 10 has_step "$next_step" && break
     [ "$attempt" -lt 3 ] || fail "Next did not lead to the step $next_step"
   done

@@ -17,7 +17,8 @@ StepResult TSASetWLANOFF::Work() {
   const std::vector<std::string> lines = ComList->AddCommands("WLAN", "OFF");
   if (lines.empty()) {
     Services().writeLog("No command WLAN/OFF for " + state.Model + ": nothing to send");
-    return StepResult::Outcome(AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
+    return StepResult::Outcome(
+        AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
   TTelnet2& session = *Telnet2;
   session.OnFinish = [this] { HandleEvent([this] { Finish("Next"); }); };

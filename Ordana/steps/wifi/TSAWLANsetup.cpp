@@ -50,7 +50,8 @@ StepResult TSAWLANsetup::Work() {
   const std::vector<std::string> lines = ComList->AddCommands("WLAN", key);
   if (lines.empty()) {
     Services().writeLog("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
-    return StepResult::Outcome(AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
+    return StepResult::Outcome(
+        AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
 
   ExitCommand.clear();

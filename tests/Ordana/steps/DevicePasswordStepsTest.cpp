@@ -248,7 +248,7 @@ TEST(ModemPasswordPage, TheNoteTakesTheLanguageTextWhenThereIsOne) {
   SampleStoresRig rig("R-5300");
   rig.Services().addedText = [](const AddedText& text) {
     return std::string(text.key) == "ModemPasswordBadChar" ? QStringLiteral("from the file")
-                                                            : BuiltInText(text);
+                                                           : BuiltInText(text);
   };
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);

@@ -110,7 +110,7 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   const StepRun page = rig.Run("step_path", {"NEXT"});
   auto* path = dynamic_cast<TStepPath*>(page.step);
   ASSERT_NE(path, nullptr) << page.error;
-  EXPECT_EQ(path->ArchiveNote->text(), "found:laDIAGNOTE")
+  EXPECT_EQ(path->ArchiveNote->text(), "text:laDIAGNOTE")
       << "the page tells what the archive holds";
   EXPECT_FALSE(path->ArchiveNote->isHidden());
   EXPECT_FALSE(path->PathEdit->isEnabled());
