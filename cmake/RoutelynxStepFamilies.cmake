@@ -41,3 +41,20 @@ function(routelynx_step_device_test target)
     target_compile_definitions(${target} PRIVATE DEVSIM_PATH="$<TARGET_FILE:devsim_program>")
   endif()
 endfunction()
+
+# routelynx_step_unit_test(NAME name SOURCES ...): a family's step tests over the sample stores
+# and the device profiles, with the step test helpers (StepRig) and every family linked.
+function(routelynx_step_unit_test)
+  cmake_parse_arguments(U "" "NAME" "SOURCES" ${ARGN})
+  if(NOT TARGET ordana_shell)
+    return()
+  endif()
+  routelynx_add_test(NAME ${U_NAME}
+    SOURCES ${U_SOURCES} ${CMAKE_SOURCE_DIR}/tests/Ordana/steps/StepRig.cpp
+    LIBS ordana_shell devsim Qt6::Test PkgConfig::MINIZIP GUI)
+  target_include_directories(${U_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/Ordana/engine)
+  routelynx_link_step_families(${U_NAME})
+  target_compile_definitions(${U_NAME} PRIVATE DEVSIM_PROFILE_DIR="${DEVSIM_PROFILE_DIR}"
+                                               DEVSIM_MODEL_PROFILE_DIR="${DEVSIM_MODEL_PROFILE_DIR}")
+  add_dependencies(${U_NAME} program_data devsim_model_profiles)
+endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // The PC's network adapters as the device search server's interface listing reports them, for
 // the adapter table of the HTML pages. The device layer reads them (ReadPcAdapters of
-// Ordana/device/PcAdapterListing.h); the shell hands that reader to the page values.
+// Ordana/device/search/PcAdapterListing.h); the shell hands that reader to the page values.
 
 #include <cstdint>
 #include <string>

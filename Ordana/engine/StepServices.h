@@ -14,6 +14,7 @@
 
 #include "Ordana/engine/AddedTexts.h"
 
+struct DeviceContext;
 class IMainView;
 class QObject;
 class IMessageBox;
@@ -54,6 +55,9 @@ struct StepServices {
   IStepWaits* waits = &InstantWaits();
   IMessageBox* messages = nullptr;
   platform::win::Registry* registry = nullptr;
+  // The device layer's stores and console sessions (Ordana/device/DeviceContext.h); steps reach
+  // them through TStep::Devices().
+  DeviceContext* device = nullptr;
 
   // Appends an entry to LOG.TXT.
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};

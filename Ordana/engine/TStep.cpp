@@ -1,5 +1,7 @@
 #include "Ordana/engine/TStep.h"
 
+#include <stdexcept>
+
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IScenarioReader.h"
 #include "Ordana/engine/StepFactory.h"
@@ -84,4 +86,9 @@ void TStep::SetStepTitle(const QString& text) {
 
 void TStep::RunStep(int32_t stepId) {
   if (svc_.factory) svc_.factory->RunStep(stepId);
+}
+
+DeviceContext& TStep::Devices() const {
+  if (!svc_.device) throw std::runtime_error("the device layer is not set up");
+  return *svc_.device;
 }

@@ -51,6 +51,8 @@ class TStep {
   void SetStepTitle(const QString& text);
 
   StepServices& Services() const { return svc_; }
+  // The device layer's stores and sessions; throws when none are wired.
+  DeviceContext& Devices() const;
 
   int32_t StepId;
   std::string FileName;

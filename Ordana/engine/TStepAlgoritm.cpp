@@ -5,9 +5,13 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/TSetup.h"
 
 void TStepAlgoritm::Execute() {
   if (frame_ == Frame::Shown) ShowFrame();
+  StepServices& svc = Services();
+  if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
+  if (GaugeSeconds() > 0 && svc.view) svc.view->SetGaugeMax(GaugeSeconds());
   std::optional<StepResult> result;
   try {
     result = Work();

@@ -53,8 +53,13 @@ class TStepAlgoritm : public TStep {
   TStepAlgoritm(StepServices& services, int32_t stepId, Frame frame)
       : TStep(services, stepId), frame_(frame) {}
 
-  // The action's own work, run once after the frame.
+  // The action's own work, run once after the frame. In service mode the frame skips it (the
+  // chain ends at the action) unless the action says it runs there.
   virtual StepResult Work() = 0;
+  // The progress gauge's length in seconds, set by the frame before Work(); 0 leaves it.
+  virtual int GaugeSeconds() const { return 0; }
+  // Whether Work() runs in service mode too.
+  virtual bool RunsInServiceMode() const { return false; }
   // The outcome an error turns into; empty: the error goes on (see above).
   virtual std::string FailureOutcome() const { return {}; }
 

@@ -11,4 +11,5 @@ class TStepAlgoritmExit : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  bool RunsInServiceMode() const override { return true; }
 };

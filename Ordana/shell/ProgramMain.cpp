@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <iostream>
 
-#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/shell/SingleInstance.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"

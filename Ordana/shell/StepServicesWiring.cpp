@@ -3,7 +3,7 @@
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/TitlePlaceholders.h"
 #include "Ordana/engine/WriteLog.h"
 

@@ -9,7 +9,7 @@
 
 #include "Platform/win/AtomicFile.h"
 
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/TfmWEB.h"

@@ -26,7 +26,7 @@
 #include "Ordana/shell/TfmAbout.h"
 #include "Ordana/shell/TfmFirst.h"
 #include "Ordana/shell/TfmTrans.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/engine/WizardVersion.h"

@@ -11,10 +11,10 @@
 #include "Ordana/shell/IPageHost.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/engine/StepServices.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {

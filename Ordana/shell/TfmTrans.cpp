@@ -10,10 +10,10 @@
 #include "Platform/win/IniFile.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/StepServices.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/shell/TfmStrVal.h"
 
 TfmTrans::TfmTrans(const QString& programDir, StepServices& services)

@@ -8,31 +8,32 @@
 
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/shell/ComponentRegistration.h"
-#include "Ordana/device/DeviceStores.h"
-#include "Ordana/device/DeviceTemplateValues.h"
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/store/DeviceStores.h"
+#include "Ordana/device/store/DeviceTemplateValues.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/shell/LaterForms.h"
-#include "Ordana/device/PcAdapterListing.h"
+#include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/shell/ProviderPreset.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/shell/StepServicesWiring.h"
 #include "Ordana/engine/SystemChecks.h"
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/TStepWeb.h"
-#include "Ordana/device/TFTP.h"
-#include "Ordana/device/TTelnet2.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXML_WLAN.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/console/TFTP.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
-#include "Ordana/device/TXMLProvider.h"
-#include "Ordana/device/TXMLProviderSIP.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TXMLStep.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/TfmAbout.h"
@@ -43,7 +44,7 @@
 #include "Ordana/shell/TfmStrVal.h"
 #include "Ordana/shell/TfmTrans.h"
 #include "Ordana/shell/TfmWEB.h"
-#include "Ordana/device/WebForms.h"
+#include "Ordana/device/console/WebForms.h"
 #include "Ordana/steps/powerline/THostList.h"
 #include "Ordana/steps/powerline/TRulesList.h"
 #include "Ordana/steps/powerline/TServicesList.h"
@@ -113,6 +114,8 @@ struct WizardProgram::Parts {
   // The search binding and the telnet session over Kestrum, made at the first activation.
   std::unique_ptr<TADS4> searchBinding;
   std::unique_ptr<TOvTel> ovTelSession;
+  // What the steps reach of the device layer, pointing at the objects above.
+  DeviceContext deviceContext;
 
   std::unique_ptr<TfmDMes> fmDMes;
   std::unique_ptr<TfmTrans> fmTrans;
@@ -287,6 +290,8 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     ADS4 = p.searchBinding.get();
     p.ovTelSession = std::make_unique<TOvTel>(Setup->FactoryPassword);
     OvTel = p.ovTelSession.get();
+    p.deviceContext.search = ADS4;
+    p.deviceContext.kestrum = OvTel;
   };
   hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
   // A test switch, not a secret: SETUP.INI may name another code or none.
@@ -314,6 +319,8 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   }
   try {
     p.CreateGlobalSingletons();
+    p.deviceContext = DeviceContext::FromGlobals();
+    services.device = &p.deviceContext;
   } catch (const std::exception& e) {
     return failed(QString::fromUtf8(e.what()));
   }

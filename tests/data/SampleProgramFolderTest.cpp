@@ -1,11 +1,11 @@
 // The encoded sample program folder that the build lays out.
 
-#include "Ordana/device/DeviceStores.h"
+#include "Ordana/device/store/DeviceStores.h"
 #include "Ordana/engine/IMessageBox.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
-#include "Ordana/device/TXMLProviderSIP.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TStep.h"

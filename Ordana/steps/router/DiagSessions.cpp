@@ -6,13 +6,13 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "Ordana/device/ConsoleIdleTime.h"
-#include "Ordana/device/Reachability.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/console/ConsoleIdleTime.h"
+#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"

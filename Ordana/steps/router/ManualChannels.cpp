@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Ordana/device/DeviceText.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace manualchannel {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/store/DeviceText.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/WizardLook.h"

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/PortMappingLines.h"
 
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 namespace {
 

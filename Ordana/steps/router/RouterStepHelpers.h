@@ -4,8 +4,8 @@
 #include <QString>
 #include <string>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/console/TTelnet2.h"
 
 TTelnet2& TDiagLabelledStep::Session() {
   if (!Telnet2) throw std::runtime_error("the event-driven console session is not set up");

@@ -1,8 +1,8 @@
 #include "Ordana/steps/router/TNEW_A_ADS_COM.h"
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/console/TOvTel.h"
 
 #include <QTimer>
 

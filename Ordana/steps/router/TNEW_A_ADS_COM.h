@@ -18,6 +18,8 @@ class TNEW_A_ADS_COM : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  // Runs in service mode too.
+  bool RunsInServiceMode() const override { return true; }
   // A failed call of the search server ends the search as if nothing was found.
   std::string FailureOutcome() const override { return "NotPresent"; }
 

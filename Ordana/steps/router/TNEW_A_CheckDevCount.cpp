@@ -1,12 +1,12 @@
 #include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
 
-#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/store/DeviceText.h"
 #include "Ordana/shell/IPageHost.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <QDate>
 #include <QLabel>

@@ -17,4 +17,6 @@ class TNEW_A_CheckDevCount : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  // Runs in service mode too.
+  bool RunsInServiceMode() const override { return true; }
 };

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSACheckPVC.h"
 
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -2,9 +2,9 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/PcUtilities.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <stdexcept>
 

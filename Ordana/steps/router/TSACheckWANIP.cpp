@@ -1,8 +1,8 @@
 #include "Ordana/steps/router/TSACheckWANIP.h"
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -1,7 +1,7 @@
 #include "Ordana/steps/router/TSADelChannel.h"
 
 #include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 
 std::string TSADelChannel::Decide(TSetup& state) {

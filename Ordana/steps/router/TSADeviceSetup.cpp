@@ -3,12 +3,12 @@
 #include <QString>
 #include <optional>
 
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/router/PortMappingLines.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class TSADeviceSetup : public TStepAlgoritm {

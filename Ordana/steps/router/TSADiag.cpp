@@ -21,11 +21,11 @@
 #include "Platform/win/Folders.h"
 #include "Platform/win/PrivateFolder.h"
 #include "Platform/zip/ZipArchive.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
 
 namespace fs = std::filesystem;

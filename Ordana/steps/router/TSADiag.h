@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/TComList.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class QDateTime;

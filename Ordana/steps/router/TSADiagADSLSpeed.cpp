@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

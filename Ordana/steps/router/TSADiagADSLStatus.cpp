@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class TTelnet3R;

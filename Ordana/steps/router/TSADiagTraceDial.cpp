@@ -1,7 +1,7 @@
 #include "Ordana/steps/router/TSADiagTraceDial.h"
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/Reachability.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"

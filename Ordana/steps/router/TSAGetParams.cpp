@@ -1,11 +1,11 @@
 #include "Ordana/steps/router/TSAGetParams.h"
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <stdexcept>
 

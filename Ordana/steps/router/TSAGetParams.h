@@ -4,7 +4,7 @@
 // that follows; the SALVANTO family is read over the Kestrum session, which is closed again.
 
 #include "Ordana/engine/TStepAlgoritm.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 
 #include <string>
 

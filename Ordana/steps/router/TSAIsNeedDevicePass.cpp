@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSAIsNeedDevicePass::Work() {

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSAIsNeedLoginPass.h"
 
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
 

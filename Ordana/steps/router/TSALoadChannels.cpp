@@ -1,9 +1,9 @@
 #include "Ordana/steps/router/TSALoadChannels.h"
 
-#include "Ordana/device/DeviceText.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

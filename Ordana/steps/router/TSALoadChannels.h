@@ -12,4 +12,6 @@ class TSALoadChannels : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  // Runs in service mode too.
+  bool RunsInServiceMode() const override { return true; }
 };

@@ -1,7 +1,7 @@
 #include "Ordana/steps/router/TSAManualIsNeedConnection.h"
 
 #include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 using manualchannel::Is;
 

@@ -1,7 +1,7 @@
 #include "Ordana/steps/router/TSAManualIsNeedIP.h"
 
 #include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 std::string TSAManualIsNeedIP::Decide(TSetup& state) {
   return manualchannel::IsBridge(manualchannel::CurrentOrEmpty(state)) ? "Skip"

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TXMLChannel.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

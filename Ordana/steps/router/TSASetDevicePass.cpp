@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/TComList.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // password only when the device took it.
 
 #include "Ordana/engine/TStepAlgoritm.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 
 #include <string>
 

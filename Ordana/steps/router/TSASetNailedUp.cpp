@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 

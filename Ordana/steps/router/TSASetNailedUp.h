@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class TSASetNailedUp : public TStepAlgoritm {

@@ -1,13 +1,13 @@
 #include "Ordana/steps/router/TSAUpdateMP.h"
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/PcAdapterRenewal.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TFTP.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/search/PcAdapterRenewal.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TFTP.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TTelnet2.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 #include <QTableView>
 #include <set>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 

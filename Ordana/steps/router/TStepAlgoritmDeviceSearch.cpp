@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TStepAlgoritmDeviceSearch.h"
 
-#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
 

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QLabel>
 
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"

@@ -5,7 +5,7 @@
 #include <QTableWidget>
 
 #include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"

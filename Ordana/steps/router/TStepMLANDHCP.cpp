@@ -5,8 +5,8 @@
 
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"

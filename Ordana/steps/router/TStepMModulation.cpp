@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "Ordana/steps/router/ManualPages.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "Ordana/device/DeviceText.h"
+#include "Ordana/device/store/DeviceText.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/router/PasswordFields.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 
 void TStepModemPassword::Execute() {

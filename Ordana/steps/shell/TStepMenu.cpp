@@ -8,7 +8,7 @@
 #include <array>
 
 #include "Ordana/steps/shell/MenuWidgets.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/shell/WizardLook.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSAIsWLANPresent::Work() {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/TComList.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/console/TTelnet2.h"
 
 StepResult TSASetWLANOFF::Work() {
   if (Services().serviceMode()) return StepResult::None();

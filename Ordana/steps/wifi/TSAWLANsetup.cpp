@@ -4,15 +4,15 @@
 #include <stdexcept>
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/StatReport.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXML_WLAN.h"
-#include "Ordana/device/WebForms.h"
-#include "Ordana/device/WlanSettingsFile.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/device/console/WebForms.h"
+#include "Ordana/device/store/WlanSettingsFile.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/shell/WizardLook.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The page keys about the current device, against the sample model database.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/DeviceTemplateValues.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/store/DeviceTemplateValues.h"
+#include "Ordana/device/search/TDev.h"
 
 #include <gtest/gtest.h>
 

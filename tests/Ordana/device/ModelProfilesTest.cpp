@@ -6,11 +6,11 @@
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
 #include "tests/tools/devsim/RawClient.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TXMLProvider.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 

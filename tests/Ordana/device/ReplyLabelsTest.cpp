@@ -1,9 +1,9 @@
 // Reply labels and constants, and what a parsed reply line does to the wizard state.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 

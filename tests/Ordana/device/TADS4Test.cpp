@@ -1,8 +1,8 @@
 // The search binding's own logic: the clean-exit mark, the node ranking and the row rule, and
 // what it does when the search server is not there.
 
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "tests/Ordana/device/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Wi-Fi channel chooser, over a table of scans.
 
-#include "Ordana/device/TBestChannel.h"
+#include "Ordana/device/store/TBestChannel.h"
 
 #include <gtest/gtest.h>
 

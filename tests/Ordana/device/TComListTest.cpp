@@ -3,9 +3,9 @@
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "Ordana/engine/PcUtilities.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Found devices: the firmware check against the sample data, the address sort, login data.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "tools/devsim/DeviceProfile.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TFTP.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TFTP.h"
 
 #include <gtest/gtest.h>
 

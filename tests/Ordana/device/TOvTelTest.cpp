@@ -5,7 +5,7 @@
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/console/TOvTel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
-#include "Ordana/device/ReplyLabels.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TTelnet2.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/WaitServices.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
-#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/console/TTelnet3.h"
 
 #include <gtest/gtest.h>
 

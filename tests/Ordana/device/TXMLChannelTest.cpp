@@ -1,9 +1,9 @@
 // Channels.xml: round trip, its written form, its mode, and a damaged file.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/DeviceText.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 

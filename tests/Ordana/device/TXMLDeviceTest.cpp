@@ -2,7 +2,7 @@
 // the files it refuses at load.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
 
 #include <gtest/gtest.h>

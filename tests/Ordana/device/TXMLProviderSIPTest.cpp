@@ -1,7 +1,7 @@
 // The SIP provider list: look-ups with their fallback, the combo lists, and bad numbers.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/TXMLProviderSIP.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
 
 #include <gtest/gtest.h>
 

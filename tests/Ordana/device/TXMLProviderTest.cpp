@@ -2,8 +2,8 @@
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "Ordana/engine/IMessageBox.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // WLAN.xml: what is written, what is read back, and what a missing or damaged file gives.
-#include "Ordana/device/TXML_WLAN.h"
+#include "Ordana/device/store/TXML_WLAN.h"
 
 #include "tests/Ordana/engine/EngineTestSupport.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/RecordFileText.h"
 

@@ -1,5 +1,5 @@
 // The web session time-out form as the simulated device's web side receives it.
-#include "Ordana/device/WebForms.h"
+#include "Ordana/device/console/WebForms.h"
 
 #include "tools/devsim/ConsoleServer.h"
 

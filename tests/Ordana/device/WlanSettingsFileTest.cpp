@@ -1,9 +1,9 @@
 // The Wi-Fi settings text file: private, in the desktop folder only, never through a link.
-#include "Ordana/device/WlanSettingsFile.h"
+#include "Ordana/device/store/WlanSettingsFile.h"
 
-#include "Ordana/device/DeviceFacts.h"
+#include "Ordana/device/store/DeviceFacts.h"
 #include "tests/Ordana/device/DeviceTestSupport.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/engine/WaitServices.h"
 

@@ -20,7 +20,7 @@
 
 #include "Platform/process/ChildProcess.h"
 #include "Platform/win/IniFile.h"
-#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"

@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 

@@ -10,7 +10,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
 #include "Ordana/steps/router/TStepMRegim.h"
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 
 using netrig::NetRig;
 

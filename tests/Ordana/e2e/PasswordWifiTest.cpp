@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
 
 using netrig::NetRig;

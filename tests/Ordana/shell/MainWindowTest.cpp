@@ -10,12 +10,12 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "Ordana/device/DeviceTemplateValues.h"
+#include "Ordana/device/store/DeviceTemplateValues.h"
 #include "Ordana/engine/CancellableSleep.h"
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TDev.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/shell/TStepWeb.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/shell/Gauge.h"

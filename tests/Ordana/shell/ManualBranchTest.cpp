@@ -7,9 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "tests/Ordana/shell/ShellFixture.h"

@@ -12,10 +12,10 @@
 #include <QWindow>
 #include <QTreeWidget>
 
-#include "Ordana/device/DeviceStores.h"
+#include "Ordana/device/store/DeviceStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TfmProviders.h"
 #include "Ordana/shell/TfmTrans.h"

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 
-#include "Ordana/device/DeviceStores.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLProviderSIP.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/DeviceStores.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "tests/Ordana/shell/ShellFixture.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "Ordana/device/DeviceFacts.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TTelnet2.h"
-#include "Ordana/device/TTelnet3.h"
+#include "Ordana/device/store/DeviceFacts.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 struct SampleStoresRig : StepRig {

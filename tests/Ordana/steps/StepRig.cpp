@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/shell/StepServicesWiring.h"
 
@@ -113,6 +114,8 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
   std::size_t code = 0;
   while (code < table.size() && table[code].typeName != typeName) ++code;
   if (code == table.size()) throw std::invalid_argument("no step type " + std::string(typeName));
+  device_ = DeviceContext::FromGlobals();
+  services_.device = &device_;
 
   const int32_t id = nextStepId_++;
   FakeStepRecord& record = scenario_.Add(id, std::string(typeName), static_cast<uint16_t>(code));

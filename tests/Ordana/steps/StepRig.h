@@ -24,6 +24,7 @@
 
 #include "tools/devsim/ConsoleServer.h"
 #include "tests/Ordana/engine/FakeStepWorld.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -168,6 +169,8 @@ class StepRig {
   RecordingWaits waits_;
   std::unique_ptr<RigPageHost> pages_;
   StepServices services_;
+  // The device layer the steps reach; Run takes it from the globals a test set.
+  DeviceContext device_;
   std::unique_ptr<StepFactory> factory_;
   std::vector<std::string> log_;
   std::vector<std::unique_ptr<devsim::ConsoleServer>> devices_;

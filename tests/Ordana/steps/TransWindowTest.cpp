@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/shell/TfmTrans.h"
 #include "tests/Ordana/steps/StepRig.h"
 

@@ -11,11 +11,11 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WizardVersion.h"
 #include "Platform/xml/XmlDocument.h"
-#include "Ordana/device/StatReport.h"
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/netrig/NetRig.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
-#include "Ordana/device/TADS4.h"
+#include "Ordana/device/search/TADS4.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/netrig/NetRig.h"
 
-#include "Ordana/device/ConsoleIdleTime.h"
+#include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/engine/RegistryStore.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WaitServices.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/netrig/NetRig.h"
 
-#include "Ordana/device/PcAdapterListing.h"
+#include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TemplateValues.h"
 

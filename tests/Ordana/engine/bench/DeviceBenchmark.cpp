@@ -1,7 +1,7 @@
 // Look-ups in the sample model database: FindModel and GetCommand as the steps call them.
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include "Platform/win/Registry.h"
 

@@ -6,9 +6,9 @@
 #include "tests/Ordana/steps/ZipMembers.h"
 #include "tests/netrig/NetRig.h"
 
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
 
 #include <gtest/gtest.h>

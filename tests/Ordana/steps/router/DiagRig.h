@@ -22,16 +22,16 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
 
-#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WaitServices.h"
-#include "Ordana/device/TComList.h"
-#include "Ordana/device/TDev.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TTelnet2.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TXMLChannel.h"
-#include "Ordana/device/TXMLDevice.h"
-#include "Ordana/device/TXMLProvider.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 
 // The model's console texts; the CONST labels are those of the sample models.
 inline const char* kDiagModel = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -4,15 +4,15 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/netrig/NetRig.h"
 
-#include "Ordana/device/ReplyLabels.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Platform/com/ClassesRoot.h"
-#include "Ordana/device/TADS4.h"
-#include "Ordana/device/TFTP.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/console/TFTP.h"
 #include "Ordana/steps/router/TSAUpdateMP.h"
-#include "Ordana/device/TTelnet3.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TXMLDevice.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/store/TXMLDevice.h"
 
 #include <gtest/gtest.h>
 

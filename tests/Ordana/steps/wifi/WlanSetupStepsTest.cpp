@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "Ordana/device/TOvTel.h"
-#include "Ordana/device/TXML_WLAN.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
 
 namespace {

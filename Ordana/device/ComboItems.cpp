@@ -1,8 +1,0 @@
-#include "Ordana/device/ComboItems.h"
-
-#include <QComboBox>
-
-void FillComboBox(QComboBox& combo, const std::vector<ComboItem>& items) {
-  combo.clear();
-  for (const auto& item : items) combo.addItem(item.Text, item.Payload);
-}

@@ -1,0 +1,61 @@
+#pragma once
+// What the steps reach of the device layer: its stores and the console sessions, wired once by
+// the program (or by a test rig) and handed to every step through StepServices::device. A part
+// that is not wired is an error naming it, raised where a step asks for it, so no step checks a
+// pointer of its own.
+
+#include <stdexcept>
+#include <string>
+
+class TADS4;
+class TComList;
+class TFTP;
+class TOvTel;
+class TTelnet2;
+class TTelnet3R;
+class TXMLChannel;
+class TXMLDevice;
+class TXMLProvider;
+class TXMLProviderSIP;
+class TXML_WLAN;
+struct ReplyLabelTexts;
+
+struct DeviceContext {
+  // Stores.
+  TXMLDevice* models = nullptr;
+  TXMLProvider* providers = nullptr;
+  TXMLChannel* channels = nullptr;
+  TXMLProviderSIP* sipProviders = nullptr;
+  TComList* commands = nullptr;
+  TXML_WLAN* wlan = nullptr;
+  ReplyLabelTexts* replyLabels = nullptr;
+  // Device access.
+  TADS4* search = nullptr;
+  TFTP* ftp = nullptr;
+  TOvTel* kestrum = nullptr;
+  TTelnet3R* blocking = nullptr;
+  TTelnet2* events = nullptr;
+
+  TXMLDevice& Models() const { return Need(models, "the model database"); }
+  TXMLProvider& Providers() const { return Need(providers, "the provider database"); }
+  TXMLChannel& Channels() const { return Need(channels, "the channel store"); }
+  TXMLProviderSIP& SipProviders() const { return Need(sipProviders, "the SIP provider list"); }
+  TComList& Commands() const { return Need(commands, "the device command list"); }
+  TXML_WLAN& Wlan() const { return Need(wlan, "the Wi-Fi settings store"); }
+  ReplyLabelTexts& ReplyLabels() const { return Need(replyLabels, "the reply labels"); }
+  TADS4& Search() const { return Need(search, "the device search"); }
+  TFTP& Ftp() const { return Need(ftp, "the FTP transfer"); }
+  TOvTel& Kestrum() const { return Need(kestrum, "the console session over Kestrum"); }
+  TTelnet3R& Blocking() const { return Need(blocking, "the blocking console session"); }
+  TTelnet2& Events() const { return Need(events, "the event-driven console session"); }
+
+  // Every part from the program's globals (the wizard's own wiring and the rigs that set them).
+  static DeviceContext FromGlobals();
+
+ private:
+  template <class T>
+  static T& Need(T* part, const char* name) {
+    if (!part) throw std::runtime_error(std::string(name) + " is not set up");
+    return *part;
+  }
+};

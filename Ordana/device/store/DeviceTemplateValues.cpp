@@ -1,0 +1,59 @@
+#include "Ordana/device/store/DeviceTemplateValues.h"
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/TXMLLang.h"
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString LangText(const char* key) { return Lang ? Lang->GetText(key) : QString(); }
+
+QString FullName(TDev& device, TXMLDevice& database) {
+  const QString ip = "IP: " + Text(device.IP) + ", ";
+  if (device.Status == 50) return ip + LangText("DEVICE_NOT_IDENTED");
+  if (database.FindModel(device.Model)) return Text(device.Device.DEVICE_FULL_NAME);
+  return ip + LangText("PASSWORD_ERROR") + ".";
+}
+
+QString FirmwareUpdate(TDev& device, TSetup& state, TXMLDevice& database) {
+  QString value;
+  if (device.CheckFirmware(state, database) == 2) value = LangText("FIRMWARE_UPDATE1");
+  std::string newest;
+  if (device.CheckFirmware(state, database) == 0)
+    value = device.GetNewestFirmware(database, newest)
+                ? LangText("FIRMWARE_UPDATE2") + "<br>" + Text(newest)
+                : QString();
+  return value;
+}
+
+}  // namespace
+
+std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
+                                           const QString& key) {
+  TDev* device = state.CurrentDevice;
+  if (!device) return std::nullopt;
+  const TDevice& record = device->Device;
+  if (key == "SETUP_WLAN")
+    return record.NUM_WIFI > 0 ? std::optional<QString>(QString()) : std::nullopt;
+  if (key == "SETUP_HPAV")
+    return record.NUM_PW > 0 ? std::optional(LangText("SETUP_HPAV")) : std::nullopt;
+  if (key == "FIRMWARE_UPDATE1") return FirmwareUpdate(*device, state, database);
+  if (key == "PRODUCT_MODEL")
+    return Text(record.OfficialName.empty() ? device->Model : record.OfficialName);
+  if (key == "PRODUCT_MODEL_SECOND") return Text(record.OfficialName);
+  if (key == "RAS_VERSION" || key == "RAS_VERSION_SECOND") return Text(device->Firmware);
+  if (key == "DEVICE_FULL_NAME" || key == "DEVICE_FULL_NAME_SECOND")
+    return FullName(*device, database);
+  if (key == "CURRENT_IP_ADDRESS" || key == "MODEM_IP" || key == "SIP_PHONE_IP")
+    return Text(device->IP);
+  if (key == "NOT_SUPPORTED_DEVICE_IP")
+    return Text(device->IP.empty() ? state.UnsupportedDeviceIp : device->IP);
+  if (key == "RAS_VERSION_NEW") {
+    std::string newest;
+    device->GetNewestFirmware(database, newest);
+    return Text(newest);
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,259 @@
+// The firmware check, the update over FTP and the reading of the device's parameters, against
+// the simulated R-5300 on its newest and on its old firmware (the profiles made from the sample
+// model), with the transfer's intervals scaled down.
+
+#include "tests/Ordana/steps/StepRig.h"
+
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/TFTP.h"
+#include "Ordana/steps/router/TSAGetParams.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const std::string kOld = "V1.0(AA.1) | 01/01/2008";
+const std::string kNew = "V2.0(AB.1) | 01/06/2009";
+const std::vector<std::string> kCheckOutcomes = {"DeviceNotSupported", "FirmwareUpdateAttention",
+                                                 "AlgorithmGetParams"};
+const std::vector<std::string> kUpdateOutcomes = {"AlgorithmGetParams", "FtpUpdateError"};
+const std::vector<std::string> kParamsOutcomes = {"AlgorithmDeviceSetup", "GetParamsError"};
+
+bool Logged(const std::vector<std::string>& log, const std::string& text) {
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// The device layer on the rig's program folder: the sample model database, firmware list and
+// image, the blocking console session and the transfer, and the current device.
+class FirmwareSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitReplyLabels();
+    for (const char* name : {"device.xml", "PROSHIVKA.INI", "FWN_1/R-5300/ras.bin"}) {
+      QDir().mkpath(QFileInfo(rig.ProgramDir() + name).path());
+      ASSERT_TRUE(QFile::copy(QString(ROUTELYNX_PROGRAM_DIR "/") + name, rig.ProgramDir() + name))
+          << name;
+    }
+    TSetup& state = rig.Setup();
+    state.FtpDelaySec = 20;       // one file a second at the scale below
+    state.FtpCheckLimitSec = 30;  // three completion checks
+    database = std::make_unique<TXMLDevice>(state);
+    XMLDevice = database.get();
+    session = std::make_unique<TTelnet3R>();
+    Telnet3R = session.get();
+    ftp = std::make_unique<TFTP>(state, rig.Waits(), nullptr, TFTPTimings{50, 100, 2000});
+    FTP = ftp.get();
+    dev.IP = "127.0.0.1";
+    dev.Model = "R-5300";
+    dev.Firmware = kNew;
+    state.CurrentDevice = &dev;
+  }
+  void TearDown() override {
+    FTP = nullptr;
+    Telnet3R = nullptr;
+    XMLDevice = nullptr;
+  }
+
+  // A device of the generated profile, its console and FTP side on free ports.
+  devsim::ConsoleServer& StartDevice(const std::string& profileName) {
+    devsim::DeviceProfile profile =
+        devsim::DeviceProfile::Load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
+    profile.rebootTimeMs = 300;
+    devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
+    session->SetPort(device.Port());
+    const std::uint16_t ftpPort = device.FtpPort();
+    ftp->MapPort = [ftpPort](std::uint16_t port) {
+      return port == 21 ? ftpPort : std::uint16_t(1);
+    };
+    return device;
+  }
+
+  StepRig rig;
+  TDev dev;
+  std::unique_ptr<TXMLDevice> database;
+  std::unique_ptr<TTelnet3R> session;
+  std::unique_ptr<TFTP> ftp;
+};
+
+struct CheckCase {
+  const char* name;
+  std::string model, firmware;
+  bool folders, chosen;
+  std::string outcome, logged;
+  bool needUpdate;
+};
+
+class FirmwareCheck : public FirmwareSteps, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FirmwareCheck, DecidesByModelFirmwareFoldersAndTheUsersChoice) {
+  const CheckCase& c = GetParam();
+  if (!c.folders) QDir(rig.ProgramDir() + "FWN_1").removeRecursively();
+  dev.Model = c.model;
+  dev.Firmware = c.firmware;
+  rig.Setup().UpdateFirmwareChosen = c.chosen;
+  // A look-up of another model just before must not decide which firmware list is used.
+  XMLDevice->FindModel("R-720W");
+  const StepRun run = rig.Run("algoritm_check_update_MP", kCheckOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+  EXPECT_TRUE(Logged(rig.Log(), c.logged)) << c.logged;
+  EXPECT_EQ(rig.Setup().NeedFirmwareUpdate, c.needUpdate);
+  EXPECT_EQ(dev.SearchFirmware, c.firmware);
+  if (c.outcome != "DeviceNotSupported") {
+    EXPECT_EQ(rig.Setup().UpdateFirmware, kOld);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirmwareCheck,
+    ::testing::Values(CheckCase{"UpToDate", "R-5300", kNew, true, false, "AlgorithmGetParams",
+                                "[015] Firmware update cancelled.", false},
+                      CheckCase{"OldFirmware", "R-5300", kOld, true, false,
+                                "FirmwareUpdateAttention", "", true},
+                      CheckCase{"NoFirmwareFolders", "R-5300", kOld, false, false,
+                                "AlgorithmGetParams", "[015]", false},
+                      CheckCase{"ChosenByTheUser", "R-5300", kNew, true, true,
+                                "FirmwareUpdateAttention", "", true},
+                      CheckCase{"UnknownFirmware", "R-5300", "V9.9(ZZ.9) | 01/01/2020", true, false,
+                                "AlgorithmGetParams", "[014]", false},
+                      CheckCase{"UnknownModel", "X-1000", kNew, true, false, "DeviceNotSupported",
+                                "[013]", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LabelValues, AreReadToTheEndOfTheirLine) {
+  const std::string reply =
+      "RAS version            :   V2.0 | x  \r\nF/W version : V3\r\nlast : tail";
+  std::string value = "before";
+  EXPECT_TRUE(TSAGetParams::ExtractLabelValue(reply, "RAS version            :", value));
+  EXPECT_EQ(value, "V2.0 | x");
+  EXPECT_TRUE(TSAGetParams::ExtractLabelValue(reply, "F/W version :", value));
+  EXPECT_EQ(value, "V3");
+  EXPECT_TRUE(TSAGetParams::ExtractLabelValue(reply, "last :", value));
+  EXPECT_EQ(value, "") << "no line end follows";
+  value = "kept";
+  EXPECT_FALSE(TSAGetParams::ExtractLabelValue(reply, "OvNOS version :", value));
+  EXPECT_EQ(value, "kept");
+  // A line ended by a bare line feed keeps the lines after it out of the value.
+  EXPECT_TRUE(
+      TSAGetParams::ExtractLabelValue("F/W version : V3\nsys reboot\r\n", "F/W version :", value));
+  EXPECT_EQ(value, "V3");
+}
+
+TEST(LabelValues, TheFirmwareComesFromTheFirstLabelWithAValueAndNothingIsBlanked) {
+  InitReplyLabels();
+  TDev device;
+  device.Firmware = "found by the search";
+  StepRig rig;
+  TSetup& state = rig.Setup();
+  state.BootbaseVersion = "old bootbase";
+  TSAGetParams::ReadIdentification(
+      "Product Model : X\r\nF/W version : V3.1\r\nbootbase version       :", device, state);
+  EXPECT_EQ(device.Firmware, "V3.1");
+  EXPECT_EQ(state.BootbaseVersion, "old bootbase")
+      << "a label without its line end leaves the value";
+  TSAGetParams::ReadIdentification("RAS version            :", device, state);
+  EXPECT_EQ(device.Firmware, "V3.1");
+}
+
+TEST(LabelValues, AnUnsetLabelMatchesNothing) {
+  InitReplyLabels();
+  const ReplyLabelTexts saved = ReplyLabels;
+  ReplyLabels.RasVersion.clear();
+  TDev device;
+  StepRig rig;
+  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", device,
+                                   rig.Setup());
+  ReplyLabels = saved;
+  EXPECT_EQ(device.Firmware, "V3.1");
+}
+
+TEST_F(FirmwareSteps, TheParametersAreReadAndTheSessionStaysOpenForTheSetUp) {
+  devsim::ConsoleServer& device = StartDevice("R-5300.profile");
+  dev.Firmware = "from the search";
+  const StepRun run = rig.Run("algoritm_get_params", kParamsOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+  EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
+  EXPECT_EQ(dev.Firmware, kNew);
+  EXPECT_EQ(rig.Setup().BootbaseVersion, "V1.01 | 01/01/2008");
+  EXPECT_EQ(rig.Setup().RomFileVersion, "1A");
+  EXPECT_EQ(rig.Setup().RomFileChecksum, "1a2b");
+  EXPECT_EQ(rig.Setup().RasChecksum, "3c4d");
+  EXPECT_EQ(device.SessionCount(), 1u);
+  std::string reply;
+  EXPECT_TRUE(session->SendCommand("sys stdio", reply)) << "the set-up goes on in the same session";
+  EXPECT_EQ(device.SessionCount(), 1u);
+}
+
+TEST_F(FirmwareSteps, ADeviceThatRefusesTheLoginGivesNoParameters) {
+  StartDevice("R-5300.profile");
+  dev.Password = "wrong";
+  dev.Firmware = "from the search";
+  const StepRun run = rig.Run("algoritm_get_params", kParamsOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("GetParamsError"));
+  EXPECT_TRUE(Logged(rig.Log(), "[017] Device information not available (device setup)."));
+  EXPECT_EQ(run.waits, std::vector<int>{1000});
+  EXPECT_EQ(dev.Firmware, "from the search");
+}
+
+TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
+  devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");
+  dev.Firmware = kOld;  // as the identification found it
+  const StepRun check = rig.Run("algoritm_check_update_MP", kCheckOutcomes);
+  EXPECT_EQ(check.outcome, std::optional<std::string>("FirmwareUpdateAttention"));
+
+  const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
+  EXPECT_EQ(update.error, "");
+  EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(device.BootCount(), 1u);
+  EXPECT_EQ(update.waits, (std::vector<int>{2000, 20000}))
+      << "the completion login, then the restart";
+  EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
+  EXPECT_EQ(dev.IP, "127.0.0.1") << "only the two gateway models come back at the factory address";
+
+  const StepRun params = rig.Run("algoritm_get_params", kParamsOutcomes);
+  EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
+  EXPECT_EQ(dev.Firmware, kNew);
+  EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
+}
+
+struct UploadFailure {
+  const char* name;
+  bool removeImage;
+  std::string devicePassword;
+};
+
+class FirmwareUploadFailure : public FirmwareSteps,
+                              public ::testing::WithParamInterface<UploadFailure> {};
+
+TEST_P(FirmwareUploadFailure, EndsTheUpdateWithItsFailureOutcome) {
+  devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");
+  dev.Firmware = kOld;
+  dev.Password = GetParam().devicePassword;
+  if (GetParam().removeImage) QFile::remove(rig.ProgramDir() + "FWN_1/R-5300/ras.bin");
+  rig.Setup().UpdateFirmware = kOld;
+  const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
+  EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
+  EXPECT_FALSE(update.awaiting);
+  EXPECT_TRUE(device.FtpUploads().empty());
+  EXPECT_EQ(device.Variable("firmware"), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadFailure,
+                         ::testing::Values(UploadFailure{"MissingImage", true, "6381"},
+                                           UploadFailure{"LoginRefused", false, "wrong"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,677 @@
+// The Internet set-up steps of an ADSL router: the login and address loop, the device set-up
+// action against devsim (the console lines it sends), the port-mapping lines, and the checks of
+// the Internet check's inputs.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/engine/TemplateValues.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/PortMappingLines.h"
+#include "Ordana/steps/router/TSACheckInternetConnection.h"
+#include "Ordana/steps/router/TStepIPaddress.h"
+#include "Ordana/steps/router/TStepLoginPassword.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
+
+namespace {
+
+// The sample R-5300 with the "Базовый" tariff loaded, its console answering every line with
+// "OK" unless the profile says more, the blocking session pointed at it.
+struct SetupRig : SampleStoresRig {
+  std::unique_ptr<TComList> commands;
+  std::unique_ptr<TXMLChannel> channels;
+  TTelnet3R session;
+  devsim::ConsoleServer* console = nullptr;
+
+  explicit SetupRig(const std::string& extraProfile = {}) : SampleStoresRig("R-5300") {
+    device.Firmware = "V2.0(AB.1) | 01/06/2009";
+    ChooseTariff("Базовый");
+    EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome,
+              std::optional<std::string>("AlgorithmIsNeedPVC"));
+    commands = std::make_unique<TComList>(Setup(), *devices, *providers);
+    ComList = commands.get();
+    channels = std::make_unique<TXMLChannel>(Setup(), *providers);
+    XMLChannel = channels.get();
+    console = &AddDevice(devsim::DeviceProfile::Parse(
+        "[device]\nlogin-style = login-password\n" + extraProfile + "\n[command *]\nreply = OK\n"));
+    session.SetPort(console->Port());
+    Telnet3R = &session;
+    Setup().ChannelLogin = "alice";
+    Setup().ChannelPassword = "Pa55-word";
+  }
+  ~SetupRig() {
+    Telnet3R = nullptr;
+    XMLChannel = nullptr;
+    ComList = nullptr;
+  }
+  // Every line the console received, over all sessions.
+  std::vector<std::string> Lines() {
+    // The console journals on its own thread: the session's last line may still be on its way.
+    console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+    std::vector<std::string> all;
+    for (unsigned s = 1;; ++s) {
+      const std::vector<std::string> lines = ConsoleLines(*console, s);
+      if (lines.empty() && console->Journal().Received(s).empty()) break;
+      all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
+  }
+};
+
+const std::vector<std::string> kSetupOutcomes = {"ASetInternetSettings", "DeviceNotResponse"};
+
+std::vector<std::string> NodePass(int keptNode = 0) {
+  std::vector<std::string> lines;
+  int pair = 0;
+  for (int n = 1; n <= 8; ++n) {
+    const std::string node = std::to_string(n);
+    lines.insert(lines.end(), {"wan node index " + node, "wan node disp " + node});
+    if (n == keptNode) continue;
+    lines.insert(
+        lines.end(),
+        {"wan node clear", "wan node ispname " + node, "wan node vpi " + std::to_string(240 + pair),
+         "wan node vci " + std::to_string(65000 + pair), "wan node active no", "wan node save"});
+    ++pair;
+  }
+  return lines;
+}
+
+TEST(DeviceSetup, SendsTheNodePassThePassThroughSwitchTheScriptAndTheMtuThenExits) {
+  SetupRig rig;
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"));
+  std::vector<std::string> expected = {"admin", "6381", "sys atsh"};
+  const std::vector<std::string> nodes = NodePass();
+  expected.insert(expected.end(), nodes.begin(), nodes.end());
+  expected.insert(expected.end(), {"wan pppoe passthrough index 1", "wan pppoe passthrough off",
+                                   "wan pppoe passthrough save"});
+  std::vector<std::string> script = rig.commands->BuildSetupScript();
+  expected.insert(expected.end(), script.begin(), script.end());
+  expected.insert(expected.end(), {"ip mtu 1492", "exit"});
+  std::vector<std::string> lines = rig.Lines();
+  lines.erase(std::remove(lines.begin() + 3, lines.end(), ""),
+              lines.end());  // blank lines the session pads
+  EXPECT_EQ(lines, expected);
+  EXPECT_NE(std::find(script.begin(), script.end(), "wan node ppp user alice"), script.end());
+  EXPECT_NE(std::find(script.begin(), script.end(), "wan node ppp password Pa55-word"),
+            script.end());
+  EXPECT_TRUE(QFile::exists(rig.ProgramDir() + "Channels.xml")) << "the channel store is written";
+  EXPECT_FALSE(rig.Setup().NeedFirmwareUpdate);
+}
+
+TEST(DeviceSetup, ANodeThatShowsItsChannelIsKeptAndUsesNoDummyPair) {
+  SetupRig rig("[command wan node disp 3]\nreply = VPI/VCI: 0/35\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"));
+  const std::vector<std::string> lines = rig.Lines();
+  const std::vector<std::string> nodes = NodePass(3);
+  auto start = std::search(lines.begin(), lines.end(), nodes.begin(), nodes.end());
+  EXPECT_NE(start, lines.end())
+      << "node 3 is left as it is; nodes 4 to 8 take 242/65002 to 246/65006";
+}
+
+TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
+  SetupRig rig;
+  rig.providers->ChannelList.front()->MODE = "Bridge";
+  rig.providers->ChannelList.front()->LAN_DHCP = "FALSE";
+  rig.providers->ChannelList.front()->MTU = 0;
+  EXPECT_EQ(rig.Run("algoritm_device_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("ASetInternetSettings"));
+  // The device reads on a thread of its own: the exit line may still be on its way.
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  const std::vector<std::string> lines = rig.Lines();
+  const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
+  ASSERT_GE(lines.size(), tail.size());
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), lines.end() - 4))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("ip mtu", 0) == 0; }),
+            0)
+      << "an MTU of 0 sends no ip mtu line";
+}
+
+TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeAndALoggedReason) {
+  SetupRig rig;
+  rig.providers->ChannelList.front()->VPI = "zero";
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.error, "") << "the error does not reach the caller";
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
+      << "no script line is sent";
+  EXPECT_EQ(lines.back(), "exit") << ::testing::PrintToString(lines);
+  EXPECT_TRUE(std::any_of(rig.Log().begin(), rig.Log().end(),
+                          [](const std::string& l) { return l.find("VPI") != std::string::npos; }));
+}
+
+TEST(DeviceSetup, ADeviceThatDoesNotAnswerGivesDeviceNotResponse) {
+  SetupRig rig;
+  rig.console->Stop();
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+}
+
+// The session last logged in with the factory password, then the password changed: the set-up
+// logs in with the device record's new one instead of locking the device out with the old.
+TEST(DeviceSetup, LogsInWithThePasswordTheDeviceHasNowNotTheSessionsLastOne) {
+  SetupRig rig("[command sys password *]\naction = set-password\n");
+  TTelnetParams factory;
+  rig.device.GetTelnetParams(factory);
+  ASSERT_TRUE(rig.session.Connect(factory));
+  std::string reply;
+  ASSERT_TRUE(rig.session.SendCommand("sys password Neo42", reply));
+  rig.session.Disconnect("exit");
+  rig.device.Password = "Neo42";
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"));
+  EXPECT_EQ(ConsoleLines(*rig.console, 2).at(1), "Neo42");
+  EXPECT_EQ(rig.console->Journal().Received(3), "") << "one login was enough";
+}
+
+TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
+  SetupRig rig;
+  rig.Setup().ServiceMode = true;
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_TRUE(rig.Lines().empty());
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& part) {
+  return std::any_of(log.begin(), log.end(),
+                     [&part](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// The lines after the first one that starts with head (the whole list when none does).
+std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& head) {
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [&head](const std::string& l) { return l.rfind(head, 0) == 0; });
+  return at == lines.end() ? lines : std::vector<std::string>(at + 1, lines.end());
+}
+
+TEST(DeviceSetup, ARefusedLineIsLoggedWithTheDevicesAnswerAndShownOnTheResultPage) {
+  SetupRig rig(
+      "[command ip mtu *]\nreply = Invalid command\n"
+      "[command wan node ppp password *]\nreply = Invalid command\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"))
+      << "the outcome stays the one the chain goes on with";
+  const std::vector<std::string>& refused = rig.Setup().RefusedSetupLines;
+  ASSERT_EQ(refused.size(), 2u) << ::testing::PrintToString(refused);
+  EXPECT_EQ(refused[1], "ip mtu 1492: Invalid command");
+  EXPECT_EQ(refused[0].find("Pa55-word"), std::string::npos) << "no password on the page";
+  EXPECT_TRUE(Logged(rig.Log(), "ip mtu 1492: Invalid command"));
+  const QString page = FillTemplate(rig.Setup(), "REFUSED_SETUP_LINES", TemplateSources{});
+  EXPECT_TRUE(page.contains("ip mtu 1492: Invalid command")) << page.toStdString();
+
+  SetupRig clean;
+  EXPECT_EQ(clean.Run("algoritm_device_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("ASetInternetSettings"));
+  EXPECT_EQ(FillTemplate(clean.Setup(), "REFUSED_SETUP_LINES", TemplateSources{}), QString());
+}
+
+TEST(DeviceSetup, ALineLostOnItsResendEndsTheSetUpBeforeAnythingIsSaved) {
+  SetupRig rig("[command wan node ppp password *]\naction = drop\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp password Pa55-word"), 2)
+      << "sent once and once more after the reconnect";
+  const std::vector<std::string> after =
+      After(After(lines, "wan node ppp password"), "wan node ppp password");
+  EXPECT_EQ(std::count(after.begin(), after.end(), "wan node save"), 0)
+      << ::testing::PrintToString(after);
+  EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                          [](const std::string& l) { return l.rfind("ip mtu", 0) == 0; }),
+            0);
+  EXPECT_TRUE(Logged(rig.Log(), "was not taken on its resend"));
+}
+
+TEST(DeviceSetup, ADeviceThatStopsAnsweringEndsTheSetUpAfterThreeCommandsInARow) {
+  // Logs in and identifies itself, then hangs up on every command.
+  SetupRig rig(
+      "[vars]\ngone = yes\n[command sys atsh]\nreply = OK\n"
+      "[command *]\nwhen = gone=yes\naction = drop\n");
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  std::vector<std::string> commands = rig.Lines();
+  std::erase_if(commands, [](const std::string& l) {
+    return l.empty() || l == "admin" || l == "6381" || l == "sys atsh" || l == "exit";
+  });
+  EXPECT_EQ(commands,
+            (std::vector<std::string>{"wan node index 1", "wan node disp 1", "wan node clear"}));
+  EXPECT_TRUE(Logged(rig.Log(), "no answer to 3 commands in a row"));
+}
+
+class DeviceSetupStop : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(DeviceSetupStop, EndsTheRunAtTheNextCheckWithoutAnOutcome) {
+  SetupRig rig;
+  // Raised once the third node is on its way, as a click handled while the session waits.
+  QTimer watch;
+  watch.setInterval(1);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (rig.console->Journal().Received().find("wan node index 3\r") == std::string::npos) return;
+    RaiseStop(rig.Setup(), rig.Services(), GetParam());
+    watch.stop();
+  });
+  watch.start();
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt);
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node index 5"), 0)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, DeviceSetupStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
+
+TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
+  SampleStoresRig rig("R-5300");
+  devsim::ConsoleServer& console = rig.AddDevice(
+      devsim::DeviceProfile::Parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
+  TTelnet2 session(rig.Setup(), 1500);
+  session.SetPort(console.Port());
+  bool finished = false;
+  session.OnFinish = [&finished] { finished = true; };
+  bool disconnectedHandler = false;
+  session.OnDisconnected = [&disconnectedHandler] { disconnectedHandler = true; };
+  ASSERT_TRUE(session.SendCommands({"sys atsh"}));
+  ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 10000));
+  Telnet2 = &session;
+  const StepRun run = rig.Run("algoritm_device_search", {"Next"});
+  Telnet2 = nullptr;
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_TRUE(console.Journal().WaitFor("sys quit\r", std::chrono::seconds(5)));
+  EXPECT_FALSE(session.Connected());
+  EXPECT_FALSE(disconnectedHandler) << "an earlier step's handler does not run for this close";
+}
+
+// The worked example of the port grid: group 1 Internet with LAN1-3 and channel 1, group 2 IPTV
+// with LAN4 and channel 2; the command texts are the key names.
+struct MappingCase : ::testing::Test {
+  TPVC internet, tv;
+  TGroupPVC first, second;
+  PortMappingInput in;
+  void SetUp() override {
+    internet.ID = "1";
+    tv.ID = "2";
+    first.PvcType = 0;
+    first.GroupChannels = {&internet};
+    second.PvcType = 2;
+    second.GroupChannels = {&tv};
+    for (int p = 1; p <= 3; ++p) AddPort(first, 0, p);
+    AddPort(second, 0, 4);
+    in.command = [](const std::string&, const std::string& key) { return key; };
+    in.groups = {&first, &second};
+    in.channels = {&internet, &tv};
+    in.portMappingUsed = true;
+  }
+  static void AddPort(TGroupPVC& group, uint8_t kind, int number) {
+    auto port = std::make_unique<TPort>();
+    port->Kind = kind;
+    port->Number = number;
+    group.Ports.push_back(std::move(port));
+  }
+};
+
+TEST_F(MappingCase, V2RepeatsTheEarlierGroupsPortLines) {
+  EXPECT_EQ(BuildPortMappingV2(in),
+            (std::vector<std::string>{"LOAD",
+                                      "CLEAR",
+                                      "GROUPSET 1 1 LAN 1 u 2 u 3 u PVC 1 u",
+                                      "SETPVID LAN 1 1",
+                                      "SETPVID LAN 2 1",
+                                      "SETPVID LAN 3 1",
+                                      "SETPVID PVC 1 1",
+                                      "SETNAME Internet1",
+                                      "SAVE",
+                                      "GROUPSET 2 2 LAN 4 u PVC 2 u",
+                                      "SETPVID LAN 1 1",
+                                      "SETPVID LAN 2 1",
+                                      "SETPVID LAN 3 1",
+                                      "SETPVID PVC 1 1",
+                                      "SETPVID LAN 4 2",
+                                      "SETPVID PVC 2 2",
+                                      "SETNAME IPTV2",
+                                      "SAVE",
+                                      "ACTIVE1",
+                                      "IGMP_ENABLE"}));
+}
+
+TEST_F(MappingCase, V3EndsWithTheUsbDhcpRuleOfTheFirstServiceGroup) {
+  const std::vector<std::string> common = {"VLAN_ON",
+                                           "PVID_SET e1 1",
+                                           "PVID_SET e2 1",
+                                           "PVID_SET e3 1",
+                                           "PVID_SET p0 1",
+                                           "VLAN_INDEX 1",
+                                           "VLAN_ACTIVE_YES",
+                                           "VLAN_NAME Internet1",
+                                           "VLAN_VID 1",
+                                           "VLAN_PORTMAP e1,e2,e3,p0",
+                                           "VLAN_DISP",
+                                           "VLAN_SAVE",
+                                           "PVID_SET e4 2",
+                                           "PVID_SET p1 2",
+                                           "VLAN_INDEX 2",
+                                           "VLAN_ACTIVE_YES",
+                                           "VLAN_NAME IPTV2",
+                                           "VLAN_VID 2",
+                                           "VLAN_PORTMAP e4,p1",
+                                           "VLAN_DISP",
+                                           "VLAN_SAVE",
+                                           "ACTIVE_YES",
+                                           "DISP"};
+  std::vector<std::string> withUsb = common, withoutUsb = common;
+  withUsb.push_back("USB_DHCP_ON");
+  withoutUsb.push_back("USB_DHCPS e");
+  in.modelUsbPorts = 1;
+  EXPECT_EQ(BuildPortMappingV3(in), withUsb);
+  in.modelUsbPorts = 0;
+  EXPECT_EQ(BuildPortMappingV3(in), withoutUsb);
+}
+
+TEST_F(MappingCase, WithoutPortMappingEachVariantSwitchesItOff) {
+  in.portMappingUsed = false;
+  EXPECT_EQ(BuildPortMappingV2(in), std::vector<std::string>{"ACTIVE0"});
+  EXPECT_EQ(BuildPortMappingV3(in),
+            (std::vector<std::string>{"VLAN_ON", "ACTIVE_NO", "ALL_DHCP_ON"}));
+  EXPECT_EQ(BuildPortMappingV4(in), std::vector<std::string>{"ACTIVE0"});
+  in.command = [](const std::string&, const std::string&) { return std::string(); };
+  EXPECT_TRUE(BuildPortMappingV2(in).empty()) << "a model without the section gets no lines";
+}
+
+TEST_F(MappingCase, ChannelsThatShareAnIdStillMapToThemselves) {
+  tv.ID = "1";  // as channels made by hand get
+  EXPECT_EQ(BuildPortMappingV2(in)[9], "GROUPSET 2 2 LAN 4 u PVC 2 u");
+  EXPECT_EQ(BuildPortMappingV3(in)[13], "PVID_SET p1 2");
+}
+
+TEST_F(MappingCase, V4KeepsCollectingThePvidAndPriorityLines) {
+  const std::vector<std::string> lines = BuildPortMappingV4(in);
+  ASSERT_EQ(lines.size(), 2u + 1 + 4 + 4 + 1 + 6 + 6 + 2);
+  EXPECT_EQ(lines[2], "GROUPSET 1 1 LAN 1 2 3 PVC 1");
+  EXPECT_EQ(lines[11], "GROUPSET 2 2 LAN 4 PVC 2");
+  EXPECT_EQ(lines.back(), "SAVE");
+}
+
+// The login page's NEXT button and match label.
+struct LoginCase {
+  bool confirm;
+  QString password, confirmation;
+  bool nextEnabled;
+  QString match;
+};
+
+class LoginPage : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(LoginPage, EnablesNextByThePasswordAndItsConfirmation) {
+  const LoginCase& c = GetParam();
+  SampleStoresRig rig("R-5300");
+  const StepRun run = rig.Run("login_password", {"NEXT"});
+  auto* page = dynamic_cast<TStepLoginPassword*>(run.step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->PasswordEdit->echoMode(), QLineEdit::Password);
+  if (c.confirm) page->ConfirmBox->click();
+  page->PasswordEdit->setText(c.password);
+  page->ConfirmEdit->setText(c.confirmation);
+  page->PasswordChanged();  // as typing in either edit does
+  EXPECT_EQ(rig.View().nextEnabled, c.nextEnabled);
+  EXPECT_EQ(page->MatchLabel->text(), c.match);
+  EXPECT_EQ(rig.Setup().ChannelPassword, c.password.toStdString());
+  EXPECT_EQ(rig.Setup().WanPppoe.Password, c.password.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginPage,
+    ::testing::Values(LoginCase{false, "pw", "", true, ""}, LoginCase{false, "", "", false, ""},
+                      LoginCase{true, "", "", false, ""},
+                      LoginCase{true, "pw", "px", false, "Пароли не совпадают!"},
+                      LoginCase{true, "pw", "pw", true, "OK"}));
+
+TEST(LoginPageShow, ThePasswordShowsInClearOnlyWhenAsked) {
+  SampleStoresRig rig("R-5300");
+  auto* page = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  page->ShowBox->click();
+  EXPECT_EQ(page->PasswordEdit->echoMode(), QLineEdit::Normal);
+  page->ShowBox->click();
+  EXPECT_EQ(page->PasswordEdit->echoMode(), QLineEdit::Password);
+}
+
+TEST(LoginPageValues, ValuesThatCouldChangeAConsoleCommandAreRefusedOnThePage) {
+  for (const QString& bad : {QString("a$b"), QString("a\rb"), QString("a\nb"), QString("a\tb")}) {
+    SampleStoresRig rig("R-5300");
+    auto* page = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+    ASSERT_NE(page, nullptr);
+    page->LoginEdit->setText("alice");
+    page->PasswordEdit->setText(bad);
+    QPushButton next;
+    next.setObjectName("NEXT");
+    bool proceed = true;
+    page->Apply(&next, proceed);
+    EXPECT_FALSE(proceed) << bad.toStdString();
+    QPushButton back;
+    back.setObjectName("BACK");
+    proceed = true;
+    page->Apply(&back, proceed);
+    EXPECT_TRUE(proceed) << "going back sends nothing";
+  }
+  EXPECT_TRUE(TStepLoginPassword::ConsoleSafe("user@isp.example"));
+}
+
+TEST(LoginPagePreset, ProviderPvdLinesFiveAndSixFillTheLogin) {
+  SampleStoresRig rig("R-5300");
+  QFile pvd(rig.ProgramDir() + "provider.pvd");
+  ASSERT_TRUE(pvd.open(QIODevice::WriteOnly));
+  pvd.write("Net Provider\n7\n12\n3\nbob\nsecret\n");
+  pvd.close();
+  auto* page = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->LoginEdit->text(), "bob");
+  EXPECT_EQ(page->PasswordEdit->text(), "secret");
+  EXPECT_FALSE(rig.Setup().NailedUp);
+}
+
+// The decisions over the sample tariffs.
+TEST(ChannelDecisions, APppoeChannelNeedsTheLoginAndTheUtilityTestIsCaseSensitive) {
+  SampleStoresRig rig("R-5300");
+  rig.ChooseTariff("Мост");
+  rig.Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"});
+  rig.providers->RunUtilParams = "-PPPoE";
+  EXPECT_EQ(rig.Run("algoritm_is_need_login_pass", {"LoginPassword", "AlgirithmIsNeedIP"}).outcome,
+            std::optional<std::string>("AlgirithmIsNeedIP"));
+  rig.providers->RunUtilParams = "-pppoe";
+  EXPECT_EQ(rig.Run("algoritm_is_need_login_pass", {"LoginPassword", "AlgirithmIsNeedIP"}).outcome,
+            std::optional<std::string>("LoginPassword"));
+  rig.providers->RunUtilParams.clear();
+  rig.providers->ChannelList.front()->ENCAPSULATION = "PPPoA";
+  EXPECT_EQ(rig.Run("algoritm_is_need_login_pass", {"LoginPassword", "AlgirithmIsNeedIP"}).outcome,
+            std::optional<std::string>("LoginPassword"));
+}
+
+TEST(ChannelDecisions, TheAddressLoopShowsThePageForEachLeadingChannelThatNeedsAddresses) {
+  SampleStoresRig rig("R-5300");
+  rig.ChooseTariff("Базовый + ТВ");
+  rig.Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"});
+  auto& list = rig.providers->ChannelList;
+  list[0]->WAN_IP_STATIC = "True";
+  list[1]->MODE = "Routing";
+  list[1]->PC_DNS_STATIC = "TRUE";
+  const std::vector<std::string> outcomes = {"IP addresses", "AlgoritmCheckUpdateMP"};
+  std::vector<std::string> walk;
+  for (int i = 0; i < 4; ++i) {
+    const std::string outcome = *rig.Run("algoritm_is_need_ip", outcomes).outcome;
+    walk.push_back(outcome);
+    if (outcome != "IP addresses") break;
+    rig.Run("algoritm_save_IP", {"AlgirithmIsNeedIP"});
+  }
+  EXPECT_EQ(walk,
+            (std::vector<std::string>{"IP addresses", "IP addresses", "AlgoritmCheckUpdateMP"}));
+}
+
+TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
+  SampleStoresRig rig("R-5300");
+  rig.ChooseTariff("Базовый");
+  rig.Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"});
+  TPVC& channel = *rig.providers->ChannelList.front();
+  channel.WAN_IP_STATIC = "TRUE";
+  channel.WAN_ENET_ENCAP_GATE = "10.0.0.1";
+  rig.Setup().FixedWanGate = "192.0.2.254";  // typed for an earlier channel
+  auto* page = dynamic_cast<TStepIPaddress*>(rig.Run("ip_addresses", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TStepIPaddress::FieldsShown(channel),
+            (std::array<bool, 5>{true, true, false, true, true}))
+      << "no gateway for a PPPoE channel";
+  page->Edits[TStepIPaddress::Address]->SetText("10.1.2.3");
+  page->Edits[TStepIPaddress::Mask]->SetText("255.255.255.0");
+  bool proceed = true;
+  page->Apply(nullptr, proceed);
+  EXPECT_EQ(channel.WAN_IP, "10.1.2.3");
+  EXPECT_EQ(channel.WAN_MASK, "255.255.255.0");
+  EXPECT_EQ(channel.WAN_ENET_ENCAP_GATE, "10.0.0.1")
+      << "a field the page did not show keeps its value";
+  channel.ENCAPSULATION = "ENET ENCAP";
+  EXPECT_TRUE(TStepIPaddress::FieldsShown(channel)[TStepIPaddress::Gateway])
+      << "either spelling of ENET_ENCAP";
+}
+
+// The Internet check against a console whose name query answers with an address from the
+// given call on (0: never); the check from the PC is a stand-in that counts its calls.
+struct CheckRig : SetupRig {
+  int pcChecks = 0;
+  bool pcAnswer = false;
+  std::function<bool(TSACheckInternetConnection&)> saved = TSACheckInternetConnection::CheckFromPc;
+  explicit CheckRig(int answerOnCall)
+      : SetupRig(answerOnCall ? "[command ip dns query *]\nreply = DNS query failed\nreply-" +
+                                    std::to_string(answerOnCall) + " = IP address: 203.0.113.7\n"
+                              : "[command ip dns query *]\nreply = DNS query failed\n") {
+    Setup().Model = "R-5300";
+    Setup().TargetFirmware = device.Firmware;
+    TSACheckInternetConnection::CheckFromPc = [this](TSACheckInternetConnection&) {
+      ++pcChecks;
+      return pcAnswer;
+    };
+  }
+  ~CheckRig() { TSACheckInternetConnection::CheckFromPc = saved; }
+  StepRun Check() {
+    return Run("algoritm_check_internet_connection",
+               {"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"});
+  }
+  long Queries(const std::string& host) {
+    const std::vector<std::string> lines = Lines();
+    return std::count(lines.begin(), lines.end(), "ip dns query " + host);
+  }
+};
+
+TEST(InternetCheck, AnAddressOnTheSecondPollSucceedsWithoutTheCheckFromThePc) {
+  CheckRig rig(2);
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(run.waits, (std::vector<int>{15000, 15000}));
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 2);
+  EXPECT_EQ(rig.pcChecks, 0);
+  EXPECT_TRUE(rig.Setup().IpAddressSeen);
+  EXPECT_NE(rig.Setup().InterfaceErrorText.find("шлюз"), std::string::npos)
+      << "the PC adapter's gateway is not the device";
+}
+
+TEST(InternetCheck, AFailedCheckOnAPppTariffNamesPppoeAndPostsNoReport) {
+  CheckRig rig(0);
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("PPPOE"));
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 4) << "four polls";
+  EXPECT_EQ(rig.pcChecks, 1);
+  EXPECT_FALSE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+TEST(InternetCheck, AFailedCheckWithoutPppWritesTheReportAndNamesNotSuccess) {
+  CheckRig rig(0);
+  rig.providers->ChannelList.front()->ENCAPSULATION = "RFC 1483";
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionNotSuccess"));
+  EXPECT_TRUE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+class InternetCheckStop : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(InternetCheckStop, EndsAtTheNextPollWithNothingFurtherCheckedAndNoOutcome) {
+  CheckRig rig(0);
+  StopAtWait waits(rig.Waits(), rig.Setup(), 2,
+                   [&rig] { RaiseStop(rig.Setup(), rig.Services(), GetParam()); });
+  rig.Services().waits = &waits;
+  const StepRun run = rig.Check();
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 1) << "only the poll before the stop";
+  EXPECT_EQ(rig.pcChecks, 0) << "no check from the PC follows";
+  EXPECT_FALSE(QFile::exists(rig.ProgramDir() + "stat.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, InternetCheckStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
+
+TEST(InternetCheck, TheCheckFromThePcCanStillSucceed) {
+  CheckRig rig(0);
+  rig.pcAnswer = true;
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionSuccess"));
+}
+
+TEST(InternetCheck, OnlyAHostNameOrAddressFromTheProviderDataReachesTheConsole) {
+  CheckRig rig(1);
+  rig.providers->ChannelList.front()->PING_ADDRESS = "isp.example;reboot";
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(rig.Setup().ProviderAddress, "");
+  EXPECT_EQ(rig.Queries("search.routelynx.example"), 1);
+  rig.providers->ChannelList.front()->PING_ADDRESS = "isp.example";
+  rig.Check();
+  EXPECT_EQ(rig.Setup().ProviderAddress, "isp.example");
+  EXPECT_GT(rig.Queries("isp.example"), 0);
+}
+
+TEST(InternetSettings, OnlyTheCurrentUsersConnectionSettingsChangeAndTheCheckFollows) {
+  StepRig rig;
+  platform::win::Registry& registry = *rig.Services().registry;
+  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  registry.Open(platform::win::Hive::CurrentUser, settings + "\\Connections", true)
+      ->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)
+      ->WriteInt("x", 1);
+  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings, true)
+      ->WriteInt("EnableAutodial", 1);
+  EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
+            std::optional<std::string>("ACheckInternetConnection"));
+  EXPECT_EQ(
+      registry.OpenReadOnly(platform::win::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"),
+      0);
+  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::Users, "S-1-5-21-other\\" + settings)
+                ->ReadInt("EnableAutodial"),
+            1)
+      << "another user's settings are not the wizard's";
+}
+
+TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {
+  for (const char* good : {"www.isp.example", "10.0.0.1", "isp-1.example"})
+    EXPECT_TRUE(TSACheckInternetConnection::IsHostOrAddress(good)) << good;
+  for (const char* bad :
+       {"", "host name", "a&calc", "x;reboot", "10.0.0.300", "-bad.example", "http://x"})
+    EXPECT_FALSE(TSACheckInternetConnection::IsHostOrAddress(bad)) << bad;
+}
+
+}  // namespace
