@@ -14,7 +14,7 @@
 #include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
 #include "Platform/xml/XmlDocument.h"
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"

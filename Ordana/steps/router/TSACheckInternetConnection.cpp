@@ -4,7 +4,7 @@
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/search/PelixClient.h"
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/search/TDev.h"

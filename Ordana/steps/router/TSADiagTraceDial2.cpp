@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"

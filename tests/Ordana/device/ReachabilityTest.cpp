@@ -1,6 +1,6 @@
 // The reachability checks: their rhythm of pings and waits with scripted answers (the real waits
 // add up to 70 s), and the real resolution and ping on loopback.
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Ordana/device/search/Reachability.h"
+#include "Ordana/device/report/Reachability.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
