@@ -1,7 +1,7 @@
 // Kestrum.so: the component server with the telnet session object.
 
 #include "Libraries/Kestrum/COvTelnetE.h"
-#include "Libraries/Kestrum/ServerShell.h"
+#include "Platform/com/ServerShell.h"
 
 namespace {
 
@@ -25,4 +25,4 @@ const platform::com::ServerDescription kServer = {
 
 }  // namespace
 
-const platform::com::ServerDescription& kestrum::server_shell::ComponentServer() { return kServer; }
+const platform::com::ServerDescription& platform::com::ComponentServer() { return kServer; }

@@ -29,3 +29,17 @@ DeviceContext DeviceContext::FromGlobals() {
   context.events = Telnet2;
   return context;
 }
+
+void DeviceContext::ToGlobals() const {
+  XMLDevice = models;
+  XMLProvider = providers;
+  XMLChannel = channels;
+  XMLProviderSIP = sipProviders;
+  ComList = commands;
+  XmlWlan = wlan;
+  ADS4 = search;
+  FTP = ftp;
+  OvTel = kestrum;
+  Telnet3R = blocking;
+  Telnet2 = events;
+}

@@ -51,6 +51,9 @@ struct DeviceContext {
 
   // Every part from the program's globals (the wizard's own wiring and the rigs that set them).
   static DeviceContext FromGlobals();
+  // Points the program's globals at the parts of this context (the reply labels are a global
+  // object and stay as they are); an empty context clears them.
+  void ToGlobals() const;
 
  private:
   template <class T>

@@ -10,6 +10,12 @@
 //
 // The step factory finds each row's type code by its class name (StepFactory::Register), so a
 // new step class is its own header and source plus one row, and no code number is written twice.
+//
+// A family with stores of its own (files and lists that live for the whole run) names their
+// maker as the table's third part; the program's build runs it once (MakeLinkedFamilyStores) and
+// its steps reach the stores through TStep::FamilyStoresOf<...>() (FamilyStores.h):
+//
+//     const StepFamily kPowerlineSteps{"powerline", {}, CreatePowerlineStores};
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ordana/engine/FamilyStores.h"
 #include "Ordana/engine/TStep.h"
 
 using StepCreator = std::function<std::unique_ptr<TStep>(StepServices&, int32_t stepId)>;
@@ -36,9 +43,14 @@ StepCreator CreatorOf() {
 #define STEP_ROW(Class) \
   StepRow { #Class, CreatorOf < Class>() }
 
+// Makes a family's stores from the wizard state and the device layer the services carry; an
+// error (a store file that cannot be used) ends the program's build.
+using FamilyStoreMaker = std::function<std::unique_ptr<FamilyStores>(StepServices&)>;
+
 struct StepFamily {
   std::string_view name;
   std::vector<StepRow> rows;
+  FamilyStoreMaker makeStores = {};  // empty: the family keeps no stores
 };
 
 // Adds a family to the program's families during static initialisation. A family's objects are
@@ -50,3 +62,10 @@ class StepFamilyRegistration {
 
 // Every family registered in this program, in the order of their static initialisation.
 const std::vector<const StepFamily*>& RegisteredStepFamilies();
+
+// Runs the store maker of each family that has one, in the families' order, and keeps what it
+// makes in services.familyStores under the family's name. A maker's error passes on; the stores
+// made before it stay kept. A maker must not rely on another family's stores.
+void MakeFamilyStores(const std::vector<const StepFamily*>& families, StepServices& services);
+// The same over every registered family.
+void MakeLinkedFamilyStores(StepServices& services);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/FamilyStores.h"
 
 struct DeviceContext;
 class IMainView;
@@ -58,6 +59,9 @@ struct StepServices {
   // The device layer's stores and console sessions (Ordana/device/DeviceContext.h); steps reach
   // them through TStep::Devices().
   DeviceContext* device = nullptr;
+  // Each step family's own stores, made by its store maker when the program is built
+  // (MakeFamilyStores); steps reach them through TStep::FamilyStoresOf<...>().
+  FamilyStoreSet familyStores;
 
   // Appends an entry to LOG.TXT.
   std::function<void(const std::string&)> writeLog = [](const std::string&) {};

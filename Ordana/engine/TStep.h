@@ -53,6 +53,12 @@ class TStep {
   StepServices& Services() const { return svc_; }
   // The device layer's stores and sessions; throws when none are wired.
   DeviceContext& Devices() const;
+  // The stores the step's family keeps (FamilyStores.h); throws FamilyStoresMissing when the
+  // family's store maker has not run.
+  template <class Stores>
+  Stores& FamilyStoresOf() const {
+    return svc_.familyStores.Of<Stores>();
+  }
 
   int32_t StepId;
   std::string FileName;

@@ -11,6 +11,9 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/DeviceStores.h"
 #include "Ordana/device/store/DeviceTemplateValues.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/shell/LaterForms.h"
 #include "Ordana/device/search/PcAdapterListing.h"
@@ -18,6 +21,7 @@
 #include "Platform/win/IniFile.h"
 #include "Ordana/shell/ProviderPreset.h"
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/StepFamily.h"
 #include "Ordana/shell/StepServicesWiring.h"
 #include "Ordana/engine/SystemChecks.h"
 #include "Ordana/device/search/TADS4.h"
@@ -45,11 +49,6 @@
 #include "Ordana/shell/TfmTrans.h"
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/device/console/WebForms.h"
-#include "Ordana/steps/powerline/THostList.h"
-#include "Ordana/steps/powerline/TRulesList.h"
-#include "Ordana/steps/powerline/TServicesList.h"
-#include "Ordana/steps/powerline/TXMLPW.h"
-#include "Ordana/steps/voip/TXMLSIP.h"
 
 namespace {
 
@@ -68,15 +67,6 @@ class ForwardingMessageBox : public IMessageBox {
   std::function<void(const QString&, const QString&)> show;
   void Show(const QString& caption, const QString& text) override { show(caption, text); }
 };
-
-// The SIP providers as the account file needs them, in the list's order.
-std::vector<SipProviderEntry> SipProviderEntries() {
-  std::vector<SipProviderEntry> entries;
-  if (!XMLProviderSIP) return entries;
-  for (const auto& p : XMLProviderSIP->Providers)
-    entries.push_back({p->ID_SIP, p->ID_SIP_PARENT, p->NUM_PP, p->NAME_PROVIDER});
-  return entries;
-}
 
 // At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it); a
 // failure is logged by the post and changes nothing here.
@@ -100,13 +90,9 @@ struct WizardProgram::Parts {
   MainWindowHooks hooks;
   std::unique_ptr<TfmMAIN> mainWindow;
 
-  // The global objects the main window creates with itself; they live to the end of the program.
+  // The device layer's objects the main window creates with itself; they live to the end of the
+  // program. The families' own stores are kept in services.familyStores.
   std::unique_ptr<DeviceStores> deviceStores;
-  std::unique_ptr<TXMLPW> xmlPw;
-  std::unique_ptr<TXMLSIP> xmlSip;
-  std::unique_ptr<THostList> hostList;
-  std::unique_ptr<TRulesList> rulesList;
-  std::unique_ptr<TServicesList> servicesList;
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
   std::unique_ptr<TFTP> ftp;
@@ -130,17 +116,9 @@ struct WizardProgram::Parts {
 
   ~Parts() {
     mainWindow.reset();
-    ADS4 = nullptr;
-    OvTel = nullptr;
-    Telnet3R = nullptr;
-    Telnet2 = nullptr;
-    FTP = nullptr;
-    XmlWlan = nullptr;
-    XmlPw = nullptr;
-    XmlSip = nullptr;
-    HostList = nullptr;
-    RulesList = nullptr;
-    ServicesList = nullptr;
+    services.familyStores.Clear();
+    // The one place the device layer's globals go, before the objects they point at.
+    DeviceContext().ToGlobals();
     TStepWeb::SetTemplateFill([](const QString&) { return QString(); });
     deviceStores.reset();
     Lang = nullptr;
@@ -149,31 +127,30 @@ struct WizardProgram::Parts {
 
   // In the main window's order. The device layer's databases and stores load together first:
   // the wizard cannot configure anything without them, so a missing or damaged one throws
-  // (naming the file) before anything else is made.
-  void CreateGlobalSingletons() {
+  // (naming the file) before anything else is made. Then the console sessions, the Wi-Fi
+  // settings store and, with the device layer wired into the step context, every family's own
+  // stores (made by the family).
+  void CreateStoresAndSessions() {
     deviceStores = CreateDeviceStores(*setup, &messageBox);
     telnet2 = std::make_unique<TTelnet2>(*setup);
-    Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
-    Telnet3R = telnet3.get();
     ftp = std::make_unique<TFTP>(*setup, WizardWaits(), &messageBox);
-    FTP = ftp.get();
-    xmlPw = std::make_unique<TXMLPW>(*setup);
-    XmlPw = xmlPw.get();
-    // TXMLProvider, TXMLChannel
-    xmlSip = std::make_unique<TXMLSIP>(*setup, SipProviderEntries);
-    XmlSip = xmlSip.get();
-    XmlSip->NotYetRead = true;  // the SIP provider page reads SIP.xml once per run
-    setup->SipProviderIndex = -1;
     xmlWlan = std::make_unique<TXML_WLAN>(*setup);
-    XmlWlan = xmlWlan.get();
-    // TDNS
-    hostList = std::make_unique<THostList>();
-    HostList = hostList.get();
-    rulesList = std::make_unique<TRulesList>();
-    RulesList = rulesList.get();
-    servicesList = std::make_unique<TServicesList>();
-    ServicesList = servicesList.get();
+
+    deviceContext.models = deviceStores->Device.get();
+    deviceContext.providers = deviceStores->Provider.get();
+    deviceContext.channels = deviceStores->Channel.get();
+    deviceContext.sipProviders = deviceStores->ProviderSIP.get();
+    deviceContext.commands = deviceStores->Commands.get();
+    deviceContext.wlan = xmlWlan.get();
+    deviceContext.replyLabels = &::ReplyLabels;
+    deviceContext.ftp = ftp.get();
+    deviceContext.blocking = telnet3.get();
+    deviceContext.events = telnet2.get();
+    deviceContext.ToGlobals();
+    services.device = &deviceContext;
+
+    MakeLinkedFamilyStores(services);
   }
 };
 
@@ -286,12 +263,11 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   // The search binding and the telnet session over Kestrum live until the program ends; an error
   // here names the component and ends the first activation before any step runs.
   hooks.createDeviceAccess = [&p] {
-    p.searchBinding = std::make_unique<TADS4>(*Setup, *XMLDevice);
-    ADS4 = p.searchBinding.get();
-    p.ovTelSession = std::make_unique<TOvTel>(Setup->FactoryPassword);
-    OvTel = p.ovTelSession.get();
-    p.deviceContext.search = ADS4;
-    p.deviceContext.kestrum = OvTel;
+    p.searchBinding = std::make_unique<TADS4>(*p.setup, p.deviceContext.Models());
+    p.ovTelSession = std::make_unique<TOvTel>(p.setup->FactoryPassword);
+    p.deviceContext.search = p.searchBinding.get();
+    p.deviceContext.kestrum = p.ovTelSession.get();
+    p.deviceContext.ToGlobals();
   };
   hooks.setServiceMode = [](bool on) { Setup->ServiceMode = on; };
   // A test switch, not a secret: SETUP.INI may name another code or none.
@@ -318,9 +294,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     return false;
   }
   try {
-    p.CreateGlobalSingletons();
-    p.deviceContext = DeviceContext::FromGlobals();
-    services.device = &p.deviceContext;
+    p.CreateStoresAndSessions();
   } catch (const std::exception& e) {
     return failed(QString::fromUtf8(e.what()));
   }

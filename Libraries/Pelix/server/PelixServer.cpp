@@ -4,7 +4,7 @@
 #include "Libraries/Pelix/server/CAdap.h"
 #include "Libraries/Pelix/server/CDSE.h"
 #include "Libraries/Pelix/server/CIface.h"
-#include "Libraries/Kestrum/ServerShell.h"
+#include "Platform/com/ServerShell.h"
 
 namespace {
 
@@ -32,4 +32,4 @@ const platform::com::ServerDescription kServer = {
 
 }  // namespace
 
-const platform::com::ServerDescription& kestrum::server_shell::ComponentServer() { return kServer; }
+const platform::com::ServerDescription& platform::com::ComponentServer() { return kServer; }

@@ -1,7 +1,5 @@
 #include "Ordana/steps/powerline/THostList.h"
 
-THostList* HostList = nullptr;
-
 void THostList::AddHost(std::shared_ptr<THost> host) {
   for (const auto& listed : items_)
     if (EqualInUpperCase(listed->Mac, host->Mac)) return;

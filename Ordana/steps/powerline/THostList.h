@@ -15,6 +15,3 @@ class THostList : public CursorList<THost> {
   // True and the first host of that type in host, else false and host untouched.
   bool GetHostByDevType(uint8_t devType, std::shared_ptr<THost>& host) const;
 };
-
-// The LAN host list of the running program (none until the main window creates it).
-extern THostList* HostList;

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-TRulesList* RulesList = nullptr;
-
 namespace {
 
 const std::string kUnknownHostName = "-";

@@ -29,6 +29,3 @@ class TRulesList : public CursorList<TRule> {
   // its address; without one, no MAC, the name "-" and no mark.
   void ResolveHosts(const THostList& hosts);
 };
-
-// The rule list of the running program (none until the main window creates it).
-extern TRulesList* RulesList;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-TServicesList* ServicesList = nullptr;
-
 TServicesList::TServicesList() {
   const TService builtIn[] = {
       {"CounterStrike", TService::TcpUdp, 27015, 27015, TService::Predefined},

@@ -22,6 +22,3 @@ class TServicesList : public CursorList<TService> {
   // Removes every custom service.
   void RemoveCustom();
 };
-
-// The service list of the running program (none until the main window creates it).
-extern TServicesList* ServicesList;

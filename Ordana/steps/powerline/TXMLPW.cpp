@@ -2,8 +2,6 @@
 
 #include "Ordana/engine/TSetup.h"
 
-TXMLPW* XmlPw = nullptr;
-
 namespace {
 
 const QString kRecordName = QStringLiteral("PW");

@@ -27,6 +27,3 @@ class TXMLPW : public TXML {
   // The key the file holds, for the log to cut even after the wizard state let it go.
   LogSecrets::Entry fileKey_;
 };
-
-// The powerline key store of the running program (none until the main window creates it).
-extern TXMLPW* XmlPw;

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-TXMLSIP* XmlSip = nullptr;
-
 namespace {
 
 const QString kRecordName = QStringLiteral("SIP");

@@ -52,6 +52,3 @@ class TXMLSIP : public TXML {
   // The password the file holds, for the log to cut even after the wizard state let it go.
   LogSecrets::Entry filePassword_;
 };
-
-// The SIP account store of the running program (none until the main window creates it).
-extern TXMLSIP* XmlSip;

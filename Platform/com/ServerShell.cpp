@@ -1,12 +1,11 @@
-#include "Libraries/Kestrum/ServerShell.h"
+#include "Platform/com/ServerShell.h"
 
 #include "Platform/com/ServerExports.h"
 #include "Platform/com/ServerModule.h"
 
 extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
                                                     const platform::com::IID& iid, void** object) {
-  return platform::com::ServerClassObject(kestrum::server_shell::ComponentServer(), clsid, iid,
-                                          object);
+  return platform::com::ServerClassObject(platform::com::ComponentServer(), clsid, iid, object);
 }
 
 extern "C" platform::com::HRESULT DllCanUnloadNow() {
@@ -18,7 +17,7 @@ extern "C" platform::com::HRESULT DllRegisterServer() {
   try {
     const std::string path = platform::com::ThisModulePath();
     if (path.empty()) return platform::com::E_FAIL;
-    return platform::com::RegisterServer(kestrum::server_shell::ComponentServer(), path);
+    return platform::com::RegisterServer(platform::com::ComponentServer(), path);
   } catch (...) {
     return platform::com::E_OUTOFMEMORY;
   }
@@ -26,5 +25,5 @@ extern "C" platform::com::HRESULT DllRegisterServer() {
 
 extern "C" platform::com::HRESULT DllUnregisterServer() {
   platform::com::CLocaleScope locale;
-  return platform::com::UnregisterServer(kestrum::server_shell::ComponentServer());
+  return platform::com::UnregisterServer(platform::com::ComponentServer());
 }
