@@ -279,7 +279,10 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   hooks.deviceCallRunning = [] { return (OvTel && OvTel->Busy()) || (ADS4 && ADS4->Busy()); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
-  hooks.registerComponentServers = [programDir, &services] {
+  hooks.registerComponentServers = [programDir, &services, &p] {
+    // The texts and the scenario of the first page are read while the registrations run.
+    p.lang->ReadAhead();
+    p.scenario->ReadAhead();
     RegisterComponentServers(
         programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
   };
@@ -325,12 +328,11 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     return failed(QString::fromUtf8(e.what()));
   }
   Setup->TypeSource = 1;  // the usage report tells this start from others by it
-  TfmWEB::Instance();
-  TfmAbout::Instance(programDir, mainWindow.size());
+  // The web, About, one-line editor, question and provider windows are made by their first use
+  // (their Instance()); nothing depends on the order in which the windows are made.
   p.fmDMes = std::make_unique<TfmDMes>();
   p.fmTrans = std::make_unique<TfmTrans>(programDir, services);
   mainWindow.SetTransitionsWindow(p.fmTrans.get());
-  TfmStrVal::Instance();
   try {
     p.splash = std::make_unique<TfmFirst>(programDir, mainWindow.geometry());
     mainWindow.SetSplash(p.splash.get());
@@ -340,9 +342,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   p.fmRule = std::make_unique<TfmRule>();
   p.fmPlayDialRules = std::make_unique<TfmPlayDialRules>();
   p.fmHQL_PW2_MAIN_FORM = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
-  TfmAsk::Instance();
   p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
-  TfmProviders::Instance();
   p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
   p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
   p.fmMAC = std::make_unique<TfmMAC>();
