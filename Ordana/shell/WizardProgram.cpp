@@ -127,6 +127,8 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
   std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
   std::unique_ptr<TfmMAC> fmMAC;
+  // Registers the component servers from the start on; the first activation waits for it.
+  std::unique_ptr<ComponentRegistrationRun> registration;
 
   ~Parts() {
     mainWindow.reset();
@@ -208,7 +210,9 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     return failed(QString::fromUtf8(e.what()));
   }
   Setup = p.setup.get();
+  p.registration = std::make_unique<ComponentRegistrationRun>(programDir);
   p.lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString(), &p.messageBox);
+  p.lang->ReadAhead();  // the first page's texts
   Lang = p.lang.get();
   CurrentLanguage = "RUSSIAN";
 
@@ -230,6 +234,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     Lang->SubstituteDeviceName(out);
     return out;
   };
+  p.scenario->ReadAhead();
   services.scenario = p.scenario.get();
 
   TemplateSources& sources = p.templateSources;
@@ -279,13 +284,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   hooks.deviceCallRunning = [] { return (OvTel && OvTel->Busy()) || (ADS4 && ADS4->Busy()); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
-  hooks.registerComponentServers = [programDir, &services, &p] {
-    // The texts and the scenario of the first page are read while the registrations run.
-    p.lang->ReadAhead();
-    p.scenario->ReadAhead();
-    RegisterComponentServers(
-        programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
-  };
+  hooks.registerComponentServers = [&services, &p] { p.registration->Finish(services.writeLog); };
   // The search binding and the telnet session over Kestrum live until the program ends; an error
   // here names the component and ends the first activation before any step runs.
   hooks.createDeviceAccess = [&p] {
