@@ -33,22 +33,40 @@ TXMLLang::TXMLLang(std::string fileName, IMessageBox* messageBox)
 
 TXMLLang::~TXMLLang() = default;
 
+void TXMLLang::ReadAhead() {
+  if (!ahead_.valid()) ahead_ = std::async(std::launch::async, Parse, fileName_);
+}
+
 // The file is parsed again only when its size or modification time changed.
 const TXMLLang::Section& TXMLLang::Load() {
+  if (ahead_.valid()) {
+    try {
+      section_ = ahead_.get();
+    } catch (const std::exception&) {
+      // Read again below, where the error reaches the caller.
+    }
+  }
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
   const auto modified = error ? std::filesystem::file_time_type()
                               : std::filesystem::last_write_time(fileName_, error);
   if (error) throw XmlFileError(fileName_ + ": the file is missing");
   if (section_ && section_->size == size && section_->modified == modified) return *section_;
+  section_ = Parse(fileName_);
+  return *section_;
+}
 
+std::shared_ptr<const TXMLLang::Section> TXMLLang::Parse(const std::string& fileName) {
   auto section = std::make_shared<Section>();
-  section->size = size;
-  section->modified = modified;
-  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName_);
+  // Stamped before the read: a file changed meanwhile is read again by the next Load().
+  std::error_code error;
+  section->size = std::filesystem::file_size(fileName, error);
+  if (!error) section->modified = std::filesystem::last_write_time(fileName, error);
+  if (error) throw XmlFileError(fileName + ": the file is missing");
+  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName);
   const auto sections = document.Root().Children();
   if (sections.size() < 2)
-    throw XmlFileError(fileName_ +
+    throw XmlFileError(fileName +
                        ": there is no language section (the second child of the document element)");
   for (const auto& element : sections[1].Children()) {
     Language language;
@@ -56,7 +74,7 @@ const TXMLLang::Section& TXMLLang::Load() {
       language.code = DecodeText(QString::fromStdString(element.LocalName()));
       language.title = DecodeText(QString::fromStdString(element.NamespaceUri()));
     } catch (const ConversionError& error) {
-      throw XmlFileError(fileName_ + ": the language element " + element.LocalName() +
+      throw XmlFileError(fileName + ": the language element " + element.LocalName() +
                          " has a malformed name or title: " + error.what());
     }
     for (const auto& attribute : element.Attributes())
@@ -65,8 +83,7 @@ const TXMLLang::Section& TXMLLang::Load() {
                               QString::fromStdString(attribute.value));
     section->languages.push_back(std::move(language));
   }
-  section_ = std::move(section);
-  return *section_;
+  return section;
 }
 
 void TXMLLang::LoadLanguages(QStringList& titles) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class TXMLLang : public TXML {
   QStringList LanguageTitles;
 
   void LoadLanguages(QStringList& titles);
+
+  // Starts reading the file on a worker thread, for a caller that waits on something else
+  // first; the next text or language look-up takes the result, or reads the file itself when
+  // it changed since or could not be read.
+  void ReadAhead();
 
   // The text of Key in the current language with the device name put in. A key
   // missing there (or a text that cannot be decoded) shows "[005] " + the text
@@ -66,6 +72,8 @@ class TXMLLang : public TXML {
   };
   struct Section;
   const Section& Load();
+  // Parses the file as it is now; throws XmlFileError.
+  static std::shared_ptr<const Section> Parse(const std::string& fileName);
   // The first language whose code is the current language; null when none is.
   const Language* CurrentLanguageEntry();
   // The decoded text of a key of that language; false when the key is missing
@@ -75,6 +83,7 @@ class TXMLLang : public TXML {
 
   std::string fileName_;
   std::shared_ptr<const Section> section_;
+  std::future<std::shared_ptr<const Section>> ahead_;
 };
 
 // Replaces the first occurrence of Pattern in Text by Replacement.

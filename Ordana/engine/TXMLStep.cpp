@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <future>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,23 +16,44 @@ namespace {
 
 using platform::xml::XmlElement;
 
+// A scenario file as it was read, with the stamp it had before the read.
+struct Cached {
+  QDateTime modified;
+  qint64 size = -1;
+  std::shared_ptr<platform::xml::XmlDocument> document;
+};
+
+Cached ReadScenario(const QString& path) {
+  const QFileInfo info(path);
+  Cached c;
+  c.modified = info.lastModified();
+  c.size = info.size();
+  c.document = std::make_shared<platform::xml::XmlDocument>(
+      platform::xml::XmlDocument::LoadFile(QFile::encodeName(path).toStdString()));
+  return c;
+}
+
+// Scenario files being read on a worker thread, by absolute path.
+std::map<QString, std::future<Cached>>& ReadsAhead() {
+  static std::map<QString, std::future<Cached>> reads;
+  return reads;
+}
+
 // The parsed scenario, read again only when the file changes.
 XmlElement ScenarioRoot(const QString& fileName) {
-  struct Cached {
-    QDateTime modified;
-    qint64 size = -1;
-    std::shared_ptr<platform::xml::XmlDocument> document;
-  };
   static std::map<QString, Cached> cache;
   const QFileInfo info(fileName);
   if (!info.exists()) throw XmlFileError(fileName.toStdString() + ": the file is missing");
   Cached& c = cache[info.absoluteFilePath()];
-  if (!c.document || c.modified != info.lastModified() || c.size != info.size()) {
-    c.document = std::make_shared<platform::xml::XmlDocument>(platform::xml::XmlDocument::LoadFile(
-        QFile::encodeName(info.absoluteFilePath()).toStdString()));
-    c.modified = info.lastModified();
-    c.size = info.size();
+  if (auto ahead = ReadsAhead().extract(info.absoluteFilePath()); !ahead.empty()) {
+    try {
+      c = ahead.mapped().get();
+    } catch (const std::exception&) {
+      // Read again below, where the error reaches the caller.
+    }
   }
+  if (!c.document || c.modified != info.lastModified() || c.size != info.size())
+    c = ReadScenario(info.absoluteFilePath());
   return c.document->Root();
 }
 
@@ -62,6 +84,15 @@ int32_t ToId(const QString& text, const char* what) {
 
 TXMLStep::TXMLStep(QString fileName, std::function<QString()> currentLanguage)
     : fileName_(std::move(fileName)), currentLanguage_(std::move(currentLanguage)) {}
+
+void TXMLStep::ReadAhead() {
+  const QFileInfo info(fileName_);
+  if (!info.exists()) return;  // the first step names the missing file
+  auto& reads = ReadsAhead();
+  if (reads.count(info.absoluteFilePath()) == 0)
+    reads.emplace(info.absoluteFilePath(),
+                  std::async(std::launch::async, ReadScenario, info.absoluteFilePath()));
+}
 
 uint16_t TXMLStep::TypeCode(std::string_view typeName) {
   const auto& table = StepTypeTable();

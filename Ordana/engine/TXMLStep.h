@@ -22,6 +22,11 @@ class TXMLStep : public TXML, public IScenarioReader {
   // std::invalid_argument for a non-numeric id; each message names the file.
   void LoadStep(TStep& step) override;
 
+  // Starts reading the scenario file on a worker thread, for a caller that waits on something
+  // else first; the next step load takes the result, or reads the file itself when it changed
+  // since or could not be read.
+  void ReadAhead();
+
   // The id of the step whose name (its header's namespace) is name; 0 when there is none.
   // A step whose id is -1 is loaded by its name through this look-up.
   int32_t FindStepId(const std::string& name);

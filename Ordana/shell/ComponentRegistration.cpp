@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Platform/com/ComRuntime.h"
@@ -31,4 +34,34 @@ void RegisterComponentServers(const QString& programDir, const std::function<voi
     else if (code != 0)
       writeLog("regsvr32 failed for " + path + " with code " + std::to_string(code));
   }
+}
+
+ComponentRegistrationRun::ComponentRegistrationRun(const QString& programDir)
+    : run_(std::async(std::launch::async, [programDir] {
+        std::vector<std::string> log;
+        RegisterComponentServers(
+            programDir,
+            [](int ms) {
+              // The wizard's sleep waits in whole slices of 100 ms.
+              constexpr int kSlice = 100;
+              const int slices = std::max(1, (ms + kSlice - 1) / kSlice);
+              std::this_thread::sleep_for(std::chrono::milliseconds(slices * kSlice));
+            },
+            [&log](const std::string& line) { log.push_back(line); });
+        return log;
+      })) {}
+
+ComponentRegistrationRun::~ComponentRegistrationRun() {
+  if (run_.valid()) run_.wait();
+}
+
+void ComponentRegistrationRun::Finish(const std::function<void(const std::string&)>& writeLog) {
+  if (!run_.valid()) return;
+  std::vector<std::string> log;
+  try {
+    log = run_.get();
+  } catch (const std::exception& e) {
+    log.push_back(std::string("the component servers were not registered: ") + e.what());
+  }
+  for (const std::string& line : log) writeLog(line);
 }

@@ -15,8 +15,12 @@ TfmWEB::TfmWEB() {
   setObjectName("fmWEB");
   setWindowTitle("Orvek Routelynx");
   resize(585, 357);
+}
+
+// The browser is made when the window first opens a file: pages hide the window on every run.
+QTextBrowser& TfmWEB::Browser() {
+  if (WebBrowser_) return *WebBrowser_;
   WebBrowser_ = new QTextBrowser(this);
-  WebBrowser_->setGeometry(rect());
   WebBrowser_->setOpenLinks(false);
   WebBrowser_->setFrameShape(QFrame::NoFrame);
   SetBackground(WebBrowser_, kPageColour);
@@ -27,11 +31,13 @@ TfmWEB::TfmWEB() {
     else if ((target.scheme() == "http" || target.scheme() == "https") && openUrl_)
       openUrl_(target.toString());
   });
+  return *WebBrowser_;
 }
 
 void TfmWEB::ShowFile(const QString& path, std::function<void(const QString&)> openUrl) {
   openUrl_ = std::move(openUrl);
-  WebBrowser_->setGeometry(rect());
-  WebBrowser_->setSource(QUrl::fromLocalFile(path));
+  QTextBrowser& browser = Browser();
+  browser.setGeometry(rect());
+  browser.setSource(QUrl::fromLocalFile(path));
   exec();
 }

@@ -13,10 +13,12 @@ class TfmWEB : public QDialog {
   static TfmWEB& Instance();
   // Modal. Links to further local files open in the window itself; web addresses go to openUrl.
   void ShowFile(const QString& path, std::function<void(const QString&)> openUrl = {});
+  // Null until the window first opens a file.
   QTextBrowser* WebBrowser() const { return WebBrowser_; }
 
  private:
   TfmWEB();
-  QTextBrowser* WebBrowser_;
+  QTextBrowser& Browser();
+  QTextBrowser* WebBrowser_ = nullptr;
   std::function<void(const QString&)> openUrl_;
 };

@@ -113,6 +113,8 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
   std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
   std::unique_ptr<TfmMAC> fmMAC;
+  // Registers the component servers from the start on; the first activation waits for it.
+  std::unique_ptr<ComponentRegistrationRun> registration;
 
   ~Parts() {
     mainWindow.reset();
@@ -185,7 +187,9 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     return failed(QString::fromUtf8(e.what()));
   }
   Setup = p.setup.get();
+  p.registration = std::make_unique<ComponentRegistrationRun>(programDir);
   p.lang = std::make_unique<TXMLLang>((programDir + "steps.xml").toStdString(), &p.messageBox);
+  p.lang->ReadAhead();  // the first page's texts
   Lang = p.lang.get();
   CurrentLanguage = "RUSSIAN";
 
@@ -207,6 +211,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     Lang->SubstituteDeviceName(out);
     return out;
   };
+  p.scenario->ReadAhead();
   services.scenario = p.scenario.get();
 
   TemplateSources& sources = p.templateSources;
@@ -256,10 +261,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   hooks.deviceCallRunning = [] { return (OvTel && OvTel->Busy()) || (ADS4 && ADS4->Busy()); };
   // Opening the provider's start page at exit needs the reachability check of the device layer.
   hooks.openStartPage = [] {};
-  hooks.registerComponentServers = [programDir, &services] {
-    RegisterComponentServers(
-        programDir, [](int ms) { CancellableSleep(ms); }, services.writeLog);
-  };
+  hooks.registerComponentServers = [&services, &p] { p.registration->Finish(services.writeLog); };
   // The search binding and the telnet session over Kestrum live until the program ends; an error
   // here names the component and ends the first activation before any step runs.
   hooks.createDeviceAccess = [&p] {
@@ -299,12 +301,11 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     return failed(QString::fromUtf8(e.what()));
   }
   Setup->TypeSource = 1;  // the usage report tells this start from others by it
-  TfmWEB::Instance();
-  TfmAbout::Instance(programDir, mainWindow.size());
+  // The web, About, one-line editor, question and provider windows are made by their first use
+  // (their Instance()); nothing depends on the order in which the windows are made.
   p.fmDMes = std::make_unique<TfmDMes>();
   p.fmTrans = std::make_unique<TfmTrans>(programDir, services);
   mainWindow.SetTransitionsWindow(p.fmTrans.get());
-  TfmStrVal::Instance();
   try {
     p.splash = std::make_unique<TfmFirst>(programDir, mainWindow.geometry());
     mainWindow.SetSplash(p.splash.get());
@@ -314,9 +315,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   p.fmRule = std::make_unique<TfmRule>();
   p.fmPlayDialRules = std::make_unique<TfmPlayDialRules>();
   p.fmHQL_PW2_MAIN_FORM = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
-  TfmAsk::Instance();
   p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
-  TfmProviders::Instance();
   p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
   p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
   p.fmMAC = std::make_unique<TfmMAC>();

@@ -1,41 +1,43 @@
 #include "Platform/inet/CurlEasy.h"
 
-#include <mutex>
 #include <stdexcept>
 
 namespace platform::inet {
 
-namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
-
-CurlEasy::CurlEasy() {
-  GlobalInit();
-  handle_ = curl_easy_init();
+CurlEasy::CurlEasy() : curl_(Curl()) {
+  handle_ = curl_.easyInit();
   if (handle_ == nullptr) throw std::runtime_error("libcurl could not make a transfer handle");
 }
 
-CurlEasy::~CurlEasy() { curl_easy_cleanup(handle_); }
+CurlEasy::~CurlEasy() { curl_.easyCleanup(handle_); }
 
 void CurlEasy::Prepare(const char* protocols, long connectTimeoutMs, long callTimeoutMs) {
-  curl_easy_reset(handle_);
+  curl_.easyReset(handle_);
   error_[0] = '\0';
-  curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, error_);
-  curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle_, CURLOPT_PROXY, "");
-  curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-  curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, callTimeoutMs);
+  Set(CURLOPT_ERRORBUFFER, static_cast<char*>(error_));
+  Set(CURLOPT_NOSIGNAL, 1L);
+  Set(CURLOPT_PROXY, "");
+  Set(CURLOPT_PROTOCOLS_STR, protocols);
+  Set(CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  Set(CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+  Set(CURLOPT_TIMEOUT_MS, callTimeoutMs);
+}
+
+long CurlEasy::ResponseCode() const {
+  long status = 0;
+  curl_.easyGetinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
+bool CurlHeaders::Add(const std::string& line) {
+  curl_slist* grown = curl_.slistAppend(list_, line.c_str());
+  if (grown == nullptr) return false;
+  list_ = grown;
+  return true;
 }
 
 std::string CurlEasy::Describe(CURLcode code) const {
-  std::string text = curl_easy_strerror(code);
+  std::string text = curl_.easyStrerror(code);
   if (error_[0] != '\0') text += std::string(": ") + error_;
   return text;
 }

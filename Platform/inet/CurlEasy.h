@@ -1,31 +1,58 @@
 #pragma once
 // One libcurl easy handle with the settings every client of this folder shares: no signals (the
 // calls run on worker threads), no proxy from the environment, only the given protocols, and a
-// bound on the connect and on the whole call. Private to Platform/inet.
-
-#include <curl/curl.h>
+// bound on the connect and on the whole call. Private to Platform/inet. The first handle loads
+// libcurl (CurlLibrary.h).
 
 #include <string>
 #include <string_view>
+
+#include "Platform/inet/CurlLibrary.h"
 
 namespace platform::inet {
 
 class CurlEasy {
  public:
-  CurlEasy();  // throws std::runtime_error when libcurl cannot make a handle
+  // Throws std::runtime_error when libcurl cannot be loaded or cannot make a handle.
+  CurlEasy();
   ~CurlEasy();
   CurlEasy(const CurlEasy&) = delete;
   CurlEasy& operator=(const CurlEasy&) = delete;
 
-  CURL* Get() const { return handle_; }
   // Back to the shared settings; open connections stay in the handle's cache.
   void Prepare(const char* protocols, long connectTimeoutMs, long callTimeoutMs);
+  // One option; the value's type is the one libcurl documents for the option (long, a pointer,
+  // curl_off_t, a callback).
+  template <class T>
+  void Set(CURLoption option, T value) {
+    curl_.easySetopt(handle_, option, value);
+  }
+  CURLcode Perform() { return curl_.easyPerform(handle_); }
+  // The HTTP status of the last transfer.
+  long ResponseCode() const;
   // libcurl's own text for the result, with the detail it left in the error buffer.
   std::string Describe(CURLcode code) const;
 
  private:
+  const CurlFunctions& curl_;
   CURL* handle_ = nullptr;
   char error_[CURL_ERROR_SIZE] = {};
+};
+
+// Headers for a request, freed with the list.
+class CurlHeaders {
+ public:
+  CurlHeaders() : curl_(Curl()) {}
+  ~CurlHeaders() { curl_.slistFreeAll(list_); }
+  CurlHeaders(const CurlHeaders&) = delete;
+  CurlHeaders& operator=(const CurlHeaders&) = delete;
+
+  bool Add(const std::string& line);  // false when out of memory
+  curl_slist* List() const { return list_; }
+
+ private:
+  const CurlFunctions& curl_;
+  curl_slist* list_ = nullptr;
 };
 
 // Percent-encodes each "/"-separated part of a path, keeping the "/".

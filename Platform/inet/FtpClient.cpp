@@ -28,7 +28,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-FtpClient::FtpClient() : curl_(std::make_unique<CurlEasy>()) {}
+FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient() = default;
 
@@ -46,26 +46,40 @@ void FtpClient::CheckNames(const std::string& remote) const {
 }
 
 // One bounded transfer on the worker thread; failures end the connection and throw FtpError.
+// The handle, and with the first one libcurl, is made when a transfer needs it.
 template <class F>
 void FtpClient::Run(const char* what, F&& transfer) {
   std::unique_lock lock(busy_, std::try_to_lock);
   if (!lock.owns_lock()) throw FtpError(std::string("FTP ") + what + ": another call is running");
-  CURL* h = curl_->Get();
-  curl_->Prepare("ftp", connectTimeoutMs_, callTimeoutMs_);
-  curl_easy_setopt(h, CURLOPT_USERNAME, user_.c_str());
-  curl_easy_setopt(h, CURLOPT_PASSWORD, password_.c_str());
-  curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
-  curl_easy_setopt(h, CURLOPT_FTP_USE_EPRT, 0L);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectTimeoutMs_ + 999) / 1000);
-  if (!passive_) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
-  const CURLcode code = CallPumping([&] { return transfer(h); });
-  if (code != CURLE_OK) {
+  const auto fail = [&](const std::string& why) {
     connected_ = false;
-    lastError_ = std::string("FTP ") + what + " " + host_ + ":" + std::to_string(port_) + ": " +
-                 curl_->Describe(code);
-    // A connection in an unknown state is dropped, not reused.
-    CallPumping([this] { curl_ = std::make_unique<CurlEasy>(); });
+    lastError_ =
+        std::string("FTP ") + what + " " + host_ + ":" + std::to_string(port_) + ": " + why;
     throw FtpError(lastError_);
+  };
+  const std::string noHandle = CallPumping([this]() -> std::string {
+    try {
+      if (!curl_) curl_ = std::make_unique<CurlEasy>();
+      return {};
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  });
+  if (!noHandle.empty()) fail(noHandle);
+  CurlEasy& c = *curl_;
+  c.Prepare("ftp", connectTimeoutMs_, callTimeoutMs_);
+  c.Set(CURLOPT_USERNAME, user_.c_str());
+  c.Set(CURLOPT_PASSWORD, password_.c_str());
+  c.Set(CURLOPT_FTP_USE_EPSV, 0L);
+  c.Set(CURLOPT_FTP_USE_EPRT, 0L);
+  c.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectTimeoutMs_ + 999) / 1000);
+  if (!passive_) c.Set(CURLOPT_FTPPORT, "-");
+  const CURLcode code = CallPumping([&] { return transfer(c); });
+  if (code != CURLE_OK) {
+    const std::string why = c.Describe(code);
+    // A connection in an unknown state is dropped, not reused.
+    CallPumping([this] { curl_.reset(); });
+    fail(why);
   }
   connected_ = true;
   lastError_.clear();
@@ -74,10 +88,10 @@ void FtpClient::Run(const char* what, F&& transfer) {
 bool FtpClient::Login() {
   try {
     CheckNames("");
-    Run("login", [this](CURL* h) {
-      curl_easy_setopt(h, CURLOPT_URL, Url("").c_str());
-      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-      return curl_easy_perform(h);
+    Run("login", [this](CurlEasy& c) {
+      c.Set(CURLOPT_URL, Url("").c_str());
+      c.Set(CURLOPT_NOBODY, 1L);
+      return c.Perform();
     });
     return true;
   } catch (const FtpError& e) {
@@ -95,12 +109,12 @@ void FtpClient::Put(const std::filesystem::path& local, const std::string& remot
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
     throw FtpError("FTP put: " + local.string() + " is not a regular file");
-  Run("put", [&](CURL* h) {
-    curl_easy_setopt(h, CURLOPT_URL, Url(remote).c_str());
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_READDATA, file.get());
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-    return curl_easy_perform(h);
+  Run("put", [&](CurlEasy& c) {
+    c.Set(CURLOPT_URL, Url(remote).c_str());
+    c.Set(CURLOPT_UPLOAD, 1L);
+    c.Set(CURLOPT_READDATA, static_cast<void*>(file.get()));
+    c.Set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    return c.Perform();
   });
 }
 
@@ -117,11 +131,11 @@ void FtpClient::Get(const std::string& remote, const std::filesystem::path& loca
     throw FtpError("FTP get: cannot write " + local.string());
   }
   try {
-    Run("get", [&](CURL* h) {
-      curl_easy_setopt(h, CURLOPT_URL, Url(remote).c_str());
-      curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToFile);
-      curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
-      return curl_easy_perform(h);
+    Run("get", [&](CurlEasy& c) {
+      c.Set(CURLOPT_URL, Url(remote).c_str());
+      c.Set(CURLOPT_WRITEFUNCTION, WriteToFile);
+      c.Set(CURLOPT_WRITEDATA, static_cast<void*>(file.get()));
+      return c.Perform();
     });
     if (std::fclose(file.release()) != 0)
       throw FtpError("FTP get: cannot write " + local.string() + ": " + std::strerror(errno));
@@ -136,8 +150,9 @@ void FtpClient::Disconnect() {
   std::unique_lock lock(busy_, std::try_to_lock);
   if (!lock.owns_lock()) return;  // the running call ends its own connection on failure
   connected_ = false;
+  if (!curl_) return;
   // Cleaning the handle sends QUIT on an open control connection; bounded as any call.
-  CallPumping([this] { curl_ = std::make_unique<CurlEasy>(); });
+  CallPumping([this] { curl_.reset(); });
 }
 
 }  // namespace platform::inet

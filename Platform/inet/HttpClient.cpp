@@ -1,7 +1,6 @@
 #include "Platform/inet/HttpClient.h"
 
 #include <exception>
-#include <memory>
 
 #include "Platform/inet/CurlEasy.h"
 
@@ -13,17 +12,6 @@ size_t AppendToString(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
 }
-
-struct HeaderList {
-  curl_slist* list = nullptr;
-  ~HeaderList() { curl_slist_free_all(list); }
-  bool Add(const std::string& line) {
-    curl_slist* grown = curl_slist_append(list, line.c_str());
-    if (grown == nullptr) return false;
-    list = grown;
-    return true;
-  }
-};
 
 HttpResult Failed(std::string why) {
   HttpResult result;
@@ -43,38 +31,36 @@ HttpResult SendHttp(const HttpRequest& request) {
       return Failed("bad HTTP header \"" + name + "\"");
   try {
     CurlEasy curl;
-    CURL* h = curl.Get();
     curl.Prepare("http,https", request.connectTimeoutMs, request.timeoutMs);
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    HeaderList headers;
+    curl.Set(CURLOPT_URL, request.url.c_str());
+    CurlHeaders headers;
     for (const auto& [name, value] : request.headers)
       if (!headers.Add(value.empty() ? name + ":" : name + ": " + value))
         return Failed("out of memory");
     if (request.method == "POST") {
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(request.body.size()));
+      curl.Set(CURLOPT_POST, 1L);
+      curl.Set(CURLOPT_POSTFIELDS, request.body.data());
+      curl.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       // The body goes at once; old device servers do not answer "100 Continue".
       if (!headers.Add("Expect:")) return Failed("out of memory");
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    curl.Set(CURLOPT_HTTPHEADER, headers.List());
     if (request.auth) {
-      curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-      curl_easy_setopt(h, CURLOPT_USERNAME, request.auth->user.c_str());
-      curl_easy_setopt(h, CURLOPT_PASSWORD, request.auth->password.c_str());
+      curl.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+      curl.Set(CURLOPT_USERNAME, request.auth->user.c_str());
+      curl.Set(CURLOPT_PASSWORD, request.auth->password.c_str());
     }
     if (request.followRedirects) {
-      curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+      curl.Set(CURLOPT_FOLLOWLOCATION, 1L);
+      curl.Set(CURLOPT_MAXREDIRS, 5L);
     }
     HttpResult result;
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendToString);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
-    const CURLcode code = curl_easy_perform(h);
+    curl.Set(CURLOPT_WRITEFUNCTION, AppendToString);
+    curl.Set(CURLOPT_WRITEDATA, static_cast<void*>(&result.body));
+    const CURLcode code = curl.Perform();
     if (code != CURLE_OK)
       return Failed(request.method + " " + request.url + ": " + curl.Describe(code));
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    result.status = curl.ResponseCode();
     result.completed = true;
     return result;
   } catch (const std::exception& e) {

@@ -161,4 +161,34 @@ TEST(TXMLStep, ReadsTheFileAgainWhenItChanges) {
   EXPECT_EQ(b.Name, "Second one");
 }
 
+// Read ahead on a worker thread, a step loads from the file as it is when the step is loaded:
+// a change or a fault after the read ahead is seen.
+TEST(TXMLStep, ReadAheadLoadsTheFileAsItIsWhenAStepLoads) {
+  ScenarioFile file;
+  file.Write(ScenarioFile::Step(1, "First", "html", "", ""));
+  StepWorld w;
+  TXMLStep reader(file.path, [] { return QString("RUSSIAN"); });
+  reader.ReadAhead();
+  RecordingPage a(w.services, 1);
+  reader.LoadStep(a);
+  EXPECT_EQ(a.Name, "First");
+  reader.ReadAhead();
+  file.Write(ScenarioFile::Step(1, "Second one", "html", "", ""));
+  RecordingPage b(w.services, 1);
+  reader.LoadStep(b);
+  EXPECT_EQ(b.Name, "Second one");
+  reader.ReadAhead();
+  QFile damaged(file.path);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write("<?xml version=\"1.0\"?>\n<s><steps>");
+  damaged.close();
+  RecordingPage c(w.services, 1);
+  try {
+    reader.LoadStep(c);
+    ADD_FAILURE() << "a damaged scenario loaded";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("steps.xml"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace

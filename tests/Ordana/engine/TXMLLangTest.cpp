@@ -169,6 +169,19 @@ TEST_F(TXMLLangTest, ChangedFileIsReadAgain) {
   EXPECT_EQ(lang.GetText("NotAdmin"), "changed, and longer than before");
 }
 
+// Read ahead on a worker thread, the texts are those of the file as it is when they are asked
+// for: a change or a fault after the read ahead is seen.
+TEST_F(TXMLLangTest, ReadAheadGivesTheFileAsItIsWhenAskedFor) {
+  lang.ReadAhead();
+  EXPECT_EQ(lang.GetText("NotAdmin"), QString::fromUtf8(" Нет прав."));
+  lang.ReadAhead();
+  Write({{"RUSSIAN", "Русский", {{"NotAdmin", "changed, and longer than before"}}}});
+  EXPECT_EQ(lang.GetText("NotAdmin"), "changed, and longer than before");
+  lang.ReadAhead();
+  WriteText(File(), "<scenario><steps/></scenario>");
+  EXPECT_THROW(lang.GetText("NotAdmin"), XmlFileError);
+}
+
 TEST_F(TXMLLangTest, FileFaultsNameTheFile) {
   const struct {
     std::string content;

@@ -451,6 +451,50 @@ TEST(ComponentRegistration, ChecksTheToolAndLogsFailures) {
   }
 }
 
+// Started with the program, the registration runs while the program goes on; the first
+// activation's Finish() waits for both, the pause between them kept, and logs what failed in order.
+TEST(ComponentRegistration, RunsBesideTheStartAndFinishesAtTheFirstActivation) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  QFile tool(d + "/regsvr32");
+  tool.open(QIODevice::WriteOnly);
+  // Each call waits (bounded) until the test lets it go, and notes when it began and ended.
+  tool.write(("#!/bin/sh\ndate +%s%N >> '" + d + "/begun'\ni=0\nwhile [ ! -e '" + d +
+              "/go' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\necho \"$@\" >> '" +
+              d + "/calls'\ndate +%s%N >> '" + d + "/ended'\nexit 6\n")
+                 .toUtf8());
+  tool.close();
+  tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  std::vector<std::string> log;
+  {
+    ComponentRegistrationRun run(d);
+    EXPECT_FALSE(QFile::exists(d + "/calls")) << "the start waited for the registration";
+    QFile go(d + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    run.Finish([&](const std::string& s) { log.push_back(s); });
+    run.Finish([&](const std::string& s) { log.push_back("again: " + s); });
+  }
+  QFile calls(d + "/calls");
+  ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(calls.readAll()), "/s " + d + "/Pelix.so\n/s " + d + "/Kestrum.so\n");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("Pelix.so with code 6"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("Kestrum.so with code 6"), std::string::npos) << log[1];
+  const auto stamps = [&](const char* name) {
+    QFile f(d + "/" + name);
+    f.open(QIODevice::ReadOnly);
+    std::vector<qint64> out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (!line.isEmpty()) out.push_back(line.toLongLong());
+    return out;
+  };
+  const std::vector<qint64> begun = stamps("begun"), ended = stamps("ended");
+  ASSERT_EQ(begun.size(), 2u);
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_GE(begun[1] - ended[0], 100'000'000) << "the pause between the registrations";
+}
+
 }  // namespace
 
 #include <QProcess>

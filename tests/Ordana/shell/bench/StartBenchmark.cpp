@@ -1,7 +1,10 @@
-// From launching the wizard to its first page, as a new user meets it: the real program on a
-// fresh copy of the program folder (the servers and their registration tool included), an empty
-// registry and its own lock folder, offscreen. The first page is shown when the start banner
-// reaches LOG.TXT.
+// From launching the wizard to its first page, as a new user meets it, beside a bare Qt window
+// started the same way (bench_bare_window): the real program on a fresh copy of the program folder
+// (the servers and their registration tool included), an empty registry and its own lock folder,
+// offscreen. The first page is shown when the start banner reaches LOG.TXT. Each figure is the
+// median of 9 starts; "libraries" counts the shared libraries the process has loaded at that
+// moment. BENCH_PROGRAM_DIR names another built program folder to measure (an older build, for a
+// before and after).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -10,12 +13,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(ROUTELYNX_PROGRAM_DIR);
+QString BuiltProgram() {
+  const QByteArray other = qgetenv("BENCH_PROGRAM_DIR");
+  return other.isEmpty() ? QStringLiteral(ROUTELYNX_PROGRAM_DIR) : QString::fromLocal8Bit(other);
+}
 
 // The sample files the build lists, plus the wizard's own binaries.
 void MakeInstalledFolder(const QString& to) {
@@ -29,8 +37,42 @@ void MakeInstalledFolder(const QString& to) {
   for (const QString& raw : names) {
     const QString name = raw.trimmed();
     QDir().mkpath(QFileInfo(to + "/" + name).absolutePath());
-    QFile::copy(kBuiltProgram + "/" + name, to + "/" + name);
+    QFile::copy(BuiltProgram() + "/" + name, to + "/" + name);
   }
+}
+
+// The shared libraries mapped into the process now.
+int LoadedLibraries(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return -1;
+  QSet<QByteArray> files;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QByteArray file = line.mid(line.indexOf('/'));
+    if (line.contains('/') && (file.endsWith(".so") || file.contains(".so."))) files.insert(file);
+  }
+  return static_cast<int>(files.size());
+}
+
+// Starts the process and times it until `shown` says its first window is up; the library count
+// goes to the state's counters.
+void TimeStart(benchmark::State& state, QProcess& process, const std::function<bool()>& shown) {
+  QElapsedTimer clock;
+  clock.start();
+  process.start();
+  while (!shown()) {
+    if (process.state() == QProcess::NotRunning || clock.elapsed() > 30000) {
+      process.kill();
+      process.waitForFinished();
+      const QByteArray errors = process.readAllStandardError();
+      state.SkipWithError(("no first window: " + errors.toStdString()).c_str());
+      return;
+    }
+    QThread::usleep(500);
+  }
+  state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+  state.counters["libraries"] = LoadedLibraries(process.processId());
+  process.kill();
+  process.waitForFinished();
 }
 
 bool FirstPageShown(const QString& log) {
@@ -58,30 +100,37 @@ void BM_StartToFirstPage(benchmark::State& state) {
     QProcess wizard;
     wizard.setProcessEnvironment(env);
     wizard.setProgram(program + "/Ordana");
-    QElapsedTimer clock;
-    clock.start();
-    wizard.start();
-    while (!FirstPageShown(program + "/LOG.TXT")) {
-      if (wizard.state() == QProcess::NotRunning || clock.elapsed() > 30000) {
-        wizard.kill();
-        wizard.waitForFinished();
-        const QByteArray errors = wizard.readAllStandardError();
-        state.SkipWithError(
-            ("the wizard did not show its first page: " + errors.toStdString()).c_str());
-        return;
-      }
-      QThread::usleep(500);
-    }
-    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    wizard.kill();
-    wizard.waitForFinished();
+    TimeStart(state, wizard, [&] { return FirstPageShown(program + "/LOG.TXT"); });
   }
 }
+
+void BM_BareWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setProgram(QStringLiteral(BARE_WINDOW_PROGRAM));
+    TimeStart(state, window, [&] {
+      window.waitForReadyRead(0);
+      return window.canReadLine() && window.readLine().startsWith("shown");
+    });
+  }
+}
+
+BENCHMARK(BM_BareWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartToFirstPage)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
