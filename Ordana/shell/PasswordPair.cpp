@@ -82,7 +82,7 @@ QCheckBox* PasswordPair::AddShowBox(int top, int left, int width) {
   ShowBox = page_.AddCheckBox(panel_, addedtexts::kShowPassword, top, left);
   ShowBox->resize(width, ShowBox->height());
   ShowBox->setChecked(false);
-  QObject::connect(ShowBox, &QCheckBox::toggled, this, [this] { Notify(); });
+  QObject::connect(ShowBox, &QCheckBox::toggled, this, [this] { ApplyMask(); });
   ApplyMask();
   return ShowBox;
 }

@@ -48,7 +48,7 @@ class PasswordPair : public QObject {
   // Whether either edit holds a control character (the confirmation only while it is shown).
   bool HoldsControlCharacter() const;
 
-  // Runs after each change of either edit and of the show box.
+  // Runs after each change of either edit, once the match label is written.
   std::function<void()> Changed;
 
   QLineEdit* Edit = nullptr;

@@ -1,7 +1,15 @@
 #pragma once
 // A wizard page: a step with the builders that create and style controls on the
-// main window in the wizard's look. Page classes derive from it; actions derive
-// from TStepAlgoritm.
+// main window in the wizard's look. Page classes derive from it and write Build(inner),
+// which the frame calls once the step is loaded and the page panels are made:
+//
+//     void TStepMyPage::Build(QWidget* inner) {
+//       edName = new QLineEdit;
+//       laName = PlaceInput(inner, edName, "laNAME", 40, 27, 200);
+//       cbOption = AddCheckBox(inner, "cbOPTION", 80, 27);
+//     }
+//
+// Actions derive from TStepAlgoritm.
 
 #include <QColor>
 #include <QString>
