@@ -22,8 +22,10 @@
 namespace platform::win {
 class Registry;
 }
-class TDev;     // the found device, owned by the device layer
-class TVOGSIP;  // the VoIP gateway's dial-plan object, owned by the VoIP steps
+class TDev;         // the found device, owned by the device layer
+class TVOGSIP;      // the VoIP gateway's dial-plan object, owned by the VoIP steps
+struct TPortGrid;   // the port grid page's grid, owned by the router pages
+struct TMenuLines;  // the lines of the menu page built last, owned by the menu pages
 
 // What the engine needs to know about a found device. The device layer, which
 // owns TDev and the model database, installs one in TSetup::DeviceFacts.
@@ -225,6 +227,8 @@ class TSetup {
   int32_t LanSpeed = 0;
   bool WanIpCheckResult = false;
   bool RebuildPortGrid = true;
+  // The port grid page's grid, kept until new channels ask for a new one.
+  std::shared_ptr<TPortGrid> PortGrid;
   bool ReloadChannels = false;
   // The device database's elements of the identified model and its firmware.
   platform::xml::XmlElement ModelNode;
@@ -345,6 +349,8 @@ class TSetup {
   std::string PleaseWaitText;
   int32_t MenuChoice = 1;
   bool FinalMenu = false;
+  // The lines of the menu page built last; the next menu page frees their controls.
+  std::shared_ptr<TMenuLines> MenuLines;
   std::string DakEntry;
   bool WlanStatusOpen = false;
   bool HpavStatusOpen = false;

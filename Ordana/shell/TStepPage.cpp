@@ -13,17 +13,11 @@
 #include <stdexcept>
 
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/FormBorrow.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/shell/WrapButtons.h"
 
 namespace {
-
-// Frees the control a variable holds, later, since it may be the sender of the running handler.
-template <class T>
-void Free(T*& control) {
-  if (control) control->deleteLater();
-  control = nullptr;
-}
 
 QLabel* NoteText(QWidget* parent, const char* name, const QColor& colour) {
   auto* label = new QLabel(parent);
@@ -90,12 +84,34 @@ void TStepPage::RunTransitionLater(std::string_view name) {
   Host().RunLater([this, target] { RunStep(target); });
 }
 
+TStepPage::TStepPage(StepServices& services, int32_t stepId) : TStep(services, stepId) {}
+
+TStepPage::~TStepPage() = default;
+
+void TStepPage::Execute() {
+  TStep::Execute();
+  QWidget* inner = nullptr;
+  if (UsesPagePanels()) {
+    QWidget* outer = nullptr;
+    CreatePagePanels(outer, inner);
+  }
+  inner_ = inner;
+  Build(inner);
+}
+
 void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) {
   Host().CreatePagePanels(outer, inner);
 }
 
-void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
-                           const QString& captionKey, int top, int left, int width) {
+FormBorrow& TStepPage::BorrowForm(QWidget& form, QRect place) {
+  if (!inner_) throw std::logic_error("a form lent to a page without its panels");
+  if (place.isEmpty()) place = QRect(1, 1, inner_->width() - 2, inner_->height() - 2);
+  borrowed_.push_back(std::make_unique<FormBorrow>(form, *inner_, place));
+  return *borrowed_.back();
+}
+
+QLabel* TStepPage::PlaceInput(QWidget* parent, QWidget* control, const QString& captionKey, int top,
+                              int left, int width) {
   if (Placeable(control)) {
     control->setParent(parent);
     StyleInput(control);
@@ -106,125 +122,121 @@ void TStepPage::PlaceInput(QWidget* parent, QWidget* control, QLabel*& labelVar,
     control->setGeometry(left, top, width, height);
     control->show();
   }
-  if (captionKey.isEmpty()) return;
-  Free(labelVar);
-  labelVar = new QLabel(parent);
-  labelVar->setTextFormat(Qt::PlainText);
-  labelVar->setObjectName(captionKey);
-  labelVar->move(left, top - 20);
-  Services().translateControl(*labelVar);
-  StyleWizardFont(labelVar);
-  SetBackground(labelVar, kPageColour);
-  labelVar->adjustSize();
-  labelVar->show();
+  if (captionKey.isEmpty()) return nullptr;
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setObjectName(captionKey);
+  label->move(left, top - 20);
+  Services().translateControl(*label);
+  StyleWizardFont(label);
+  SetBackground(label, kPageColour);
+  label->adjustSize();
+  label->show();
+  return label;
 }
 
-void TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control, QLabel*& labelVar,
-                                      const QString& captionKey, int labelLeft, int top, int left,
-                                      int width) {
-  QLabel* none = nullptr;
-  PlaceInput(parent, control, none, QString(), top, left, width);
-  if (captionKey.isEmpty()) return;
-  Free(labelVar);
-  labelVar = new QLabel(parent);
-  labelVar->setTextFormat(Qt::PlainText);
-  labelVar->setObjectName(captionKey);
-  labelVar->move(labelLeft, top + 5);
-  Services().translateControl(*labelVar);
-  StyleWizardFont(labelVar);
-  labelVar->adjustSize();
-  labelVar->show();
+QLabel* TStepPage::PlaceInputSideCaption(QWidget* parent, QWidget* control,
+                                         const QString& captionKey, int labelLeft, int top,
+                                         int left, int width) {
+  PlaceInput(parent, control, QString(), top, left, width);
+  if (captionKey.isEmpty()) return nullptr;
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setObjectName(captionKey);
+  label->move(labelLeft, top + 5);
+  Services().translateControl(*label);
+  StyleWizardFont(label);
+  label->adjustSize();
+  label->show();
+  return label;
 }
 
-void TStepPage::PlaceInputWithCheckBox(QWidget* parent, QWidget* control, QCheckBox*& checkBoxVar,
-                                       const QString& checkKey, int top, int left, int width) {
-  QLabel* none = nullptr;
-  PlaceInput(parent, control, none, QString(), top, left, width);
-  CreateCheckBox(parent, checkBoxVar, checkKey, top - 20, left);
+QCheckBox* TStepPage::PlaceInputWithCheckBox(QWidget* parent, QWidget* control,
+                                             const QString& checkKey, int top, int left,
+                                             int width) {
+  PlaceInput(parent, control, QString(), top, left, width);
+  return AddCheckBox(parent, checkKey, top - 20, left);
 }
 
-void TStepPage::CreateFlatEdit(QWidget* parent, QLineEdit*& editVar, int top, int left, int width) {
-  Free(editVar);
-  editVar = new QLineEdit(parent);
-  editVar->setGeometry(left, top, width, editVar->sizeHint().height());
-  StyleWizardFont(editVar);
-  editVar->setFrame(false);
-  SetBackground(editVar, parent->palette().color(QPalette::Window));
-  editVar->show();
+QLineEdit* TStepPage::AddFlatEdit(QWidget* parent, int top, int left, int width) {
+  auto* edit = new QLineEdit(parent);
+  edit->setGeometry(left, top, width, edit->sizeHint().height());
+  StyleWizardFont(edit);
+  edit->setFrame(false);
+  SetBackground(edit, parent->palette().color(QPalette::Window));
+  edit->show();
+  return edit;
 }
 
-void TStepPage::CreateCaption(QWidget* parent, QLabel*& labelVar, const QString& key, int top,
-                              int left) {
-  Free(labelVar);
-  labelVar = new QLabel(parent);
-  labelVar->setTextFormat(Qt::PlainText);
-  labelVar->setObjectName(key);
-  labelVar->move(left, top - 20);
-  if (!key.isEmpty()) Services().translateControl(*labelVar);
-  StyleWizardFont(labelVar);
-  labelVar->setAutoFillBackground(true);
-  labelVar->adjustSize();
-  labelVar->show();
+QLabel* TStepPage::AddCaption(QWidget* parent, const QString& key, int top, int left) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setObjectName(key);
+  label->move(left, top - 20);
+  if (!key.isEmpty()) Services().translateControl(*label);
+  StyleWizardFont(label);
+  label->setAutoFillBackground(true);
+  label->adjustSize();
+  label->show();
+  return label;
 }
 
-void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const QString& key,
-                               int top, int left) {
-  Free(checkBoxVar);
-  checkBoxVar = new WrapCheckBox(parent);
-  checkBoxVar->setObjectName(key);
-  checkBoxVar->setGeometry(left, top, 250, 20);
-  StyleWizardFont(checkBoxVar);
-  SetBackground(checkBoxVar, kPageColour);
-  checkBoxVar->setText(key.isEmpty() ? QString() : Services().languageText(key));
-  checkBoxVar->show();
+QCheckBox* TStepPage::AddCheckBox(QWidget* parent, const QString& key, int top, int left) {
+  QCheckBox* box = new WrapCheckBox(parent);
+  box->setObjectName(key);
+  box->setGeometry(left, top, 250, 20);
+  StyleWizardFont(box);
+  SetBackground(box, kPageColour);
+  box->setText(key.isEmpty() ? QString() : Services().languageText(key));
+  box->show();
+  return box;
 }
 
-void TStepPage::CreateCheckBox(QWidget* parent, QCheckBox*& checkBoxVar, const AddedText& caption,
-                               int top, int left) {
-  CreateCheckBox(parent, checkBoxVar, QString(), top, left);
-  checkBoxVar->setObjectName(caption.key);
-  checkBoxVar->setText(Services().addedText(caption));
+QCheckBox* TStepPage::AddCheckBox(QWidget* parent, const AddedText& caption, int top, int left) {
+  QCheckBox* box = AddCheckBox(parent, QString(), top, left);
+  box->setObjectName(caption.key);
+  box->setText(Services().addedText(caption));
+  return box;
 }
 
-void TStepPage::CreateRadioButton(QWidget* parent, QRadioButton*& radioVar, const QString& key,
-                                  int top, int left) {
-  Free(radioVar);
-  radioVar = new WrapRadioButton(parent);
-  radioVar->setObjectName(key);
-  radioVar->setGeometry(left, top, 400, 30);
-  StyleWizardFont(radioVar);
-  SetBackground(radioVar, kPageColour);
-  if (!key.isEmpty()) Services().translateControl(*radioVar);
-  radioVar->show();
+QRadioButton* TStepPage::AddRadioButton(QWidget* parent, const QString& key, int top, int left) {
+  QRadioButton* radio = new WrapRadioButton(parent);
+  radio->setObjectName(key);
+  radio->setGeometry(left, top, 400, 30);
+  StyleWizardFont(radio);
+  SetBackground(radio, kPageColour);
+  if (!key.isEmpty()) Services().translateControl(*radio);
+  radio->show();
+  return radio;
 }
 
-void TStepPage::CreateGrid(QWidget* parent, QTableWidget*& gridVar, const QString& name, int top,
-                           int left, int width, int height) {
-  Free(gridVar);
-  gridVar = new QTableWidget(parent);
-  gridVar->setObjectName(name);
-  gridVar->setGeometry(left, top, width, height);
-  StyleWizardFont(gridVar);
-  gridVar->verticalHeader()->hide();
-  gridVar->horizontalHeader()->setStyleSheet(
+QTableWidget* TStepPage::AddGrid(QWidget* parent, const QString& name, int top, int left, int width,
+                                 int height) {
+  auto* grid = new QTableWidget(parent);
+  grid->setObjectName(name);
+  grid->setGeometry(left, top, width, height);
+  StyleWizardFont(grid);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->setStyleSheet(
       "QHeaderView::section { background-color: rgb(221,221,223); }");
-  gridVar->setSelectionBehavior(QAbstractItemView::SelectRows);
-  gridVar->setShowGrid(false);  // row selection is its only option: no lines between the cells
-  gridVar->setFrameShape(QFrame::NoFrame);
-  SetBackground(gridVar, kPageColour);
-  gridVar->show();
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setShowGrid(false);  // row selection is its only option: no lines between the cells
+  grid->setFrameShape(QFrame::NoFrame);
+  SetBackground(grid, kPageColour);
+  grid->show();
+  return grid;
 }
 
-void TStepPage::CreateListBox(QWidget* parent, QListWidget*& listVar, const QString& name, int top,
-                              int left, int width, int height) {
-  Free(listVar);
-  listVar = new QListWidget(parent);
-  listVar->setObjectName(name);
-  listVar->setGeometry(left, top, width, height);
-  StyleWizardFont(listVar);
-  listVar->setFrameShape(QFrame::NoFrame);
-  SetBackground(listVar, Qt::white);
-  listVar->show();
+QListWidget* TStepPage::AddListBox(QWidget* parent, const QString& name, int top, int left,
+                                   int width, int height) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->setGeometry(left, top, width, height);
+  StyleWizardFont(list);
+  list->setFrameShape(QFrame::NoFrame);
+  SetBackground(list, Qt::white);
+  list->show();
+  return list;
 }
 
 void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, int height,

@@ -4,8 +4,7 @@
 #include <QTextEdit>
 #include <stdexcept>
 
-void TStepText::Execute() {
-  TStep::Execute();
+void TStepText::Build(QWidget*) {
   IPageHost& host = Host();
   if (!host.TextView()) throw std::logic_error("text page without the main window's text area");
   const QString path = host.ProgramDir() + QString::fromStdString(FileName).replace('\\', '/');

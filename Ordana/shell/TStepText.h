@@ -6,5 +6,9 @@
 class TStepText : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
+
+ protected:
+  // Shown in the host's text area, not on page panels.
+  bool UsesPagePanels() const override { return false; }
+  void Build(QWidget* inner) override;
 };

@@ -50,11 +50,10 @@ IPageHost& TStepWeb::BrowserHost() const {
   return host;
 }
 
-void TStepWeb::Execute() {
+void TStepWeb::Build(QWidget*) {
   IPageHost& host = BrowserHost();
   host.Browser()->resize(host.Browser()->width(), host.WebPanel()->height() - 2);
   host.WebPanel()->hide();
-  TStep::Execute();
   if (Services().view && Services()
                              .view->TitleLineText(TitleLine::StepName)
                              .contains(QStringLiteral("Сообщение") + QChar(0x00A0)))

@@ -13,8 +13,12 @@ class TStepWeb : public TStepPage {
   static void SetTemplateFill(TemplateFill fill);
 
   using TStepPage::TStepPage;
-  void Execute() override;
   void ShowPage(const QString& path);
+
+ protected:
+  // Shown in the host's browser area, not on page panels.
+  bool UsesPagePanels() const override { return false; }
+  void Build(QWidget* inner) override;
 
  private:
   // The host, with its browser.

@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <set>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
@@ -13,17 +14,14 @@ namespace {
 const QColor kRed(255, 0, 0);
 }
 
-TSPVC::Grid& TSPVC::PortGrid() {
-  static Grid grid;
-  return grid;
+TPortGrid& TSPVC::PortGrid(TSetup& state) {
+  if (!state.PortGrid) state.PortGrid = std::make_shared<TPortGrid>();
+  return *state.PortGrid;
 }
 
-void TSPVC::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TSPVC::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  Grid& grid = PortGrid();
+  TPortGrid& grid = PortGrid(state);
   if (state.RebuildPortGrid || !grid.model) {
     state.RebuildPortGrid = false;
     BuildGrid();
@@ -39,7 +37,7 @@ void TSPVC::Execute() {
   } catch (const std::exception&) {
   }
   if (model.Manual) {
-    CreateCaption(inner, caption_, "laPVC", 2, 27);
+    caption_ = AddCaption(inner, "laPVC", 2, 27);
   } else {
     ShowMapNote();
     QObject::connect(View, &QTableView::clicked, View, [this] { ShowMapNote(); });
@@ -48,7 +46,7 @@ void TSPVC::Execute() {
 
 void TSPVC::BuildGrid() {
   TSetup& state = *Services().setup;
-  Grid& grid = PortGrid();
+  TPortGrid& grid = PortGrid(state);
   grid.model = std::make_unique<TStringGridPVC>();
   grid.voip = false;
   TStringGridPVC& model = *grid.model;
@@ -60,10 +58,11 @@ void TSPVC::BuildGrid() {
     model.AddColumn(false, {"LAN" + QString::number(i)}, 0, i);
   for (int i = 1; i <= record.NUM_WIFI; ++i) model.AddColumn(true, {"WiFi"}, 1, i);
   for (int i = 1; i <= record.NUM_USB; ++i) model.AddColumn(true, {"USB"}, 2, i);
-  const int groups = XMLProvider ? XMLProvider->CountGroups() : 0;
+  TXMLProvider* providers = Devices().providers;
+  const int groups = providers ? providers->CountGroups() : 0;
   if (groups >= 1) model.AddRow(true, false, false, Services().languageText("Internet"));
   if (groups >= 2) {
-    grid.voip = XMLProvider->GroupPvcType(2) == 3;
+    grid.voip = providers->GroupPvcType(2) == 3;
     model.AddRow(false, true, false, Services().languageText(grid.voip ? "VoIP" : "TV"));
   }
   model.BuildCells();
@@ -83,7 +82,8 @@ void TSPVC::ShowNoteColoredWide(const QString& text, const QColor& colour) {
 }
 
 void TSPVC::ShowMapNote() {
-  const TStringGridPVC& model = *PortGrid().model;
+  const TPortGrid& grid = PortGrid(*Services().setup);
+  const TStringGridPVC& model = *grid.model;
   const int columns = static_cast<int>(model.Columns().size());
   // A grid with a single service has no second row to describe.
   if (model.Rows().size() < 2) {
@@ -97,7 +97,7 @@ void TSPVC::ShowMapNote() {
     return ShowNoteColoredWide(Services().languageText("MessagePVCError1"), kRed);
   if (chosen.empty()) return ShowNoteColoredWide(Services().languageText("MessagePVCError2"), kRed);
   const auto& col = model.Columns()[chosen.front()];
-  const QString key = PortGrid().voip ? "MessagePVC_VOIP" : "MessagePVC";
+  const QString key = grid.voip ? "MessagePVC_VOIP" : "MessagePVC";
   QString text;
   if (col.Kind == 0)
     text = Services().languageText(key) + " LAN" + QString::number(col.Number) + ".";
@@ -110,7 +110,7 @@ void TSPVC::ShowMapNote() {
 
 void TSPVC::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
-  const TStringGridPVC& model = *PortGrid().model;
+  const TStringGridPVC& model = *PortGrid(state).model;
   const int columns = static_cast<int>(model.Columns().size());
   const int rows = static_cast<int>(model.Rows().size());
   auto carries = [&model](int c, int r) {
@@ -130,12 +130,13 @@ void TSPVC::Apply(QObject*, bool&) {
     ++next;
   }
   if (next <= 1) state.PortMappingUsed = false;
-  if (!XMLProvider) return;
+  TXMLProvider* providers = Devices().providers;
+  if (!providers) return;
   int counts[4] = {0, 0, 0, 0};  // by kind
   for (const auto& col : model.Columns()) ++counts[col.Kind];
   for (int r = 0; r < rows; ++r) {
     TGroupPVC* group = nullptr;
-    for (const auto& g : XMLProvider->Groups)
+    for (const auto& g : providers->Groups)
       if (g->Number == r + 1) {
         group = g.get();
         break;

@@ -11,20 +11,23 @@
 
 class QLabel;
 class QTableView;
+class TSetup;
+
+// The wizard's grid of the port grid page, and whether its second row is the VoIP service. It
+// lives in the wizard state, so each run starts without one.
+struct TPortGrid {
+  std::unique_ptr<TStringGridPVC> model;
+  bool voip = false;
+};
 
 class TSPVC : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
-  // The wizard's grid of this page, and whether its second row is the VoIP service.
-  struct Grid {
-    std::unique_ptr<TStringGridPVC> model;
-    bool voip = false;
-  };
-  static Grid& PortGrid();
+  // The state's port grid, made empty on first use.
+  static TPortGrid& PortGrid(TSetup& state);
 
   void LastPortNote(bool show);
   void ShowMapNote();
@@ -35,4 +38,7 @@ class TSPVC : public TStepPage {
   void BuildGrid();
   void ShowNoteColoredWide(const QString& text, const QColor& colour);
   QLabel* caption_ = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -4,6 +4,7 @@
 
 #include "Ordana/shell/TStepPage.h"
 
+class PasswordPair;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -11,14 +12,16 @@ class QLineEdit;
 class TStepDevicePass : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
 
-  QLineEdit* edNew1 = nullptr;
-  QLabel* laNew1 = nullptr;
+  // The new password and its repetition, one under the other, without a match label.
+  PasswordPair* Password = nullptr;
+  QLineEdit* edNew1 = nullptr;  // the pair's edits and show box
   QLineEdit* edNew2 = nullptr;
-  QLabel* laNew2 = nullptr;
   QCheckBox* cbShow = nullptr;
   QLabel* laBadChar = nullptr;  // shown while an edit holds a control character
+
+ protected:
+  void Build(QWidget* inner) override;
 
  private:
   void Store();

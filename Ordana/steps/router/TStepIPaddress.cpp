@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
@@ -13,11 +14,13 @@ using routersteps::Upper;
 
 namespace {
 
-TPVC* CurrentChannel(const TSetup& state) {
+// The channel the state points at among the provider database's; nullptr without one.
+TPVC* CurrentChannel(const TSetup& state, const DeviceContext& devices) {
   const int32_t index = state.CurrentChannelIndex;
-  if (!XMLProvider || index < 0 || index >= static_cast<int32_t>(XMLProvider->ChannelList.size()))
+  const TXMLProvider* providers = devices.providers;
+  if (!providers || index < 0 || index >= static_cast<int32_t>(providers->ChannelList.size()))
     return nullptr;
-  return XMLProvider->ChannelList[index].get();
+  return providers->ChannelList[index].get();
 }
 
 bool Bridged(const TPVC& channel) { return Upper(channel.MODE) == "BRIDGE"; }
@@ -42,13 +45,10 @@ std::array<bool, TStepIPaddress::FieldCount> TStepIPaddress::FieldsShown(const T
   return {false, false, false, false, false};
 }
 
-void TStepIPaddress::Execute() {
-  TStepPage::Execute();
-  TPVC* channel = CurrentChannel(*Services().setup);
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepIPaddress::Build(QWidget* inner) {
+  TPVC* channel = CurrentChannel(*Services().setup, Devices());
   if (!channel) return;
-  CreateCaption(inner, ServiceName, "laNAME_SERVICE", 30, 27);
+  ServiceName = AddCaption(inner, "laNAME_SERVICE", 30, 27);
   QFont bold = ServiceName->font();
   bold.setBold(true);
   ServiceName->setFont(bold);
@@ -68,7 +68,7 @@ void TStepIPaddress::Execute() {
     edit->setObjectName(kNames[f]);
     const bool dns = f == Dns1 || f == Dns2;
     int& top = dns ? DnsTop : NextTop;
-    PlaceInput(inner, edit, Captions[f], kCaptions[f], top, dns ? 200 : 27, 110);
+    Captions[f] = PlaceInput(inner, edit, kCaptions[f], top, dns ? 200 : 27, 110);
     top += 47;
     edit->FullRange = f == Mask;
     try {
@@ -86,7 +86,7 @@ void TStepIPaddress::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   std::array<std::string*, FieldCount> stateFields = {
       &state.FixedWanIp, &state.FixedWanMask, &state.FixedWanGate, &state.Dns1, &state.Dns2};
-  TPVC* channel = CurrentChannel(state);
+  TPVC* channel = CurrentChannel(state, Devices());
   for (int f = 0; f < FieldCount; ++f) {
     if (!Edits[f]) continue;
     QString text;

@@ -13,7 +13,6 @@ class QLabel;
 class TStepIPaddress : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -25,4 +24,7 @@ class TStepIPaddress : public TStepPage {
   std::array<CEditIPAddr*, FieldCount> Edits{};
   std::array<QLabel*, FieldCount> Captions{};
   QLabel* ServiceName = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

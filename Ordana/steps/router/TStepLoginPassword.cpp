@@ -10,11 +10,11 @@
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
-const QColor kGrey(102, 102, 102);
 }  // namespace
 
 bool TStepLoginPassword::ConsoleSafe(const QString& value) {
@@ -22,13 +22,9 @@ bool TStepLoginPassword::ConsoleSafe(const QString& value) {
   return text.find('$') == std::string::npos && !devicetext::HasControlCharacter(text);
 }
 
-void TStepLoginPassword::Execute() {
-  TStepPage::Execute();
+void TStepLoginPassword::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   if (Host().ProviderLogo()) Host().ProviderLogo()->hide();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
-  PageArea = inner;
   auto* note = new QLabel(inner);
   // Above the login caption, which the wizard's font makes taller than the original one.
   note->setGeometry(27, 34, inner->width() - 60, 16);
@@ -38,41 +34,28 @@ void TStepLoginPassword::Execute() {
 
   LoginEdit = new QLineEdit(inner);
   LoginEdit->setObjectName("edLOGIN");
-  PlaceInput(inner, LoginEdit, LoginCaption, "laLOGIN", 80, 27, 250);
+  LoginCaption = PlaceInput(inner, LoginEdit, "laLOGIN", 80, 27, 250);
   QObject::connect(LoginEdit, &QLineEdit::textChanged, LoginEdit, [this] { LoginChanged(); });
-  const int loginTop = LoginEdit->y();
+  const int passwordTop = LoginEdit->y() + 50;
 
-  PasswordEdit = new QLineEdit(inner);
-  PasswordEdit->setObjectName("edPASSWORD");
-  PlaceInput(inner, PasswordEdit, PasswordCaption, "laPASSWORD", loginTop + 50, 27, 115);
-  QObject::connect(PasswordEdit, &QLineEdit::textChanged, PasswordEdit,
-                   [this] { PasswordChanged(); });
-
-  ConfirmEdit = new QLineEdit(inner);
-  ConfirmEdit->setObjectName("edPASSWORD2");
-  PlaceInput(inner, ConfirmEdit, ConfirmCaption, "laWAN_WLAN_PASS2", loginTop + 50,
-             PasswordEdit->width() + 47, 115);
-  QObject::connect(ConfirmEdit, &QLineEdit::textChanged, ConfirmEdit,
-                   [this] { PasswordChanged(); });
-
-  CreateCaption(inner, MatchLabel, "laWAN_WLAN_PASS_NOTE", loginTop + 72,
-                ConfirmEdit->x() + ConfirmEdit->width() + 25);
-  MatchLabel->setText(QString());
-
-  QCheckBox* box = nullptr;
-  CreateCheckBox(inner, box, "cbPASSWORD", PasswordEdit->y() + 30, 27);
-  ConfirmBox = box;
+  Password = new PasswordPair(
+      *this, inner,
+      {"edPASSWORD", "laPASSWORD", "edPASSWORD2", "laWAN_WLAN_PASS2", "laWAN_WLAN_PASS_NOTE"},
+      {.top = passwordTop,
+       .left = 27,
+       .width = 115,
+       .confirmTop = passwordTop,
+       .confirmLeft = 162});
+  PasswordEdit = Password->Edit;
+  ConfirmEdit = Password->Confirmation;
+  MatchLabel = Password->MatchLabel;
+  ConfirmBox = AddCheckBox(inner, "cbPASSWORD", passwordTop + 30, 27);
   ConfirmBox->resize(350, ConfirmBox->height());
   ConfirmBox->setChecked(false);
   QObject::connect(ConfirmBox, &QAbstractButton::clicked, ConfirmBox,
                    [this] { ConfirmBoxClick(); });
-  // The password shows in clear only on request.
-  QCheckBox* show = nullptr;
-  CreateCheckBox(inner, show, addedtexts::kShowPassword, PasswordEdit->y() + 55, 27);
-  ShowBox = show;
-  ShowBox->resize(350, ShowBox->height());
-  ShowBox->setChecked(false);
-  QObject::connect(ShowBox, &QAbstractButton::clicked, ShowBox, [this] { ShowBoxClick(); });
+  ShowBox = Password->AddShowBox(passwordTop + 55, 27, 350);
+  Password->Changed = [this] { PasswordChanged(); };
   ConfirmBoxClick();
 
   ReadProviderPvd();
@@ -106,7 +89,7 @@ void TStepLoginPassword::LoginChanged() {
 }
 
 void TStepLoginPassword::PasswordChanged() {
-  if (!PasswordEdit || !ConfirmEdit || !ConfirmBox) return;
+  if (!Password || !ConfirmBox) return;
   TSetup& state = *Services().setup;
   const QString password = PasswordEdit->text();
   const std::string text = password.toStdString();
@@ -114,38 +97,20 @@ void TStepLoginPassword::PasswordChanged() {
   state.WanVpn.Password = text;
   state.WanPppoe.Password = text;
   state.Wan8021xLogin.Password = text;
-  if (!ConfirmBox->isChecked()) {
-    MatchLabel->setText(QString());
+  Password->UpdateMatchLabel();
+  if (!ConfirmBox->isChecked())
     SetNextEnabled(!password.isEmpty());
-  } else if (password.isEmpty() && ConfirmEdit->text().isEmpty()) {
-    MatchLabel->setText(QString());
-    SetNextEnabled(false);
-  } else {
-    const bool same = password == ConfirmEdit->text();
-    MatchLabel->setText(same ? QStringLiteral("OK") : QStringLiteral("Пароли не совпадают!"));
-    SetTextColour(MatchLabel, same ? kGrey : kRed);
-    SetNextEnabled(same);
-  }
+  else
+    SetNextEnabled(Password->Compare() == PasswordPair::Agreement::Same);
 }
 
 void TStepLoginPassword::ConfirmBoxClick() {
   const bool on = ConfirmBox->isChecked();
-  ConfirmEdit->setVisible(on);
-  if (ConfirmCaption) ConfirmCaption->setVisible(on);
-  MatchLabel->setVisible(on);
-  ApplyEchoMode();
+  Password->SetConfirmationShown(on);
   if (on)
     SetNextEnabled(PasswordEdit->text() == ConfirmEdit->text());
   else
     SetNextEnabled(true);
-}
-
-void TStepLoginPassword::ShowBoxClick() { ApplyEchoMode(); }
-
-void TStepLoginPassword::ApplyEchoMode() {
-  const bool clear = ShowBox && ShowBox->isChecked() && !ConfirmBox->isChecked();
-  PasswordEdit->setEchoMode(clear ? QLineEdit::Normal : QLineEdit::Password);
-  ConfirmEdit->setEchoMode(QLineEdit::Password);
 }
 
 void TStepLoginPassword::SetNextEnabled(bool enabled) {
@@ -162,7 +127,7 @@ void TStepLoginPassword::Apply(QObject* sender, bool& proceed) {
     problem = Services().addedText(addedtexts::kLoginPasswordBadChar);
   else
     return;
-  CreateNotePanel(PageArea, 27, 212, 420, 40, kRed);  // below the show-password box
+  CreateNotePanel(Inner(), 27, 212, 420, 40, kRed);  // below the show-password box
   ShowNoteColored(problem, kRed);
   LoginEdit->setFocus();
   proceed = false;

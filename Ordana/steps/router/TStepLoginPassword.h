@@ -1,13 +1,14 @@
 #pragma once
 // The PPP login page: login, password and, when the box is ticked, a confirmation. Every change
-// goes straight into the wizard state's channel and WAN logins. The password is masked unless
-// the user ticks "show"; a login or password that could change a console command ("$" or a
+// goes straight into the wizard state's channel and WAN logins. Both password edits are masked
+// unless the user ticks "show"; a login or password that could change a console command ("$" or a
 // control character) is refused on the page.
 
 #include <QPointer>
 
 #include "Ordana/shell/TStepPage.h"
 
+class PasswordPair;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,6 @@ class QLineEdit;
 class TStepLoginPassword : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   void UpdateNextButton() override { PasswordChanged(); }
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
@@ -24,20 +24,19 @@ class TStepLoginPassword : public TStepPage {
   void LoginChanged();
   void PasswordChanged();
   void ConfirmBoxClick();
-  void ShowBoxClick();
   void SetNextEnabled(bool enabled);
 
   // Whether a typed value can go into a console line as it is.
   static bool ConsoleSafe(const QString& value);
 
-  QPointer<QLineEdit> LoginEdit, PasswordEdit, ConfirmEdit;
-  QLabel* ConfirmCaption = nullptr;
-  QLabel* MatchLabel = nullptr;
-  QPointer<QCheckBox> ConfirmBox, ShowBox;
+  QPointer<QLineEdit> LoginEdit;
   QLabel* LoginCaption = nullptr;
-  QLabel* PasswordCaption = nullptr;
-  QWidget* PageArea = nullptr;
+  // The password, its confirmation (asked while ConfirmBox is ticked) and the show box.
+  QPointer<PasswordPair> Password;
+  QPointer<QLineEdit> PasswordEdit, ConfirmEdit;  // the pair's edits
+  QLabel* MatchLabel = nullptr;                   // the pair's match label
+  QPointer<QCheckBox> ConfirmBox, ShowBox;
 
- private:
-  void ApplyEchoMode();
+ protected:
+  void Build(QWidget* inner) override;
 };

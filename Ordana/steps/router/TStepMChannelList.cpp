@@ -14,12 +14,9 @@ namespace {
 constexpr const char* kTransitions[] = {"_Add", "_Edit", "_Del"};
 }
 
-void TStepMChannelList::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
-  CreateGrid(inner, sgCHANNEL_LIST, "sgCHANNEL_LIST", 20, 28, inner->width() - 50,
-             inner->height() - 80);
+void TStepMChannelList::Build(QWidget* inner) {
+  sgCHANNEL_LIST =
+      AddGrid(inner, "sgCHANNEL_LIST", 20, 28, inner->width() - 50, inner->height() - 80);
   sgCHANNEL_LIST->setColumnCount(3);
   sgCHANNEL_LIST->setHorizontalHeaderLabels({Services().languageText("sgCHANNEL_LIST_COL1"),
                                              Services().languageText("sgCHANNEL_LIST_COL2"),

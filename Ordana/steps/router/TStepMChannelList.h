@@ -12,7 +12,6 @@ class QTableWidget;
 class TStepMChannelList : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -23,4 +22,7 @@ class TStepMChannelList : public TStepPage {
   void ButtonClick(int position);
   // The channel of the selected row; 0 when none is selected.
   int SelectedChannel() const;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

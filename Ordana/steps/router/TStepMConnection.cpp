@@ -14,14 +14,11 @@ namespace {
 constexpr int kRadioHeight = 22;
 }  // namespace
 
-void TStepMConnection::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMConnection::Build(QWidget* inner) {
   const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
   // One line each in the wizard's font, and the idle time's caption below the second.
-  CreateRadioButton(inner, rbNAILED_UP, "rbNAILED_UP", 40, 27);
-  CreateRadioButton(inner, rbON_DEMAND, "rbON_DEMAND", 65, 27);
+  rbNAILED_UP = AddRadioButton(inner, "rbNAILED_UP", 40, 27);
+  rbON_DEMAND = AddRadioButton(inner, "rbON_DEMAND", 65, 27);
   for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND}) b->resize(b->width(), kRadioHeight);
   rbNAILED_UP->setAutoExclusive(false);  // neither is checked for a value that is neither
   rbON_DEMAND->setAutoExclusive(false);
@@ -32,7 +29,7 @@ void TStepMConnection::Execute() {
   edMAX_IDLE_TIME = new QLineEdit(inner);
   edMAX_IDLE_TIME->setObjectName("edMAX_IDLE_TIME");
   edMAX_IDLE_TIME->setText(QString::fromStdString(channel.MAX_IDLE_TIME));
-  PlaceInput(inner, edMAX_IDLE_TIME, laMAX_IDLE_TIME, "laMAX_IDLE_TIME", 115, 27, 100);
+  laMAX_IDLE_TIME = PlaceInput(inner, edMAX_IDLE_TIME, "laMAX_IDLE_TIME", 115, 27, 100);
   UpdateIdleTime();
   for (QRadioButton* b : {rbNAILED_UP, rbON_DEMAND})
     manualpages::OnClickOrKey(b, b, [this] { UpdateIdleTime(); });

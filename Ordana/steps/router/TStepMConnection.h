@@ -11,7 +11,6 @@ class QRadioButton;
 class TStepMConnection : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -21,4 +20,7 @@ class TStepMConnection : public TStepPage {
 
  private:
   void UpdateIdleTime();
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -11,18 +11,15 @@ namespace {
 constexpr const char* kAutomatic = "0.0.0.0";
 }
 
-void TStepMDNS::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMDNS::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
   edDNS1 = manualpages::NewAddressEdit(inner, "edDNS1");
   manualpages::ShowAddress(*edDNS1, state.Dns1);
-  PlaceInput(inner, edDNS1, laDNS1, "laDNS1", 60, 27, 110);
+  laDNS1 = PlaceInput(inner, edDNS1, "laDNS1", 60, 27, 110);
   edDNS2 = manualpages::NewAddressEdit(inner, "edDNS2");
   manualpages::ShowAddress(*edDNS2, state.Dns2);
-  PlaceInput(inner, edDNS2, laDNS2, "laDNS2", 120, 27, 110);
-  CreateCheckBox(inner, cbMANUAL_DNS, "cbMANUAL_DNS", 10, 27);
+  laDNS2 = PlaceInput(inner, edDNS2, "laDNS2", 120, 27, 110);
+  cbMANUAL_DNS = AddCheckBox(inner, "cbMANUAL_DNS", 10, 27);
   cbMANUAL_DNS->resize(400, 30);
   cbMANUAL_DNS->setChecked(state.Dns1 == kAutomatic && state.Dns2 == kAutomatic);
   UpdateEnabled();

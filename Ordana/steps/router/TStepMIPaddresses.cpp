@@ -19,7 +19,7 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
                                         const std::string& value, bool netmask) {
   CEditIPAddr* edit = manualpages::NewAddressEdit(parent, "ed" + key.mid(2), netmask);
   manualpages::ShowAddress(*edit, value);
-  PlaceInputSideCaption(parent, edit, caption, key, CaptionLeft, Top, InputLeft, 110);
+  caption = PlaceInputSideCaption(parent, edit, key, CaptionLeft, Top, InputLeft, 110);
   QObject::connect(edit, &CEditIPAddr::OnKey, edit, [this] { HideNote(); });
   QObject::connect(edit, &CEditIPAddr::OnInvalid, edit,
                    [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
@@ -30,16 +30,13 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
   return edit;
 }
 
-void TStepMIPaddresses::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMIPaddresses::Build(QWidget* inner) {
   const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
   const bool fixed = devicetext::Upper(channel.WAN_IP_STATIC) == "TRUE";
   const bool dnsGiven = fixed || !channel.LAN_DHCP_DNS1.empty();
   const bool enet = manualchannel::Is(channel.ENCAPSULATION, "ENET_ENCAP");
 
-  CreateCheckBox(inner, cbDHCP, "cbDHCP", 16, CaptionLeft);
+  cbDHCP = AddCheckBox(inner, "cbDHCP", 16, CaptionLeft);
   cbDHCP->resize(350, 30);
   cbDHCP->setChecked(!fixed);
   Top = AddressTop;
@@ -48,7 +45,7 @@ void TStepMIPaddresses::Execute() {
     edMASK = AddEdit(inner, laMASK, "laMASK", channel.WAN_MASK, true);
     edGATE = AddEdit(inner, laGATE, "laGATE", channel.WAN_ENET_ENCAP_GATE, false);
   }
-  CreateCheckBox(inner, cbDNS, "cbDNS", Top, CaptionLeft);
+  cbDNS = AddCheckBox(inner, "cbDNS", Top, CaptionLeft);
   cbDNS->resize(350, 30);
   cbDNS->setChecked(channel.LAN_DHCP_DNS1.empty());
   Top += kRow;

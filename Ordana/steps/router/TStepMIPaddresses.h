@@ -11,7 +11,6 @@ class QLabel;
 class TStepMIPaddresses : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -26,4 +25,7 @@ class TStepMIPaddresses : public TStepPage {
   CEditIPAddr* AddEdit(QWidget* parent, QLabel*& caption, const QString& key,
                        const std::string& value, bool netmask);
   void UpdateEnabled();
+
+ protected:
+  void Build(QWidget* inner) override;
 };

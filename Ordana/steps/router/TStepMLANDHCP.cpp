@@ -11,10 +11,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 
-void TStepMLANDHCP::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMLANDHCP::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
   const TPVC channel = manualchannel::CurrentOrEmpty(state);
   const std::string device = state.CurrentDevice ? state.CurrentDevice->IP : std::string();
@@ -27,14 +24,14 @@ void TStepMLANDHCP::Execute() {
   edCLIENT_IP_POOL_START_ADDRESS =
       manualpages::NewAddressEdit(inner, "edCLIENT_IP_POOL_START_ADDRESS");
   manualpages::ShowAddress(*edCLIENT_IP_POOL_START_ADDRESS, start);
-  PlaceInput(inner, edCLIENT_IP_POOL_START_ADDRESS, laCLIENT_IP_POOL_START_ADDRESS,
-             "laCLIENT_IP_POOL_START_ADDRESS", 40, 27, 110);
+  laCLIENT_IP_POOL_START_ADDRESS = PlaceInput(inner, edCLIENT_IP_POOL_START_ADDRESS,
+                                              "laCLIENT_IP_POOL_START_ADDRESS", 40, 27, 110);
   edSIZE_CLIENT_IP_POOL = new QLineEdit(inner);
   edSIZE_CLIENT_IP_POOL->setObjectName("edSIZE_CLIENT_IP_POOL");
   edSIZE_CLIENT_IP_POOL->setText(QString::fromStdString(
       state.DhcpPoolSize.empty() ? channel.LAN_DHCP_IP_POOL_CLIENT_SIZE : state.DhcpPoolSize));
-  PlaceInput(inner, edSIZE_CLIENT_IP_POOL, laSIZE_CLIENT_IP_POOL, "laSIZE_CLIENT_IP_POOL", 89, 27,
-             110);
+  laSIZE_CLIENT_IP_POOL =
+      PlaceInput(inner, edSIZE_CLIENT_IP_POOL, "laSIZE_CLIENT_IP_POOL", 89, 27, 110);
   edCLIENT_IP_POOL_START_ADDRESS->setFocus();
 }
 

@@ -11,11 +11,13 @@ class QLineEdit;
 class TStepMLANDHCP : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
   QLabel *laCLIENT_IP_POOL_START_ADDRESS = nullptr, *laSIZE_CLIENT_IP_POOL = nullptr;
   CEditIPAddr* edCLIENT_IP_POOL_START_ADDRESS = nullptr;
   QLineEdit* edSIZE_CLIENT_IP_POOL = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -4,29 +4,30 @@
 
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 
 namespace {
-TPVC* FirstChannel() {
-  return XMLProvider && !XMLProvider->ChannelList.empty() ? XMLProvider->ChannelList.front().get()
-                                                          : nullptr;
+// The provider database's first channel; nullptr without one.
+TPVC* FirstChannel(const DeviceContext& devices) {
+  const TXMLProvider* providers = devices.providers;
+  return providers && !providers->ChannelList.empty() ? providers->ChannelList.front().get()
+                                                      : nullptr;
 }
 }  // namespace
 
-void TStepMLANIP::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMLANIP::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
-  const TPVC first = FirstChannel() ? *FirstChannel() : TPVC();
+  const TPVC* firstChannel = FirstChannel(Devices());
+  const TPVC first = firstChannel ? *firstChannel : TPVC();
   edLAN_IP = manualpages::NewAddressEdit(inner, "edLAN_IP");
   manualpages::ShowAddress(*edLAN_IP, state.LanIp.empty() ? first.LAN_IP : state.LanIp);
-  PlaceInput(inner, edLAN_IP, laLAN_IP, "laLAN_IP", 40, 27, 110);
+  laLAN_IP = PlaceInput(inner, edLAN_IP, "laLAN_IP", 40, 27, 110);
   edLAN_MASK = manualpages::NewAddressEdit(inner, "edLAN_MASK", true);
   manualpages::ShowAddress(*edLAN_MASK, state.LanMask.empty() ? first.LAN_MASK : state.LanMask);
-  PlaceInput(inner, edLAN_MASK, laLAN_MASK, "laLAN_MASK", 89, 27, 110);
+  laLAN_MASK = PlaceInput(inner, edLAN_MASK, "laLAN_MASK", 89, 27, 110);
   edLAN_IP->setFocus();
 }
 
@@ -34,7 +35,7 @@ void TStepMLANIP::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   state.LanIp = manualpages::AddressText(*edLAN_IP);
   state.LanMask = manualpages::AddressText(*edLAN_MASK);
-  if (TPVC* first = FirstChannel()) {
+  if (TPVC* first = FirstChannel(Devices())) {
     first->LAN_IP = state.LanIp;
     first->LAN_MASK = state.LanMask;
   }

@@ -9,10 +9,12 @@ class QLabel;
 class TStepMLANIP : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
   QLabel *laLAN_IP = nullptr, *laLAN_MASK = nullptr;
   CEditIPAddr *edLAN_IP = nullptr, *edLAN_MASK = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

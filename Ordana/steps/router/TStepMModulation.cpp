@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
@@ -12,10 +13,11 @@
 
 namespace {
 
-QStringList Modulations() {
+// The model database's modulations; "multimode" alone without one.
+QStringList Modulations(const DeviceContext& devices) {
   std::vector<std::string> list;
-  if (XMLDevice)
-    XMLDevice->GetModulations(list);
+  if (devices.models)
+    devices.models->GetModulations(list);
   else
     list.push_back("multimode");
   QStringList entries;
@@ -25,20 +27,17 @@ QStringList Modulations() {
 
 }  // namespace
 
-void TStepMModulation::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMModulation::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
-  cbMODULATION = manualpages::NewList(inner, "cbMODULATION", Modulations());
+  cbMODULATION = manualpages::NewList(inner, "cbMODULATION", Modulations(Devices()));
   manualpages::SelectEntry(*cbMODULATION, QString::fromStdString(state.Modulation));
   if (cbMODULATION->currentIndex() < 0 && cbMODULATION->count() > 0)
     cbMODULATION->setCurrentIndex(0);
-  PlaceInput(inner, cbMODULATION, laMODULATION, "laMODULATION", 40, 27, 120);
+  laMODULATION = PlaceInput(inner, cbMODULATION, "laMODULATION", 40, 27, 120);
   const TDevice model = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
   if (model.ANNEX_A && model.ANNEX_B) {
-    CreateRadioButton(inner, rbAnnexA, "rbAnnexA", 90, 27);
-    CreateRadioButton(inner, rbAnnexB, "rbAnnexB", 120, 27);
+    rbAnnexA = AddRadioButton(inner, "rbAnnexA", 90, 27);
+    rbAnnexB = AddRadioButton(inner, "rbAnnexB", 120, 27);
     (state.AnnexB ? rbAnnexB : rbAnnexA)->setChecked(true);
     for (QRadioButton* b : {rbAnnexA, rbAnnexB})
       manualpages::OnClickOrKey(b, b, [this] { Refill(); });
@@ -49,7 +48,7 @@ void TStepMModulation::Execute() {
 }
 
 void TStepMModulation::Refill() {
-  QStringList entries = Modulations();
+  QStringList entries = Modulations(Devices());
   if (rbAnnexB->isChecked())
     for (const char* annexM : {"adsl2_annexm", "adsl2p_annexm", "readsl2"})
       entries.removeOne(annexM);

@@ -8,14 +8,11 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 
-void TStepMNAT::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepMNAT::Build(QWidget* inner) {
   const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
   cbNAT = manualpages::NewList(inner, "cbNAT", {"None", "SUA Only", "Full Feature"});
   manualpages::SelectEntry(*cbNAT, QString::fromStdString(channel.NAT));
-  PlaceInput(inner, cbNAT, laNAT, "laNAT", 40, 27, 120);
+  laNAT = PlaceInput(inner, cbNAT, "laNAT", 40, 27, 120);
   cbNAT->setFocus();
 }
 

@@ -9,10 +9,12 @@ class QLabel;
 class TStepMNAT : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
   QLabel* laNAT = nullptr;
   QComboBox* cbNAT = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -60,50 +60,47 @@ QRect TStepMRegim::BelowVciPlace() const { return QRect(10, edVCI->y() + 40, 453
 void TStepMRegim::ShowNoteAt(const QRect& place, const QString& key) {
   if (place != notePlace_) {
     HideNote();
-    CreateNotePanel(inner_, place.x(), place.y(), place.width(), place.height(), kRed);
+    CreateNotePanel(Inner(), place.x(), place.y(), place.width(), place.height(), kRed);
     notePlace_ = place;
   }
   ShowNote(Services().languageText(key));
 }
 
-void TStepMRegim::Execute() {
-  TStepPage::Execute();
-  QWidget* outer = nullptr;
-  CreatePagePanels(outer, inner_);
+void TStepMRegim::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   const TPVC channel = manualchannel::CurrentOrEmpty(state);
   auto text = [&](const QString& key) { return Services().languageText(key); };
 
-  edPVC_NAME = NewEdit(inner_, "edPVC_NAME", 15);
+  edPVC_NAME = NewEdit(inner, "edPVC_NAME", 15);
   edPVC_NAME->setText(QString::fromStdString(channel.PVC_NAME));
-  PlaceInput(inner_, edPVC_NAME, laPVC_NAME_LANG, "laPVC_NAME_LANG", kTop, kLeft, kWidth);
+  laPVC_NAME_LANG = PlaceInput(inner, edPVC_NAME, "laPVC_NAME_LANG", kTop, kLeft, kWidth);
   const QStringList encapsulations = manualchannel::IsBridge(channel)
                                          ? QStringList{"RFC 1483"}
                                          : QStringList{"PPPoA", "RFC 1483", "ENET ENCAP", "PPPoE"};
-  cbENCAPSULATION = manualpages::NewList(inner_, "cbENCAPSULATION", encapsulations);
+  cbENCAPSULATION = manualpages::NewList(inner, "cbENCAPSULATION", encapsulations);
   cbENCAPSULATION->setCurrentIndex(
       manualchannel::EncapsulationEntry(encapsulations, channel.ENCAPSULATION));
-  PlaceInput(inner_, cbENCAPSULATION, laENCAPSULATION, "laENCAPSULATION", kTop + kRow, kLeft,
-             kWidth);
+  laENCAPSULATION =
+      PlaceInput(inner, cbENCAPSULATION, "laENCAPSULATION", kTop + kRow, kLeft, kWidth);
   cbPVC_TYPE = manualpages::NewList(
-      inner_, "cbPVC_TYPE",
+      inner, "cbPVC_TYPE",
       {text("ptInternet"), text("ptVideoOnDemand"), text("ptBroadcastingTV"), text("ptVoIP")});
   cbPVC_TYPE->setCurrentIndex(channel.PVC_TYPE < 4 ? channel.PVC_TYPE : -1);
-  PlaceInput(inner_, cbPVC_TYPE, laPVC_TYPE, "laPVC_TYPE", kTop + 2 * kRow, kLeft, kWidth);
+  laPVC_TYPE = PlaceInput(inner, cbPVC_TYPE, "laPVC_TYPE", kTop + 2 * kRow, kLeft, kWidth);
   // Shown beside the encapsulation that needs it, so it never covers another input.
-  edSERVICE_NAME = NewEdit(inner_, "edSERVICE_NAME", 8);
+  edSERVICE_NAME = NewEdit(inner, "edSERVICE_NAME", 8);
   edSERVICE_NAME->setText(QString::fromStdString(channel.SERVICE_NAME));
-  PlaceInput(inner_, edSERVICE_NAME, laNAME_SERVICE, "laNAME_SERVICE", kTop + kRow, kThird, kWidth);
+  laNAME_SERVICE = PlaceInput(inner, edSERVICE_NAME, "laNAME_SERVICE", kTop + kRow, kThird, kWidth);
 
-  cbMULTIPLEX = manualpages::NewList(inner_, "cbMULTIPLEX", {"VC", "LLC"});
+  cbMULTIPLEX = manualpages::NewList(inner, "cbMULTIPLEX", {"VC", "LLC"});
   manualpages::SelectEntry(*cbMULTIPLEX, QString::fromStdString(channel.MULTIPLEX));
-  PlaceInput(inner_, cbMULTIPLEX, laMULTIPLEXING, "laMULTIPLEXING", kTop, kRight, kWidth);
-  edVPI = NewEdit(inner_, "edVPI", 3);
+  laMULTIPLEXING = PlaceInput(inner, cbMULTIPLEX, "laMULTIPLEXING", kTop, kRight, kWidth);
+  edVPI = NewEdit(inner, "edVPI", 3);
   edVPI->setText(QString::fromStdString(channel.VPI));
-  PlaceInput(inner_, edVPI, laVPI, "laVPI", kTop + kRow, kRight, kWidth);
-  edVCI = NewEdit(inner_, "edVCI", 5);
+  laVPI = PlaceInput(inner, edVPI, "laVPI", kTop + kRow, kRight, kWidth);
+  edVCI = NewEdit(inner, "edVCI", 5);
   edVCI->setText(QString::fromStdString(channel.VCI));
-  PlaceInput(inner_, edVCI, laVCI, "laVCI", kTop + 2 * kRow, kRight, kWidth);
+  laVCI = PlaceInput(inner, edVCI, "laVCI", kTop + 2 * kRow, kRight, kWidth);
 
   UpdateServiceName();
   QObject::connect(cbENCAPSULATION, &QComboBox::currentIndexChanged, cbENCAPSULATION,

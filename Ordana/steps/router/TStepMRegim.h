@@ -16,7 +16,6 @@ class QLineEdit;
 class TStepMRegim : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -35,6 +34,8 @@ class TStepMRegim : public TStepPage {
   QRect KeyNotePlace() const;
   QRect BelowVciPlace() const;
 
-  QWidget* inner_ = nullptr;
   QRect notePlace_;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -6,6 +6,7 @@
 
 #include "Ordana/shell/TStepPage.h"
 
+class PasswordPair;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,19 +14,21 @@ class QLineEdit;
 class TStepModemPassword : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
 
+  PasswordPair* Password = nullptr;
+
+  // The pair's controls.
   QLineEdit* edPassword = nullptr;
-  QLabel* laPassword = nullptr;
   QLineEdit* edPassword2 = nullptr;
-  QLabel* laPassword2 = nullptr;
-  QCheckBox* cbPASSWORD = nullptr;  // checked: the password is typed twice
   QLabel* laMatch = nullptr;
   QCheckBox* cbShow = nullptr;
+  QCheckBox* cbPASSWORD = nullptr;  // checked: the password is typed twice
   QLabel* laNote = nullptr;
   QLabel* laBadChar = nullptr;  // shown while an edit holds a control character
 
+ protected:
+  void Build(QWidget* inner) override;
+
  private:
   void Update();
-  bool HoldsControlCharacter() const;
 };

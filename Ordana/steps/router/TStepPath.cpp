@@ -23,15 +23,12 @@ std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
   return picker;
 }
 
-void TStepPath::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepPath::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
 
   auto* edit = new QLineEdit(inner);
   PathEdit = edit;
-  PlaceInput(inner, edit, caption_, "laPATH", 110, 27, 310);
+  caption_ = PlaceInput(inner, edit, "laPATH", 110, 27, 310);
   edit->setReadOnly(true);
   edit->setEnabled(false);
   SetBackground(edit, kPageColour);

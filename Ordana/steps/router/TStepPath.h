@@ -15,7 +15,6 @@ class QPushButton;
 class TStepPath : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   // Going on without a folder is refused with a note that asks for one.
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
@@ -33,4 +32,7 @@ class TStepPath : public TStepPage {
   void Browse();
   void ShowProblem();
   QLabel* caption_ = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

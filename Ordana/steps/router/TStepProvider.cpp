@@ -22,12 +22,9 @@ QString TStepProvider::LocationCountry(int geoId) {
   }
 }
 
-void TStepProvider::Execute() {
-  TStepPage::Execute();
+void TStepProvider::Build(QWidget* inner) {
   LocationName =
       Services().registry ? LocationCountry(GetGeoNation(*Services().registry)) : QString();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
   TfmProviders& form = TfmProviders::Instance();
   form.setParent(inner);
   form.setGeometry(1, 1, inner->width() - 2, inner->height() - 2);

@@ -8,7 +8,6 @@
 class TStepProvider : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   void UpdateNextButton() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
@@ -17,4 +16,7 @@ class TStepProvider : public TStepPage {
   static QString LocationCountry(int geoId);
 
   QString LocationName;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

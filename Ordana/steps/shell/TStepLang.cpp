@@ -12,10 +12,7 @@ const QColor kSquareRest(42, 165, 225);
 const QColor kSquareHover(6, 19, 146);
 }  // namespace
 
-void TStepLang::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepLang::Build(QWidget* inner) {
   if (!Lang) throw std::logic_error("language page without the language texts");
   QStringList titles;
   Lang->LoadLanguages(titles);

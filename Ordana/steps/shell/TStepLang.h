@@ -14,7 +14,6 @@ class Shape;
 class TStepLang : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
 
   struct LanguageLabel {
     QPointer<ClickLabel> Label;
@@ -24,4 +23,7 @@ class TStepLang : public TStepPage {
 
  private:
   void LabelClick(const QString& title);
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -114,9 +114,13 @@ QString ExpandConditionals(const QString& caption, const MenuTextContext& contex
   return text;
 }
 
-std::vector<MenuItem>& TStepMenu::MenuItems() {
-  static std::vector<MenuItem> items;
-  return items;
+std::vector<MenuItem>& TStepMenu::MenuItems(TSetup& state) {
+  if (!state.MenuLines) state.MenuLines = std::make_shared<TMenuLines>();
+  return state.MenuLines->items;
+}
+
+std::vector<MenuItem>& TStepMenu::Lines() {
+  return Services().setup ? MenuItems(*Services().setup) : ownLines_.items;
 }
 
 MenuTextContext TStepMenu::TextContext() const {
@@ -140,28 +144,25 @@ bool TStepMenu::FactoryPassword() const {
   return device && device->Password == setup->FactoryPassword;
 }
 
-void TStepMenu::Execute() {
-  TStepPage::Execute();
-  BuildMenu();
+void TStepMenu::Build(QWidget* inner) {
+  BuildMenu(inner);
   IPageHost& host = Host();
-  CreateWideNotePanel(inner_, 10, inner_->height() - 60, 453, 52, kTextColour);
-  inner_->setMouseTracking(true);
-  inner_->installEventFilter(new MouseMoveWatch(inner_, [this] { ResetItemColors(); }));
+  CreateWideNotePanel(inner, 10, inner->height() - 60, 453, 52, kTextColour);
+  inner->setMouseTracking(true);
+  inner->installEventFilter(new MouseMoveWatch(inner, [this] { ResetItemColors(); }));
   if (TSetup* setup = Services().setup; setup && NameIn(Name, kFinalMenus)) setup->FinalMenu = true;
   if (NameIn(Name, kMenusWithoutLogo)) ShowProviderLogo(host, QString());
 }
 
-void TStepMenu::BuildMenu() {
-  QWidget* outer = nullptr;
-  CreatePagePanels(outer, inner_);
+void TStepMenu::BuildMenu(QWidget* inner) {
   // The previous menu's lines go once the running event returns: the click that led here is
   // still being handled by one of them.
-  for (MenuItem& item : MenuItems()) {
+  for (MenuItem& item : Lines()) {
     for (QWidget* w : std::initializer_list<QWidget*>{item.Label, item.Bullet, item.Band,
                                                       item.StatusImage, item.StatusLabel})
       if (w) w->deleteLater();
   }
-  MenuItems().clear();
+  Lines().clear();
 
   const int h = RowHeight();
   const MenuTextContext context = TextContext();
@@ -172,7 +173,7 @@ void TStepMenu::BuildMenu() {
     if (t.TransType == kTransRadioButton) {
       ++radios;
       if (radios > 2) continue;
-      auto* radio = new WrapRadioButton(inner_);
+      auto* radio = new WrapRadioButton(inner);
       radio->setObjectName(radios == 1 ? "rb1" : "rb2");
       radio->setGeometry(30, radios == 1 ? y + 10 : y + 50, 500, 20);
       radio->setText(ExpandConditionals(t.Caption, context));
@@ -184,23 +185,23 @@ void TStepMenu::BuildMenu() {
       continue;
     }
     if (t.TransType != kTransMenuItem) continue;
-    MenuItems().push_back(MenuItem{});
-    MenuItem& item = MenuItems().back();
+    Lines().push_back(MenuItem{});
+    MenuItem& item = Lines().back();
     const QString key = StatusKey(t.Caption);
 
-    auto* band = new Shape(inner_, kBand);
+    auto* band = new Shape(inner, kBand);
     band->setGeometry(16, y - 2, 448, h);
     band->show();
     band->lower();
     item.Band = band;
-    auto* bullet = new Shape(inner_, kBulletRest);
+    auto* bullet = new Shape(inner, kBulletRest);
     bullet->setGeometry(10, y - 2, 7, h);
     bullet->show();
     item.Bullet = bullet;
     // The line's label spans its whole row, bullet and band included, with the caption at its
     // place: a click or hover anywhere on the row is the line's.
-    auto* label = new ClickLabel(inner_);
-    label->setObjectName("menuItem" + QString::number(MenuItems().size()));
+    auto* label = new ClickLabel(inner);
+    label->setObjectName("menuItem" + QString::number(Lines().size()));
     label->setText(ExpandConditionals(t.Caption, context));
     label->setTextFormat(Qt::PlainText);
     label->setFont(WizardFont(15, true));
@@ -222,23 +223,23 @@ void TStepMenu::BuildMenu() {
     y += h + 4;
   }
 
-  const int lines = static_cast<int>(MenuItems().size());
+  const int lines = static_cast<int>(Lines().size());
   const int height = lines <= 3 ? 129 : lines <= 6 ? 109 : 79;
   rowsBottom_ = y - 4;
-  PlaceLineNote(inner_->height() - height - 1, height);
+  PlaceLineNote(inner->height() - height - 1, height);
 }
 
 void TStepMenu::PlaceLineNote(int top, int height) {
   // The note of the line under the pointer stays below the lines, so it never covers one, and
   // lets the mouse through to the page.
   const int below = std::max(top, rowsBottom_ + 4);
-  const int room = std::max(0, std::min(height, inner_->height() - 1 - below));
+  const int room = std::max(0, std::min(height, Inner()->height() - 1 - below));
   NotePanels& notes = Host().Notes();
-  if (notes.NotePanel && notes.NotePanel->parentWidget() == inner_) {
+  if (notes.NotePanel && notes.NotePanel->parentWidget() == Inner()) {
     notes.NotePanel->setGeometry(10, below, 453, room);
     if (notes.NoteInnerPanel) notes.NoteInnerPanel->resize(451, std::max(0, room - 2));
   } else {
-    CreateNotePanel(inner_, 10, below, 453, room, kTextColour);
+    CreateNotePanel(Inner(), 10, below, 453, room, kTextColour);
   }
   if (notes.NotePanel) notes.NotePanel->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -294,7 +295,7 @@ void TStepMenu::AddStatus(MenuItem& item, const QString& key, int y) {
 void TStepMenu::ItemClick(const ClickLabel* label) {
   int32_t target = 0;
   bool found = false;
-  for (const MenuItem& item : MenuItems()) {
+  for (const MenuItem& item : Lines()) {
     if (item.Label) {
       QObject::disconnect(item.Label, &ClickLabel::Entered, nullptr, nullptr);
       QObject::disconnect(item.Label, &ClickLabel::Left, nullptr, nullptr);
@@ -310,7 +311,7 @@ void TStepMenu::ItemClick(const ClickLabel* label) {
 }
 
 void TStepMenu::ItemMouseEnter(const ClickLabel* label) {
-  for (MenuItem& item : MenuItems()) {
+  for (MenuItem& item : Lines()) {
     if (item.Label != label) continue;
     item.Label->setCursor(Qt::PointingHandCursor);
     if (item.Note.isEmpty()) return;
@@ -327,7 +328,7 @@ void TStepMenu::ItemMouseEnter(const ClickLabel* label) {
 }
 
 void TStepMenu::ItemMouseLeave(const ClickLabel* label) {
-  for (MenuItem& item : MenuItems()) {
+  for (MenuItem& item : Lines()) {
     if (item.Label != label) continue;
     item.Label->unsetCursor();
     if (item.Bullet) item.Bullet->SetColour(kBulletRest);
@@ -341,7 +342,7 @@ void TStepMenu::ItemMouseLeave(const ClickLabel* label) {
 }
 
 void TStepMenu::ResetItemColors() {
-  for (MenuItem& item : MenuItems())
+  for (MenuItem& item : Lines())
     if (item.Bullet) item.Bullet->SetColour(kBulletRest);
 }
 
@@ -358,10 +359,10 @@ void TStepMenu::Apply(QObject*, bool& proceed) {
     setup->MenuChoice = 2;
 }
 
-void TStepMenuMain::Execute() {
-  TStepMenu::Execute();
+void TStepMenuMain::Build(QWidget* inner) {
+  TStepMenu::Build(inner);
   ShowWideNote(Services().languageText("SupportedDevices"));
   IPageHost& host = Host();
   if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
-  PlaceLineNote(inner_->height() - 143, 84);
+  PlaceLineNote(Inner()->height() - 143, 84);
 }

@@ -45,15 +45,20 @@ struct MenuItem {
   QPointer<QLabel> StatusImage, StatusLabel;
 };
 
+// The lines of the menu page built last, kept in the wizard state.
+struct TMenuLines {
+  std::vector<MenuItem> items;
+};
+
 class TStepMenu : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
-  // The lines of the menu page built last; the next menu page frees their controls.
-  static std::vector<MenuItem>& MenuItems();
+  // The lines of the menu page built last in the run of state; the next menu page frees their
+  // controls.
+  static std::vector<MenuItem>& MenuItems(TSetup& state);
   // Row height of the lines: 23 for fewer than 6 menu items and radio buttons, else 20.
   int RowHeight() const;
 
@@ -63,7 +68,7 @@ class TStepMenu : public TStepPage {
   MenuTextContext TextContext() const;
 
  private:
-  void BuildMenu();
+  void BuildMenu(QWidget* inner);
   void AddStatus(MenuItem& item, const QString& key, int y);
   void ItemClick(const ClickLabel* label);
   void ItemMouseEnter(const ClickLabel* label);
@@ -72,11 +77,14 @@ class TStepMenu : public TStepPage {
   bool FactoryPassword() const;
 
  protected:
+  void Build(QWidget* inner) override;
   // Places the note of the lines at top with height, or lower when the lines reach there.
   void PlaceLineNote(int top, int height);
-  QWidget* inner_ = nullptr;
 
  private:
+  // The state's lines; the page's own when the services have no state.
+  std::vector<MenuItem>& Lines();
+  TMenuLines ownLines_;
   int rowsBottom_ = 0;
   bool wideNoteCovered_ = false;
 };
@@ -84,5 +92,7 @@ class TStepMenu : public TStepPage {
 class TStepMenuMain : public TStepMenu {
  public:
   using TStepMenu::TStepMenu;
-  void Execute() override;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

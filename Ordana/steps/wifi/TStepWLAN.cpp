@@ -6,12 +6,9 @@
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/engine/TSetup.h"
 
-void TStepWLAN::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepWLAN::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  CreateCheckBox(inner, cbWLAN, "cbWLAN", 30, 27);
+  cbWLAN = AddCheckBox(inner, "cbWLAN", 30, 27);
   cbWLAN->resize(400, 30);
   cbWLAN->setChecked(state.WlanOff);
   QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN,

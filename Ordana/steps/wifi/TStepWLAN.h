@@ -10,8 +10,10 @@ class QLabel;
 class TStepWLAN : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
 
   QCheckBox* cbWLAN = nullptr;
   QLabel* laNote = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

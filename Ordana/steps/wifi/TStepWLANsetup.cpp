@@ -8,6 +8,7 @@
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -78,22 +79,20 @@ void TStepWLANsetup::InstallKeyFilter(QLineEdit* edit, const KeyFilter* filter) 
   }));
 }
 
-void TStepWLANsetup::Execute() {
-  TStepPage::Execute();
-  QWidget *outer = nullptr, *inner = nullptr;
-  CreatePagePanels(outer, inner);
+void TStepWLANsetup::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   const TDev* device = state.CurrentDevice;
   model_ = device ? device->Model : std::string();
   const bool scan = device && device->Device.WLAN_SCAN;
   std::string wep;
-  WepAvailable = XMLDevice && XMLDevice->GetCommand("WLAN", "WEP", wep) && !wep.empty();
+  TXMLDevice* models = Devices().models;
+  WepAvailable = models && models->GetCommand("WLAN", "WEP", wep) && !wep.empty();
   Position = Positions(WepAvailable);
 
   Top = 25;
   cbSecurity = new QComboBox;
   cbSecurity->setObjectName("cbWLAN_SEC");
-  PlaceInput(inner, cbSecurity, laSecurity, "laWLAN_SEC", Top, 27, 360);
+  laSecurity = PlaceInput(inner, cbSecurity, "laWLAN_SEC", Top, 27, 360);
   for (int mode : {0, 1, 2, 3, 4}) {
     static const char* const kCaptions[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2",
                                             "cbWLAN_SEC3", "cbWLAN_SEC4"};
@@ -104,19 +103,19 @@ void TStepWLANsetup::Execute() {
   edName = new QLineEdit;
   edName->setObjectName("edNAME_WLAN");
   edName->setMaxLength(32);
-  PlaceInput(inner, edName, laName, "laNAME_WLAN", Top, 27, 420);
+  laName = PlaceInput(inner, edName, "laNAME_WLAN", Top, 27, 420);
   Top += 48;
   edKey = new QLineEdit;
   edKey->setObjectName("edWLAN_KEY");
-  PlaceInput(inner, edKey, laKey, "laWLAN_KEY", Top, 27, 420);
+  laKey = PlaceInput(inner, edKey, "laWLAN_KEY", Top, 27, 420);
   Top += 28;
   if (HasModeN()) {
-    CreateCheckBox(inner, cbModeN, "cbWLAN_N", Top, 27);
+    cbModeN = AddCheckBox(inner, "cbWLAN_N", Top, 27);
     cbModeN->resize(385, cbModeN->height());
     cbModeN->setChecked(state.WlanModeN);
     Top += 25;
   }
-  CreateCheckBox(inner, cbPath, "cbWLAN_PATH", Top, 27);
+  cbPath = AddCheckBox(inner, "cbWLAN_PATH", Top, 27);
   cbPath->resize(385, cbPath->height());
   cbPath->setChecked(state.SaveWlanFile);
   laPathNote = new QLabel(inner);
@@ -131,7 +130,7 @@ void TStepWLANsetup::Execute() {
   laPathNote->show();
   cbChannel = new QComboBox;
   cbChannel->setObjectName("cbWLAN_CHANNEL");
-  PlaceInput(inner, cbChannel, laChannel, "laWLAN_CHANNEL", 25, 390, 56);
+  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 25, 390, 56);
   for (int i = 1; i <= kChannels; ++i) cbChannel->addItem(QString::number(i));
 
   // WEP is offered because some old adapters know nothing else; the user is told what it is worth.

@@ -17,7 +17,6 @@ class QLineEdit;
 class TStepWLANsetup : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
@@ -53,4 +52,7 @@ class TStepWLANsetup : public TStepPage {
   std::string model_;
   KeyFilter nameFilter_ = KeyFilter::Name;
   KeyFilter keyFilter_ = KeyFilter::Wpa;
+
+ protected:
+  void Build(QWidget* inner) override;
 };

@@ -21,6 +21,7 @@
 #include "Platform/process/ChildProcess.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
@@ -272,7 +273,7 @@ void E2eWizard::Choose(const QString& comboName, const QString& itemText) {
 }
 
 bool E2eWizard::ChooseMenuItem(const std::string& transName) {
-  for (const MenuItem& item : TStepMenu::MenuItems())
+  for (const MenuItem& item : TStepMenu::MenuItems(*Setup))
     if (item.Trans.NameTrans == transName && item.Label) {
       QTest::mouseClick(item.Label.data(), Qt::LeftButton);
       QApplication::processEvents();

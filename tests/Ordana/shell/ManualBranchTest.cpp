@@ -26,6 +26,8 @@ struct ManualBranch : ShellFixture {
     providers = std::make_unique<TXMLProvider>(*setup, *devices);
     XMLDevice = devices.get();
     XMLProvider = providers.get();
+    ShellFixture::devices.models = devices.get();
+    ShellFixture::devices.providers = providers.get();
     device.IP = "192.168.1.1";
     device.Model = "R-5300";
     device.Status = 0;

@@ -25,7 +25,7 @@
 namespace {
 
 ClickLabel* MenuLine(const QString& text) {
-  for (const MenuItem& item : TStepMenu::MenuItems())
+  for (const MenuItem& item : TStepMenu::MenuItems(*Setup))
     if (item.Label && item.Label->text() == text) return item.Label;
   return nullptr;
 }
@@ -45,6 +45,7 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
       label->setText(text);
   };
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
+  f.UseStores(*stores);
   TDev device;
   device.IP = "192.168.1.1";
   device.Model = "R-5300";
@@ -119,6 +120,7 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
 TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
   ShellFixture f;
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
+  f.UseStores(*stores);
   TDev device;
   device.IP = "192.168.1.1";
   device.Model = "R-5300";
@@ -139,13 +141,13 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
   };
 
   f.factory->RunStep(1101);
-  const std::size_t rows = TStepMenu::MenuItems().size();
+  const std::size_t rows = TStepMenu::MenuItems(*::Setup).size();
   ASSERT_EQ(rows, 5u);
   for (std::size_t i = 0; i < rows; ++i) {
     for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
       f.factory->RunStep(1101);
       ASSERT_EQ(f.Step(), "Main_Menu");
-      const MenuItem& item = TStepMenu::MenuItems()[i];
+      const MenuItem& item = TStepMenu::MenuItems(*::Setup)[i];
       const std::string caption = item.Label->text().toStdString();
       const int32_t target = item.Trans.TargetId;
       QWidget* band = item.Band;
@@ -177,6 +179,8 @@ TEST(TransitionsWindow, ShownOnlyInServiceMode) {
   for (const bool service : {false, true}) {
     ShellFixture f;
     const auto stores = CreateDeviceStores(*f.setup, nullptr);
+    f.UseStores(*stores);
+    f.UseStores(*stores);
     MainWindowHooks hooks = f.Hooks();
     hooks.serviceModeCode = "/code";
     TfmTrans trans(f.programDir, f.services);

@@ -55,8 +55,7 @@ TEST(PageBuilders, HiddenTransitionRunsAfterTheCurrentEvent) {
 TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
   PageWorld w;
   auto* edit = new QLineEdit;
-  QLabel* caption = nullptr;
-  w.page.PlaceInput(w.inner, edit, caption, "laLogin", 60, 30, 200);
+  QLabel* caption = w.page.PlaceInput(w.inner, edit, "laLogin", 60, 30, 200);
   EXPECT_EQ(edit->parentWidget(), w.inner);
   EXPECT_EQ(edit->x(), 30);
   EXPECT_EQ(edit->y(), 60);
@@ -67,21 +66,18 @@ TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
   EXPECT_EQ(caption->objectName(), "laLogin");
 
   auto* ip = new CEditIPAddr;
-  QLabel* none = nullptr;
-  w.page.PlaceInput(w.inner, ip, none, "", 100, 30, 100);
+  QLabel* none = w.page.PlaceInput(w.inner, ip, "", 100, 30, 100);
   EXPECT_EQ(ip->geometry(), QRect(30, 100, 100, 21));
   EXPECT_EQ(none, nullptr) << "an empty key makes no label";
 
   auto* combo = new QComboBox;
-  QCheckBox* check = nullptr;
-  w.page.PlaceInputWithCheckBox(w.inner, combo, check, "cbAuto", 150, 30, 120);
+  QCheckBox* check = w.page.PlaceInputWithCheckBox(w.inner, combo, "cbAuto", 150, 30, 120);
   EXPECT_FALSE(combo->isEditable());
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->geometry(), QRect(30, 130, 250, 20));
   EXPECT_EQ(check->text(), "G:cbAuto");
 
-  QRadioButton* radio = nullptr;
-  w.page.CreateRadioButton(w.inner, radio, "rbOne", 200, 10);
+  QRadioButton* radio = w.page.AddRadioButton(w.inner, "rbOne", 200, 10);
   EXPECT_EQ(radio->geometry(), QRect(10, 200, 400, 30));
   EXPECT_EQ(radio->text(), "T:rbOne");
 }
@@ -105,13 +101,11 @@ TEST(PageBuilders, CheckBoxAndRadioCaptionsWrap) {
   PageWorld w;
   const QString caption =
       "Использовать для подключения к Интернету сервер, указанный поставщиком услуг";
-  QRadioButton* radio = nullptr;
-  w.page.CreateRadioButton(w.inner, radio, "rbLong", 20, 10);
+  QRadioButton* radio = w.page.AddRadioButton(w.inner, "rbLong", 20, 10);
   radio->setText(caption);
   EXPECT_GT(TextHeight(radio, 24), 20)
       << "a caption wider than the radio button goes on in a second line";
-  QCheckBox* check = nullptr;
-  w.page.CreateCheckBox(w.inner, check, "cbLong", 80, 10);
+  QCheckBox* check = w.page.AddCheckBox(w.inner, "cbLong", 80, 10);
   check->setText(caption);
   check->resize(250, 60);
   EXPECT_GT(TextHeight(check, 24), 20);
@@ -123,8 +117,7 @@ TEST(PageBuilders, CheckBoxAndRadioCaptionsWrap) {
 
 TEST(PageBuilders, GridSelectsRowsWithoutCellLines) {
   PageWorld w;
-  QTableWidget* grid = nullptr;
-  w.page.CreateGrid(w.inner, grid, "sgChannels", 30, 10, 450, 120);
+  QTableWidget* grid = w.page.AddGrid(w.inner, "sgChannels", 30, 10, 450, 120);
   EXPECT_EQ(grid->geometry(), QRect(10, 30, 450, 120));
   EXPECT_EQ(grid->objectName(), "sgChannels");
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);

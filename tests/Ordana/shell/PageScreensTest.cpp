@@ -43,6 +43,7 @@ struct PageScreens : ShellFixture {
     services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
     Start();
     stores = CreateDeviceStores(*setup, nullptr);
+    UseStores(*stores);
     device.IP = "192.168.1.1";
     device.Model = model;
     device.Status = 0;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/store/DeviceStores.h"
 #include "Ordana/shell/StepServicesWiring.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/TSetup.h"
@@ -70,6 +72,8 @@ struct ShellFixture {
   QString programDir;
   std::unique_ptr<TSetup> setup;
   StepServices services;
+  // The device layer the steps reach; a test that makes stores puts them here (UseStores).
+  DeviceContext devices;
   std::vector<std::string> log;
   std::vector<QString> messages;
   std::vector<QString> asked;
@@ -87,6 +91,7 @@ struct ShellFixture {
         std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services, *setup);
+    services.device = &devices;
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     factory = std::make_unique<StepFactory>(services);
     factory->RegisterLinkedFamilies();
@@ -97,6 +102,15 @@ struct ShellFixture {
   ~ShellFixture() {
     main.reset();
     Setup = nullptr;
+  }
+
+  // The stores the steps reach, as the program wires the ones it makes at start.
+  void UseStores(const DeviceStores& stores) {
+    devices.models = stores.Device.get();
+    devices.providers = stores.Provider.get();
+    devices.channels = stores.Channel.get();
+    devices.sipProviders = stores.ProviderSIP.get();
+    devices.commands = stores.Commands.get();
   }
 
   MainWindowHooks Hooks() {

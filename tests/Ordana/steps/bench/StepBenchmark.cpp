@@ -25,19 +25,14 @@ class TNoWork : public TStepAlgoritm {
 class TCaptionsPage : public TStepPage {
  public:
   using TStepPage::TStepPage;
-  void Execute() override {
-    TStep::Execute();
-    QWidget* outer = nullptr;
-    QWidget* inner = nullptr;
-    CreatePagePanels(outer, inner);
+
+ protected:
+  void Build(QWidget* inner) override {
     // The factory keeps earlier steps; only the page on the screen keeps its panels.
     delete shown_.data();
-    shown_ = outer;
-    for (int i = 0; i < 20; ++i) {
-      QLabel* label = nullptr;
-      CreateCaption(inner, label, QString("Caption%1").arg(i), 10 + (i % 10) * 24,
-                    i < 10 ? 10 : 250);
-    }
+    shown_ = inner->parentWidget();
+    for (int i = 0; i < 20; ++i)
+      AddCaption(inner, QString("Caption%1").arg(i), 10 + (i % 10) * 24, i < 10 ? 10 : 250);
   }
 
  private:

@@ -96,8 +96,16 @@ struct EditorPages : SampleStoresRig {
     FakeStepRecord& r = Scenario().Add(id, std::string(type), Code(type));
     for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
   }
+  // The device layer the pages reach, taken from the stores the rig set up, as each run of the
+  // rig takes it.
+  DeviceContext context;
+  void WireDevices() {
+    context = DeviceContext::FromGlobals();
+    Services().device = &context;
+  }
   template <class Page>
   Page& Open(int32_t id) {
+    WireDevices();
     Factory().RunStep(id);
     return Current<Page>();
   }
@@ -116,6 +124,7 @@ struct EditorPages : SampleStoresRig {
     QPushButton sender;
     sender.setObjectName(QString::fromStdString(name));
     page.Apply(&sender, proceed);
+    WireDevices();
     if (proceed) Factory().RunStep(page.FindTransition(name));
     return proceed;
   }

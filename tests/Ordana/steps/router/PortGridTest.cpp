@@ -127,7 +127,7 @@ TEST(PortGridPage, TariffChannelsFillTheGridAndEditsSurviveBackAndNext) {
   GridRig rig("Базовый + ТВ");
   TSPVC* page = rig.Page();
   ASSERT_NE(page, nullptr);
-  TStringGridPVC& grid = *TSPVC::PortGrid().model;
+  TStringGridPVC& grid = *TSPVC::PortGrid(rig.Setup()).model;
   ASSERT_EQ(grid.Columns().size(), 4u);
   ASSERT_EQ(grid.Rows().size(), 2u);
   EXPECT_EQ(grid.Rows()[1].Lines.front(), "<TV>");
@@ -148,7 +148,7 @@ TEST(PortGridPage, TariffChannelsFillTheGridAndEditsSurviveBackAndNext) {
   rig.Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"});
   TSPVC* again = rig.Page();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(TSPVC::PortGrid().model.get(), &grid);
+  EXPECT_EQ(TSPVC::PortGrid(rig.Setup()).model.get(), &grid);
   EXPECT_EQ(Row(grid, 1), (std::vector<int>{0, 1, 0, 0}));
   rig.Setup().PortMappingUsed = true;
   again->Apply(nullptr, proceed);
@@ -167,7 +167,7 @@ TEST(PortGridPage, OneRowGridShowsNoMapNote) {
   GridRig rig("Базовый");
   TSPVC* page = rig.Page();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(TSPVC::PortGrid().model->Rows().size(), 1u);
+  EXPECT_EQ(TSPVC::PortGrid(rig.Setup()).model->Rows().size(), 1u);
   EXPECT_TRUE(rig.Pages().Notes().WideNotePanel->isHidden());
   rig.Setup().PortMappingUsed = true;
   bool proceed = true;

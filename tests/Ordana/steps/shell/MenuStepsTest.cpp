@@ -47,8 +47,8 @@ struct MenuRig : StepRig {
     Factory().RunStep(id);
     return dynamic_cast<TStepMenu*>(Factory().CurrentStep());
   }
-  static QLabel* Status() {
-    for (const MenuItem& item : TStepMenu::MenuItems())
+  QLabel* Status() {
+    for (const MenuItem& item : TStepMenu::MenuItems(Setup()))
       if (item.StatusLabel) return item.StatusLabel;
     return nullptr;
   }
@@ -79,11 +79,11 @@ TEST(MenuPage, StatusLinesFollowTheDevicePassword) {
              "Задайте пароль"),
     };
     ASSERT_NE(rig.RunMenu(kMenuA, lines, "menu_main"), nullptr);
-    const auto& items = TStepMenu::MenuItems();
+    const auto& items = TStepMenu::MenuItems(rig.Setup());
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Label->text(), "Orvek R-5300");
     EXPECT_EQ(items[1].Label->text(), "Пароль устройства");
-    QLabel* status = MenuRig::Status();
+    QLabel* status = rig.Status();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), changed ? QString() : QString("Пароль не задан")) << changed;
     EXPECT_EQ(items[1].StatusImage->isVisibleTo(items[1].StatusImage->parentWidget()), !changed);
@@ -111,19 +111,19 @@ TEST(MenuPage, ClickOnALineThatReplacesTheMenu) {
   TStepMenu* first = rig.RunMenu(kMenuA, {Line("Go", "Дальше", kMenuB)});
   ASSERT_NE(first, nullptr);
   rig.Pages().HostWindow().show();
-  QPointer<ClickLabel> clicked = TStepMenu::MenuItems().at(0).Label;
+  QPointer<ClickLabel> clicked = TStepMenu::MenuItems(rig.Setup()).at(0).Label;
   ASSERT_TRUE(clicked);
   QTest::mouseClick(clicked, Qt::LeftButton);
   EXPECT_EQ(rig.Factory().CurrentStep()->StepId, kMenuB);
-  ASSERT_EQ(TStepMenu::MenuItems().size(), 2u);
-  EXPECT_EQ(TStepMenu::MenuItems()[0].Label->text(), "Назад");
+  ASSERT_EQ(TStepMenu::MenuItems(rig.Setup()).size(), 2u);
+  EXPECT_EQ(TStepMenu::MenuItems(rig.Setup())[0].Label->text(), "Назад");
   EXPECT_TRUE(clicked) << "freed while its click was still being handled";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(clicked);
   // and the new menu's own line leads back
-  QTest::mouseClick(TStepMenu::MenuItems()[0].Label, Qt::LeftButton);
+  QTest::mouseClick(TStepMenu::MenuItems(rig.Setup())[0].Label, Qt::LeftButton);
   EXPECT_EQ(rig.Factory().CurrentStep()->StepId, kMenuA);
-  EXPECT_EQ(TStepMenu::MenuItems().at(0).Label->text(), "Дальше");
+  EXPECT_EQ(TStepMenu::MenuItems(rig.Setup()).at(0).Label->text(), "Дальше");
 }
 
 TEST(MenuPage, RowHeightCountsRadioButtonsAndOnlyTwoGetAControl) {
@@ -140,7 +140,7 @@ TEST(MenuPage, RowHeightCountsRadioButtonsAndOnlyTwoGetAControl) {
     TStepMenu* menu = rig.RunMenu(kMenuA, lines);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->RowHeight(), c.height);
-    EXPECT_EQ(TStepMenu::MenuItems().at(0).Bullet->height(), c.height);
+    EXPECT_EQ(TStepMenu::MenuItems(rig.Setup()).at(0).Bullet->height(), c.height);
     EXPECT_EQ(rig.Pages().HostWindow().findChildren<QRadioButton*>().size(), std::min(c.radios, 2));
     if (c.radios >= 2) {
       EXPECT_TRUE(menu->RadioButton2->isChecked());
