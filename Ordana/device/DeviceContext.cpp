@@ -1,5 +1,6 @@
 #include "Ordana/device/DeviceContext.h"
 
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -28,4 +29,8 @@ DeviceContext DeviceContext::FromGlobals() {
   context.blocking = Telnet3R;
   context.events = Telnet2;
   return context;
+}
+
+ConsoleSessions DeviceContext::Consoles(IStepWaits& waits) const {
+  return ConsoleSessions(*this, waits);
 }

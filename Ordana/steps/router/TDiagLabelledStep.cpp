@@ -3,12 +3,10 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TTelnet2.h"
 
-TTelnet2& TDiagLabelledStep::Session() {
-  if (!Telnet2) throw std::runtime_error("the event-driven console session is not set up");
-  return *Telnet2;
-}
+TTelnet2& TDiagLabelledStep::Session() { return Devices().Events(); }
 
 std::string TDiagLabelledStep::FailureOutcome() const {
   return AddedOutcome("DeviceNotResponse", NoAnswerOutcome(), "no usable answer from the device");
@@ -45,7 +43,7 @@ void TDiagLabelledStep::Failed(const std::string& why) {
 }
 
 void TDiagLabelledStep::End(const std::string& outcome) {
-  if (Telnet2) DetachStepEvents(*Telnet2);
+  if (TTelnet2* session = Devices().events) DetachStepEvents(*session);
   NameOutcome(outcome);
 }
 

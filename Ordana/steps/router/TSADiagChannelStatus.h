@@ -12,6 +12,7 @@ class TSADiagChannelStatus : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 140; }
   // Without an answer the channel state is unknown: as when the polls run out.
   std::string NoAnswerOutcome() const override { return "ACheckInternetConnection"; }
 

@@ -10,6 +10,7 @@ class TSADiagTraceDial : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
   // Without an answer the dial cannot be judged: the Internet check decides.
   std::string NoAnswerOutcome() const override { return "CheckInternetConnection"; }
 

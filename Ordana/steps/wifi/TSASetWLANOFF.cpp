@@ -2,25 +2,22 @@
 
 #include <stdexcept>
 
-#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/console/TTelnet2.h"
 
 StepResult TSASetWLANOFF::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
   TSetup& state = *Services().setup;
   state.WlanOff = true;
   if (state.NeedFirmwareUpdate) return StepResult::Outcome("Next");
-  if (!ComList || !Telnet2) throw std::runtime_error("the console session is not set up");
-  const std::vector<std::string> lines = ComList->AddCommands("WLAN", "OFF");
+  TTelnet2& session = Devices().Events();
+  const std::vector<std::string> lines = Devices().Commands().AddCommands("WLAN", "OFF");
   if (lines.empty()) {
     Services().writeLog("No command WLAN/OFF for " + state.Model + ": nothing to send");
     return StepResult::Outcome(
         AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
-  TTelnet2& session = *Telnet2;
   session.OnFinish = [this] { HandleEvent([this] { Finish("Next"); }); };
   session.OnError = [this](int code) {
     HandleEvent([this, code] { Failed("console error " + std::to_string(code)); });
@@ -43,11 +40,6 @@ void TSASetWLANOFF::Failed(const std::string& reason) {
 
 // The session outlives the step: its events must not reach the step after the outcome.
 void TSASetWLANOFF::Finish(const std::string& outcome) {
-  if (TTelnet2* session = Telnet2) {
-    session->OnFinish = nullptr;
-    session->OnError = nullptr;
-    session->OnTimeout = nullptr;
-    session->OnLoginFailed = nullptr;
-  }
+  if (TTelnet2* session = Devices().events) DetachStepEvents(*session);
   NameOutcome(outcome);
 }

@@ -11,6 +11,7 @@ class TSASetWLANOFF : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
   std::string FailureOutcome() const override;
 
  private:
