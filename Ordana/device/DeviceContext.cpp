@@ -31,6 +31,43 @@ DeviceContext DeviceContext::FromGlobals() {
   return context;
 }
 
+namespace {
+
+template <class T>
+void InstallPart(T* part, T*& global) {
+  if (part) global = part;
+}
+
+}  // namespace
+
+void DeviceContext::InstallGlobals() const {
+  InstallPart(models, XMLDevice);
+  InstallPart(providers, XMLProvider);
+  InstallPart(channels, XMLChannel);
+  InstallPart(sipProviders, XMLProviderSIP);
+  InstallPart(commands, ComList);
+  InstallPart(wlan, XmlWlan);
+  InstallPart(search, ADS4);
+  InstallPart(ftp, FTP);
+  InstallPart(kestrum, OvTel);
+  InstallPart(blocking, Telnet3R);
+  InstallPart(events, Telnet2);
+}
+
+void DeviceContext::ClearGlobals() {
+  XMLDevice = nullptr;
+  XMLProvider = nullptr;
+  XMLChannel = nullptr;
+  XMLProviderSIP = nullptr;
+  ComList = nullptr;
+  XmlWlan = nullptr;
+  ADS4 = nullptr;
+  FTP = nullptr;
+  OvTel = nullptr;
+  Telnet3R = nullptr;
+  Telnet2 = nullptr;
+}
+
 ConsoleSessions DeviceContext::Consoles(IStepWaits& waits) const {
   return ConsoleSessions(*this, waits);
 }

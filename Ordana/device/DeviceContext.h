@@ -57,6 +57,11 @@ struct DeviceContext {
 
   // Every part from the program's globals (the wizard's own wiring and the rigs that set them).
   static DeviceContext FromGlobals();
+  // Makes each part this context has the program's global of its kind (for code that still reads
+  // a global); the parts it lacks are left as they are.
+  void InstallGlobals() const;
+  // Sets every global of the device layer back to none.
+  static void ClearGlobals();
 
  private:
   template <class T>
