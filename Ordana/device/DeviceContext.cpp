@@ -1,5 +1,6 @@
 #include "Ordana/device/DeviceContext.h"
 
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -42,4 +43,33 @@ void DeviceContext::ToGlobals() const {
   OvTel = kestrum;
   Telnet3R = blocking;
   Telnet2 = events;
+}
+
+namespace {
+
+template <class T>
+void InstallPart(T* part, T*& global) {
+  if (part) global = part;
+}
+
+}  // namespace
+
+void DeviceContext::InstallGlobals() const {
+  InstallPart(models, XMLDevice);
+  InstallPart(providers, XMLProvider);
+  InstallPart(channels, XMLChannel);
+  InstallPart(sipProviders, XMLProviderSIP);
+  InstallPart(commands, ComList);
+  InstallPart(wlan, XmlWlan);
+  InstallPart(search, ADS4);
+  InstallPart(ftp, FTP);
+  InstallPart(kestrum, OvTel);
+  InstallPart(blocking, Telnet3R);
+  InstallPart(events, Telnet2);
+}
+
+void DeviceContext::ClearGlobals() { DeviceContext().ToGlobals(); }
+
+ConsoleSessions DeviceContext::Consoles(IStepWaits& waits) const {
+  return ConsoleSessions(*this, waits);
 }

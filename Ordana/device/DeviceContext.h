@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+class ConsoleSessions;
+class IStepWaits;
 class TADS4;
 class TComList;
 class TFTP;
@@ -49,11 +51,20 @@ struct DeviceContext {
   TTelnet3R& Blocking() const { return Need(blocking, "the blocking console session"); }
   TTelnet2& Events() const { return Need(events, "the event-driven console session"); }
 
+  // The console sessions, opened as scopes with the step's waits (Ordana/device/console/
+  // ConsoleScope.h).
+  ConsoleSessions Consoles(IStepWaits& waits) const;
+
   // Every part from the program's globals (the wizard's own wiring and the rigs that set them).
   static DeviceContext FromGlobals();
   // Points the program's globals at the parts of this context (the reply labels are a global
   // object and stay as they are); an empty context clears them.
   void ToGlobals() const;
+  // Makes each part this context has the program's global of its kind (for code that still reads
+  // a global); the parts it lacks are left as they are.
+  void InstallGlobals() const;
+  // Sets every global of the device layer back to none.
+  static void ClearGlobals();
 
  private:
   template <class T>

@@ -2,7 +2,9 @@
 
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TOvTel.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
@@ -32,33 +34,35 @@ void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& dat
                            const std::function<void(int)>& wait) {
   const TDev* device = state.CurrentDevice;
   if (!device) return;
-  const auto pause = [&wait](int ms) {
-    if (wait)
-      wait(ms);
-    else
-      CancellableSleep(ms);
-  };
+  // The rounds go on whatever the waits report.
+  struct Pauses : IStepWaits {
+    const std::function<void(int)>& wait;
+    explicit Pauses(const std::function<void(int)>& w) : wait(w) {}
+    bool Wait(int ms) override {
+      if (wait)
+        wait(ms);
+      else
+        CancellableSleep(ms);
+      return true;
+    }
+    void SleepNoPump(int ms) override { Wait(ms); }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+  } pauses(wait);
   try {
     std::string exitCommand;
     if (!database.GetCommand("EXIT", "EXIT", exitCommand)) exitCommand.clear();
-    session.SetHost(device->IP);
-    session.SetPassword(device->Password);
-    bool connected = session.Connect(2, exitCommand) == 0;
-    if (!connected) {
-      session.Disconnect();
-      pause(kRetryWaitMs);
-      connected = session.Connect(2, exitCommand) == 0;
+    KestrumConsole console(session, pauses, *device,
+                           {.attempts = 2,
+                            .retries = 1,
+                            .retryDelayMs = kRetryWaitMs,
+                            .exitCommand = exitCommand,
+                            .progress = PumpConsoleEvents});
+    const bool done = console && SendIdleTimeSettings(session);
+    if (!done && console.Reconnect(kRetryWaitMs)) {
+      WriteLog("Connected");
+      SendIdleTimeSettings(session);
     }
-    const bool done = connected && SendIdleTimeSettings(session);
-    if (!done) {
-      session.Disconnect();
-      pause(kRetryWaitMs);
-      if (session.Connect(2, exitCommand) == 0) {
-        WriteLog("Connected");
-        SendIdleTimeSettings(session);
-      }
-    }
-    session.Disconnect();
+    console.Close();
     WriteLog("Disconnected");
   } catch (const std::exception& e) {
     WriteLog(QString("Console idle time not set: ") + e.what());

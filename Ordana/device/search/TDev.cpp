@@ -3,7 +3,9 @@
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TOvTel.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
@@ -73,14 +75,14 @@ bool TDev::ParseShowVersion(const std::string& text, std::string& model, std::st
 int32_t TDev::Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std::string& reply) {
   Status = 9;
   reply.clear();
-  session.SetOnProgress([](TOvTel&) { QCoreApplication::processEvents(); });
-  session.SetHost(IP);
-  session.SetPassword(Password);
-  const int connected = session.Connect(2, "sys quit");
+  KestrumConsole console(session, WizardWaits(), *this,
+                         {.attempts = 2, .exitCommand = "sys quit", .progress = [](TOvTel&) {
+                            QCoreApplication::processEvents();
+                          }});
   Model = RememberedModel(MAC, database, Device);
-  if (connected != 0) {
-    Status = connected;
-    session.DisconnectWith("");
+  if (!console) {
+    Status = console.Result();
+    console.CloseWith("");
     return Status;
   }
   CancellableSleep(700);
@@ -89,7 +91,7 @@ int32_t TDev::Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std
   LogReply(answer);
   if (sent != 0) {
     Status = sent;
-    session.DisconnectWith("");
+    console.CloseWith("");
     return Status;
   }
   // A device-supplied model that could become a key name or a path is taken as no answer.
@@ -117,7 +119,7 @@ int32_t TDev::Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std
     Status = 0;
     std::string exit;
     GetExitCommand(state, database, exit);
-    session.DisconnectWith(exit);
+    console.CloseWith(exit);
     return Status;
   };
   if (parsed(ParseAtsh(answer, Model, Firmware), Model) && identified()) {
@@ -140,13 +142,13 @@ int32_t TDev::Identify(TOvTel& session, TSetup& state, TXMLDevice& database, std
   LogReply(answer);
   if (shown != 0) {
     Status = shown;
-    session.Disconnect();
+    console.Close();
     return Status;
   }
   if (parsed(ParseShowVersion(answer, Model, Firmware), Model) && identified()) return finish();
   session.FilterBuffer(answer);
   reply = answer;
-  session.DisconnectWith("quit");
+  console.CloseWith("quit");
   Status = 50;
   return Status;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
@@ -76,21 +77,29 @@ bool Contains(const std::string& text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string::npos;
 }
 
-TTelnetParams DeviceParams(const TSetup& state, int timeOut) {
+namespace {
+
+const TDev& CurrentDevice(const TSetup& state) {
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  TTelnetParams params;
-  state.CurrentDevice->GetTelnetParams(params);
-  params.TimeOut = timeOut;
-  return params;
+  return *state.CurrentDevice;
 }
 
-bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params,
-                     const std::string& exitCommand) {
-  if (session.Connect(params)) return true;
-  std::string reply;
-  if (session.SendCommand("sys atsh", reply)) return true;
-  session.Disconnect(exitCommand);
-  return session.Connect(params);
+}  // namespace
+
+ConnectPolicy BlockingPolicy(const std::string& exitCommand) {
+  return {.attempts = 1,
+          .retries = 1,
+          .probe = ConnectPolicy::Probe::OnFailure,
+          .exitCommand = exitCommand};
+}
+
+bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
+                     int timeOut, const std::string& exitCommand) {
+  BlockingConsole console = devices.Consoles(waits).OpenBlocking(CurrentDevice(state), timeOut,
+                                                                 BlockingPolicy(exitCommand));
+  const bool connected = static_cast<bool>(console);
+  console.Keep();
+  return connected;
 }
 
 bool SendLines(TTelnet3R& session, const std::string& command, std::string& reply, int timeOut) {
@@ -104,33 +113,23 @@ bool SendLines(TTelnet3R& session, const std::string& command, std::string& repl
   return ok;
 }
 
-int ConsoleConnect(TOvTel& session, const TSetup& state, IStepWaits& waits,
-                   const std::string& exitCommand, int waitBeforeConnect) {
-  if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  session.SetHost(state.CurrentDevice->IP);
-  session.SetPassword(state.CurrentDevice->Password);
-  session.SetOnProgress([](TOvTel&) { EventPump().Pump(); });
-  if (waitBeforeConnect > 0) waits.Wait(waitBeforeConnect);
-  int result = session.Connect(2, exitCommand);
-  if (result == 0) {
-    std::string reply;
-    result = session.SendCommandReply("sys atsh", 3000, reply);
-  }
-  for (int retry = 0; result != 0 && retry < 3; ++retry) {
-    session.Disconnect();
-    // Cancelled, or the wizard is ending: no further attempt.
-    if (!waits.Wait(5000)) break;
-    result = session.Connect(2, exitCommand);
-  }
-  return result;
+ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnect) {
+  return {.attempts = 2,
+          .retries = 3,
+          .retryDelayMs = 5000,
+          .waitBeforeMs = waitBeforeConnect,
+          .probe = ConnectPolicy::Probe::AfterConnect,
+          .exitCommand = exitCommand,
+          .progress = PumpConsoleEvents};
 }
 
-void SetConsoleIdleTimeout(const TSetup& state, IStepWaits& waits) {
-  if (!OvTel || !XMLDevice || !state.CurrentDevice) {
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits) {
+  if (!devices.kestrum || !devices.models || !state.CurrentDevice) {
     Log("Console idle time: no session");
     return;
   }
-  ::SetConsoleIdleTimeout(*OvTel, state, *XMLDevice, [&waits](int ms) { waits.Wait(ms); });
+  ::SetConsoleIdleTimeout(*devices.kestrum, state, *devices.models,
+                          [&waits](int ms) { waits.Wait(ms); });
 }
 
 std::function<bool()>& InternetByName() {

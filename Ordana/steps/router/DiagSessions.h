@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "Ordana/device/console/ConsoleScope.h"
+
 class IStepWaits;
-class TOvTel;
 class TPVC;
 class TSetup;
-class TTelnet3R;
-struct TTelnetParams;
+struct DeviceContext;
 
 namespace diag {
 
@@ -30,23 +30,24 @@ std::string CutAtPlaceholder(const std::string& command);
 std::string Lower(std::string text);
 bool Contains(const std::string& text, const std::string& part);
 
-// The current device's telnet parameters with the given time-out; throws without a device.
-TTelnetParams DeviceParams(const TSetup& state, int timeOut);
-// Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
-bool BlockingConnect(TTelnet3R& session, const TTelnetParams& params,
-                     const std::string& exitCommand);
+// How the diagnostic steps reach the blocking session: connect; when that fails "sys atsh"; when
+// that fails too, close and connect once more.
+ConnectPolicy BlockingPolicy(const std::string& exitCommand);
+// The blocking session to the current device by that policy. The session stays as it is for the
+// caller's next request (it closes it itself); throws without a current device.
+bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
+                     int timeOut, const std::string& exitCommand);
 // Sends every "$"-separated line of a device command and joins the replies; false when one failed.
 bool SendLines(TTelnet3R& session, const std::string& command, std::string& reply, int timeOut);
 
-// The session's host, password and message pump set from the current device, two attempts; on
-// success "sys atsh"; while the result is not 0, up to three more connects 5 s apart. Returns the
-// last result (0 connected). waitBeforeConnect is waited before each first connect.
-int ConsoleConnect(TOvTel& session, const TSetup& state, IStepWaits& waits,
-                   const std::string& exitCommand, int waitBeforeConnect = 0);
+// How the diagnostic steps reach the console over Kestrum, pumping events: two attempts; on
+// success "sys atsh"; while that fails, up to three more connects 5 s apart.
+// waitBeforeConnect is waited before the first connect.
+ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnect = 0);
 
 // Sets how long the device's console may stay idle (six minutes in the device's own unit) over
 // the session over Kestrum; the wizard goes on whatever happens.
-void SetConsoleIdleTimeout(const TSetup& state, IStepWaits& waits);
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits);
 
 // Whether the Internet answers from the PC by name. The wizard's check; tests may replace it.
 std::function<bool()>& InternetByName();

@@ -4,8 +4,9 @@
 #include <QString>
 #include <string>
 
-#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -22,21 +23,19 @@ inline void SetGauge(StepServices& services, int max) {
   if (services.view) services.view->SetGaugeMax(max);
 }
 
-// The parameters to go on with the console session: its last connection's time-out (timeOut
-// before its first connection), but the address and login of the device record as it is now.
-// A password change since the session's last connection is in the record only: the factory
-// password the session may still hold would lock the device out after a few refused logins.
-inline TTelnetParams SessionParams(const TTelnet3& session, const TSetup& state, int timeOut) {
-  TTelnetParams params = session.LastParams();
-  if (params.Host.empty()) params.TimeOut = timeOut;
-  if (state.CurrentDevice) {
-    TTelnetParams device;
-    state.CurrentDevice->GetTelnetParams(device);
-    params.Host = device.Host;
-    params.Login = device.Login;
-    params.Password = device.Password;
-  }
-  return params;
+// The console the step before may have left open (the parameters step hands it on): the connect
+// must answer "sys atsh", else it is closed and connected again, up to twice.
+inline ConnectPolicy HandedOnPolicy(const std::string& exitCommand) {
+  return {.attempts = 2,
+          .retries = 1,
+          .probe = ConnectPolicy::Probe::AfterConnect,
+          .exitCommand = exitCommand};
+}
+
+// The time-out to go on with the blocking session: its last connection's (timeOut before its
+// first connection).
+inline int HandedOnTimeOut(const TTelnet3& session, int timeOut) {
+  return session.LastParams().Host.empty() ? timeOut : session.LastParams().TimeOut;
 }
 
 }  // namespace routersteps

@@ -1,39 +1,6 @@
 #pragma once
-// Base of the diagnostic steps that ask the device over the event-driven session and finish in
-// its handlers. Every request is bounded: a reply without any of the labels, a silent device, a
-// refused login or a dropped connection end the step with "DeviceNotResponse" where the scenario
-// has it, else with the step's own outcome for a device that gave no answer, instead of leaving
-// the wizard on the progress panel.
+// The diagnostic steps' former base, now the event-driven console action of every family.
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "Ordana/steps/base/EventConsoleAction.h"
 
-#include "Ordana/engine/TStepAlgoritm.h"
-
-class TTelnet2;
-
-class TDiagLabelledStep : public TStepAlgoritm {
- public:
-  using TStepAlgoritm::TStepAlgoritm;
-
- protected:
-  std::string FailureOutcome() const override;
-  // The step's own outcome that leads on when the device gives no usable answer.
-  virtual std::string NoAnswerOutcome() const = 0;
-
-  // The program's event-driven session; throws when it is not set up.
-  TTelnet2& Session();
-  // Sends command with the label list; onValues runs when a reply carries a label, onFinish
-  // (when given) when the command has been answered.
-  void Request(const std::string& command, const std::vector<std::string>& labels,
-               std::function<void(bool found)> onValues, std::function<void()> onFinish = {});
-  // Detaches the step from the session and names the outcome.
-  void End(const std::string& outcome);
-  // Runs work from the event loop after waiting milliseconds, so a next request never starts
-  // inside the session's own event.
-  void After(int milliseconds, std::function<void()> work);
-
- private:
-  void Failed(const std::string& why);
-};
+using TDiagLabelledStep = EventConsoleAction;

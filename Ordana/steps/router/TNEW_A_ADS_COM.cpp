@@ -1,6 +1,7 @@
 #include "Ordana/steps/router/TNEW_A_ADS_COM.h"
 
 #include "Ordana/engine/IMainView.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/console/TOvTel.h"
 
@@ -28,30 +29,31 @@ StepResult TNEW_A_ADS_COM::Work() {
 }
 
 void TNEW_A_ADS_COM::OnSearchTimer() {
-  if (!ADS4 || !OvTel) throw std::runtime_error("the device search is not set up");
+  TADS4& search = Devices().Search();
+  TOvTel& session = Devices().Kestrum();
   // The bar follows the search's phases; the gauge's own timer only fills the time between them.
   IMainView* view = Services().view;
-  ADS4->OnPhase = [view](int percent) {
+  search.OnPhase = [view](int percent) {
     if (!view || !view->GaugeExists()) return;
     view->SetGaugeProgress(percent * view->GaugeMax() / 100);
     view->SetPercentText(QString::number(percent) + " %");
   };
   std::string outcome;
   try {
-    outcome = Search();
+    outcome = Search(search, session);
   } catch (...) {
-    ADS4->OnPhase = nullptr;
+    search.OnPhase = nullptr;
     throw;
   }
-  ADS4->OnPhase = nullptr;
+  search.OnPhase = nullptr;
   NameOutcome(outcome);
 }
 
-std::string TNEW_A_ADS_COM::Search() {
-  ADS4->Rollback();
-  const uint8_t found = ADS4->DeviceSearch2(*OvTel);
-  const auto present = [] {
-    return HasDuplicateAddress(ADS4->Devices()) ? "2_SAME_IP" : "Present";
+std::string TNEW_A_ADS_COM::Search(TADS4& search, TOvTel& session) {
+  search.Rollback();
+  const uint8_t found = search.DeviceSearch2(session);
+  const auto present = [&search] {
+    return HasDuplicateAddress(search.Devices()) ? "2_SAME_IP" : "Present";
   };
   switch (found) {
     case 0:
@@ -63,6 +65,6 @@ std::string TNEW_A_ADS_COM::Search() {
     default:
       break;
   }
-  const uint8_t probed = ADS4->ProbeFixedAddresses(*OvTel);
+  const uint8_t probed = search.ProbeFixedAddresses(session);
   return probed == 0 ? present() : probed == 5 ? "NotSupported" : "NotPresent";
 }

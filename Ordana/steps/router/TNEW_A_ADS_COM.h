@@ -7,7 +7,9 @@
 
 #include <string>
 
+class TADS4;
 class TDevList;
+class TOvTel;
 
 class TNEW_A_ADS_COM : public TStepAlgoritm {
  public:
@@ -26,5 +28,5 @@ class TNEW_A_ADS_COM : public TStepAlgoritm {
  private:
   void OnSearchTimer();
   // Rolls back, searches, probes the factory addresses when needed; the outcome to name.
-  static std::string Search();
+  static std::string Search(TADS4& search, TOvTel& session);
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/search/PelixClient.h"
 #include "Ordana/device/report/Reachability.h"
@@ -20,9 +21,10 @@ using routersteps::Upper;
 
 namespace {
 
-std::string Command(const std::string& section, const std::string& key) {
+std::string Command(const DeviceContext& devices, const std::string& section,
+                    const std::string& key) {
   std::string text;
-  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  if (devices.models) devices.models->GetCommand(section, key, text);
   return text;
 }
 
@@ -66,14 +68,13 @@ bool TSACheckInternetConnection::Stopped() const {
 
 StepResult TSACheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
-  if (state.ServiceMode) return StepResult::None();
   Polls = 3;
   state.InterfaceErrorText.clear();
-  routersteps::SetGauge(Services(), 30);
 
+  TXMLProvider* providers = Devices().providers;
   state.ProviderAddress.clear();
-  if (XMLProvider)
-    for (const auto& c : XMLProvider->ChannelList) {
+  if (providers)
+    for (const auto& c : providers->ChannelList) {
       if (c->PING_ADDRESS.empty()) continue;
       if (IsHostOrAddress(c->PING_ADDRESS))
         state.ProviderAddress = c->PING_ADDRESS;
@@ -84,13 +85,16 @@ StepResult TSACheckInternetConnection::Work() {
   const std::string host = state.ProviderAddress.empty()
                                ? ReachabilityTargets::FromSetup(state).QueryHost
                                : state.ProviderAddress;
-  QueryCommand = Command("DIAG", "IP_DNS_QUERY_NAME") + " " + host;
+  QueryCommand = Command(Devices(), "DIAG", "IP_DNS_QUERY_NAME") + " " + host;
   state.IpAddressSeen = false;
-  ExitCommand = Command("EXIT", "EXIT");
+  ExitCommand = Command(Devices(), "EXIT", "EXIT");
 
-  if (!Stopped() && Telnet3R && DeviceSideCheck()) return StepResult::Outcome(ReportSuccess());
-
-  if (Telnet3R) Telnet3R->Disconnect(ExitCommand);
+  // The check leaves the device itself; without it, a session the step before left open is
+  // closed here.
+  TTelnet3R* blocking = Devices().blocking;
+  const bool deviceChecked = blocking && !Stopped();
+  if (deviceChecked && DeviceSideCheck(*blocking)) return StepResult::Outcome(ReportSuccess());
+  if (blocking && !deviceChecked) blocking->Disconnect(ExitCommand);
   if (Stopped()) {
     Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
@@ -98,8 +102,8 @@ StepResult TSACheckInternetConnection::Work() {
   if (CheckFromPc && CheckFromPc(*this)) return StepResult::Outcome(ReportSuccess());
   if (Stopped()) return StepResult::None();
 
-  if (XMLProvider)
-    for (const auto& c : XMLProvider->ChannelList) {
+  if (providers)
+    for (const auto& c : providers->ChannelList) {
       const std::string encapsulation = Upper(c->ENCAPSULATION);
       if (encapsulation == "PPPOE" || encapsulation == "PPPOA") return StepResult::Outcome("PPPOE");
     }
@@ -107,18 +111,21 @@ StepResult TSACheckInternetConnection::Work() {
   return StepResult::Outcome("InternetConnectionNotSuccess");
 }
 
-bool TSACheckInternetConnection::DeviceSideCheck() {
+bool TSACheckInternetConnection::DeviceSideCheck(TTelnet3R& session) {
   TSetup& state = *Services().setup;
-  TTelnet3R& session = *Telnet3R;
-  const TTelnetParams params = routersteps::SessionParams(session, state, 50000);
-  std::string reply;
-  bool connected = session.Connect(params) && session.SendCommand("sys atsh", reply);
-  if (!connected) {
+  if (!state.CurrentDevice) {
     session.Disconnect(ExitCommand);
-    connected = session.Connect(params) || session.Connect(params);
+    return false;
   }
+  BlockingConsole console =
+      Devices()
+          .Consoles(*Services().waits)
+          .OpenBlocking(*state.CurrentDevice, routersteps::HandedOnTimeOut(session, 50000),
+                        routersteps::HandedOnPolicy(ExitCommand));
+  const bool connected = static_cast<bool>(console);
+  std::string reply;
   if (!connected || Stopped()) return false;
-  if (XMLDevice) LoadReplyConstants(*XMLDevice);
+  if (TXMLDevice* models = Devices().models) LoadReplyConstants(*models);
   const std::string& mark = ReplyConstant("CIP_address");
   for (int poll = 0; poll <= Polls; ++poll) {
     if (Stopped()) return false;
@@ -129,7 +136,7 @@ bool TSACheckInternetConnection::DeviceSideCheck() {
     if (Stopped()) return false;
     if (!mark.empty() && reply.find(mark) != std::string::npos) {
       state.IpAddressSeen = true;
-      session.Disconnect(ExitCommand);
+      console.Close();
       return true;
     }
   }
@@ -183,7 +190,7 @@ void TSACheckInternetConnection::PostReport(bool success) {
   const TSetup& state = *Services().setup;
   try {
     StatReport report(state);
-    report.Providers = XMLProvider;
+    report.Providers = Devices().providers;
     std::string file;
     report.BuildStatReport(StatReport::kAdsl, success, !state.ManualMode, file);
     report.PostStatReport(file, false);
@@ -193,7 +200,8 @@ void TSACheckInternetConnection::PostReport(bool success) {
 }
 
 void TSACheckInternetConnection::SetConsoleIdleTime() {
-  if (!OvTel || !XMLDevice) return;
-  SetConsoleIdleTimeout(*OvTel, *Services().setup, *XMLDevice,
+  const DeviceContext& devices = Devices();
+  if (!devices.kestrum || !devices.models) return;
+  SetConsoleIdleTimeout(*devices.kestrum, *Services().setup, *devices.models,
                         [this](int ms) { Services().waits->Wait(ms); });
 }

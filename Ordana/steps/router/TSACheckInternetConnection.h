@@ -11,6 +11,8 @@
 
 #include "Ordana/engine/TStepAlgoritm.h"
 
+class TTelnet3R;
+
 class TSACheckInternetConnection : public TStepAlgoritm {
  public:
   using TStepAlgoritm::TStepAlgoritm;
@@ -31,10 +33,11 @@ class TSACheckInternetConnection : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 30; }
 
  private:
   bool Stopped() const;
-  bool DeviceSideCheck();
+  bool DeviceSideCheck(TTelnet3R& session);
   std::string ReportSuccess();
   void PostReport(bool success);
   void SetConsoleIdleTime();

@@ -40,23 +40,17 @@ std::string RefusalLine(const std::string& reply, const std::string& refusal) {
 
 std::string TSADeviceSetup::Command(const std::string& section, const std::string& key) const {
   std::string text;
-  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  if (TXMLDevice* models = Devices().models) models->GetCommand(section, key, text);
   return text;
-}
-
-bool TSADeviceSetup::Stopped() const {
-  const TSetup& state = *Services().setup;
-  return state.CancelRequested || state.EndRequested || Services().exitFlag;
 }
 
 StepResult TSADeviceSetup::Work() {
   TSetup& state = *Services().setup;
-  if (state.ServiceMode) return StepResult::None();
-  if (!XMLProvider || !Telnet3R)
-    throw std::runtime_error("the device set-up has no provider data or console session");
-  SetGauge(Services(), 40 * static_cast<int>(XMLProvider->ChannelList.size()) + 135);
-  XMLProvider->PutInternetChannelFirst();
-  if (XMLChannel) XMLChannel->Save(state.StaticRouteNeeded);
+  TXMLProvider& providers = Devices().Providers();
+  Devices().Blocking();
+  SetGauge(Services(), 40 * static_cast<int>(providers.ChannelList.size()) + 135);
+  providers.PutInternetChannelFirst();
+  if (TXMLChannel* channels = Devices().channels) channels->Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
   state.RefusedSetupLines.clear();
   // The command tables are those of the firmware the device runs now: a firmware update before
@@ -70,20 +64,15 @@ StepResult TSADeviceSetup::Work() {
   return outcome.empty() ? StepResult::None() : StepResult::Outcome(outcome);
 }
 
-void TSADeviceSetup::Reconnect() {
-  Telnet3R->Disconnect(ExitCommand);
-  Telnet3R->Connect(Telnet3R->LastParams());
-}
-
 bool TSADeviceSetup::SendOrReconnect(const std::string& line, std::string* reply) {
   std::string text;
-  if (Telnet3R->SendCommand(line, text)) {
+  if ((*console_)->SendCommand(line, text)) {
     unansweredInARow_ = 0;
     NoteRefusal(line, text);
   } else if (++unansweredInARow_ >= kUnansweredInARow) {
     return false;
   } else {
-    Reconnect();
+    console_->Reconnect();
   }
   if (reply) *reply = text;
   return true;
@@ -91,15 +80,16 @@ bool TSADeviceSetup::SendOrReconnect(const std::string& line, std::string* reply
 
 TSADeviceSetup::Recovery TSADeviceSetup::RecoverLine(const std::string& line, bool portMapping) {
   if (Stopped()) return Recovery::Stopped;
-  Telnet3R->Disconnect(ExitCommand);
+  TTelnet3R& session = console_->Session();
+  session.Disconnect(ExitCommand);
   Services().waits->Wait(500);
   if (Stopped()) return Recovery::Stopped;
-  if (!Telnet3R->Connect(ReconnectParams)) return Recovery::Lost;
+  if (!session.Connect(ReconnectParams)) return Recovery::Lost;
   if (Stopped()) return Recovery::Stopped;
   std::string reply;
-  const bool sent = portMapping ? Telnet3R->SendCommandR(line, reply, 7000) ||
-                                      Telnet3R->SendCommandR("", reply, 3000)
-                                : Telnet3R->SendCommand(line, reply);
+  const bool sent =
+      portMapping ? session.SendCommandR(line, reply, 7000) || session.SendCommandR("", reply, 3000)
+                  : session.SendCommand(line, reply);
   if (!sent) return Recovery::Lost;
   NoteRefusal(line, reply);
   return Recovery::Sent;
@@ -107,7 +97,7 @@ TSADeviceSetup::Recovery TSADeviceSetup::RecoverLine(const std::string& line, bo
 
 std::string TSADeviceSetup::Lost(const std::string& reason) {
   Services().writeLog("Device set-up stopped: " + reason + "; nothing more is sent");
-  Telnet3R->Disconnect(ExitCommand);
+  console_->Close();
   return "DeviceNotResponse";
 }
 
@@ -121,7 +111,7 @@ void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& rep
 
 std::string TSADeviceSetup::Run() {
   TSetup& state = *Services().setup;
-  TTelnet3R& session = *Telnet3R;
+  TTelnet3R& session = Devices().Blocking();
   DummyVpi = 240;
   DummyVci = 65000;
   NdIndex = Command("NODE_DISABLE", "ND_INDEX");
@@ -137,22 +127,21 @@ std::string TSADeviceSetup::Run() {
   unansweredInARow_ = 0;
   ReconnectParams = TTelnetParams();
   if (state.CurrentDevice) state.CurrentDevice->GetTelnetParams(ReconnectParams);
-  ReconnectParams.TimeOut = 50000;
+  ReconnectParams.TimeOut = TimeOutMs();
 
   // The parameters step leaves the session open; without it, the session starts here.
-  const TTelnetParams first = routersteps::SessionParams(session, state, ReconnectParams.TimeOut);
-  bool connected = false;
-  for (int round = 0; round < 2; ++round) {
-    std::string reply;
-    connected = session.Connect(first) && session.SendCommand("sys atsh", reply);
-    if (connected) break;
-    session.Disconnect(ExitCommand);
-    connected = session.Connect(first) || session.Connect(first);
-  }
-  if (!connected) return "DeviceNotResponse";
+  BlockingConsole console =
+      Consoles().OpenBlocking(Device(), routersteps::HandedOnTimeOut(session, TimeOutMs()),
+                              routersteps::HandedOnPolicy(ExitCommand));
+  if (!console) return "DeviceNotResponse";
+  console_ = &console;
+  struct Forget {
+    BlockingConsole*& console;
+    ~Forget() { console = nullptr; }
+  } forget{console_};
   if (Stopped()) return {};
   // The node pass reads a reply constant of the identified model and firmware.
-  if (XMLDevice) LoadReplyConstants(*XMLDevice);
+  if (TXMLDevice* models = Devices().models) LoadReplyConstants(*models);
 
   const auto unanswered = [this](const std::string& line) {
     return Lost("no answer to " + std::to_string(kUnansweredInARow) +
@@ -191,13 +180,7 @@ std::string TSADeviceSetup::Run() {
     }
   }
 
-  std::vector<std::string> script;
-  try {
-    script = ComList->BuildSetupScript();
-  } catch (const std::exception&) {
-    session.Disconnect(ExitCommand);
-    throw;
-  }
+  const std::vector<std::string> script = Devices().Commands().BuildSetupScript();
   // A line lost on its resend ends the run: what follows (the node save among it) must not
   // store a channel that lacks it.
   const auto recover = [this](const std::string& line,
@@ -222,7 +205,8 @@ std::string TSADeviceSetup::Run() {
     if (auto end = recover(line, false)) return *end;
   }
 
-  const auto& channels = XMLProvider->ChannelList;
+  TXMLProvider& providers = Devices().Providers();
+  const auto& channels = providers.ChannelList;
   if (!channels.empty() && channels.front()->MTU != 0) {
     const std::string line = "ip mtu " + std::to_string(channels.front()->MTU);
     std::string reply;
@@ -233,7 +217,7 @@ std::string TSADeviceSetup::Run() {
   mapping.command = [this](const std::string& section, const std::string& key) {
     return Command(section, key);
   };
-  for (const auto& g : XMLProvider->Groups) mapping.groups.push_back(g.get());
+  for (const auto& g : providers.Groups) mapping.groups.push_back(g.get());
   for (const auto& c : channels) mapping.channels.push_back(c.get());
   mapping.portMappingUsed = state.PortMappingUsed;
   mapping.modelUsbPorts = state.CurrentDevice ? state.CurrentDevice->Device.NUM_USB : 0;
@@ -261,6 +245,6 @@ std::string TSADeviceSetup::Run() {
       break;
     }
   }
-  session.Disconnect(ExitCommand);
+  console.Close();
   return "ASetInternetSettings";
 }

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/search/TDev.h"
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
-class TSADeviceSetup : public TStepAlgoritm {
+class TSADeviceSetup : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using BlockingConsoleAction::BlockingConsoleAction;
 
   int32_t DummyVpi = 240;
   int32_t DummyVci = 65000;
@@ -26,6 +25,7 @@ class TSADeviceSetup : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int TimeOutMs() const override { return 50000; }
   // A set-up script that cannot be built (a channel value the script refuses) ends the step here.
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
@@ -34,8 +34,6 @@ class TSADeviceSetup : public TStepAlgoritm {
 
   // The outcome, or an empty text when the run stopped on cancel or exit.
   std::string Run();
-  void Reconnect();
-  bool Stopped() const;
   // Sends a line of the node and pass-through passes: a failed send reconnects and the pass goes
   // on; false once the device has left too many commands in a row unanswered.
   bool SendOrReconnect(const std::string& line, std::string* reply = nullptr);
@@ -47,6 +45,7 @@ class TSADeviceSetup : public TStepAlgoritm {
   void NoteRefusal(const std::string& line, const std::string& reply);
   std::string Command(const std::string& section, const std::string& key) const;
 
+  BlockingConsole* console_ = nullptr;
   int unansweredInARow_ = 0;
   std::string refusal_;
 };

@@ -23,6 +23,8 @@
 #include "Platform/zip/ZipArchive.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -107,13 +109,11 @@ void TSADiag::LogReply(const std::string& reply) { Log(MaskSecretValues(reply));
 
 std::string TSADiag::DeviceCommand(const std::string& section, const std::string& key) const {
   std::string text;
-  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  if (TXMLDevice* models = Devices().models) models->GetCommand(section, key, text);
   return text;
 }
 
 StepResult TSADiag::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(100);
   TSetup& state = *Services().setup;
   state.DiagFileName = ArchiveName(Services().waits->Now());
   // A folder of this run only: nothing another user or an earlier run left can slip in.
@@ -208,28 +208,23 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
 }
 
 void TSADiag::ConsoleReports(const TDev& device) {
-  if (!OvTel) {
+  if (!Devices().kestrum) {
     Log("Can't connect to device!");
     return;
   }
-  TOvTel& session = *OvTel;
-  const std::string exitCommand = DeviceCommand("EXIT", "EXIT");
-  session.SetOnProgress([](TOvTel&) { QCoreApplication::processEvents(); });
-  session.SetHost(device.IP);
-  session.SetPassword(device.Password);
   Log("Try connect...");
-  int result = session.Connect(2, exitCommand);
-  for (int attempt = 0; result != 0 && attempt < 3; ++attempt) {
-    session.Disconnect();
-    Services().waits->Wait(2000);
-    result = session.Connect(2, exitCommand);
-  }
-  if (result != 0) {
+  KestrumConsole console = Devices()
+                               .Consoles(*Services().waits)
+                               .OpenKestrum(device, {.attempts = 2,
+                                                     .retries = 3,
+                                                     .retryDelayMs = 2000,
+                                                     .exitCommand = DeviceCommand("EXIT", "EXIT"),
+                                                     .progress = PumpConsoleEvents});
+  if (!console) {
     Log("Can't connect to device!");
     return;
   }
-  ConsoleReportsOf(session, device);
-  session.Disconnect();
+  ConsoleReportsOf(console.Session(), device);
 }
 
 void TSADiag::ConsoleReportsOf(TOvTel& session, const TDev& device) {

@@ -31,6 +31,7 @@ class TSADiag : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 100; }
 
  private:
   void CollectPcReport();

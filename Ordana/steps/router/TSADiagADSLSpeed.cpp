@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {
@@ -33,18 +33,18 @@ bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::stri
 }
 
 StepResult TSADiagADSLSpeed::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(60);
-  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
+  Devices().Blocking();
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  TTelnet3R& session = *Telnet3R;
 
   waits.Wait(500);
-  const std::string exitCommand = diag::ExitCommand();
-  const TTelnetParams params = diag::DeviceParams(state, 30000);
+  Device();
   waits.Wait(2000);
-  if (!diag::BlockingConnect(session, params, exitCommand)) return RoutingTest();
+  BlockingConsole console = OpenConsole(diag::BlockingPolicy(diag::ExitCommand()));
+  if (!console) {
+    console.Close();
+    return RoutingTest();
+  }
 
   for (std::string* rate : {&state.NearRate, &state.FarRate, &state.NearInterleavedRate,
                             &state.NearFastRate, &state.FarInterleavedRate, &state.FarFastRate})
@@ -53,7 +53,7 @@ StepResult TSADiagADSLSpeed::Work() {
   const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
   const std::string notUpLabel = ReplyConstant("Cdsl_modem_not_up");
   std::string reply;
-  diag::SendLines(session, diag::DeviceCommand("DIAG", "ADSL_SPEED"), reply, 10000);
+  diag::SendLines(console.Session(), diag::DeviceCommand("DIAG", "ADSL_SPEED"), reply, 10000);
 
   const std::pair<const char*, std::string*> rates[] = {
       {"Cnear_end_bit_rate", &state.NearRate},
@@ -72,12 +72,11 @@ StepResult TSADiagADSLSpeed::Work() {
 
   if (diag::Contains(reply, notUpLabel)) {
     state.DslNotUp = true;
-    session.Disconnect(exitCommand);
     return StepResult::Outcome("dsl_modem_not_up");
   }
+  console.Close();
   if (state.PppoePassThrough || state.SkipLineDiag) {
-    session.Disconnect(exitCommand);
-    diag::SetConsoleIdleTimeout(state, waits);
+    diag::SetConsoleIdleTimeout(Devices(), state, waits);
     return StepResult::Outcome(state.PppoePassThrough ? "PPPoE_pass_through" : "Skip");
   }
   return RoutingTest();
@@ -85,15 +84,14 @@ StepResult TSADiagADSLSpeed::Work() {
 
 StepResult TSADiagADSLSpeed::RoutingTest() {
   TSetup& state = *Services().setup;
-  if (Telnet3R) Telnet3R->Disconnect(diag::ExitCommand());
   bool routing = false;
-  if (XMLProvider)
-    for (const auto& channel : XMLProvider->ChannelList)
+  if (TXMLProvider* providers = Devices().providers)
+    for (const auto& channel : providers->ChannelList)
       routing = routing || diag::Lower(channel->MODE) == "routing";
   if (routing) {
     state.NailedUp = false;
     return StepResult::Outcome("NextStep");
   }
-  diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+  diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
   return StepResult::Outcome("InternetConnectionBridge");
 }

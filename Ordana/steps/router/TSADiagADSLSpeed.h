@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
-class TSADiagADSLSpeed : public TStepAlgoritm {
+class TSADiagADSLSpeed : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using BlockingConsoleAction::BlockingConsoleAction;
 
   // The text after the first `label` in `reply` up to the end of its line, blanks trimmed, into
   // target; false (target untouched) when the label is absent or empty.
@@ -18,7 +18,10 @@ class TSADiagADSLSpeed : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 60; }
+  int TimeOutMs() const override { return 30000; }
 
  private:
+  // With the session closed: a routed tariff goes on, a bridge is done.
   StepResult RoutingTest();
 };

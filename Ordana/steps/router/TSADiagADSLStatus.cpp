@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kPollsPerRound = 6;
+constexpr int kTimeOutMs = 50000;
 constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
 
 }  // namespace
@@ -17,13 +19,9 @@ constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
 StepResult TSADiagADSLStatus::Work() {
   TSetup& state = *Services().setup;
   state.AdslDiagState = 0;
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(350);
-  if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
-  session_ = Telnet3R;
+  session_ = &Devices().Blocking();
   exitCommand_ = diag::ExitCommand();
   statusCommand_ = diag::DeviceCommand("DIAG", "CURRENT_MODEM_STATUS");
-  params_ = diag::DeviceParams(state, 50000);
 
   IStepWaits& waits = *Services().waits;
   const QDateTime start = waits.Now();
@@ -64,6 +62,11 @@ StepResult TSADiagADSLStatus::Work() {
   }
 }
 
+bool TSADiagADSLStatus::Connect() {
+  return diag::BlockingConnect(Devices(), *Services().setup, *Services().waits, kTimeOutMs,
+                               exitCommand_);
+}
+
 bool TSADiagADSLStatus::Stopped() const {
   const TSetup& state = *Services().setup;
   return state.CancelRequested || state.EndRequested || Services().exitFlag;
@@ -83,7 +86,7 @@ void TSADiagADSLStatus::ShowConnecting() {
 void TSADiagADSLStatus::Poll(int waitMs) {
   TSetup& state = *Services().setup;
   state.AdslDiagState = [&]() -> uint8_t {
-    if (!diag::BlockingConnect(*session_, params_, exitCommand_)) {
+    if (!Connect()) {
       // A device that refuses at once would otherwise be called without a pause for two minutes.
       Services().waits->Wait(waitMs);
       return 3;
@@ -106,7 +109,7 @@ void TSADiagADSLStatus::Poll(int waitMs) {
 }
 
 void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
-  if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return;
+  if (!Connect()) return;
   const std::string command =
       diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
   std::string reply;
@@ -116,7 +119,7 @@ void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
 }
 
 std::string TSADiagADSLStatus::DetectAdsl2Name() {
-  if (!diag::BlockingConnect(*session_, params_, exitCommand_)) return "adsl2plus";
+  if (!Connect()) return "adsl2plus";
   const std::string command =
       diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
   const auto named = [](const std::string& reply) -> std::string {
@@ -130,7 +133,7 @@ std::string TSADiagADSLStatus::DetectAdsl2Name() {
   if (std::string name = named(reply); !name.empty()) return name;
   if (!session_->SendCommand(command, reply)) {
     session_->Disconnect(exitCommand_);
-    session_->Connect(params_);
+    session_->Connect(session_->LastParams());
     session_->SendCommand(command, reply);
   }
   const std::string name = named(reply);

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class TTelnet3R;
@@ -17,6 +16,7 @@ class TSADiagADSLStatus : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 350; }
   std::string FailureOutcome() const override { return "ADSLStatusConnectError"; }
 
  private:
@@ -25,12 +25,13 @@ class TSADiagADSLStatus : public TStepAlgoritm {
   void SetModulation(const std::string& modulation);
   std::string DetectAdsl2Name();
   void ShowConnecting();
+  // The blocking session to the current device, left open for the next request.
+  bool Connect();
   bool Stopped() const;
   // Closes the session of a stopped run.
   StepResult Stop();
 
   TTelnet3R* session_ = nullptr;
-  TTelnetParams params_;
   std::string exitCommand_;
   std::string statusCommand_;
 };

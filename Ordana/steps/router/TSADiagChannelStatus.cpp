@@ -2,12 +2,9 @@
 
 #include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSADiagChannelStatus::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(140);
   channel_ = diag::DialChannelIndex();
   if (channel_ < 0) return StepResult::Outcome("ACheckInternetConnection");
   limit_ = 24;

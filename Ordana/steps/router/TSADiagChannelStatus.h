@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "Ordana/steps/router/TDiagLabelledStep.h"
+#include "Ordana/steps/base/EventConsoleAction.h"
 
-class TSADiagChannelStatus : public TDiagLabelledStep {
+class TSADiagChannelStatus : public EventConsoleAction {
  public:
-  using TDiagLabelledStep::TDiagLabelledStep;
+  using EventConsoleAction::EventConsoleAction;
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 140; }
   // Without an answer the channel state is unknown: as when the polls run out.
   std::string NoAnswerOutcome() const override { return "ACheckInternetConnection"; }
 

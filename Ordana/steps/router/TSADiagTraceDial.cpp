@@ -2,12 +2,9 @@
 
 #include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSADiagTraceDial::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(15);
   TSetup& state = *Services().setup;
   Services().waits->Wait(500);
   const int channel = diag::DialChannelIndex();
@@ -26,7 +23,7 @@ void TSADiagTraceDial::OnValues() {
   TSetup& state = *Services().setup;
   if (state.CallOutNotAllowed) return End("CALL_OUT_IS_NOT_ALLOWED");
   if (state.IpcpOpened) {
-    diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
     return End("InternetConnectionSuccess");
   }
   End(state.ChapLoginFailed ? "IncorrectLoginPassword" : "DiagChennalStatus");

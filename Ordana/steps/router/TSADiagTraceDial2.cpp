@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
@@ -32,25 +33,30 @@ bool PlainHost(const std::string& host) {
 }  // namespace
 
 StepResult TSADiagTraceDial2::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(340);
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   exitCommand_ = diag::ExitCommand();
-  if (Telnet3R && Telnet3R->IsConnected()) {
-    Telnet3R->Disconnect(exitCommand_);
+  if (TTelnet3R* blocking = Devices().blocking; blocking && blocking->IsConnected()) {
+    blocking->Disconnect(exitCommand_);
     waits.Wait(3000);
   }
   if (diag::InternetByName()()) {
-    diag::SetConsoleIdleTimeout(state, waits);
+    diag::SetConsoleIdleTimeout(Devices(), state, waits);
     return StepResult::Outcome("InternetConnectionSuccess");
   }
-  if (!OvTel) throw std::runtime_error("the console session is not set up");
-  session_ = OvTel;
+  Devices().Kestrum();
   state.NailedUp = true;
-  if (XMLProvider)
-    for (const auto& channel : XMLProvider->ChannelList)
+  if (TXMLProvider* providers = Devices().providers)
+    for (const auto& channel : providers->ChannelList)
       if (diag::Lower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
+  // An error on the way leaves the device too.
+  struct Leave {
+    TSADiagTraceDial2& step;
+    ~Leave() {
+      step.console_.reset();
+      step.session_ = nullptr;
+    }
+  } leave{*this};
   const std::string outcome = Finish(Trace());
   // Exit or the wizard ending: the channel is set back, and nothing follows.
   if (Ending()) return StepResult::None();
@@ -73,9 +79,12 @@ std::string TSADiagTraceDial2::Trace() {
   IStepWaits& waits = *Services().waits;
   const std::string query = NameQuery();
   logOff_ = diag::DeviceCommand("DIAG2", "SYS_LOG_OFF");
-  const int connected = diag::ConsoleConnect(*session_, state, waits, exitCommand_, 3000);
+  if (!state.CurrentDevice) throw std::runtime_error("no current device");
+  console_.emplace(Devices().Consoles(waits).OpenKestrum(*state.CurrentDevice,
+                                                         diag::ConsolePolicy(exitCommand_, 3000)));
+  session_ = &console_->Session();
   waits.Wait(100);
-  if (connected != 0 || Cancelled()) return "InternetConnectionNotSuccess";
+  if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
 
   Services().writeLog("Connected");
   Services().writeLog(
@@ -138,9 +147,7 @@ bool TSADiagTraceDial2::Ending() const {
 std::string TSADiagTraceDial2::Send(const std::string& command) {
   std::string reply;
   if (session_->SendCommandReply(command, 20000, reply) == 0 && !reply.empty()) return reply;
-  session_->Disconnect();
-  Services().waits->Wait(3000);
-  if (session_->Connect(2, exitCommand_) == 0) session_->SendCommandReply(command, 20000, reply);
+  if (console_->Reconnect(3000)) session_->SendCommandReply(command, 20000, reply);
   return reply;
 }
 
@@ -161,11 +168,12 @@ std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
       session_->SendCommandReply(line, timeOut, reply);
       Services().writeLog(reply);
     }
-    session_->Disconnect();
+    console_.reset();
+    session_ = nullptr;
     Services().writeLog("Disconnected");
   }
   if (outcome != "InternetConnectionSuccess" && !Cancelled() && diag::InternetByName()()) {
-    diag::SetConsoleIdleTimeout(*Services().setup, *Services().waits);
+    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
     return "InternetConnectionSuccess";
   }
   return outcome;

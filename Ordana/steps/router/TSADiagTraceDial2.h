@@ -4,11 +4,11 @@
 // answer to a name query; always leaves the channel nailed-up with the log off. Cancel ends the
 // rounds with "InternetConnectionNotSuccess"; exit or the wizard ending end them with no outcome.
 
+#include <optional>
 #include <string>
 
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/engine/TStepAlgoritm.h"
-
-class TOvTel;
 
 class TSADiagTraceDial2 : public TStepAlgoritm {
  public:
@@ -16,6 +16,7 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 340; }
   std::string FailureOutcome() const override { return "InternetConnectionNotSuccess"; }
 
  private:
@@ -29,6 +30,7 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   bool Ending() const;
   std::string NameQuery();
 
+  std::optional<KestrumConsole> console_;
   TOvTel* session_ = nullptr;
   std::string exitCommand_;
   std::string logOff_;

@@ -1,8 +1,7 @@
 #include "Ordana/steps/router/TSAGetParams.h"
 
-#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -58,67 +57,43 @@ void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TS
 }
 
 StepResult TSAGetParams::Work() {
-  StepServices& svc = Services();
-  if (svc.serviceMode()) return StepResult::None();
-  if (svc.view) svc.view->SetGaugeMax(50);
-  TSetup& state = *svc.setup;
-  if (!state.CurrentDevice || !XMLDevice) throw std::runtime_error("no identified device");
-  state.CurrentDevice->GetExitCommand(state, *XMLDevice, exitCommand_);
-  const std::string& model = state.CurrentDevice->Model;
+  TSetup& state = *Services().setup;
+  TDev& device = Device();
+  device.GetExitCommand(state, Devices().Models(), exitCommand_);
+  const std::string& model = device.Model;
   if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE")
     return StepResult::Outcome(ReadByOvTel());
   return StepResult::Outcome(ReadByTelnet3());
 }
 
 std::string TSAGetParams::ReadByTelnet3() {
-  StepServices& svc = Services();
-  TSetup& state = *svc.setup;
-  if (!Telnet3R) throw std::runtime_error("the console session is not set up");
-  TTelnet3R& session = *Telnet3R;
-  state.CurrentDevice->GetTelnetParams(params_);
-  params_.TimeOut = 50000;
-  bool connected = session.Connect(params_);
-  if (!connected) {
-    session.Disconnect(exitCommand_);
-    svc.waits->Wait(1000);
-    connected = session.Connect(params_);
-  }
-  if (!connected) {
-    session.Disconnect(exitCommand_);
-    svc.writeLog(kNotAvailable);
+  TSetup& state = *Services().setup;
+  BlockingConsole console = Consoles().OpenBlocking(
+      Device(), 50000,
+      {.attempts = 1, .retries = 1, .retryDelayMs = 1000, .exitCommand = exitCommand_});
+  if (!console) {
+    Services().writeLog(kNotAvailable);
     return "GetParamsError";
   }
   std::string reply;
-  session.SendCommand(state.SysAtshCommand, reply);
-  ReadIdentification(reply, *state.CurrentDevice, state);
-  LoadReplyConstants(*XMLDevice);
+  console->SendCommand(state.SysAtshCommand, reply);
+  ReadIdentification(reply, Device(), state);
+  LoadReplyConstants(Devices().Models());
+  // The device set-up goes on in this session.
+  console.Keep();
   return "AlgorithmDeviceSetup";
 }
 
 std::string TSAGetParams::ReadByOvTel() {
-  StepServices& svc = Services();
-  TSetup& state = *svc.setup;
-  if (!OvTel) throw std::runtime_error("the console session is not set up");
-  TOvTel& session = *OvTel;
-  TDev& device = *state.CurrentDevice;
-  session.SetOnProgress(nullptr);
-  session.SetHost(device.IP);
-  session.SetPassword(device.Password);
-  if (session.Connect(2, exitCommand_) != 0) {
-    session.Disconnect();
-    svc.waits->Wait(500);
-    if (session.Connect(2, exitCommand_) != 0) {
-      session.Disconnect();
-      svc.writeLog("Disconnected");
-      svc.writeLog(kNotAvailable);
-      return "GetParamsError";
-    }
+  KestrumConsole console =
+      OpenConsole({.attempts = 2, .retries = 1, .retryDelayMs = 500, .exitCommand = exitCommand_});
+  if (!console) {
+    console.Close();
+    Services().writeLog(kNotAvailable);
+    return "GetParamsError";
   }
   std::string reply;
-  session.SendCommandReply("sys atsh", 20000, reply);
-  svc.writeLog(reply);
-  Take(reply, ReplyLabels.FirmwareVersion, device.Firmware);
-  session.Disconnect();
-  svc.writeLog("Disconnected");
+  Send(console, "sys atsh", 20000, &reply);
+  Take(reply, ReplyLabels.FirmwareVersion, Device().Firmware);
   return "AlgorithmDeviceSetup";
 }

@@ -3,16 +3,16 @@
 // checksums). Over the blocking console session the session stays open for the device set-up
 // that follows; the SALVANTO family is read over the Kestrum session, which is closed again.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/ConsoleAction.h"
 #include "Ordana/device/search/TDev.h"
 
 #include <string>
 
 class TSetup;
 
-class TSAGetParams : public TStepAlgoritm {
+class TSAGetParams : public ConsoleAction {
  public:
-  TSAGetParams(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId) {}
+  using ConsoleAction::ConsoleAction;
 
   // The text after the label up to the end of its line, blanks trimmed; empty when no CR LF
   // follows the label. False, with value untouched, when the reply lacks the label.
@@ -24,6 +24,7 @@ class TSAGetParams : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 50; }
   std::string FailureOutcome() const override { return "GetParamsError"; }
 
  private:
@@ -31,5 +32,4 @@ class TSAGetParams : public TStepAlgoritm {
   std::string ReadByOvTel();
 
   std::string exitCommand_;
-  TTelnetParams params_;
 };

@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/ConsoleAction.h"
 
-class TSASaveLoginPassword : public TStepAlgoritm {
+class TSASaveLoginPassword : public ConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using ConsoleAction::ConsoleAction;
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
   std::string FailureOutcome() const override;
-
- private:
-  std::string exitCommand_;
 };

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Ordana/engine/IMainView.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -37,57 +37,48 @@ std::string TSASetDevicePass::PasswordLine(const std::string& command,
   return line.Expand().at(0);
 }
 
-bool TSASetDevicePass::ConnectWithRetry() {
-  TTelnet3& session = *Telnet3R;
-  if (session.Connect(Params)) return true;
-  std::string reply;
-  if (session.SendCommand("sys atsh", reply)) return true;
-  session.Disconnect(ExitCommand);
-  return session.Connect(Params);
-}
-
 StepResult TSASetDevicePass::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(55);
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
-  if (!state.CurrentDevice || !Telnet3R || !XMLDevice)
-    throw std::runtime_error("the console session is not set up");
-  TDev& device = *state.CurrentDevice;
+  TXMLDevice& models = Devices().Models();
+  TDev& device = Device();
   NewPassword = state.NewDevicePassword;
-  ExitCommand = "sys quit";
-  XMLDevice->GetCommand("EXIT", "EXIT", ExitCommand);
-  device.GetTelnetParams(Params);
-  Params.TimeOut = kTimeoutMs;
+  std::string exitCommand = "sys quit";
+  models.GetCommand("EXIT", "EXIT", exitCommand);
 
   IStepWaits& waits = *Services().waits;
-  TTelnet3& session = *Telnet3R;
   bool taken = false;
-  if (ConnectWithRetry()) {
-    Services().writeLog("Connected");
-    std::string command = "sys password";
-    XMLDevice->GetCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD", command);
-    const std::string line = PasswordLine(command, NewPassword);
-    std::string reply;
-    waits.Wait(100);
-    taken = session.SendCommand(line, reply);
-    waits.Wait(100);
-    if (!taken) {
-      if (session.Connect(Params)) taken = session.SendCommand(line, reply);
+  {
+    // Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
+    BlockingConsole console = OpenConsole({.attempts = 1,
+                                           .retries = 1,
+                                           .probe = ConnectPolicy::Probe::OnFailure,
+                                           .exitCommand = exitCommand});
+    if (console) {
+      Services().writeLog("Connected");
+      std::string command = "sys password";
+      models.GetCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD", command);
+      const std::string line = PasswordLine(command, NewPassword);
+      std::string reply;
       waits.Wait(100);
-    }
-    if (taken) {
-      Services().writeLog("Set password.");
-      std::string reboot;
-      // The device restarts and drops the session: no answer is expected.
-      if (XMLDevice->GetCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT", reboot) && !reboot.empty())
-        session.SendCommand(reboot, reply);
-      waits.Wait(1000);
-      device.Password = NewPassword;
+      taken = console->SendCommand(line, reply);
+      waits.Wait(100);
+      if (!taken) {
+        if (console->Connect(console->LastParams())) taken = console->SendCommand(line, reply);
+        waits.Wait(100);
+      }
+      if (taken) {
+        Services().writeLog("Set password.");
+        std::string reboot;
+        // The device restarts and drops the session: no answer is expected.
+        if (models.GetCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT", reboot) && !reboot.empty())
+          console->SendCommand(reboot, reply);
+        waits.Wait(1000);
+        device.Password = NewPassword;
+      }
     }
   }
-  session.Disconnect(ExitCommand);
   if (taken) return StepResult::Outcome("Next");
   // The device keeps its password, and so does the record: later logins still work.
   Services().writeLog("The device password was not changed");

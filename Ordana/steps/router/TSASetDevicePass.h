@@ -3,14 +3,13 @@
 // blocking console session, rebooting the models that need it. The device record takes the new
 // password only when the device took it.
 
-#include "Ordana/engine/TStepAlgoritm.h"
-#include "Ordana/device/search/TDev.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
 #include <string>
 
-class TSASetDevicePass : public TStepAlgoritm {
+class TSASetDevicePass : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using BlockingConsoleAction::BlockingConsoleAction;
 
   // Both entries equal, not blank, and only the letters A-Z, a-z and the digits 0-9.
   static bool Acceptable(const std::string& password, const std::string& repeat);
@@ -18,14 +17,11 @@ class TSASetDevicePass : public TStepAlgoritm {
   // "<DEVICE_PASSWORD>", or followed by a blank and the password.
   static std::string PasswordLine(const std::string& command, const std::string& password);
 
-  std::string ExitCommand;
-  TTelnetParams Params;
   std::string NewPassword;
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 55; }
+  int TimeOutMs() const override { return 50000; }
   std::string FailureOutcome() const override { return "DeviceLoginPassError"; }
-
- private:
-  bool ConnectWithRetry();
 };

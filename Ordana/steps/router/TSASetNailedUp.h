@@ -5,20 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/search/TDev.h"
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
-class TSASetNailedUp : public TStepAlgoritm {
+class TSASetNailedUp : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using BlockingConsoleAction::BlockingConsoleAction;
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 60; }
+  int TimeOutMs() const override { return 30000; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
-  std::string exitCommand_;
-  TTelnetParams params_;
-  std::vector<std::string> lines_;
+  std::vector<Line> lines_;
   bool pppoaReboot_ = false;
 };

@@ -4,6 +4,7 @@
 #include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TFTP.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -28,20 +29,19 @@ std::function<bool(const std::string&)> TSAUpdateMP::RenewPcAdapter = RenewPcAda
 
 StepResult TSAUpdateMP::Work() {
   StepServices& svc = Services();
-  if (svc.serviceMode()) return StepResult::None();
   TSetup& state = *svc.setup;
-  if (!state.CurrentDevice || !FTP) throw std::runtime_error("no device or no file transfer");
+  TFTP& ftp = Devices().Ftp();
+  const TDev& device = Device();
   if (svc.view)
-    svc.view->SetGaugeMax(FTP->CountFiles(state.CurrentDevice->Model, state.UpdateFirmware) *
-                              state.FtpDelaySec +
+    svc.view->SetGaugeMax(ftp.CountFiles(device.Model, state.UpdateFirmware) * state.FtpDelaySec +
                           130);
-  if (Telnet2) Telnet2->Disconnect();
-  FTP->OnDone = [this](bool success) {
+  if (TTelnet2* events = Devices().events) events->Disconnect();
+  ftp.OnDone = [this, &ftp](bool success) {
     // The transfer is this step's until it reports: a later upload gets its own handler.
-    FTP->OnDone = nullptr;
+    ftp.OnDone = nullptr;
     HandleEvent([this, success] { FtpDone(success); });
   };
-  FTP->StartUpload(21);
+  ftp.StartUpload(21);
   return StepResult::Later();
 }
 
@@ -74,45 +74,34 @@ void TSAUpdateMP::PumpProgress() {
 bool TSAUpdateMP::RomReset() {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
-  if (!OvTel) throw std::runtime_error("the console session is not set up");
-  TOvTel& session = *OvTel;
-  TDev& device = *state.CurrentDevice;
-  session.SetOnProgress([this](TOvTel&) { PumpProgress(); });
-  struct ProgressOff {
-    TOvTel& session;
-    ~ProgressOff() { session.SetOnProgress(nullptr); }
-  } progressOff{session};
-  session.SetHost(device.IP);
-  session.SetPassword(device.Password);
-  if (!XMLDevice) throw std::runtime_error("no model database");
-  device.GetExitCommand(state, *XMLDevice, exitCommand_);
-  int result = session.Connect(2, exitCommand_);
-  if (result != 0) {
-    session.Disconnect();
-    svc.waits->Wait(15000);
-    result = session.Connect(2, exitCommand_);
-  }
+  TDev& device = Device();
+  TXMLDevice& models = Devices().Models();
+  device.GetExitCommand(state, models, exitCommand_);
   bool reset = false;
-  if (result == 0) {
-    svc.writeLog("Connected");
-    std::string command, reply;
-    XMLDevice->GetCommand("SYS", "ROM_RESET", command);
-    if (!command.empty()) {
-      session.SendCommandWait(command, 10000, reply, kRestoreQuestion);
-      svc.writeLog(reply);
-      // The answer goes only to the device's own question: typed elsewhere it is a command.
-      if (reply.find(kRestoreQuestion) != std::string::npos) {
-        session.SendCommand("y", 10000);
-        reset = true;
+  {
+    KestrumConsole console = OpenConsole({.attempts = 2,
+                                          .retries = 1,
+                                          .retryDelayMs = 15000,
+                                          .exitCommand = exitCommand_,
+                                          .progress = [this](TOvTel&) { PumpProgress(); }});
+    if (console) {
+      std::string command, reply;
+      models.GetCommand("SYS", "ROM_RESET", command);
+      if (!command.empty()) {
+        console->SendCommandWait(command, 10000, reply, kRestoreQuestion);
+        svc.writeLog(reply);
+        // The answer goes only to the device's own question: typed elsewhere it is a command.
+        if (reply.find(kRestoreQuestion) != std::string::npos) {
+          console->SendCommand("y", 10000);
+          reset = true;
+        } else {
+          svc.writeLog("The device did not ask to restore its factory settings.");
+        }
       } else {
-        svc.writeLog("The device did not ask to restore its factory settings.");
+        svc.writeLog("No command SYS/ROM_RESET for " + device.Model);
       }
-    } else {
-      svc.writeLog("No command SYS/ROM_RESET for " + device.Model);
     }
   }
-  session.Disconnect();
-  svc.writeLog("Disconnected");
   svc.waits->Wait(40000);
   return reset;
 }

@@ -5,14 +5,14 @@
 // the device at its factory address with the factory password. A device that was not reset (no
 // login, or it did not ask to restore) keeps the address and password it had.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/ConsoleAction.h"
 
 #include <functional>
 #include <string>
 
-class TSAUpdateMP : public TStepAlgoritm {
+class TSAUpdateMP : public ConsoleAction {
  public:
-  TSAUpdateMP(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId) {}
+  using ConsoleAction::ConsoleAction;
 
   // Renews the DHCP lease of the PC's adapter with that interface identifier, false when there
   // is none; the network layer's by default, tests replace it.

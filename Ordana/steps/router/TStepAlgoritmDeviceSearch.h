@@ -9,4 +9,5 @@ class TStepAlgoritmDeviceSearch : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 160; }
 };

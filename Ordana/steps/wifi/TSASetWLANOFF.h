@@ -1,20 +1,16 @@
 #pragma once
 // Switches the device's Wi-Fi off: the model's lines go out over the event-driven console
-// session, and the outcome comes once the device has answered the last of them (or the session
-// failed).
+// session, and the outcome comes once the device has answered the last of them. A failed session
+// leads to "DeviceNotResponse" where the scenario has it, else to "Next".
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/EventConsoleAction.h"
 
-class TSASetWLANOFF : public TStepAlgoritm {
+class TSASetWLANOFF : public EventConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using EventConsoleAction::EventConsoleAction;
 
  protected:
   StepResult Work() override;
-  std::string FailureOutcome() const override;
-
- private:
-  void Finish(const std::string& outcome);
-  // A failed session leads to "DeviceNotResponse" where the scenario has it, else to "Next".
-  void Failed(const std::string& reason);
+  int GaugeSeconds() const override { return 15; }
+  std::string NoAnswerOutcome() const override { return "Next"; }
 };

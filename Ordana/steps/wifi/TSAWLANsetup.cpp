@@ -1,17 +1,15 @@
 #include "Ordana/steps/wifi/TSAWLANsetup.h"
 
-#include <QCoreApplication>
 #include <stdexcept>
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/search/TDev.h"
-#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
-#include "Ordana/device/console/WebForms.h"
 #include "Ordana/device/store/WlanSettingsFile.h"
 
 namespace {
@@ -35,19 +33,17 @@ std::string TSAWLANsetup::CommandKey(int mode) {
 }
 
 StepResult TSAWLANsetup::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  SetGauge(Services(), 80);
   TSetup& state = *Services().setup;
-  if (!state.CurrentDevice || !OvTel || !ComList || !XMLDevice)
-    throw std::runtime_error("the console session is not set up");
-  const TDev& device = *state.CurrentDevice;
+  const TDev& device = Device();
+  TComList& commands = Devices().Commands();
+  TXMLDevice& models = Devices().Models();
   const int mode = state.WlanSecurity;
   const std::string key = CommandKey(mode);
   if (key.empty())
     throw std::runtime_error("Wi-Fi security mode " + std::to_string(mode) + " is unknown");
   // Built before the session opens: a value the console cannot take stops the step with nothing
   // sent.
-  const std::vector<std::string> lines = ComList->AddCommands("WLAN", key);
+  const std::vector<std::string> lines = commands.AddCommands("WLAN", key);
   if (lines.empty()) {
     Services().writeLog("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
     return StepResult::Outcome(
@@ -55,50 +51,33 @@ StepResult TSAWLANsetup::Work() {
   }
 
   ExitCommand.clear();
-  XMLDevice->GetCommand("EXIT", "EXIT", ExitCommand);
-  WebLogout(device.IP, device.Login, device.Password);
-  if (!Connect()) {
-    OvTel->Disconnect();
-    Services().writeLog("Disconnected");
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  models.GetCommand("EXIT", "EXIT", ExitCommand);
   IStepWaits& waits = *Services().waits;
-  if (device.Model == "R860HN EE") {
-    waits.Wait(5000);
-    Send(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0");
+  {
+    KestrumConsole console = OpenConsole({.attempts = 2,
+                                          .retries = 1,
+                                          .webLogout = true,
+                                          .exitCommand = ExitCommand,
+                                          .progress = PumpConsoleEvents});
+    if (!console) return StepResult::Outcome("DeviceNotResponse");
+    if (device.Model == "R860HN EE") {
+      waits.Wait(5000);
+      Send(console, state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0", kCommandMs);
+    }
+    SetGauge(Services(), kGauge[mode]);
+    for (const std::string& line : lines) Send(console, line, kCommandMs);
+    if (device.Model == "VRX960N EE") {
+      waits.Wait(5000);
+      Send(console, state.WlanModeN ? "wlan radio 1" : "wlan radio 0", kCommandMs);
+    }
+    if (!device.Device.WLAN_SCAN)
+      if (IMainView* view = Services().view; view && view->GaugeExists())
+        view->SetGaugeMax(view->GaugeMax() + 35);
+    if (device.Model == "R860HN EE") waits.Wait(15000);
   }
-  SetGauge(Services(), kGauge[mode]);
-  for (const std::string& line : lines) Send(line);
-  if (device.Model == "VRX960N EE") {
-    waits.Wait(5000);
-    Send(state.WlanModeN ? "wlan radio 1" : "wlan radio 0");
-  }
-  if (!device.Device.WLAN_SCAN)
-    if (IMainView* view = Services().view; view && view->GaugeExists())
-      view->SetGaugeMax(view->GaugeMax() + 35);
-  if (device.Model == "R860HN EE") waits.Wait(15000);
-  OvTel->Disconnect();
-  Services().writeLog("Disconnected");
   if (device.Model == "R860HN EE") waits.Wait(10000);
   Finish(mode);
   return StepResult::None();
-}
-
-bool TSAWLANsetup::Connect() {
-  const TDev& device = *Services().setup->CurrentDevice;
-  TOvTel& session = *OvTel;
-  session.SetOnProgress([](TOvTel&) { QCoreApplication::processEvents(); });
-  session.SetHost(device.IP);
-  session.SetPassword(device.Password);
-  if (session.Connect(2, ExitCommand) == 0) return true;
-  session.Disconnect();
-  return session.Connect(2, ExitCommand) == 0;
-}
-
-void TSAWLANsetup::Send(const std::string& line) {
-  std::string reply;
-  OvTel->SendCommandReply(line, kCommandMs, reply);
-  Services().writeLog(reply);
 }
 
 void TSAWLANsetup::Finish(int mode) {
@@ -106,21 +85,12 @@ void TSAWLANsetup::Finish(int mode) {
   const TDev& device = *state.CurrentDevice;
   state.WlanStatusOpen = false;
   try {
-    if (XmlWlan) XmlWlan->Save();
+    if (TXML_WLAN* wlan = Devices().wlan) wlan->Save();
   } catch (const std::exception& e) {
     // The device has its settings; only the offer of them on the next run is lost.
     Services().writeLog(std::string("Wi-Fi settings not kept: ") + e.what());
   }
-  if (!Salvanto(device.Model)) {
-    try {
-      StatReport report(state);
-      std::string file;
-      report.BuildStatReport(StatReport::kWlan, true, false, file);
-      report.PostStatReport(file, false);
-    } catch (const std::exception& e) {
-      Services().writeLog(std::string("Usage report: ") + e.what());
-    }
-  }
+  if (!Salvanto(device.Model)) PostUsageReport(StatReport::kWlan);
   if (mode == 4) {
     NameOutcome("Off");
     return;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/ConsoleAction.h"
 
 class TSetup;
 
-class TSAWLANsetup : public TStepAlgoritm {
+class TSAWLANsetup : public ConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using ConsoleAction::ConsoleAction;
 
   // The command key of section "WLAN" for a security mode; empty for none.
   static std::string CommandKey(int mode);
@@ -26,11 +26,10 @@ class TSAWLANsetup : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 80; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
-  bool Connect();
-  void Send(const std::string& line);
   void Finish(int mode);
   void FillSummary(int mode);
   void WriteSettingsFile();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/DeviceFacts.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -29,6 +30,8 @@ struct ConsoleStepsRig : SampleStoresRig {
   std::unique_ptr<TComList> commands;
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
+  // The parts of the device layer this rig adds to the sample stores.
+  DeviceContext deviceLayer;
   devsim::ConsoleServer& console;
 
   ConsoleStepsRig(const std::string& model, devsim::DeviceProfile profile)
@@ -40,22 +43,22 @@ struct ConsoleStepsRig : SampleStoresRig {
     facts = std::make_unique<DeviceFacts>(*devices);
     Setup().DeviceFacts = facts.get();  // the log cuts the device's password
     commands = std::make_unique<TComList>(Setup(), *devices, *providers);
-    ComList = commands.get();
+    deviceLayer.commands = commands.get();
     telnet2 = std::make_unique<TTelnet2>(Setup(), 20000);
     telnet2->SetPort(console.Port());
-    Telnet2 = telnet2.get();
+    deviceLayer.events = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
     telnet3->SetPort(console.Port());
-    Telnet3R = telnet3.get();
+    deviceLayer.blocking = telnet3.get();
+    // The rig's run reads the globals.
+    deviceLayer.InstallGlobals();
     ::Setup = &Setup();
     Services().writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   }
   ~ConsoleStepsRig() {
     Setup().DeviceFacts = nullptr;
     ::Setup = nullptr;
-    Telnet2 = nullptr;
-    Telnet3R = nullptr;
-    ComList = nullptr;
+    DeviceContext::ClearGlobals();
   }
   std::string LogText() const {
     QFile file(ProgramDir() + "LOG.TXT");

@@ -6,6 +6,7 @@
 #include "tests/Ordana/steps/ZipMembers.h"
 #include "tests/netrig/NetRig.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -94,9 +95,8 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
         };
         QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", steps.ProgramDir() + "device.xml");
         TXMLDevice database(state);
-        XMLDevice = &database;
         TOvTel session(state.FactoryPassword);
-        OvTel = &session;
+        DeviceContext{.models = &database, .kestrum = &session}.InstallGlobals();
         TDev device;
         device.IP = "192.168.1.1";
         device.Model = c.model;
@@ -156,8 +156,7 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
                     (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
         }
         state.CurrentDevice = nullptr;
-        OvTel = nullptr;
-        XMLDevice = nullptr;
+        DeviceContext::ClearGlobals();
         ::Setup = nullptr;
       },
       std::chrono::seconds(240)))

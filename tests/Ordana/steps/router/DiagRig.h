@@ -22,6 +22,7 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Ordana/device/store/TComList.h"
@@ -176,39 +177,35 @@ class DiagRig {
     device = std::make_unique<devsim::ConsoleServer>(devsim::DeviceProfile::Parse(profile));
     device->Start();
     database = std::make_unique<TXMLDevice>(state);
-    XMLDevice = database.get();
+    devices.models = database.get();
     dev.IP = "127.0.0.1";
     dev.Model = "R-9000";
     database->GetDevice("R-9000", dev.Device);
     state.CurrentDevice = &dev;
     providers = std::make_unique<TXMLProvider>(state, *database);
-    XMLProvider = providers.get();
+    devices.providers = providers.get();
     channels = std::make_unique<TXMLChannel>(state, *providers);
-    XMLChannel = channels.get();
+    devices.channels = channels.get();
     commands = std::make_unique<TComList>(state, *database, *providers);
-    ComList = commands.get();
+    devices.commands = commands.get();
     telnet2 = std::make_unique<TTelnet2>(state, telnet2TimeoutMs);
     telnet2->SetPort(device->Port());
-    Telnet2 = telnet2.get();
+    devices.events = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
     telnet3->SetPort(device->Port());
-    Telnet3R = telnet3.get();
+    devices.blocking = telnet3.get();
     if (KestrumRegistered()) {
       ovTel = std::make_unique<TOvTel>(state.FactoryPassword);
       ovTel->SetPort(device->Port());
-      OvTel = ovTel.get();
+      devices.kestrum = ovTel.get();
     }
+    // The step helpers and the rig's run still read the globals.
+    devices.InstallGlobals();
     diag::InternetByName() = [this] { return internetAnswers; };
   }
   ~DiagRig() {
     diag::InternetByName() = [] { return false; };
-    OvTel = nullptr;
-    Telnet3R = nullptr;
-    Telnet2 = nullptr;
-    ComList = nullptr;
-    XMLChannel = nullptr;
-    XMLProvider = nullptr;
-    XMLDevice = nullptr;
+    DeviceContext::ClearGlobals();
     InstallClock(nullptr);
   }
 
@@ -267,6 +264,7 @@ class DiagRig {
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
   std::unique_ptr<TOvTel> ovTel;
+  DeviceContext devices;
 
  private:
   NoSleepClock clock_;

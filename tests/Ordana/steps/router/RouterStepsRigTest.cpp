@@ -4,6 +4,7 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/netrig/NetRig.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Platform/com/ClassesRoot.h"
@@ -57,17 +58,12 @@ struct DeviceLayer {
   explicit DeviceLayer(StepRig& rig) {
     QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", rig.ProgramDir() + "device.xml");
     database = std::make_unique<TXMLDevice>(rig.Setup());
-    XMLDevice = database.get();
     search = std::make_unique<TADS4>(rig.Setup(), *database);
-    ADS4 = search.get();
     session = std::make_unique<TOvTel>(rig.Setup().FactoryPassword);
-    OvTel = session.get();
+    DeviceContext{.models = database.get(), .search = search.get(), .kestrum = session.get()}
+        .InstallGlobals();
   }
-  ~DeviceLayer() {
-    OvTel = nullptr;
-    ADS4 = nullptr;
-    XMLDevice = nullptr;
-  }
+  ~DeviceLayer() { DeviceContext::ClearGlobals(); }
   std::unique_ptr<TXMLDevice> database;
   std::unique_ptr<TADS4> search;
   std::unique_ptr<TOvTel> session;

@@ -48,14 +48,11 @@ struct WlanRig : ConsoleStepsRig {
   explicit WlanRig(const std::string& model) : ConsoleStepsRig(model, ModelProfile(model)) {
     session = std::make_unique<TOvTel>(Setup().FactoryPassword);
     session->SetPort(console.Port());
-    OvTel = session.get();
+    deviceLayer.kestrum = session.get();
     store = std::make_unique<TXML_WLAN>(Setup());
-    XmlWlan = store.get();
+    deviceLayer.wlan = store.get();
+    deviceLayer.InstallGlobals();
     Setup().DesktopDir = ProgramDir().toStdString();
-  }
-  ~WlanRig() {
-    XmlWlan = nullptr;
-    OvTel = nullptr;
   }
   void Choose(int mode, const std::string& name, const std::string& key) {
     Setup().WlanSecurity = static_cast<uint8_t>(mode);
@@ -264,7 +261,7 @@ TEST(WlanSetup, AModelWithoutTheModesCommandGetsNothingAndNamesItsFailure) {
 TEST(WlanSetup, ServiceModeDoesNothing) {
   WlanRig rig("R-5320W");
   rig.Choose(0, "Home-Net", kKey);
-  rig.Services().serviceMode = [] { return true; };
+  rig.Setup().ServiceMode = true;
   const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_EQ(rig.console.Journal().Received(), "");

@@ -1,0 +1,308 @@
+// The console scopes against the simulated device: every path out of a scope leaves the device
+// with the exit command, a kept blocking session stays open, and the connect policy's rounds,
+// waits and probe are what the device sees.
+
+#include "tests/Ordana/device/DeviceTestSupport.h"
+#include "tools/devsim/ConsoleServer.h"
+#include "tools/devsim/DeviceProfile.h"
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/engine/StepServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const char* kCommands = R"(
+[command show version]
+reply = Product model : R-5300
+[command sys atsh]
+reply = RAS version : 1.0
+[command sys quit]
+action = close
+)";
+
+// Records the waits asked for; a cancelled wait answers false.
+class RecordedWaits : public IStepWaits {
+ public:
+  bool Wait(int milliseconds) override {
+    asked.push_back(milliseconds);
+    return !cancelled;
+  }
+  void SleepNoPump(int milliseconds) override { asked.push_back(milliseconds); }
+  QDateTime Now() override { return QDateTime::currentDateTime(); }
+  std::vector<int> asked;
+  bool cancelled = false;
+};
+
+class ConsoleScopeTest : public ::testing::Test, public DeviceFixture {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    // Into the test's own registry, which the fixture has just made the current one.
+    ASSERT_EQ(QProcess::execute(REGSVR32_PATH, {"/s", KESTRUM_PATH}), 0);
+    device.IP = "127.0.0.1";
+    device.Password = "6381";
+  }
+  void Start(const std::string& style) {
+    console = std::make_unique<devsim::ConsoleServer>(
+        devsim::DeviceProfile::Parse("[device]\nlogin-style = " + style + "\n" + kCommands));
+    console->Start();
+    kestrum = std::make_unique<TOvTel>("6381");
+    kestrum->SetPort(console->Port());
+    blocking.SetPort(console->Port());
+    devices.kestrum = kestrum.get();
+    devices.blocking = &blocking;
+  }
+  ConsoleSessions Consoles() { return devices.Consoles(waits); }
+  // What the device received over its first session, once the session's last line is in.
+  std::string Received(unsigned session = 1) {
+    console->Journal().WaitFor("sys quit\r", std::chrono::seconds(2));
+    return console->Journal().Received(session);
+  }
+
+  TDev device;
+  RecordedWaits waits;
+  DeviceContext devices;
+  std::unique_ptr<devsim::ConsoleServer> console;
+  std::unique_ptr<TOvTel> kestrum;
+  TTelnet3R blocking;
+};
+
+enum class Leave { Outcome, Error, Cancel };
+
+struct LeaveCase {
+  const char* name;
+  Leave leave;
+};
+
+class ScopeLeaves : public ConsoleScopeTest, public ::testing::WithParamInterface<LeaveCase> {
+ protected:
+  // Runs the body the way a step would, leaving by the case's path.
+  template <class Scope>
+  void Use(Scope& scope, const std::function<void(Scope&)>& send) {
+    send(scope);
+    switch (GetParam().leave) {
+      case Leave::Outcome:
+        return;
+      case Leave::Error:
+        throw std::runtime_error("a failing step");
+      case Leave::Cancel:
+        // The user's cancel: the step's next wait reports it and the step ends there.
+        waits.cancelled = true;
+        if (!waits.Wait(5000)) return;
+        ADD_FAILURE() << "the cancelled wait went on";
+    }
+  }
+};
+
+TEST_P(ScopeLeaves, TheKestrumConsoleSendsTheExitCommandAndDisconnects) {
+  Start("login-password");
+  try {
+    KestrumConsole scope = Consoles().OpenKestrum(device, {.exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    Use<KestrumConsole>(scope, [](KestrumConsole& s) {
+      std::string reply;
+      s->SendCommandReply("show version", 5000, reply);
+    });
+  } catch (const std::runtime_error&) {
+    EXPECT_EQ(GetParam().leave, Leave::Error);
+  }
+  EXPECT_FALSE(kestrum->Connected());
+  const std::string received = Received();
+  EXPECT_EQ(received.substr(received.size() - 9), "sys quit\r") << received;
+  EXPECT_EQ(received.find("admin\r6381\rshow version\r"), 0u) << received;
+}
+
+TEST_P(ScopeLeaves, TheBlockingConsoleSendsTheExitCommandAndDisconnects) {
+  Start("login-password");
+  try {
+    BlockingConsole scope =
+        Consoles().OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    Use<BlockingConsole>(scope, [](BlockingConsole& s) {
+      std::string reply;
+      s->SendCommand("show version", reply);
+    });
+  } catch (const std::runtime_error&) {
+    EXPECT_EQ(GetParam().leave, Leave::Error);
+  }
+  EXPECT_FALSE(blocking.IsConnected());
+  const std::string received = Received();
+  EXPECT_EQ(received.substr(received.size() - 9), "sys quit\r") << received;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScopeLeaves,
+                         ::testing::Values(LeaveCase{"Outcome", Leave::Outcome},
+                                           LeaveCase{"Error", Leave::Error},
+                                           LeaveCase{"Cancel", Leave::Cancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The parameters step hands its session on to the device set-up: nothing is sent to leave.
+TEST_F(ConsoleScopeTest, AKeptBlockingConsoleStaysConnectedForTheNextStep) {
+  Start("login-password");
+  {
+    BlockingConsole scope =
+        Consoles().OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    scope.Keep();
+  }
+  EXPECT_TRUE(blocking.IsConnected());
+  {
+    // The next step's scope goes on in the same connection.
+    BlockingConsole next =
+        Consoles().OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"});
+    ASSERT_TRUE(next);
+    std::string reply;
+    EXPECT_TRUE(next->SendCommand("show version", reply));
+  }
+  EXPECT_EQ(console->SessionCount(), 1u);
+  const std::string received = Received();
+  EXPECT_EQ(received.find("sys quit"), received.size() - 9) << "one exit, at the end: " << received;
+  EXPECT_NE(received.find("show version\rsys quit\r"), std::string::npos) << received;
+}
+
+struct PolicyCase {
+  const char* name;
+  const char* style;  // the device's login style
+  const char* password;
+  ConnectPolicy policy;
+  bool cancelled;  // the user cancels the first wait
+  bool connected;
+  unsigned sessions;       // connections the device saw
+  std::vector<int> waits;  // the waits asked for, in order
+};
+
+void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.name; }
+
+class KestrumPolicy : public ConsoleScopeTest, public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(KestrumPolicy, RoundsAndWaitsAreThePolicys) {
+  const PolicyCase& c = GetParam();
+  Start(c.style);
+  device.Password = c.password;
+  waits.cancelled = c.cancelled;
+  {
+    KestrumConsole scope = Consoles().OpenKestrum(device, c.policy);
+    EXPECT_EQ(static_cast<bool>(scope), c.connected);
+  }
+  EXPECT_EQ(console->SessionCount(), c.sessions);
+  EXPECT_EQ(waits.asked, c.waits);
+  EXPECT_FALSE(kestrum->Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, KestrumPolicy,
+    ::testing::Values(
+        PolicyCase{"FirstRoundAnswers",
+                   "login-password",
+                   "6381",
+                   {.attempts = 2, .retries = 3, .retryDelayMs = 5000},
+                   false,
+                   true,
+                   1,
+                   {}},
+        // The object's own attempts inside each round, then the rounds 500 ms apart.
+        PolicyCase{"SilentDeviceEveryRound",
+                   "silent",
+                   "6381",
+                   {.attempts = 2, .retries = 1, .retryDelayMs = 500},
+                   false,
+                   false,
+                   4,
+                   {500}},
+        // A refused login is not tried again inside a round; each round tries it once.
+        PolicyCase{"RefusedOncePerRound",
+                   "login-password",
+                   "wrong",
+                   {.attempts = 2, .retries = 2, .retryDelayMs = 2000},
+                   false,
+                   false,
+                   3,
+                   {2000, 2000}},
+        // A cancelled wait ends the retries.
+        PolicyCase{"CancelEndsTheRetries",
+                   "silent",
+                   "6381",
+                   {.attempts = 1, .retries = 3, .retryDelayMs = 5000},
+                   true,
+                   false,
+                   1,
+                   {5000}},
+        PolicyCase{"WaitBeforeTheFirstConnect",
+                   "login-password",
+                   "6381",
+                   {.attempts = 2, .waitBeforeMs = 3000},
+                   false,
+                   true,
+                   1,
+                   {3000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The liveness probe goes out after the first round's connect, before anything of the step.
+TEST_F(ConsoleScopeTest, TheProbeFollowsTheFirstConnect) {
+  Start("login-password");
+  {
+    KestrumConsole scope = Consoles().OpenKestrum(
+        device, {.probe = ConnectPolicy::Probe::AfterConnect, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+  }
+  const std::string received = Received();
+  EXPECT_EQ(received.find("admin\r6381\rsys atsh\r"), 0u) << received;
+  EXPECT_EQ(received.substr(received.size() - 9), "sys quit\r") << received;
+}
+
+// A blocking connect that reports failure though the console is up is saved by the probe.
+TEST_F(ConsoleScopeTest, TheBlockingProbeOnFailureCountsOnlyAnAnsweringConsole) {
+  Start("silent");
+  {
+    BlockingConsole scope = Consoles().OpenBlocking(device, 500,
+                                                    {.attempts = 1,
+                                                     .retries = 1,
+                                                     .probe = ConnectPolicy::Probe::OnFailure,
+                                                     .exitCommand = "sys quit"});
+    EXPECT_FALSE(scope);
+  }
+  // The first round and its probe, then one more connect after closing.
+  EXPECT_EQ(console->SessionCount(), 2u);
+  EXPECT_FALSE(blocking.IsConnected());
+}
+
+// The step's events are detached when its scope ends: an ended step hears nothing more.
+TEST_F(ConsoleScopeTest, TheEventConsoleDetachesTheStepsEvents) {
+  TSetup& setup = *state;
+  TTelnet2 events(setup, 1000);
+  devices.events = &events;
+  bool disconnectedKept = false;
+  events.OnDisconnected = [&] { disconnectedKept = true; };
+  {
+    EventConsole scope = Consoles().OpenEvents();
+    scope->OnFinish = [] {};
+    scope->OnError = [](int) {};
+  }
+  EXPECT_FALSE(events.OnFinish);
+  EXPECT_FALSE(events.OnError);
+  ASSERT_TRUE(events.OnDisconnected);
+  events.OnDisconnected();
+  EXPECT_TRUE(disconnectedKept);
+}
+
+// A session that is not wired is an error naming it, raised where a step opens it.
+TEST_F(ConsoleScopeTest, AnUnwiredSessionIsAClearError) {
+  try {
+    Consoles().OpenKestrum(device, {});
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Kestrum"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
