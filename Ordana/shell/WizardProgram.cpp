@@ -27,6 +27,7 @@
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/TStepWeb.h"
 #include "Ordana/device/console/TFTP.h"
+#include "Ordana/engine/WaitServices.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXML_WLAN.h"
@@ -156,7 +157,9 @@ struct WizardProgram::Parts {
     Telnet2 = telnet2.get();
     telnet3 = std::make_unique<TTelnet3R>();
     Telnet3R = telnet3.get();
-    ftp = std::make_unique<TFTP>(*setup, WizardWaits(), &messageBox);
+    ftp = std::make_unique<TFTP>(
+        *setup, WizardWaits(), &messageBox,
+        TFTPTimings{Clock().TimerInterval(1000), Clock().TimerInterval(10000)});
     FTP = ftp.get();
     xmlPw = std::make_unique<TXMLPW>(*setup);
     XmlPw = xmlPw.get();
