@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <algorithm>
@@ -305,6 +306,7 @@ struct DeviceCase {
   std::function<void(devsim::DeviceProfile&)> change;  // of the model's console
   std::vector<std::string> outcomes;  // of the device set-up, the login save, the Wi-Fi set-up
   const char* logged;                 // a text the log holds once the steps ran
+  const char* refused;  // the start of a line kept as refused for the result page, if any
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.what; }
@@ -335,11 +337,23 @@ TEST_P(SecretsInTheFiles, NoSecretOfTheStateReachesTheLogOrThePageFile) {
        {devicePassword, rig.Setup().ChannelPassword, rig.Setup().WlanKey})
     EXPECT_NE(received.find(needed), std::string::npos) << needed << " was not sent";
 
+  // The result page of the set-up, which lists the lines the device refused, through the
+  // page file the wizard writes for it.
+  QDir().mkpath(rig.ProgramDir() + "html");
+  QFile::copy(ROUTELYNX_PROGRAM_DIR "/html/inet_ok.htm", rig.ProgramDir() + "html/inet_ok.htm");
+  EXPECT_NE(rig.Run("html", {"Next"}, "html/inet_ok.htm").step, nullptr);
+  std::map<std::string, std::string> files = rig.PageFiles();
+  EXPECT_EQ(files.size(), 1u) << "the page was written to its file";
+  const std::vector<std::string>& refused = rig.Setup().RefusedSetupLines;
+  if (*c.refused)
+    EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [&c](const std::string& line) {
+      return line.rfind(c.refused, 0) == 0;
+    })) << ::testing::PrintToString(refused);
+
   const std::string log = rig.LogText();
   EXPECT_NE(log.find(c.logged), std::string::npos) << "the steps wrote their log";
-  std::map<std::string, std::string> files = rig.PageFiles();
   files["LOG.TXT"] = log;
-  for (const std::string& line : rig.Setup().RefusedSetupLines) files["a refused line"] += line;
+  for (const std::string& line : refused) files["the refused lines"] += line;
   for (const auto& [name, content] : files)
     for (const std::string& marker : rig.markers)
       EXPECT_EQ(content.find(marker), std::string::npos) << marker << " in " << name;
@@ -353,7 +367,7 @@ void EchoAndRefuseTheSecrets(devsim::DeviceProfile& profile) {
     if (rule.command.rfind("wan node ppp password", 0) == 0 ||
         rule.command.rfind("wlan security wpa2", 0) == 0) {
       rule.capture = "refused";
-      rule.reply = "Invalid value %refused%";
+      rule.reply = "Invalid command %refused%";
     }
 }
 
@@ -362,13 +376,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeviceCase{"a device that takes every line",
                                  [](devsim::DeviceProfile&) {},
                                  {"ASetInternetSettings", "DiagADSLStatus", "Next"},
-                                 "Disconnected"},
+                                 "Disconnected",
+                                 ""},
                       // Refused lines are logged, and kept for the result page, with the
                       // device's answer.
                       DeviceCase{"a device that echoes every line and shows the secrets it "
                                  "refuses",
                                  EchoAndRefuseTheSecrets,
                                  {"ASetInternetSettings", "DiagADSLStatus", "Next"},
-                                 "Invalid value"}));
+                                 "Invalid command",
+                                 "wan node ppp password"}));
 
 }  // namespace
