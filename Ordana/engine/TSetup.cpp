@@ -124,7 +124,7 @@ std::vector<std::string> TSetup::Secrets() const {
   if (CurrentDevice && DeviceFacts) secrets.push_back(DeviceFacts->Password(*CurrentDevice));
   secrets.insert(secrets.end(), {NewDevicePassword, NewDevicePasswordRepeat, SipPassword,
                                  WanPppoe.Password, WanVpn.Password, Wan8021xLogin.Password,
-                                 WlanKey, Nmk, PrevNmk, DakEntry, ResultPassword});
+                                 WlanKey, Nmk, PrevNmk, DefaultNmk, DakEntry, ResultPassword});
   for (const auto& dak : DakList) secrets.push_back(dak->Key);
   secrets.insert(secrets.end(), DakErrors.begin(),
                  DakErrors.end());  // device keys that could not be added

@@ -31,6 +31,7 @@
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/TStepWeb.h"
 #include "Ordana/device/console/TFTP.h"
+#include "Ordana/engine/WaitServices.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXML_WLAN.h"
@@ -136,7 +137,9 @@ struct WizardProgram::Parts {
     deviceStores = CreateDeviceStores(*setup, &messageBox);
     telnet2 = std::make_unique<TTelnet2>(*setup);
     telnet3 = std::make_unique<TTelnet3R>();
-    ftp = std::make_unique<TFTP>(*setup, WizardWaits(), &messageBox);
+    ftp = std::make_unique<TFTP>(
+        *setup, WizardWaits(), &messageBox,
+        TFTPTimings{Clock().TimerInterval(1000), Clock().TimerInterval(10000)});
     xmlWlan = std::make_unique<TXML_WLAN>(*setup);
 
     deviceContext.models = deviceStores->Device.get();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace devsim {
 
@@ -493,6 +495,17 @@ DeviceProfile DeviceProfile::Load(const std::filesystem::path& file) {
   text << in.rdbuf();
   if (in.bad()) throw ProfileError(file.string(), 0, "cannot be read");
   return Parse(text.str(), file.string());
+}
+
+void DeviceProfile::ScaleDelays(double scale) {
+  if (!(scale > 0 && scale <= 1))
+    throw std::invalid_argument("a delay scale is above 0 and at most 1");
+  const auto scaled = [scale](int& ms) {
+    if (ms > 0) ms = std::max(1, static_cast<int>(std::lround(ms * scale)));
+  };
+  scaled(rebootTimeMs);
+  scaled(answerDelayMs);
+  for (CommandRule& rule : commands) scaled(rule.delayMs);
 }
 
 }  // namespace devsim

@@ -157,6 +157,11 @@ struct DeviceProfile {
     return factoryPassword.empty() ? password : factoryPassword;
   }
 
+  // Multiplies the device's waits (the reboot time, the answer delay and every command's delay)
+  // by scale, 0 < scale <= 1, for tests whose wizard runs on a faster clock; a wait that was not
+  // zero stays at least 1 ms. The prompt split keeps its delay: it shapes the writes.
+  void ScaleDelays(double scale);
+
   // Throw ProfileError naming the source and line of the first fault.
   static DeviceProfile Parse(std::string_view text, const std::string& sourceName = "profile");
   static DeviceProfile Load(const std::filesystem::path& file);

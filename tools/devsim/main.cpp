@@ -1,6 +1,7 @@
 // devsim: the simulated device's console as a program.
 //
 //     devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]
+//            [--web-port N] [--ftp-port N] [--time-scale FRACTION]
 //
 // Listens (default 127.0.0.1:0, a free port), prints "devsim: listening on ADDRESS:PORT" on
 // standard output once ready, serves until SIGINT or SIGTERM, then ends every session and exits 0.
@@ -23,14 +24,16 @@ namespace {
 
 constexpr const char* usage =
     "usage: devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]\n"
-    "              [--web-port N] [--ftp-port N]\n"
+    "              [--web-port N] [--ftp-port N] [--time-scale FRACTION]\n"
     "  --listen        dotted IPv4 address and port to listen on (default 127.0.0.1:0, a free "
     "port)\n"
     "  --profile       the device's console profile (default: built-in defaults, no commands)\n"
     "  --journal       file that receives every byte the device reads, one line per read\n"
     "  --max-sessions  connections served at once (default 8)\n"
     "  --web-port      port of the web side (default: the profile's; a free one with port 0)\n"
-    "  --ftp-port      port of the FTP side (default: the profile's; a free one with port 0)\n";
+    "  --ftp-port      port of the FTP side (default: the profile's; a free one with port 0)\n"
+    "  --time-scale    multiplies the reboot time and the reply delays (above 0, at most 1;\n"
+    "                  default 1), for a test whose wizard runs on a faster clock\n";
 
 struct Options {
   std::string address = "127.0.0.1";
@@ -40,6 +43,7 @@ struct Options {
   unsigned maxSessions = 8;
   int webPort = -1;
   int ftpPort = -1;
+  double timeScale = 1;
 };
 
 template <typename Number>
@@ -88,6 +92,15 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         std::cerr << "devsim: " << name << " wants a port from 0 to 65535\n";
         return std::nullopt;
       }
+    } else if (name == "--time-scale") {
+      char* end = nullptr;
+      const std::string text(value);
+      const double scale = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(scale > 0 && scale <= 1)) {
+        std::cerr << "devsim: --time-scale wants a fraction above 0 and at most 1\n";
+        return std::nullopt;
+      }
+      options.timeScale = scale;
     } else {
       std::cerr << "devsim: unknown option " << name << "\n" << usage;
       return std::nullopt;
@@ -105,6 +118,7 @@ int main(int argc, char** argv) {
   devsim::DeviceProfile profile;
   try {
     if (!options->profile.empty()) profile = devsim::DeviceProfile::Load(options->profile);
+    profile.ScaleDelays(options->timeScale);
   } catch (const devsim::ProfileError& error) {
     std::cerr << "devsim: " << error.what() << "\n";
     return 2;

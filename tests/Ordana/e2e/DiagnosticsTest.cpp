@@ -13,25 +13,10 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
-#include "Ordana/engine/WaitServices.h"
 
 using netrig::NetRig;
 
 namespace {
-
-// The wizard's waits pass twenty times faster and its clock runs ahead by what they skipped, so
-// the line checks that wait minutes end in seconds.
-class FastClock : public IClock {
- public:
-  void Sleep(int milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / 20));
-    skipped_ += milliseconds - milliseconds / 20;
-  }
-  QDateTime Now() override { return QDateTime::currentDateTime().addMSecs(skipped_); }
-
- private:
-  std::atomic<qint64> skipped_{0};
-};
 
 // The sample R-5300 whose line stays down until the modulation is T1.413 and whose provider
 // refuses the PPP login.
@@ -71,17 +56,13 @@ reply = CHAP login to remote failed
   return path;
 }
 
-// The set-up with a wrong PPP password, then its diagnostics on the fast clock; true when they end
-// on the page of the refused login.
+// The set-up with a wrong PPP password, then its diagnostics (whose line checks wait minutes of
+// the wizard's time); true when they end on the page of the refused login.
 bool DiagnoseAWrongPassword(E2eWizard& wizard) {
   E2eWalkToTheTariff(wizard);
   E2eEnterLogin(wizard, "alice", "wrong-pass");
   if (!wizard.WaitForPage(2013, 240000)) return false;
-  FastClock clock;
-  InstallClock(&clock);
-  const bool reached = wizard.Press("DIAG") && wizard.WaitForPage(2390, 240000);
-  InstallClock(nullptr);
-  return reached;
+  return wizard.Press("DIAG") && wizard.WaitForPage(2390, 240000);
 }
 
 class Diagnostics : public ::testing::Test {

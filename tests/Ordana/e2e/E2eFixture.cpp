@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -101,12 +103,25 @@ QString TestName() {
 
 }  // namespace
 
+void E2eClock::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  const int real = Real(milliseconds);
+  aheadMs_ += milliseconds - real;
+  std::this_thread::sleep_for(std::chrono::milliseconds(real));
+}
+
+QDateTime E2eClock::Now() { return QDateTime::currentDateTime().addMSecs(aheadMs_.load()); }
+
+int E2eClock::Real(int milliseconds) const {
+  return milliseconds <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(milliseconds * scale_)));
+}
+
 E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
   journal_ = rig.WorkDirectory() + "/journal-" + address + ".txt";
   const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal", journal_}, {},
-      log);
+  rig.StartInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal",
+                     journal_, "--time-scale", std::to_string(kE2eTimeScale)},
+                    {}, log);
   if (!netrig::WaitForFileText(log, "listening", std::chrono::seconds(10)))
     throw std::runtime_error("devsim did not start: " + netrig::ReadWholeFile(log));
 }

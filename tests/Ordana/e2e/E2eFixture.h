@@ -16,7 +16,10 @@
 //     }, E2eWizard::kRunTimeout));
 //     device.Lines();                       // what the device received, line by line, in order
 //
-// Every wait pumps the wizard's events; the wizard's own waits are real (CancellableSleep).
+// Every wait pumps the wizard's events. The wizard's own waits (the steps' waits, the polling
+// rhythms, the waits for a device's reboot, the firmware transfer's timers) run on E2eClock at
+// kTimeScale of their length, and devsim's reboot and reply delays with them; the sessions'
+// time-outs are measured on the system clock and stay as long as a device needs.
 //
 // The sample chain's stretches are helpers below (E2eWalkToTheTariff, E2eEnterLogin), so a
 // variant test walks the same pages and branches off where it needs to.
@@ -24,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -34,6 +38,8 @@
 
 #include "tests/netrig/NetRig.h"
 
+#include "Ordana/engine/WaitServices.h"
+
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -41,7 +47,27 @@ class TfmMAIN;
 class TStep;
 class WizardProgram;
 
-// devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file.
+// The fraction of each wait that the end-to-end runs sleep.
+inline constexpr double kE2eTimeScale = 0.01;
+
+// A clock that sleeps a fraction of each wait while its Now() advances by the whole of it, so a
+// step that waits for a device or measures a time sees the times it asked for.
+class E2eClock : public IClock {
+ public:
+  explicit E2eClock(double scale) : scale_(scale) {}
+  void Sleep(int milliseconds) override;
+  QDateTime Now() override;
+  int TimerInterval(int milliseconds) override { return Real(milliseconds); }
+  // The real length of `milliseconds` of the wizard's time: at least 1 ms for a wait of any.
+  int Real(int milliseconds) const;
+
+ private:
+  double scale_;
+  std::atomic<std::int64_t> aheadMs_{0};
+};
+
+// devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file; its
+// delays run at kE2eTimeScale.
 class E2eDevice {
  public:
   E2eDevice(netrig::NetRig& rig, const std::string& profile,
@@ -123,6 +149,12 @@ class E2eWizard {
   void Shot(const QString& name);
 
  private:
+  // Installed for the wizard's whole life, the first member built and the last to go.
+  struct InstalledClock {
+    E2eClock clock{kE2eTimeScale};
+    InstalledClock() { InstallClock(&clock); }
+    ~InstalledClock() { InstallClock(nullptr); }
+  } clock_;
   QTemporaryDir dir_;
   QString programDir_;
   std::unique_ptr<WizardProgram> program_;

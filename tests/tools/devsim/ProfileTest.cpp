@@ -99,6 +99,30 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
   }
 }
 
+// A test whose wizard runs on a faster clock runs the device's waits at the same fraction.
+TEST(DevsimProfile, ScaledDelaysKeepTheirOrderAndTheWritesTheyShape) {
+  const auto profile = DeviceProfile::Parse(
+      "[device]\nreboot-time = 3000\nanswer-delay = 40\nsplit-delay = 50\n"
+      "[command slow]\ndelay = 2000\nreply = OK\n[command quick]\nreply = OK\n");
+  const struct {
+    double scale;
+    int reboot, answer, slow;
+  } cases[] = {{1, 3000, 40, 2000}, {0.5, 1500, 20, 1000}, {0.01, 30, 1, 20}, {0.0001, 1, 1, 1}};
+  for (const auto& c : cases) {
+    DeviceProfile scaled = profile;
+    scaled.ScaleDelays(c.scale);
+    EXPECT_EQ(scaled.rebootTimeMs, c.reboot) << c.scale;
+    EXPECT_EQ(scaled.answerDelayMs, c.answer) << "a wait that was there stays " << c.scale;
+    EXPECT_EQ(scaled.FindCommand("slow")->delayMs, c.slow) << c.scale;
+    EXPECT_EQ(scaled.FindCommand("quick")->delayMs, 0) << "no wait stays none";
+    EXPECT_EQ(scaled.splitDelayMs, 50) << "the split prompt keeps its two writes";
+  }
+  for (double bad : {0.0, -1.0, 1.5}) {
+    DeviceProfile scaled = profile;
+    EXPECT_THROW(scaled.ScaleDelays(bad), std::invalid_argument) << bad;
+  }
+}
+
 TEST(DevsimProfile, MissingFileIsAnError) {
   EXPECT_THROW(DeviceProfile::Load("/nonexistent/devsim.profile"), ProfileError);
 }

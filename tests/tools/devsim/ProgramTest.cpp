@@ -116,6 +116,9 @@ TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo) {
       {{"--colour"}, "needs a value"},
       {{"--colour", "red"}, "unknown option"},
       {{"--web-port", "80x"}, "port from 0 to 65535"},
+      {{"--time-scale", "0"}, "above 0 and at most 1"},
+      {{"--time-scale", "2"}, "above 0 and at most 1"},
+      {{"--time-scale", "0.01x"}, "above 0 and at most 1"},
       {{"--profile", profile.string()}, ":2: a quoted value needs its closing quote"},
   };
   for (const auto& c : cases) {
