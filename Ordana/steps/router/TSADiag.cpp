@@ -112,7 +112,6 @@ std::string TSADiag::DeviceCommand(const std::string& section, const std::string
 }
 
 StepResult TSADiag::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(100);
   TSetup& state = *Services().setup;
   state.DiagFileName = ArchiveName(Services().waits->Now());

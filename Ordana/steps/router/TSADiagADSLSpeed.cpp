@@ -33,7 +33,6 @@ bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::stri
 }
 
 StepResult TSADiagADSLSpeed::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(60);
   if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
   TSetup& state = *Services().setup;

@@ -17,7 +17,6 @@ constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
 StepResult TSADiagADSLStatus::Work() {
   TSetup& state = *Services().setup;
   state.AdslDiagState = 0;
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(350);
   if (!Telnet3R) throw std::runtime_error("the blocking console session is not set up");
   session_ = Telnet3R;

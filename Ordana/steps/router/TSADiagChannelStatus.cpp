@@ -6,7 +6,6 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSADiagChannelStatus::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(140);
   channel_ = diag::DialChannelIndex();
   if (channel_ < 0) return StepResult::Outcome("ACheckInternetConnection");

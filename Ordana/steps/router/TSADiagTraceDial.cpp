@@ -6,7 +6,6 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSADiagTraceDial::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(15);
   TSetup& state = *Services().setup;
   Services().waits->Wait(500);

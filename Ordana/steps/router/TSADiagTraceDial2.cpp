@@ -32,7 +32,6 @@ bool PlainHost(const std::string& host) {
 }  // namespace
 
 StepResult TSADiagTraceDial2::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(340);
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;

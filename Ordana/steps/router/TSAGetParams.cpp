@@ -59,7 +59,6 @@ void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TS
 
 StepResult TSAGetParams::Work() {
   StepServices& svc = Services();
-  if (svc.serviceMode()) return StepResult::None();
   if (svc.view) svc.view->SetGaugeMax(50);
   TSetup& state = *svc.setup;
   if (!state.CurrentDevice || !XMLDevice) throw std::runtime_error("no identified device");

@@ -10,7 +10,6 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSASaveLoginPassword::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(15);
   if (!OvTel || !ComList || !XMLChannel)
     throw std::runtime_error("the console session or the stores are not set up");

@@ -47,7 +47,6 @@ bool TSASetDevicePass::ConnectWithRetry() {
 }
 
 StepResult TSASetDevicePass::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(55);
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))

@@ -10,7 +10,6 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSASetNailedUp::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (Services().view) Services().view->SetGaugeMax(60);
   if (!Telnet3R || !ComList) throw std::runtime_error("the blocking console session is not set up");
   TSetup& state = *Services().setup;

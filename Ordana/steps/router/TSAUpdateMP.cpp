@@ -28,7 +28,6 @@ std::function<bool(const std::string&)> TSAUpdateMP::RenewPcAdapter = RenewPcAda
 
 StepResult TSAUpdateMP::Work() {
   StepServices& svc = Services();
-  if (svc.serviceMode()) return StepResult::None();
   TSetup& state = *svc.setup;
   if (!state.CurrentDevice || !FTP) throw std::runtime_error("no device or no file transfer");
   if (svc.view)

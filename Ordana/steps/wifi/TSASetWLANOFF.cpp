@@ -8,7 +8,6 @@
 #include "Ordana/device/console/TTelnet2.h"
 
 StepResult TSASetWLANOFF::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
   TSetup& state = *Services().setup;
   state.WlanOff = true;

@@ -35,7 +35,6 @@ std::string TSAWLANsetup::CommandKey(int mode) {
 }
 
 StepResult TSAWLANsetup::Work() {
-  if (Services().serviceMode()) return StepResult::None();
   SetGauge(Services(), 80);
   TSetup& state = *Services().setup;
   if (!state.CurrentDevice || !OvTel || !ComList || !XMLDevice)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/shell/StepServicesWiring.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/TSetup.h"
@@ -70,6 +71,9 @@ struct ShellFixture {
   QString programDir;
   std::unique_ptr<TSetup> setup;
   StepServices services;
+  // The device layer the steps reach: the program's globals as the test has set them, taken
+  // again as each action starts.
+  DeviceContext devices;
   std::vector<std::string> log;
   std::vector<QString> messages;
   std::vector<QString> asked;
@@ -88,6 +92,11 @@ struct ShellFixture {
     Setup = setup.get();
     ConnectStepServices(services, *setup);
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
+    services.device = &devices;
+    services.actionStarting = [this, starting = services.actionStarting] {
+      devices = DeviceContext::FromGlobals();
+      starting();
+    };
     factory = std::make_unique<StepFactory>(services);
     factory->RegisterLinkedFamilies();
     scenario =

@@ -359,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheChannelPage,
 // is the one the page shows and edits, and what is typed is what the set-up gets.
 TEST(ManualEditor, TheDefaultChannelOfALaterPassIsTheOneEdited) {
   EditorPages rig;
+  TXMLChannel saved(rig.Setup(), *rig.providers);  // no channels saved by an earlier run
+  rig.Devices().channels = &saved;
   constexpr int32_t kLoad = 300;
   rig.Step(kLoad, "algoritm_load_channels", {{"Manual regim", kRegim}});
   rig.Setup().ManualMode = true;

@@ -264,7 +264,7 @@ TEST(WlanSetup, AModelWithoutTheModesCommandGetsNothingAndNamesItsFailure) {
 TEST(WlanSetup, ServiceModeDoesNothing) {
   WlanRig rig("R-5320W");
   rig.Choose(0, "Home-Net", kKey);
-  rig.Services().serviceMode = [] { return true; };
+  rig.Setup().ServiceMode = true;
   const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_EQ(rig.console.Journal().Received(), "");
