@@ -82,8 +82,6 @@ struct StepServices {
   std::function<QString(const AddedText& text)> addedText = [](const AddedText& text) {
     return BuiltInText(text);
   };
-  // Whether the wizard runs in service mode.
-  std::function<bool()> serviceMode = [] { return false; };
   // Value of a "[KEY]" placeholder of the step title (subTitle false) or the sub-title.
   std::function<QString(const QString& key, bool subTitle)> titleValue = [](const QString&, bool) {
     return QString();

@@ -5,6 +5,7 @@
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IScenarioReader.h"
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WizardVersion.h"
 
@@ -38,7 +39,7 @@ void TStep::Execute() {
   const std::string line = "Step:  " + Name;
   if (line != svc_.lastLoggedStep) svc_.writeLog(line);
   svc_.lastLoggedStep = line;
-  if (svc_.serviceMode() && svc_.view) svc_.view->ShowTransitions(*this);
+  if (svc_.setup && svc_.setup->ServiceMode && svc_.view) svc_.view->ShowTransitions(*this);
 }
 
 QString TStep::VersionTitle() { return VersionWord() + QString::fromLatin1(kWizardVersionText); }

@@ -10,8 +10,8 @@
 void TStepAlgoritm::Execute() {
   if (frame_ == Frame::Shown) ShowFrame();
   StepServices& svc = Services();
-  if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
   if (GaugeSeconds() > 0 && svc.view) svc.view->SetGaugeMax(GaugeSeconds());
+  if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
   std::optional<StepResult> result;
   try {
     result = Work();

@@ -56,7 +56,8 @@ class TStepAlgoritm : public TStep {
   // The action's own work, run once after the frame. In service mode the frame skips it (the
   // chain ends at the action) unless the action says it runs there.
   virtual StepResult Work() = 0;
-  // The progress gauge's length in seconds, set by the frame before Work(); 0 leaves it.
+  // The progress gauge's length in seconds, set by the frame before Work() (in service mode
+  // too); 0 leaves it.
   virtual int GaugeSeconds() const { return 0; }
   // Whether Work() runs in service mode too.
   virtual bool RunsInServiceMode() const { return false; }

@@ -22,6 +22,7 @@
 #include <exception>
 
 #include "Ordana/shell/Gauge.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/shell/TfmAbout.h"
 #include "Ordana/shell/TfmFirst.h"
@@ -546,8 +547,10 @@ void TfmMAIN::ResetBrowser() {
 
 void TfmMAIN::SetTransitionsWindow(TfmTrans* window) { trans_ = window; }
 
+bool TfmMAIN::ServiceMode() const { return svc_.setup && svc_.setup->ServiceMode; }
+
 void TfmMAIN::ShowTransitions(TStep& step) {
-  if (trans_ && svc_.serviceMode()) trans_->ShowStep(step);
+  if (trans_ && ServiceMode()) trans_->ShowStep(step);
 }
 
 void TfmMAIN::ShowProviderLogo(const QString& fileName) {
@@ -580,7 +583,7 @@ void TfmMAIN::FormActivate() {
     if (splash_) splash_->show();
     const bool serviceMode = !hooks_.serviceModeCode.isEmpty() && arguments_.size() > 1 &&
                              arguments_.at(1) == hooks_.serviceModeCode;
-    svc_.serviceMode = [serviceMode] { return serviceMode; };
+    if (svc_.setup) svc_.setup->ServiceMode = serviceMode;
     hooks_.setServiceMode(serviceMode);
     hooks_.registerComponentServers();
     hooks_.createDeviceAccess();
@@ -679,7 +682,7 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
     return;
   }
   shutdownDone_ = true;
-  if (!svc_.serviceMode()) {
+  if (!ServiceMode()) {
     try {
       hooks_.setDeviceWebSessionTimeout();
     } catch (...) {

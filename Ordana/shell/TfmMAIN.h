@@ -190,6 +190,8 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   void WriteBanner();
   QLabel* TitleLabel(TitleLine line) const;
   void Guarded(const std::function<void()>& work);
+  // Whether the wizard state says service mode.
+  bool ServiceMode() const;
 
   QString programDir_;
   QStringList arguments_;

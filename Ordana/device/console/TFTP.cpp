@@ -9,6 +9,7 @@
 #include "Ordana/engine/WriteLog.h"
 
 #include "Platform/win/IniFile.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +199,7 @@ void TFTP::UploadNext() {
   const std::string local = line.substr(0, arrow),
                     remote = devicetext::Trim(line.substr(arrow + 2));
   client_.Put(localPaths_[nextIndex_], remote);
-  if (devicetext::Upper(remote) == "ROM-0") state_.FactoryPasswordReset = true;
+  if (AsciiUpper(remote) == "ROM-0") state_.FactoryPasswordReset = true;
   Log("FTP: " + local + " -> " + remote);
   position_ =
       static_cast<int>(std::lround(static_cast<double>(step_) * static_cast<double>(nextIndex_)));

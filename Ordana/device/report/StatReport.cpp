@@ -19,6 +19,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/engine/TextCase.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ constexpr const char* kAcceptList =
     "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, "
     "application/xaml+xml, application/vnd.ms-xpsdocument, application/x-ms";
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 const char* MasterType(uint8_t kind) {
   static const char* const names[] = {"WAN", "WAN", "WLAN", "HPAV", "VOIP", "IPTV", "PFWD"};
@@ -178,7 +174,7 @@ void StatReport::BuildStatReport(uint8_t kind, bool success, bool fromDatabase,
   report.Add("YB", std::to_string(setupIni.ReadInteger("YB", "STATUS", 0)));
   Writer macs(report.Add("ListMAC"));
   for (const std::string& mac : FoundMacs)
-    if (Upper(mac) != Upper(deviceMac)) macs.Add("MAC", mac);
+    if (AsciiUpper(mac) != AsciiUpper(deviceMac)) macs.Add("MAC", mac);
   report.Add("IsWin64", std::to_string(setupIni.ReadInteger("WIN", "ISWIN64", 0)));
   Writer dotnet(report.Add("DOTNET"));
   for (const std::string& version : DotNetVersions) dotnet.Add("VER", version);

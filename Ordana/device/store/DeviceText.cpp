@@ -15,13 +15,6 @@ std::string Encode(std::string_view text) {
   return EncodeText(QString::fromUtf8(text.data(), static_cast<int>(text.size()))).toStdString();
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};

@@ -14,7 +14,6 @@ namespace devicetext {
 std::string Decode(std::string_view encoded);
 std::string Encode(std::string_view text);
 
-std::string Upper(std::string_view text);
 std::string Trim(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool HasControlCharacter(std::string_view text);

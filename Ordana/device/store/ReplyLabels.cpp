@@ -5,6 +5,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -129,7 +130,7 @@ bool IsSeparator(char c) { return c == ':' || c == '='; }
 
 // Where the value after the first secret label of the line starts; npos when there is none.
 std::size_t SecretValueStart(std::string_view line) {
-  const std::string upper = devicetext::Upper(line);
+  const std::string upper = AsciiUpper(line);
   std::size_t first = std::string::npos;
   for (const std::string& label : SecretReplyLabels()) {
     for (std::size_t at = upper.find(label); at != std::string::npos;

@@ -10,6 +10,7 @@
 
 #include "Platform/win/AtomicFile.h"
 #include "Platform/win/IniFile.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <algorithm>
 #include <functional>
@@ -101,7 +102,7 @@ std::string SpacesToUnderscores(const std::string& text) {
 }
 
 bool SameKeyword(const std::string& a, const std::string& b) {
-  return Upper(SpacesToUnderscores(a)) == Upper(SpacesToUnderscores(b));
+  return AsciiUpper(SpacesToUnderscores(a)) == AsciiUpper(SpacesToUnderscores(b));
 }
 
 std::string ReplaceTail(const std::string& text, const std::string& mark,
@@ -204,7 +205,7 @@ void TComList::AddPreamble() {
   TDevice record;
   if (state_.CurrentDevice) devices_.GetDevice(state_.CurrentDevice->Model, record);
   for (const auto& channel : providers_.ChannelList) {
-    const std::string encapsulation = Upper(channel->ENCAPSULATION);
+    const std::string encapsulation = AsciiUpper(channel->ENCAPSULATION);
     if (encapsulation == "PPPOE") {
       AddCommands("DIAG2", "POE_DROP");
       break;
@@ -283,7 +284,7 @@ bool TComList::ProviderScriptWanted(const TPVC& channel) {
 void TComList::AddProviderScript() {
   std::string enabled;
   GetConst("SCRIPT", "SCRIPT", enabled);
-  if (Upper(enabled) != "TRUE") return;
+  if (AsciiUpper(enabled) != "TRUE") return;
   const TPVC* c = Channel();
   if (!c || c->ScriptLines.empty() || c->ParamLines.empty() || !ProviderScriptWanted(*c)) return;
   for (std::size_t i = 0; i < c->ScriptLines.size(); ++i) {
@@ -352,7 +353,7 @@ std::vector<std::string> TComList::BuildSetupScript() {
 
 std::vector<std::string> TComList::GetLoginCommands() {
   for (std::size_t i = 0; i < providers_.ChannelList.size(); ++i) {
-    const std::string encapsulation = Upper(providers_.ChannelList[i]->ENCAPSULATION);
+    const std::string encapsulation = AsciiUpper(providers_.ChannelList[i]->ENCAPSULATION);
     if (encapsulation != "PPPOE" && encapsulation != "PPPOA") continue;
     CurrentChannel = static_cast<int32_t>(i);
     std::vector<std::string> lines{"\r\n"};

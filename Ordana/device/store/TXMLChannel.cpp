@@ -3,6 +3,7 @@
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <filesystem>
 #include <map>
@@ -178,7 +179,7 @@ bool TXMLChannel::Load() {
     return false;
   }
   for (const auto& c : providers_.ChannelList)
-    if (Upper(c->MODE) == "ROUTING") {
+    if (AsciiUpper(c->MODE) == "ROUTING") {
       TXMLProvider::TakeLanSettings(*c, state_);
       break;
     }

@@ -8,6 +8,7 @@
 #include "Ordana/engine/WriteLog.h"
 
 #include "Platform/win/IniFile.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <cctype>
 
@@ -58,7 +59,7 @@ void TXMLDevice::Load(const std::string& file) {
       Model model;
       model.Element = modelElement;
       model.Name = NamespaceValue(modelElement);
-      model.NameUpper = Upper(model.Name);
+      model.NameUpper = AsciiUpper(model.Name);
       try {
         model.Record = ReadRecord(modelElement, model.Name);
       } catch (const ConversionError& e) {
@@ -80,12 +81,12 @@ void TXMLDevice::Load(const std::string& file) {
         for (const auto& sectionElement : children[f].Children()) {
           Section section;
           section.Name = NamespaceValue(sectionElement);
-          section.NameUpper = Upper(section.Name);
-          section.ElementNameUpper = Upper(ElementName(sectionElement));
+          section.NameUpper = AsciiUpper(section.Name);
+          section.ElementNameUpper = AsciiUpper(ElementName(sectionElement));
           section.Index = index++;
           for (const auto& entry : sectionElement.Children()) {
             const std::string key = ElementName(entry);
-            section.Entries.push_back({key, Upper(key), NamespaceValue(entry)});
+            section.Entries.push_back({key, AsciiUpper(key), NamespaceValue(entry)});
           }
           firmware.Sections.push_back(std::move(section));
         }
@@ -99,7 +100,7 @@ void TXMLDevice::Load(const std::string& file) {
 }
 
 const TXMLDevice::Model* TXMLDevice::Find(const std::string& model) const {
-  const std::string wanted = Upper(Trim(model));
+  const std::string wanted = AsciiUpper(Trim(model));
   if (wanted.empty() || HasControlCharacter(wanted)) return nullptr;
   const Model* best = nullptr;
   for (const auto& candidate : models_) {
@@ -166,7 +167,7 @@ bool TXMLDevice::GetCommand(const std::string& section, const std::string& key, 
                             std::string& text) {
   platform::xml::XmlElement node;
   if (!FindFirmware(state_.TargetFirmware, node)) return false;
-  const std::string sectionUpper = Upper(section), keyUpper = Upper(key);
+  const std::string sectionUpper = AsciiUpper(section), keyUpper = AsciiUpper(key);
   for (const auto& s : CurrentFirmware->Sections) {
     if (s.NameUpper != sectionUpper) continue;
     for (const auto& entry : s.Entries)
@@ -216,8 +217,8 @@ std::string TXMLDevice::NormalizeFirmware(const std::string& version) {
     return out;
   };
   const long pa = pos(a), pb = pos(b), pc = pos(c);
-  return Upper(piece(1, pa - 1) + "-" + piece(pa + 1, pb - 1) + "-" + piece(pb + 1, pc - 1) + "-" +
-               piece(pc + 1, static_cast<long>(n)));
+  return AsciiUpper(piece(1, pa - 1) + "-" + piece(pa + 1, pb - 1) + "-" + piece(pb + 1, pc - 1) +
+                    "-" + piece(pc + 1, static_cast<long>(n)));
 }
 
 bool TXMLDevice::SameFirmware(const std::string& a, const std::string& b) {

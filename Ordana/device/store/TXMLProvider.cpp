@@ -6,6 +6,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/engine/TextCase.h"
 
 #include <algorithm>
 #include <map>
@@ -348,7 +349,7 @@ void TXMLProvider::ReadChannels(const platform::xml::XmlElement& tariff) {
   state_.PppoePassThrough = false;
   state_.SkipLineDiag = false;
   for (const auto& c : ChannelList)
-    if (Upper(c->MODE) == "ROUTING") {
+    if (AsciiUpper(c->MODE) == "ROUTING") {
       TakeLanSettings(*c, state_);
       state_.PppoePassThrough = c->PPPoE_pass_through;
       state_.SkipLineDiag = c->DONOTCHECK_INTCONN;
@@ -430,9 +431,9 @@ void TXMLProvider::PutInternetChannelFirst() {
       }
     return swapped;
   };
-  bool swapped = pass([](const TPVC& c) { return Upper(c.MODE) == "ROUTING"; });
+  bool swapped = pass([](const TPVC& c) { return AsciiUpper(c.MODE) == "ROUTING"; });
   swapped |= pass([](const TPVC& c) {
-    const std::string e = Upper(c.ENCAPSULATION);
+    const std::string e = AsciiUpper(c.ENCAPSULATION);
     return e == "PPPOE" || e == "PPPOA";
   });
   if (!swapped) pass([](const TPVC& c) { return c.PVC_NAME == "ИНТЕРНЕТ"; });

@@ -2,6 +2,7 @@
 
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/engine/TextCase.h"
 
 using namespace devicetext;
 
@@ -72,9 +73,9 @@ const TProviderSIP* TXMLProviderSIP::GetByName(const std::string& name) const {
 int TXMLProviderSIP::FindInCombo(const std::vector<QString>& comboTexts, int32_t number) const {
   for (const auto& p : Providers) {
     if (p->NUM_PP != number) continue;
-    const std::string name = Upper(p->NAME_PROVIDER);
+    const std::string name = AsciiUpper(p->NAME_PROVIDER);
     for (std::size_t i = 0; i < comboTexts.size(); ++i)
-      if (Upper(comboTexts[i].toStdString()) == name) return static_cast<int>(i);
+      if (AsciiUpper(comboTexts[i].toStdString()) == name) return static_cast<int>(i);
   }
   return -1;
 }

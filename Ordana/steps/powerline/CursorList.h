@@ -3,7 +3,7 @@
 // cursor (First, Next, Eof, Current). One cursor per list, so walks of one list never nest.
 // Records are shared because a rule refers to a host and a service of the other lists.
 
-#include <QString>
+#include "Ordana/engine/TextCase.h"
 
 #include <memory>
 #include <stdexcept>
@@ -12,7 +12,7 @@
 
 // The lists compare service names and MAC addresses in upper case (Cyrillic names included).
 inline bool EqualInUpperCase(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).toUpper() == QString::fromStdString(b).toUpper();
+  return CaptionUpper(a) == CaptionUpper(b);
 }
 
 template <class T>

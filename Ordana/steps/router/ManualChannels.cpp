@@ -14,28 +14,34 @@ namespace {
 constexpr const char* kEnetEncap = "ENET_ENCAP";
 }
 
-ChannelList& Channels() {
-  if (!XMLProvider) throw std::logic_error("no provider database for the channel editor");
-  return XMLProvider->ChannelList;
-}
-
-TPVC* Current(const TSetup& state) {
-  if (!XMLProvider) return nullptr;
-  const ChannelList& list = XMLProvider->ChannelList;
+TPVC* Current(const TSetup& state, const ChannelList& list) {
   if (state.CurrentChannelIndex < 0 ||
       static_cast<std::size_t>(state.CurrentChannelIndex) >= list.size())
     return nullptr;
   return list[static_cast<std::size_t>(state.CurrentChannelIndex)].get();
 }
 
-TPVC CurrentOrEmpty(const TSetup& state) {
-  const TPVC* channel = Current(state);
+TPVC CurrentOrEmpty(const TSetup& state, const ChannelList& list) {
+  const TPVC* channel = Current(state, list);
   return channel ? *channel : TPVC();
 }
 
-void ClampIndex(TSetup& state) {
-  const int count = XMLProvider ? static_cast<int>(XMLProvider->ChannelList.size()) : 0;
+void ClampIndex(TSetup& state, const ChannelList& list) {
+  const int count = static_cast<int>(list.size());
   state.CurrentChannelIndex = std::clamp(state.CurrentChannelIndex, 0, std::max(0, count - 1));
+}
+
+ChannelList& Channels() {
+  if (!XMLProvider) throw std::logic_error("no provider database for the channel editor");
+  return XMLProvider->ChannelList;
+}
+
+TPVC* Current(const TSetup& state) {
+  return XMLProvider ? Current(state, XMLProvider->ChannelList) : nullptr;
+}
+
+TPVC CurrentOrEmpty(const TSetup& state) {
+  return XMLProvider ? CurrentOrEmpty(state, XMLProvider->ChannelList) : TPVC();
 }
 
 bool Is(const std::string& value, const char* keyword) { return SameKeyword(value, keyword); }

@@ -17,14 +17,18 @@ namespace manualchannel {
 
 using ChannelList = std::vector<std::unique_ptr<TPVC>>;
 
-// The provider database's channel list; throws std::logic_error when there is no database.
-ChannelList& Channels();
-// The channel at the current channel index; nullptr when the index is outside the list.
-TPVC* Current(const TSetup& state);
+// The channel of list at the current channel index; nullptr when the index is outside the list.
+TPVC* Current(const TSetup& state, const ChannelList& list);
 // A copy of the current channel, or an empty channel when there is none.
-TPVC CurrentOrEmpty(const TSetup& state);
+TPVC CurrentOrEmpty(const TSetup& state, const ChannelList& list);
 // Keeps the current channel index inside the list (0 for an empty one).
-void ClampIndex(TSetup& state);
+void ClampIndex(TSetup& state, const ChannelList& list);
+
+// The same over the program's provider database, for the editor's pages. Channels() throws
+// std::logic_error when there is no database; the others see an empty list then.
+ChannelList& Channels();
+TPVC* Current(const TSetup& state);
+TPVC CurrentOrEmpty(const TSetup& state);
 
 // MODE, ENCAPSULATION and similar keywords in any case, blanks and underscores alike.
 bool Is(const std::string& value, const char* keyword);

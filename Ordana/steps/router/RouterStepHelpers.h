@@ -13,11 +13,6 @@
 
 namespace routersteps {
 
-// Channel and model values are compared in upper case.
-inline std::string Upper(const std::string& text) {
-  return QString::fromStdString(text).toUpper().toStdString();
-}
-
 // The progress gauge's maximum: the action's expected length in seconds.
 inline void SetGauge(StepServices& services, int max) {
   if (services.view) services.view->SetGaugeMax(max);

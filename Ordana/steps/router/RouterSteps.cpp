@@ -20,7 +20,6 @@
 #include "Ordana/steps/router/TSADeviceSetup.h"
 #include "Ordana/steps/router/TSAGetParams.h"
 #include "Ordana/steps/router/TSACheckPath.h"
-#include "Ordana/steps/router/TSADeviceSetup.h"
 #include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/router/TSAIsNeedIP.h"
 #include "Ordana/steps/router/TSAIsNeedLoginPass.h"

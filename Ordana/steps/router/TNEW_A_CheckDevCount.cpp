@@ -1,5 +1,6 @@
 #include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/shell/IPageHost.h"
 #include "Ordana/engine/PcUtilities.h"
@@ -62,7 +63,7 @@ StepResult TNEW_A_CheckDevCount::Work() {
       host && FindProviderPresetFile(host->ProgramDir()).isEmpty())
     if (QLabel* logo = host->ProviderLogo()) logo->hide();
   TSetup& state = *Services().setup;
-  TDevList& devices = ADS4->Devices();
+  TDevList& devices = Devices().Search().Devices();
   if (devices.Count() == 0) return StepResult::Outcome("DeviceNotResponse");
   if (devices.Count() > 1) return StepResult::Outcome("Many");
   TDev& device = *devices.GetDevice(0);
@@ -74,7 +75,7 @@ StepResult TNEW_A_CheckDevCount::Work() {
     return StepResult::Outcome("GetPassword");
   }
   if (device.Status != 0) return StepResult::None();
-  TXMLDevice& database = *XMLDevice;
+  TXMLDevice& database = Devices().Models();
   database.FindModel(device.Model, state.ModelNode);
   database.NewestFirmware(state.ModelNode, state.TargetFirmware);
   database.PreviousFirmware(state.ModelNode, state.PreviousFirmware);

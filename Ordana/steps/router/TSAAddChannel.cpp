@@ -9,10 +9,10 @@ namespace {
 constexpr std::size_t kMostChannels = 8;
 }
 
-std::string TSAAddChannel::Decide(TSetup& state) {
+std::string TSAAddChannel::Decide(TSetup& state, const DecisionStores& stores) const {
   state.RebuildPortGrid = true;
   state.ReloadChannels = true;
-  manualchannel::ChannelList& list = manualchannel::Channels();
+  manualchannel::ChannelList& list = stores.Providers().ChannelList;
   if (list.size() >= kMostChannels) return "ManualRegim";
   const bool first = list.empty();
   auto c = std::make_unique<TPVC>();

@@ -1,12 +1,13 @@
 #pragma once
 // Appends a channel with the editor's defaults (at most eight) and edits it.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAAddChannel : public ManualDecision {
+class TSAAddChannel : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

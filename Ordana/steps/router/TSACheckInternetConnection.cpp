@@ -16,8 +16,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
-
-using routersteps::Upper;
+#include "Ordana/engine/TextCase.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ StepResult TSACheckInternetConnection::Work() {
 
   if (providers)
     for (const auto& c : providers->ChannelList) {
-      const std::string encapsulation = Upper(c->ENCAPSULATION);
+      const std::string encapsulation = AsciiUpper(c->ENCAPSULATION);
       if (encapsulation == "PPPOE" || encapsulation == "PPPOA") return StepResult::Outcome("PPPOE");
     }
   PostReport(false);
@@ -173,11 +172,11 @@ uint8_t TSACheckInternetConnection::CheckPcInterface() {
   if (device->IP != device->AdapterGate) return 1;
   PelixIface iface;
   if (!iface.CreateError().empty()) return 0;
-  const std::string wanted = Upper(device->AdapterId);
+  const std::string wanted = AsciiUpper(device->AdapterId);
   for (iface.IFACE_First(); !iface.IFACE_EOF().Value; iface.IFACE_Next()) {
     const PelixResult<bool> eof = iface.IFACE_EOF();
     if (!eof) return 0;
-    if (Upper(iface.IFACE_InterfaceID().Value) != wanted) continue;
+    if (AsciiUpper(iface.IFACE_InterfaceID().Value) != wanted) continue;
     for (iface.IFACE_DNS_First(); iface.IFACE_DNS_EOF() && !iface.IFACE_DNS_EOF().Value;
          iface.IFACE_DNS_Next())
       if (iface.IFACE_DNS().Value == device->IP) return 0;

@@ -1,12 +1,13 @@
 #pragma once
 // Leads from the login page into the address loop.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSACheckLoginPass : public TStepAlgoritm {
+class TSACheckLoginPass : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup&, const DecisionStores&) const override { return "AlgirithmIsNeedIP"; }
 };

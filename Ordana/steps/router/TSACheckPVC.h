@@ -2,12 +2,13 @@
 // Whether a service's port group still needs its ports chosen by hand: a group of an extra
 // channel with more than one port.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSACheckPVC : public TStepAlgoritm {
+class TSACheckPVC : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -1,6 +1,5 @@
 #include "Ordana/steps/router/TSACheckUpdateMP.h"
 
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
@@ -8,19 +7,16 @@
 
 #include <stdexcept>
 
-StepResult TSACheckUpdateMP::Work() {
+std::string TSACheckUpdateMP::Decide(TSetup& state, const DecisionStores& stores) const {
   StepServices& svc = Services();
-  if (svc.serviceMode()) return StepResult::None();
-  if (svc.view) svc.view->SetGaugeMax(10);
-  TSetup& state = *svc.setup;
-  if (!state.CurrentDevice || !XMLDevice) throw std::runtime_error("no identified device");
+  if (!state.CurrentDevice) throw std::runtime_error("no identified device");
   TDev& device = *state.CurrentDevice;
-  TXMLDevice& database = *XMLDevice;
+  TXMLDevice& database = stores.Models();
   device.SearchFirmware = device.Firmware;
   if (!database.FindModel(device.Model, state.ModelNode)) {
     svc.writeLog("[013] " + svc.languageText("DeviceNotSupported").toStdString() + ": " +
                  device.Model);
-    return StepResult::Outcome("DeviceNotSupported");
+    return "DeviceNotSupported";
   }
   // The version before the newest of this model: looked up once the model is the current one.
   database.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
@@ -31,8 +27,8 @@ StepResult TSACheckUpdateMP::Work() {
   if (FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)) &&
       (state.UpdateFirmwareChosen || device.CheckFirmware(state, database) == 0)) {
     state.NeedFirmwareUpdate = true;
-    return StepResult::Outcome("FirmwareUpdateAttention");
+    return "FirmwareUpdateAttention";
   }
   svc.writeLog("[015] Firmware update cancelled.");
-  return StepResult::Outcome("AlgorithmGetParams");
+  return "AlgorithmGetParams";
 }

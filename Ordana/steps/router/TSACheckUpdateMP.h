@@ -3,12 +3,13 @@
 // model is not supported; an update runs when the firmware folders are there and either the
 // user chose one or the device's firmware is out of date.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSACheckUpdateMP : public TStepAlgoritm {
+class TSACheckUpdateMP : public DecisionStep {
  public:
-  TSACheckUpdateMP(StepServices& services, int32_t stepId) : TStepAlgoritm(services, stepId) {}
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 10; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

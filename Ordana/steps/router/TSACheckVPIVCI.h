@@ -2,13 +2,13 @@
 // Checks the ATM address of the edited channel; an error goes back to the channel page with its
 // code.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSACheckVPIVCI : public ManualDecision {
+class TSACheckVPIVCI : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  int GaugeMax() const override { return 1; }
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 1; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -1,14 +1,12 @@
 #include "Ordana/steps/router/TSACheckWANIP.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSACheckWANIP::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (Services().view) Services().view->SetGaugeMax(80);
   Services().waits->Wait(1000);
   channel_ = 0;
   round_ = 0;
@@ -37,7 +35,7 @@ void TSACheckWANIP::OnFinish() {
     round_ = -1;
     return End("AlgoritmDiagTraceDial");
   }
-  const int channels = XMLProvider ? static_cast<int>(XMLProvider->ChannelList.size()) : 0;
+  const int channels = static_cast<int>(Devices().Providers().ChannelList.size());
   if (channel_ < channels - 1) {
     ++channel_;
     waitMs_ = 500;

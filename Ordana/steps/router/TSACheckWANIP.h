@@ -12,6 +12,7 @@ class TSACheckWANIP : public TDiagLabelledStep {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 80; }
   // Without an answer no WAN address can be seen: as when the rounds run out.
   std::string NoAnswerOutcome() const override { return "AlgoritmDiagTraceDial"; }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Deletes the channel chosen on the channel list; the first channel always stays.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSADelChannel : public ManualDecision {
+class TSADelChannel : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -13,9 +13,9 @@
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
+#include "Ordana/engine/TextCase.h"
 
 using routersteps::SetGauge;
-using routersteps::Upper;
 
 namespace {
 
@@ -238,7 +238,7 @@ std::string TSADeviceSetup::Run() {
   }
 
   for (const auto& c : channels) {
-    if (Upper(c->MODE) == "BRIDGE" && Upper(c->LAN_DHCP) == "FALSE") {
+    if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") {
       std::string reply;
       for (const char* line : {"lan index 1", "lan dhcp mode none", "lan save"})
         if (session.SendCommandR(line, reply, 10000)) NoteRefusal(line, reply);

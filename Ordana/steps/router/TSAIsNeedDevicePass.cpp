@@ -5,10 +5,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 
-StepResult TSAIsNeedDevicePass::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  const TSetup& state = *Services().setup;
+std::string TSAIsNeedDevicePass::Decide(TSetup& state, const DecisionStores&) const {
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  return StepResult::Outcome(state.CurrentDevice->Password == state.FactoryPassword ? "Next"
-                                                                                    : "Skip");
+  return state.CurrentDevice->Password == state.FactoryPassword ? "Next" : "Skip";
 }

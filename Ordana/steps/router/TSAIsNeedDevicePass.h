@@ -2,14 +2,14 @@
 // Whether the scenario asks for a new device password: only while the device still has the
 // factory one.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAIsNeedDevicePass : public TStepAlgoritm {
+class TSAIsNeedDevicePass : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
   // Without a device there is no password to change.
   std::string FailureOutcome() const override { return "Skip"; }
 };

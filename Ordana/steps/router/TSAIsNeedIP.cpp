@@ -2,20 +2,16 @@
 
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/router/RouterStepHelpers.h"
+#include "Ordana/engine/TextCase.h"
 
-using routersteps::SetGauge;
-using routersteps::Upper;
-
-StepResult TSAIsNeedIP::Work() {
-  if (Services().setup->ServiceMode) return StepResult::None();
-  SetGauge(Services(), 15);
-  const int32_t index = Services().setup->CurrentChannelIndex;
-  if (XMLProvider && index >= 0 && index < static_cast<int32_t>(XMLProvider->ChannelList.size())) {
-    const TPVC& channel = *XMLProvider->ChannelList[index];
-    if (Upper(channel.MODE) == "ROUTING" &&
-        (Upper(channel.PC_DNS_STATIC) == "TRUE" || Upper(channel.WAN_IP_STATIC) == "TRUE"))
-      return StepResult::Outcome("IP addresses");
+std::string TSAIsNeedIP::Decide(TSetup& state, const DecisionStores& stores) const {
+  const auto& list = stores.Providers().ChannelList;
+  const int32_t index = state.CurrentChannelIndex;
+  if (index >= 0 && index < static_cast<int32_t>(list.size())) {
+    const TPVC& channel = *list[static_cast<std::size_t>(index)];
+    if (AsciiUpper(channel.MODE) == "ROUTING" && (AsciiUpper(channel.PC_DNS_STATIC) == "TRUE" ||
+                                                  AsciiUpper(channel.WAN_IP_STATIC) == "TRUE"))
+      return "IP addresses";
   }
-  return StepResult::Outcome("AlgoritmCheckUpdateMP");
+  return "AlgoritmCheckUpdateMP";
 }

@@ -2,12 +2,13 @@
 // The head of the address loop: "IP addresses" while the current channel is a routed one with a
 // fixed WAN address or DNS, else on to the firmware check.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAIsNeedIP : public TStepAlgoritm {
+class TSAIsNeedIP : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -1,23 +1,16 @@
 #include "Ordana/steps/router/TSAIsNeedLoginPass.h"
 
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/router/RouterStepHelpers.h"
+#include "Ordana/engine/TextCase.h"
 
-using routersteps::SetGauge;
-using routersteps::Upper;
-
-StepResult TSAIsNeedLoginPass::Work() {
-  SetGauge(Services(), 15);
-  if (Services().setup->ServiceMode) return StepResult::None();
-  if (!XMLProvider) return StepResult::Outcome("AlgirithmIsNeedIP");
-  const std::string& params = XMLProvider->RunUtilParams;
+std::string TSAIsNeedLoginPass::Decide(TSetup&, const DecisionStores& stores) const {
+  const TXMLProvider& providers = stores.Providers();
+  const std::string& params = providers.RunUtilParams;
   if (params.find("pppoe") != std::string::npos || params.find("pptp") != std::string::npos)
-    return StepResult::Outcome("LoginPassword");
-  for (const auto& channel : XMLProvider->ChannelList) {
-    const std::string encapsulation = Upper(channel->ENCAPSULATION);
-    if (encapsulation == "PPPOA" || encapsulation == "PPPOE")
-      return StepResult::Outcome("LoginPassword");
+    return "LoginPassword";
+  for (const auto& channel : providers.ChannelList) {
+    const std::string encapsulation = AsciiUpper(channel->ENCAPSULATION);
+    if (encapsulation == "PPPOA" || encapsulation == "PPPOE") return "LoginPassword";
   }
-  return StepResult::Outcome("AlgirithmIsNeedIP");
+  return "AlgirithmIsNeedIP";
 }

@@ -2,12 +2,13 @@
 // Whether the tariff needs the PPP login page: "LoginPassword" when its utility or one of its
 // channels uses PPP.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAIsNeedLoginPass : public TStepAlgoritm {
+class TSAIsNeedLoginPass : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -1,15 +1,14 @@
 #include "Ordana/steps/router/TSALoadChannels.h"
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSALoadChannels::Work() {
   TSetup& state = *Services().setup;
-  if (Services().view) Services().view->SetGaugeMax(15);
   state.WanIpValid = false;
   const TDevice model = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
 
@@ -18,7 +17,7 @@ StepResult TSALoadChannels::Work() {
   } else if (model.LINK_TYPE_WAN) {
     if (state.ManualMode) return StepResult::Outcome("ManualWAN");
   } else if (model.LINK_TYPE_ADSL && state.ManualMode) {
-    if (XMLChannel && XMLChannel->Load()) return StepResult::Outcome("ManualChannelList");
+    if (Devices().Channels().Load()) return StepResult::Outcome("ManualChannelList");
     AddDefaultChannel();
     return StepResult::Outcome("Manual regim");
   }
@@ -26,7 +25,7 @@ StepResult TSALoadChannels::Work() {
       state.Tariff.isEmpty())
     return StepResult::Outcome("Provider");
 
-  TXMLProvider& provider = *XMLProvider;
+  TXMLProvider& provider = Devices().Providers();
   const bool unchanged = state.Country == state.LoadedCountry && state.Town == state.LoadedTown &&
                          state.Provider == state.LoadedProvider &&
                          state.Tariff == state.LoadedTariff && !state.RebuildPortGrid &&
@@ -71,7 +70,7 @@ void TSALoadChannels::AddDefaultChannel() {
   TSetup& state = *Services().setup;
   state.RebuildPortGrid = true;
   state.ReloadChannels = true;
-  auto& list = XMLProvider->ChannelList;
+  auto& list = Devices().Providers().ChannelList;
   list.clear();
   // The one channel is the current one, whatever an earlier pass left the index at.
   state.CurrentChannelIndex = 0;

@@ -12,6 +12,7 @@ class TSALoadChannels : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
   // Runs in service mode too.
   bool RunsInServiceMode() const override { return true; }
 };

@@ -1,3 +1,5 @@
 #include "Ordana/steps/router/TSAManualCeckLoginPass.h"
 
-std::string TSAManualCeckLoginPass::Decide(TSetup&) { return "AlgoritmManualIsNeedNAT"; }
+std::string TSAManualCeckLoginPass::Decide(TSetup&, const DecisionStores&) const {
+  return "AlgoritmManualIsNeedNAT";
+}

@@ -1,12 +1,13 @@
 #pragma once
 // After the provider login page of the editor: on to the NAT decision.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAManualCeckLoginPass : public ManualDecision {
+class TSAManualCeckLoginPass : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

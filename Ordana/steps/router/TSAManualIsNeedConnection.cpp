@@ -5,8 +5,8 @@
 
 using manualchannel::Is;
 
-std::string TSAManualIsNeedConnection::Decide(TSetup& state) {
-  const TPVC c = manualchannel::CurrentOrEmpty(state);
+std::string TSAManualIsNeedConnection::Decide(TSetup& state, const DecisionStores& stores) const {
+  const TPVC c = manualchannel::CurrentOrEmpty(state, stores.Providers().ChannelList);
   const bool pppoa = Is(c.ENCAPSULATION, "PPPOA");
   const bool ppp = pppoa || Is(c.ENCAPSULATION, "PPPOE");
   const bool dial = (manualchannel::IsBridge(c) && pppoa) || (manualchannel::IsRouting(c) && ppp);

@@ -1,12 +1,13 @@
 #pragma once
 // PPP channels go to the connection-kind page; the others to the WAN address page.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAManualIsNeedConnection : public ManualDecision {
+class TSAManualIsNeedConnection : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

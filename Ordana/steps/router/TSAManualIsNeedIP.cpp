@@ -3,7 +3,9 @@
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 
-std::string TSAManualIsNeedIP::Decide(TSetup& state) {
-  return manualchannel::IsBridge(manualchannel::CurrentOrEmpty(state)) ? "Skip"
-                                                                       : "ManualIPaddresses";
+std::string TSAManualIsNeedIP::Decide(TSetup& state, const DecisionStores& stores) const {
+  return manualchannel::IsBridge(
+             manualchannel::CurrentOrEmpty(state, stores.Providers().ChannelList))
+             ? "Skip"
+             : "ManualIPaddresses";
 }

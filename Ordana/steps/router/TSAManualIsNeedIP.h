@@ -1,12 +1,13 @@
 #pragma once
 // A bridged channel has no WAN address of its own: its address page is skipped.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAManualIsNeedIP : public ManualDecision {
+class TSAManualIsNeedIP : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -5,8 +5,8 @@
 
 using manualchannel::Is;
 
-std::string TSAManualIsNeedLoginPass::Decide(TSetup& state) {
-  const TPVC c = manualchannel::CurrentOrEmpty(state);
+std::string TSAManualIsNeedLoginPass::Decide(TSetup& state, const DecisionStores& stores) const {
+  const TPVC c = manualchannel::CurrentOrEmpty(state, stores.Providers().ChannelList);
   return Is(c.ENCAPSULATION, "PPPOA") || Is(c.ENCAPSULATION, "PPPOE") ? "ManualLoginPassword"
                                                                       : "AlgoritmManualIsNeedNAT";
 }

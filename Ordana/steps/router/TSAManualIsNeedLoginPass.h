@@ -1,12 +1,13 @@
 #pragma once
 // PPPoA and PPPoE channels go to the provider login page; the others to the NAT decision.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAManualIsNeedLoginPass : public ManualDecision {
+class TSAManualIsNeedLoginPass : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

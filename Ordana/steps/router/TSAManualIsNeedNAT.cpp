@@ -3,8 +3,9 @@
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 
-std::string TSAManualIsNeedNAT::Decide(TSetup& state) {
-  return manualchannel::IsRouting(manualchannel::CurrentOrEmpty(state))
+std::string TSAManualIsNeedNAT::Decide(TSetup& state, const DecisionStores& stores) const {
+  return manualchannel::IsRouting(
+             manualchannel::CurrentOrEmpty(state, stores.Providers().ChannelList))
              ? "ManualNAT"
              : "AlgoritmIsNeedConnection";
 }

@@ -1,12 +1,13 @@
 #pragma once
 // A routed channel goes to the NAT page; any other to the connection decision.
 
-#include "Ordana/steps/router/ManualDecision.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAManualIsNeedNAT : public ManualDecision {
+class TSAManualIsNeedNAT : public DecisionStep {
  public:
-  using ManualDecision::ManualDecision;
+  using DecisionStep::DecisionStep;
 
  protected:
-  std::string Decide(TSetup& state) override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

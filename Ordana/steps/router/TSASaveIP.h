@@ -1,12 +1,13 @@
 #pragma once
 // Moves the address loop on to the next channel.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSASaveIP : public TStepAlgoritm {
+class TSASaveIP : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

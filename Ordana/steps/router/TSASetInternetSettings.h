@@ -10,4 +10,5 @@ class TSASetInternetSettings : public TStepAlgoritm {
 
  protected:
   StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
 };

@@ -9,8 +9,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
-
-using routersteps::Upper;
+#include "Ordana/engine/TextCase.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ TPVC* CurrentChannel(const TSetup& state, const DeviceContext& devices) {
   return providers->ChannelList[index].get();
 }
 
-bool Bridged(const TPVC& channel) { return Upper(channel.MODE) == "BRIDGE"; }
+bool Bridged(const TPVC& channel) { return AsciiUpper(channel.MODE) == "BRIDGE"; }
 
 // The channel's five address fields, WAN side for a routed channel, PC side for a bridged one.
 std::array<std::string*, TStepIPaddress::FieldCount> ChannelFields(TPVC& c) {
@@ -34,13 +33,14 @@ std::array<std::string*, TStepIPaddress::FieldCount> ChannelFields(TPVC& c) {
 }  // namespace
 
 std::array<bool, TStepIPaddress::FieldCount> TStepIPaddress::FieldsShown(const TPVC& c) {
-  const std::string mode = Upper(c.MODE);
-  if (mode == "BRIDGE" && Upper(c.PC_IP_STATIC) == "TRUE") return {true, true, true, true, true};
-  if (mode == "BRIDGE" && Upper(c.PC_DNS_STATIC) == "TRUE")
+  const std::string mode = AsciiUpper(c.MODE);
+  if (mode == "BRIDGE" && AsciiUpper(c.PC_IP_STATIC) == "TRUE")
+    return {true, true, true, true, true};
+  if (mode == "BRIDGE" && AsciiUpper(c.PC_DNS_STATIC) == "TRUE")
     return {false, false, false, true, true};
-  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "TRUE")
+  if (mode == "ROUTING" && AsciiUpper(c.WAN_IP_STATIC) == "TRUE")
     return {true, true, SameKeyword(c.ENCAPSULATION, "ENET_ENCAP"), true, true};
-  if (mode == "ROUTING" && Upper(c.WAN_IP_STATIC) == "FALSE")
+  if (mode == "ROUTING" && AsciiUpper(c.WAN_IP_STATIC) == "FALSE")
     return {false, false, false, true, true};
   return {false, false, false, false, false};
 }

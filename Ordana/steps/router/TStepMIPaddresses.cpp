@@ -9,6 +9,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/engine/TextCase.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -32,7 +33,7 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
 
 void TStepMIPaddresses::Build(QWidget* inner) {
   const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
-  const bool fixed = devicetext::Upper(channel.WAN_IP_STATIC) == "TRUE";
+  const bool fixed = AsciiUpper(channel.WAN_IP_STATIC) == "TRUE";
   const bool dnsGiven = fixed || !channel.LAN_DHCP_DNS1.empty();
   const bool enet = manualchannel::Is(channel.ENCAPSULATION, "ENET_ENCAP");
 

@@ -1,6 +1,5 @@
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
 
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {
@@ -23,9 +22,6 @@ std::string TSACheckParamsWLAN::Check(int mode, const std::string& name, const s
   return "Next";
 }
 
-StepResult TSACheckParamsWLAN::Work() {
-  if (Services().serviceMode()) return StepResult::None();
-  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(15);
-  const TSetup& state = *Services().setup;
-  return StepResult::Outcome(Check(state.WlanSecurity, state.WlanSsid, state.WlanKey));
+std::string TSACheckParamsWLAN::Decide(TSetup& state, const DecisionStores&) const {
+  return Check(state.WlanSecurity, state.WlanSsid, state.WlanKey);
 }

@@ -3,15 +3,16 @@
 
 #include <string>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSACheckParamsWLAN : public TStepAlgoritm {
+class TSACheckParamsWLAN : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
   // The outcome for the security mode, name and key: "Next" or the name of the first fault.
   static std::string Check(int mode, const std::string& name, const std::string& key);
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };

@@ -1,14 +1,15 @@
 #pragma once
 // Whether the identified model has a wireless interface.
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/DecisionStep.h"
 
-class TSAIsWLANPresent : public TStepAlgoritm {
+class TSAIsWLANPresent : public DecisionStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using DecisionStep::DecisionStep;
 
  protected:
-  StepResult Work() override;
+  int GaugeSeconds() const override { return 13; }
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
   // Without an identified device there is no Wi-Fi to set up.
   std::string FailureOutcome() const override { return "Absent"; }
 };

@@ -152,6 +152,8 @@ class LambdaAction : public TStepAlgoritm {
   static inline std::function<StepResult(LambdaAction&)> work;
   static inline std::string failure;  // of step 1 only
   static inline LambdaAction* last = nullptr;
+  static inline int gaugeSeconds = 0;
+  static inline bool runsInServiceMode = false;
 
  protected:
   StepResult Work() override {
@@ -159,6 +161,8 @@ class LambdaAction : public TStepAlgoritm {
     return work ? work(*this) : StepResult::None();
   }
   std::string FailureOutcome() const override { return StepId == 1 ? failure : std::string(); }
+  int GaugeSeconds() const override { return gaugeSeconds; }
+  bool RunsInServiceMode() const override { return runsInServiceMode; }
 };
 
 class RecordingMessageBox : public IMessageBox {
@@ -185,6 +189,8 @@ struct StepWorld {
     LambdaAction::work = nullptr;
     LambdaAction::failure.clear();
     LambdaAction::last = nullptr;
+    LambdaAction::gaugeSeconds = 0;
+    LambdaAction::runsInServiceMode = false;
     factory.Register(StepFamily{"test",
                                 {
                                     {"TStepWeb", CreatorOf<RecordingPage>()},

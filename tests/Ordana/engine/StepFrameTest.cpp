@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/Ordana/engine/EngineTestSupport.h"
 #include "tests/Ordana/engine/FakeStepWorld.h"
 
 namespace {
@@ -158,6 +159,41 @@ TEST(StepFrame, HandlerErrorsNeverEscape) {
     EXPECT_EQ(w.Pages(), c.pages) << c.failure;
     EXPECT_EQ(w.messages.shown, c.shown) << c.failure;
     EXPECT_TRUE(w.Logged("Step A failed: session lost"));
+  }
+}
+
+// The frame sets the gauge the action declares (0 leaves it), then, in service mode, skips the
+// work of an action that does not say it runs there: no outcome, the chain ends at the action.
+TEST(StepFrame, GaugeFromTheActionAndTheWorkSkippedInServiceMode) {
+  struct Case {
+    bool serviceMode, runsThere;
+    int gaugeSeconds;
+    bool worked;
+    int gaugeMax;
+  };
+  for (const Case& c : {Case{false, false, 42, true, 42}, Case{true, false, 42, false, 42},
+                        Case{true, true, 42, true, 42}, Case{false, false, 0, true, 100}}) {
+    const std::string name = "service " + std::to_string(c.serviceMode) + ", runs there " +
+                             std::to_string(c.runsThere) + ", gauge " +
+                             std::to_string(c.gaugeSeconds);
+    EngineFixture engine;
+    FrameWorld w;
+    w.services.setup = &engine.MakeSetup();
+    w.services.setup->ServiceMode = c.serviceMode;
+    LambdaAction::gaugeSeconds = c.gaugeSeconds;
+    LambdaAction::runsInServiceMode = c.runsThere;
+    bool worked = false;
+    LambdaAction::work = [&worked](LambdaAction&) {
+      worked = true;
+      return StepResult::Outcome("Next");
+    };
+    ASSERT_NO_THROW(w.factory.RunStep(1)) << name;
+    EXPECT_EQ(worked, c.worked) << name;
+    EXPECT_EQ(w.Pages(),
+              c.worked ? std::vector<std::string>{"NextPage"} : std::vector<std::string>{})
+        << name;
+    EXPECT_TRUE(w.view.progressBuilt) << name;
+    EXPECT_EQ(w.view.gaugeMax, c.gaugeMax) << name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
@@ -20,14 +21,18 @@ struct ManualBranch : ShellFixture {
   TDev device;
   std::unique_ptr<TXMLDevice> devices;
   std::unique_ptr<TXMLProvider> providers;
+  std::unique_ptr<TXMLChannel> channels;  // no channels saved by an earlier run
   ManualBranch() {
     Start();
     devices = std::make_unique<TXMLDevice>(*setup);
     providers = std::make_unique<TXMLProvider>(*setup, *devices);
     XMLDevice = devices.get();
     XMLProvider = providers.get();
+    channels = std::make_unique<TXMLChannel>(*setup, *providers);
+    XMLChannel = channels.get();
     ShellFixture::devices.models = devices.get();
     ShellFixture::devices.providers = providers.get();
+    ShellFixture::devices.channels = channels.get();
     device.IP = "192.168.1.1";
     device.Model = "R-5300";
     device.Status = 0;
@@ -36,6 +41,7 @@ struct ManualBranch : ShellFixture {
     setup->Model = "R-5300";
   }
   ~ManualBranch() {
+    XMLChannel = nullptr;
     XMLProvider = nullptr;
     XMLDevice = nullptr;
   }

@@ -72,7 +72,8 @@ struct ShellFixture {
   QString programDir;
   std::unique_ptr<TSetup> setup;
   StepServices services;
-  // The device layer the steps reach; a test that makes stores puts them here (UseStores).
+  // The device layer the steps reach; a test that makes stores puts them here (UseStores), and
+  // parts it leaves empty are taken from the program's globals as each action starts.
   DeviceContext devices;
   std::vector<std::string> log;
   std::vector<QString> messages;
@@ -91,8 +92,12 @@ struct ShellFixture {
         std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services, *setup);
-    services.device = &devices;
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
+    services.device = &devices;
+    services.actionStarting = [this, starting = services.actionStarting] {
+      FillFromGlobals();
+      starting();
+    };
     factory = std::make_unique<StepFactory>(services);
     factory->RegisterLinkedFamilies();
     scenario =
@@ -105,6 +110,26 @@ struct ShellFixture {
   }
 
   // The stores the steps reach, as the program wires the ones it makes at start.
+  // The parts the test left empty, from the program's globals.
+  void FillFromGlobals() {
+    const DeviceContext globals = DeviceContext::FromGlobals();
+    auto fill = [](auto*& part, auto* global) {
+      if (!part) part = global;
+    };
+    fill(devices.models, globals.models);
+    fill(devices.providers, globals.providers);
+    fill(devices.channels, globals.channels);
+    fill(devices.sipProviders, globals.sipProviders);
+    fill(devices.commands, globals.commands);
+    fill(devices.wlan, globals.wlan);
+    fill(devices.replyLabels, globals.replyLabels);
+    fill(devices.search, globals.search);
+    fill(devices.ftp, globals.ftp);
+    fill(devices.kestrum, globals.kestrum);
+    fill(devices.blocking, globals.blocking);
+    fill(devices.events, globals.events);
+  }
+
   void UseStores(const DeviceStores& stores) {
     devices.models = stores.Device.get();
     devices.providers = stores.Provider.get();

@@ -22,18 +22,14 @@ struct SampleStoresRig : StepRig {
       QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, ProgramDir() + file);
     devices = std::make_unique<TXMLDevice>(Setup());
     providers = std::make_unique<TXMLProvider>(Setup(), *devices);
-    XMLDevice = devices.get();
-    XMLProvider = providers.get();
+    Devices().models = devices.get();
+    Devices().providers = providers.get();
     device.IP = "127.0.0.1";
     device.Model = model;
     device.Status = 0;
     devices->GetDevice(model, device.Device);
     Setup().CurrentDevice = &device;
     Services().languageText = [](const QString& key) { return "<" + key + ">"; };
-  }
-  ~SampleStoresRig() {
-    XMLProvider = nullptr;
-    XMLDevice = nullptr;
   }
   // Appends a channel with the next ID to the provider database's channel list.
   TPVC& AddChannel(const std::string& mode, const std::string& encapsulation,

@@ -6,9 +6,22 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <set>
 #include <stdexcept>
 
 #include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/console/TFTP.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/shell/StepServicesWiring.h"
 
@@ -96,7 +109,60 @@ StepRig::StepRig() {
   scenario_.Add(kDeadEnd, "DeadEnd", 6);
 }
 
-StepRig::~StepRig() = default;
+namespace {
+
+// The parts rigs have pointed globals at: a later rig takes such a global over, but leaves one a
+// test set itself.
+std::set<const void*>& BridgedParts() {
+  static std::set<const void*> parts;
+  return parts;
+}
+
+template <class T>
+void Bridge(T* wired, T*& part, T*& global) {
+  part = wired ? wired : global;
+  if (!wired || global == wired) return;
+  if (global && !BridgedParts().count(global)) return;
+  BridgedParts().erase(global);
+  BridgedParts().insert(wired);
+  global = wired;
+}
+
+// No global outlives a part the test wired, whoever pointed it there.
+template <class T>
+void Forget(T* wired, T*& part, T*& global) {
+  part = nullptr;
+  if (!wired) return;
+  BridgedParts().erase(wired);
+  if (global == wired) global = nullptr;
+}
+
+}  // namespace
+
+template <class Each>
+void StepRig::ForEachPart(Each each) {
+  each(wired_.models, device_.models, XMLDevice);
+  each(wired_.providers, device_.providers, XMLProvider);
+  each(wired_.channels, device_.channels, XMLChannel);
+  each(wired_.sipProviders, device_.sipProviders, XMLProviderSIP);
+  each(wired_.commands, device_.commands, ComList);
+  each(wired_.wlan, device_.wlan, XmlWlan);
+  each(wired_.search, device_.search, ADS4);
+  each(wired_.ftp, device_.ftp, FTP);
+  each(wired_.kestrum, device_.kestrum, OvTel);
+  each(wired_.blocking, device_.blocking, Telnet3R);
+  each(wired_.events, device_.events, Telnet2);
+}
+
+StepRig::~StepRig() {
+  ForEachPart([](auto* wired, auto*& part, auto*& global) { Forget(wired, part, global); });
+}
+
+void StepRig::WireDevices() {
+  ForEachPart([](auto* wired, auto*& part, auto*& global) { Bridge(wired, part, global); });
+  device_.replyLabels = wired_.replyLabels ? wired_.replyLabels : &::ReplyLabels;
+  services_.device = &device_;
+}
 
 void StepRig::UseStandIns(const StepFamily& family) {
   for (const StepRow& row : family.rows) factory_->Substitute(row.className, row.create);
@@ -114,8 +180,7 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
   std::size_t code = 0;
   while (code < table.size() && table[code].typeName != typeName) ++code;
   if (code == table.size()) throw std::invalid_argument("no step type " + std::string(typeName));
-  device_ = DeviceContext::FromGlobals();
-  services_.device = &device_;
+  WireDevices();
 
   const int32_t id = nextStepId_++;
   FakeStepRecord& record = scenario_.Add(id, std::string(typeName), static_cast<uint16_t>(code));

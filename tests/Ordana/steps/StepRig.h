@@ -136,12 +136,21 @@ class StepRig {
   const QString& ProgramDir() const { return programDir_; }
   TSetup& Setup() { return *setup_; }
   StepServices& Services() { return services_; }
-  StepFactory& Factory() { return *factory_; }
+  // The factory, with the device layer as the test has wired it so far.
+  StepFactory& Factory() {
+    WireDevices();
+    return *factory_;
+  }
   FakeMainView& View() { return view_; }
   // The scenario Run adds its steps to; a chain of steps can be laid out here by hand.
   FakeScenario& Scenario() { return scenario_; }
   RigPageHost& Pages() { return *pages_; }
   RecordingWaits& Waits() { return waits_; }
+  // The device layer the steps reach: a test wires the parts its steps use
+  // (rig.Devices().models = &database;). Until every step and page reads the context, Run and
+  // Factory() fill a part left null from the program's globals, and point a global left null
+  // at the part the test wired, for the rig's life (the shell's forms read the globals).
+  DeviceContext& Devices() { return wired_; }
   const std::vector<std::string>& Log() const { return log_; }
   const std::vector<QString>& Messages() const { return messages_.shown; }
 
@@ -169,12 +178,18 @@ class StepRig {
   RecordingWaits waits_;
   std::unique_ptr<RigPageHost> pages_;
   StepServices services_;
-  // The device layer the steps reach; Run takes it from the globals a test set.
+  // The parts the test wired, and what the steps see (those and the globals' for the rest).
+  DeviceContext wired_;
   DeviceContext device_;
   std::unique_ptr<StepFactory> factory_;
   std::vector<std::string> log_;
   std::vector<std::unique_ptr<devsim::ConsoleServer>> devices_;
   int32_t nextStepId_ = 100;
+
+  void WireDevices();
+  // Runs each(wired part, part the steps see, global) for every pointer part of the context.
+  template <class Each>
+  void ForEachPart(Each each);
 };
 
 // The lines the device received in one session (1 for the first connection), split at line ends.

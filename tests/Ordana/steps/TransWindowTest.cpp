@@ -121,7 +121,7 @@ TEST(TransitionsWindow, FollowsATransitionOfAStepTheFactoryDidNotKeep) {
   ServiceModeView view;
   view.window = rig.window.get();
   rig.Services().view = &view;
-  rig.Services().serviceMode = [] { return true; };
+  rig.Setup().ServiceMode = true;
   rig.Scenario().steps[kMenu].typeCode = 8;
   rig.Factory().RunStep(kMenu);
   EXPECT_EQ(rig.window->windowTitle(), "Main_Menu");

@@ -49,20 +49,15 @@ class FirmwareSteps : public ::testing::Test {
     state.FtpDelaySec = 20;       // one file a second at the scale below
     state.FtpCheckLimitSec = 30;  // three completion checks
     database = std::make_unique<TXMLDevice>(state);
-    XMLDevice = database.get();
     session = std::make_unique<TTelnet3R>();
-    Telnet3R = session.get();
     ftp = std::make_unique<TFTP>(state, rig.Waits(), nullptr, TFTPTimings{50, 100, 2000});
-    FTP = ftp.get();
+    rig.Devices().models = database.get();
+    rig.Devices().blocking = session.get();
+    rig.Devices().ftp = ftp.get();
     dev.IP = "127.0.0.1";
     dev.Model = "R-5300";
     dev.Firmware = kNew;
     state.CurrentDevice = &dev;
-  }
-  void TearDown() override {
-    FTP = nullptr;
-    Telnet3R = nullptr;
-    XMLDevice = nullptr;
   }
 
   // A device of the generated profile, its console and FTP side on free ports.
@@ -103,7 +98,7 @@ TEST_P(FirmwareCheck, DecidesByModelFirmwareFoldersAndTheUsersChoice) {
   dev.Firmware = c.firmware;
   rig.Setup().UpdateFirmwareChosen = c.chosen;
   // A look-up of another model just before must not decide which firmware list is used.
-  XMLDevice->FindModel("R-720W");
+  database->FindModel("R-720W");
   const StepRun run = rig.Run("algoritm_check_update_MP", kCheckOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));

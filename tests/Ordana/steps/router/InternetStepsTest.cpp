@@ -41,20 +41,15 @@ struct SetupRig : SampleStoresRig {
     EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome,
               std::optional<std::string>("AlgorithmIsNeedPVC"));
     commands = std::make_unique<TComList>(Setup(), *devices, *providers);
-    ComList = commands.get();
     channels = std::make_unique<TXMLChannel>(Setup(), *providers);
-    XMLChannel = channels.get();
+    Devices().commands = commands.get();
+    Devices().channels = channels.get();
     console = &AddDevice(devsim::DeviceProfile::Parse(
         "[device]\nlogin-style = login-password\n" + extraProfile + "\n[command *]\nreply = OK\n"));
     session.SetPort(console->Port());
-    Telnet3R = &session;
+    Devices().blocking = &session;
     Setup().ChannelLogin = "alice";
     Setup().ChannelPassword = "Pa55-word";
-  }
-  ~SetupRig() {
-    Telnet3R = nullptr;
-    XMLChannel = nullptr;
-    ComList = nullptr;
   }
   // Every line the console received, over all sessions.
   std::vector<std::string> Lines() {
@@ -293,9 +288,8 @@ TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   session.OnDisconnected = [&disconnectedHandler] { disconnectedHandler = true; };
   ASSERT_TRUE(session.SendCommands({"sys atsh"}));
   ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 10000));
-  Telnet2 = &session;
+  rig.Devices().events = &session;
   const StepRun run = rig.Run("algoritm_device_search", {"Next"});
-  Telnet2 = nullptr;
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_TRUE(console.Journal().WaitFor("sys quit\r", std::chrono::seconds(5)));
   EXPECT_FALSE(session.Connected());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Ordana/device/store/TXMLProvider.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
@@ -171,11 +172,38 @@ TEST(AtmCheck, APairOnTheEditedChannelAloneIsNoDuplicate) {
 
 TEST(ManualDecisions, DoNothingInServiceMode) {
   EditorRig rig;
-  rig.Services().serviceMode = [] { return true; };
+  rig.Setup().ServiceMode = true;
   const StepRun run = rig.Run("algoritm_manual_add_channel", {"ManualRegim"});
   EXPECT_FALSE(run.outcome.has_value());
   EXPECT_TRUE(rig.providers->ChannelList.empty());
   EXPECT_EQ(rig.View().gaugeMax, 15);
+}
+
+// The decisions read the stores the step context wires: a provider database the program's global
+// points at is not the one the rig gave the steps.
+TEST(ManualDecisions, ReadTheProviderDatabaseOfTheStepContext) {
+  EditorRig rig;
+  rig.AddChannel("Bridge", "RFC 1483");
+  TXMLProvider elsewhere(rig.Setup(), *rig.devices);
+  auto routed = std::make_unique<TPVC>();
+  routed->MODE = "Routing";
+  elsewhere.ChannelList.push_back(std::move(routed));
+  XMLProvider = &elsewhere;
+  const std::string outcome = rig.Outcome("algoritm_manual_is_need_nat", kNat);
+  XMLProvider = nullptr;
+  EXPECT_EQ(outcome, "AlgoritmIsNeedConnection") << "the bridged channel of the context";
+}
+
+// A store the context lacks is an error that names it, not a silent default outcome.
+TEST(Decisions, AStoreNotWiredIsAnErrorNamingIt) {
+  for (const char* type : {"algoritm_manual_is_need_nat", "algoritm_is_need_login_pass",
+                           "algoritm_is_need_ip", "algoritm_check_pvc"}) {
+    StepRig rig;
+    const StepRun run = rig.Run(type, {"ManualNAT", "LoginPassword", "Next"});
+    EXPECT_EQ(run.outcome, std::nullopt) << type;
+    EXPECT_NE(run.error.find("the provider database is not set up"), std::string::npos)
+        << type << ": " << run.error;
+  }
 }
 
 }  // namespace

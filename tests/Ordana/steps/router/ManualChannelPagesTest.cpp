@@ -96,16 +96,8 @@ struct EditorPages : SampleStoresRig {
     FakeStepRecord& r = Scenario().Add(id, std::string(type), Code(type));
     for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
   }
-  // The device layer the pages reach, taken from the stores the rig set up, as each run of the
-  // rig takes it.
-  DeviceContext context;
-  void WireDevices() {
-    context = DeviceContext::FromGlobals();
-    Services().device = &context;
-  }
   template <class Page>
   Page& Open(int32_t id) {
-    WireDevices();
     Factory().RunStep(id);
     return Current<Page>();
   }
@@ -124,7 +116,6 @@ struct EditorPages : SampleStoresRig {
     QPushButton sender;
     sender.setObjectName(QString::fromStdString(name));
     page.Apply(&sender, proceed);
-    WireDevices();
     if (proceed) Factory().RunStep(page.FindTransition(name));
     return proceed;
   }
@@ -368,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheChannelPage,
 // is the one the page shows and edits, and what is typed is what the set-up gets.
 TEST(ManualEditor, TheDefaultChannelOfALaterPassIsTheOneEdited) {
   EditorPages rig;
+  TXMLChannel saved(rig.Setup(), *rig.providers);  // no channels saved by an earlier run
+  rig.Devices().channels = &saved;
   constexpr int32_t kLoad = 300;
   rig.Step(kLoad, "algoritm_load_channels", {{"Manual regim", kRegim}});
   rig.Setup().ManualMode = true;
@@ -522,11 +515,12 @@ TEST(ModulationPage, AnnexBDropsTheAnnexMEntriesWhenClicked) {
               section.AddChild(devicetext::Encode(std::string("X") + m), devicetext::Encode(m));
   doc.SaveToFile(file, 0644);
   TXMLDevice devices(rig.Setup());
-  XMLDevice = &devices;
   struct Restore {
     EditorPages& rig;
-    ~Restore() { XMLDevice = rig.devices.get(); }
-  } restore{rig};
+    TXMLDevice* before;
+    ~Restore() { rig.Devices().models = before; }
+  } restore{rig, rig.Devices().models};
+  rig.Devices().models = &devices;
   rig.Setup().Model = "R-5300";
   devices.FindModel("R-5300", rig.Setup().ModelNode);
   devices.NewestFirmware(rig.Setup().ModelNode, rig.Setup().TargetFirmware);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/shell/TfmProviders.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 
@@ -20,7 +21,10 @@ QStringList Items(const QComboBox* combo) {
 }
 
 struct ProviderRig : SampleStoresRig {
-  using SampleStoresRig::SampleStoresRig;
+  TXMLChannel saved{Setup(), *providers};  // no channels saved by an earlier run
+  explicit ProviderRig(const std::string& model) : SampleStoresRig(model) {
+    Devices().channels = &saved;
+  }
   TfmProviders& Page() {
     const StepRun run = Run("provider", {"PRIOR", "NEXT"});
     EXPECT_EQ(run.error, "");

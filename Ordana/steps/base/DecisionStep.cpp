@@ -1,0 +1,8 @@
+#include "Ordana/steps/base/DecisionStep.h"
+
+StepResult DecisionStep::Work() {
+  // Without a wired context every store is missing, which matters only to a rule that reads one.
+  const DeviceContext none;
+  const DeviceContext& devices = Services().device ? *Services().device : none;
+  return StepResult::Outcome(Decide(*Services().setup, DecisionStores(devices)));
+}
