@@ -38,9 +38,9 @@ std::vector<std::string> SplitAtDollar(const std::string& text) {
 
 }  // namespace
 
-int DialChannelIndex() {
-  if (!XMLProvider) return -1;
-  const auto& list = XMLProvider->ChannelList;
+int DialChannelIndex(const DeviceContext& devices) {
+  if (!devices.providers) return -1;
+  const auto& list = devices.providers->ChannelList;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string encapsulation = Lower(list[i]->ENCAPSULATION);
     if (encapsulation == "pppoe" || encapsulation == "pppoa") return static_cast<int>(i);
@@ -48,20 +48,24 @@ int DialChannelIndex() {
   return -1;
 }
 
-const TPVC* DialChannel() {
-  const int index = DialChannelIndex();
-  return index < 0 ? nullptr : XMLProvider->ChannelList[static_cast<std::size_t>(index)].get();
+const TPVC* DialChannel(const DeviceContext& devices) {
+  const int index = DialChannelIndex(devices);
+  return index < 0 ? nullptr
+                   : devices.providers->ChannelList[static_cast<std::size_t>(index)].get();
 }
 
 std::string DialChannelName(int index) { return "PVC_" + std::to_string(index + 1); }
 
-std::string DeviceCommand(const std::string& section, const std::string& key) {
+std::string DeviceCommand(const DeviceContext& devices, const std::string& section,
+                          const std::string& key) {
   std::string text;
-  if (XMLDevice) XMLDevice->GetCommand(section, key, text);
+  if (devices.models) devices.models->GetCommand(section, key, text);
   return text;
 }
 
-std::string ExitCommand() { return DeviceCommand("EXIT", "EXIT"); }
+std::string ExitCommand(const DeviceContext& devices) {
+  return DeviceCommand(devices, "EXIT", "EXIT");
+}
 
 std::string CutAtPlaceholder(const std::string& command) {
   return command.substr(0, command.find('<'));

@@ -17,14 +17,15 @@ namespace diag {
 
 // Position (from 0) of the first channel of the channel list whose encapsulation is PPPoE or
 // PPPoA; -1 when there is none.
-int DialChannelIndex();
-const TPVC* DialChannel();
+int DialChannelIndex(const DeviceContext& devices);
+const TPVC* DialChannel(const DeviceContext& devices);
 // "PVC_" and the position counted from 1.
 std::string DialChannelName(int index);
 
 // The console text of a (section, key) pair of the current model; empty when missing.
-std::string DeviceCommand(const std::string& section, const std::string& key);
-std::string ExitCommand();
+std::string DeviceCommand(const DeviceContext& devices, const std::string& section,
+                          const std::string& key);
+std::string ExitCommand(const DeviceContext& devices);
 // The text before the first "<" (a command whose placeholder the caller fills itself).
 std::string CutAtPlaceholder(const std::string& command);
 std::string Lower(std::string text);

@@ -1,3 +1,4 @@
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 
 #include <algorithm>
@@ -31,17 +32,17 @@ void ClampIndex(TSetup& state, const ChannelList& list) {
   state.CurrentChannelIndex = std::clamp(state.CurrentChannelIndex, 0, std::max(0, count - 1));
 }
 
-ChannelList& Channels() {
-  if (!XMLProvider) throw std::logic_error("no provider database for the channel editor");
-  return XMLProvider->ChannelList;
+ChannelList& Channels(const DeviceContext& devices) {
+  if (!devices.providers) throw std::logic_error("no provider database for the channel editor");
+  return devices.providers->ChannelList;
 }
 
-TPVC* Current(const TSetup& state) {
-  return XMLProvider ? Current(state, XMLProvider->ChannelList) : nullptr;
+TPVC* Current(const TSetup& state, const DeviceContext& devices) {
+  return devices.providers ? Current(state, devices.providers->ChannelList) : nullptr;
 }
 
-TPVC CurrentOrEmpty(const TSetup& state) {
-  return XMLProvider ? CurrentOrEmpty(state, XMLProvider->ChannelList) : TPVC();
+TPVC CurrentOrEmpty(const TSetup& state, const DeviceContext& devices) {
+  return devices.providers ? CurrentOrEmpty(state, devices.providers->ChannelList) : TPVC();
 }
 
 bool Is(const std::string& value, const char* keyword) { return SameKeyword(value, keyword); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct DeviceContext;
 class TPVC;
 class TSetup;
 
@@ -24,11 +25,11 @@ TPVC CurrentOrEmpty(const TSetup& state, const ChannelList& list);
 // Keeps the current channel index inside the list (0 for an empty one).
 void ClampIndex(TSetup& state, const ChannelList& list);
 
-// The same over the program's provider database, for the editor's pages. Channels() throws
-// std::logic_error when there is no database; the others see an empty list then.
-ChannelList& Channels();
-TPVC* Current(const TSetup& state);
-TPVC CurrentOrEmpty(const TSetup& state);
+// The same over the provider database of the step context, for the editor's pages. Channels()
+// throws std::logic_error when there is no database; the others see an empty list then.
+ChannelList& Channels(const DeviceContext& devices);
+TPVC* Current(const TSetup& state, const DeviceContext& devices);
+TPVC CurrentOrEmpty(const TSetup& state, const DeviceContext& devices);
 
 // MODE, ENCAPSULATION and similar keywords in any case, blanks and underscores alike.
 bool Is(const std::string& value, const char* keyword);

@@ -12,7 +12,7 @@ StepResult TSACheckWANIP::Work() {
   round_ = 0;
   waitMs_ = 6000;
   limit_ = 10;
-  command_ = diag::DeviceCommand("DIAG", "WAN_IP");
+  command_ = diag::DeviceCommand(Devices(), "DIAG", "WAN_IP");
   Services().setup->WanIpCheckResult = false;
   Poll();
   return StepResult::Later();

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Ordana/steps/router/TDiagLabelledStep.h"
+#include "Ordana/steps/base/EventConsoleAction.h"
 
-class TSACheckWANIP : public TDiagLabelledStep {
+class TSACheckWANIP : public EventConsoleAction {
  public:
-  using TDiagLabelledStep::TDiagLabelledStep;
+  using EventConsoleAction::EventConsoleAction;
 
  protected:
   StepResult Work() override;

@@ -40,7 +40,7 @@ StepResult TSADiagADSLSpeed::Work() {
   waits.Wait(500);
   Device();
   waits.Wait(2000);
-  BlockingConsole console = OpenConsole(diag::BlockingPolicy(diag::ExitCommand()));
+  BlockingConsole console = OpenConsole(diag::BlockingPolicy(diag::ExitCommand(Devices())));
   if (!console) {
     console.Close();
     return RoutingTest();
@@ -53,7 +53,8 @@ StepResult TSADiagADSLSpeed::Work() {
   const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
   const std::string notUpLabel = ReplyConstant("Cdsl_modem_not_up");
   std::string reply;
-  diag::SendLines(console.Session(), diag::DeviceCommand("DIAG", "ADSL_SPEED"), reply, 10000);
+  diag::SendLines(console.Session(), diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply,
+                  10000);
 
   const std::pair<const char*, std::string*> rates[] = {
       {"Cnear_end_bit_rate", &state.NearRate},

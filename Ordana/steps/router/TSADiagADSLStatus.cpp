@@ -20,8 +20,8 @@ StepResult TSADiagADSLStatus::Work() {
   TSetup& state = *Services().setup;
   state.AdslDiagState = 0;
   session_ = &Devices().Blocking();
-  exitCommand_ = diag::ExitCommand();
-  statusCommand_ = diag::DeviceCommand("DIAG", "CURRENT_MODEM_STATUS");
+  exitCommand_ = diag::ExitCommand(Devices());
+  statusCommand_ = diag::DeviceCommand(Devices(), "DIAG", "CURRENT_MODEM_STATUS");
 
   IStepWaits& waits = *Services().waits;
   const QDateTime start = waits.Now();
@@ -111,7 +111,7 @@ void TSADiagADSLStatus::Poll(int waitMs) {
 void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
   if (!Connect()) return;
   const std::string command =
-      diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+      diag::CutAtPlaceholder(diag::DeviceCommand(Devices(), "MODULATION", "MODULATION"));
   std::string reply;
   session_->SendCommand("wan adsl close", reply);
   session_->SendCommand(command + modulation, reply);
@@ -121,7 +121,7 @@ void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
 std::string TSADiagADSLStatus::DetectAdsl2Name() {
   if (!Connect()) return "adsl2plus";
   const std::string command =
-      diag::CutAtPlaceholder(diag::DeviceCommand("MODULATION", "MODULATION"));
+      diag::CutAtPlaceholder(diag::DeviceCommand(Devices(), "MODULATION", "MODULATION"));
   const auto named = [](const std::string& reply) -> std::string {
     const std::string lower = diag::Lower(reply);
     if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";

@@ -5,13 +5,13 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSADiagChannelStatus::Work() {
-  channel_ = diag::DialChannelIndex();
+  channel_ = diag::DialChannelIndex(Devices());
   if (channel_ < 0) return StepResult::Outcome("ACheckInternetConnection");
   limit_ = 24;
   // Counted per run: a second diagnosis in the same wizard run gets its own 24 polls.
   polls_ = 0;
   Services().setup->AdslState = 0;
-  command_ = diag::DeviceCommand("DIAG", "CHANNEL_STATUS");
+  command_ = diag::DeviceCommand(Devices(), "DIAG", "CHANNEL_STATUS");
   Poll();
   return StepResult::Later();
 }

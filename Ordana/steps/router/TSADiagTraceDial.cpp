@@ -7,10 +7,10 @@
 StepResult TSADiagTraceDial::Work() {
   TSetup& state = *Services().setup;
   Services().waits->Wait(500);
-  const int channel = diag::DialChannelIndex();
+  const int channel = diag::DialChannelIndex(Devices());
   if (channel < 0) return StepResult::Outcome("CheckInternetConnection");
   const std::string command =
-      diag::DeviceCommand("DIAG", "DIAL_CHANNEL") + " " + std::to_string(channel + 1);
+      diag::DeviceCommand(Devices(), "DIAG", "DIAL_CHANNEL") + " " + std::to_string(channel + 1);
   state.CallOutNotAllowed = false;
   state.IpcpOpened = false;
   state.ChapLoginFailed = false;

@@ -35,7 +35,7 @@ bool PlainHost(const std::string& host) {
 StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  exitCommand_ = diag::ExitCommand();
+  exitCommand_ = diag::ExitCommand(Devices());
   if (TTelnet3R* blocking = Devices().blocking; blocking && blocking->IsConnected()) {
     blocking->Disconnect(exitCommand_);
     waits.Wait(3000);
@@ -71,14 +71,14 @@ std::string TSADiagTraceDial2::NameQuery() {
     host.clear();
   }
   if (host.empty()) host = ReachabilityTargets::FromSetup(state).QueryHost;
-  return diag::DeviceCommand("DIAG", "IP_DNS_QUERY_NAME") + " " + host;
+  return diag::DeviceCommand(Devices(), "DIAG", "IP_DNS_QUERY_NAME") + " " + host;
 }
 
 std::string TSADiagTraceDial2::Trace() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   const std::string query = NameQuery();
-  logOff_ = diag::DeviceCommand("DIAG2", "SYS_LOG_OFF");
+  logOff_ = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_OFF");
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
   console_.emplace(Devices().Consoles(waits).OpenKestrum(*state.CurrentDevice,
                                                          diag::ConsolePolicy(exitCommand_, 3000)));
@@ -87,22 +87,24 @@ std::string TSADiagTraceDial2::Trace() {
   if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
 
   Services().writeLog("Connected");
-  Services().writeLog(
-      Send(Replace(diag::DeviceCommand("NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
+  Services().writeLog(Send(
+      Replace(diag::DeviceCommand(Devices(), "NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
   const std::string onDemand =
-      Replace(diag::DeviceCommand("NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
+      Replace(diag::DeviceCommand(Devices(), "NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
   const auto dollar = onDemand.find('$');
   Services().writeLog(Send(onDemand.substr(0, dollar)));
   if (dollar != std::string::npos) Services().writeLog(Send(onDemand.substr(dollar + 1)));
-  Services().writeLog(Send(diag::DeviceCommand("NODE_SAVE", "NODE_SAVE")));
+  Services().writeLog(Send(diag::DeviceCommand(Devices(), "NODE_SAVE", "NODE_SAVE")));
 
-  const std::string logOn = diag::DeviceCommand("DIAG2", "SYS_LOG_ON");
-  const TPVC* ppp = diag::DialChannel();
+  const std::string logOn = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_ON");
+  const TPVC* ppp = diag::DialChannel(Devices());
   const std::string drop = !ppp ? std::string()
                            : diag::Lower(ppp->ENCAPSULATION) == "pppoe"
-                               ? diag::DeviceCommand("DIAG2", "POE_DROP")
-                               : diag::DeviceCommand("DIAG2", "MPOA_DROP");
-  const auto label = [](const char* key) { return diag::DeviceCommand("CONST", key); };
+                               ? diag::DeviceCommand(Devices(), "DIAG2", "POE_DROP")
+                               : diag::DeviceCommand(Devices(), "DIAG2", "MPOA_DROP");
+  const auto label = [this](const char* key) {
+    return diag::DeviceCommand(Devices(), "CONST", key);
+  };
   const std::string chap = label("CCHAP_login_to_remote_failed");
   state.NailedUp = true;
   EventPump().Pump();
@@ -118,7 +120,7 @@ std::string TSADiagTraceDial2::Trace() {
     if (state.CurrentDevice && state.CurrentDevice->Model == "R-860V-S1 v3") {
       Dial("device dial 1");
     } else {
-      if (const int index = diag::DialChannelIndex(); index >= 0)
+      if (const int index = diag::DialChannelIndex(Devices()); index >= 0)
         state.PvcName = diag::DialChannelName(index);
       Dial("poe dial \"" + state.PvcName + "\"");
     }

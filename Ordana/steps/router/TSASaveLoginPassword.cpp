@@ -15,7 +15,7 @@ StepResult TSASaveLoginPassword::Work() {
   bool connected = false;
   bool written = false;
   {
-    KestrumConsole console = OpenConsole(diag::ConsolePolicy(diag::ExitCommand()));
+    KestrumConsole console = OpenConsole(diag::ConsolePolicy(diag::ExitCommand(Devices())));
     Services().waits->Wait(100);
     connected = static_cast<bool>(console);
     if (connected) {

@@ -14,14 +14,14 @@ StepResult TSASetNailedUp::Work() {
   TComList& commands = Devices().Commands();
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  const ConnectPolicy policy = diag::BlockingPolicy(diag::ExitCommand());
-  const int channel = diag::DialChannelIndex();
+  const ConnectPolicy policy = diag::BlockingPolicy(diag::ExitCommand(Devices()));
+  const int channel = diag::DialChannelIndex(Devices());
   if (channel < 0) {
     waits.Wait(5000);
     Devices().Blocking().Disconnect(policy.exitCommand);
     return StepResult::Outcome("ACheckInternetConnection");
   }
-  const TPVC& dial = *diag::DialChannel();
+  const TPVC& dial = *diag::DialChannel(Devices());
   const bool pppoa = diag::Lower(dial.ENCAPSULATION) == "pppoa";
   pppoaReboot_ = state.CurrentDevice && state.CurrentDevice->Device.FLAG_SYS_REBOOT && pppoa;
   state.PvcName = diag::DialChannelName(channel);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
@@ -28,7 +29,7 @@ void TStepMChannelList::Build(QWidget* inner) {
   sgCHANNEL_LIST->setColumnWidth(2, rest);
   sgCHANNEL_LIST->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgCHANNEL_LIST->setSelectionMode(QAbstractItemView::SingleSelection);
-  const manualchannel::ChannelList& list = manualchannel::Channels();
+  const manualchannel::ChannelList& list = manualchannel::Channels(Devices());
   sgCHANNEL_LIST->setRowCount(std::max<int>(1, static_cast<int>(list.size())));
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TPVC& c = *list[i];

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/store/DeviceText.h"
@@ -15,7 +16,7 @@ constexpr int kRadioHeight = 22;
 }  // namespace
 
 void TStepMConnection::Build(QWidget* inner) {
-  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup, Devices());
   // One line each in the wizard's font, and the idle time's caption below the second.
   rbNAILED_UP = AddRadioButton(inner, "rbNAILED_UP", 40, 27);
   rbON_DEMAND = AddRadioButton(inner, "rbON_DEMAND", 65, 27);
@@ -42,7 +43,7 @@ void TStepMConnection::UpdateIdleTime() {
 }
 
 void TStepMConnection::Apply(QObject*, bool&) {
-  TPVC* channel = manualchannel::Current(*Services().setup);
+  TPVC* channel = manualchannel::Current(*Services().setup, Devices());
   if (!channel) return;
   channel->NAILED_UP = rbNAILED_UP->isChecked() ? "True" : "False";
   channel->MAX_IDLE_TIME = edMAX_IDLE_TIME->text().toStdString();

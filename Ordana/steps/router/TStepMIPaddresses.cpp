@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/store/DeviceText.h"
@@ -32,7 +33,7 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
 }
 
 void TStepMIPaddresses::Build(QWidget* inner) {
-  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup, Devices());
   const bool fixed = AsciiUpper(channel.WAN_IP_STATIC) == "TRUE";
   const bool dnsGiven = fixed || !channel.LAN_DHCP_DNS1.empty();
   const bool enet = manualchannel::Is(channel.ENCAPSULATION, "ENET_ENCAP");
@@ -83,7 +84,7 @@ void TStepMIPaddresses::Apply(QObject*, bool&) {
   if (edGATE) state.FixedWanGate = manualpages::AddressText(*edGATE);
   state.Dns1 = manualpages::AddressText(*edDNS1);
   state.Dns2 = manualpages::AddressText(*edDNS2);
-  if (TPVC* channel = manualchannel::Current(state)) {
+  if (TPVC* channel = manualchannel::Current(state, Devices())) {
     channel->WAN_IP_STATIC = cbDHCP->isChecked() ? "False" : "True";
     channel->WAN_IP = state.FixedWanIp;
     if (edMASK) channel->WAN_MASK = state.FixedWanMask;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/search/TDev.h"
@@ -13,7 +14,7 @@
 
 void TStepMLANDHCP::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
-  const TPVC channel = manualchannel::CurrentOrEmpty(state);
+  const TPVC channel = manualchannel::CurrentOrEmpty(state, Devices());
   const std::string device = state.CurrentDevice ? state.CurrentDevice->IP : std::string();
   std::string start;
   if (SameNet24(device, "192.168.1.1"))
@@ -39,7 +40,7 @@ void TStepMLANDHCP::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   state.DhcpPoolStart = manualpages::AddressText(*edCLIENT_IP_POOL_START_ADDRESS);
   state.DhcpPoolSize = edSIZE_CLIENT_IP_POOL->text().toStdString();
-  if (TPVC* channel = manualchannel::Current(state)) {
+  if (TPVC* channel = manualchannel::Current(state, Devices())) {
     channel->LAN_DHCP_IP_POOL_START_ADDRESS = state.DhcpPoolStart;
     channel->LAN_DHCP_IP_POOL_CLIENT_SIZE = state.DhcpPoolSize;
   }

@@ -3,13 +3,14 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 
 void TStepMNAT::Build(QWidget* inner) {
-  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup);
+  const TPVC channel = manualchannel::CurrentOrEmpty(*Services().setup, Devices());
   cbNAT = manualpages::NewList(inner, "cbNAT", {"None", "SUA Only", "Full Feature"});
   manualpages::SelectEntry(*cbNAT, QString::fromStdString(channel.NAT));
   laNAT = PlaceInput(inner, cbNAT, "laNAT", 40, 27, 120);
@@ -17,6 +18,6 @@ void TStepMNAT::Build(QWidget* inner) {
 }
 
 void TStepMNAT::Apply(QObject*, bool&) {
-  if (TPVC* channel = manualchannel::Current(*Services().setup))
+  if (TPVC* channel = manualchannel::Current(*Services().setup, Devices()))
     channel->NAT = manualpages::ChosenOr(*cbNAT, channel->NAT);
 }

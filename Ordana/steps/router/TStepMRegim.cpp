@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/steps/router/ManualChannels.h"
 #include "Ordana/steps/router/ManualPages.h"
 #include "Ordana/device/store/TXMLProvider.h"
@@ -68,7 +69,7 @@ void TStepMRegim::ShowNoteAt(const QRect& place, const QString& key) {
 
 void TStepMRegim::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  const TPVC channel = manualchannel::CurrentOrEmpty(state);
+  const TPVC channel = manualchannel::CurrentOrEmpty(state, Devices());
   auto text = [&](const QString& key) { return Services().languageText(key); };
 
   edPVC_NAME = NewEdit(inner, "edPVC_NAME", 15);
@@ -156,7 +157,7 @@ void TStepMRegim::VciEdited() {
 
 void TStepMRegim::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
-  TPVC* channel = manualchannel::Current(state);
+  TPVC* channel = manualchannel::Current(state, Devices());
   // Only going on needs a channel with a usable ATM address; any other button leaves the page.
   const bool next = sender && sender->objectName().toUpper() == "NEXT";
   if (!channel) {
