@@ -460,8 +460,8 @@ TEST(ComponentRegistration, RunsBesideTheStartAndFinishesAtTheFirstActivation) {
   tool.open(QIODevice::WriteOnly);
   // Each call waits (bounded) until the test lets it go, and notes when it began and ended.
   tool.write(("#!/bin/sh\ndate +%s%N >> '" + d + "/begun'\ni=0\nwhile [ ! -e '" + d +
-              "/go' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\necho \"$@\" >> '" +
-              d + "/calls'\ndate +%s%N >> '" + d + "/ended'\nexit 6\n")
+              "/go' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\necho \"$@\" >> '" + d +
+              "/calls'\ndate +%s%N >> '" + d + "/ended'\nexit 6\n")
                  .toUtf8());
   tool.close();
   tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
