@@ -132,7 +132,9 @@ void TTelnet3::DataIn(const QByteArray& bytes) {
 
 bool TTelnet3::IsConnected() {
   std::string reply;
-  return telnet_.Connected() && SendCommand("\r", reply) && Has(reply, prompt_.c_str());
+  // One line end, one prompt: a second one would come in after this reply and end the next
+  // command early, and each reply after it would then be the one before.
+  return telnet_.Connected() && SendCommand("", reply) && Has(reply, prompt_.c_str());
 }
 
 bool TTelnet3::Connect(const TTelnetParams& params) {
