@@ -1,7 +1,6 @@
 // The step classes of the router set-up.
 
 #include "Ordana/engine/StepFamily.h"
-#include "Ordana/steps/router/TNEW_A_ADS_COM.h"
 #include "Ordana/steps/router/TSACheckPVC.h"
 #include "Ordana/steps/router/TSACheckWANIP.h"
 #include "Ordana/steps/router/TSADiagADSLSpeed.h"
@@ -12,7 +11,6 @@
 #include "Ordana/steps/router/TSAIsNeedPVC.h"
 #include "Ordana/steps/router/TSASaveLoginPassword.h"
 #include "Ordana/steps/router/TSASetNailedUp.h"
-#include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
 #include "Ordana/steps/router/TSACheckDeviceSetup.h"
 #include "Ordana/steps/router/TSACheckInternetConnection.h"
 #include "Ordana/steps/router/TSACheckLoginPass.h"
@@ -60,8 +58,6 @@ namespace {
 
 const StepFamily kRouterSteps{"router",
                               {
-                                  STEP_ROW(TNEW_A_ADS_COM),
-                                  STEP_ROW(TNEW_A_CheckDevCount),
                                   STEP_ROW(TStepProvider),
                                   STEP_ROW(TSALoadChannels),
                                   STEP_ROW(TSPVC),

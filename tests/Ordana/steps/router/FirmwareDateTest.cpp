@@ -1,6 +1,6 @@
 // The date of a firmware text, as the device-count decision compares the device's firmware with
 // the newest one it knows.
-#include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
+#include "Ordana/steps/search/TNEW_A_CheckDevCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/TNEW_A_CheckDevCount.h"
+#include "Ordana/steps/search/TNEW_A_CheckDevCount.h"
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/DeviceText.h"

@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/TNEW_A_ADS_COM.h"
+#include "Ordana/steps/search/TNEW_A_ADS_COM.h"
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/device/DeviceContext.h"
