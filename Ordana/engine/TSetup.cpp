@@ -126,6 +126,8 @@ std::vector<std::string> TSetup::Secrets() const {
                                  WanPppoe.Password, WanVpn.Password, Wan8021xLogin.Password,
                                  WlanKey, Nmk, PrevNmk, DefaultNmk, DakEntry, ResultPassword});
   for (const auto& dak : DakList) secrets.push_back(dak->Key);
+  secrets.insert(secrets.end(), PowerlineDaks.begin(), PowerlineDaks.end());
+  if (WlanSec3 != "-") secrets.push_back(WlanSec3);  // the summary's key line; "-" when open
   secrets.insert(secrets.end(), DakErrors.begin(),
                  DakErrors.end());  // device keys that could not be added
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);

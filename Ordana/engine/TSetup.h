@@ -47,7 +47,7 @@ class IDeviceFacts {
 class TDAK {
  public:
   std::string Key;
-  bool Present = false;  // the adapter was found in the network when the key was set
+  bool Present = false;  // the powerline part accepted the key in the last write
 };
 
 // One network of a device's Wi-Fi scan.
@@ -57,10 +57,11 @@ class TWLAN {
   std::string Ssid;
   std::string Mac;
   int32_t Channel = 0;
-  uint8_t Band = 3;  // 0 "(B)", 1 "(G)", 2 "(B+G)", 3 other
-  uint8_t Mode = 2;  // 0 "AP", 1 "Ad hoc", 2 other
+  // A record starts empty: a network not yet surveyed is "(B)", an access point, open.
+  uint8_t Band = 0;  // 0 "(B)", 1 "(G)", 2 "(B+G)", 3 other
+  uint8_t Mode = 0;  // 0 "AP", 1 "Ad hoc", 2 other
   uint8_t Security =
-      6;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
+      0;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
   int32_t Signal = 0;
   std::string Key;
 
@@ -73,10 +74,10 @@ class TWLAN {
 // One static route.
 class TSRoute {
  public:
-  std::string Net;
-  std::string Bits;
-  bool Edited = false;
-  int32_t Index = 0;
+  std::string Net;      // dotted network address
+  std::string Bits;     // dotted netmask
+  bool Edited = false;  // false: a new route; true: edits the entry of Routes at Index
+  int32_t Index = 0;    // 0 for a new route
 };
 
 // The router's WAN address settings.
@@ -249,6 +250,9 @@ class TSetup {
   std::string WlanChannel;
   std::string DesktopDir;
   bool SaveWlanFile = false;
+  // The Wi-Fi summary, a line of the settings text file each: 0 the network name ("-" when
+  // none), 1 the security kind and 2 the encryption (language texts), 3 the key ("-" when open),
+  // 4 the WEP key index ("1" for WEP, else "-").
   std::string WlanSec0, WlanSec1, WlanSec2, WlanSec3, WlanSec4;
 
   // Static route and provider address
@@ -274,15 +278,17 @@ class TSetup {
   std::optional<std::vector<TWLAN>> WlanScanResult;  // none until the first scan
   std::optional<TWLAN> CurrentWlan;
   TWLAN_IP WanIpSettings;
-  bool WanIpValid = false;
+  bool WanIpValid = false;  // true: the last WAN address check failed (the page shows the note)
   bool Wan8021x = false;
   uint8_t WanType = 0;
   std::string DeviceLanIp;
   TWLAN_PPPoE WanPppoe;
   TWLAN_PPTP WanVpn;
   int32_t VpnInputError = 0;
-  uint8_t MacFilter = 0;
-  TSRoute* CurrentRoute = nullptr;  // one of Routes, or none
+  uint8_t MacFilter = 0;  // the tariff's NO_FILTER_MAC: not 0 when it is set
+  // The route being added or edited on the route page, a record of its own: the save appends a
+  // copy to Routes (a new route) or copies it into the entry at CurrentRouteIndex.
+  std::optional<TSRoute> CurrentRoute;
   bool RouteEdited = false;
   int32_t CurrentRouteIndex = 0;
   std::vector<std::unique_ptr<TSRoute>> Routes;
@@ -290,8 +296,8 @@ class TSetup {
   bool WlanScanKind = false;
   std::string NewDeviceIp;
   int32_t WlanChannelNo = 0;
-  uint8_t WlanMode = 2;
-  uint8_t WlanListChoice = 0;
+  uint8_t WlanMode = 2;  // 0 new, 1 new with generated values, 2 uplink, 3 WAD, 4 added network
+  uint8_t WlanListChoice = 0;  // the network list page: 1 a new network, 0 join or add
   bool WlanScanAgain = true;
   std::string ResultWanIp, ResultWanMask, ResultWanGate;
   std::string ResultDns1, ResultDns2, ResultDns3;
@@ -302,7 +308,8 @@ class TSetup {
   std::string CloneMac;
   bool WifiUplinkMode = false;
   std::string WifiPortal;
-  std::string WifiSsidFilter;
+  std::string WifiSsidFilter;  // the tariff's SSID text as stored; names in double quotes in it
+  // The matching networks handed to the choice page: "name (Уровень сигнала: N%)," repeated.
   std::string WifiSsidChoice;
   bool PppoePassThrough = false;
   bool AnnexB = false;
@@ -322,7 +329,7 @@ class TSetup {
   // ([DEFAULT_SETTINGS] DEFAULT_NMK), by default the standard's own default key.
   std::string DefaultNmk = kHomePlugAvDefaultNmk;
   std::string PrevNmk;
-  uint8_t HpavSecureChoice = 0;
+  uint8_t HpavSecureChoice = 0;  // 1: the key was made with the ENCRYPT buttons or radio
   int16_t PowerlineCheck = 0;
   std::vector<std::string> DakErrors;
   uint8_t HpavMode = 0;
@@ -359,10 +366,14 @@ class TSetup {
   bool NoStartPage = false;
   bool InternetOk = true;
   std::string UnsupportedDeviceIp;
-  uint8_t SipDiagFlag = 0;
+  uint8_t SipDiagFlag = 0;  // 1: the SIP set-up used STUN, for the SIP diagnosis
   bool WlanModeN = true;
   bool FaxMode = false;
   std::string RouteGateEntry;
+  bool RouteCheckFailed = false;  // the last check of the edited route failed (the page says why)
+  std::string RouteAddressEntry;  // the route address exactly as typed, before masking
+  std::vector<std::string> PowerlineDaks;  // the device keys of the user's adapters
+  int32_t PasswordPageCount = 0;           // shows of the device password page since the last reset
   uint8_t MacSource = 0;
   std::string SipDefaultDomain;
 

@@ -18,6 +18,17 @@ TWLAN Network(int32_t channel, int32_t signal, const std::string& key = {}) {
   return network;
 }
 
+// A network record starts empty: one the survey did not fill is an open access point, so the
+// pages after it preselect "none" and keep the name and security locked.
+TEST(TSetup, ANetworkRecordStartsEmpty) {
+  const TWLAN network;
+  EXPECT_EQ(network.Band, 0);
+  EXPECT_EQ(network.Mode, 0);
+  EXPECT_EQ(network.Security, 0);
+  EXPECT_EQ(network.Channel, 0);
+  EXPECT_TRUE(network.Ssid.empty() && network.Key.empty());
+}
+
 TEST(TSetup, DefaultsWithoutSettingsFile) {
   EngineFixture env;
   TSetup& s = env.MakeSetup();

@@ -61,6 +61,8 @@ const std::vector<SecretField>& SecretFields() {
          s.DakList.push_back(std::make_unique<TDAK>());
          s.DakList.back()->Key = v;
        }},
+      {"PowerlineDaks", [](TSetup& s, const std::string& v) { s.PowerlineDaks.push_back(v); }},
+      {"WlanSec3", [](TSetup& s, const std::string& v) { s.WlanSec3 = v; }},
       {"ResultPassword", [](TSetup& s, const std::string& v) { s.ResultPassword = v; }},
       {"WanPppoe.Password", [](TSetup& s, const std::string& v) { s.WanPppoe.Password = v; }},
       {"WanVpn.Password", [](TSetup& s, const std::string& v) { s.WanVpn.Password = v; }},
@@ -231,7 +233,14 @@ TEST(StateSecrets, EveryFieldNamedLikeASecretIsInTheTable) {
     EXPECT_TRUE(rows.count(path)) << "TSetup's " << path
                                   << " is named like a secret: add it to TSetup::Secrets() and a "
                                      "row to SecretFields()";
-  const std::set<std::string> declared = SecretPathsOfTheHeader();
+  // A row may also name a secret field whose name does not say so (WlanSec3, the key line).
+  std::set<std::string> declared = SecretPathsOfTheHeader();
+  std::ifstream in(ROUTELYNX_SOURCE_DIR "/Ordana/engine/TSetup.h");
+  std::stringstream header;
+  header << in.rdbuf();
+  const auto bodies = ClassBodies(header.str());
+  if (const auto state = bodies.find("TSetup"); state != bodies.end())
+    for (const Member& member : DataMembers(state->second)) declared.insert(member.name);
   for (const std::string& row : rows)
     EXPECT_TRUE(declared.count(row)) << row << " is no longer a field of TSetup";
 }
