@@ -38,7 +38,6 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
   E2eDevice router(rig, E2eDevice::ModelProfile("R-5300"));
   E2eDevice chosen(rig, E2eDevice::ModelProfile("VRX718S EE"), "192.168.1.10");
   const std::string before = E2ePcState(rig);
-  std::size_t routerSeen = 0, chosenSeen = 0;
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
@@ -65,8 +64,10 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
         EXPECT_EQ(ADS4->Devices().GetDevice(0)->IP, "192.168.1.1");
         EXPECT_EQ(ADS4->Devices().GetDevice(1)->IP, "192.168.1.10");
 
-        routerSeen = router.Lines().size();
-        chosenSeen = chosen.Lines().size();
+        const std::size_t routerSeen = router.Lines().size();
+        const std::size_t chosenSeen = chosen.Lines().size();
+        ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
+        ASSERT_GT(routerSeen, 0u);
         QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
         ASSERT_TRUE(wizard.WaitForPage(kAfterIdentification))
             << "the screen shows " << wizard.PageName();
@@ -78,23 +79,21 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
         EXPECT_EQ(device->Model, "VRX718S EE");
         EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  IdentDevice"), std::string::npos);
         E2eExpectPageSays(wizard, {"VRX718S EE", "192.168.1.10"});
-        // The branch of the chosen model is checked here.
+        // After the click only the chosen device heard from the wizard: a login (the password)
+        // and the model query.
+        const std::vector<std::string> all = chosen.Lines();
+        EXPECT_EQ(E2eMissingInOrder(all, {"sys atsh", "6381", "sys atsh"}), "") << E2eListing(all);
+        const std::vector<std::string> later = After(all, chosenSeen);
+        EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
+        EXPECT_EQ(After(router.Lines(), routerSeen), std::vector<std::string>{})
+            << E2eListing(router.Lines());
+        // The chosen model's branch: the outcome the device-type check names for it goes here.
 
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
             << "the exit is marked clean";
       },
       E2eWizard::kRunTimeout));
-  // Both were identified by the search; after the click only the chosen one hears from the
-  // wizard: a login (the password) and the model query.
-  const std::vector<std::string> chosenLines = chosen.Lines();
-  ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
-  EXPECT_EQ(E2eMissingInOrder(chosenLines, {"sys atsh"}), "") << E2eListing(chosenLines);
-  const std::vector<std::string> later = After(chosenLines, chosenSeen);
-  EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
-  const std::vector<std::string> routerLines = router.Lines();
-  ASSERT_GT(routerSeen, 0u);
-  EXPECT_EQ(After(routerLines, routerSeen), std::vector<std::string>{}) << E2eListing(routerLines);
   EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
 }
 
