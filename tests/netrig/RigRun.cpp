@@ -1,13 +1,18 @@
 // netrig_run: runs a program on the PC side of a network rig against a device program on the
 // other, in the same rig the end-to-end tests build (NetRig with its default options):
 //
-//     netrig_run [--device-log FILE] [--device-ready TEXT]
-//                -- DEVICE_PROGRAM ARGS... -- PC_PROGRAM ARGS...
+//     netrig_run [--device-log FILE] [--device-ready TEXT] [--extra-device MAC,ADDRESS/PREFIX]...
+//                -- DEVICE_PROGRAM ARGS... [-- EXTRA_PROGRAM ARGS...]... -- PC_PROGRAM ARGS...
 //
 // It starts the device program in the device namespace (its output appended to FILE), waits at
 // most ten seconds until FILE holds TEXT, then runs the PC program in the PC namespace on this
 // program's terminal and waits for it. When the PC program ends, or this program is interrupted,
 // the rig goes with everything still running inside it. The exit status is the PC program's.
+//
+// Each --extra-device is another device on the PC's link (dev1, dev2, ... in the device
+// namespace, each with its own MAC and address); the program sections between the device
+// program and the PC program start one for each, in order, with their output in FILE-dev1,
+// FILE-dev2, ... and the same wait for TEXT.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +31,9 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: netrig_run [--device-log FILE] [--device-ready TEXT] -- DEVICE_PROGRAM "
-               "ARGS... -- PC_PROGRAM ARGS...\n");
+               "usage: netrig_run [--device-log FILE] [--device-ready TEXT] [--extra-device "
+               "MAC,ADDRESS/PREFIX]... -- DEVICE_PROGRAM ARGS... [-- EXTRA_PROGRAM ARGS...]... -- "
+               "PC_PROGRAM ARGS...\n");
   return 2;
 }
 
@@ -58,11 +64,37 @@ int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv) 
   return WEXITSTATUS(status);
 }
 
+struct ExtraDevice {
+  std::string mac, address;
+  std::vector<std::string> program;
+};
+
+// "MAC,ADDRESS/PREFIX"; false when either part is missing.
+bool ParseExtraDevice(const std::string& spec, ExtraDevice& device) {
+  const auto comma = spec.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 == spec.size()) return false;
+  device.mac = spec.substr(0, comma);
+  device.address = spec.substr(comma + 1);
+  return device.address.find('/') != std::string::npos;
+}
+
+// Starts a device program with its output in log and waits for the ready text; false when it
+// did not get ready.
+bool StartDevice(netrig::NetRig& rig, const std::vector<std::string>& program,
+                 const std::string& log, const std::string& ready) {
+  rig.StartInDevice(program, {}, log);
+  if (ready.empty() || netrig::WaitForFileText(log, ready, std::chrono::seconds(10))) return true;
+  std::fprintf(stderr, "netrig_run: the device program did not get ready: %s\n",
+               netrig::ReadWholeFile(log).c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string deviceLog = "/dev/null";
   std::string deviceReady;
+  std::vector<ExtraDevice> extras;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string option = argv[i];
@@ -71,14 +103,23 @@ int main(int argc, char** argv) {
       deviceLog = argv[++i];
     else if (option == "--device-ready")
       deviceReady = argv[++i];
+    else if (option == "--extra-device" && ParseExtraDevice(argv[++i], extras.emplace_back()))
+      continue;
     else
       return Usage();
   }
   std::vector<std::string> device, pc;
   for (++i; i < argc && std::strcmp(argv[i], "--") != 0; ++i) device.emplace_back(argv[i]);
+  for (ExtraDevice& extra : extras) {
+    for (++i; i < argc && std::strcmp(argv[i], "--") != 0; ++i) extra.program.emplace_back(argv[i]);
+    if (extra.program.empty()) return Usage();
+  }
   for (++i; i < argc; ++i) pc.emplace_back(argv[i]);
   if (device.empty() || pc.empty()) return Usage();
   if (!deviceReady.empty() && deviceLog == "/dev/null") return Usage();
+  const auto extraLog = [&deviceLog](std::size_t n) {
+    return deviceLog == "/dev/null" ? deviceLog : deviceLog + "-dev" + std::to_string(n + 1);
+  };
 
   const std::string why = netrig::NetRig::UnavailableReason();
   if (!why.empty()) {
@@ -86,17 +127,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   // A log left by an earlier run must not count as ready.
-  if (deviceLog != "/dev/null") std::ofstream(deviceLog, std::ios::trunc);
+  if (deviceLog != "/dev/null") {
+    std::ofstream(deviceLog, std::ios::trunc);
+    for (std::size_t n = 0; n < extras.size(); ++n) std::ofstream(extraLog(n), std::ios::trunc);
+  }
   try {
     netrig::NetRig rig;
     std::fprintf(stderr, "netrig_run: PC namespace %s, device namespace %s\n",
                  rig.PcNamespace().c_str(), rig.DeviceNamespace().c_str());
-    rig.StartInDevice(device, {}, deviceLog);
-    if (!deviceReady.empty() &&
-        !netrig::WaitForFileText(deviceLog, deviceReady, std::chrono::seconds(10))) {
-      std::fprintf(stderr, "netrig_run: the device program did not get ready: %s\n",
-                   netrig::ReadWholeFile(deviceLog).c_str());
-      return 1;
+    if (!StartDevice(rig, device, deviceLog, deviceReady)) return 1;
+    for (std::size_t n = 0; n < extras.size(); ++n) {
+      rig.AddDevice("dev" + std::to_string(n + 1), extras[n].mac, extras[n].address);
+      if (!StartDevice(rig, extras[n].program, extraLog(n), deviceReady)) return 1;
     }
     return RunInNamespace(rig.PcNamespace(), pc);
   } catch (const std::exception& e) {

@@ -4,13 +4,17 @@
 # Passes when the simulated device was asked for its model ("sys atsh" in its journal), the
 # device page names the model, Exit ends the run and the run's namespaces are gone.
 #
-#     RunTest.sh SOURCE_DIR BUILD_DIR
+#     RunTest.sh SOURCE_DIR BUILD_DIR [EXTRA_DEVICE]
+#
+# With EXTRA_DEVICE (DEVSIM_EXTRA of scripts/run, e.g. "VRX718S EE@192.168.1.10") both devices
+# must be asked for their model and the search must end on the device list instead.
 #
 # Exit 77 (skipped) without root, Xvfb or xdotool. Every wait is bounded; on any failure the
 # run, the display and the run's namespaces are ended.
 set -uo pipefail
 top=$1
 build=$2
+extra_device=${3:-}
 
 skip() {
   echo "SKIP: $*"
@@ -24,6 +28,7 @@ done
 work=$(mktemp -d /tmp/rlx-run-test-XXXXXX)
 program=$build/run-program
 journal=$build/run/devsim.journal
+extra_journal=$build/run/devsim-extra.journal
 xvfb_pid=
 run_pid=
 namespaces=()
@@ -86,11 +91,11 @@ export DISPLAY=:$(head -n 1 "$work/display")
 snapshot_program() { find "$build/program" -printf '%P\n' | sort; }
 before=$(snapshot_program)
 
-rm -f "$journal" # a journal of an earlier run answers nothing here
+rm -f "$journal" "$extra_journal" # a journal of an earlier run answers nothing here
 
 # The run command itself, on the build as it is (this test runs beside the build's other tests).
 mkdir -p "$work/registry"
-SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry "$top/scripts/run" \
+SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry DEVSIM_EXTRA=$extra_device "$top/scripts/run" \
   >"$work/run.log" 2>&1 &
 run_pid=$!
 
@@ -148,12 +153,17 @@ asked_model() { grep -q '"sys atsh\\r"' "$journal" 2>/dev/null; }
 search_over() { asked_model || has_step DeviceNotFound; }
 wait_for 180 search_over
 asked_model || fail "the device was never asked for its model"
-wait_for 60 has_step DeviceFound || fail "the search did not end on the device page"
-page_names_model() {
-  grep -q 'Устройство найдено' "$program/html/tmp.htm" 2>/dev/null &&
-    grep -q 'R-5300' "$program/html/tmp.htm" 2>/dev/null
-}
-wait_for 30 page_names_model || fail "the device page does not name the model R-5300: $(cat "$program/html/tmp.htm" 2>/dev/null)"
+if [ -n "$extra_device" ]; then
+  wait_for 60 has_step DeviceList || fail "the search did not end on the device list"
+  grep -q '"sys atsh\\r"' "$extra_journal" 2>/dev/null || fail "the second device was never asked for its model: $(cat "$extra_journal" 2>/dev/null)"
+else
+  wait_for 60 has_step DeviceFound || fail "the search did not end on the device page"
+  page_names_model() {
+    grep -q 'Устройство найдено' "$program/html/tmp.htm" 2>/dev/null &&
+      grep -q 'R-5300' "$program/html/tmp.htm" 2>/dev/null
+  }
+  wait_for 30 page_names_model || fail "the device page does not name the model R-5300: $(cat "$program/html/tmp.htm" 2>/dev/null)"
+fi
 
 sleep 0.5
 click "$exit_x"

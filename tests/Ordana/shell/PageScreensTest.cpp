@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "Ordana/device/store/DeviceStores.h"
 #include "Ordana/device/store/TComList.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
@@ -22,6 +24,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
@@ -171,6 +174,38 @@ TEST(PagesSayWhatIsMissing, NextWithoutATariffIsDisabledAndLooksIt) {
   next->setEnabled(true);
   const int enabled = DarkestGrey(next);
   EXPECT_GT(disabled, enabled + 40) << "the caption of a disabled button is paler";
+}
+
+// The device list with an identified device, one that refused the login and an unknown one,
+// and the full name of the device under the pointer in the note below the rows.
+TEST_P(PageScreensIn, TheDeviceListKeepsItsRowsApartAndWhole) {
+  const std::string language = GetParam();
+  PageScreens f(language, "R-5300");
+  TADS4 search(*f.setup, *XMLDevice);
+  f.devices.search = &search;
+  TDev found[3];
+  const char* models[] = {"R-5320W", "VRX718S EE", ""};
+  const int32_t statuses[] = {0, 8, 50};
+  for (int i = 0; i < 3; ++i) {
+    found[i].IP = "192.168.1." + std::to_string(i + 1);
+    found[i].Model = models[i];
+    found[i].Status = statuses[i];
+    if (statuses[i] == 0) XMLDevice->GetDevice(models[i], found[i].Device);
+    search.Devices().Add(&found[i]);
+  }
+  f.factory->RunStep(2600);
+  ASSERT_EQ(f.PageName(), "DeviceList");
+  auto* page = dynamic_cast<TNEW_ListDevices*>(f.main->NavButtons().front().Step);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Items().size(), 3u);
+  const QString shot =
+      QString("page-%1-DeviceList").arg(QString::fromStdString(language).toLower());
+  Screenshot(*f.main, shot);
+  QLabel* first = page->Items()[0]->Label();
+  const QPointF at(30, 10);
+  QEnterEvent enter(at, at, first->mapToGlobal(at));
+  QApplication::sendEvent(first, &enter);
+  Screenshot(*f.main, shot + "-note");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),

@@ -20,6 +20,8 @@ constexpr bool kFailOnUnbuiltRows = false;
 // with the other families' rows. Codes 6 and 8 create no object.
 bool MustBeBuilt(std::size_t code) {
   if (StepTypeTable()[code].kind == StepKind::None) return false;
+  // The device list and the identification of the device chosen there.
+  if (code == 146 || code == 147) return true;
   return (code <= 62 && code != 31) || code == 117;
 }
 

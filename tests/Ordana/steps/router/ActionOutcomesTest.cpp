@@ -85,6 +85,7 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+      {"TNEW_IdentDevice", {{"OK", "DeviceNotResponse", "ErrorPassword", "ErrorIdent"}}},
   };
   return rows;
 }

@@ -1,0 +1,100 @@
+// Two devices answer the search: the wizard lists both, the user clicks the second, and only that
+// one is identified again and goes on down the chain.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/steps/search/TNEW_ListDevices.h"
+#include "Ordana/steps/shell/MenuWidgets.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netrig::NetRig;
+
+namespace {
+
+constexpr int32_t kDeviceList = 2600;
+// The page the identified device's chain leads to.
+constexpr int32_t kAfterIdentification = 1002;
+
+class DeviceChoice : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+std::vector<std::string> After(const std::vector<std::string>& lines, std::size_t count) {
+  return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(count), lines.end());
+}
+
+TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
+  NetRig rig;
+  rig.AddDevice("dev1", "02:52:4c:00:00:0a", "192.168.1.10/24");
+  E2eDevice router(rig, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice chosen(rig, E2eDevice::ModelProfile("VRX718S EE"), "192.168.1.10");
+  const std::string before = E2ePcState(rig);
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        ASSERT_TRUE(wizard.Start());
+        for (int32_t page : {10, 11}) {
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(wizard.WaitForPage(page));
+        }
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("device-list");
+        auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Items().size(), 2u);
+        // Captioned by each model's device class, the lower address first.
+        TXMLDevice& models = *XMLDevice;
+        TDevice r5300, vrx;
+        models.GetDevice("R-5300", r5300);
+        models.GetDevice("VRX718S EE", vrx);
+        EXPECT_EQ(list->Items()[0]->Label()->text().toStdString(), r5300.DEVICE_CLASS);
+        EXPECT_EQ(list->Items()[0]->Label()->text().left(4), "ADSL");
+        EXPECT_EQ(list->Items()[1]->Label()->text().toStdString(), vrx.DEVICE_CLASS);
+        ASSERT_NE(ADS4, nullptr);
+        EXPECT_EQ(ADS4->Devices().GetDevice(0)->IP, "192.168.1.1");
+        EXPECT_EQ(ADS4->Devices().GetDevice(1)->IP, "192.168.1.10");
+
+        const std::size_t routerSeen = router.Lines().size();
+        const std::size_t chosenSeen = chosen.Lines().size();
+        ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
+        ASSERT_GT(routerSeen, 0u);
+        QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
+        ASSERT_TRUE(wizard.WaitForPage(kAfterIdentification))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("chosen-device");
+        ASSERT_NE(::Setup, nullptr);
+        const TDev* device = ::Setup->CurrentDevice;
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->IP, "192.168.1.10");
+        EXPECT_EQ(device->Model, "VRX718S EE");
+        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  IdentDevice"), std::string::npos);
+        E2eExpectPageSays(wizard, {"VRX718S EE", "192.168.1.10"});
+        // After the click only the chosen device heard from the wizard: a login (the password)
+        // and the model query.
+        const std::vector<std::string> all = chosen.Lines();
+        EXPECT_EQ(E2eMissingInOrder(all, {"sys atsh", "6381", "sys atsh"}), "") << E2eListing(all);
+        const std::vector<std::string> later = After(all, chosenSeen);
+        EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
+        EXPECT_EQ(After(router.Lines(), routerSeen), std::vector<std::string>{})
+            << E2eListing(router.Lines());
+        // The chosen model's branch: the outcome the device-type check names for it goes here.
+
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+            << "the exit is marked clean";
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+}
+
+}  // namespace
