@@ -20,6 +20,8 @@ constexpr bool kFailOnUnbuiltRows = false;
 // with the other families' rows. Codes 6 and 8 create no object.
 bool MustBeBuilt(std::size_t code) {
   if (StepTypeTable()[code].kind == StepKind::None) return false;
+  if (code == 81 || code == 121 || code == 132 || code == 161 || code == 162)
+    return true;  // the device branch and firmware steps
   return (code <= 62 && code != 31) || code == 117;
 }
 
