@@ -98,6 +98,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2215, "Manual_LanDhcp", "R-5300"},
            {2216, "Manual_DNS", "R-5300"},
            {2217, "Manual_Modulation", "R-5300"},
+           {2651, "Branch_ETHERNET_WLAN", "VRX960N EE"},
+           {2665, "UpdateChoice", "VRX960N EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
