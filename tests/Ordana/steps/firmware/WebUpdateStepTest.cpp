@@ -85,6 +85,10 @@ TEST(WebUpdate, TheImageGoesUpInTheFormAfterTheResetAndTheDeviceRestartsOnIt) {
   EXPECT_EQ(rig.device.IP, "192.168.1.1");
   EXPECT_EQ(rig.device.Password, rig.Setup().FactoryPassword);
   EXPECT_TRUE(rig.Messages().empty());
+  const std::string log = rig.LogText();
+  EXPECT_NE(log.find("Firmware upload to 192.168.1.1: status 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find("6381"), std::string::npos) << "the password stays out of the log";
+  EXPECT_EQ(log.find("YWRtaW46NjM4MQ"), std::string::npos);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.console.BootCount() == 1; }, 5000));
   EXPECT_EQ(rig.console.Variable("firmware"), kNew) << "the device runs the uploaded image";
 }
@@ -123,6 +127,23 @@ TEST(WebUpdate, ARejectedResetKeepsTheAddressAndPassword) {
   EXPECT_EQ(requests[0].status, 200) << "the form takes the device's own password";
   EXPECT_EQ(requests[0].headers.find("Referer")->second, "http://127.0.0.1/upload.asp");
   EXPECT_EQ(rig.device.Firmware, kNew);
+}
+
+// A stop during the wait for the reset: cancel only shortens the wait and the image still goes
+// up; the wizard ending or its exit sends nothing more.
+TEST(WebUpdate, EndAndExitDuringTheResetWaitSendNoImageWhileCancelOnlyShortensIt) {
+  for (const StopKind kind : {StopKind::Cancel, StopKind::End, StopKind::Exit}) {
+    WebUpdateRig rig;
+    StopAtWait waits(rig.Waits(), rig.Setup(), 1,
+                     [&] { RaiseStop(rig.Setup(), rig.Services(), kind); });
+    rig.Services().waits = &waits;
+    const StepRun run = rig.Update();
+    const bool cancel = kind == StopKind::Cancel;
+    EXPECT_EQ(run.outcome, cancel ? std::optional<std::string>("Next") : std::nullopt)
+        << StopName(kind);
+    EXPECT_EQ(rig.console.WebRequests().size(), cancel ? 1u : 0u) << StopName(kind);
+    EXPECT_EQ(rig.device.Firmware, cancel ? kNew : kOld) << StopName(kind);
+  }
 }
 
 // Nothing to send: the device is not reset and no form goes up; the user sees the message and
