@@ -99,7 +99,23 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2216, "Manual_DNS", "R-5300"},
            {2217, "Manual_Modulation", "R-5300"},
            {2651, "Branch_ETHERNET_WLAN", "VRX960N EE"},
+           {2652, "Branch_ETHERNET_WLAN_HPAV", "VRX960N EE"},
+           {2653, "Branch_ETHERNET_SIP", "VRX960N EE"},
+           {2654, "Branch_ETHERNET_SIP_R-5301V-Q1", "VRX960N EE"},
+           {2655, "Branch_ADSL_WLAN_VOIP", "VRX960N EE"},
+           {2656, "Branch_ADSL_VOIP", "VRX960N EE"},
+           {2657, "Branch_ETHERNET_SIP_4PORTS", "VRX960N EE"},
+           {2658, "Branch_VRX9108", "VRX960N EE"},
+           {2659, "Branch_ADSL_WLAN_PW", "VRX960N EE"},
+           {2660, "Branch_ADSL_WLAN", "VRX960N EE"},
+           {2661, "Branch_ADSL", "VRX960N EE"},
+           {2662, "Branch_VOIP", "VRX960N EE"},
+           {2663, "Branch_WAN_WLAN", "VRX960N EE"},
            {2665, "UpdateChoice", "VRX960N EE"},
+           {2668, "WebUpdateDone", "VRX960N EE"},
+           {2669, "FirmwareNotSupported", "VRX960N EE"},
+           {2670, "FirmwareCurrent", "VRX960N EE"},
+           {2671, "FirmwareKept", "VRX960N EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
