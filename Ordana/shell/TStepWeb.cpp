@@ -52,6 +52,7 @@ IPageHost& TStepWeb::BrowserHost() const {
 
 void TStepWeb::Build(QWidget*) {
   IPageHost& host = BrowserHost();
+  delete host.WebPanel()->findChild<QWidget*>(kPageControls, Qt::FindDirectChildrenOnly);
   host.Browser()->resize(host.Browser()->width(), host.WebPanel()->height() - 2);
   host.WebPanel()->hide();
   if (Services().view && Services()

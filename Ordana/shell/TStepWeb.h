@@ -15,6 +15,10 @@ class TStepWeb : public TStepPage {
   using TStepPage::TStepPage;
   void ShowPage(const QString& path);
 
+  // The object name of a panel a page puts on the web panel for controls of its own under the
+  // HTML; the next HTML page removes it.
+  static constexpr const char* kPageControls = "webPageControls";
+
  protected:
   // Shown in the host's browser area, not on page panels.
   bool UsesPagePanels() const override { return false; }

@@ -36,6 +36,29 @@ bool CurlHeaders::Add(const std::string& line) {
   return true;
 }
 
+CurlForm::CurlForm(const CurlEasy& easy) : curl_(Curl()) {
+  mime_ = curl_.mimeInit(easy.Handle());
+  if (mime_ == nullptr) throw std::runtime_error("libcurl could not make a multipart form");
+}
+
+curl_mimepart* CurlForm::AddPart(const std::string& name) {
+  curl_mimepart* part = curl_.mimeAddpart(mime_);
+  if (part == nullptr || curl_.mimeName(part, name.c_str()) != CURLE_OK) return nullptr;
+  return part;
+}
+
+bool CurlForm::AddData(const std::string& name, const std::string& data) {
+  curl_mimepart* part = AddPart(name);
+  return part != nullptr && curl_.mimeData(part, data.data(), data.size()) == CURLE_OK;
+}
+
+bool CurlForm::AddFile(const std::string& name, const std::string& path,
+                       const std::string& fileName) {
+  curl_mimepart* part = AddPart(name);
+  return part != nullptr && curl_.mimeFiledata(part, path.c_str()) == CURLE_OK &&
+         curl_.mimeFilename(part, fileName.c_str()) == CURLE_OK;
+}
+
 std::string CurlEasy::Describe(CURLcode code) const {
   std::string text = curl_.easyStrerror(code);
   if (error_[0] != '\0') text += std::string(": ") + error_;

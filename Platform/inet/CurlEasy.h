@@ -28,6 +28,7 @@ class CurlEasy {
     curl_.easySetopt(handle_, option, value);
   }
   CURLcode Perform() { return curl_.easyPerform(handle_); }
+  CURL* Handle() const { return handle_; }
   // The HTTP status of the last transfer.
   long ResponseCode() const;
   // libcurl's own text for the result, with the detail it left in the error buffer.
@@ -53,6 +54,27 @@ class CurlHeaders {
  private:
   const CurlFunctions& curl_;
   curl_slist* list_ = nullptr;
+};
+
+// A multipart form for one transfer of a handle, freed with the form (after the transfer).
+class CurlForm {
+ public:
+  // Throws std::runtime_error when out of memory.
+  explicit CurlForm(const CurlEasy& easy);
+  ~CurlForm() { curl_.mimeFree(mime_); }
+  CurlForm(const CurlForm&) = delete;
+  CurlForm& operator=(const CurlForm&) = delete;
+
+  // A part of these bytes; false when libcurl refuses it.
+  bool AddData(const std::string& name, const std::string& data);
+  // A part read from the file when the transfer runs, sent with fileName as its file name.
+  bool AddFile(const std::string& name, const std::string& path, const std::string& fileName);
+  curl_mime* Mime() const { return mime_; }
+
+ private:
+  curl_mimepart* AddPart(const std::string& name);
+  const CurlFunctions& curl_;
+  curl_mime* mime_ = nullptr;
 };
 
 // Percent-encodes each "/"-separated part of a path, keeping the "/".

@@ -41,6 +41,13 @@ CurlFunctions LoadCurl(const std::string& file) {
     Find(library, file, "curl_slist_append", f.slistAppend);
     Find(library, file, "curl_slist_free_all", f.slistFreeAll);
     Find(library, file, "curl_version_info", f.versionInfo);
+    Find(library, file, "curl_mime_init", f.mimeInit);
+    Find(library, file, "curl_mime_free", f.mimeFree);
+    Find(library, file, "curl_mime_addpart", f.mimeAddpart);
+    Find(library, file, "curl_mime_name", f.mimeName);
+    Find(library, file, "curl_mime_data", f.mimeData);
+    Find(library, file, "curl_mime_filedata", f.mimeFiledata);
+    Find(library, file, "curl_mime_filename", f.mimeFilename);
     const curl_version_info_data* version = f.versionInfo(CURLVERSION_NOW);
     if (version == nullptr || version->version_num < kOldestCurlVersion)
       throw std::runtime_error(LoadError(file, std::string("release ") +

@@ -24,6 +24,14 @@ struct CurlFunctions {
   curl_slist* (*slistAppend)(curl_slist* list, const char* text) = nullptr;
   void (*slistFreeAll)(curl_slist* list) = nullptr;
   curl_version_info_data* (*versionInfo)(CURLversion stamp) = nullptr;
+  // The multipart form of a POST.
+  curl_mime* (*mimeInit)(CURL* handle) = nullptr;
+  void (*mimeFree)(curl_mime* mime) = nullptr;
+  curl_mimepart* (*mimeAddpart)(curl_mime* mime) = nullptr;
+  CURLcode (*mimeName)(curl_mimepart* part, const char* name) = nullptr;
+  CURLcode (*mimeData)(curl_mimepart* part, const char* data, size_t size) = nullptr;
+  CURLcode (*mimeFiledata)(curl_mimepart* part, const char* path) = nullptr;
+  CURLcode (*mimeFilename)(curl_mimepart* part, const char* name) = nullptr;
 };
 
 // The distribution's libcurl.

@@ -1,6 +1,9 @@
 #include "Platform/inet/HttpClient.h"
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "Platform/inet/CurlEasy.h"
 
@@ -19,6 +22,41 @@ HttpResult Failed(std::string why) {
   return result;
 }
 
+int AskStopped(void* stopped, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(stopped))() ? 1 : 0;
+}
+
+// A form part's name or file name goes into its header line in quotes.
+bool BadPartText(const std::string& text) {
+  return HasControlCharacter(text) || text.find('"') != std::string::npos;
+}
+
+std::string CheckForm(const std::vector<HttpFormPart>& form) {
+  for (const HttpFormPart& part : form) {
+    if (part.name.empty() || BadPartText(part.name) || BadPartText(part.fileName))
+      return "bad form part \"" + part.name + "\"";
+    if (part.file.empty()) continue;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(part.file, error) || !std::ifstream(part.file))
+      return "the file of form part \"" + part.name + "\" cannot be read: " + part.file;
+  }
+  return {};
+}
+
+// The parts of a POST's form, in order.
+std::unique_ptr<CurlForm> MakeForm(const CurlEasy& curl, const std::vector<HttpFormPart>& form) {
+  auto mime = std::make_unique<CurlForm>(curl);
+  for (const HttpFormPart& part : form) {
+    const std::string fileName = !part.fileName.empty()
+                                     ? part.fileName
+                                     : std::filesystem::path(part.file).filename().string();
+    const bool added = part.file.empty() ? mime->AddData(part.name, part.data)
+                                         : mime->AddFile(part.name, part.file, fileName);
+    if (!added) return nullptr;
+  }
+  return mime;
+}
+
 }  // namespace
 
 HttpResult SendHttp(const HttpRequest& request) {
@@ -29,6 +67,9 @@ HttpResult SendHttp(const HttpRequest& request) {
     if (name.empty() || HasControlCharacter(name) || HasControlCharacter(value) ||
         name.find(':') != std::string::npos)
       return Failed("bad HTTP header \"" + name + "\"");
+  if (!request.form.empty() && request.method != "POST")
+    return Failed("a form is sent only with POST");
+  if (const std::string bad = CheckForm(request.form); !bad.empty()) return Failed(bad);
   try {
     CurlEasy curl;
     curl.Prepare("http,https", request.connectTimeoutMs, request.timeoutMs);
@@ -37,13 +78,18 @@ HttpResult SendHttp(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers)
       if (!headers.Add(value.empty() ? name + ":" : name + ": " + value))
         return Failed("out of memory");
-    if (request.method == "POST") {
+    std::unique_ptr<CurlForm> form;
+    if (!request.form.empty()) {
+      form = MakeForm(curl, request.form);
+      if (!form) return Failed("libcurl refused the form");
+      curl.Set(CURLOPT_MIMEPOST, form->Mime());
+    } else if (request.method == "POST") {
       curl.Set(CURLOPT_POST, 1L);
       curl.Set(CURLOPT_POSTFIELDS, request.body.data());
       curl.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      // The body goes at once; old device servers do not answer "100 Continue".
-      if (!headers.Add("Expect:")) return Failed("out of memory");
     }
+    // The body goes at once; old device servers do not answer "100 Continue".
+    if (request.method == "POST" && !headers.Add("Expect:")) return Failed("out of memory");
     curl.Set(CURLOPT_HTTPHEADER, headers.List());
     if (request.auth) {
       curl.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
@@ -53,6 +99,11 @@ HttpResult SendHttp(const HttpRequest& request) {
     if (request.followRedirects) {
       curl.Set(CURLOPT_FOLLOWLOCATION, 1L);
       curl.Set(CURLOPT_MAXREDIRS, 5L);
+    }
+    if (request.stopped) {
+      curl.Set(CURLOPT_NOPROGRESS, 0L);
+      curl.Set(CURLOPT_XFERINFOFUNCTION, AskStopped);
+      curl.Set(CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&request.stopped)));
     }
     HttpResult result;
     curl.Set(CURLOPT_WRITEFUNCTION, AppendToString);

@@ -51,6 +51,7 @@ ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
   };
   device_->OnReboot(signal(rebootEvent_));
   device_->OnFtp(signal(ftpEvent_));
+  web_.OnRequest([this](const HttpRequest& request) { journal_.RecordWeb(Describe(request)); });
   device_->OnChange([this] {
     try {
       ftp_.RefreshCredentials();

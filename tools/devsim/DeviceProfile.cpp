@@ -367,6 +367,12 @@ class Parser {
       AppendLine(route.reply, text, first);
     else if (key == "set")
       route.sets.push_back(ParseAssignment(text));
+    else if (key == "image-part")
+      route.imagePart = text;
+    else if (key == "action" && (text == "reply" || text == "reboot"))
+      route.reboot = text == "reboot";
+    else if (key == "action")
+      Fail("a route's action is reply or reboot");
     else
       Fail("unknown key \"" + key + "\" in [route]");
   }

@@ -78,6 +78,11 @@ struct HttpRoute {
   std::string contentType = "text/html";
   std::string reply;  // the body (template)
   std::vector<Assignment> sets;
+  // The multipart part whose first line (printable, at most 64 bytes) the next reboot puts into
+  // the image variable (an uploaded firmware image); none when empty. Like reboot, only for an
+  // authorised request of a route whose status is below 400.
+  std::string imagePart;
+  bool reboot = false;  // the request is answered, then the device reboots
 };
 
 struct HttpSide {

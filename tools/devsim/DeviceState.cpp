@@ -2,6 +2,14 @@
 
 namespace devsim {
 
+std::string ImageVersion(std::string_view image) {
+  constexpr std::size_t kMaxImageLine = 64;
+  std::string version;
+  for (const char c : image.substr(0, image.find('\n')))
+    if (c >= 0x20 && c < 0x7f && version.size() < kMaxImageLine) version += c;
+  return version;
+}
+
 DeviceState::DeviceState(DeviceProfile profile) : profile_(std::move(profile)) {
   variables_["login"] = profile_.login;
   variables_["password"] = profile_.password;

@@ -11,6 +11,10 @@
 
 namespace devsim {
 
+// The firmware version an uploaded image carries: its first line, cut to printable bytes (at
+// most 64).
+std::string ImageVersion(std::string_view image);
+
 // What every side of one device shares (console sessions, the web and FTP sides): its profile and
 // its variables, the lines it received, the call counts, and the values that a reboot applies.
 // The login password is the variable "password", the login name "login".

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 3000;
-constexpr std::size_t kMaxImageLine = 64;
 
 void WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
   const auto temporary = path.string() + ".new";
@@ -33,15 +32,12 @@ void WritePrivateFile(const std::filesystem::path& path, const std::string& text
     throw std::runtime_error("cannot write " + path.string());
 }
 
-// The first line of an image, cut to printable bytes: the firmware version it carries.
-std::string ImageVersion(const std::filesystem::path& file) {
+// The firmware version an uploaded image file carries.
+std::string FileImageVersion(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string line;
   std::getline(in, line);
-  std::string version;
-  for (const char c : line)
-    if (c >= 0x20 && c < 0x7f && version.size() < kMaxImageLine) version += c;
-  return version;
+  return ImageVersion(line);
 }
 
 }  // namespace
@@ -185,7 +181,8 @@ void FtpServer::Received(const std::string& name) {
   if (lower == "rom-0")
     device_.SetOnReboot("password", device_.Profile().FactoryPasswordText());
   else
-    device_.SetOnReboot(device_.Profile().ftp.imageVariable, ImageVersion(base_ / "root" / name));
+    device_.SetOnReboot(device_.Profile().ftp.imageVariable,
+                        FileImageVersion(base_ / "root" / name));
   device_.RequestReboot();
 }
 

@@ -53,6 +53,11 @@ void Journal::RecordClose(unsigned session, const std::string& reason) {
             " close " + reason);
 }
 
+void Journal::RecordWeb(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  WriteLine("+" + std::to_string(SinceStart().count()) + " web " + text);
+}
+
 void Journal::RecordBytes(unsigned session, std::string_view bytes) {
   if (bytes.empty()) return;
   {

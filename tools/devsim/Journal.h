@@ -34,6 +34,8 @@ class Journal {
   void RecordOpen(unsigned session, const std::string& peer);
   void RecordBytes(unsigned session, std::string_view bytes);
   void RecordClose(unsigned session, const std::string& reason);
+  // A request of the web side, described on one line (file only): "+MS web TEXT".
+  void RecordWeb(const std::string& text);
 
   std::vector<JournalEntry> Entries() const;
   // All bytes received, every session, in arrival order.

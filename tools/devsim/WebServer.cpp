@@ -10,6 +10,49 @@
 
 namespace devsim {
 
+namespace {
+
+constexpr std::size_t kDescribedContent = 256;
+
+std::string Quoted(std::string_view bytes) {
+  static const char* hex = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u >= 0x20 && u < 0x7f && c != '#') {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out + "\"";
+}
+
+std::string Header(const HttpRequest& request, const std::string& name) {
+  const auto found = request.headers.find(name);
+  return found == request.headers.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+std::string Describe(const HttpRequest& request) {
+  std::string text = request.method + " " + Quoted(request.path) + " status " +
+                     std::to_string(request.status) + " authorization " +
+                     Quoted(Header(request, "Authorization")) + " referer " +
+                     Quoted(Header(request, "Referer"));
+  for (const HttpPart& part : request.parts) {
+    text += " part " + Quoted(part.name) + " file " + Quoted(part.fileName) + " size " +
+            std::to_string(part.content.size());
+    if (part.content.size() <= kDescribedContent) text += " content " + Quoted(part.content);
+  }
+  return text;
+}
+
 WebServer::WebServer(DeviceState& device) : device_(device) {}
 
 WebServer::~WebServer() { Stop(); }
@@ -23,10 +66,13 @@ void WebServer::Start(const std::string& address, std::uint16_t port) {
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   });
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    HttpRequest seen{request.method, request.path, {}, {}, request.body, 404};
+    HttpRequest seen{request.method, request.path, {}, {}, request.body, {}, 404};
     const auto question = request.target.find('?');
     if (question != std::string::npos) seen.query = request.target.substr(question + 1);
     for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
+    // By name: the library keeps the parts so.
+    for (const auto& [name, part] : request.files)
+      seen.parts.push_back(HttpPart{part.name, part.filename, part.content_type, part.content});
     const HttpRoute* route = nullptr;
     for (const auto& candidate : device_.Profile().http.routes)
       if (candidate.method == request.method && candidate.path == request.path) route = &candidate;
@@ -44,12 +90,20 @@ void WebServer::Start(const std::string& address, std::uint16_t port) {
       response.set_content("Unauthorized", "text/plain");
     } else {
       for (const auto& [name, value] : route->sets) device_.Set(name, device_.Expand(value));
+      if (!route->imagePart.empty() && route->status < 400 && request.has_file(route->imagePart))
+        device_.SetOnReboot(device_.Profile().ftp.imageVariable,
+                            ImageVersion(request.get_file_value(route->imagePart).content));
       response.status = route->status;
       response.set_content(device_.Expand(route->reply), route->contentType.c_str());
     }
     seen.status = response.status;
-    std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(seen));
+    if (seen_) seen_(seen);
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(std::move(seen));
+    }
+    // A failing route (an error status) takes no image and stays up.
+    if (route && route->reboot && response.status < 400) device_.RequestReboot();
   };
   // Every method and path reaches the one handler, after the body was read.
   server->Get(".*", handler);

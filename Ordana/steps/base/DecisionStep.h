@@ -47,7 +47,7 @@ class DecisionStep : public TStepAlgoritm {
   using TStepAlgoritm::TStepAlgoritm;
 
  protected:
-  // The outcome the state leads to.
+  // The outcome the state leads to; empty names none, and the chain ends at the decision.
   virtual std::string Decide(TSetup& state, const DecisionStores& stores) const = 0;
 
  private:

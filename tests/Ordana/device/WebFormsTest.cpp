@@ -55,4 +55,18 @@ TEST_F(WebSessionTimeoutForm, ADeviceThatDoesNotAnswerIsAFailureNotAnException) 
   EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "6381", 5));
 }
 
+// The address goes into the URL that carries the credentials: text that would name another host
+// or path is refused, and nothing reaches any web side.
+TEST_F(WebSessionTimeoutForm, AnAddressThatIsNoDeviceAddressSendsNothing) {
+  const std::string port = std::to_string(device.WebPort());
+  for (const std::string& bad : std::vector<std::string>{
+           "admin@127.0.0.1:" + port, "127.0.0.1:" + port + "/goform/formSysTimeoutSetup?",
+           "127.0.0.1:" + port + "#", "127.0.0.1:" + port + "\r\nX: y", "localhost:" + port,
+           "127.0.0.1:0", "127.0.0.1:99999", "127.0.0.1:"}) {
+    EXPECT_FALSE(WebSetSessionTimeout(bad, "admin", "6381", 5)) << bad;
+  }
+  EXPECT_TRUE(device.WebRequests().empty());
+  EXPECT_EQ(DeviceWebHost("192.168.1.1"), std::optional<std::string>("192.168.1.1"));
+}
+
 }  // namespace

@@ -20,8 +20,8 @@ using netrig::NetRig;
 namespace {
 
 constexpr int32_t kDeviceList = 2600;
-// The page the identified device's chain leads to.
-constexpr int32_t kAfterIdentification = 1002;
+// The page of the identified device's branch: the device-type check named ETHERNET_WLAN_HPAV.
+constexpr int32_t kAfterIdentification = 2652;
 
 class DeviceChoice : public ::testing::Test {
  protected:
@@ -78,7 +78,8 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
         EXPECT_EQ(device->IP, "192.168.1.10");
         EXPECT_EQ(device->Model, "VRX718S EE");
         EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  IdentDevice"), std::string::npos);
-        E2eExpectPageSays(wizard, {"VRX718S EE", "192.168.1.10"});
+        EXPECT_EQ(wizard.PageName(), "Branch_ETHERNET_WLAN_HPAV");
+        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  CheckDeviceType"), std::string::npos);
         // After the click only the chosen device heard from the wizard: a login (the password)
         // and the model query.
         const std::vector<std::string> all = chosen.Lines();
@@ -87,8 +88,6 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
         EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
         EXPECT_EQ(After(router.Lines(), routerSeen), std::vector<std::string>{})
             << E2eListing(router.Lines());
-        // The chosen model's branch: the outcome the device-type check names for it goes here.
-
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
             << "the exit is marked clean";

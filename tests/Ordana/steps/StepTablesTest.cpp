@@ -22,6 +22,8 @@ bool MustBeBuilt(std::size_t code) {
   if (StepTypeTable()[code].kind == StepKind::None) return false;
   // The device list and the identification of the device chosen there.
   if (code == 146 || code == 147) return true;
+  if (code == 81 || code == 121 || code == 132 || code == 161 || code == 162)
+    return true;  // the device branch and firmware steps
   return (code <= 62 && code != 31) || code == 117;
 }
 

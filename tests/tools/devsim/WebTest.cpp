@@ -1,6 +1,7 @@
 // The device's web side: the profile's routes with HTTP Basic authentication and a journal of
 // what came in, seen by cpp-httplib's client.
 #include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/DeviceWait.h"
 #include "tests/tools/devsim/RawClient.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,72 @@ TEST(DevsimWeb, AFixedPortThatIsTakenFailsTheStart) {
   second.SetWebPort(first.WebPort());
   EXPECT_THROW(second.Start(), std::runtime_error);
   EXPECT_FALSE(second.Running());
+}
+
+namespace {
+
+const char* kUploadProfile =
+    "[device]\nlogin-style = none\nreboot-time = 200\n"
+    "[command sys atsh]\nreply = RAS version : %firmware%\n"
+    "[route POST /goform/formUpload]\nuser = %login%\npassword = %password%\n"
+    "image-part = binary\naction = reboot\nreply = Upgrading\n"
+    "[route POST /goform/broken]\nimage-part = binary\naction = reboot\nstatus = 500\n"
+    "[vars]\nfirmware = V1.0\n";
+
+httplib::MultipartFormDataItems Image(const std::string& bytes) {
+  return {{"binary", bytes, "fw.bin", "application/octet-stream"}, {"note", "x", "", ""}};
+}
+
+}  // namespace
+
+// An upload form: the image part's first line is the version the device reports once the reboot
+// that the route asks for is over; the parts are kept and journaled.
+TEST(DevsimWeb, AnImagePartIsTheFirmwareAfterTheRebootTheRouteAsksFor) {
+  ConsoleServer device(DeviceProfile::Parse(kUploadProfile, "test"));
+  device.Start();
+  httplib::Client client("127.0.0.1", device.WebPort());
+  client.set_basic_auth("admin", "6381");
+  const std::string image = std::string("V2.0 new\r\n") + std::string(3, '\0') + "rest";
+  const auto result = client.Post("/goform/formUpload", Image(image));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->body, "Upgrading");
+  ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
+  EXPECT_EQ(device.Variable("firmware"), "V2.0 new");
+
+  const auto requests = device.WebRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].parts.size(), 2u);
+  EXPECT_EQ(requests[0].parts[0].name, "binary");
+  EXPECT_EQ(requests[0].parts[0].fileName, "fw.bin");
+  EXPECT_EQ(requests[0].parts[0].content, image);
+  const std::string line = Describe(requests[0]);
+  EXPECT_NE(line.find("POST \"/goform/formUpload\" status 200"), std::string::npos) << line;
+  EXPECT_NE(line.find("part \"binary\" file \"fw.bin\" size 17 content \"V2.0 new\\x0d\\x0a"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.find(" #"), std::string::npos) << "never read as a console line";
+}
+
+// A refused upload, or one the route fails with an error status, changes nothing and reboots
+// nothing.
+TEST(DevsimWeb, ARefusedOrFailingUploadLeavesTheDeviceAsItWas) {
+  ConsoleServer device(DeviceProfile::Parse(kUploadProfile, "test"));
+  device.Start();
+  httplib::Client wrong("127.0.0.1", device.WebPort());
+  wrong.set_basic_auth("admin", "1234");
+  EXPECT_EQ(wrong.Post("/goform/formUpload", Image("V9\n"))->status, 401);
+  httplib::Client broken("127.0.0.1", device.WebPort());
+  EXPECT_EQ(broken.Post("/goform/broken", Image("V9\n"))->status, 500);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(device.BootCount(), 0u);
+  EXPECT_EQ(device.Variable("firmware"), "V1.0");
+  EXPECT_EQ(device.WebRequests().size(), 2u);
+}
+
+TEST(DevsimWeb, ARouteActionIsReplyOrReboot) {
+  EXPECT_THROW(DeviceProfile::Parse("[route POST /x]\naction = close\n", "test"),
+               std::runtime_error);
+  EXPECT_FALSE(
+      DeviceProfile::Parse("[route POST /x]\naction = reply\n", "test").http.routes[0].reboot);
 }

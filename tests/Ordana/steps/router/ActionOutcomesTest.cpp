@@ -86,6 +86,14 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
       {"TNEW_IdentDevice", {{"OK", "DeviceNotResponse", "ErrorPassword", "ErrorIdent"}}},
+      {"TSACheckDeviceType",
+       {{"ETHERNET_WLAN", "ETHERNET_WLAN_HPAV", "ETHERNET_SIP", "ETHERNET_SIP_R-5301V-Q1",
+         "ADSL_WLAN_VOIP", "ADSL_VOIP", "ETHERNET_SIP_4PORTS", "VRX9108", "ADSL_WLAN_PW",
+         "ADSL_WLAN", "ADSL", "VOIP", "WAN_WLAN"}}},
+      {"TNEW_A_CHECK_FW", {{"DeviceNotSupported", "NotSupportedFW", "NeedUpdateFW", "OK"}}},
+      {"TSA_IS_NEED_FU", {{"YES", "NO_AP", "NO_BRIDGE", "NO"}}},
+      {"TSA_HTTP_FU",
+       {{"Next"}, "it uploads through the device's web form, which the firmware tests serve"}},
   };
   return rows;
 }

@@ -1,0 +1,50 @@
+#include "Ordana/steps/firmware/TSACheckDeviceType.h"
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Models with a branch of their own, by the whole, case-sensitive model name.
+constexpr std::pair<std::string_view, std::string_view> kNamedModels[] = {
+    {"VRX724W EE", "ETHERNET_WLAN"},
+    {"VRX960N EE", "ETHERNET_WLAN"},
+    {"VRX718S EE", "ETHERNET_WLAN_HPAV"},
+    {"R-5301VL-Q1", "ETHERNET_SIP"},
+    {"R-5301V-Q1", "ETHERNET_SIP_R-5301V-Q1"},
+    {"R-5602HVL-M1A", "ADSL_WLAN_VOIP"},
+    {"R-5602VL-M1A", "ADSL_VOIP"},
+    {"R-5302HVL-Q1", "ETHERNET_SIP_4PORTS"},
+    {"SALVANTO", "VRX9108"},
+    {"SALVANTO 4G", "VRX9108"},
+    {"SALVANTO LITE", "VRX9108"},
+};
+
+}  // namespace
+
+std::string TSACheckDeviceType::Branch(const TDevice& device) {
+  for (const auto& [model, branch] : kNamedModels)
+    if (device.ModelName == model) return std::string(branch);
+  if (device.LINK_TYPE_ADSL) {
+    if (device.NUM_PW > 0) return "ADSL_WLAN_PW";
+    return device.NUM_WIFI > 0 ? "ADSL_WLAN" : "ADSL";
+  }
+  if (device.NUM_VOIP > 0) return "VOIP";
+  if (device.LINK_TYPE_WAN) return "WAN_WLAN";
+  return {};
+}
+
+std::string TSACheckDeviceType::Decide(TSetup& state, const DecisionStores&) const {
+  state.WlanScanOn = false;
+  state.WifiUplinkMode = false;
+  if (!state.CurrentDevice) throw std::runtime_error("no current device");
+  const TDevice device = state.CurrentDevice->Device;
+  std::string branch = Branch(device);
+  if (branch.empty())
+    Services().writeLog("The model " + device.ModelName + " fits no device branch");
+  return branch;
+}

@@ -1,0 +1,161 @@
+// The sample VRX960N EE on its older firmware: from the main menu's device line the device goes
+// down its branch, the firmware check offers the update, the user keeps the update chosen, and
+// the image goes up through the device's web upload form after a factory reset over the console.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+
+using netrig::NetRig;
+
+namespace {
+
+constexpr const char* kOld = "V1.10(FN.0) | 01/06/2012";
+constexpr const char* kNew = "V1.20(FN.0) | 01/02/2013";
+constexpr int kEthernetWlanPage = 2651;
+constexpr int kUpdateChoicePage = 2665;
+constexpr int kUploadDonePage = 2668;
+
+// The web requests of the device's journal, one described request each.
+std::vector<std::string> WebRequests(const E2eDevice& device) {
+  std::vector<std::string> requests;
+  std::istringstream in(device.Journal());
+  for (std::string line; std::getline(in, line);) {
+    const auto web = line.find(" web ");
+    if (web != std::string::npos) requests.push_back(line.substr(web + 5));
+  }
+  return requests;
+}
+
+std::string FileText(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The generated old-firmware profile with the upload form answering 500.
+std::string FailingFormProfile(const NetRig& rig) {
+  std::string text =
+      FileText(QString::fromStdString(E2eDevice::ModelProfile("VRX960N EE-old-firmware")));
+  const std::string route = "[route POST /goform/formUpload]\n";
+  const auto at = text.find(route);
+  if (at == std::string::npos) throw std::runtime_error("the profile has no upload form");
+  text.insert(at + route.size(), "status = 500\n");
+  const std::string path = rig.WorkDirectory() + "/vrx960n-upload-500.profile";
+  std::ofstream(path) << text;
+  return path;
+}
+
+// Start, the search, the main menu's device line, the branch page; ends on the update choice.
+void WalkToTheUpdateChoice(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.Start());
+  for (const int32_t page : {10, 11}) {
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(page));
+  }
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+  ASSERT_TRUE(wizard.WaitForPage(kEthernetWlanPage))
+      << "the branch of an Ethernet router with Wi-Fi";
+  wizard.Shot("branch");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kUpdateChoicePage)) << "the old firmware needs the update";
+  wizard.Shot("update-choice");
+  auto* update = qobject_cast<QRadioButton*>(wizard.Field("rbCHANGEMP"));
+  auto* keep = qobject_cast<QRadioButton*>(wizard.Field("rbNOCHANGEMP"));
+  ASSERT_NE(update, nullptr);
+  ASSERT_NE(keep, nullptr);
+  EXPECT_TRUE(update->isChecked());
+  EXPECT_FALSE(keep->isChecked());
+  EXPECT_TRUE(::Setup->UpdateFirmwareChosen);
+}
+
+class FirmwareFromTheWeb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NETRIG_REQUIRE_RIG();
+    start_ = std::chrono::steady_clock::now();
+  }
+  void TearDown() override {
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start_;
+    std::cout << "wall time: " << wall.count() << " s" << std::endl;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE-old-firmware"));
+  const std::string image =
+      FileText(QString(ROUTELYNX_PROGRAM_DIR) + "/FWN_1/VRX960N_EE/vrx960n.bin");
+  ASSERT_FALSE(image.empty());
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheUpdateChoice(wizard);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage));
+        wizard.Shot("upload-done");
+        EXPECT_TRUE(wizard.messages.empty());
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(1002)) << "the device is found again after its restart";
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the device reports the new version";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys atsh", "sys default", "exit", "sys atsh"}), "")
+      << E2eListing(lines);
+  const std::vector<std::string> requests = WebRequests(device);
+  ASSERT_EQ(requests.size(), 1u) << E2eListing(requests);
+  const std::string& post = requests[0];
+  EXPECT_EQ(
+      post.rfind("POST \"/goform/formUpload\" status 200 authorization \"Basic YWRtaW46NjM4MQ==\""
+                 " referer \"http://192.168.1.1/upload.asp\"",
+                 0),
+      0u)
+      << post;
+  EXPECT_NE(post.find("part \"binary\" file \"vrx960n.bin\" size " + std::to_string(image.size()) +
+                      " content \"" + std::string(kNew) + "\\x0a"),
+            std::string::npos)
+      << post;
+}
+
+TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
+  NetRig rig;
+  E2eDevice device(rig, FailingFormProfile(rig));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheUpdateChoice(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage)) << "the chain goes on after the error";
+        EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> requests = WebRequests(device);
+  ASSERT_EQ(requests.size(), 2u) << E2eListing(requests);
+  for (const std::string& post : requests)
+    EXPECT_EQ(post.rfind("POST \"/goform/formUpload\" status 500", 0), 0u) << post;
+}
+
+}  // namespace
