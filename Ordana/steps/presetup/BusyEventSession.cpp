@@ -9,11 +9,14 @@ bool CloseBusySession(TTelnet2* session, const std::string& exitCommand, IStepWa
                       const std::function<void(const std::string&)>& log) {
   if (!session || !session->Busy()) return false;
   log("The console session of an earlier step is busy: it is closed first");
-  if (!exitCommand.empty()) session->SendCommand(exitCommand);
-  constexpr int kSlice = 100;
-  for (int waited = 0; session->Connected() && waited < kBusySessionCloseMs; waited += kSlice)
-    if (!waits.Wait(kSlice)) break;
-  if (session->Connected()) log("The device kept the busy session open: it is disconnected");
+  // Without an exit command nothing would make the device hang up: the session is closed now.
+  if (!exitCommand.empty()) {
+    session->SendCommand(exitCommand);
+    constexpr int kSlice = 100;
+    for (int waited = 0; session->Connected() && waited < kBusySessionCloseMs; waited += kSlice)
+      if (!waits.Wait(kSlice)) break;
+    if (session->Connected()) log("The device kept the busy session open: it is disconnected");
+  }
   session->Disconnect();
   return true;
 }

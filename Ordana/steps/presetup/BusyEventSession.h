@@ -15,9 +15,10 @@ namespace presetup {
 // The longest wait for the device to hang up after the exit command.
 inline constexpr int kBusySessionCloseMs = 10000;
 
-// Ends the session when it is busy (nothing otherwise): sends exitCommand (when not empty),
-// waits in slices of 100 ms until the connection is gone or kBusySessionCloseMs have passed
-// (a cancelled wait ends it early), then disconnects. Returns true when the session was busy.
+// Ends the session when it is busy (nothing otherwise): sends exitCommand and waits in slices of
+// 100 ms until the connection is gone or kBusySessionCloseMs have passed (a cancelled wait ends
+// it early), then disconnects; without an exit command it disconnects at once. Returns true when
+// the session was busy.
 bool CloseBusySession(TTelnet2* session, const std::string& exitCommand, IStepWaits& waits,
                       const std::function<void(const std::string&)>& log);
 

@@ -474,4 +474,32 @@ TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "sys reset"}));
 }
 
+// The user cancels while the router restarts: the later logins stop after the first.
+TEST(Reset720, ACancelDuringTheRestartEndsTheLaterLoginsAfterOne) {
+  LoopbackFactoryAddress factory;
+  devsim::DeviceProfile profile = ModelProfile("R-720W");
+  profile.rebootTimeMs = 60000;  // still restarting when the step gives up
+  ConsoleStepsRig rig("R-720W", profile);
+  StopAtWait stop(rig.Waits(), rig.Setup(), 2, [&rig] { rig.Setup().CancelRequested = true; });
+  rig.Services().waits = &stop;
+  const StepRun run = rig.Run("algoritm_before_internet_setup_720", kResetOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(run.waits, (std::vector<int>{1500, 50000, 5000, 5000}));
+  EXPECT_EQ(rig.console.Journal().Received(2), "") << "refused while restarting";
+}
+
+// A firmware without an exit command or pass-through lines, and no companion program beside the
+// wizard: the busy session is closed at once, and nothing is waited for.
+TEST(PassThrough, WithoutAnExitCommandOrACompanionNothingIsWaitedFor) {
+  ConsoleStepsRig rig("R-5300", ModelProfile("R-5300"));
+  MakeBusy(rig);
+  rig.Setup().TargetFirmware = "V9.9 | unknown";
+  const StepRun run = rig.Run("algoritm_pppoe_pass_through", kPassOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.waits, std::vector<int>{});
+  EXPECT_FALSE(rig.telnet2->Connected());
+  EXPECT_EQ(ConsoleLines(rig.console, 1).back(), "8") << "no exit line";
+  EXPECT_NE(rig.LogText().find("Tessaly cannot be started"), std::string::npos) << rig.LogText();
+}
+
 }  // namespace
