@@ -85,6 +85,9 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+      {"TSAIsNeedProvider", {{"Skip", "Next"}}},
+      {"TSA_PPPoE_pass_through", {{"Next"}}},
+      {"TSA_BEFORE_INTERNET_SETUP_720", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }
