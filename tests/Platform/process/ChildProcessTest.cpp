@@ -76,12 +76,13 @@ std::string TempPath(const char* name) {
 TEST(ChildProcess, ADetachedChildReadsTheGivenBytesOnItsInputUpToTheirEnd) {
   const std::string path = TempPath("stdin-copy");
   std::remove(path.c_str());
-  // cat ends only at the end of its input: the pipe is closed after the bytes.
+  const std::string input = "pa ss\nword\x01 end";
+  // cat ends only at the end of its input (the pipe is closed after the bytes); the copy shows
+  // under its name only then.
   ASSERT_TRUE(platform::process::StartDetachedWithInput(
-                  {{"sh", "-c", "cat > \"$0.part\" && mv \"$0.part\" \"$0\"", path}, {}},
-                  "pa ss\nword\x01 end")
+                  {{"sh", "-c", "cat > \"$0.part\" && mv \"$0.part\" \"$0\"", path}, {}}, input)
                   .IsOk());
-  EXPECT_EQ(WaitForFile(path, 16), "pa ss\nword\x01 end");
+  EXPECT_EQ(WaitForFile(path, input.size()), input);
   std::remove(path.c_str());
 }
 
