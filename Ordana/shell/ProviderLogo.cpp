@@ -29,6 +29,6 @@ QString FindProviderPresetFile(const QString& programDir) {
   // Sorted, so the choice does not depend on the order of the folder listing.
   const QStringList names = QDir(programDir).entryList(QDir::Files, QDir::Name);
   for (const QString& name : names)
-    if (name.toUpper().endsWith(".PVD")) return name;
+    if (name.toUpper().contains(".PVD")) return name;
   return QString();
 }

@@ -10,5 +10,6 @@ class QLabel;
 // unreadable picture hides it.
 void ShowProviderLogoOn(QLabel& logo, const QString& programDir, const QString& fileName);
 void ShowProviderLogo(IPageHost& host, const QString& fileName);
-// The first "*.pvd" file of the program folder by name; empty when none.
+// The provider preset file: the first file of the program folder, sorted by name, whose upper-cased
+// name contains ".PVD" ("provider.pvd", "b.Pvd.bak"); empty when none.
 QString FindProviderPresetFile(const QString& programDir);

@@ -20,6 +20,19 @@ int32_t DecodedId(const QStringList& lines, int index) {
 
 }  // namespace
 
+bool IsPresetIdLine(const QString& line) {
+  const QString text = line.trimmed();
+  if (text.size() < 5) return false;
+  try {
+    const QString decoded = DecodeText(text);
+    bool number = false;
+    decoded.toLongLong(&number);
+    return number && !decoded.contains(' ');
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
 void LoadProviderPreset(TSetup& setup, TfmMAIN& main) {
   setup.ProviderPresetLoaded = false;
   setup.PresetName.clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -45,8 +46,9 @@ int DecodeWaitStatus(int status) {
   return -1;
 }
 
-// Spawns with stdin on /dev/null and stdout/stderr on outputFd (or /dev/null when -1).
-Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd) {
+// Spawns with stdin on inputFd (or /dev/null when -1) and stdout/stderr on outputFd (or /dev/null
+// when -1).
+Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, int inputFd = -1) {
   if (request.argv.empty() || request.argv.front().empty())
     return Status::Failure(EINVAL, "no program given");
   std::vector<std::string> args = request.argv;
@@ -56,7 +58,10 @@ Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (inputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (outputFd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
     posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
@@ -156,6 +161,42 @@ Status StartDetached(const ProcessRequest& request) {
   auto started = Spawn(request, -1, -1);
   if (!started) return started.Status();
   std::thread([pid = started.value()] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return Status::Ok();
+}
+
+Status StartDetachedWithInput(const ProcessRequest& request, std::string input) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    return Status::Failure(errno, "pipe: " + std::string(std::strerror(errno)));
+  auto started = Spawn(request, -1, fds[1], fds[0]);
+  close(fds[0]);
+  if (!started) {
+    close(fds[1]);
+    return started.Status();
+  }
+  std::thread([pid = started.value(), fd = fds[1], bytes = std::move(input)] {
+    // A program that closed its input makes the write fail with EPIPE: the signal that comes
+    // with it is held for this thread and taken back, so it never ends the process.
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+      if (n > 0)
+        written += static_cast<std::size_t>(n);
+      else if (n < 0 && errno != EINTR)
+        break;
+    }
+    close(fd);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }).detach();

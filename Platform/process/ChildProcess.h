@@ -44,6 +44,12 @@ Result<pid_t> StartProcess(const ProcessRequest& request, const std::string& log
 // reaps it when it ends, so it never lingers as a zombie.
 Status StartDetached(const ProcessRequest& request);
 
+// Starts the program on its own as StartDetached does, with `input` as its standard input: the
+// bytes go through a pipe that is closed after them (end of file), so a secret never shows in
+// the argument vector. The background thread writes them and reaps the program; a program that
+// stops reading early ends the writing, never the caller.
+Status StartDetachedWithInput(const ProcessRequest& request, std::string input);
+
 // Waits at most the time-out for a child started by startProcess; returns its exit code
 // (128 + signal), or a failure with ETIMEDOUT while it still runs.
 Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout);

@@ -24,6 +24,7 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 146 || code == 147) return true;
   if (code == 81 || code == 121 || code == 132 || code == 161 || code == 162)
     return true;  // the device branch and firmware steps
+  if (code == 64 || code == 136 || code == 140) return true;  // the pre-set-up steps
   return (code <= 62 && code != 31) || code == 117;
 }
 

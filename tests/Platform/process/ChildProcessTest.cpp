@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <signal.h>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::process::RunProcess;
@@ -49,6 +56,55 @@ TEST(ChildProcess, StartedChildIsWaitedForOrStopped) {
   errno = 0;
   EXPECT_EQ(::kill(slow.value(), 0), -1);  // reaped: the pid no longer names a child
   EXPECT_EQ(errno, ESRCH);
+}
+
+// The whole of a file once it holds at least `size` bytes, or what it holds after ten seconds.
+std::string WaitForFile(const std::string& path, std::size_t size) {
+  std::string text;
+  for (int i = 0; i < 1000 && text.size() < size; ++i) {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (text.size() < size) std::this_thread::sleep_for(10ms);
+  }
+  return text;
+}
+
+std::string TempPath(const char* name) {
+  return ::testing::TempDir() + name + std::to_string(::getpid());
+}
+
+TEST(ChildProcess, ADetachedChildReadsTheGivenBytesOnItsInputUpToTheirEnd) {
+  const std::string path = TempPath("stdin-copy");
+  std::remove(path.c_str());
+  const std::string input = "pa ss\nword\x01 end";
+  // cat ends only at the end of its input (the pipe is closed after the bytes); the copy shows
+  // under its name only then.
+  ASSERT_TRUE(platform::process::StartDetachedWithInput(
+                  {{"sh", "-c", "cat > \"$0.part\" && mv \"$0.part\" \"$0\"", path}, {}}, input)
+                  .IsOk());
+  EXPECT_EQ(WaitForFile(path, input.size()), input);
+  std::remove(path.c_str());
+}
+
+TEST(ChildProcess, ADetachedChildThatStopsReadingEndsOnlyTheWriting) {
+  const std::string path = TempPath("stdin-head");
+  std::remove(path.c_str());
+  // head leaves after one byte; the rest of a megabyte meets a closed pipe, which must not end
+  // this process with SIGPIPE.
+  ASSERT_TRUE(platform::process::StartDetachedWithInput(
+                  {{"sh", "-c", "head -c 1 > \"$0\"", path}, {}}, std::string(1 << 20, 'x'))
+                  .IsOk());
+  EXPECT_EQ(WaitForFile(path, 1), "x");
+  std::this_thread::sleep_for(300ms);  // the writer meets the closed pipe meanwhile
+  std::remove(path.c_str());
+  SUCCEED();
+}
+
+TEST(ChildProcess, ADetachedStartOfAMissingProgramFails) {
+  const auto started =
+      platform::process::StartDetachedWithInput({{"/nonexistent/Tessaly"}, {}}, "secret");
+  ASSERT_FALSE(started.IsOk());
+  EXPECT_EQ(started.Message().find("secret"), std::string::npos);
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_IS_NEED_FU", {{"YES", "NO_AP", "NO_BRIDGE", "NO"}}},
       {"TSA_HTTP_FU",
        {{"Next"}, "it uploads through the device's web form, which the firmware tests serve"}},
+      {"TSAIsNeedProvider", {{"Skip", "Next"}}},
+      {"TSA_PPPoE_pass_through", {{"Next"}}},
+      {"TSA_BEFORE_INTERNET_SETUP_720", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// An event-driven console session an earlier step left busy with a batch holds the device's
+// console: a step that needs the console for itself first ends it. The model's exit command goes
+// out as the session's next line, the device hangs up on it, and the session is closed; a device
+// that keeps it open is left after a bounded wait.
+
+#include <functional>
+#include <string>
+
+class IStepWaits;
+class TTelnet2;
+
+namespace presetup {
+
+// The longest wait for the device to hang up after the exit command.
+inline constexpr int kBusySessionCloseMs = 10000;
+
+// Ends the session when it is busy (nothing otherwise): sends exitCommand and waits in slices of
+// 100 ms until the connection is gone or kBusySessionCloseMs have passed (a cancelled wait ends
+// it early), then disconnects; without an exit command it disconnects at once. Returns true when
+// the session was busy.
+bool CloseBusySession(TTelnet2* session, const std::string& exitCommand, IStepWaits& waits,
+                      const std::function<void(const std::string&)>& log);
+
+}  // namespace presetup
