@@ -20,6 +20,7 @@ constexpr bool kFailOnUnbuiltRows = false;
 // with the other families' rows. Codes 6 and 8 create no object.
 bool MustBeBuilt(std::size_t code) {
   if (StepTypeTable()[code].kind == StepKind::None) return false;
+  if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
   return (code <= 62 && code != 31) || code == 117;
 }
 
