@@ -90,8 +90,17 @@ std::string WhyNoMove() {
 
 void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to) {
   if (const std::string why = WhyNoMove(); !why.empty()) throw std::runtime_error(why);
-  Run({"ip", "-4", "address", "add", to.Text(), "dev", from.link});
+  // The old one goes first: deleting a primary address takes the secondaries of its network
+  // with it, the new one too when it is in the same network.
   Run({"ip", "-4", "address", "del", from.Text(), "dev", from.link});
+  try {
+    Run({"ip", "-4", "address", "add", to.Text(), "dev", from.link});
+  } catch (const std::runtime_error&) {
+    process::RunProcess({.argv = {"ip", "-4", "address", "add", from.Text(), "dev", from.link},
+                         .extraEnvironment = {}},
+                        kToolTimeout);
+    throw;
+  }
   // The neighbours learn the new address at once; a failed announcement only slows them.
   process::RunProcess(
       {.argv = {"busybox", "arping", "-U", "-c", "1", "-w", "1", "-I", from.link, to.address},

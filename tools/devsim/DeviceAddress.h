@@ -31,7 +31,7 @@ std::optional<LinkAddress> ParseDeviceAddress(const std::string& text, int defau
 std::string WhyNoMove();
 
 // Puts `to` on the link in place of `from` and announces it. Throws std::runtime_error with the
-// tool's words when iproute2 refuses.
+// tool's words when iproute2 refuses (the link then keeps `from`).
 void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to);
 
 // The network's first address plus a host number (192.168.10.0/24 and 33: 192.168.10.33).

@@ -98,6 +98,8 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
   // After the move the device is logged in to again, from the PC's address in the new network.
   const auto moved = std::find(lines.begin(), lines.end(), "ip lanip 192.168.10.1");
   EXPECT_NE(std::find(moved, lines.end(), "admin"), lines.end()) << E2eListing(lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "exit") << "the session at the new address is closed too";
   const std::string journal = device.Journal();
   EXPECT_NE(journal.find("moved to 192.168.10.1/24"), std::string::npos) << journal;
   EXPECT_NE(journal.find("open 192.168.10."), std::string::npos) << journal;

@@ -168,6 +168,10 @@ TEST_F(AdaptersInRig, TheDeviceMovesToItsNewAddressAndThePcFollows) {
   EXPECT_TRUE(rig.InPc(
       [] {
         SampleStoresRig steps("VRX960N EE");
+        platform::xml::XmlElement model;  // the model's commands: its exit command
+        steps.devices->FindModel("VRX960N EE", model);
+        steps.devices->NewestFirmware(model, steps.Setup().TargetFirmware);
+        steps.Setup().Model = "VRX960N EE";
         TOvTel session(steps.Setup().FactoryPassword);
         steps.Devices().kestrum = &session;
         steps.device.IP = "192.168.1.1";
@@ -185,6 +189,10 @@ TEST_F(AdaptersInRig, TheDeviceMovesToItsNewAddressAndThePcFollows) {
   const std::string text = ReadWholeFile(journal);
   EXPECT_NE(text.find("\"ip lanip 192.168.10.1\\r"), std::string::npos) << text;
   EXPECT_NE(text.find("moved to 192.168.10.1/24"), std::string::npos) << text;
+  // The session at the new address is left at the end too.
+  const auto again = text.rfind("open 192.168.10.");
+  ASSERT_NE(again, std::string::npos) << text;
+  EXPECT_NE(text.find("exit\\r", again), std::string::npos) << text.substr(again);
   const std::string addresses = rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
   EXPECT_NE(addresses.find("inet 192.168.10."), std::string::npos) << addresses;
   EXPECT_EQ(addresses.find("192.168.1."), std::string::npos) << addresses;

@@ -85,6 +85,10 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+      {"TNEW_A_CHECK_ADAPTERS",
+       {{"NoAdapters", "OneAdapterStaticIP", "ManyAdaptersStaticIP", "Next"}}},
+      {"TNEW_A_CHECK_WIFI_ADAPTERS", {{"WIFIAdapterOn", "Next"}}},
+      {"TETH_SA_SET_LAN_IP", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }

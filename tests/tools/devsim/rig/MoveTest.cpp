@@ -137,3 +137,35 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
     EXPECT_EQ(Talk("192.168.1.1"), "refused");
   }));
 }
+
+// A value set for the next reboot moves the device when it comes back.
+TEST(DevsimRig, AnAddressSetForTheRebootTakesEffectWhenTheDeviceComesBack) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  const std::string dir = rig.WorkDirectory();
+  const std::string profile = dir + "/rebooting.profile";
+  std::ofstream(profile) << "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
+                            "[command lan addr *]\ncapture = next-address\nreply = OK\n"
+                            "[command sys reboot]\nset-on-reboot = address %next-address%\n"
+                            "action = reboot\n";
+  const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
+  rig.StartInDevice(
+      {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
+      {}, log);
+  ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.7").find("OK"), std::string::npos);
+    EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the reboot";
+    Talk("192.168.1.1", "sys reboot");
+  }));
+  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to 192.168.1.7/24", 10s))
+      << ReadWholeFile(journal);
+  const std::string addresses = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  EXPECT_NE(addresses.find("inet 192.168.1.7/24"), std::string::npos) << addresses;
+  EXPECT_EQ(addresses.find("192.168.1.1/"), std::string::npos) << addresses;
+  NETRIG_EXPECT_OK(rig.InPc([&journal] {
+    const std::string there = Talk("192.168.1.7");
+    EXPECT_NE(there.find("dev> "), std::string::npos) << there << ReadWholeFile(journal);
+    EXPECT_EQ(Talk("192.168.1.1"), "refused");
+  }));
+}
