@@ -160,6 +160,17 @@ bool WaitForFileText(const std::string& path, const std::string& text,
   return true;
 }
 
+std::string WaitUntilHolds(const std::function<std::string()>& read, const std::string& text,
+                           std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  std::string last = read();
+  while (last.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(50ms);
+    last = read();
+  }
+  return last;
+}
+
 std::string NetRig::UnavailableReason() {
   if (geteuid() != 0)
     return "needs root: the network test rig creates network namespaces (run the tests as root, as "

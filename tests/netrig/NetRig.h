@@ -174,6 +174,10 @@ std::string ReadWholeFile(const std::string& path);
 // Waits at most `timeout` until the file holds `text` (a helper's log saying it is ready).
 bool WaitForFileText(const std::string& path, const std::string& text,
                      std::chrono::milliseconds timeout);
+// Reads again and again (`ip` output, say) for at most `timeout` until the text shows; returns
+// the last text read, so a failure can show it.
+std::string WaitUntilHolds(const std::function<std::string()>& read, const std::string& text,
+                           std::chrono::milliseconds timeout);
 
 }  // namespace netrig
 

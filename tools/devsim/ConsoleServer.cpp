@@ -41,6 +41,7 @@ std::string PeerName(const sockaddr_in& peer) {
 ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
     : device_(std::make_unique<DeviceState>(std::move(profile))),
       maxSessions_(maxSessions == 0 ? 1 : maxSessions),
+      dhcp_(device_->Profile().dhcp),
       web_(*device_),
       ftp_(*device_) {
   auto signal = [](const int& event) {
@@ -52,6 +53,7 @@ ConsoleServer::ConsoleServer(DeviceProfile profile, unsigned maxSessions)
   device_->OnReboot(signal(rebootEvent_));
   device_->OnFtp(signal(ftpEvent_));
   web_.OnRequest([this](const HttpRequest& request) { journal_.RecordWeb(Describe(request)); });
+  device_->OnMove(signal(moveEvent_));
   device_->OnChange([this] {
     try {
       ftp_.RefreshCredentials();
@@ -65,10 +67,21 @@ ConsoleServer::~ConsoleServer() {
   Stop();
   device_->OnReboot({});
   device_->OnFtp({});
+  device_->OnMove({});
   device_->OnChange({});
 }
 
 std::string ConsoleServer::Password() const { return device_->Password(); }
+
+std::string ConsoleServer::Address() const {
+  std::lock_guard lock(addressMutex_);
+  return address_;
+}
+
+std::string ConsoleServer::DhcpPool() const {
+  std::lock_guard lock(addressMutex_);
+  return dhcp_.Pool();
+}
 
 std::string ConsoleServer::Variable(const std::string& name) const {
   return device_->Variable(name);
@@ -107,7 +120,7 @@ void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
     ftpPort_ = ftpPort_ < 0 ? 0 : ftpPort_;
   }
   const int listener = OpenListener(address, port);
-  int events[4];
+  int events[5];
   for (int& event : events) {
     event = ::eventfd(0, EFD_CLOEXEC);
     if (event < 0) {
@@ -122,8 +135,14 @@ void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
   sessionStop_ = events[1];
   rebootEvent_ = events[2];
   ftpEvent_ = events[3];
+  moveEvent_ = events[4];
   port_ = port;
-  address_ = address;
+  {
+    std::lock_guard lock(addressMutex_);
+    address_ = address;
+    link_ = FindLinkAddress(address).value_or(LinkAddress{{}, address, 32});
+  }
+  device_->Set("address", link_.Text());
   const auto& profile = device_->Profile();
   try {
     if (profile.http.enabled) {
@@ -131,6 +150,7 @@ void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
       webPort_ = web_.Port();
     }
     if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) StartFtp();
+    StartDhcp();
   } catch (...) {
     acceptor_ = std::thread([] {});
     Stop();
@@ -155,63 +175,144 @@ void ConsoleServer::Stop() {
   acceptor_.join();
   web_.Stop();
   ftp_.Stop();
+  {
+    std::lock_guard lock(addressMutex_);
+    dhcp_.Stop();
+  }
   if (listener_ >= 0) ::close(listener_);
-  for (int* event : {&stopEvent_, &sessionStop_, &rebootEvent_, &ftpEvent_}) {
+  for (int* event : {&stopEvent_, &sessionStop_, &rebootEvent_, &ftpEvent_, &moveEvent_}) {
     ::close(*event);
     *event = -1;
   }
   listener_ = -1;
 }
 
-// The device goes down: every side stops, connections are refused for the reboot time, then it
-// comes back on the same ports with the values the reboot applies. False when stopped meanwhile.
-bool ConsoleServer::Reboot() {
-  std::uint64_t count = 0;
-  [[maybe_unused]] const auto drained = ::read(rebootEvent_, &count, sizeof count);
+void ConsoleServer::StartDhcp() {
+  if (!device_->Profile().dhcp.enabled) return;
+  try {
+    std::lock_guard lock(addressMutex_);
+    dhcp_.Start(link_);
+  } catch (const std::exception& error) {
+    journal_.RecordClose(0, std::string("the DHCP side: ") + error.what());
+  }
+}
+
+void ConsoleServer::GoDown() {
   ::close(listener_);
   listener_ = -1;
   web_.Stop();
   ftp_.Stop();
   const std::uint64_t one = 1;
+  std::uint64_t count = 0;
   [[maybe_unused]] const auto written = ::write(sessionStop_, &one, sizeof one);
   ReapFinished(true);
   [[maybe_unused]] const auto reset = ::read(sessionStop_, &count, sizeof count);
-  device_->ApplyReboot();
+}
 
+bool ConsoleServer::ComeUp() {
   pollfd stop{stopEvent_, POLLIN, 0};
-  if (::poll(&stop, 1, device_->Profile().rebootTimeMs) != 0) return false;
   while (listener_ < 0) {
     try {
       std::uint16_t port = port_;
-      listener_ = OpenListener(address_, port);
+      listener_ = OpenListener(Address(), port);
     } catch (const std::runtime_error&) {
       if (::poll(&stop, 1, kAcceptRetryMs) != 0) return false;
     }
   }
   const auto& profile = device_->Profile();
   try {
-    if (profile.http.enabled) web_.Start(address_, static_cast<std::uint16_t>(webPort_));
+    if (profile.http.enabled) web_.Start(Address(), static_cast<std::uint16_t>(webPort_));
     if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) StartFtp();
   } catch (const std::exception& error) {
-    journal_.RecordClose(0, std::string("after the reboot: ") + error.what());
+    journal_.RecordClose(0, std::string("after coming back: ") + error.what());
   }
+  return true;
+}
+
+void ConsoleServer::TakeNewAddress() {
+  const std::string wanted = device_->Variable("address");
+  const auto target = ParseDeviceAddress(wanted, link_.prefix);
+  if (target && target->Text() == link_.Text()) {
+    if (wanted != link_.Text()) device_->Set("address", link_.Text());
+    return;
+  }
+  std::string refusal;
+  if (!target) {
+    refusal = "not an address for the device: \"" + wanted + "\"";
+  } else if (link_.link.empty()) {
+    refusal = "no link holds " + link_.address;
+  } else {
+    try {
+      MoveLinkAddress(link_, {link_.link, target->address, target->prefix});
+      std::lock_guard lock(addressMutex_);
+      link_ = {link_.link, target->address, target->prefix};
+      address_ = target->address;
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+  }
+  if (!refusal.empty()) {
+    journal_.RecordClose(0, "the address stays " + link_.Text() + ": " + refusal);
+    device_->Set("address", link_.Text());
+    return;
+  }
+  journal_.RecordClose(0, "moved to " + link_.Text());
+  device_->Set("address", link_.Text());
+  StartDhcp();
+}
+
+// The device goes down: every side stops, connections are refused for the reboot time, then it
+// comes back on the same ports (at the address a pending value names) with the values the
+// reboot applies. False when stopped meanwhile.
+bool ConsoleServer::Reboot() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const auto drained = ::read(rebootEvent_, &count, sizeof count);
+  GoDown();
+  device_->ApplyReboot();
+  pollfd stop{stopEvent_, POLLIN, 0};
+  if (::poll(&stop, 1, device_->Profile().rebootTimeMs) != 0) return false;
+  TakeNewAddress();
+  if (!ComeUp()) return false;
   ++bootCount_;
+  return true;
+}
+
+// A command set the device's address: its sessions end, its link takes the new address, and
+// every side listens there. False when stopped meanwhile.
+bool ConsoleServer::Move() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const auto drained = ::read(moveEvent_, &count, sizeof count);
+  const std::string before = link_.Text();
+  const auto target = ParseDeviceAddress(device_->Variable("address"), link_.prefix);
+  if (!target || target->Text() == before || link_.link.empty() || !WhyNoMove().empty()) {
+    TakeNewAddress();  // the same address, or a note why the device stays
+    return true;
+  }
+  GoDown();
+  TakeNewAddress();
+  if (!ComeUp()) return false;
+  if (link_.Text() != before) ++moveCount_;
   return true;
 }
 
 void ConsoleServer::AcceptLoop() {
   for (;;) {
-    pollfd fds[4] = {{stopEvent_, POLLIN, 0},
+    pollfd fds[5] = {{stopEvent_, POLLIN, 0},
                      {rebootEvent_, POLLIN, 0},
                      {ftpEvent_, POLLIN, 0},
-                     {listener_, POLLIN, 0}};
-    if (::poll(fds, 4, -1) < 0) {
+                     {listener_, POLLIN, 0},
+                     {moveEvent_, POLLIN, 0}};
+    if (::poll(fds, 5, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents) break;
     if (fds[1].revents) {
       if (!Reboot()) break;
+      continue;
+    }
+    if (fds[4].revents) {
+      if (!Move()) break;
       continue;
     }
     if (fds[2].revents) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tools/devsim/DeviceAddress.h"
 #include "tools/devsim/DeviceProfile.h"
+#include "tools/devsim/DhcpServer.h"
 #include "tools/devsim/FtpServer.h"
 #include "tools/devsim/Journal.h"
 #include "tools/devsim/WebServer.h"
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -47,7 +50,12 @@ class ConsoleServer {
 
   bool Running() const { return stopEvent_ >= 0; }
   std::uint16_t Port() const { return port_; }
-  std::string Address() const { return address_; }
+  // The address the console listens on now (a move changes it).
+  std::string Address() const;
+  // Moves finished so far (the console listens at the new address).
+  unsigned MoveCount() const { return moveCount_; }
+  // The DHCP server's pool now ("" while it does not run).
+  std::string DhcpPool() const;
 
   devsim::Journal& Journal() { return journal_; }
   const devsim::Journal& Journal() const { return journal_; }
@@ -72,6 +80,14 @@ class ConsoleServer {
   void AcceptLoop();
   void ReapFinished(bool all);
   bool Reboot();
+  bool Move();
+  // Every side stops and every session ends (a reboot or a move).
+  void GoDown();
+  // Every side listens again at the current address; false when stopped meanwhile.
+  bool ComeUp();
+  // Puts the link at the address the variable names, when it differs; notes why it cannot.
+  void TakeNewAddress();
+  void StartDhcp();
   void StartFtp();
   static int OpenListener(const std::string& address, std::uint16_t& port);
 
@@ -83,11 +99,16 @@ class ConsoleServer {
   int sessionStop_ = -1;  // ends the sessions (stop or reboot)
   int rebootEvent_ = -1;
   int ftpEvent_ = -1;
+  int moveEvent_ = -1;
   int webPort_ = -1;
   int ftpPort_ = -1;
   std::atomic<unsigned> bootCount_{0};
   std::uint16_t port_ = 0;
+  mutable std::mutex addressMutex_;
   std::string address_;
+  LinkAddress link_;  // the link and prefix of address_ ("" link: none found)
+  std::atomic<unsigned> moveCount_{0};
+  DhcpServer dhcp_;
   std::thread acceptor_;
   std::list<RunningSession> sessions_;
   WebServer web_;

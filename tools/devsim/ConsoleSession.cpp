@@ -141,6 +141,7 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
   if (rule->delayMs > 0 && !Pause(rule->delayMs)) return Outcome::End;
 
   // Values first, so that the reply can show what the line just set.
+  const std::string addressBefore = device_.Variable("address");
   const std::string rest(TrimBlanks(text.substr(std::min(rule->command.size(), text.size()))));
   if (rule->action == CommandAction::SetPassword) device_.SetPassword(rest);
   if (!rule->capture.empty()) device_.Set(rule->capture, rest);
@@ -177,8 +178,10 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
     case CommandAction::Reply:
       break;
   }
-  return Reply(echo, body, rule->promptMode.value_or(p.promptMode)) ? Outcome::Continue
-                                                                    : Outcome::End;
+  const bool answered = Reply(echo, body, rule->promptMode.value_or(p.promptMode));
+  // The device takes its new address once the reply that confirms it has gone out.
+  if (device_.Variable("address") != addressBefore) device_.RequestMove();
+  return answered ? Outcome::Continue : Outcome::End;
 }
 
 bool ConsoleSession::Reply(const std::string& echo, const std::string& body, PromptMode mode) {

@@ -105,6 +105,8 @@ class Parser {
         return RouteKey(key, text);
       case Section::Ftp:
         return FtpKey(key, text);
+      case Section::Dhcp:
+        return DhcpKey(key, text);
       case Section::None:
         break;
     }
@@ -172,6 +174,12 @@ class Parser {
       if (section_ == Section::Ftp) profile_.ftp.enabled = true;
       return;
     }
+    if (header == "dhcp") {
+      if (!sectionNames_.insert("dhcp").second) Fail("section [dhcp] is given twice");
+      section_ = Section::Dhcp;
+      profile_.dhcp.enabled = true;
+      return;
+    }
     constexpr std::string_view routeWord = "route ";
     if (header.substr(0, routeWord.size()) == routeWord) {
       const auto rest = TrimBlanks(header.substr(routeWord.size()));
@@ -195,7 +203,7 @@ class Parser {
         (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
       Fail("unknown section [" + std::string(header) +
            "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path] and "
-           "[ftp]");
+           "[ftp], [dhcp]");
     CommandRule rule;
     std::string name = value(TrimBlanks(header.substr(commandWord.size())));
     if (!name.empty() && name.back() == '*') {
@@ -411,7 +419,25 @@ class Parser {
     }
   }
 
-  enum class Section { None, Device, Command, Variables, Http, Route, Ftp };
+  void DhcpKey(const std::string& key, const std::string& text) {
+    FirstUse(key, false);
+    auto& dhcp = profile_.dhcp;
+    if (key == "pool") {
+      const auto dash = text.find('-');
+      if (dash == std::string::npos) Fail("pool is FIRST-LAST, host numbers such as 33-62");
+      dhcp.poolFirst =
+          Number(std::string(TrimBlanks(std::string_view(text).substr(0, dash))), 1, 65534);
+      dhcp.poolLast =
+          Number(std::string(TrimBlanks(std::string_view(text).substr(dash + 1))), 1, 65534);
+      if (dhcp.poolLast < dhcp.poolFirst) Fail("the pool's last host number is below its first");
+    } else if (key == "lease") {
+      dhcp.leaseSeconds = Number(text, 10, 86400 * 365);
+    } else {
+      Fail("unknown key \"" + key + "\" in [dhcp]");
+    }
+  }
+
+  enum class Section { None, Device, Command, Variables, Http, Route, Ftp, Dhcp };
 
   std::string_view text_;
   std::string source_;

@@ -110,6 +110,15 @@ struct FtpSide {
   std::vector<std::pair<std::string, std::string>> files;  // served files: name, content (template)
 };
 
+// busybox udhcpd on the device's link, handing out host numbers of the device's own network;
+// after the device moved, its new network's.
+struct DhcpSide {
+  bool enabled = false;
+  int poolFirst = 33;  // host numbers: .33 to .62 of a /24
+  int poolLast = 62;
+  int leaseSeconds = 600;
+};
+
 class ProfileError : public std::runtime_error {
  public:
   ProfileError(const std::string& source, int line, const std::string& message);
@@ -147,6 +156,7 @@ struct DeviceProfile {
   std::vector<CommandRule> commands;
   HttpSide http;
   FtpSide ftp;
+  DhcpSide dhcp;
 
   // The rules for a received line, best first: exact rules in file order, then the prefix rules
   // longest first. The first whose guards hold answers.

@@ -46,6 +46,10 @@ class DeviceState {
   void OnReboot(Handler handler) { Install(&DeviceState::rebootHandler_, std::move(handler)); }
   void RequestFtp() { Call(&DeviceState::ftpHandler_); }
   void OnFtp(Handler handler) { Install(&DeviceState::ftpHandler_, std::move(handler)); }
+  // The variable "address" (the device's address with its prefix) was set by a command whose
+  // reply has gone out: the server moves the device there.
+  void RequestMove() { Call(&DeviceState::moveHandler_); }
+  void OnMove(Handler handler) { Install(&DeviceState::moveHandler_, std::move(handler)); }
   // Called after any variable changed (outside the state's lock).
   void OnChange(Handler handler) { Install(&DeviceState::changeHandler_, std::move(handler)); }
 
@@ -65,6 +69,7 @@ class DeviceState {
 
   Handler rebootHandler_;
   Handler ftpHandler_;
+  Handler moveHandler_;
   Handler changeHandler_;
 };
 

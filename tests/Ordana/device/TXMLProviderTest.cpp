@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {"Россия"},
                                  {"Example ISP", "Sample Telecom"},
-                                 {"Ethernet"},
+                                 {"Ethernet", "Ethernet, сеть 192.168.10"},
                                  {"Домашний PPPoE"}},
                       FilterCase{"SALVANTO",
                                  false,
                                  {"Россия"},
                                  {"Example ISP", "Sample Telecom"},
-                                 {"Ethernet"},
+                                 {"Ethernet", "Ethernet, сеть 192.168.10"},
                                  {"Домашний L2TP", "Домашний PPPoE"}},
                       FilterCase{"R-5300", true, {"Россия"}, {"Example ISP"}, {"Wi-Fi"}, {}}));
 

@@ -25,6 +25,7 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 81 || code == 121 || code == 132 || code == 161 || code == 162)
     return true;  // the device branch and firmware steps
   if (code == 64 || code == 136 || code == 140) return true;  // the pre-set-up steps
+  if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
   return (code <= 62 && code != 31) || code == 117;
 }
 

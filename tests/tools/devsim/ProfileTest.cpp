@@ -85,6 +85,10 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
       {"[route GET /a]\nstatus = 99\n", 2, "whole number"},
       {"[ftp]\nopen = later\n", 2, "open is"},
       {"[ftp]\nfile ../x = y\n", 2, "without a folder"},
+      {"[dhcp]\npool = 33\n", 2, "FIRST-LAST"},
+      {"[dhcp]\npool = 62-33\n", 2, "below its first"},
+      {"[dhcp]\nlease = 0\n", 2, "whole number"},
+      {"[dhcp]\n[dhcp]\n", 2, "given twice"},
   };
   for (const auto& c : cases) {
     try {
@@ -159,4 +163,18 @@ TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort) {
     for (const auto& [name, content] : profile.ftp.files) files.push_back(name);
     EXPECT_EQ(files, (std::vector<std::string>{"rom-t", "rom-0", "config.gz"})) << c.model;
   }
+}
+
+// The DHCP side: the pool's host numbers and the lease; defaults when the section says nothing.
+TEST(DevsimProfile, TheDhcpSideTakesItsPoolAndLease) {
+  const auto given = DeviceProfile::Parse("[dhcp]\npool = 100 - 150\nlease = 120\n");
+  EXPECT_TRUE(given.dhcp.enabled);
+  EXPECT_EQ(given.dhcp.poolFirst, 100);
+  EXPECT_EQ(given.dhcp.poolLast, 150);
+  EXPECT_EQ(given.dhcp.leaseSeconds, 120);
+  const auto plain = DeviceProfile::Parse("[dhcp]\n");
+  EXPECT_TRUE(plain.dhcp.enabled);
+  EXPECT_EQ(plain.dhcp.poolFirst, 33);
+  EXPECT_EQ(plain.dhcp.poolLast, 62);
+  EXPECT_FALSE(DeviceProfile::Parse("[device]\n").dhcp.enabled);
 }

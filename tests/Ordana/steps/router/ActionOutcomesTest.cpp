@@ -97,6 +97,10 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAIsNeedProvider", {{"Skip", "Next"}}},
       {"TSA_PPPoE_pass_through", {{"Next"}}},
       {"TSA_BEFORE_INTERNET_SETUP_720", {{"Next", "DeviceNotPresent"}}},
+      {"TNEW_A_CHECK_ADAPTERS",
+       {{"NoAdapters", "OneAdapterStaticIP", "ManyAdaptersStaticIP", "Next"}}},
+      {"TNEW_A_CHECK_WIFI_ADAPTERS", {{"WIFIAdapterOn", "Next"}}},
+      {"TETH_SA_SET_LAN_IP", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/KestrumRegistry.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
@@ -22,22 +23,6 @@ const std::vector<std::string> kCheckOutcomes = {"Next", "ErrorWLAN_NAME", "Erro
                                                  "ErrorWLAN_KEY_WEP"};
 const std::vector<std::string> kSetupOutcomes = {"Next", "Off", "DeviceNotResponse"};
 
-// Kestrum registered once for the whole program, in a registry of its own.
-class KestrumRegistry : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ::setenv("ROUTELYNX_REGISTRY", dir_.path().toLocal8Bit().constData(), 1);
-    const std::string command =
-        std::string(REGSVR32_PATH) + " /s " + KESTRUM_PATH + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  }
-  void TearDown() override { ::unsetenv("ROUTELYNX_REGISTRY"); }
-
- private:
-  QTemporaryDir dir_;
-};
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
 // A device of a sample model with the wizard's console session and Wi-Fi store pointed at it.

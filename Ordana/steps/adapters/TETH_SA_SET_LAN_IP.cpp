@@ -1,0 +1,69 @@
+#include "Ordana/steps/adapters/TETH_SA_SET_LAN_IP.h"
+
+#include "Ordana/device/search/PcAdapterRenewal.h"
+#include "Ordana/engine/TSetup.h"
+
+#include "Platform/net/Ipv4Address.h"
+
+namespace {
+
+// The address every device of the line leaves the factory with: a provider that names it
+// wants no move.
+constexpr const char* kFactoryAddress = "192.168.1.1";
+constexpr int kReplyTimeOutMs = 20000;
+constexpr int kApplyTimeOutMs = 30000;
+constexpr int kSettleMs = 5000;
+
+bool IsSalvanto(const std::string& model) {
+  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
+}
+
+ConnectPolicy MovePolicy(const std::string& exitCommand) {
+  return {.attempts = 2, .retries = 1, .exitCommand = exitCommand, .progress = PumpConsoleEvents};
+}
+
+}  // namespace
+
+std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
+                                                       const std::string& address) {
+  if (!IsSalvanto(model)) return {"ip lanip " + address};
+  // The DHCP pool .33 to .62 of the new network.
+  const std::string network = address.substr(0, address.rfind('.') + 1);
+  return {"lan addr " + address, "lan dhcp client " + network + "33 " + network + "62",
+          "sys apply"};
+}
+
+StepResult TETH_SA_SET_LAN_IP::Work() {
+  StepServices& services = Services();
+  const std::string target = services.setup->DeviceLanIp;
+  if (target.empty() || target == kFactoryAddress) return StepResult::Outcome("Next");
+  // The provider's data goes into a console line: only a plain dotted address may.
+  if (!platform::net::Ipv4Address::Parse(target)) {
+    services.writeLog(
+        "The provider's LAN address is not a dotted IPv4 address; the device "
+        "keeps its address.");
+    return StepResult::Outcome("Next");
+  }
+  TDev& device = Device();
+  if (target == device.IP) {
+    services.writeLog("The device is at " + target + " already.");
+    return StepResult::Outcome("Next");
+  }
+
+  const std::string exitCommand = ExitCommand();
+  {
+    KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
+    if (!console) return StepResult::Outcome("DeviceNotPresent");
+    for (const std::string& line : MoveLines(device.Model, target))
+      Send(console, line, line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs);
+    device.IP = target;
+  }
+  if (!services.waits->Wait(kSettleMs) || Stopped()) return StepResult::None();
+
+  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId))
+    services.writeLog("Release/Renew");
+  if (Stopped()) return StepResult::None();
+
+  KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
+  return StepResult::Outcome(console ? "Next" : "DeviceNotPresent");
+}

@@ -1,0 +1,114 @@
+// The provider wants the device at another LAN address: the sample Ethernet router, with the PC
+// on its DHCP, is told its new address, moves there with its DHCP pool, and the PC follows with
+// a new lease; the wizard then reaches the device at the new address only. A tariff that names
+// the factory address moves nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Platform/process/ChildProcess.h"
+
+using netrig::NetRig;
+
+namespace {
+
+constexpr int32_t kNotBuiltPage = 1120;
+
+class LanAddress : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void TearDown() override {
+    ::unsetenv("ROUTELYNX_NETCFG_STATE");
+    ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
+  }
+};
+
+std::string RunInHere(const std::vector<std::string>& argv) {
+  const auto ran = platform::process::RunProcess({.argv = argv, .extraEnvironment = {}},
+                                                 std::chrono::seconds(10));
+  return ran ? ran.value().output : "cannot run " + argv.front();
+}
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
+  netrig::RigOptions options;
+  options.pcAddress = "";  // pc0 takes its address from the device's DHCP server
+  NetRig rig(options);
+  E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE"));
+  const std::string state = rig.WorkDirectory() + "/netcfg";
+  std::filesystem::create_directories(state);
+  const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
+  // The lease renewal finds the PC's DHCP client here.
+  ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
+  ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
+  rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+                 ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+                {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
+                rig.WorkDirectory() + "/udhcpc.log");
+  ASSERT_TRUE(netrig::WaitForFileText(state + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+      << netrig::ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
+        ASSERT_TRUE(wizard.WaitForPage(kNotBuiltPage)) << "the move names Next";
+        wizard.Shot("moved");
+        ASSERT_NE(::Setup, nullptr);
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.10.1");
+        // The PC followed: one address, in the new network, through the device.
+        const std::string pc = RunInHere({"ip", "-4", "-o", "address", "show", "dev", "pc0"});
+        EXPECT_NE(pc.find("inet 192.168.10."), std::string::npos) << pc;
+        EXPECT_EQ(std::count(pc.begin(), pc.end(), '\n'), 1) << pc;
+        const std::string route = RunInHere({"ip", "-4", "route", "show", "default"});
+        EXPECT_NE(route.find("default via 192.168.10.1 dev pc0"), std::string::npos) << route;
+
+        // The factory address: no session, nothing sent.
+        auto sessions = [&device] {
+          const std::string text = netrig::ReadWholeFile(device.JournalPath());
+          long count = 0;
+          for (auto at = text.find(" open "); at != std::string::npos;
+               at = text.find(" open ", at + 1))
+            ++count;
+          return count;
+        };
+        const long before = sessions();
+        ASSERT_TRUE(wizard.Back());
+        ASSERT_TRUE(wizard.WaitForPage(1102));
+        wizard.Choose("cbTARIF", "Ethernet");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kNotBuiltPage));
+        EXPECT_EQ(sessions(), before);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(Count(lines, "ip lanip 192.168.10.1"), 1) << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "ip lanip 192.168.1.1"), 0) << E2eListing(lines);
+  // After the move the device is logged in to again, from the PC's address in the new network.
+  const auto moved = std::find(lines.begin(), lines.end(), "ip lanip 192.168.10.1");
+  EXPECT_NE(std::find(moved, lines.end(), "admin"), lines.end()) << E2eListing(lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "exit") << "the session at the new address is closed too";
+  const std::string journal = device.Journal();
+  EXPECT_NE(journal.find("moved to 192.168.10.1/24"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("open 192.168.10."), std::string::npos) << journal;
+
+  // The device answers at its new address only.
+  const std::string deviceAddresses =
+      rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  EXPECT_NE(deviceAddresses.find("192.168.10.1/24"), std::string::npos) << deviceAddresses;
+  EXPECT_EQ(deviceAddresses.find("192.168.1.1/"), std::string::npos) << deviceAddresses;
+}
+
+}  // namespace

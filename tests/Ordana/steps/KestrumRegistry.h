@@ -1,0 +1,29 @@
+#pragma once
+// Kestrum registered once for a whole test program, in a registry of its own (a step test that
+// talks to devices over the wizard's console session). Only Kestrum: the search server is not
+// registered there.
+//
+//     const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+class KestrumRegistry : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ::setenv("ROUTELYNX_REGISTRY", dir_.path().toLocal8Bit().constData(), 1);
+    const std::string command =
+        std::string(REGSVR32_PATH) + " /s " + KESTRUM_PATH + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  }
+  void TearDown() override { ::unsetenv("ROUTELYNX_REGISTRY"); }
+
+ private:
+  QTemporaryDir dir_;
+};

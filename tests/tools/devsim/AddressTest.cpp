@@ -1,0 +1,84 @@
+// The device's address as a variable: outside a network namespace of its own the device never
+// touches a link; it keeps its address, says why in the journal and goes on serving there.
+#include "tools/devsim/ConsoleServer.h"
+#include "tests/tools/devsim/RawClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
+
+using namespace devsim;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kMovingDevice =
+    "[device]\nlogin-style = none\n[command ip lanip *]\ncapture = address\nreply = OK\n[dhcp]\n";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool WaitForText(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(DevsimAddress, TheAddressVariableHoldsTheListenAddressWithItsPrefix) {
+  ConsoleServer device(DeviceProfile::Parse(kMovingDevice));
+  device.Start();
+  EXPECT_EQ(device.Variable("address"), "127.0.0.1/8");
+  EXPECT_EQ(device.Address(), "127.0.0.1");
+}
+
+TEST(DevsimAddress, OutsideARigNamespaceTheDeviceStaysAndSaysWhy) {
+  const struct {
+    const char* target;
+    const char* why;
+  } cases[] = {
+      {"127.0.0.5", "namespace"},
+      {"127.0.0.5/16", "namespace"},
+      {"300.1.1.1", "not an address for the device"},
+      {"10.0.0.0/8", "not an address for the device"},
+      {"192.168.10.1/40", "not an address for the device"},
+  };
+  for (const auto& c : cases) {
+    const std::string journal = (std::filesystem::temp_directory_path() /
+                                 ("devsim-address-" + std::to_string(::getpid()) + ".txt"))
+                                    .string();
+    std::filesystem::remove(journal);
+    ConsoleServer device(DeviceProfile::Parse(kMovingDevice));
+    device.Journal().OpenFile(journal);
+    device.Start();
+    // Not even the DHCP side starts here.
+    EXPECT_TRUE(WaitForText(journal, "the DHCP side: no DHCP server")) << ReadAll(journal);
+    EXPECT_EQ(device.DhcpPool(), "");
+
+    RawClient client(device.Port());
+    client.ReadUntil("ras> ");
+    client.Send(std::string("ip lanip ") + c.target + "\r");
+    EXPECT_NE(client.ReadUntil("ras> ").find("OK"), std::string::npos) << c.target;
+    EXPECT_TRUE(WaitForText(journal, "the address stays 127.0.0.1/8")) << ReadAll(journal);
+    EXPECT_NE(ReadAll(journal).find(c.why), std::string::npos) << ReadAll(journal);
+    EXPECT_EQ(device.Variable("address"), "127.0.0.1/8") << c.target;
+    EXPECT_EQ(device.MoveCount(), 0u);
+
+    // The session and the listener go on as before.
+    client.Send("ip lanip 127.0.0.1\r");
+    EXPECT_NE(client.ReadUntil("ras> ").find("OK"), std::string::npos) << c.target;
+    RawClient again(device.Port());
+    EXPECT_NE(again.ReadUntil("ras> ").find("ras> "), std::string::npos) << c.target;
+    std::filesystem::remove(journal);
+  }
+}

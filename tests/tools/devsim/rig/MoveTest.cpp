@@ -1,0 +1,171 @@
+// A device that is told its new LAN address moves there: its link in the device namespace takes
+// the address, it listens there and nowhere else, and its DHCP server (busybox udhcpd) hands out
+// the new network's pool, so a PC on its DHCP (busybox udhcpc) follows after a renewal.
+#include "tests/netrig/NetRig.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using netrig::NetRig;
+using netrig::ReadWholeFile;
+using netrig::WaitUntilHolds;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kProfile =
+    "[device]\nlogin-style = none\nprompt = \"dev> \"\n"
+    "[command ip lanip *]\ncapture = address\nreply = OK\n"
+    "[dhcp]\npool = 33-40\nlease = 120\n";
+
+// Connects to ADDRESS:23, sends the line (when given) and returns what came back until the
+// prompt after it; "refused" when no connection could be made.
+std::string Talk(const std::string& address, const std::string& line = {}) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(23);
+  ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+  timeval timeout{2, 0};
+  ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+    ::close(s);
+    return "refused";
+  }
+  std::string received;
+  auto readUntilPrompts = [&](std::size_t prompts) {
+    for (int i = 0; i < 50; ++i) {
+      std::size_t seen = 0;
+      for (auto at = received.find("dev> "); at != std::string::npos;
+           at = received.find("dev> ", at + 1))
+        ++seen;
+      if (seen >= prompts) return;
+      pollfd fd{s, POLLIN, 0};
+      if (::poll(&fd, 1, 100) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  readUntilPrompts(1);
+  if (!line.empty()) {
+    const std::string bytes = line + "\r";
+    [[maybe_unused]] const auto sent = ::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    readUntilPrompts(2);
+  }
+  ::close(s);
+  return received;
+}
+
+// The host number of the first address of `ip -4 -o address` output in the network (a /24,
+// "192.168.1."), or -1.
+int HostIn(const std::string& ipOutput, const std::string& network) {
+  const auto at = ipOutput.find("inet " + network);
+  if (at == std::string::npos) return -1;
+  return std::atoi(ipOutput.c_str() + at + 5 + network.size());
+}
+
+}  // namespace
+
+TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
+  NETRIG_REQUIRE_RIG();
+  netrig::RigOptions options;
+  options.pcAddress = "";  // pc0 takes its address from the device
+  NetRig rig(options);
+  const std::string dir = rig.WorkDirectory();
+  const std::string profile = dir + "/moving.profile";
+  std::ofstream(profile) << kProfile;
+  const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
+  rig.StartInDevice(
+      {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
+      {}, log);
+  ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+
+  // The PC's DHCP client, in the foreground so that the rig stops it.
+  std::filesystem::create_directories(dir + "/netcfg");
+  const std::vector<std::string> environment = {
+      "ROUTELYNX_NETCFG_STATE=" + dir + "/netcfg",
+      "ROUTELYNX_NETCFG_RESOLVER=" + dir + "/resolv.conf"};
+  const pid_t client =
+      rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-s",
+                     ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+                    environment, dir + "/udhcpc.log");
+  auto pcAddresses = [&] { return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}); };
+  // A lease from the pool, .33 to .40.
+  const std::string leased = WaitUntilHolds(pcAddresses, "inet 192.168.1.", 20s);
+  ASSERT_GE(HostIn(leased, "192.168.1."), 33) << leased << ReadWholeFile(dir + "/udhcpc.log");
+  ASSERT_LE(HostIn(leased, "192.168.1."), 40) << leased;
+
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    EXPECT_NE(Talk("192.168.1.1", "ip lanip 192.168.10.1").find("OK\r\ndev> "), std::string::npos);
+  }));
+  // The journal says so once the old address is gone.
+  EXPECT_NE(WaitUntilHolds([&] { return ReadWholeFile(journal); }, "moved to 192.168.10.1/24", 10s)
+                .find("moved to 192.168.10.1/24"),
+            std::string::npos);
+  const std::string moved = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  EXPECT_NE(moved.find("inet 192.168.10.1/24"), std::string::npos) << moved;
+  EXPECT_EQ(moved.find("192.168.1.1/"), std::string::npos) << moved;
+
+  // The PC gives its lease back and asks again: the new network's pool answers.
+  ::kill(client, SIGUSR2);
+  std::this_thread::sleep_for(300ms);
+  ::kill(client, SIGUSR1);
+  const std::string renewed = WaitUntilHolds(pcAddresses, "inet 192.168.10.", 20s);
+  EXPECT_GE(HostIn(renewed, "192.168.10."), 33)
+      << renewed << ReadWholeFile(dir + "/udhcpc.log") << ReadWholeFile(journal);
+  EXPECT_LE(HostIn(renewed, "192.168.10."), 40) << renewed;
+  EXPECT_EQ(renewed.find("192.168.1."), std::string::npos) << renewed;
+
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    const std::string there = Talk("192.168.10.1");
+    EXPECT_NE(there.find("dev> "), std::string::npos) << there;
+    EXPECT_EQ(Talk("192.168.1.1"), "refused");
+  }));
+}
+
+// A value set for the next reboot moves the device when it comes back.
+TEST(DevsimRig, AnAddressSetForTheRebootTakesEffectWhenTheDeviceComesBack) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  const std::string dir = rig.WorkDirectory();
+  const std::string profile = dir + "/rebooting.profile";
+  std::ofstream(profile) << "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
+                            "[command lan addr *]\ncapture = next-address\nreply = OK\n"
+                            "[command sys reboot]\nset-on-reboot = address %next-address%\n"
+                            "action = reboot\n";
+  const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
+  rig.StartInDevice(
+      {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
+      {}, log);
+  ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.7").find("OK"), std::string::npos);
+    EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the reboot";
+    Talk("192.168.1.1", "sys reboot");
+  }));
+  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to 192.168.1.7/24", 10s))
+      << ReadWholeFile(journal);
+  const std::string addresses = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  EXPECT_NE(addresses.find("inet 192.168.1.7/24"), std::string::npos) << addresses;
+  EXPECT_EQ(addresses.find("192.168.1.1/"), std::string::npos) << addresses;
+  NETRIG_EXPECT_OK(rig.InPc([&journal] {
+    const std::string there = Talk("192.168.1.7");
+    EXPECT_NE(there.find("dev> "), std::string::npos) << there << ReadWholeFile(journal);
+    EXPECT_EQ(Talk("192.168.1.1"), "refused");
+  }));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The device's own address on its link, and moving it: the link is re-addressed with iproute2
+// (an argument vector, never a shell) and the new address announced with busybox arping -U. A
+// move happens only inside a network namespace of its own (a test rig's or the run command's),
+// never in the machine's own one.
+
+#include <optional>
+#include <string>
+
+namespace devsim {
+
+struct LinkAddress {
+  std::string link;     // the interface holding the address ("lo" for 127.0.0.1)
+  std::string address;  // dotted IPv4
+  int prefix = 32;
+
+  std::string Text() const { return address + "/" + std::to_string(prefix); }
+};
+
+// The interface of this namespace that holds the address, with the address's prefix; nullopt
+// when no interface holds it (0.0.0.0, say).
+std::optional<LinkAddress> FindLinkAddress(const std::string& address);
+
+// "A.B.C.D/P", or "A.B.C.D" taking defaultPrefix; nullopt for anything else (a network
+// address or broadcast of its prefix included).
+std::optional<LinkAddress> ParseDeviceAddress(const std::string& text, int defaultPrefix);
+
+// Empty when this process may change its links' addresses: it runs in a network namespace other
+// than the machine's own (NETRIG_MACHINE_NAMESPACE, "device:inode" as the test rig passes it to
+// its programs, else pid 1's). Otherwise the reason it may not, also when it cannot tell.
+std::string WhyNoMove();
+
+// Puts `to` on the link in place of `from` and announces it. Throws std::runtime_error with the
+// tool's words when iproute2 refuses (the link then keeps `from`).
+void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to);
+
+// The network's first address plus a host number (192.168.10.0/24 and 33: 192.168.10.33).
+std::string HostOfNetwork(const LinkAddress& address, int host);
+// The prefix as a dotted mask.
+std::string MaskText(int prefix);
+
+}  // namespace devsim
