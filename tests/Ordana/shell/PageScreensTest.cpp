@@ -98,6 +98,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2215, "Manual_LanDhcp", "R-5300"},
            {2216, "Manual_DNS", "R-5300"},
            {2217, "Manual_Modulation", "R-5300"},
+           {2640, "NodeList", "R-5300"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
