@@ -85,6 +85,15 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+      {"TSA_CheckIdentedDevice", {{"Password", "Next"}}},
+      {"TSA_CheckIdentedDevice2", {{"Password", "Next"}}},
+      {"TSA_RollbackAdapters",
+       {{"Next"},
+        "it undoes the search's PC changes through the search server, which the search rig "
+        "tests run in their own namespace"}},
+      {"TSASetSecondProductModel", {{"Next"}}},
+      {"TSADeviceSearch2", {{}}},
+      {"TSASecondDeviceSearch", {{}}},
   };
   return rows;
 }
