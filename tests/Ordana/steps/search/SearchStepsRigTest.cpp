@@ -140,4 +140,31 @@ TEST_F(SearchStepsInRig, TheFixedProbeIgnoresARememberedAddressThatIsNotOne) {
       << ReadFile(rig.WorkDirectory() + "/journal.txt");
 }
 
+// The remembered network of the other router model is searched only when it is a dotted IPv4
+// address: a text that merely starts like one neither reaches the search server nor changes the
+// PC.
+TEST_F(SearchStepsInRig, ASearchSkipsARememberedNetworkThatIsNotAnAddress) {
+  NetRig rig;
+  StartRouter(rig);
+  EXPECT_TRUE(rig.InPc(
+      [] {
+        StepRig steps;
+        SearchLayer layer(steps);
+        ::Setup = &steps.Setup();
+        steps.Setup().R5301VlIp = "10.23.5.1;x";
+        EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);
+        ASSERT_EQ(layer.search->Devices().Count(), 1);
+        EXPECT_EQ(layer.search->Devices().GetDevice(0)->IP, "192.168.1.1");
+        EXPECT_EQ(AddressesOfPc0().find("10.23.5."), std::string::npos) << AddressesOfPc0();
+        const std::string log = ReadFile(steps.ProgramDir().toStdString() + "LOG.TXT");
+        EXPECT_NE(log.find("R5301VL: the remembered address is not a dotted IPv4 address"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(layer.search->Rollback());
+        ::Setup = nullptr;
+      },
+      std::chrono::seconds(120)))
+      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+}
+
 }  // namespace
