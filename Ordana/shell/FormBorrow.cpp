@@ -14,8 +14,12 @@ class FormHome : public QObject {
         geometry(form.geometry()),
         visible(form.isVisible()) {}
 
+  // By its own type: a form's other children (a grid's viewport and scroll bars) are QObjects
+  // too, and findChild's cast cannot tell a class without its own meta-object from them.
   static FormHome* Of(QWidget& form) {
-    return form.findChild<FormHome*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QObject* child : form.children())
+      if (auto* home = dynamic_cast<FormHome*>(child)) return home;
+    return nullptr;
   }
 
   QPointer<QWidget> parent;

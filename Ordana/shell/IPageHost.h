@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QTableWidget;
 class QTextBrowser;
 class QTextEdit;
 class QWidget;
@@ -39,6 +40,9 @@ class IPageHost {
   virtual QWidget* TextPanel() const = 0;
   virtual QTextEdit* TextView() const = 0;
   virtual QLabel* ProviderLogo() const = 0;
+  // The node grid of the last search, kept hidden on the progress panel; a page may borrow it.
+  // nullptr where the host has none.
+  virtual QTableWidget* NodeGridWidget() const { return nullptr; }
   // Remembers a file that holds wizard data and is removed at exit (tmp.htm).
   virtual void RegisterTemporaryFile(const QString& path) = 0;
 

@@ -432,6 +432,18 @@ void TfmMAIN::BuildProgressPanel() {
   NodeGrid->hide();
 }
 
+void TfmMAIN::ShowNodeAddress(int row, const QString& ip) {
+  if (!NodeGrid || row < 1) return;
+  if (NodeGrid->rowCount() < row) NodeGrid->setRowCount(row);
+  NodeGrid->setItem(row - 1, 0, new QTableWidgetItem(ip));
+}
+
+void TfmMAIN::ClearNodeGrid() {
+  if (!NodeGrid) return;
+  NodeGrid->clearContents();
+  NodeGrid->setRowCount(1);
+}
+
 void TfmMAIN::ShowProgressPanel() {
   if (ProgressInnerPanel) {
     Gauge_->SetProgress(2);

@@ -148,9 +148,13 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   const std::vector<TRVButtonRec>& NavButtons() const { return NavButtons_; }
   QLabel* ProviderLogo() const override { return imProvider; }
   QWidget* CoverPanel() const { return CoverPanel_; }
-  QTableWidget* NodeGridWidget() const {
-    return NodeGrid;
-  }  // the found-devices grid of the progress panel
+  // The found-devices grid of the progress panel (nullptr until the first action built it).
+  QTableWidget* NodeGridWidget() const override { return NodeGrid; }
+  // Shows an address in a row of that grid, growing it to the row. Rows are numbered as the
+  // node list numbers them: row 0 is the header, the first node's row is 1.
+  void ShowNodeAddress(int row, const QString& ip);
+  // Empties the grid for a new search: one empty row under the header.
+  void ClearNodeGrid();
   const QString& ProgramDir() const override { return programDir_; }
   bool FirstActivationDone() const { return !FirstActivation; }
 

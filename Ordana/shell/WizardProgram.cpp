@@ -271,6 +271,13 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     p.searchBinding = std::make_unique<TADS4>(*p.setup, p.deviceContext.Models());
     p.ovTelSession = std::make_unique<TOvTel>(p.setup->FactoryPassword);
     p.deviceContext.search = p.searchBinding.get();
+    // The node grid of the main window follows the search's lists.
+    p.searchBinding->Devices().OnAddressSet = [&p](int row, const std::string& ip) {
+      if (p.mainWindow) p.mainWindow->ShowNodeAddress(row, QString::fromStdString(ip));
+    };
+    p.searchBinding->Nodes().OnCleared = [&p] {
+      if (p.mainWindow) p.mainWindow->ClearNodeGrid();
+    };
     p.deviceContext.kestrum = p.ovTelSession.get();
     p.deviceContext.ToGlobals();
   };

@@ -64,12 +64,20 @@ PcAdapterData CurrentAdapter(PelixIface& iface) {
 
 TADS4* ADS4 = nullptr;
 
+std::string TADS4::StoredAddress(const std::string& value, const char* name) {
+  if (value.empty() || platform::net::Ipv4Address::Parse(value)) return value;
+  WriteLog(QString::fromLatin1(name) +
+           ": the remembered address is not a dotted IPv4 address; ignored");
+  return {};
+}
+
 // ---- node list ----
 
 void TNetNodesList::Clear() {
   nodes_.clear();
   rows_ = 2;
   firstRowTaken_ = false;
+  if (OnCleared) OnCleared();
 }
 
 void TNetNodesList::Add(TNetNode* node) {
@@ -231,8 +239,8 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
     dse.SetOnProgress(PumpEvents);
     Must(dse.ADS_ClearAddressesList());
     Must(dse.ADS_AddDefaultAddress("192.168.1.0", "255.255.255.0"));
-    if (!state_.R5301VlIp.empty())
-      Must(dse.ADS_AddDefaultAddress(state_.R5301VlIp, "255.255.255.0"));
+    const std::string routerNetwork = StoredAddress(state_.R5301VlIp, "R5301VL");
+    if (!routerNetwork.empty()) Must(dse.ADS_AddDefaultAddress(routerNetwork, "255.255.255.0"));
     Must(dse.ADS_DiscoverDHCP(true));
     Must(dse.ADS_DefaultOnly(false));
     Must(dse.ADS_TimeOutPortScan(10000));
@@ -292,10 +300,10 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       nodes_.Add(node.get());
       ownedNodes_.push_back(std::move(node));
     }
-    if (!routerSeen && !state_.R5300TmvIp.empty() &&
-        Must(dse.ADS_CheckPort(state_.R5300TmvIp, 23, 4000))) {
+    const std::string routerIp = StoredAddress(state_.R5300TmvIp, "R5300TMV");
+    if (!routerSeen && !routerIp.empty() && Must(dse.ADS_CheckPort(routerIp, 23, 4000))) {
       auto node = std::make_unique<TNetNode>();
-      node->IP = state_.R5300TmvIp;
+      node->IP = routerIp;
       node->MAC = state_.R5300TmvMac;
       node->Row = -2;
       nodes_.Add(node.get());
@@ -332,6 +340,7 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       device->Firmware = device->SearchFirmware = node.Firmware;
       device->WirelessMode = node.WirelessMode;
       device->Status = node.IdentifyResult;
+      device->GridRow = node.Row;
       const PcAdapterData adapter = node.InterfaceId.empty() ? FindAdapterForAddress(node.IP)
                                                              : FindAdapterById(node.InterfaceId);
       device->AdapterMac = adapter.Mac;
@@ -368,8 +377,8 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
   std::vector<std::pair<std::string, std::string>> missing;
   for (const char* ip : {"192.168.1.1", "192.168.1.10"})
     if (!has(ip)) missing.emplace_back(ip, "");
-  if (!state_.R5300TmvIp.empty() && !has(state_.R5300TmvIp))
-    missing.emplace_back(state_.R5300TmvIp, state_.R5300TmvMac);
+  const std::string routerIp = StoredAddress(state_.R5300TmvIp, "R5300TMV");
+  if (!routerIp.empty() && !has(routerIp)) missing.emplace_back(routerIp, state_.R5300TmvMac);
   for (const auto& [ip, mac] : missing) {
     auto node = std::make_unique<TNetNode>();
     node->IP = ip;
@@ -415,6 +424,7 @@ uint8_t TADS4::ProbeFixedAddresses(TOvTel& session) {
     device->AdapterMask = "255.255.255.0";
     device->AdapterId = node.InterfaceId;
     device->Status = node.IdentifyResult;
+    device->GridRow = node.Row;
     if (!node.Model.empty()) database_.GetDevice(node.Model, device->Device);
     devices_.Add(device.get());
     WriteLog(QString::fromStdString("SecondDeviceSearch  ip:" + node.IP + " mac:" + node.MAC +

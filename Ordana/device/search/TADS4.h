@@ -38,6 +38,9 @@ class TNetNodesList {
   int Count() const { return static_cast<int>(nodes_.size()); }
   TNetNode* GetNode(int index) const { return nodes_.at(static_cast<std::size_t>(index)); }
 
+  // Empties the node grid as the list is cleared; unset where no grid is shown.
+  std::function<void()> OnCleared;
+
  private:
   std::vector<TNetNode*> nodes_;
   int rows_ = 1;
@@ -78,6 +81,11 @@ class TADS4 {
   // same first number. Empty when neither matches.
   static PcAdapterData FindAdapterForAddress(const std::string& ip);
   static PcAdapterData FindAdapterById(const std::string& interfaceId);
+
+  // A remembered router address (the registry's, name its subkey) as the search may use it: a
+  // dotted IPv4 address, or empty. Any other text is logged and ignored: it is probed with the
+  // factory password and searched, so it must name one address and nothing else.
+  static std::string StoredAddress(const std::string& value, const char* name);
 
  private:
   bool Cancelled() const;

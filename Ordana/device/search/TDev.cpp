@@ -205,3 +205,9 @@ void TDevList::SortByAddress() {
       if (LastOctet(devices_[j]->IP) < LastOctet(devices_[i]->IP))
         std::swap(devices_[i], devices_[j]);
 }
+
+void TDevList::SetAddress(int index, const std::string& ip) {
+  TDev& device = *GetDevice(index);
+  device.IP = ip;
+  if (device.GridRow >= 0 && OnAddressSet) OnAddressSet(device.GridRow, ip);
+}

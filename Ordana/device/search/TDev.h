@@ -6,6 +6,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class TDev {
   TDevice Device;
   std::string AdapterMac, AdapterGate, AdapterMask, AdapterId;
   uint8_t WirelessMode = 0;  // 0 unknown, 1 access point, 2 client
+  int32_t GridRow = -1;      // the row of its node in the node grid; -1 none
 
   void GetTelnetParams(TTelnetParams& params) const;
   // Logs in over the session, asks the device for its model and firmware and matches them against
@@ -59,7 +61,10 @@ class TDevList {
   void Add(TDev* device) { devices_.push_back(device); }
   TDev* GetDevice(int index) const { return devices_.at(static_cast<std::size_t>(index)); }
   int Count() const { return static_cast<int>(devices_.size()); }
-  void SetAddress(int index, const std::string& ip) { GetDevice(index)->IP = ip; }
+  // Sets the device's address and shows it in the device's row of the node grid.
+  void SetAddress(int index, const std::string& ip);
+  // Shows an address in a row of the node grid; unset where no grid is shown.
+  std::function<void(int row, const std::string& ip)> OnAddressSet;
   // Ascending by the number after the last "." of the address.
   void SortByAddress();
 

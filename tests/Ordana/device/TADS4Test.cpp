@@ -114,6 +114,7 @@ class NoSearchServer : public ::testing::Test, public DeviceFixture {
     alarm(120);
   }
   void TearDown() override { alarm(0); }
+  std::string Log() const { return ReadPlain("LOG.TXT"); }
   std::unique_ptr<TXMLDevice> database;
 };
 
@@ -122,6 +123,31 @@ TEST_F(NoSearchServer, TheAdapterLookupsEndEmpty) {
   EXPECT_EQ(byId.InterfaceId + byId.Mac + byId.Gate + byId.Mask, "");
   const PcAdapterData byAddress = TADS4::FindAdapterForAddress("192.168.1.1");
   EXPECT_EQ(byAddress.InterfaceId + byAddress.Mac + byAddress.Gate + byAddress.Mask, "");
+}
+
+struct StoredCase {
+  const char* value;
+  const char* used;
+};
+
+// A remembered router address is probed with the factory password and searched: only a dotted
+// IPv4 address is taken, anything else is logged and ignored.
+TEST_F(NoSearchServer, ARememberedAddressIsUsedOnlyAsADottedIpv4Address) {
+  for (const StoredCase& c : std::initializer_list<StoredCase>{
+           {"192.168.1.7", "192.168.1.7"},
+           {"", ""},
+           {"192.168.1.7 ", ""},
+           {"192.168.1.7\r\nsys reboot", ""},
+           {"router.example", ""},
+           {"192.168.1", ""},
+           {"300.1.1.1", ""},
+           {"0x7f.1", ""},
+       }) {
+    const std::string before = Log();
+    EXPECT_EQ(TADS4::StoredAddress(c.value, "R5300TMV"), c.used) << c.value;
+    const bool logged = Log().size() > before.size();
+    EXPECT_EQ(logged, std::string(c.value) != c.used) << c.value;
+  }
 }
 
 // The PC changes of an earlier search are still listed: the next start must recover them.

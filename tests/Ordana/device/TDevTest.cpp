@@ -72,6 +72,27 @@ TEST_F(SampleDevice, NewRecordTakesTheFactoryPasswordAsSetUp) {
   ::Setup = current;
 }
 
+// A device found in the search's own list has a row in the node grid, which follows its address;
+// one found by the fixed-address probe has none.
+TEST(TDevList, SetAddressShowsTheAddressInTheDevicesGridRowOnly) {
+  TDev searched, probed;
+  searched.IP = "192.168.1.1";
+  searched.GridRow = 2;
+  probed.IP = "192.168.1.10";
+  TDevList list;
+  list.Add(&searched);
+  list.Add(&probed);
+  std::vector<std::pair<int, std::string>> shown;
+  list.SetAddress(0, "192.168.10.1");  // no grid: the address alone
+  EXPECT_EQ(searched.IP, "192.168.10.1");
+  list.OnAddressSet = [&shown](int row, const std::string& ip) { shown.emplace_back(row, ip); };
+  list.SetAddress(0, "192.168.10.2");
+  list.SetAddress(1, "192.168.10.3");
+  EXPECT_EQ(searched.IP, "192.168.10.2");
+  EXPECT_EQ(probed.IP, "192.168.10.3");
+  EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{2, "192.168.10.2"}}));
+}
+
 TEST(TDevList, SortsByTheLastNumberAndOwnsNothing) {
   TDev a, b, c;
   a.IP = "192.168.1.33";

@@ -257,6 +257,30 @@ TEST(MainWindow, ActionsShareOneProgressPanelAndTheGaugeAdvances) {
   Screenshot(main, "05-progress");
 }
 
+// A device that moves to another address shows it in its node's row (the first node's row is the
+// first under the header); the grid grows to that row, and a new search empties it.
+TEST(MainWindow, FoundDevicesGridShowsAMovedDevicesAddressInItsRow) {
+  ShellFixture f;
+  f.factory->Substitute("TStepWeb", CreatorOf<StopAction>());
+  TfmMAIN& main = f.Start();
+  QTableWidget* grid = main.NodeGridWidget();
+  ASSERT_NE(grid, nullptr);
+  main.ShowNodeAddress(3, "192.168.10.1");
+  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_NE(grid->item(2, 0), nullptr);
+  EXPECT_EQ(grid->item(2, 0)->text(), "192.168.10.1");
+  main.ShowNodeAddress(1, "192.168.10.2");
+  main.ShowNodeAddress(0, "192.168.10.9");  // the header row is no node's
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(0, 0)->text(), "192.168.10.2");
+  EXPECT_EQ(grid->item(2, 0)->text(), "192.168.10.1");
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Устройство/IP"));
+  EXPECT_TRUE(grid->isHidden()) << "the grid stays as the search left it";
+  main.ClearNodeGrid();
+  EXPECT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0), nullptr);
+}
+
 TEST(MainWindow, FoundDevicesGridKeepsThePageColoursOnSelectedRows) {
   ShellFixture f;
   f.factory->Substitute("TStepWeb", CreatorOf<StopAction>());

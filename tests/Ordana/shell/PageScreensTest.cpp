@@ -119,6 +119,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2669, "FirmwareNotSupported", "VRX960N EE"},
            {2670, "FirmwareCurrent", "VRX960N EE"},
            {2671, "FirmwareKept", "VRX960N EE"},
+           {2640, "NodeList", "R-5300"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -64,6 +65,10 @@ RigPageHost::RigPageHost(const QString& programDir)
   textPanel_->setGeometry(141, 173, 473, 237);
   textView_ = new QTextEdit(textPanel_);
   logo_ = new QLabel(window_.get());
+  // The node grid of the progress panel: two columns, kept hidden as the search leaves it.
+  nodeGrid_ = new QTableWidget(1, 2, window_.get());
+  nodeGrid_->setGeometry(166, 180, 440, 229);
+  nodeGrid_->hide();
 }
 
 RigPageHost::~RigPageHost() = default;

@@ -111,6 +111,7 @@ class RigPageHost : public IPageHost {
   QWidget* TextPanel() const override { return textPanel_; }
   QTextEdit* TextView() const override { return textView_; }
   QLabel* ProviderLogo() const override { return logo_; }
+  QTableWidget* NodeGridWidget() const override { return nodeGrid_; }
   void RegisterTemporaryFile(const QString&) override {}
   void RunLater(std::function<void()> work) override;
 
@@ -124,6 +125,7 @@ class RigPageHost : public IPageHost {
   QWidget* textPanel_;
   QTextEdit* textView_;
   QLabel* logo_;
+  QTableWidget* nodeGrid_;
   NotePanels notes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Ordana/engine/StepFactory.h"
@@ -15,9 +16,8 @@ constexpr bool kFailOnUnbuiltRows = false;
 // The rows whose classes must be built already: the shell's pages, menus and exit action
 // (0 to 3, 22, the main menu 117) and the router steps of the ADSL set-up, from the provider
 // choice through the device set-up, firmware update, Internet check, manual channel editor,
-// diagnostics, diagnostic archive, device password and Wi-Fi (4 to 62). Code 31, the second
-// device search, comes with the device search and identification family, so it stays listed
-// with the other families' rows. Codes 6 and 8 create no object.
+// diagnostics, diagnostic archive, device password and Wi-Fi (4 to 62), and the device search
+// and identification family's checks and node grid page. Codes 6 and 8 create no object.
 bool MustBeBuilt(std::size_t code) {
   if (StepTypeTable()[code].kind == StepKind::None) return false;
   // The device list and the identification of the device chosen there.
@@ -27,6 +27,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 64 || code == 136 || code == 140) return true;  // the pre-set-up steps
   if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
   return (code <= 62 && code != 31) || code == 117;
+  static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 153};
+  return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
 }
 
 std::string RowText(std::size_t code) {

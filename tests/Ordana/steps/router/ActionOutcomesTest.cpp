@@ -101,6 +101,15 @@ const std::map<std::string, ActionRow>& Actions() {
        {{"NoAdapters", "OneAdapterStaticIP", "ManyAdaptersStaticIP", "Next"}}},
       {"TNEW_A_CHECK_WIFI_ADAPTERS", {{"WIFIAdapterOn", "Next"}}},
       {"TETH_SA_SET_LAN_IP", {{"Next", "DeviceNotPresent"}}},
+      {"TSA_CheckIdentedDevice", {{"Password", "Next"}}},
+      {"TSA_CheckIdentedDevice2", {{"Password", "Next"}}},
+      {"TSA_RollbackAdapters",
+       {{"Next"},
+        "it undoes the search's PC changes through the search server, which the search rig "
+        "tests run in their own namespace"}},
+      {"TSASetSecondProductModel", {{"Next"}}},
+      {"TSADeviceSearch2", {{}}},
+      {"TSASecondDeviceSearch", {{}}},
   };
   return rows;
 }
