@@ -24,10 +24,10 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 146 || code == 147) return true;
   if (code == 81 || code == 121 || code == 132 || code == 161 || code == 162)
     return true;  // the device branch and firmware steps
-  if (code == 64 || code == 136 || code == 140) return true;  // the pre-set-up steps
+  if (code == 64 || code == 136 || code == 140) return true;   // the pre-set-up steps
   if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
-  return (code <= 62 && code != 31) || code == 117;
-  static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 153};
+  // The device search and identification family.
+  static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
 }
 

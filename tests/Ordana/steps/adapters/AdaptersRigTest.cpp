@@ -4,6 +4,7 @@
 // device of the sample model in the device namespace.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/console/TOvTel.h"
@@ -49,13 +50,8 @@ struct AdapterCase {
 };
 
 // The rig with the search server's state (the DHCP clients it sees) in the rig's folder.
-class AdaptersInRig : public ::testing::Test {
+class AdaptersInRig : public StepsInRig {
  protected:
-  void SetUp() override {
-    NETRIG_REQUIRE_RIG();
-    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
-    ASSERT_TRUE(servers_->Registered());
-  }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -89,8 +85,6 @@ class AdaptersInRig : public ::testing::Test {
         << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\n"
         << links;
   }
-
-  std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
 };
 
 TEST_F(AdaptersInRig, TheChecksTellFixedAddressesAndAWifiCardThatIsUp) {

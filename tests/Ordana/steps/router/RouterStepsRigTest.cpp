@@ -1,7 +1,7 @@
 // The device search action and the device-count decision as the sample scenario runs them: the
 // real Pelix.so and Kestrum.so in the rig's PC namespace, the simulated R-5300 at 192.168.1.1.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/DeviceContext.h"
@@ -53,31 +53,17 @@ void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-// The device layer of the program on a step rig's program folder.
-struct DeviceLayer {
-  explicit DeviceLayer(StepRig& rig) {
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", rig.ProgramDir() + "device.xml");
-    database = std::make_unique<TXMLDevice>(rig.Setup());
-    search = std::make_unique<TADS4>(rig.Setup(), *database);
-    session = std::make_unique<TOvTel>(rig.Setup().FactoryPassword);
-    DeviceContext{.models = database.get(), .search = search.get(), .kestrum = session.get()}
+// The device layer of the program on a step rig's program folder, also as the globals the
+// shell's windows read.
+struct DeviceLayer : ProgramDeviceLayer {
+  explicit DeviceLayer(StepRig& rig) : ProgramDeviceLayer(rig) {
+    DeviceContext{.models = models.get(), .search = search.get(), .kestrum = session.get()}
         .InstallGlobals();
   }
   ~DeviceLayer() { DeviceContext::ClearGlobals(); }
-  std::unique_ptr<TXMLDevice> database;
-  std::unique_ptr<TADS4> search;
-  std::unique_ptr<TOvTel> session;
 };
 
-class RouterStepsInRig : public ::testing::Test {
- protected:
-  void SetUp() override {
-    NETRIG_REQUIRE_RIG();
-    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
-    ASSERT_TRUE(servers_->Registered());
-  }
-  std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
-};
+using RouterStepsInRig = StepsInRig;
 
 TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACleanExit) {
   NetRig rig;

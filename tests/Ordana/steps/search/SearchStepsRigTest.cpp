@@ -1,7 +1,7 @@
 // The rollback step and the fixed-address probe with the real Pelix.so and Kestrum.so in the
 // rig's PC namespace and the simulated R-5300 at 192.168.1.1.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/DeviceContext.h"
@@ -45,31 +45,7 @@ std::string AddressesOfPc0() {
   return ip.readAllStandardOutput().toStdString();
 }
 
-// The program's device layer on a step rig's program folder, reached by the steps' context.
-struct SearchLayer {
-  explicit SearchLayer(StepRig& rig) {
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", rig.ProgramDir() + "device.xml");
-    models = std::make_unique<TXMLDevice>(rig.Setup());
-    search = std::make_unique<TADS4>(rig.Setup(), *models);
-    session = std::make_unique<TOvTel>(rig.Setup().FactoryPassword);
-    rig.Devices().models = models.get();
-    rig.Devices().search = search.get();
-    rig.Devices().kestrum = session.get();
-  }
-  std::unique_ptr<TXMLDevice> models;
-  std::unique_ptr<TADS4> search;
-  std::unique_ptr<TOvTel> session;
-};
-
-class SearchStepsInRig : public ::testing::Test {
- protected:
-  void SetUp() override {
-    NETRIG_REQUIRE_RIG();
-    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
-    ASSERT_TRUE(servers_->Registered());
-  }
-  std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
-};
+using SearchStepsInRig = StepsInRig;
 
 // A PC without an address gets a temporary one for the search; the rollback step takes it away
 // again and marks a clean exit.
@@ -85,7 +61,7 @@ TEST_F(SearchStepsInRig, TheRollbackStepUndoesTheSearchsAddressAndMarksACleanExi
   EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
-        SearchLayer layer(steps);
+        ProgramDeviceLayer layer(steps);
         const std::string dir = steps.ProgramDir().toStdString();
         EXPECT_EQ(steps.Run("new_a_adscom", kSearchOutcomes).outcome,
                   std::optional<std::string>("Present"));
@@ -123,7 +99,7 @@ TEST_F(SearchStepsInRig, TheFixedProbeIgnoresARememberedAddressThatIsNotOne) {
   EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
-        SearchLayer layer(steps);
+        ProgramDeviceLayer layer(steps);
         ::Setup = &steps.Setup();  // the device layer logs to the rig's program folder
         steps.Setup().R5300TmvIp = "192.168.1.1 ";
         ASSERT_EQ(layer.search->ProbeFixedAddresses(*layer.session), 0);
@@ -149,7 +125,7 @@ TEST_F(SearchStepsInRig, ASearchSkipsARememberedNetworkThatIsNotAnAddress) {
   EXPECT_TRUE(rig.InPc(
       [] {
         StepRig steps;
-        SearchLayer layer(steps);
+        ProgramDeviceLayer layer(steps);
         ::Setup = &steps.Setup();
         steps.Setup().R5301VlIp = "10.23.5.1;x";
         EXPECT_EQ(layer.search->DeviceSearch2(*layer.session), 0);

@@ -1,0 +1,45 @@
+#pragma once
+// What the step tests in the network rig share: the search and session servers registered for
+// the test, and the program's device layer (model database, search, session over Kestrum) on a
+// step rig's program folder, reached by the steps through their context.
+
+#include "tests/Libraries/Pelix/search/ComClient.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tests/netrig/NetRig.h"
+
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/store/TXMLDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+// Skipped outside the rig; fails when the servers cannot be registered.
+class StepsInRig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NETRIG_REQUIRE_RIG();
+    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
+    ASSERT_TRUE(servers_->Registered());
+  }
+  std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
+};
+
+struct ProgramDeviceLayer {
+  explicit ProgramDeviceLayer(StepRig& rig) {
+    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", rig.ProgramDir() + "device.xml");
+    models = std::make_unique<TXMLDevice>(rig.Setup());
+    search = std::make_unique<TADS4>(rig.Setup(), *models);
+    session = std::make_unique<TOvTel>(rig.Setup().FactoryPassword);
+    rig.Devices().models = models.get();
+    rig.Devices().search = search.get();
+    rig.Devices().kestrum = session.get();
+  }
+  std::unique_ptr<TXMLDevice> models;
+  std::unique_ptr<TADS4> search;
+  std::unique_ptr<TOvTel> session;
+};
