@@ -70,11 +70,11 @@ struct ExtraDevice {
 };
 
 // "MAC,ADDRESS/PREFIX"; false when either part is missing.
-bool ParseExtraDevice(const std::string& spec, ExtraDevice& device) {
-  const auto comma = spec.find(',');
-  if (comma == std::string::npos || comma == 0 || comma + 1 == spec.size()) return false;
-  device.mac = spec.substr(0, comma);
-  device.address = spec.substr(comma + 1);
+bool ParseExtraDevice(const std::string& text, ExtraDevice& device) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 == text.size()) return false;
+  device.mac = text.substr(0, comma);
+  device.address = text.substr(comma + 1);
   return device.address.find('/') != std::string::npos;
 }
 
