@@ -120,12 +120,16 @@ std::string DhcpClient::LeaseFile(const std::string& name) const {
   return settings_.stateDirectory + "/" + name + ".lease";
 }
 
+// Every folder made on the way is private: the first of the program's folders under /run makes
+// their common parent, and the single-instance lock refuses a parent that lets other users in.
 Status DhcpClient::PrepareStateDirectory() const {
-  std::error_code ec;
-  fs::create_directories(settings_.stateDirectory, ec);
-  if (ec)
-    return Status::Failure(ec.value(),
-                           "cannot create " + settings_.stateDirectory + ": " + ec.message());
+  fs::path made;
+  for (const fs::path& part : fs::path(settings_.stateDirectory)) {
+    made /= part;
+    if (part.empty() || part == made.root_path()) continue;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+      return Status::Failure(errno, "cannot create " + made.string() + ": " + std::strerror(errno));
+  }
   chmod(settings_.stateDirectory.c_str(), 0700);
   return Status::Ok();
 }
