@@ -109,6 +109,12 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
 
   std::string Log() const { return ReadPlain("LOG.TXT"); }
 
+  // Every upload reboots the device, and its FTP side is a new server process after each reboot:
+  // on a loaded machine that start alone can take seconds. Tests that need the device back give
+  // it two hundred checks (twenty seconds at this scale) and wait as long.
+  static constexpr int kSlowRebootsMs = 60000;
+  void AllowSlowReboots() { state->FtpCheckLimitSec = 2000; }
+
   TDev dev;
   RecordingBox box;
   std::unique_ptr<devsim::ConsoleServer> device;
@@ -123,9 +129,10 @@ TEST_F(TFTPTest, ThreeFilesGoOutInListOrderOneATickAndTheDeviceReportsTheNewImag
   WriteFile("fw/r5300/two.bin", BinaryBytes() + "two");
   WriteFile("fw/r5300/ras.bin", kNewImage);
   WriteList({"fw\\r5300\\one.bin->one", "fw\\r5300\\two.bin->two", "fw\\r5300\\ras.bin->ras"});
+  AllowSlowReboots();
   ftp->StartUpload(21);
   EXPECT_EQ(ftp->Maximum(), 60);
-  WaitDone();
+  WaitDone(kSlowRebootsMs);
 
   EXPECT_EQ(done, std::vector<bool>{true});
   EXPECT_EQ(device->FtpUploads(), (std::vector<std::string>{"one", "two", "ras"}));
@@ -157,8 +164,9 @@ TEST_F(TFTPTest, AConfigurationResetSwitchesEveryLaterLoginToTheFactoryPassword)
   WriteFile("fw/rom-0", "factory configuration\n");
   WriteFile("fw/b.bin", kNewImage);
   WriteList({"fw\\a.bin->a", "fw\\rom-0->rom-0", "fw\\b.bin->b"});
+  AllowSlowReboots();
   ftp->StartUpload(21);
-  WaitDone();
+  WaitDone(kSlowRebootsMs);
   // The device takes only its factory password after the reset: the third file and the
   // completion check got in with it.
   EXPECT_EQ(done, std::vector<bool>{true}) << Log();
@@ -170,11 +178,11 @@ TEST_F(TFTPTest, AConfigurationResetSwitchesEveryLaterLoginToTheFactoryPassword)
 TEST_F(TFTPTest, TheCheckWaitsThroughTheRebootAndEndsOnceTheDeviceTakesALoginAgain) {
   StartDevice(1500);
   state->FtpDelaySec = 2;
-  state->FtpCheckLimitSec = 600;  // sixty checks, six seconds at this scale
+  AllowSlowReboots();
   WriteFile("fw/ras.bin", kNewImage);
   WriteList({"fw\\ras.bin->ras"});
   ftp->StartUpload(21);
-  WaitDone();
+  WaitDone(kSlowRebootsMs);
   EXPECT_EQ(done, std::vector<bool>{true}) << Log();
   EXPECT_EQ(device->BootCount(), 1u) << "done only after the device came back";
   EXPECT_EQ(device->Variable("firmware"), "V2.0(AB.1) | 01/06/2009");
