@@ -16,27 +16,12 @@
 #include "Ordana/steps/routes/TS_WAN_SROUTE.h"
 #include "Ordana/steps/routes/TS_WAN_SROUTE_LIST.h"
 #include "Ordana/steps/routes/TStepStaticRouteGate.h"
+#include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 
 enum : int32_t { kList = 200, kEdit, kRoute, kCheck, kSave, kNoRoutes, kDone };
-
-uint16_t Code(std::string_view type) {
-  const auto& table = StepTypeTable();
-  for (std::size_t code = 0; code < table.size(); ++code)
-    if (table[code].typeName == type) return static_cast<uint16_t>(code);
-  throw std::invalid_argument(std::string(type));
-}
-
-// Remembers the page built last, as the main window's navigation buttons do.
-struct PageView : FakeMainView {
-  TStep* page = nullptr;
-  void BuildNavButtons(TStep& step) override {
-    FakeMainView::BuildNavButtons(step);
-    page = &step;
-  }
-};
 
 std::vector<std::pair<std::string, std::string>> RoutesOf(const TSetup& state) {
   std::vector<std::pair<std::string, std::string>> list;
@@ -59,7 +44,7 @@ struct RoutePages : StepRig {
     Step(kDone, "progress", {});
   }
   void Step(int32_t id, std::string_view type, std::vector<std::pair<std::string, int32_t>> trans) {
-    FakeStepRecord& r = Scenario().Add(id, std::string(type), Code(type));
+    FakeStepRecord& r = Scenario().Add(id, std::string(type), StepTypeCode(type));
     for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
   }
   void SetRoutes(const std::vector<std::pair<std::string, std::string>>& list) {
