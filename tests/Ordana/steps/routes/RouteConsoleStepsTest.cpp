@@ -90,6 +90,25 @@ TEST(RouteSetup, ARouteThatIsNoAddressIsLeftOut) {
   EXPECT_TRUE(rig.Logged("left out"));
 }
 
+TEST(RouteSetup, ADeviceThatHangsUpMidwayEndsTheWritingWithALogLine) {
+  RoutesRig rig(Profile(R"(
+[command ip route add 172.16.0.0 *]
+action = drop
+)" + routestest::kRouter));
+  rig.SetRoutes({{"10.0.0.0", "255.0.0.0"},
+                 {"172.16.0.0", "255.240.0.0"},
+                 {"192.168.100.0", "255.255.255.0"}});
+  rig.Setup().RoutesWanted = true;
+  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_TRUE(rig.Logged("no answer to ip route add 172.16.0.0 255.240.0.0 10.20.30.1"));
+  const Lines lines = rig.Lines(1);
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 5),
+            (Lines{"ip route flush", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                   "ip route add 172.16.0.0 255.240.0.0 10.20.30.1"}));
+}
+
 TEST(RouteSetup, ARefusedLoginIsTriedTenTimesThenGivenUp) {
   RoutesRig rig(Profile(routestest::kRouter));
   rig.device.Password = "not-the-password";
