@@ -38,13 +38,26 @@ const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не созда�
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 
+const AddedText kRouteRepeated{"SROUTE_REPEATED",
+                               "Немогу добавить маршрут %1/%2. Такой маршрут уже есть в списке.",
+                               "Cannot add the route %1/%2. The list holds this route already."};
+const AddedText kRouteNotNetwork{"SROUTE_NOT_NETWORK", "Маршрут %1 не соответствует маске %2!",
+                                 "The route %1 does not match the mask %2!"};
+const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статического маршрута задана неверно!",
+                              "The mask of the static route is not valid!"};
+const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
+                              "The route %1 cannot be added!"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
+      // clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
-      &kTitleSetup};
+      &kTitleSetup,
+      &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused};
+  // clang-format on
   return all;
 }
 

@@ -31,6 +31,11 @@ extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet
 extern const AddedText kTitleVersion;          // the title bar's word before the version
 extern const AddedText
     kTitleSetup;  // the title bar's word for a set-up  // a device password the console cannot take
+// Why the route page refuses a route ("%1" the address, "%2" the mask).
+extern const AddedText kRouteRepeated;
+extern const AddedText kRouteNotNetwork;
+extern const AddedText kRouteBadMask;
+extern const AddedText kRouteRefused;
 
 // Every one of them.
 std::span<const AddedText* const> All();

@@ -120,6 +120,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2670, "FirmwareCurrent", "VRX960N EE"},
            {2671, "FirmwareKept", "VRX960N EE"},
            {2640, "NodeList", "R-5300"},
+           {2801, "Eth_RouteList", "VRX724W EE"},
+           {2802, "Eth_Route", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -1,0 +1,78 @@
+#include "Ordana/steps/routes/RouteText.h"
+
+#include "Ordana/engine/TSetup.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace routes {
+
+namespace {
+
+constexpr const char* kBlanks = " \t";
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string ExtractLabelledValue(const std::string& reply, const std::string& label) {
+  if (label.empty()) return {};
+  const std::size_t at = reply.find(label);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + label.size();
+  const std::size_t comma = reply.find(',', from);
+  if (comma == std::string::npos) return {};
+  return Trimmed(reply.substr(from, comma - from));
+}
+
+std::string ParseLastRouteLine(const std::string& reply) {
+  const std::size_t end = reply.rfind('\r');
+  if (end == std::string::npos) return {};
+  const std::size_t lineFeed = end == 0 ? std::string::npos : reply.rfind('\n', end - 1);
+  const std::size_t start = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+  const std::string line = reply.substr(start, end - start);
+  const std::size_t first = line.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  const std::size_t afterFirst = line.find_first_of(kBlanks, first);
+  if (afterFirst == std::string::npos) return {};
+  const std::size_t second = line.find_first_not_of(kBlanks, afterFirst);
+  if (second == std::string::npos) return {};
+  const std::size_t afterSecond = line.find_first_of(kBlanks, second);
+  return line.substr(second,
+                     afterSecond == std::string::npos ? std::string::npos : afterSecond - second);
+}
+
+std::string NetworkAddress(const std::string& address, const std::string& mask) {
+  using platform::net::Ipv4Address;
+  const std::optional<Ipv4Address> a = Ipv4Address::Parse(address);
+  const std::optional<Ipv4Address> m = Ipv4Address::Parse(mask);
+  if (!a || !m) return {};
+  return (*a & *m).ToString();
+}
+
+std::string DeriveGate(const std::string& value) {
+  if (value.find("0.0.0.0") != std::string::npos) return {};
+  const std::size_t first = value.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  const std::string network = value.substr(first);
+  const std::size_t dot = network.rfind('.');
+  if (dot == std::string::npos) return {};
+  return network.substr(0, dot + 1) + "1";
+}
+
+bool RepeatsAnEntry(const std::vector<std::unique_ptr<TSRoute>>& list, const TSRoute& route) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (route.Edited && static_cast<int32_t>(i) == route.Index) continue;
+    if (list[i] && list[i]->Net == route.Net && list[i]->Bits == route.Bits) return true;
+  }
+  return false;
+}
+
+bool IsDeviceLan(const std::string& address) {
+  return address.find("192.168.1.") != std::string::npos;
+}
+
+}  // namespace routes

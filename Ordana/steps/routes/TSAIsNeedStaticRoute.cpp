@@ -1,0 +1,83 @@
+#include "Ordana/steps/routes/TSAIsNeedStaticRoute.h"
+
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/routes/RouteText.h"
+
+namespace {
+
+constexpr const char* kProbe = "sys atsh";
+
+bool HasProviderNetwork(const std::string& value) {
+  return value.find("10.253") != std::string::npos || value.find("10.254") != std::string::npos;
+}
+
+}  // namespace
+
+StepResult TSAIsNeedStaticRoute::Work() {
+  if (Services().setup->StaticRouteNeeded) Probe();
+  return StepResult::Outcome("Next");
+}
+
+void TSAIsNeedStaticRoute::Probe() {
+  TSetup& state = *Services().setup;
+  TXMLDevice& models = Devices().Models();
+  const std::string exit = ExitCommand();
+  BlockingConsole console = OpenConsole({.attempts = 1,
+                                         .waitBeforeMs = kWaitBeforeMs,
+                                         .probe = ConnectPolicy::Probe::AfterConnect,
+                                         .exitCommand = exit});
+  // A login that went through while the probe line failed is tried again as a whole.
+  bool loggedIn = static_cast<bool>(console);
+  for (int more = 0; !loggedIn && more < kMoreLogins && !Stopped(); ++more) {
+    std::string reply;
+    loggedIn = console.Reconnect() && console->SendCommand(kProbe, reply);
+  }
+  if (!loggedIn || Stopped()) {
+    Services().writeLog("No login to look for the provider network: no static route is set");
+    return;
+  }
+  std::string notAvailable, inetLabel;
+  if (!models.GetCommand("CONST", "Cnot_available", notAvailable)) notAvailable.clear();
+  if (!models.GetCommand("CONST", "Cinet", inetLabel)) inetLabel.clear();
+  state.RouteGate.clear();
+  for (const char* key : {"GET_IP0", "GET_IP1"}) {
+    std::string command, reply;
+    if (!models.GetCommand("STATIC_ROUTE", key, command) || command.empty()) continue;
+    if (!console->SendCommand(command, reply)) continue;
+    if (!notAvailable.empty() && reply.find(notAvailable) != std::string::npos) continue;
+    const std::string value = routes::ExtractLabelledValue(reply, inetLabel);
+    if (HasProviderNetwork(value)) state.RouteGate = value;
+  }
+  if (state.RouteGate.empty()) {
+    Services().writeLog("No provider network on the device: no static route is set");
+    return;
+  }
+  const std::string gate = routes::DeriveGate(state.RouteGate);
+  if (gate.empty()) {
+    Services().writeLog("The provider network " + state.RouteGate +
+                        " gives no gateway: no static route is set");
+    return;
+  }
+  state.RouteGate = gate;
+  SendStaticRouteScript(console);
+}
+
+void TSAIsNeedStaticRoute::SendStaticRouteScript(BlockingConsole& console) {
+  std::vector<std::string> lines;
+  try {
+    lines = Devices().Commands().AddCommands("STATIC_ROUTE", "STATIC_ROUTE");
+  } catch (const CommandValueError& e) {
+    Services().writeLog(std::string("The static route script is not sent: ") + e.what());
+    return;
+  }
+  lines.insert(lines.begin(), std::string());
+  for (const std::string& line : lines) {
+    std::string reply;
+    console->SendCommand(line, reply);
+  }
+  console.Close();
+}

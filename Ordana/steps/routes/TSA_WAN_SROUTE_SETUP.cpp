@@ -1,0 +1,53 @@
+#include "Ordana/steps/routes/TSA_WAN_SROUTE_SETUP.h"
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace {
+
+bool IsAddress(const std::string& text) {
+  return platform::net::Ipv4Address::Parse(text).has_value();
+}
+
+}  // namespace
+
+StepResult TSA_WAN_SROUTE_SETUP::Work() {
+  const TSetup& state = *Services().setup;
+  if (state.RoutesWanted && !state.Routes.empty()) WriteRoutes();
+  return StepResult::Outcome("Next");
+}
+
+void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
+  const TSetup& state = *Services().setup;
+  const std::string& gate = state.WanIpSettings.Gate;
+  if (!IsAddress(gate)) {
+    Services().writeLog("The routes' gateway \"" + gate +
+                        "\" is no IPv4 address: no static route is written");
+    return;
+  }
+  // The lines are made before the login, so a value the console cannot take sends nothing.
+  std::vector<std::string> lines;
+  try {
+    lines = ModelLines("SROUTE", "CLEAR_ALL");
+    for (const auto& route : state.Routes) {
+      if (!route || !IsAddress(route->Net) || !IsAddress(route->Bits)) {
+        Services().writeLog("A static route that is no address and mask is left out: " +
+                            (route ? route->Net + " " + route->Bits : std::string()));
+        continue;
+      }
+      for (std::string& line : ModelLines(
+               "SROUTE", "ADD",
+               {{"SROUTE_IP", route->Net}, {"SROUTE_MASK", route->Bits}, {"SROUTE_GATE", gate}}))
+        lines.push_back(std::move(line));
+    }
+  } catch (const CommandValueError& e) {
+    Services().writeLog(std::string("No static route is written: ") + e.what());
+    return;
+  }
+  std::optional<BlockingConsole> console = LoginWithPauses("write the static routes");
+  if (!console) return;
+  SendLogged(*console, lines);
+  console->Close();
+  Services().waits->Wait(kAfterExitMs);
+}
