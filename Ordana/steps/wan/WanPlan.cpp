@@ -160,7 +160,7 @@ class Planner {
       if (code != 4)
         if (auto name = AuthName(code, Manual())) plan_.summary.authType = *name;
       wanLine("WLAN_COM3", "WAN_8021X");
-      // Some firmware takes the dynamic 802.1X command only on its second run.
+      // The dynamic 802.1X command goes twice; the router takes the repeat as the same setting.
       if (!Static()) wanLine("WLAN_COM3", "WAN_8021X");
       return;
     }
