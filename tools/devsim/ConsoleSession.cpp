@@ -169,6 +169,8 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
         device_.RequestReboot();
       } else {
         End("closed on command");
+        // A logout that set the address moves the device once its farewell has gone out.
+        if (device_.Variable("address") != addressBefore) device_.RequestMove();
       }
       return Outcome::End;
     case CommandAction::OpenFtp:
