@@ -19,6 +19,7 @@
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 #include "Ordana/steps/wan/WanPlan.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
 
@@ -155,6 +156,43 @@ TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway)
   const std::string log = w.LogText();
   EXPECT_NE(log.find("10.20.30.1"), std::string::npos) << log;
   EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << log;
+}
+
+// The sample Ethernet router: the lines of the provider's PPTP tariff with its two routes reach
+// it in the order of the wizard's journal, and its route list then holds both.
+TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  PptpTariff(rig.Setup());
+  const StepRun run = rig.Run("algoritm_static_route_setup", kOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000, 10000, 10000, 20000}));
+  ASSERT_TRUE(rig.console.Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+  const auto commands = [&rig](unsigned session) {
+    std::vector<std::string> lines = ConsoleLines(rig.console, session);
+    lines.erase(std::remove_if(
+                    lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.empty() || l == "admin" || l == "6381"; }),
+                lines.end());
+    return lines;
+  };
+  EXPECT_EQ(commands(1), (std::vector<std::string>{
+                             "wan link", "ip route flush static", "ip dns auto", "wan ip dhcp",
+                             "wan restart", "wan dhcp status", "wan dhcp status", "wan dhcp status",
+                             "ip route show", "ip route show", "exit"}));
+  EXPECT_EQ(commands(2),
+            (std::vector<std::string>{
+                "wan ip dhcp", "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                "ip route add 172.16.0.0 255.240.0.0 10.20.30.1",
+                "wan proto pptp dhcp server url vpn.example.invalid user alice "
+                "password Pa55-word auth 4 mppe 0",
+                "ip nat on", "sys reload", "exit"}));
+  EXPECT_EQ(rig.Setup().RouteGate, "10.20.30.1");
+  const std::string routes = rig.console.Variable("routes");
+  EXPECT_NE(routes.find("static 10.0.0.0 255.0.0.0 10.20.30.1 br0"), std::string::npos) << routes;
+  EXPECT_NE(routes.find("static 172.16.0.0 255.240.0.0 10.20.30.1 br0"), std::string::npos)
+      << routes;
+  EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
 }
 
 // A static WAN goes through its own gateway: nothing is polled.
