@@ -40,6 +40,12 @@ std::string TSAStaticRouteSetup::SendCommand(BlockingConsole& console, const std
   return reply;
 }
 
+StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
+  if (console && *console) LeaveWith(*console, {});
+  Log("Stopped: the WAN set-up ends before its script is sent");
+  return StepResult::None();
+}
+
 std::string TSAStaticRouteSetup::LeaveWith(BlockingConsole& console, const std::string& outcome) {
   console.Close();
   Log("Disconnected");
@@ -65,6 +71,7 @@ StepResult TSAStaticRouteSetup::Work() {
   presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits,
                              [this](const std::string& line) { Log(line); });
   Services().waits->Wait(kBeforeLoginMs);
+  if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;
   BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = ExitCommand()});
   if (!console) return StepResult::Outcome("DeviceNotResponse");
@@ -94,15 +101,19 @@ StepResult TSAStaticRouteSetup::Work() {
       SendCommand(console, "DNS", "AUTO");
       SendCommand(console, "ETHERNET", "DYNAMIC");
       SendCommand(console, "RELOAD", "RELOAD_WAN");
-      if (!LearnProviderGate(console))
+      if (!LearnProviderGate(console)) {
+        if (Stopped()) return Stop(&console);
         return StepResult::Outcome(
             LeaveWith(console, state.ManualMode ? "GetGateErrorM" : "GetGateErrorA"));
+      }
     } else {
       Log("No login to learn the provider's gateway: the routes go without one");
     }
   }
 
   const bool addRoutes = routesWanted && !DeviceListsRoutes(console);
+  // The script is not sent yet: a stop ends the set-up here.
+  if (Stopped()) return Stop(&console);
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   wan::ApplyWanPlan(state, plan);
   if (plan.unknownType) {
@@ -156,7 +167,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
       Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
       return false;
     }
-    if (!Services().waits->Wait(kPollMs)) {
+    if (!Services().waits->Wait(kPollMs) || Stopped()) {
       Log("Stopped while the WAN waited for its address");
       return false;
     }
@@ -170,7 +181,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
       Log("The provider's gateway: " + *gate);
       return true;
     }
-    if (read < kRouteReads && !Services().waits->Wait(kPollMs)) {
+    if (read < kRouteReads && (!Services().waits->Wait(kPollMs) || Stopped())) {
       Log("Stopped while waiting for the default route");
       return false;
     }

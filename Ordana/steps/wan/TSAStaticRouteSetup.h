@@ -10,7 +10,8 @@
 // Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
 // "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
 // no answer to the cable check, a value no console line can take, or the device stopping in the
-// middle of the script), "Next".
+// middle of the script), "Next". Cancel, exit or the wizard's end stop the waits and polls and
+// end the chain at the step unless the script has begun: the router then takes it whole.
 
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   // Whether the router lists the routes already; leaves the console.
   bool DeviceListsRoutes(BlockingConsole& console);
   std::string LeaveWith(BlockingConsole& console, const std::string& outcome);
+  // Cancel, exit or the wizard's end before the script: the chain ends here.
+  StepResult Stop(BlockingConsole* console);
   void Log(const std::string& text) const;
 
   int timeOut_ = kTimeOutMs;

@@ -167,7 +167,8 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000, 10000, 10000, 20000}));
-  ASSERT_TRUE(rig.console.Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+  // The device reads on a thread of its own: the last lines may still be on their way.
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys reload\rexit\r", std::chrono::seconds(2)));
   const auto commands = [&rig](unsigned session) {
     std::vector<std::string> lines = ConsoleLines(rig.console, session);
     lines.erase(std::remove_if(
@@ -337,18 +338,52 @@ INSTANTIATE_TEST_SUITE_P(
                                    "GetGateErrorA", 3, 10, "no default route after 10 reads"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StaticRouteSetup, ACancelWhileWaitingForTheAddressEndsThePolling) {
+struct StopCase {
+  StopKind kind;
+  int atWait;  // 1: the wait before the login; 2: the first wait for the WAN address
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << StopName(c.kind) << " at wait " << c.atWait;
+}
+
+class StopDuringWaits : public ::testing::TestWithParam<StopCase> {};
+
+// Cancel, exit or the wizard's end stop the waits and polls: the chain ends at the step and no
+// script is sent.
+TEST_P(StopDuringWaits, EndTheStepBeforeTheScript) {
+  const StopCase& c = GetParam();
   WanRig w(Router(false));
   PptpTariff(w.State());
-  StopAtWait stop(w.rig.Waits(), w.State(), 2, [&w] { w.State().CancelRequested = true; });
+  StopAtWait stop(w.rig.Waits(), w.State(), c.atWait,
+                  [&w, &c] { RaiseStop(w.State(), w.rig.Services(), c.kind); });
   w.rig.Services().waits = &stop;
   const StepRun run = w.Run();
-  EXPECT_EQ(run.outcome, std::optional<std::string>("GetGateErrorA"));
-  EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000}));
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::nullopt);
+  std::vector<int> waits{20000};
+  if (c.atWait == 2) waits.push_back(10000);
+  EXPECT_EQ(run.waits, waits);
+  if (c.atWait == 2) ASSERT_TRUE(w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
   const auto sessions = w.Sessions();
-  ASSERT_EQ(sessions.size(), 1u);
-  EXPECT_EQ(std::count(sessions[0].begin(), sessions[0].end(), "wan dhcp status"), 0);
+  if (c.atWait == 1) {
+    EXPECT_EQ(w.router->Journal().Received(), "") << "nothing sent";
+  } else {
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(std::count(sessions[0].begin(), sessions[0].end(), "wan dhcp status"), 0);
+    EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+  }
+  EXPECT_NE(w.LogText().find("ends before its script is sent"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopDuringWaits,
+                         ::testing::Values(StopCase{StopKind::Cancel, 1},
+                                           StopCase{StopKind::Cancel, 2},
+                                           StopCase{StopKind::End, 2}, StopCase{StopKind::Exit, 2}),
+                         [](const auto& info) {
+                           return std::string(StopName(info.param.kind)) + "AtWait" +
+                                  std::to_string(info.param.atWait);
+                         });
 
 // A value no console line can take is found before the router is touched.
 TEST(StaticRouteSetup, AControlCharacterInAValueSendsNothing) {
