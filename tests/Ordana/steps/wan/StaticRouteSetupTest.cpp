@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 #include <algorithm>
 #include <fstream>
@@ -232,6 +233,31 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
                               {"wan cable", "route clear", "wan ip dynamic", "dns auto",
                                "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
   EXPECT_EQ(run.waits, (std::vector<int>{20000}));
+}
+
+// An earlier step's event-driven session, still busy, holds the router's console: it is ended
+// with the exit command before the set-up logs in.
+TEST(StaticRouteSetup, ABusyEventSessionIsClosedFirst) {
+  devsim::DeviceProfile profile = Router();
+  profile.loginStyle = devsim::LoginStyle::Menu;
+  profile.prompt = "ras> ";
+  WanRig w(std::move(profile));
+  w.telnet2->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.telnet2->Connected(); }, 5000));
+  ASSERT_TRUE(w.router->Journal().WaitFor("8\r", std::chrono::seconds(5)));
+  QTest::qWait(TTelnet2::kLoginQuietMs + 300);
+  ASSERT_TRUE(w.telnet2->Busy());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_FALSE(w.telnet2->Connected());
+  EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const std::vector<std::string> setup = ConsoleLines(*w.router, 2);
+  const auto cable = std::find(setup.begin(), setup.end(), "wan cable");
+  ASSERT_NE(cable, setup.end());
+  EXPECT_EQ(std::vector<std::string>(cable, setup.end()),
+            (std::vector<std::string>{"wan cable", "route clear", "wan ip dynamic", "dns auto",
+                                      "wan ip auto", "wan save", "sys firewall on", "sys reload"}));
 }
 
 TEST(StaticRouteSetup, AnUnpluggedCableStopsBeforeAnyRouteIsCleared) {
