@@ -26,6 +26,11 @@ bool MustBeBuilt(std::size_t code) {
     return true;  // the device branch and firmware steps
   if (code == 64 || code == 136 || code == 140) return true;   // the pre-set-up steps
   if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
+  // The Ethernet router's Internet connection: static routes, WAN set-up, WAN addressing and DMZ,
+  // the Internet check and the WAN MAC clone.
+  static const std::set<std::size_t> kEthernetWan = {66, 67, 69, 92, 93, 94, 95, 96, 97, 98, 99,
+                                                     100, 103};
+  if (kEthernetWan.count(code) == 1) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
