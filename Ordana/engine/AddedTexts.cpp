@@ -37,6 +37,7 @@ const AddedText kDiagPathEmpty{"DiagPathEmpty", "Выберите папку д�
 const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не создавался", "none made yet"};
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
+const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
@@ -44,7 +45,8 @@ std::span<const AddedText* const> All() {
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
-      &kTitleSetup};
+      &kTitleSetup,
+      &kWanMaskWrong};
   return all;
 }
 

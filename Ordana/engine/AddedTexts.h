@@ -31,6 +31,7 @@ extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet
 extern const AddedText kTitleVersion;          // the title bar's word before the version
 extern const AddedText
     kTitleSetup;  // the title bar's word for a set-up  // a device password the console cannot take
+extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 
 // Every one of them.
 std::span<const AddedText* const> All();
