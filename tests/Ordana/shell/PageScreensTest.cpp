@@ -122,6 +122,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2640, "NodeList", "R-5300"},
            {2801, "Eth_RouteList", "VRX724W EE"},
            {2802, "Eth_Route", "VRX724W EE"},
+           {2807, "Eth_WanIp", "VRX724W EE"},
+           {2811, "Eth_Dmz", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
