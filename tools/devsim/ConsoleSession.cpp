@@ -169,6 +169,8 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
         device_.RequestReboot();
       } else {
         End("closed on command");
+        // An exit line that gives the device its new address moves it once it has hung up.
+        if (device_.Variable("address") != addressBefore) device_.RequestMove();
       }
       return Outcome::End;
     case CommandAction::OpenFtp:
