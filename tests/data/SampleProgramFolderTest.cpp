@@ -174,9 +174,10 @@ TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
   const auto stores = CreateDeviceStores(setup, &box);
   ASSERT_EQ(XMLDevice, stores->Device.get());
   XMLDevice->LoadModelList();
-  EXPECT_EQ(XMLDevice->ModelList,
-            (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W", "R-5320W",
-                                      "R-720W", "SALVANTO", "VRX718S EE", "VRX960N EE"}));
+  EXPECT_EQ(
+      XMLDevice->ModelList,
+      (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W", "R-5320W",
+                                "R-720W", "SALVANTO", "VRX718S EE", "VRX724W EE", "VRX960N EE"}));
   XMLProviderSIP->Load();
   EXPECT_EQ(XMLProviderSIP->Providers.size(), 2u);
   EXPECT_EQ(XMLProvider->FillCountries().size(), 0u);  // no device identified yet

@@ -169,7 +169,7 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
         device_.RequestReboot();
       } else {
         End("closed on command");
-        // An exit line that gives the device its new address moves it once it has hung up.
+        // A logout that set the address moves the device once its farewell has gone out.
         if (device_.Variable("address") != addressBefore) device_.RequestMove();
       }
       return Outcome::End;

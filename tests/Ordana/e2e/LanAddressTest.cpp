@@ -17,7 +17,9 @@ using netrig::NetRig;
 
 namespace {
 
-constexpr int32_t kNotBuiltPage = 1120;
+// The first page of the Ethernet router's Internet chain after the move: the provider's static
+// routes, a page that opens no session.
+constexpr int32_t kRouteListPage = 2801;
 
 class LanAddress : public ::testing::Test {
  protected:
@@ -60,7 +62,7 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
-        ASSERT_TRUE(wizard.WaitForPage(kNotBuiltPage)) << "the move names Next";
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the move names Next";
         wizard.Shot("moved");
         ASSERT_NE(::Setup, nullptr);
         ASSERT_NE(::Setup->CurrentDevice, nullptr);
@@ -86,7 +88,7 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
         ASSERT_TRUE(wizard.WaitForPage(1102));
         wizard.Choose("cbTARIF", "Ethernet");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kNotBuiltPage));
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage));
         EXPECT_EQ(sessions(), before);
         wizard.Exit();
       },

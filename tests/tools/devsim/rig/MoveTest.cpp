@@ -138,34 +138,75 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
   }));
 }
 
-// A value set for the next reboot moves the device when it comes back.
-TEST(DevsimRig, AnAddressSetForTheRebootTakesEffectWhenTheDeviceComesBack) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+namespace {
+
+// devsim in the rig's device namespace on 192.168.1.1:23 with this profile; gives its journal.
+std::string StartDevice(NetRig& rig, const std::string& name, const std::string& profileText) {
   const std::string dir = rig.WorkDirectory();
-  const std::string profile = dir + "/rebooting.profile";
-  std::ofstream(profile) << "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
-                            "[command lan addr *]\ncapture = next-address\nreply = OK\n"
-                            "[command sys reboot]\nset-on-reboot = address %next-address%\n"
-                            "action = reboot\n";
+  const std::string profile = dir + "/" + name + ".profile";
+  std::ofstream(profile) << profileText;
   const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
   rig.StartInDevice(
       {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
       {}, log);
-  ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  EXPECT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  return journal;
+}
+
+// The journal says the device moved to the address (a /24), its link holds that address only,
+// and it answers there and no longer at 192.168.1.1.
+void ExpectMovedTo(NetRig& rig, const std::string& journal, const std::string& address) {
+  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to " + address + "/24", 10s))
+      << ReadWholeFile(journal);
+  const std::string addresses = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  EXPECT_NE(addresses.find("inet " + address + "/24"), std::string::npos) << addresses;
+  EXPECT_EQ(addresses.find("192.168.1.1/"), std::string::npos) << addresses;
+  NETRIG_EXPECT_OK(rig.InPc([&journal, &address] {
+    const std::string there = Talk(address);
+    EXPECT_NE(there.find("dev> "), std::string::npos) << there << ReadWholeFile(journal);
+    EXPECT_EQ(Talk("192.168.1.1"), "refused");
+  }));
+}
+
+}  // namespace
+
+// A value set for the next reboot moves the device when it comes back.
+TEST(DevsimRig, AnAddressSetForTheRebootTakesEffectWhenTheDeviceComesBack) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  const std::string journal =
+      StartDevice(rig, "rebooting",
+                  "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
+                  "[command lan addr *]\ncapture = next-address\nreply = OK\n"
+                  "[command sys reboot]\nset-on-reboot = address %next-address%\n"
+                  "action = reboot\n");
+  ASSERT_FALSE(HasFailure());
   NETRIG_EXPECT_OK(rig.InPc([] {
     EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.7").find("OK"), std::string::npos);
     EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the reboot";
     Talk("192.168.1.1", "sys reboot");
   }));
-  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to 192.168.1.7/24", 10s))
-      << ReadWholeFile(journal);
-  const std::string addresses = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
-  EXPECT_NE(addresses.find("inet 192.168.1.7/24"), std::string::npos) << addresses;
-  EXPECT_EQ(addresses.find("192.168.1.1/"), std::string::npos) << addresses;
-  NETRIG_EXPECT_OK(rig.InPc([&journal] {
-    const std::string there = Talk("192.168.1.7");
-    EXPECT_NE(there.find("dev> "), std::string::npos) << there << ReadWholeFile(journal);
-    EXPECT_EQ(Talk("192.168.1.1"), "refused");
+  ExpectMovedTo(rig, journal, "192.168.1.7");
+}
+
+// An address set by the exit command moves the device once the session has ended.
+TEST(DevsimRig, AnAddressSetByTheLogoutTakesEffectOnceTheSessionEnded) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  const std::string journal = StartDevice(rig, "logout",
+                                          "[device]\nlogin-style = none\nprompt = \"dev> \"\n"
+                                          "[command lan addr *]\ncapture = next-address\n"
+                                          "reply = OK\n"
+                                          "[command exit]\nwhen = next-address!=\n"
+                                          "set = address %next-address%\naction = close\n"
+                                          "[command exit]\naction = close\n");
+  ASSERT_FALSE(HasFailure());
+  NETRIG_EXPECT_OK(rig.InPc([] {
+    Talk("192.168.1.1", "exit");
+    EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "a plain logout stays";
+    EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.9").find("OK"), std::string::npos);
+    EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the logout";
+    Talk("192.168.1.1", "exit");
   }));
+  ExpectMovedTo(rig, journal, "192.168.1.9");
 }
