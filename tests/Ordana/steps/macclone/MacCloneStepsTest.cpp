@@ -14,6 +14,7 @@
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
 #include "Ordana/steps/macclone/TfmMAC.h"
 #include "Ordana/steps/presetup/CloneMacReader.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
 
 namespace {
@@ -224,6 +225,80 @@ TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
   std::erase(lines, "");  // the second login finds the session alive with an empty line
   EXPECT_EQ(lines, (std::vector<std::string>{"wan link ?", "wan link ?", "wan clone ?",
                                              "wan clone ?", "wan clone ?", "wan clone ?", "exit"}));
+}
+
+// ---- The sample Ethernet router ----
+
+struct SampleCase {
+  const char* name;
+  const char* cable;     // the router's wan-cable variable
+  const char* cloneMac;  // its clone-mac variable
+  const char* link;      // the link check's outcome
+  const char* check;     // the clone check's outcome
+};
+
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
+
+class SampleRouter : public ::testing::TestWithParam<SampleCase> {
+ protected:
+  static devsim::DeviceProfile Profile(const SampleCase& c) {
+    devsim::DeviceProfile profile = ModelProfile("VRX724W EE");
+    for (devsim::Assignment& variable : profile.variables) {
+      if (variable.name == "wan-cable") variable.value = c.cable;
+      if (variable.name == "clone-mac") variable.value = c.cloneMac;
+    }
+    return profile;
+  }
+  // The commands of one session after the login.
+  static std::vector<std::string> Commands(const devsim::ConsoleServer& device, unsigned session) {
+    device.Journal().WaitFor("exit\r", std::chrono::seconds(5));
+    std::vector<std::string> lines = ConsoleLines(device, session);
+    std::erase_if(lines, [](const std::string& l) { return l == "admin" || l == "6381"; });
+    return lines;
+  }
+};
+
+TEST_P(SampleRouter, TheChecksReadItsCableAndCloneMac) {
+  const SampleCase& c = GetParam();
+  {
+    ConsoleStepsRig rig("VRX724W EE", Profile(c));
+    const StepRun run = rig.Run("algoritm_check_wan_link_status", kLinkOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.link));
+    std::vector<std::string> expected = {"wan link", "wan link"};
+    if (std::string(c.link) != "OFF") expected.insert(expected.end(), 2, "wan clone ?");
+    expected.push_back("exit");
+    EXPECT_EQ(Commands(rig.console, 1), expected);
+  }
+  ConsoleStepsRig rig("VRX724W EE", Profile(c));
+  rig.device.AdapterMac = "00:1A:2B:3C:4D:5E";
+  const StepRun run = rig.Run("algoritm_get_check_mac", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>(c.check));
+  EXPECT_EQ(rig.Setup().DeviceWanMac, macclone::FormatMacDashes(c.cloneMac));
+  EXPECT_EQ(Commands(rig.console, 1),
+            (std::vector<std::string>{"wan clone ?", "wan clone ?", "exit"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, SampleRouter,
+    ::testing::Values(SampleCase{"CableOut", "down", "000000000000", "OFF", "Menu2"},
+                      SampleCase{"NoClone", "up", "000000000000", "ON", "Menu2"},
+                      SampleCase{"ThePcsMac", "up", "001A2B3C4D5E", "ON_BUT_CLONE", "Menu2"},
+                      SampleCase{"AnotherMac", "up", "001a2b3c4d5f", "ON_BUT_CLONE", "Menu3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SampleRouterClone, ThePcsMacIsWrittenAndTheWanSideRestarted) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  rig.Setup().CloneMac = "00:1A:2B:3C:4D:5E";
+  rig.Setup().DeviceWanMac = "00-00-00-00-00-00";
+  const StepRun run = rig.Run("algoritm_wan_clone", kCloneOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  rig.console.Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  std::vector<std::string> lines = ConsoleLines(rig.console, 1);
+  std::erase_if(lines, [](const std::string& l) { return l == "admin" || l == "6381"; });
+  EXPECT_EQ(lines, (std::vector<std::string>{"wan clone ?", "wan clone ?", "wan clone 001A2B3C4D5E",
+                                             "wan restart", "exit"}));
+  EXPECT_EQ(rig.console.Variable("clone-mac"), "001A2B3C4D5E");
+  EXPECT_EQ(rig.Setup().CheckMac, "00:1A:2B:3C:4D:5E");
 }
 
 // ---- The clone write ----
