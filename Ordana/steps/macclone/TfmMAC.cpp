@@ -50,7 +50,6 @@ TfmMAC::TfmMAC() {
     edit->setObjectName(QString("edM%1").arg(i + 1));
     edit->setGeometry(kEditLeft + i * kEditStep, kEditTop, 27, 21);
     edit->setMaxLength(2);
-    edit->setPlaceholderText("MM");
     StyleWizardFont(edit);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { edM1Change(edit); });
