@@ -7,6 +7,8 @@ StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {
   EndBusySession();
   BlockingConsole console = OpenConsole(
       {.attempts = kLogins, .waitBeforeMs = kBeforeLoginMs, .exitCommand = ExitCommand()});
+  // A cancel while the step waited to log in ends it before it asks the device anything.
+  if (Stopped()) return StepResult::None();
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   Services().writeLog("Connected");
   std::string outcome = "OFF";

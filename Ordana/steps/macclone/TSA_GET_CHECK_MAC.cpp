@@ -8,6 +8,8 @@ StepResult TSA_GET_CHECK_MAC::Work() {
   EndBusySession();
   BlockingConsole console =
       OpenConsole({.attempts = 1, .waitBeforeMs = kBeforeLoginMs, .exitCommand = ExitCommand()});
+  // A cancel while the step waited to log in ends it before it asks the device anything.
+  if (Stopped()) return StepResult::None();
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   Services().writeLog("Connected");
   IStepWaits& waits = *Services().waits;

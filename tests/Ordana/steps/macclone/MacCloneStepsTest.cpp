@@ -203,6 +203,26 @@ TEST(CloneConsoleSteps, ADeviceThatRefusesTheLoginIsNotPresent) {
   }
 }
 
+class CloneChecksStop : public ::testing::TestWithParam<StopKind> {};
+
+// A cancel, exit or end of the wizard while a check waits to log in ends it there: no outcome,
+// nothing asked of the device, the console left.
+TEST_P(CloneChecksStop, EndsTheCheckBeforeItAsksTheDevice) {
+  for (const char* type : {"algoritm_check_wan_link_status", "algoritm_get_check_mac"}) {
+    CloneRig rig(CloneProfile("up", "000000000000"));
+    StopAtWait stop(rig.rig.Waits(), rig.rig.Setup(), 1,
+                    [&rig] { RaiseStop(rig.rig.Setup(), rig.rig.Services(), GetParam()); });
+    rig.rig.Services().waits = &stop;
+    const StepRun run = rig.Run(type, kLinkOutcomes);
+    EXPECT_EQ(run.outcome, std::nullopt) << type;
+    EXPECT_EQ(rig.CommandsUpTo("exit"), std::vector<std::string>{"exit"}) << type;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CloneChecksStop,
+                         ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
+                         [](const auto& info) { return std::string(StopName(info.param)); });
+
 // The two checks run as a scenario does: the link check's "ON" leads to the clone check, which
 // finds the link check's console still open and works in it; the console is left once, when the
 // chain has come back to the first step.
