@@ -28,8 +28,9 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 249 || code == 250 || code == 274) return true;  // the PC adapter checks
   // The Ethernet router's Internet connection: static routes, WAN set-up, WAN addressing and DMZ,
   // the Internet check and the WAN MAC clone.
-  static const std::set<std::size_t> kEthernetWan = {66, 67, 69, 92, 93, 94, 95, 96, 97, 98, 99,
-                                                     100, 103};
+  static const std::set<std::size_t> kEthernetWan = {
+      66, 67, 69, 70,  71,  72,  73,  74,  75,  91,  92,  93,  94,  95, 96,
+      97, 98, 99, 100, 103, 120, 125, 133, 134, 156, 157, 158, 225, 226};
   if (kEthernetWan.count(code) == 1) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
