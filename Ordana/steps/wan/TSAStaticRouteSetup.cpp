@@ -1,0 +1,206 @@
+#include "Ordana/steps/wan/TSAStaticRouteSetup.h"
+
+#include <optional>
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/wan/WanText.h"
+
+namespace {
+
+bool HasMarker(const std::string& reply, const std::optional<std::string>& marker) {
+  return marker && !marker->empty() && reply.find(*marker) != std::string::npos;
+}
+
+}  // namespace
+
+void TSAStaticRouteSetup::Log(const std::string& text) const { Services().writeLog(text); }
+
+std::optional<std::string> TSAStaticRouteSetup::Command(const std::string& section,
+                                                        const std::string& key) const {
+  std::string text;
+  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
+  return text;
+}
+
+std::string TSAStaticRouteSetup::SendCommand(BlockingConsole& console, const std::string& section,
+                                             const std::string& key) {
+  const std::optional<std::string> command = Command(section, key);
+  if (!command) {
+    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
+    return {};
+  }
+  std::string reply;
+  console->SendCommand(*command, reply);
+  return reply;
+}
+
+StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
+  if (console && *console) LeaveWith(*console, {});
+  Log("Stopped: the WAN set-up ends before its script is sent");
+  return StepResult::None();
+}
+
+std::string TSAStaticRouteSetup::LeaveWith(BlockingConsole& console, const std::string& outcome) {
+  console.Close();
+  Log("Disconnected");
+  return outcome;
+}
+
+StepResult TSAStaticRouteSetup::Work() {
+  TSetup& state = *Services().setup;
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
+    return Command(section, key);
+  };
+  // Every value the script will carry is tried before the router is touched: a value no
+  // console line can take stops the set-up with nothing changed.
+  try {
+    wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
+  } catch (const CommandValueError& e) {
+    Log(std::string("The WAN settings cannot be sent: ") + e.what());
+    return StepResult::Outcome("DeviceNotResponse");
+  }
+
+  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits,
+                             [this](const std::string& line) { Log(line); });
+  Services().waits->Wait(kBeforeLoginMs);
+  if (Stopped()) return Stop(nullptr);
+  timeOut_ = kTimeOutMs;
+  BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = ExitCommand()});
+  if (!console) return StepResult::Outcome("DeviceNotResponse");
+  Log("Connected");
+
+  // The cable first: with the WAN down nothing is changed.
+  if (const std::optional<std::string> cable = Command("CH_INTERNET", "CH_CABLE")) {
+    std::string reply;
+    if (!console->SendCommand(*cable, reply)) {
+      Log("The device did not answer the WAN cable check: nothing is changed");
+      return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
+    }
+    if (HasMarker(reply, Command("CH_INTERNET_ANSWER", "LINK_FAIL"))) {
+      Log("The WAN cable is not connected");
+      return StepResult::Outcome(LeaveWith(console, "CheckWAN"));
+    }
+  } else {
+    Log("The model has no WAN cable check: the cable is taken as connected");
+  }
+  SendCommand(console, "SROUTE", "CLEAR_ALL");
+
+  const bool routesWanted = state.WanType >= 1 && state.WanType <= 3 && !state.Routes.empty();
+  if (state.WanIpSettings.Static) {
+    state.RouteGate = state.WanIpSettings.Gate;
+  } else if (routesWanted) {
+    if (console->Connect(console->LastParams())) {
+      SendCommand(console, "DNS", "AUTO");
+      SendCommand(console, "ETHERNET", "DYNAMIC");
+      SendCommand(console, "RELOAD", "RELOAD_WAN");
+      if (!LearnProviderGate(console)) {
+        if (Stopped()) return Stop(&console);
+        return StepResult::Outcome(
+            LeaveWith(console, state.ManualMode ? "GetGateErrorM" : "GetGateErrorA"));
+      }
+    } else {
+      Log("No login to learn the provider's gateway: the routes go without one");
+    }
+  }
+
+  const bool addRoutes = routesWanted && !DeviceListsRoutes(console);
+  // The script is not sent yet: a stop ends the set-up here.
+  if (Stopped()) return Stop(&console);
+  const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
+  wan::ApplyWanPlan(state, plan);
+  if (plan.unknownType) {
+    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) + ")");
+    if (Services().messages)
+      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+  }
+  wan::RenderedPlan script;
+  try {
+    script = wan::RenderWanPlan(plan, lookup);
+  } catch (const CommandValueError& e) {
+    // Only the router's own answer (the gateway) can get here.
+    Log(std::string("The WAN settings cannot be sent: ") + e.what());
+    return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
+  }
+  for (const std::string& missing : script.missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+
+  // The route count left the console: the script goes over a new login.
+  std::optional<BlockingConsole> again;
+  BlockingConsole* session = &console;
+  if (!console) {
+    again.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand()}));
+    if (!*again) return StepResult::Outcome("DeviceNotResponse");
+    Log("Connected");
+    session = &*again;
+  }
+  std::vector<Line> lines;
+  for (const std::string& line : script.lines) lines.push_back({line, LineFailure::Stop});
+  // Once begun, the router takes the script whole.
+  if (!SendLines(*session, lines, OnCancel::Finish)) {
+    Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
+    return StepResult::Outcome(LeaveWith(*session, "DeviceNotResponse"));
+  }
+  SendCommand(*session, "RELOAD", "RELOAD");
+  return StepResult::Outcome(LeaveWith(*session, "Next"));
+}
+
+bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
+  TSetup& state = *Services().setup;
+  state.RouteGate.clear();
+  const std::optional<std::string> status = Command("STATIC_ROUTE_STATUS", "WAN_DHCP");
+  const std::optional<std::string> marker = Command("CH_INTERNET_ANSWER", "WAN_DHCP");
+  if (!status) {
+    Log("The model has no WAN address status command: the provider's gateway is not learnt");
+    return false;
+  }
+  std::string reply;
+  for (int polls = 0; !HasMarker(reply, marker); ++polls) {
+    if (polls == kAddressPolls) {
+      Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
+      return false;
+    }
+    if (!Services().waits->Wait(kPollMs) || Stopped()) {
+      Log("Stopped while the WAN waited for its address");
+      return false;
+    }
+    reply.clear();
+    console->SendCommand(*status, reply);
+  }
+  for (int read = 1; read <= kRouteReads; ++read) {
+    if (const std::optional<std::string> gate =
+            wan::ParseDefaultGate(SendCommand(console, "SROUTE", "STATUS"))) {
+      state.RouteGate = *gate;
+      Log("The provider's gateway: " + *gate);
+      return true;
+    }
+    if (read < kRouteReads && (!Services().waits->Wait(kPollMs) || Stopped())) {
+      Log("Stopped while waiting for the default route");
+      return false;
+    }
+  }
+  Log("The router lists no default route after " + std::to_string(kRouteReads) + " reads");
+  return false;
+}
+
+bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
+  Services().waits->Wait(kBeforeLoginMs);
+  timeOut_ = kLongTimeOutMs;
+  if (!console || !console->Connect(console->LastParams())) {
+    Log("No login to read the router's routes: they are written");
+    if (console) LeaveWith(console, {});
+    return false;
+  }
+  const std::string reply = SendCommand(console, "SROUTE", "STATUS");
+  LeaveWith(console, {});
+  const int listed = wan::CountOccurrences(reply, "br0") + wan::CountOccurrences(reply, "eth1");
+  if (listed > kListedRoutesAbove) Log("The router lists the routes already: none are added");
+  return listed > kListedRoutesAbove;
+}

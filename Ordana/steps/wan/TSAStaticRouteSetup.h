@@ -1,0 +1,55 @@
+#pragma once
+// Writes the Internet connection of an Ethernet router over its console. The WAN cable must be
+// up; the router's static routes are cleared; when routes are to go through the provider's
+// gateway and the WAN is dynamic, the router takes a dynamic address and the gateway of its
+// default route is read. Then one script sets the DNS servers, the routes (unless the router
+// lists them already), the connection (Ethernet, PPPoE, PPTP, L2TP or 802.1X, static or
+// dynamic) and the model's closing commands, and the router reloads. The result page's WAN
+// texts are filled on the way (the password masked).
+//
+// Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
+// "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
+// no answer to the cable check, a value no console line can take, or the device stopping in the
+// middle of the script), "Next". Cancel, exit or the wizard's end stop the waits and polls and
+// end the chain at the step unless the script has begun: the router then takes it whole.
+
+#include <optional>
+#include <string>
+
+#include "Ordana/steps/base/BlockingConsoleAction.h"
+
+class TSAStaticRouteSetup : public BlockingConsoleAction {
+ public:
+  using BlockingConsoleAction::BlockingConsoleAction;
+
+  static constexpr int kBeforeLoginMs = 20000;
+  static constexpr int kTimeOutMs = 100000;
+  // Once the router has been asked for its routes, each operation may take this long.
+  static constexpr int kLongTimeOutMs = 200000;
+  static constexpr int kAddressPolls = 20;
+  static constexpr int kRouteReads = 10;
+  static constexpr int kPollMs = 10000;
+  // More occurrences of the LAN and WAN interfaces in the route list: the routes are there.
+  static constexpr int kListedRoutesAbove = 5;
+
+ protected:
+  int GaugeSeconds() const override { return 200; }
+  int TimeOutMs() const override { return timeOut_; }
+  StepResult Work() override;
+
+ private:
+  std::optional<std::string> Command(const std::string& section, const std::string& key) const;
+  // Sends the model's command when it has one; its reply (empty without one).
+  std::string SendCommand(BlockingConsole& console, const std::string& section,
+                          const std::string& key);
+  // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate.
+  bool LearnProviderGate(BlockingConsole& console);
+  // Whether the router lists the routes already; leaves the console.
+  bool DeviceListsRoutes(BlockingConsole& console);
+  std::string LeaveWith(BlockingConsole& console, const std::string& outcome);
+  // Cancel, exit or the wizard's end before the script: the chain ends here.
+  StepResult Stop(BlockingConsole* console);
+  void Log(const std::string& text) const;
+
+  int timeOut_ = kTimeOutMs;
+};

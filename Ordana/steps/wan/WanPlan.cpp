@@ -1,0 +1,274 @@
+#include "Ordana/steps/wan/WanPlan.h"
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wan/WanText.h"
+
+namespace wan {
+
+void PlanValues::Set(const std::string& name, const std::string& value) {
+  for (auto& [n, v] : items_)
+    if (n == name) {
+      v = value;
+      return;
+    }
+  items_.emplace_back(name, value);
+}
+
+std::string PlanValues::Get(const std::string& name) const {
+  for (const auto& [n, v] : items_)
+    if (n == name) return v;
+  return {};
+}
+
+namespace {
+
+enum ConnType : uint8_t { kEthernet = 0, kPppoe = 1, kPptp = 2, kL2tp = 3 };
+
+// The authentication names of the result page; the manual pages and the tariffs spell MS-CHAP
+// differently.
+std::optional<std::string> AuthName(int code, bool manual) {
+  switch (code) {
+    case 0:
+      return "PAP";
+    case 1:
+      return "CHAP";
+    case 2:
+      return manual ? "MS-CHAP" : "MS CHAP";
+    case 3:
+      return manual ? "MS-CHAP v2" : "MS CHAP v2";
+    case 4:
+      return "AUTO";
+    case 5:
+      return "EAP-MD5";
+    default:
+      return std::nullopt;
+  }
+}
+
+class Planner {
+ public:
+  Planner(const TSetup& state, const WanTexts& texts) : s_(state), t_(texts) {}
+
+  WanPlan Make(bool addRoutes) {
+    Dns();
+    if (addRoutes) Routes();
+    WanSummary& sum = plan_.summary;
+    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
+        t_.notUsed;
+    Wan();
+    Line("WLAN_COM4", "DOPCOM");
+    return std::move(plan_);
+  }
+
+ private:
+  void Line(const char* section, const char* key, PlanValues own = {}) {
+    plan_.lines.push_back({section, key, std::move(own)});
+  }
+  void Value(const std::string& name, const std::string& value) { plan_.values.Set(name, value); }
+  bool Manual() const { return s_.ManualMode; }
+  bool Static() const { return s_.WanIpSettings.Static; }
+
+  void Dns() {
+    const TWLAN_IP& ip = s_.WanIpSettings;
+    WanSummary& sum = plan_.summary;
+    const bool manualDns = (ip.Static && !ip.DnsAuto) || !ip.Dns1.empty() || !s_.Dns1.empty();
+    if (!manualDns) {
+      Line("ETHERNET", "DYNAMIC");
+      Line("DNS", "AUTO");
+      sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
+      return;
+    }
+    Line("DNS", "MANUAL");
+    if (Manual()) {
+      Value("DNS1", ip.Dns1);
+      Value("DNS2", ip.Dns2);
+      Value("DNS3", ip.Dns3);
+      sum.dns1 = ip.Dns1;
+      sum.dns2 = ip.Dns2;
+      sum.dns3 = ip.Dns3;
+      return;
+    }
+    // The tariff's servers replace those of an earlier run.
+    std::string dns1 = s_.Dns1, dns2 = s_.Dns2;
+    if (!ip.Dns1.empty()) {
+      plan_.dns1 = dns1 = ip.Dns1;
+      plan_.dns2 = dns2 = ip.Dns2;
+    }
+    Value("DNS1", dns1);
+    Value("DNS2", dns2);
+    sum.dns1 = dns1;
+    sum.dns2 = dns2;
+    sum.dns3 = t_.notUsed;
+  }
+
+  void Routes() {
+    for (const char* name : {"SROUTE_IP", "SROUTE_MASK", "SROUTE_GATE"}) Value(name, "");
+    for (const auto& route : s_.Routes) {
+      PlanValues own;
+      own.Set("SROUTE_IP", route->Net);
+      own.Set("SROUTE_MASK", route->Bits);
+      own.Set("SROUTE_GATE", s_.RouteGate);
+      Line("SROUTE", "ADD", std::move(own));
+    }
+  }
+
+  void Address() {
+    WanSummary& sum = plan_.summary;
+    if (!Static()) {
+      sum.wanIp = sum.wanMask = sum.wanGate = t_.automatic;
+      return;
+    }
+    const TWLAN_IP& ip = s_.WanIpSettings;
+    sum.wanIp = Manual() ? ip.Ip : s_.FixedWanIp;
+    sum.wanMask = Manual() ? ip.Mask : s_.FixedWanMask;
+    sum.wanGate = Manual() ? ip.Gate : s_.FixedWanGate;
+    Value("WAN_IP", sum.wanIp);
+    Value("WAN_MASK", sum.wanMask);
+    Value("WAN_GATE", sum.wanGate);
+  }
+
+  // The login: the type's own fields in manual mode (and kept as the channel's login), else
+  // the channel's.
+  void Login(const std::string& manualLogin, const std::string& manualPassword) {
+    const std::string login = Manual() ? manualLogin : s_.ChannelLogin;
+    const std::string password = Manual() ? manualPassword : s_.ChannelPassword;
+    if (Manual()) {
+      plan_.login = login;
+      plan_.password = password;
+    }
+    Value("AUTH_USER", login);
+    Value("AUTH_PASS", password);
+    plan_.summary.login = login;
+    // The result page is written to a file and may be shown to others: never the password.
+    plan_.summary.password = password.empty() ? std::string() : kPasswordMask;
+  }
+
+  int AuthCode() const { return Manual() ? s_.WanVpn.AuthType : s_.ChannelAuthType; }
+
+  void Wan() {
+    Address();
+    const char* mode = Static() ? "STATIC" : "DYNAMIC";
+    const auto wanLine = [&](const char* section, const std::string& kind) {
+      plan_.lines.push_back({section, kind + "_" + mode, {}});
+    };
+    if (s_.Wan8021x) {
+      Login(s_.WanVpn.Login, s_.WanVpn.Password);
+      const int code = AuthCode();
+      // EAP-MD5 goes to the device as 0.
+      Value("AUTH_TYPE", code == 5 ? "0" : std::to_string(code));
+      if (code != 4)
+        if (auto name = AuthName(code, Manual())) plan_.summary.authType = *name;
+      wanLine("WLAN_COM3", "WAN_8021X");
+      // The dynamic 802.1X command goes twice; the router takes the repeat as the same setting.
+      if (!Static()) wanLine("WLAN_COM3", "WAN_8021X");
+      return;
+    }
+    switch (s_.WanType) {
+      case kPppoe:
+        return Pppoe(wanLine);
+      case kPptp:
+      case kL2tp:
+        return Vpn(wanLine);
+      case kEthernet:
+        return wanLine("WLAN_COM2", "WLAN");
+      default:
+        plan_.unknownType = true;
+    }
+  }
+
+  template <class WanLine>
+  void Pppoe(const WanLine& wanLine) {
+    const TWLAN_PPPoE& pppoe = s_.WanPppoe;
+    WanSummary& sum = plan_.summary;
+    Login(pppoe.Login, pppoe.Password);
+    if (Manual()) {
+      Value("AUTH_TYPE", pppoe.SafeMode ? "1" : "0");
+      sum.authType = pppoe.SafeMode ? "CHAP" : "PAP";
+      sum.encryption = pppoe.SafeMode ? t_.yes : t_.no;
+    } else {
+      Value("AUTH_TYPE", std::to_string(s_.ChannelAuthType));
+      if (auto name = AuthName(s_.ChannelAuthType, false)) sum.authType = *name;
+    }
+    Value("MPPE", "0");
+    Value("ON_OFF", "0");
+    Value("SERVICE_NAME", "");
+    if (Manual() && pppoe.UseServiceName) {
+      Value("ON_OFF", "1");
+      Value("SERVICE_NAME", pppoe.ServiceName);
+      sum.serviceName = pppoe.ServiceName;
+    } else if (!Manual() && !s_.WanVpn.Server.empty()) {
+      // A tariff names its PPPoE service in the server field.
+      Value("ON_OFF", "1");
+      Value("SERVICE_NAME", s_.WanVpn.Server);
+      plan_.pppoeServiceName = s_.WanVpn.Server;
+    }
+    wanLine("WLAN_COM3", "WAN_PPPOE");
+  }
+
+  template <class WanLine>
+  void Vpn(const WanLine& wanLine) {
+    const TWLAN_PPTP& vpn = s_.WanVpn;
+    WanSummary& sum = plan_.summary;
+    Value("PPTP_SERVER", (IsDottedAddress(vpn.Server) ? "ip " : "url ") + vpn.Server);
+    sum.vpnServer = vpn.Server;
+    Login(vpn.Login, vpn.Password);
+    const int code = AuthCode();
+    Value("AUTH_TYPE", std::to_string(code));
+    Value("MPPE", s_.WanVpn.Mppe && (code == 2 || code == 3) ? "4" : "0");
+    if (code != 5)
+      if (auto name = AuthName(code, Manual())) sum.authType = *name;
+    wanLine("WLAN_COM3", s_.WanType == kPptp ? "WAN_PPTP" : "WAN_L2TP");
+  }
+
+  const TSetup& s_;
+  const WanTexts& t_;
+  WanPlan plan_;
+};
+
+}  // namespace
+
+WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts) {
+  return Planner(state, texts).Make(addRoutes);
+}
+
+void ApplyWanPlan(TSetup& state, const WanPlan& plan) {
+  const WanSummary& sum = plan.summary;
+  state.ResultWanIp = sum.wanIp;
+  state.ResultWanMask = sum.wanMask;
+  state.ResultWanGate = sum.wanGate;
+  state.ResultDns1 = sum.dns1;
+  state.ResultDns2 = sum.dns2;
+  state.ResultDns3 = sum.dns3;
+  state.ResultVpnServer = sum.vpnServer;
+  state.ResultServiceName = sum.serviceName;
+  state.ResultLogin = sum.login;
+  state.ResultPassword = sum.password;
+  state.ResultAuthType = sum.authType;
+  state.ResultEncryption = sum.encryption;
+  if (plan.dns1) state.Dns1 = *plan.dns1;
+  if (plan.dns2) state.Dns2 = *plan.dns2;
+  if (plan.login) state.ChannelLogin = *plan.login;
+  if (plan.password) state.ChannelPassword = *plan.password;
+  if (plan.pppoeServiceName) state.WanPppoe.ServiceName = *plan.pppoeServiceName;
+}
+
+RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
+  RenderedPlan out;
+  for (const PlanLine& line : plan.lines) {
+    const std::optional<std::string> text = lookup(line.section, line.key);
+    if (!text) {
+      out.missing.push_back(line.section + "/" + line.key);
+      continue;
+    }
+    TComX script;
+    script.AddLine(*text);
+    // The first value of a name wins: the line's own before the plan's.
+    for (const auto& [name, value] : line.own.Items()) script.AddValue(name, value);
+    for (const auto& [name, value] : plan.values.Items()) script.AddValue(name, value);
+    for (std::string& expanded : script.Expand()) out.lines.push_back(std::move(expanded));
+  }
+  return out;
+}
+
+}  // namespace wan

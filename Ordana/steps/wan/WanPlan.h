@@ -1,0 +1,97 @@
+#pragma once
+// The WAN connection of a router as console commands: from the wizard state, the ordered
+// (section, key) commands of the model database with the values their templates take, and the
+// twelve texts of the result page. Making the plan touches nothing; applying it writes the
+// summary and the values the set-up settles back into the state; rendering it turns it into
+// console lines through the model's command texts. The set-up actions of every router line that
+// write a WAN connection share it.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TSetup;
+
+namespace wan {
+
+// Named template values, in the order first given; setting a name again replaces its value.
+class PlanValues {
+ public:
+  void Set(const std::string& name, const std::string& value);
+  // Empty for a name never set.
+  std::string Get(const std::string& name) const;
+  const std::vector<std::pair<std::string, std::string>>& Items() const { return items_; }
+  bool operator==(const PlanValues&) const = default;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};
+
+// One command of the model database and the values only its own line takes (a route's address).
+struct PlanLine {
+  std::string section, key;
+  PlanValues own;
+  bool operator==(const PlanLine&) const = default;
+};
+
+// The texts of the result page's WAN keys WAN_IP ... WAN_ENCODE_TYPE.
+struct WanSummary {
+  std::string wanIp, wanMask, wanGate;
+  std::string dns1, dns2, dns3;
+  std::string vpnServer, serviceName, login, password, authType, encryption;
+  bool operator==(const WanSummary&) const = default;
+};
+
+// The language texts the summary uses.
+struct WanTexts {
+  std::string notUsed = "NOT_USED";
+  std::string automatic = "AUTOMATICLY";
+  std::string yes = "yes";
+  std::string no = "no";
+};
+
+// What the result page shows in place of a password.
+inline constexpr const char* kPasswordMask = "********";
+
+// The message of a connection type the plan knows no command for.
+inline constexpr const char* kUnknownTypeMessage = "Unnown provider connect type!";
+
+struct WanPlan {
+  std::vector<PlanLine> lines;
+  // The values every line's template sees (a line's own values take precedence).
+  PlanValues values;
+  WanSummary summary;
+  // The connection type has no command: no WAN line was planned.
+  bool unknownType = false;
+
+  // What the set-up settles in the state (nullopt: left as it is).
+  std::optional<std::string> dns1, dns2;        // the provider's DNS servers
+  std::optional<std::string> login, password;   // the login used (manual mode)
+  std::optional<std::string> pppoeServiceName;  // the provider's service name
+};
+
+// The plan for the state. addRoutes: a SROUTE/ADD line per route of state.Routes, through
+// state.RouteGate.
+WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
+
+// Writes the plan's summary and settled values into the state.
+void ApplyWanPlan(TSetup& state, const WanPlan& plan);
+
+// The command text of a (section, key) pair; nullopt when the model has none.
+using CommandLookup =
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
+
+struct RenderedPlan {
+  std::vector<std::string> lines;
+  // "SECTION/KEY" of each planned command the model lacks (nothing sent for it).
+  std::vector<std::string> missing;
+};
+
+// The console lines of the plan: each command's text split at "$" into lines, then its
+// placeholders filled from the line's own values and the plan's, so a value never adds a line
+// or a placeholder. Throws CommandValueError for a value with a control character.
+RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup);
+
+}  // namespace wan

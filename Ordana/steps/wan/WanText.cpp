@@ -1,0 +1,82 @@
+#include "Ordana/steps/wan/WanText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace wan {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+    if (pos > start) fields.push_back(line.substr(start, pos - start));
+  }
+  return fields;
+}
+
+// The line around the occurrence at pos: from just after the line feed before it to just
+// before the next line end, at most kRouteLineMax characters.
+std::string LineAround(const std::string& text, std::size_t pos) {
+  const std::size_t feed = pos == 0 ? std::string::npos : text.rfind('\n', pos - 1);
+  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+  std::size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string::npos) end = text.size();
+  return text.substr(start, std::min(end - start, kRouteLineMax));
+}
+
+}  // namespace
+
+std::optional<std::string> ParseDefaultGate(const std::string& table) {
+  std::vector<std::string> lines;
+  for (std::size_t pos = table.find("UG"); pos != std::string::npos;
+       pos = table.find("UG", pos + 3))
+    lines.push_back(LineAround(table, pos));
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    const std::vector<std::string> fields = Fields(*line);
+    if (fields.size() < 3) continue;
+    if (fields[0].find("0.0.0.0") != std::string::npos &&
+        fields[2].find("0.0.0.0") != std::string::npos && IsPlainIpv4(fields[1]))
+      return fields[1];
+  }
+  return std::nullopt;
+}
+
+bool IsPlainIpv4(const std::string& text) {
+  if (text.find("0.0.0.0") != std::string::npos) return false;
+  return std::count(text.begin(), text.end(), '.') == 3;
+}
+
+bool IsDottedAddress(const std::string& text) {
+  int parts = 0;
+  std::size_t start = 0;
+  for (std::size_t dot = text.find('.'); dot != std::string::npos;
+       start = dot + 1, dot = text.find('.', start)) {
+    const char* first = text.data() + start;
+    const char* last = text.data() + dot;
+    if (first != last && *first == '+') ++first;
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last) return false;
+    ++parts;
+  }
+  return parts == 3;
+}
+
+int CountOccurrences(const std::string& text, const std::string& what) {
+  if (what.empty()) return 0;
+  int count = 0;
+  for (std::size_t pos = text.find(what); pos != std::string::npos;
+       pos = text.find(what, pos + what.size()))
+    ++count;
+  return count;
+}
+
+}  // namespace wan

@@ -1,0 +1,29 @@
+#pragma once
+// Readers of the texts the WAN set-up meets: the router's routing table (the gateway of its
+// default route), and the shapes of address texts that decide how an address is sent.
+
+#include <optional>
+#include <string>
+
+namespace wan {
+
+// The longest routing-table line read; the rest of a longer line is ignored.
+inline constexpr std::size_t kRouteLineMax = 1000;
+
+// The gateway of the default route in a routing table: of the lines holding "UG", the last
+// whose first and third blank-separated fields hold "0.0.0.0" and whose second field is a plain
+// IPv4 address (IsPlainIpv4). Lines end at CR or LF; a line with fewer than three fields is
+// skipped. nullopt when no line matches.
+std::optional<std::string> ParseDefaultGate(const std::string& table);
+
+// Three dots and no "0.0.0.0" in it.
+bool IsPlainIpv4(const std::string& text);
+
+// Three dot-separated leading parts that are whole numbers; the part after the last dot is not
+// looked at ("10.1.2.3" and "10.1.2.x" hold, "vpn.example.invalid" does not).
+bool IsDottedAddress(const std::string& text);
+
+// The occurrences of what in text, each counted once (no overlaps); 0 for an empty what.
+int CountOccurrences(const std::string& text, const std::string& what);
+
+}  // namespace wan

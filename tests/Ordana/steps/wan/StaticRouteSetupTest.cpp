@@ -1,0 +1,455 @@
+// The WAN connection set-up of an Ethernet router against a simulated router on loopback: the
+// commands in the order the router gets them, the provider's gateway learnt from its routing
+// table, the outcomes of a router that is unplugged, slow or silent, and what the log and the
+// result page keep of the password.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "XmlCodecTree.h"
+#include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/DeviceFacts.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/WriteLog.h"
+#include "Ordana/steps/wan/TSAStaticRouteSetup.h"
+#include "Ordana/steps/wan/WanPlan.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/wan/WanModel.h"
+
+namespace {
+
+const std::vector<std::string> kOutcomes = {"CheckWAN", "DeviceNotResponse", "GetGateErrorA",
+                                            "GetGateErrorM", "Next"};
+
+// The test model's database in the rig's program folder, its simulated router as the current
+// device, and the program's two console sessions pointed at it; the log goes to LOG.TXT.
+struct WanRig {
+  StepRig rig;
+  std::unique_ptr<TXMLDevice> models;
+  std::unique_ptr<DeviceFacts> facts;
+  std::unique_ptr<TTelnet2> telnet2;
+  std::unique_ptr<TTelnet3R> telnet3;
+  TDev dev;
+  devsim::ConsoleServer* router = nullptr;
+
+  explicit WanRig(devsim::DeviceProfile profile) {
+    const std::string dir = rig.ProgramDir().toStdString();
+    std::ofstream(dir + "device.readable") << wantest::ModelDatabase();
+    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
+    TSetup& state = rig.Setup();
+    models = std::make_unique<TXMLDevice>(state);
+    rig.Devices().models = models.get();
+    platform::xml::XmlElement node;
+    models->FindModel(wantest::kModel, node);
+    models->NewestFirmware(node, state.TargetFirmware);
+    state.Model = wantest::kModel;
+    router = &rig.AddDevice(std::move(profile));
+    dev.IP = "127.0.0.1";
+    dev.Model = wantest::kModel;
+    dev.Status = 0;
+    models->GetDevice(wantest::kModel, dev.Device);
+    state.CurrentDevice = &dev;
+    facts = std::make_unique<DeviceFacts>(*models);
+    state.DeviceFacts = facts.get();
+    telnet2 = std::make_unique<TTelnet2>(state, 20000);
+    telnet2->SetPort(router->Port());
+    rig.Devices().events = telnet2.get();
+    telnet3 = std::make_unique<TTelnet3R>();
+    telnet3->SetPort(router->Port());
+    rig.Devices().blocking = telnet3.get();
+    ::Setup = &state;
+    rig.Services().writeLog = [](const std::string& text) {
+      WriteLog(QString::fromStdString(text));
+    };
+    rig.Services().languageText = [](const QString& key) { return "<" + key + ">"; };
+  }
+  ~WanRig() {
+    rig.Setup().DeviceFacts = nullptr;
+    ::Setup = nullptr;
+  }
+
+  TSetup& State() { return rig.Setup(); }
+  StepRun Run() { return rig.Run("algoritm_static_route_setup", kOutcomes); }
+
+  // The commands of each session, the login, the blank lines of the session's checks and the
+  // exit left out.
+  std::vector<std::vector<std::string>> Sessions() const {
+    std::vector<std::vector<std::string>> sessions;
+    for (unsigned session = 1; !router->Journal().Received(session).empty(); ++session) {
+      std::vector<std::string> lines = ConsoleLines(*router, session);
+      lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) {
+                                   return l.empty() || l == "admin" || l == "6381" || l == "exit";
+                                 }),
+                  lines.end());
+      sessions.push_back(lines);
+    }
+    return sessions;
+  }
+  std::string LogText() const {
+    QFile file(rig.ProgramDir() + "LOG.TXT");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+};
+
+devsim::DeviceProfile Router(bool addressComes = true,
+                             const std::string& routeTable = wantest::kRouteTable) {
+  return devsim::DeviceProfile::Parse(wantest::Console(addressComes, routeTable));
+}
+
+void AddRoute(TSetup& s, const std::string& net, const std::string& mask) {
+  auto route = std::make_unique<TSRoute>();
+  route->Net = net;
+  route->Bits = mask;
+  s.Routes.push_back(std::move(route));
+}
+
+// The tariff of the sample provider: PPTP to a server by name, a dynamic WAN, two routes.
+void PptpTariff(TSetup& s) {
+  s.WanType = 2;
+  s.WanVpn.Server = "vpn.example.invalid";
+  s.ChannelLogin = "alice";
+  s.ChannelPassword = "Pa55-word";
+  s.ChannelAuthType = 4;
+  AddRoute(s, "10.0.0.0", "255.0.0.0");
+  AddRoute(s, "172.16.0.0", "255.240.0.0");
+}
+
+const std::vector<std::string> kLearnGate = {
+    "wan cable",       "route clear",     "dns auto",        "wan ip dynamic", "wan reload",
+    "wan dhcp status", "wan dhcp status", "wan dhcp status", "route show",     "route show"};
+
+TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway) {
+  WanRig w(Router());
+  PptpTariff(w.State());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(w.State().RouteGate, "10.20.30.1");
+  // The router hangs up on the reload.
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  EXPECT_EQ(w.Sessions(),
+            (std::vector<std::vector<std::string>>{
+                kLearnGate,
+                {"wan ip dynamic", "dns auto", "route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                 "route add 172.16.0.0 255.240.0.0 10.20.30.1",
+                 "wan pptp dynamic url vpn.example.invalid alice Pa55-word 4 0", "wan save",
+                 "sys firewall on", "sys reload"}}));
+  // The wait before the login, three polls for the address, the wait before the route count.
+  EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000, 10000, 10000, 20000}));
+  const TSetup& s = w.State();
+  EXPECT_EQ(s.ResultWanIp, "<AUTOMATICLY>");
+  EXPECT_EQ(s.ResultDns1, "<AUTOMATICLY>");
+  EXPECT_EQ(s.ResultVpnServer, "vpn.example.invalid");
+  EXPECT_EQ(s.ResultLogin, "alice");
+  EXPECT_EQ(s.ResultPassword, wan::kPasswordMask);
+  EXPECT_EQ(s.ResultAuthType, "AUTO");
+  EXPECT_EQ(s.ResultServiceName, "<NOT_USED>");
+  EXPECT_EQ(w.rig.View().gaugeMax, 200);
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("10.20.30.1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << log;
+}
+
+// The sample Ethernet router: the lines of the provider's PPTP tariff with its two routes reach
+// it in the order of the wizard's journal, and its route list then holds both.
+TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  PptpTariff(rig.Setup());
+  const StepRun run = rig.Run("algoritm_static_route_setup", kOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000, 10000, 10000, 20000}));
+  // The device reads on a thread of its own: the last lines may still be on their way.
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys reload\rexit\r", std::chrono::seconds(2)));
+  const auto commands = [&rig](unsigned session) {
+    std::vector<std::string> lines = ConsoleLines(rig.console, session);
+    lines.erase(std::remove_if(
+                    lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.empty() || l == "admin" || l == "6381"; }),
+                lines.end());
+    return lines;
+  };
+  EXPECT_EQ(commands(1), (std::vector<std::string>{
+                             "wan link", "ip route flush static", "ip dns auto", "wan ip dhcp",
+                             "wan restart", "wan dhcp status", "wan dhcp status", "wan dhcp status",
+                             "ip route show", "ip route show", "exit"}));
+  EXPECT_EQ(commands(2),
+            (std::vector<std::string>{
+                "wan ip dhcp", "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                "ip route add 172.16.0.0 255.240.0.0 10.20.30.1",
+                "wan proto pptp dhcp server url vpn.example.invalid user alice "
+                "password Pa55-word auth 4 mppe 0",
+                "ip nat on", "sys reload", "exit"}));
+  EXPECT_EQ(rig.Setup().RouteGate, "10.20.30.1");
+  const std::string routes = rig.console.Variable("routes");
+  EXPECT_NE(routes.find("static 10.0.0.0 255.0.0.0 10.20.30.1 br0"), std::string::npos) << routes;
+  EXPECT_NE(routes.find("static 172.16.0.0 255.240.0.0 10.20.30.1 br0"), std::string::npos)
+      << routes;
+  EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
+}
+
+// A static WAN goes through its own gateway: nothing is polled.
+TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
+  WanRig w(Router());
+  TSetup& s = w.State();
+  PptpTariff(s);
+  s.ManualMode = true;
+  s.WanIpSettings = {.Static = true, .Ip = "10.9.0.2", .Mask = "255.255.0.0", .Gate = "10.9.0.1"};
+  s.WanVpn.Login = "bob";
+  s.WanVpn.Password = "b0b-pass";
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  EXPECT_EQ(w.Sessions(),
+            (std::vector<std::vector<std::string>>{
+                {"wan cable", "route clear", "route show"},
+                {"wan ip dynamic", "dns auto", "route add 10.0.0.0 255.0.0.0 10.9.0.1",
+                 "route add 172.16.0.0 255.240.0.0 10.9.0.1",
+                 "wan pptp static 10.9.0.2 255.255.0.0 10.9.0.1 url vpn.example.invalid bob "
+                 "b0b-pass 4 0",
+                 "wan save", "sys firewall on", "sys reload"}}));
+  EXPECT_EQ(run.waits, (std::vector<int>{20000, 20000}));
+  EXPECT_EQ(s.ChannelLogin, "bob");
+  EXPECT_EQ(w.LogText().find("b0b-pass"), std::string::npos);
+}
+
+// Plain Ethernet needs no gateway and no routes: one session.
+TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
+  WanRig w(Router());
+  AddRoute(w.State(), "10.0.0.0", "255.0.0.0");
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
+                              {"wan cable", "route clear", "wan ip dynamic", "dns auto",
+                               "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
+  EXPECT_EQ(run.waits, (std::vector<int>{20000}));
+}
+
+// An earlier step's event-driven session, still busy, holds the router's console: it is ended
+// with the exit command before the set-up logs in.
+TEST(StaticRouteSetup, ABusyEventSessionIsClosedFirst) {
+  devsim::DeviceProfile profile = Router();
+  profile.loginStyle = devsim::LoginStyle::Menu;
+  profile.prompt = "ras> ";
+  WanRig w(std::move(profile));
+  w.telnet2->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.telnet2->Connected(); }, 5000));
+  ASSERT_TRUE(w.router->Journal().WaitFor("8\r", std::chrono::seconds(5)));
+  QTest::qWait(TTelnet2::kLoginQuietMs + 300);
+  ASSERT_TRUE(w.telnet2->Busy());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_FALSE(w.telnet2->Connected());
+  EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const std::vector<std::string> setup = ConsoleLines(*w.router, 2);
+  const auto cable = std::find(setup.begin(), setup.end(), "wan cable");
+  ASSERT_NE(cable, setup.end());
+  EXPECT_EQ(std::vector<std::string>(cable, setup.end()),
+            (std::vector<std::string>{"wan cable", "route clear", "wan ip dynamic", "dns auto",
+                                      "wan ip auto", "wan save", "sys firewall on", "sys reload"}));
+}
+
+TEST(StaticRouteSetup, AnUnpluggedCableStopsBeforeAnyRouteIsCleared) {
+  devsim::DeviceProfile profile = Router();
+  for (devsim::Assignment& variable : profile.variables)
+    if (variable.name == "cable") variable.value = "down";
+  WanRig w(std::move(profile));
+  PptpTariff(w.State());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("CheckWAN"));
+  w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{{"wan cable"}}));
+  EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+}
+
+// A router that hangs up on the cable check has not said the cable is up.
+TEST(StaticRouteSetup, NoAnswerToTheCableCheckChangesNothing) {
+  devsim::DeviceProfile profile = Router();
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == "wan cable") rule.action = devsim::CommandAction::Drop;
+  WanRig w(std::move(profile));
+  PptpTariff(w.State());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{{"wan cable"}}));
+  EXPECT_NE(w.LogText().find("did not answer the WAN cable check"), std::string::npos);
+}
+
+struct CountCase {
+  const char* name;
+  int extraBridgeLines;
+  bool added;
+};
+
+class RouteCount : public ::testing::TestWithParam<CountCase> {};
+
+// The sample table names br0 once and eth1 twice; more lines on the bridge are routes the
+// router holds already.
+TEST_P(RouteCount, MoreThanFiveInterfaceNamesMeanTheRoutesAreThere) {
+  std::string table = wantest::kRouteTable;
+  for (int i = 0; i < GetParam().extraBridgeLines; ++i)
+    table += "\n10." + std::to_string(i) + ".0.0 10.20.30.1 255.255.0.0 UG 0 0 0 br0";
+  WanRig w(Router(true, table));
+  PptpTariff(w.State());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const auto sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  const auto added = std::count_if(sessions[1].begin(), sessions[1].end(),
+                                   [](const auto& l) { return l.rfind("route add", 0) == 0; });
+  EXPECT_EQ(added, GetParam().added ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, RouteCount,
+                         ::testing::Values(CountCase{"Five", 2, true},
+                                           CountCase{"Eight", 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GateFailCase {
+  const char* name;
+  bool addressComes;
+  std::string table;
+  bool manual;
+  const char* outcome;
+  int statusPolls, routeReads;
+  const char* logged;
+};
+
+void PrintTo(const GateFailCase& c, std::ostream* out) { *out << c.name; }
+
+class NoGate : public ::testing::TestWithParam<GateFailCase> {};
+
+TEST_P(NoGate, EndsInTheGatewayErrorWithinItsBoundsAndSendsNoScript) {
+  const GateFailCase& c = GetParam();
+  WanRig w(Router(c.addressComes, c.table));
+  PptpTariff(w.State());
+  w.State().ManualMode = c.manual;
+  w.State().RouteGate = "stale";
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+  EXPECT_EQ(w.State().RouteGate, "");
+  const auto sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  const auto& lines = sessions[0];
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan dhcp status"), c.statusPolls);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "route show"), c.routeReads);
+  EXPECT_EQ(lines.back(), c.routeReads ? "route show" : "wan dhcp status");
+  // Each poll and each read but the last waits ten seconds, after the wait before the login.
+  std::vector<int> waits(c.statusPolls + std::max(c.routeReads - 1, 0), 10000);
+  waits.insert(waits.begin(), 20000);
+  EXPECT_EQ(run.waits, waits);
+  EXPECT_NE(w.LogText().find(c.logged), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routers, NoGate,
+    ::testing::Values(GateFailCase{"NoAddressTariff", false, wantest::kRouteTable, false,
+                                   "GetGateErrorA", 20, 0, "no address after 20 polls"},
+                      GateFailCase{"NoAddressManual", false, wantest::kRouteTable, true,
+                                   "GetGateErrorM", 20, 0, "no address after 20 polls"},
+                      GateFailCase{"NoDefaultRoute", true,
+                                   "10.20.30.0 0.0.0.0 255.255.255.0 U 0 0 0 eth1", false,
+                                   "GetGateErrorA", 3, 10, "no default route after 10 reads"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StopCase {
+  StopKind kind;
+  int atWait;  // 1: the wait before the login; 2: the first wait for the WAN address
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << StopName(c.kind) << " at wait " << c.atWait;
+}
+
+class StopDuringWaits : public ::testing::TestWithParam<StopCase> {};
+
+// Cancel, exit or the wizard's end stop the waits and polls: the chain ends at the step and no
+// script is sent.
+TEST_P(StopDuringWaits, EndTheStepBeforeTheScript) {
+  const StopCase& c = GetParam();
+  WanRig w(Router(false));
+  PptpTariff(w.State());
+  StopAtWait stop(w.rig.Waits(), w.State(), c.atWait,
+                  [&w, &c] { RaiseStop(w.State(), w.rig.Services(), c.kind); });
+  w.rig.Services().waits = &stop;
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::nullopt);
+  std::vector<int> waits{20000};
+  if (c.atWait == 2) waits.push_back(10000);
+  EXPECT_EQ(run.waits, waits);
+  if (c.atWait == 2) ASSERT_TRUE(w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+  const auto sessions = w.Sessions();
+  if (c.atWait == 1) {
+    EXPECT_EQ(w.router->Journal().Received(), "") << "nothing sent";
+  } else {
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(std::count(sessions[0].begin(), sessions[0].end(), "wan dhcp status"), 0);
+    EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+  }
+  EXPECT_NE(w.LogText().find("ends before its script is sent"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopDuringWaits,
+                         ::testing::Values(StopCase{StopKind::Cancel, 1},
+                                           StopCase{StopKind::Cancel, 2},
+                                           StopCase{StopKind::End, 2}, StopCase{StopKind::Exit, 2}),
+                         [](const auto& info) {
+                           return std::string(StopName(info.param.kind)) + "AtWait" +
+                                  std::to_string(info.param.atWait);
+                         });
+
+// A value no console line can take is found before the router is touched.
+TEST(StaticRouteSetup, AControlCharacterInAValueSendsNothing) {
+  WanRig w(Router());
+  PptpTariff(w.State());
+  w.State().ChannelPassword = "Pa55\r\nsys reset";
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(run.waits, std::vector<int>{});
+  EXPECT_EQ(w.router->Journal().Received(), "");
+  EXPECT_NE(w.LogText().find("cannot be sent"), std::string::npos);
+}
+
+// The router hangs up on the connection line: the rest of the script is not sent and the
+// set-up does not count as done.
+TEST(StaticRouteSetup, ADropInTheMiddleOfTheScriptIsNoSuccess) {
+  devsim::DeviceProfile profile = Router();
+  profile.commands.push_back(
+      {.command = "wan pptp dynamic ", .prefix = true, .action = devsim::CommandAction::Drop});
+  WanRig w(std::move(profile));
+  PptpTariff(w.State());
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  const auto sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[1].back(), "wan pptp dynamic url vpn.example.invalid alice Pa55-word 4 0");
+  EXPECT_NE(w.LogText().find("stopped answering in the middle of the WAN set-up"),
+            std::string::npos);
+}
+
+TEST(StaticRouteSetup, AnUnknownConnectionTypeIsSaidAndTheRestIsWritten) {
+  WanRig w(Router());
+  w.State().WanType = 9;
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(w.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
+  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
+                              {"wan cable", "route clear", "wan ip dynamic", "dns auto", "wan save",
+                               "sys firewall on", "sys reload"}}));
+}
+
+}  // namespace

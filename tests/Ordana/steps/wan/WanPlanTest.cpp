@@ -1,0 +1,395 @@
+// The WAN plan of an Ethernet router (the commands and values for each way of connecting, and
+// the result page's texts), and the readers of the router's routing table and address texts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/wan/WanText.h"
+#include "tests/Ordana/steps/wan/WanModel.h"
+
+namespace {
+
+// ---- The default route's gateway ----
+
+struct GateCase {
+  const char* name;
+  std::string table;
+  std::optional<std::string> gate;
+};
+
+void PrintTo(const GateCase& c, std::ostream* out) { *out << c.name; }
+
+class DefaultGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(DefaultGate, IsTheSecondFieldOfTheLastDefaultRouteLine) {
+  EXPECT_EQ(wan::ParseDefaultGate(GetParam().table), GetParam().gate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DefaultGate,
+    ::testing::Values(
+        GateCase{"Sample", wantest::kRouteTable, "10.20.30.1"},
+        GateCase{"CrLfLines",
+                 "Destination Gateway Genmask Flags\r\n"
+                 "0.0.0.0 10.20.30.1 0.0.0.0 UG 0 0 0 eth1\r\n"
+                 "R-724T> ",
+                 "10.20.30.1"},
+        // The last matching line wins.
+        GateCase{"TwoDefaultRoutes",
+                 "0.0.0.0 10.0.0.1 0.0.0.0 UG\r\n0.0.0.0 10.20.30.1 0.0.0.0 UG\r\n", "10.20.30.1"},
+        // A gateway of 0.0.0.0 is no gateway: the earlier line counts.
+        GateCase{"ZeroGatewaySkipped",
+                 "0.0.0.0 10.20.30.1 0.0.0.0 UG\r\n0.0.0.0 0.0.0.0 0.0.0.0 UG\r\n", "10.20.30.1"},
+        GateCase{"LeadingBlanksAndTabs", "   0.0.0.0\t10.20.30.1  0.0.0.0 UG", "10.20.30.1"},
+        // A gateway route to a network is not the default route.
+        GateCase{"NetworkRouteOnly", "10.0.0.0 10.20.30.1 255.0.0.0 UG\r\n", std::nullopt},
+        // Fewer than three fields: skipped.
+        GateCase{"ShortLine", "0.0.0.0 UG\r\n", std::nullopt},
+        GateCase{"NoUgLine", "0.0.0.0 10.20.30.1 0.0.0.0 U\r\n", std::nullopt},
+        GateCase{"NotAnAddress", "0.0.0.0 gateway 0.0.0.0 UG\r\n", std::nullopt},
+        GateCase{"Empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefaultGate, ALongLineIsReadUpToItsFirstThousandCharacters) {
+  const std::string line = "0.0.0.0 10.20.30.1 0.0.0.0 UG" + std::string(2000, ' ') + "x";
+  EXPECT_EQ(wan::ParseDefaultGate(line + "\r\n"), "10.20.30.1");
+  // The fields are further than that from the line's start: no match.
+  EXPECT_EQ(wan::ParseDefaultGate(std::string(1000, ' ') + "0.0.0.0 10.20.30.1 0.0.0.0 UG"),
+            std::nullopt);
+}
+
+TEST(AddressText, PlainIpv4AndDottedAddress) {
+  const struct {
+    const char* text;
+    bool plain, dotted;
+  } cases[] = {
+      {"10.1.2.3", true, true},
+      {"10.20.30.1", true, true},
+      {"0.0.0.0", false, true},
+      {"vpn.example.invalid", false, false},
+      {"10.1.2", false, false},
+      {"10.1.2.3.4", false, false},
+      // Only the parts before the last dot are numbers.
+      {"10.1.2.host", true, true},
+      {"10..2.3", true, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wan::IsPlainIpv4(c.text), c.plain) << c.text;
+    EXPECT_EQ(wan::IsDottedAddress(c.text), c.dotted) << c.text;
+  }
+}
+
+// ---- The plan ----
+
+std::unique_ptr<TSetup> NewState() {
+  auto state = std::make_unique<TSetup>("SETUP.INI", ::testing::TempDir(), ::testing::TempDir());
+  return state;
+}
+
+void AddRoute(TSetup& s, const std::string& net, const std::string& mask) {
+  auto route = std::make_unique<TSRoute>();
+  route->Net = net;
+  route->Bits = mask;
+  s.Routes.push_back(std::move(route));
+}
+
+struct PlanCase {
+  const char* name;
+  std::function<void(TSetup&)> set;
+  bool addRoutes;
+  std::vector<std::string> lines;
+  wan::WanSummary summary;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kNo = "NOT_USED";
+constexpr const char* kAuto = "AUTOMATICLY";
+constexpr const char* kMask = wan::kPasswordMask;
+
+class Plan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(Plan, SendsTheCommandsOfTheWayOfConnectingAndFillsTheResultTexts) {
+  const PlanCase& c = GetParam();
+  auto state = NewState();
+  c.set(*state);
+  const wan::WanPlan plan = wan::MakeWanPlan(*state, c.addRoutes, wan::WanTexts{});
+  const wan::RenderedPlan rendered = wan::RenderWanPlan(plan, wantest::Lookup);
+  EXPECT_EQ(rendered.lines, c.lines);
+  EXPECT_EQ(rendered.missing, std::vector<std::string>{});
+  EXPECT_EQ(plan.summary, c.summary);
+  EXPECT_FALSE(plan.unknownType);
+}
+
+const std::string kSave = "wan save";
+const std::string kFirewall = "sys firewall on";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Plan,
+    ::testing::Values(
+        PlanCase{"TariffPptpDynamicWithRoutes",
+                 [](TSetup& s) {
+                   s.WanType = 2;
+                   s.WanVpn.Server = "vpn.example.invalid";
+                   s.ChannelLogin = "alice";
+                   s.ChannelPassword = "Pa55-word";
+                   s.ChannelAuthType = 4;
+                   s.RouteGate = "10.20.30.1";
+                   AddRoute(s, "10.0.0.0", "255.0.0.0");
+                   AddRoute(s, "172.16.0.0", "255.240.0.0");
+                 },
+                 true,
+                 {"wan ip dynamic", "dns auto", "route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                  "route add 172.16.0.0 255.240.0.0 10.20.30.1",
+                  "wan pptp dynamic url vpn.example.invalid alice Pa55-word 4 0", kSave,
+                  kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, "vpn.example.invalid", kNo, "alice",
+                  kMask, "AUTO", kNo}},
+        // The device lists the routes already: none added.
+        PlanCase{"RoutesListedAlready",
+                 [](TSetup& s) {
+                   s.WanType = 2;
+                   s.WanVpn.Server = "10.1.2.3";
+                   s.ChannelLogin = "alice";
+                   s.ChannelAuthType = 2;
+                   s.WanVpn.Mppe = true;
+                   AddRoute(s, "10.0.0.0", "255.0.0.0");
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto", "wan pptp dynamic ip 10.1.2.3 alice  2 4", kSave,
+                  kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, "10.1.2.3", kNo, "alice", "",
+                  "MS CHAP", kNo}},
+        // A "$" in a password stays inside its line.
+        PlanCase{"ManualPptpStatic",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.WanType = 2;
+                   s.WanIpSettings = {.Static = true,
+                                      .DnsAuto = false,
+                                      .Ip = "10.0.0.5",
+                                      .Mask = "255.255.255.0",
+                                      .Gate = "10.0.0.1",
+                                      .Dns1 = "8.8.8.8",
+                                      .Dns2 = "8.8.4.4",
+                                      .Dns3 = "1.1.1.1"};
+                   s.WanVpn.Server = "10.1.2.3";
+                   s.WanVpn.Login = "bob";
+                   s.WanVpn.Password = "p$w";
+                   s.WanVpn.AuthType = 3;
+                   s.WanVpn.Mppe = true;
+                 },
+                 false,
+                 {"dns manual 8.8.8.8 8.8.4.4 1.1.1.1",
+                  "wan pptp static 10.0.0.5 255.255.255.0 10.0.0.1 ip 10.1.2.3 bob p$w 3 4",
+                  kSave, kFirewall},
+                 {"10.0.0.5", "255.255.255.0", "10.0.0.1", "8.8.8.8", "8.8.4.4", "1.1.1.1",
+                  "10.1.2.3", kNo, "bob", kMask, "MS-CHAP v2", kNo}},
+        // The tariff's DNS servers; EAP-MD5 names no authentication for L2TP.
+        PlanCase{"TariffL2tpStatic",
+                 [](TSetup& s) {
+                   s.WanType = 3;
+                   s.WanIpSettings.Static = true;
+                   s.WanIpSettings.Dns1 = "10.0.0.53";
+                   s.WanIpSettings.Dns2 = "10.0.0.54";
+                   s.Dns1 = "1.1.1.1";
+                   s.FixedWanIp = "10.9.0.2";
+                   s.FixedWanMask = "255.255.0.0";
+                   s.FixedWanGate = "10.9.0.1";
+                   s.WanVpn.Server = "l2tp.example.invalid";
+                   s.ChannelLogin = "carol";
+                   s.ChannelPassword = "c4rol";
+                   s.ChannelAuthType = 5;
+                 },
+                 false,
+                 {"dns manual 10.0.0.53 10.0.0.54 ",
+                  "wan l2tp static 10.9.0.2 255.255.0.0 10.9.0.1 url l2tp.example.invalid carol "
+                  "c4rol 5 0",
+                  kSave, kFirewall},
+                 {"10.9.0.2", "255.255.0.0", "10.9.0.1", "10.0.0.53", "10.0.0.54", kNo,
+                  "l2tp.example.invalid", kNo, "carol", kMask, kNo, kNo}},
+        // The tariff names its PPPoE service in the server field.
+        PlanCase{"TariffPppoeWithServiceName",
+                 [](TSetup& s) {
+                   s.WanType = 1;
+                   s.WanVpn.Server = "ISP-SERVICE";
+                   s.ChannelLogin = "dave";
+                   s.ChannelPassword = "d4ve";
+                   s.ChannelAuthType = 1;
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto", "wan pppoe dynamic dave d4ve 1 0 1 ISP-SERVICE",
+                  kSave, kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "dave", kMask, "CHAP",
+                  kNo}},
+        PlanCase{"ManualPppoeSafeWithServiceName",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.WanType = 1;
+                   s.WanIpSettings = {.Static = true,
+                                      .DnsAuto = true,
+                                      .Ip = "10.0.0.5",
+                                      .Mask = "255.0.0.0",
+                                      .Gate = "10.0.0.1"};
+                   s.WanPppoe = {.Login = "erin",
+                                 .Password = "3rin",
+                                 .UseServiceName = true,
+                                 .ServiceName = "svc",
+                                 .SafeMode = true};
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto",
+                  "wan pppoe static 10.0.0.5 255.0.0.0 10.0.0.1 erin 3rin 1 0 1 svc", kSave,
+                  kFirewall},
+                 {"10.0.0.5", "255.0.0.0", "10.0.0.1", kAuto, kAuto, kAuto, kNo, "svc", "erin",
+                  kMask, "CHAP", "yes"}},
+        PlanCase{"ManualPppoePlain",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.WanType = 1;
+                   s.WanPppoe = {.Login = "erin", .Password = "3rin", .SafeMode = false};
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto", "wan pppoe dynamic erin 3rin 0 0 0 ", kSave,
+                  kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "erin", kMask, "PAP",
+                  "no"}},
+        // 802.1X before the type; EAP-MD5 goes as 0; the dynamic command twice.
+        PlanCase{"Manual8021xDynamic",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.Wan8021x = true;
+                   s.WanType = 2;
+                   s.WanVpn.Login = "frank";
+                   s.WanVpn.Password = "fr4nk";
+                   s.WanVpn.AuthType = 5;
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto", "wan 8021x dynamic frank fr4nk 0",
+                  "wan 8021x dynamic frank fr4nk 0", kSave, kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "frank", kMask, "EAP-MD5",
+                  kNo}},
+        // Automatic authentication names none.
+        PlanCase{"Tariff8021xStatic",
+                 [](TSetup& s) {
+                   s.Wan8021x = true;
+                   s.WanIpSettings.Static = true;
+                   s.FixedWanIp = "10.9.0.2";
+                   s.FixedWanMask = "255.255.0.0";
+                   s.FixedWanGate = "10.9.0.1";
+                   s.ChannelLogin = "gina";
+                   s.ChannelPassword = "g1na";
+                   s.ChannelAuthType = 4;
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto",
+                  "wan 8021x static 10.9.0.2 255.255.0.0 10.9.0.1 gina g1na 4", kSave, kFirewall},
+                 {"10.9.0.2", "255.255.0.0", "10.9.0.1", kAuto, kAuto, kAuto, kNo, kNo, "gina",
+                  kMask, kNo, kNo}},
+        PlanCase{"EthernetStatic",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.WanIpSettings = {.Static = true,
+                                      .DnsAuto = false,
+                                      .Ip = "10.0.0.5",
+                                      .Mask = "255.0.0.0",
+                                      .Gate = "10.0.0.1",
+                                      .Dns1 = "10.0.0.53"};
+                   AddRoute(s, "10.0.0.0", "255.0.0.0");
+                 },
+                 false,
+                 {"dns manual 10.0.0.53  ", "wan ip static 10.0.0.5 255.0.0.0 10.0.0.1", kSave,
+                  kFirewall},
+                 {"10.0.0.5", "255.0.0.0", "10.0.0.1", "10.0.0.53", "", "", kNo, kNo, kNo, kNo,
+                  kNo, kNo}},
+        PlanCase{"EthernetDynamic", [](TSetup&) {}, false,
+                 {"wan ip dynamic", "dns auto", "wan ip auto", kSave, kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, kNo, kNo, kNo, kNo}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Plan, SettlesTheValuesUsedInTheState) {
+  // Manual mode: the login used becomes the channel's.
+  auto manual = NewState();
+  manual->ManualMode = true;
+  manual->WanType = 2;
+  manual->WanVpn.Login = "bob";
+  manual->WanVpn.Password = "b0b";
+  wan::ApplyWanPlan(*manual, wan::MakeWanPlan(*manual, false, wan::WanTexts{}));
+  EXPECT_EQ(manual->ChannelLogin, "bob");
+  EXPECT_EQ(manual->ChannelPassword, "b0b");
+  EXPECT_EQ(manual->ResultLogin, "bob");
+  EXPECT_EQ(manual->ResultPassword, kMask);
+
+  // Tariff mode: its DNS servers and its PPPoE service name are kept; the login stays.
+  auto tariff = NewState();
+  tariff->WanType = 1;
+  tariff->ChannelLogin = "dave";
+  tariff->ChannelPassword = "d4ve";
+  tariff->WanIpSettings.Dns1 = "10.0.0.53";
+  tariff->WanIpSettings.Dns2 = "10.0.0.54";
+  tariff->Dns1 = "1.1.1.1";
+  tariff->Dns2 = "1.0.0.1";
+  tariff->WanVpn.Server = "ISP-SERVICE";
+  wan::ApplyWanPlan(*tariff, wan::MakeWanPlan(*tariff, false, wan::WanTexts{}));
+  EXPECT_EQ(tariff->Dns1, "10.0.0.53");
+  EXPECT_EQ(tariff->Dns2, "10.0.0.54");
+  EXPECT_EQ(tariff->WanPppoe.ServiceName, "ISP-SERVICE");
+  EXPECT_EQ(tariff->ChannelLogin, "dave");
+  EXPECT_EQ(tariff->ChannelPassword, "d4ve");
+  EXPECT_EQ(tariff->ResultPassword, kMask);
+  EXPECT_EQ(tariff->ResultDns3, kNo);
+}
+
+TEST(Plan, AnUnknownConnectionTypeHasNoWanCommand) {
+  auto state = NewState();
+  state->WanType = 7;
+  const wan::WanPlan plan = wan::MakeWanPlan(*state, false, wan::WanTexts{});
+  EXPECT_TRUE(plan.unknownType);
+  EXPECT_EQ(wan::RenderWanPlan(plan, wantest::Lookup).lines,
+            (std::vector<std::string>{"wan ip dynamic", "dns auto", kSave, kFirewall}));
+}
+
+TEST(Plan, AValueWithAControlCharacterIsRefused) {
+  for (const std::string bad : {"al\rice", "al\nice", "a\x1b[2J"}) {
+    auto state = NewState();
+    state->WanType = 2;
+    state->ChannelLogin = bad;
+    EXPECT_THROW(
+        wan::RenderWanPlan(wan::MakeWanPlan(*state, false, wan::WanTexts{}), wantest::Lookup),
+        CommandValueError);
+  }
+}
+
+// A value is filled in once: a placeholder inside a value stays text.
+TEST(Plan, AValueHoldingAPlaceholderIsSentAsItIs) {
+  auto state = NewState();
+  state->WanType = 2;
+  state->WanVpn.Server = "vpn";
+  state->ChannelLogin = "<AUTH_PASS>";
+  state->ChannelPassword = "secret";
+  const auto lines =
+      wan::RenderWanPlan(wan::MakeWanPlan(*state, false, wan::WanTexts{}), wantest::Lookup).lines;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "wan pptp dynamic url vpn <AUTH_PASS> secret 0 0");
+}
+
+TEST(Plan, ACommandTheModelLacksIsNamedAndSkipped) {
+  auto state = NewState();
+  const auto rendered = wan::RenderWanPlan(
+      wan::MakeWanPlan(*state, false, wan::WanTexts{}),
+      [](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        if (section == "DNS") return std::nullopt;
+        return wantest::Lookup(section, key);
+      });
+  EXPECT_EQ(rendered.missing, std::vector<std::string>{"DNS/AUTO"});
+  EXPECT_EQ(rendered.lines,
+            (std::vector<std::string>{"wan ip dynamic", "wan ip auto", kSave, kFirewall}));
+}
+
+}  // namespace
