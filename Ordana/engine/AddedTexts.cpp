@@ -37,6 +37,7 @@ const AddedText kDiagPathEmpty{"DiagPathEmpty", "Выберите папку д�
 const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не создавался", "none made yet"};
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
+const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
 
 const AddedText kRouteRepeated{"SROUTE_REPEATED",
                                "Немогу добавить маршрут %1/%2. Такой маршрут уже есть в списке.",
@@ -56,7 +57,8 @@ std::span<const AddedText* const> All() {
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
       &kTitleSetup,
-      &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused};
+      &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
+      &kWanMaskWrong};
   // clang-format on
   return all;
 }

@@ -36,6 +36,7 @@ extern const AddedText kRouteRepeated;
 extern const AddedText kRouteNotNetwork;
 extern const AddedText kRouteBadMask;
 extern const AddedText kRouteRefused;
+extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 
 // Every one of them.
 std::span<const AddedText* const> All();

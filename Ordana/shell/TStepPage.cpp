@@ -293,6 +293,15 @@ void TStepPage::HideNote() {
   if (n.NoteInnerPanel) n.NoteInnerPanel->hide();
 }
 
+void TStepPage::ReportInNote(CEditIPAddr& edit) {
+  QObject::connect(&edit, &CEditIPAddr::OnKey, &edit, [this] { HideNote(); });
+  QObject::connect(&edit, &CEditIPAddr::OnInvalid, &edit,
+                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
+  QObject::connect(&edit, &CEditIPAddr::OnError, &edit, [this](CEditIPAddr*, const QString&) {
+    ShowNote(Services().languageText("IPEditError"));
+  });
+}
+
 void TStepPage::ShowWideNote(const QString& text) {
   NotePanels& n = Host().Notes();
   if (!n.WideNotePanel) return;

@@ -21,6 +21,7 @@
 #include "Ordana/shell/IPageHost.h"
 #include "Ordana/engine/TStep.h"
 
+class CEditIPAddr;
 class FormBorrow;
 class QCheckBox;
 struct AddedText;
@@ -93,6 +94,9 @@ class TStepPage : public TStep {
   void ShowNote(const QString& text);
   void ShowNoteColored(const QString& text, const QColor& colour);
   void HideNote();
+  // An address edit's typing errors show in the note panel (a text that is no address as the
+  // language text "IPEditError"); every key pressed in it hides the note.
+  void ReportInNote(CEditIPAddr& edit);
   void ShowWideNote(const QString& text);
   void HideWideNote();
   void SetNoteLabelText(const QString& text);

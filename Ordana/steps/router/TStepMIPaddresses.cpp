@@ -22,12 +22,7 @@ CEditIPAddr* TStepMIPaddresses::AddEdit(QWidget* parent, QLabel*& caption, const
   CEditIPAddr* edit = manualpages::NewAddressEdit(parent, "ed" + key.mid(2), netmask);
   manualpages::ShowAddress(*edit, value);
   caption = PlaceInputSideCaption(parent, edit, key, CaptionLeft, Top, InputLeft, 110);
-  QObject::connect(edit, &CEditIPAddr::OnKey, edit, [this] { HideNote(); });
-  QObject::connect(edit, &CEditIPAddr::OnInvalid, edit,
-                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
-  QObject::connect(edit, &CEditIPAddr::OnError, edit, [this](CEditIPAddr*, const QString&) {
-    ShowNote(Services().languageText("IPEditError"));
-  });
+  ReportInNote(*edit);
   Top += kRow;
   return edit;
 }

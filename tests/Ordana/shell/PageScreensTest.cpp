@@ -120,6 +120,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2670, "FirmwareCurrent", "VRX960N EE"},
            {2671, "FirmwareKept", "VRX960N EE"},
            {2640, "NodeList", "R-5300"},
+           {2807, "Eth_WanIp", "VRX724W EE"},
+           {2811, "Eth_Dmz", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

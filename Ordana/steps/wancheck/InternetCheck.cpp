@@ -1,0 +1,99 @@
+#include "Ordana/steps/wancheck/InternetCheck.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <QUrl>
+#include <algorithm>
+#include <exception>
+
+#include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace internetcheck {
+
+namespace {
+
+constexpr std::size_t kCountedEntries = 5;
+
+}  // namespace
+
+bool StopAsked(const StepServices& services) {
+  const TSetup& state = *services.setup;
+  return state.CancelRequested || state.EndRequested || services.exitFlag;
+}
+
+bool HasMarker(const std::string& reply, const std::string& marker) {
+  return !marker.empty() && reply.find(marker) != std::string::npos;
+}
+
+int ClassifyStateReply(const std::string& reply, const StateMarkers& markers,
+                       std::vector<int>& history) {
+  int entry = 0;
+  for (int state = 0; state < kStateCount; ++state)
+    if (HasMarker(reply, markers[static_cast<std::size_t>(state)])) {
+      entry = state;
+      break;
+    }
+  history.push_back(entry);
+  return entry;
+}
+
+int SettledState(const std::vector<int>& history) {
+  if (history.empty()) return 0;
+  if (history.back() == 1 || history.back() == 5) return history.back();
+  std::array<int, kStateCount> counts{};
+  const std::size_t first = history.size() > kCountedEntries ? history.size() - kCountedEntries : 0;
+  for (std::size_t i = first; i < history.size(); ++i)
+    if (history[i] >= 0 && history[i] < kStateCount) ++counts[static_cast<std::size_t>(history[i])];
+  // max_element keeps the first of equal counts: the lower state.
+  return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+TimeBound::TimeBound(IStepWaits& waits, int milliseconds)
+    : waits_(waits), end_(waits.Now().addMSecs(milliseconds)) {}
+
+bool TimeBound::Open() const { return waits_.Now() < end_; }
+
+std::string UrlHost(const std::string& url) {
+  const QString text = QString::fromStdString(url).trimmed();
+  if (text.isEmpty()) return {};
+  const QUrl parsed(text.contains("://") ? text : "http://" + text, QUrl::StrictMode);
+  if (!parsed.isValid()) return {};
+  const QString host = parsed.host();
+  QHostAddress address;
+  // A bracketed IPv6 address is no host the IPv4 ping can reach.
+  if (address.setAddress(host) && address.protocol() != QAbstractSocket::IPv4Protocol) return {};
+  return host.toStdString();
+}
+
+bool CheckInternetFromPc(StepServices& services) {
+  Reachability reach(
+      ReachabilityTargets::FromSetup(*services.setup),
+      [&services](int ms) {
+        if (!StopAsked(services)) services.waits->Wait(ms);
+      },
+      [&services](const std::string& name, std::string& address) {
+        return !StopAsked(services) && ResolveHost(name, address);
+      },
+      [&services](const std::string& address) {
+        return !StopAsked(services) && PingAddress(address);
+      });
+  return reach.CheckInternetByName();
+}
+
+void ReportEthernetWan(StepServices& services, const TXMLProvider* providers, bool success) {
+  const TSetup& state = *services.setup;
+  try {
+    StatReport report(state);
+    report.Providers = providers;
+    std::string file;
+    report.BuildStatReport(StatReport::kEthernetWan, success, !state.ManualMode, file);
+    report.PostStatReport(file, false);
+  } catch (const std::exception& e) {
+    services.writeLog(std::string("Usage report: ") + e.what());
+  }
+}
+
+}  // namespace internetcheck

@@ -1,0 +1,177 @@
+#include "Ordana/steps/wancheck/TSACheckInternetConnectionWAN.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace {
+
+constexpr int kLoginWaitMs = 5000;
+constexpr int kLoginRetries = 3;
+constexpr int kRelogWaitMs = 3000;
+constexpr int kRelogRetries = 2;
+constexpr int kPollingGauge = 300;
+constexpr int kPollBoundMs = 150000;
+constexpr int kPollWaitMs = 15000;
+constexpr int kPingBoundMs = 120000;
+constexpr int kPingFirstWaitMs = 10000;
+constexpr int kPingWaitMs = 10000;
+constexpr int kShortBoundMs = 60000;
+constexpr int kShortFirstWaitMs = 3000;
+constexpr int kShortWaitMs = 8000;
+constexpr int kPingTries = 5;
+
+}  // namespace
+
+std::string TSACheckInternetConnectionWAN::Command(const std::string& section,
+                                                   const std::string& key) const {
+  std::string text;
+  if (!Devices().Models().GetCommand(section, key, text)) text.clear();
+  return text;
+}
+
+std::string TSACheckInternetConnectionWAN::Suffixed(const std::string& outcome) const {
+  return outcome + (Services().setup->ManualMode ? "M" : "A");
+}
+
+ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
+                                                    int waitBeforeMs) const {
+  ConnectPolicy policy;
+  policy.attempts = 1;
+  policy.retries = retries;
+  policy.retryDelayMs = delayMs;
+  policy.waitBeforeMs = waitBeforeMs;
+  policy.exitCommand = ExitCommand();
+  return policy;
+}
+
+bool TSACheckInternetConnectionWAN::Pause(int milliseconds) {
+  return Services().waits->Wait(milliseconds) && !Stopped();
+}
+
+StepResult TSACheckInternetConnectionWAN::Work() {
+  const TSetup& state = *Services().setup;
+  TriesLeft = kPingTries;
+  History.clear();
+  std::optional<BlockingConsole> console;
+  console.emplace(OpenConsole(Logins(kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
+  Outcome outcome;
+  if (!Stopped()) {
+    if (*console) {
+      std::string reply;
+      const std::string cable = Command("CH_INTERNET", "CH_CABLE");
+      if (!cable.empty()) (*console)->SendCommand(cable, reply);
+      if (internetcheck::HasMarker(reply, Command("CH_INTERNET_ANSWER", "LINK_FAIL")))
+        outcome = "WAN_CableNotConnected";
+    } else {
+      Services().writeLog("Step " + Name + ": no login, the cable is not checked");
+    }
+  }
+  const std::string stateCommand = Command("CH_INTERNET", "CH_PROTOCOL");
+  if (Stopped()) {
+    // Nothing more is asked of the device or the PC.
+  } else if (outcome) {
+    // A known cause ends the check here.
+  } else if (stateCommand.empty() || state.WanIpSettings.Static) {
+    console->Close();
+    outcome = CheckByPing();
+  } else {
+    if (IMainView* view = Services().view; view && view->GaugeExists())
+      view->SetGaugeMax(kPollingGauge);
+    outcome = PollProtocolState(console, stateCommand);
+  }
+  console->Close();
+  if (!outcome) {
+    Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
+    return StepResult::None();
+  }
+  return StepResult::Outcome(*outcome);
+}
+
+void TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console, const std::string& command,
+                                               std::string& reply) {
+  reply.clear();
+  if (console->SendCommand(command, reply)) return;
+  Services().writeLog("Step " + Name + ": the state query failed, logging in again");
+  reply.clear();
+  if (console.Reconnect()) console->SendCommand(command, reply);
+}
+
+TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtocolState(
+    std::optional<BlockingConsole>& console, const std::string& command) {
+  if (!*console || !(*console)->IsConnected()) {
+    console.reset();
+    console.emplace(OpenConsole(Logins(kRelogRetries, kRelogWaitMs, 0)));
+    if (Stopped()) return std::nullopt;
+    if (!*console) {
+      Services().writeLog("Step " + Name + ": no login for the state query, pinging instead");
+      console->Close();
+      return CheckByPing();
+    }
+  }
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] =
+        Command("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s));
+  const internetcheck::TimeBound bound(*Services().waits, kPollBoundMs);
+
+  std::string reply;
+  QueryState(*console, command, reply);
+  while (internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
+    if (!Pause(kPollWaitMs)) return std::nullopt;
+    QueryState(*console, command, reply);
+  }
+  internetcheck::ClassifyStateReply(reply, markers, History);
+  while (!internetcheck::HasMarker(reply, markers[1]) &&
+         !internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
+    if (!Pause(kPollWaitMs)) return std::nullopt;
+    QueryState(*console, command, reply);
+    internetcheck::ClassifyStateReply(reply, markers, History);
+  }
+  console->Close();
+
+  std::string states;
+  for (int entry : History) states += std::to_string(entry);
+  const int settled = internetcheck::SettledState(History);
+  Services().writeLog("Step " + Name + ": WAN states " + states + ", settled on " +
+                      std::to_string(settled));
+  switch (settled) {
+    case 1:
+      return CheckByPing();
+    case 0:
+    case 2:
+      return ShortPingCheck();
+    default:
+      return Suffixed("STATUS_" + std::to_string(settled));
+  }
+}
+
+TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing() {
+  const internetcheck::TimeBound bound(*Services().waits, kPingBoundMs);
+  if (!Pause(kPingFirstWaitMs)) return std::nullopt;
+  while (TriesLeft > 0 && bound.Open()) {
+    if (!Pause(kPingWaitMs)) return std::nullopt;
+    if (internetcheck::CheckInternetFromPc(Services())) {
+      internetcheck::ReportEthernetWan(Services(), Devices().providers, true);
+      return "InternetConnectionSuccess";
+    }
+    if (Stopped()) return std::nullopt;
+    --TriesLeft;
+  }
+  internetcheck::ReportEthernetWan(Services(), Devices().providers, false);
+  return Suffixed("PING_ERROR_");
+}
+
+TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingCheck() {
+  TriesLeft = kPingTries;
+  const internetcheck::TimeBound bound(*Services().waits, kShortBoundMs);
+  if (!Pause(kShortFirstWaitMs)) return std::nullopt;
+  while (TriesLeft > 0 && bound.Open()) {
+    if (!Pause(kShortWaitMs)) return std::nullopt;
+    if (internetcheck::CheckInternetFromPc(Services())) return "InternetConnectionSuccess";
+    if (Stopped()) return std::nullopt;
+    --TriesLeft;
+  }
+  return Suffixed("STATUS_0");
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Ends the Internet set-up of an Ethernet router by finding out what works: whether the WAN cable
+// is plugged in, which state the WAN protocol settles in (polled for up to 2 min 30 s), and then
+// whether the PC reaches the Internet. Outcomes end in M for a manual set-up, A otherwise. The
+// usage report is written after the full ping check, whatever its result.
+//
+// The console is closed on every outcome. Cancel, exit or the wizard's end stop the check at its
+// next wait or ping: the console is closed and no outcome is named.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "Ordana/steps/wancheck/InternetCheck.h"
+
+class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
+ public:
+  using BlockingConsoleAction::BlockingConsoleAction;
+
+  int32_t TriesLeft = 5;  // ping tries left
+  // The protocol states the replies named, one entry per query, in order.
+  std::vector<int> History;
+
+ protected:
+  int GaugeSeconds() const override { return 400; }
+  int TimeOutMs() const override { return 100000; }
+  StepResult Work() override;
+
+ private:
+  // Each returns the outcome, or nullopt when the step was asked to stop.
+  using Outcome = std::optional<std::string>;
+  Outcome PollProtocolState(std::optional<BlockingConsole>& console, const std::string& command);
+  Outcome CheckByPing();
+  Outcome ShortPingCheck();
+  // One state query into reply: on a failed send the console is opened again and the command sent
+  // once more.
+  void QueryState(BlockingConsole& console, const std::string& command, std::string& reply);
+  // One connect per round, the given retries after waits of delayMs, the first after
+  // waitBeforeMs.
+  ConnectPolicy Logins(int retries, int delayMs, int waitBeforeMs) const;
+  // A wait that reports whether the step may go on.
+  bool Pause(int milliseconds);
+  std::string Suffixed(const std::string& outcome) const;
+  std::string Command(const std::string& section, const std::string& key) const;
+};

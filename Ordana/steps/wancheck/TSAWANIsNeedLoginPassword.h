@@ -1,0 +1,18 @@
+#pragma once
+// Whether the WAN connection needs the provider's login: PPPoE, PPTP and L2TP always, plain
+// Ethernet only with 802.1X.
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/base/DecisionStep.h"
+
+class TSAWANIsNeedLoginPassword : public DecisionStep {
+ public:
+  using DecisionStep::DecisionStep;
+
+ protected:
+  int GaugeSeconds() const override { return 15; }
+  std::string Decide(TSetup& state, const DecisionStores&) const override {
+    const bool tunnel = state.WanType >= 1 && state.WanType <= 3;
+    return tunnel || (state.WanType == 0 && state.Wan8021x) ? "Next" : "Skip";
+  }
+};

@@ -1,0 +1,367 @@
+// The WAN addressing and DMZ steps over the sample stores on an offscreen page host: the three
+// branch decisions as one table, the fixed-address page (the mask filled in on leaving the
+// address, what Apply stores, the note after a failed check) and the DMZ page; and the parts of
+// the Internet check that need no device: the state history, its verdict and the portal's host.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/wancheck/InternetCheck.h"
+#include "Ordana/steps/wancheck/TStepDMZ.h"
+#include "Ordana/steps/wancheck/TStepWAN_IP.h"
+#include "tests/Ordana/shell/PageLayout.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
+
+namespace {
+
+// --- the branch decisions
+
+struct DecisionCase {
+  const char* name;
+  const char* type;
+  std::function<void(SampleStoresRig&)> arrange;
+  const char* outcome;
+  bool dmzAfter = true;  // the DMZ switch after the step (it starts on)
+};
+
+void PrintTo(const DecisionCase& c, std::ostream* out) { *out << c.name; }
+
+class Decisions : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(Decisions, NameTheOutcomeOfTheirRule) {
+  const DecisionCase& c = GetParam();
+  SampleStoresRig rig("R-5300");
+  rig.Setup().Dmz = true;
+  c.arrange(rig);
+  const std::vector<std::string> outcomes = {"Next", "Skip", "Static",
+                                             "Dynamic"};  // every one the three name
+  EXPECT_EQ(rig.Run(c.type, outcomes).outcome, std::optional<std::string>(c.outcome));
+  EXPECT_EQ(rig.Setup().Dmz, c.dmzAfter);
+}
+
+void Channels(SampleStoresRig& rig, int count) {
+  for (int i = 0; i < count; ++i) rig.AddChannel("Routing", "ENET_ENCAP");
+}
+
+const char* const kStatic = "algoritm_wan_is_static";
+const char* const kLogin = "algoritm_wan_is_need_login_password";
+const char* const kDmz = "algoritm_check_dmz";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Decisions,
+    ::testing::Values(
+        DecisionCase{"FixedAddress", kStatic,
+                     [](SampleStoresRig& r) { r.Setup().WanIpSettings.Static = true; }, "Static"},
+        DecisionCase{"AddressFromProvider", kStatic,
+                     [](SampleStoresRig& r) { r.Setup().WanIpSettings.Static = false; }, "Dynamic"},
+        DecisionCase{"PlainEthernet", kLogin, [](SampleStoresRig& r) { r.Setup().WanType = 0; },
+                     "Skip"},
+        DecisionCase{"PlainEthernetWith8021X", kLogin,
+                     [](SampleStoresRig& r) {
+                       r.Setup().WanType = 0;
+                       r.Setup().Wan8021x = true;
+                     },
+                     "Next"},
+        DecisionCase{"Pppoe", kLogin, [](SampleStoresRig& r) { r.Setup().WanType = 1; }, "Next"},
+        DecisionCase{"Pptp", kLogin, [](SampleStoresRig& r) { r.Setup().WanType = 2; }, "Next"},
+        DecisionCase{"L2tp", kLogin, [](SampleStoresRig& r) { r.Setup().WanType = 3; }, "Next"},
+        DecisionCase{"UnknownTypeWith8021X", kLogin,
+                     [](SampleStoresRig& r) {
+                       r.Setup().WanType = 4;
+                       r.Setup().Wan8021x = true;
+                     },
+                     "Skip"},
+        DecisionCase{"DmzModelOneChannel", kDmz,
+                     [](SampleStoresRig& r) {
+                       r.device.Device.DMZ = true;
+                       Channels(r, 1);
+                     },
+                     "Next"},
+        DecisionCase{"DmzModelTwoChannels", kDmz,
+                     [](SampleStoresRig& r) {
+                       r.device.Device.DMZ = true;
+                       Channels(r, 2);
+                     },
+                     "Skip", false},
+        DecisionCase{"DmzModelTwoChannelsAndRoutes", kDmz,
+                     [](SampleStoresRig& r) {
+                       r.device.Device.DMZ = true;
+                       Channels(r, 2);
+                       r.Setup().StaticRouteNeeded = true;
+                     },
+                     "Next"},
+        DecisionCase{"ModelWithoutDmz", kDmz,
+                     [](SampleStoresRig& r) {
+                       r.device.Device.DMZ = false;
+                       Channels(r, 1);
+                       r.Setup().StaticRouteNeeded = true;
+                     },
+                     "Skip", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the pages
+
+// Whether the visible controls of the page's panel keep apart and inside it.
+std::vector<std::string> LayoutProblems(StepRig& rig, TStepPage& page, std::size_t shown) {
+  QWidget* inner = page.Inner();
+  std::vector<QWidget*> controls;
+  pagelayout::CollectControls(inner, inner, rig.Pages().Notes(), controls);
+  std::vector<std::string> problems;
+  if (controls.size() != shown)
+    problems.push_back(std::to_string(controls.size()) + " controls shown, not " +
+                       std::to_string(shown));
+  std::vector<QRect> places;
+  for (QWidget* c : controls) places.emplace_back(c->mapTo(inner, QPoint(0, 0)), c->size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!inner->rect().contains(places[i]))
+      problems.push_back(pagelayout::Describe(controls[i]) + " leaves the panel");
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      if (places[i].intersects(places[j]))
+        problems.push_back(pagelayout::Describe(controls[i]) + " overlaps " +
+                           pagelayout::Describe(controls[j]));
+  }
+  return problems;
+}
+
+struct PageRig : SampleStoresRig {
+  PageRig() : SampleStoresRig("R-5300") {
+    QWidget& window = Pages().HostWindow();
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+  }
+  TStepWAN_IP& AddressPage() {
+    auto* page = dynamic_cast<TStepWAN_IP*>(Run("wan_ip", {"NEXT"}).step);
+    if (!page) throw std::runtime_error("the address page was not built");
+    return *page;
+  }
+  QString Typed(CEditIPAddr* edit) {
+    QString text;
+    edit->GetText(text);
+    return text;
+  }
+  QString Note() {
+    const NotePanels& notes = Pages().Notes();
+    return notes.NotePanel && !notes.NotePanel->isHidden() ? notes.NoteLabel->text() : QString();
+  }
+};
+
+TEST(WanAddressPage, LeavingTheAddressWithAnEmptyMaskFillsInTheMaskOfItsClass) {
+  PageRig rig;
+  TStepWAN_IP& page = rig.AddressPage();
+  page.edIP->SetText("10.0.0.5");
+  page.edIP->Field(3)->setFocus();
+  page.edGATE->Field(0)->setFocus();
+  EXPECT_EQ(rig.Typed(page.edMASK), "255.0.0.0");
+
+  // A mask already typed stays.
+  page.edMASK->SetText("255.255.255.0");
+  page.edIP->SetText("172.16.0.9");
+  page.edIP->Field(0)->setFocus();
+  page.edGATE->Field(0)->setFocus();
+  EXPECT_EQ(rig.Typed(page.edMASK), "255.255.255.0");
+}
+
+TEST(WanAddressPage, ApplyStoresTheFieldsAndCopiesThemIntoTheRoutersAddressSettings) {
+  PageRig rig;
+  rig.Setup().WanIpSettings.DnsAuto = false;
+  rig.Setup().WanIpSettings.Dns3 = "192.0.2.53";
+  TStepWAN_IP& page = rig.AddressPage();
+  ASSERT_NE(page.edDNS1, nullptr);
+  page.edIP->SetText("198.51.100.7");
+  page.edMASK->SetText("255.255.255.0");
+  page.edGATE->SetText("198.51.100.1");
+  page.edDNS1->SetText("198.51.100.2");
+  page.edDNS2->SetText("198.51.100.3");
+  bool proceed = true;
+  page.Apply(nullptr, proceed);
+  EXPECT_TRUE(proceed);
+  const TSetup& s = rig.Setup();
+  EXPECT_EQ(
+      (std::vector<std::string>{s.FixedWanIp, s.FixedWanMask, s.FixedWanGate, s.Dns1, s.Dns2}),
+      (std::vector<std::string>{"198.51.100.7", "255.255.255.0", "198.51.100.1", "198.51.100.2",
+                                "198.51.100.3"}));
+  const TWLAN_IP& wan = s.WanIpSettings;
+  EXPECT_TRUE(wan.Static);
+  EXPECT_EQ((std::vector<std::string>{wan.Ip, wan.Mask, wan.Gate, wan.Dns1, wan.Dns2, wan.Dns3}),
+            (std::vector<std::string>{"198.51.100.7", "255.255.255.0", "198.51.100.1",
+                                      "198.51.100.2", "198.51.100.3", ""}));
+  for (QWidget* w : std::initializer_list<QWidget*>{page.edIP, page.laIP, page.edDNS2, page.laDNS2})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+}
+
+TEST(WanAddressPage, WithAutomaticDnsItShowsThreeRowsAndKeepsTheDnsFields) {
+  PageRig rig;
+  rig.Setup().WanIpSettings.DnsAuto = true;
+  rig.Setup().Dns1 = "203.0.113.1";
+  rig.Setup().Dns2 = "203.0.113.2";
+  TStepWAN_IP& page = rig.AddressPage();
+  EXPECT_EQ(page.edDNS1, nullptr);
+  EXPECT_EQ(rig.Pages().HostWindow().findChild<QWidget*>("laDNS1"), nullptr);
+  page.edIP->SetText("10.1.1.2");
+  bool proceed = true;
+  page.Apply(nullptr, proceed);
+  EXPECT_EQ(rig.Setup().Dns1, "203.0.113.1");
+  EXPECT_EQ(rig.Setup().Dns2, "203.0.113.2");
+  EXPECT_EQ(rig.Setup().WanIpSettings.Dns1, "203.0.113.1");
+  EXPECT_EQ(rig.Setup().FixedWanIp, "10.1.1.2");
+  EXPECT_EQ(rig.Setup().FixedWanMask, "") << "stored as typed: a later check judges it";
+}
+
+struct NoteCase {
+  bool checkFailed;
+  const char* mask;
+  const char* note;  // empty: hidden; nullptr: the wrong-mask text
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.checkFailed << " " << c.mask; }
+
+class WanAddressNote : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(WanAddressNote, SaysWhatTheFailedCheckFound) {
+  const NoteCase& c = GetParam();
+  PageRig rig;
+  rig.Setup().WanIpValid = c.checkFailed;
+  rig.Setup().FixedWanIp = "10.0.0.5";
+  rig.Setup().FixedWanMask = c.mask;
+  rig.AddressPage();
+  EXPECT_EQ(rig.Note(), c.note ? QString(c.note) : BuiltInText(addedtexts::kWanMaskWrong));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WanAddressNote,
+                         ::testing::Values(NoteCase{false, "255.0.255.0", ""},
+                                           NoteCase{true, "255.255.255.0", "<edWAN_WLAN_IP>"},
+                                           NoteCase{true, "255.0.255.0", nullptr},
+                                           NoteCase{true, "", nullptr}),
+                         [](const auto& info) {
+                           const NoteCase& c = info.param;
+                           return std::string(c.checkFailed ? "CheckFailed" : "FirstVisit") +
+                                  (c.note && *c.note ? "GoodMask"
+                                   : c.note          ? ""
+                                                     : "BadMask") +
+                                  std::to_string(info.index);
+                         });
+
+TEST(WanAddressPage, TypingHidesTheNoteAndAFieldErrorShowsIt) {
+  PageRig rig;
+  rig.Setup().WanIpValid = true;
+  TStepWAN_IP& page = rig.AddressPage();
+  ASSERT_NE(rig.Note(), "");
+  page.edGATE->Field(0)->setFocus();
+  QTest::keyClick(page.edGATE->Field(0), Qt::Key_1);
+  EXPECT_EQ(rig.Note(), "");
+  page.edIP->Field(0)->setFocus();
+  QTest::keyClicks(page.edIP->Field(0), "240");
+  EXPECT_NE(rig.Note(), "") << "a first number above 223 is refused with a message";
+}
+
+TEST(DmzPage, ShowsTheStoredChoiceAndStoresTheNewOne) {
+  for (const bool on : {false, true}) {
+    PageRig rig;
+    rig.Setup().Dmz = on;
+    auto* page = dynamic_cast<TStepDMZ*>(rig.Run("dmz", {"NEXT"}).step);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rbDMZ_ON->isChecked(), on);
+    EXPECT_EQ(page->rbDMZ_OFF->isChecked(), !on);
+    EXPECT_LT(page->rbDMZ_OFF->y(), page->rbDMZ_ON->y()) << "off above on";
+    (on ? page->rbDMZ_OFF : page->rbDMZ_ON)->click();
+    bool proceed = true;
+    page->Apply(nullptr, proceed);
+    EXPECT_TRUE(proceed);
+    EXPECT_EQ(rig.Setup().Dmz, !on);
+  }
+}
+
+TEST(WanPages, KeepTheirControlsApartAndInsideThePanel) {
+  {
+    PageRig rig;
+    rig.Setup().WanIpSettings.DnsAuto = false;
+    rig.Setup().WanIpValid = true;  // the note shows too
+    TStepWAN_IP& page = rig.AddressPage();
+    // Five captions, five edits and the note.
+    EXPECT_EQ(LayoutProblems(rig, page, 11), std::vector<std::string>{});
+  }
+  {
+    PageRig rig;
+    auto* page = dynamic_cast<TStepDMZ*>(rig.Run("dmz", {"NEXT"}).step);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(LayoutProblems(rig, *page, 2), std::vector<std::string>{});
+  }
+}
+
+// --- the state history of the Internet check and the portal's host
+
+const internetcheck::StateMarkers kMarkers = {
+    "WAN down", "WAN up", "WAN no carrier", "WAN auth failed", "WAN no address", "WAN connecting"};
+
+TEST(StateHistory, EachReplyAddsTheFirstMarkerItHoldsOrZero) {
+  std::vector<int> history;
+  for (const char* reply : {"state: WAN up", "WAN connecting", "send_error", "",
+                            "WAN no address (WAN down before)", "WAN auth failed"})
+    internetcheck::ClassifyStateReply(reply, kMarkers, history);
+  EXPECT_EQ(history, (std::vector<int>{1, 5, 0, 0, 0, 3}));
+  internetcheck::StateMarkers noUp = kMarkers;
+  noUp[1].clear();
+  internetcheck::ClassifyStateReply("WAN up", noUp, history);
+  EXPECT_EQ(history.back(), 0) << "an empty marker never matches";
+}
+
+struct VerdictCase {
+  std::vector<int> history;
+  int settled;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* out) {
+  for (int entry : c.history) *out << entry;
+}
+
+class Verdict : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdict, LastEntryOneOrFiveElseTheMostFrequentOfTheLastFiveTheLowerOnATie) {
+  EXPECT_EQ(internetcheck::SettledState(GetParam().history), GetParam().settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, Verdict,
+                         ::testing::Values(VerdictCase{{0, 3, 3, 4, 4}, 3},
+                                           VerdictCase{{3, 4, 2, 4, 3, 0}, 4},  // not 3 of all six
+                                           VerdictCase{{3, 3, 3, 1}, 1},
+                                           VerdictCase{{4, 4, 4, 5}, 5}, VerdictCase{{2, 2, 4}, 2},
+                                           VerdictCase{{0}, 0}, VerdictCase{{}, 0}),
+                         [](const auto& info) {
+                           std::string name = "History";
+                           for (int entry : info.param.history) name += std::to_string(entry);
+                           return name;
+                         });
+
+struct HostCase {
+  const char* url;
+  const char* host;
+};
+
+void PrintTo(const HostCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
+
+class PortalHost : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(PortalHost, IsTheHostOfTheAddress) {
+  EXPECT_EQ(internetcheck::UrlHost(GetParam().url), GetParam().host) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, PortalHost,
+                         ::testing::Values(HostCase{"http://portal.example/login?x=1",
+                                                    "portal.example"},
+                                           HostCase{"https://10.0.0.1:8080/", "10.0.0.1"},
+                                           HostCase{"portal.example", "portal.example"},
+                                           HostCase{"  http://Portal.Example/  ", "portal.example"},
+                                           HostCase{"http://[2001:db8::1]/", ""},
+                                           HostCase{"http:///path", ""}, HostCase{"", ""}),
+                         [](const auto& info) { return "Url" + std::to_string(info.index); });
+
+}  // namespace
