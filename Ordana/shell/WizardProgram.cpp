@@ -113,7 +113,6 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmHQL_PW2_DAK_ADD> fmHQL_PW2_DAK_ADD;
   std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
   std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
-  std::unique_ptr<TfmMAC> fmMAC;
   // Registers the component servers from the start on; the first activation waits for it.
   std::unique_ptr<ComponentRegistrationRun> registration;
 
@@ -328,7 +327,6 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
   p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
   p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
-  p.fmMAC = std::make_unique<TfmMAC>();
 
   mainWindow.SetProviderPresetLoader([&mainWindow] { LoadProviderPreset(*Setup, mainWindow); });
   return true;

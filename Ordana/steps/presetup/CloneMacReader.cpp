@@ -5,6 +5,7 @@
 #include "Platform/net/ConsoleText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace clonemac {
 
@@ -28,15 +29,43 @@ bool IsZeroMac(const std::string& mac) {
   return digits == "000000000000";
 }
 
-std::string ReadCloneMac(TTelnet3& session, TXMLDevice& models) {
+std::optional<std::string> CloneMacValue(const std::string& reply, const std::string& label) {
+  std::optional<std::string> mac = MacInReply(reply, label);
+  if (!mac) return std::nullopt;
+  if (reply.find_first_of("\r\n", reply.find(label) + label.size()) == std::string::npos)
+    return std::nullopt;
+  while (!mac->empty() && mac->back() == ' ') mac->pop_back();
+  if (mac->empty()) return std::nullopt;
+  return mac;
+}
+
+namespace {
+
+// The second reply to the model's clone query with the label of its value; nullopt when the
+// model has no WAN_CLONE command.
+std::optional<std::pair<std::string, std::string>> AskTwice(TTelnet3& session, TXMLDevice& models) {
   std::string command, label;
-  if (!models.GetCommand("WAN_CLONE", "WAN_CLONE", command) || command.empty()) return {};
+  if (!models.GetCommand("WAN_CLONE", "WAN_CLONE", command) || command.empty()) return std::nullopt;
   if (!models.GetCommand("WAN_CLONE", "WAN_CLONE_ANSWER", label)) label.clear();
   std::string reply;
   session.SendCommand(command + " ?", reply);
   reply.clear();
   session.SendCommand(command + " ?", reply);
-  const std::optional<std::string> mac = MacInReply(reply, label);
+  return std::make_pair(reply, label);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadCloneMacValue(TTelnet3& session, TXMLDevice& models) {
+  const auto answer = AskTwice(session, models);
+  if (!answer) return std::nullopt;
+  return CloneMacValue(answer->first, answer->second);
+}
+
+std::string ReadCloneMac(TTelnet3& session, TXMLDevice& models) {
+  const auto answer = AskTwice(session, models);
+  if (!answer) return {};
+  const std::optional<std::string> mac = MacInReply(answer->first, answer->second);
   if (!mac || IsZeroMac(*mac)) return {};
   return *mac;
 }

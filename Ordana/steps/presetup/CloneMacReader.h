@@ -18,6 +18,14 @@ std::optional<std::string> MacInReply(const std::string& reply, const std::strin
 // Twelve zeros once dashes and colons are removed: the router clones no MAC.
 bool IsZeroMac(const std::string& mac);
 
+// The clone MAC a reply shows: MacInReply's text with blanks at its end dropped; nullopt also when
+// nothing but blanks follows the label or the line has no end (a reply cut short).
+std::optional<std::string> CloneMacValue(const std::string& reply, const std::string& label);
+
+// Asks the connected session for the cloned MAC as the device shows it, zeros included; nullopt
+// when the model has no WAN_CLONE command or the reply holds no value (CloneMacValue).
+std::optional<std::string> ReadCloneMacValue(TTelnet3& session, TXMLDevice& models);
+
 // Asks the connected session for the cloned MAC; empty when the model has no WAN_CLONE command,
 // the reply holds no MAC or the MAC is all zeros. The replies are logged by the session.
 std::string ReadCloneMac(TTelnet3& session, TXMLDevice& models);

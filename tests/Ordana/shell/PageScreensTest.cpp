@@ -24,6 +24,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
@@ -45,6 +46,8 @@ struct PageScreens : ShellFixture {
     services.languageText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
     services.translateControl = [](QObject& control) { Lang->TranslateControl(control); };
     Start();
+    // The MAC page borrows the run-long form its family keeps.
+    services.familyStores.Keep("macclone", CreateMacCloneStores(services));
     stores = CreateDeviceStores(*setup, nullptr);
     UseStores(*stores);
     device.IP = "192.168.1.1";
@@ -122,6 +125,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2640, "NodeList", "R-5300"},
            {2807, "Eth_WanIp", "VRX724W EE"},
            {2811, "Eth_Dmz", "VRX724W EE"},
+           {2818, "Eth_MacManual", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

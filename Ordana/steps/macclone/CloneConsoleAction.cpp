@@ -1,0 +1,33 @@
+#include "Ordana/steps/macclone/CloneConsoleAction.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/presetup/CloneMacReader.h"
+
+void CloneConsoleAction::EndBusySession() {
+  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits,
+                             [this](const std::string& text) { Services().writeLog(text); });
+}
+
+std::string CloneConsoleAction::Command(const std::string& section, const std::string& key) const {
+  std::string text;
+  if (!Devices().Models().GetCommand(section, key, text)) text.clear();
+  return text;
+}
+
+std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
+  std::optional<std::string> mac =
+      clonemac::ReadCloneMacValue(console.Session(), Devices().Models());
+  Services().writeLog(mac ? "The device's clone MAC: " + *mac : "The device shows no clone MAC");
+  return mac;
+}
+
+StepResult CloneConsoleAction::OutcomeThenClose(BlockingConsole& console,
+                                                const std::string& outcome, int pauseMs) {
+  NameOutcome(outcome);
+  if (pauseMs > 0) Services().waits->Wait(pauseMs);
+  console.Close();
+  Services().writeLog("Disconnected");
+  return StepResult::None();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// MAC texts of the clone steps. The device, the PC's adapter list and the user write a MAC in
+// several ways ("00-1a-2b-3c-4d-5e", "00:1A:2B:3C:4D:5E", "001A2B3C4D5E"); the steps compare and
+// store them by their twelve digits.
+
+#include <string>
+#include <string_view>
+
+namespace macclone {
+
+// The clone MAC that takes the router back to its factory MAC.
+inline constexpr const char* kFactoryCloneMac = "000000000000";
+
+// The text without its "-" and ":" separators.
+std::string BareMac(std::string_view mac);
+// Whether the text is twelve hexadecimal digits once its separators are gone.
+bool IsMacDigits(std::string_view mac);
+// Whether two MAC texts name the same MAC: equal without separators, ignoring case.
+bool SameMac(std::string_view a, std::string_view b);
+// "00-1a-2b-3c-4d-5e": the six pairs of the twelve digits in lower case joined by "-"; empty when
+// the text is not twelve digits.
+std::string FormatMacDashes(std::string_view mac);
+// "00:1A:2b:3C:4D:5E": the six pairs as written joined by ":"; empty when the text is not twelve
+// digits.
+std::string FormatMacColons(std::string_view mac);
+
+}  // namespace macclone

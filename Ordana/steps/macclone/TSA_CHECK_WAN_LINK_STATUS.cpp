@@ -1,0 +1,35 @@
+#include "Ordana/steps/macclone/TSA_CHECK_WAN_LINK_STATUS.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/steps/presetup/CloneMacReader.h"
+
+StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {
+  EndBusySession();
+  BlockingConsole console = OpenConsole(
+      {.attempts = kLogins, .waitBeforeMs = kBeforeLoginMs, .exitCommand = ExitCommand()});
+  // A cancel while the step waited to log in ends it before it asks the device anything.
+  if (Stopped()) return StepResult::None();
+  if (!console) return StepResult::Outcome("DeviceNotPresent");
+  Services().writeLog("Connected");
+  std::string outcome = "OFF";
+  if (!CableOut(console)) {
+    const std::optional<std::string> mac = ReadDeviceCloneMac(console);
+    outcome = !mac || clonemac::IsZeroMac(*mac) ? "ON" : "ON_BUT_CLONE";
+  }
+  return OutcomeThenClose(console, outcome, kBeforeCloseMs);
+}
+
+bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
+  const std::string query = Command("CH_INTERNET", "CH_CABLE");
+  const std::string linkFail = Command("CH_INTERNET_ANSWER", "LINK_FAIL");
+  if (query.empty()) {
+    Services().writeLog("The model has no cable query: the cable is taken as plugged in");
+    return false;
+  }
+  // The first answer of some firmware is stale: the second one counts.
+  std::string reply;
+  console->SendCommand(query, reply);
+  reply.clear();
+  console->SendCommand(query, reply);
+  return !linkFail.empty() && reply.find(linkFail) != std::string::npos;
+}

@@ -1,0 +1,104 @@
+#include "Ordana/steps/macclone/TfmMAC.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Ordana/shell/WizardLook.h"
+
+namespace {
+
+constexpr int kEditTop = 84;
+constexpr int kEditLeft = 8;
+constexpr int kEditStep = 32;
+
+QString HexDigitsOnly(const QString& text) {
+  QString digits;
+  for (const QChar c : text)
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+      digits += c.toUpper();
+  return digits;
+}
+
+}  // namespace
+
+TfmMAC::TfmMAC() {
+  setObjectName("fmMAC");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(445, 185);
+  SetBackground(this, kPageColour);
+
+  laMAC = new QLabel(QStringLiteral("MAC-адрес:"), this);
+  laMAC->setObjectName("laMAC");
+  laMAC->setGeometry(kEditLeft, 62, 120, 16);
+  laMAC->setFont(WizardFont(16));
+  SetTextColour(laMAC, kTextColour);
+
+  TntLabel1 =
+      new QLabel(QStringLiteral("Введите МАС-адрес, который был указан при заключении контракта с "
+                                "провайдером. Например: 00:19:СВ:00:00:01."),
+                 this);
+  TntLabel1->setObjectName("TntLabel1");
+  TntLabel1->setWordWrap(true);
+  TntLabel1->setGeometry(kEditLeft, 8, 420, 42);
+  TntLabel1->setFont(WizardFont(14));
+  SetTextColour(TntLabel1, kTextColour);
+
+  for (int i = 0; i < 6; ++i) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString("edM%1").arg(i + 1));
+    edit->setGeometry(kEditLeft + i * kEditStep, kEditTop, 27, 21);
+    edit->setMaxLength(2);
+    StyleWizardFont(edit);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { edM1Change(edit); });
+    edM[static_cast<std::size_t>(i)] = edit;
+    if (i == 5) break;
+    auto* colon = new QLabel(":", this);
+    colon->setObjectName(QString("laColon%1").arg(i + 1));
+    colon->setGeometry(kEditLeft + i * kEditStep + 27, kEditTop, 5, 21);
+    colon->setAlignment(Qt::AlignCenter);
+    colon->setFont(WizardFont(16, true));
+    SetTextColour(colon, kTextColour);
+  }
+}
+
+void TfmMAC::FormShow() {
+  for (QLineEdit* edit : edM) edit->clear();
+  edM[0]->setFocus();
+}
+
+QString TfmMAC::JoinedMac() const {
+  QStringList parts;
+  for (const QLineEdit* edit : edM) parts << edit->text();
+  return parts.join(':');
+}
+
+void TfmMAC::edM1Change(QLineEdit* edit) {
+  const QString digits = HexDigitsOnly(edit->text());
+  if (digits != edit->text()) {
+    edit->setText(digits);  // runs this handler again, with nothing left to change
+    return;
+  }
+  edit->setCursorPosition(static_cast<int>(digits.size()));
+  int total = 0;
+  for (const QLineEdit* each : edM) total += static_cast<int>(each->text().size());
+  if (EnableNext) EnableNext(total == 12);
+}
+
+void TfmMAC::edM1KeyUp(QLineEdit* edit, int key) {
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
+  for (std::size_t i = 0; i + 1 < edM.size(); ++i)
+    if (edM[i] == edit && edit->text().size() == 2) {
+      edM[i + 1]->setFocus();
+      return;
+    }
+}
+
+bool TfmMAC::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease)
+    for (QLineEdit* edit : edM)
+      if (watched == edit) edM1KeyUp(edit, static_cast<QKeyEvent*>(event)->key());
+  return QWidget::eventFilter(watched, event);
+}
