@@ -91,12 +91,18 @@ bool ClickButton(E2eWizard& wizard, const QString& caption) {
   return false;
 }
 
-// The route page's address field of that name, as the page built it last.
-CEditIPAddr* AddressEdit(E2eWizard& wizard, const QString& name) {
-  CEditIPAddr* last = nullptr;
-  for (CEditIPAddr* edit : Shown<CEditIPAddr>(wizard))
-    if (edit->objectName() == name) last = edit;
+// The control of that name on the page built last: each page's panel lies over those of the
+// pages before it, which keep their controls.
+template <typename T>
+T* Newest(E2eWizard& wizard, const QString& name) {
+  T* last = nullptr;
+  for (T* widget : Shown<T>(wizard))
+    if (widget->objectName() == name) last = widget;
   return last;
+}
+
+CEditIPAddr* AddressEdit(E2eWizard& wizard, const QString& name) {
+  return Newest<CEditIPAddr>(wizard, name);
 }
 
 void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
@@ -110,7 +116,7 @@ void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
 // The rows of the route list as "network/mask".
 std::vector<std::string> ListedRoutes(E2eWizard& wizard) {
   std::vector<std::string> rows;
-  auto* grid = qobject_cast<QAbstractItemView*>(wizard.Field("sgSROUTE_LIST"));
+  auto* grid = Newest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
   if (!grid || !grid->model()) return rows;
   const QAbstractItemModel& model = *grid->model();
   for (int row = 0; row < model.rowCount(); ++row) {
