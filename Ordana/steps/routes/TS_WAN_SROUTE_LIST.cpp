@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTransitions[] = {"_Add", "_Edit", nullptr};
 constexpr int kColumnWidth = 130;
 constexpr int kLeft = 27;
-constexpr int kGridTop = 56;
+constexpr int kGridTop = 72;
 constexpr int kButtonGap = 100;
 
 }  // namespace
@@ -28,7 +28,7 @@ void TS_WAN_SROUTE_LIST::Build(QWidget* inner) {
   laNote->setTextFormat(Qt::PlainText);
   laNote->setWordWrap(true);
   StyleWizardFont(laNote);
-  laNote->setGeometry(kLeft, 8, inner->width() - 2 * kLeft, kGridTop - 14);
+  laNote->setGeometry(kLeft, 8, inner->width() - 2 * kLeft, kGridTop - 12);
   laNote->setText(Services().languageText("STATIC_ROUTE_LIST_NOTE"));
   laNote->show();
 
@@ -69,7 +69,7 @@ void TS_WAN_SROUTE_LIST::FillGrid() {
       sgSROUTE_LIST->setItem(static_cast<int>(i), column++,
                              new QTableWidgetItem(QString::fromStdString(text)));
   }
-  sgSROUTE_LIST->selectRow(0);
+  if (!list.empty()) sgSROUTE_LIST->selectRow(0);
 }
 
 int TS_WAN_SROUTE_LIST::SelectedRoute() const {

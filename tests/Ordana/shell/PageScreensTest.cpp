@@ -128,6 +128,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2818, "Eth_MacManual", "VRX724W EE"},
            {2815, "Eth_MacChoice", "VRX724W EE"},
            {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
+           {2801, "Eth_RouteList", "VRX724W EE"},
+           {2802, "Eth_Route", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -27,6 +27,7 @@
 #include "Ordana/steps/router/TStepMNAT.h"
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "Platform/xml/XmlDocument.h"
+#include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 
 namespace {
@@ -48,23 +49,6 @@ enum : int32_t {
   kNeedIp
 };
 constexpr int32_t kDeadEnd = 1;
-
-uint16_t Code(std::string_view type) {
-  const auto& table = StepTypeTable();
-  for (std::size_t code = 0; code < table.size(); ++code)
-    if (table[code].typeName == type) return static_cast<uint16_t>(code);
-  throw std::invalid_argument(std::string(type));
-}
-
-// Remembers the page built last, as the main window's navigation buttons do: after a chain of
-// actions the factory's current step is the chain's first action.
-struct PageView : FakeMainView {
-  TStep* page = nullptr;
-  void BuildNavButtons(TStep& step) override {
-    FakeMainView::BuildNavButtons(step);
-    page = &step;
-  }
-};
 
 struct EditorPages : SampleStoresRig {
   PageView pageView;
@@ -93,7 +77,7 @@ struct EditorPages : SampleStoresRig {
     Step(kDone, "progress", {});
   }
   void Step(int32_t id, std::string_view type, std::vector<std::pair<std::string, int32_t>> trans) {
-    FakeStepRecord& r = Scenario().Add(id, std::string(type), Code(type));
+    FakeStepRecord& r = Scenario().Add(id, std::string(type), StepTypeCode(type));
     for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
   }
   template <class Page>

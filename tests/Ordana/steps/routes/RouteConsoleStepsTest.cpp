@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/routes/RoutesRig.h"
 
 namespace {
@@ -87,6 +88,25 @@ TEST(RouteSetup, ARouteThatIsNoAddressIsLeftOut) {
   EXPECT_EQ(rig.Lines(1), (Lines{"admin", "6381", "ip route flush",
                                  "ip route add 172.16.0.0 255.240.0.0 10.20.30.1", "exit"}));
   EXPECT_TRUE(rig.Logged("left out"));
+}
+
+TEST(RouteSetup, ADeviceThatHangsUpMidwayEndsTheWritingWithALogLine) {
+  RoutesRig rig(Profile(R"(
+[command ip route add 172.16.0.0 *]
+action = drop
+)" + routestest::kRouter));
+  rig.SetRoutes({{"10.0.0.0", "255.0.0.0"},
+                 {"172.16.0.0", "255.240.0.0"},
+                 {"192.168.100.0", "255.255.255.0"}});
+  rig.Setup().RoutesWanted = true;
+  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_TRUE(rig.Logged("no answer to ip route add 172.16.0.0 255.240.0.0 10.20.30.1"));
+  const Lines lines = rig.Lines(1);
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 5),
+            (Lines{"ip route flush", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                   "ip route add 172.16.0.0 255.240.0.0 10.20.30.1"}));
 }
 
 TEST(RouteSetup, ARefusedLoginIsTriedTenTimesThenGivenUp) {
@@ -290,3 +310,32 @@ TEST(ProviderNetworkProbe, ARefusedLoginIsTriedFourTimesInAll) {
 }
 
 }  // namespace
+
+// ---- The sample Ethernet router ----
+
+TEST(SampleRouter, LearnsTheGatewayOfItsDefaultRouteAndTakesEveryRouteThroughIt) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  TSetup& state = rig.Setup();
+  for (const auto& [net, mask] :
+       {std::pair{"10.0.0.0", "255.0.0.0"}, std::pair{"172.16.0.0", "255.240.0.0"},
+        std::pair{"192.168.100.0", "255.255.255.0"}})
+    state.Routes.push_back(std::make_unique<TSRoute>(TSRoute{net, mask}));
+  state.RoutesWanted = true;
+  state.WanType = 2;
+  state.WanIpSettings.Static = false;
+
+  EXPECT_EQ(rig.Run("algoritm_wan_sroute_get_gate", {"Next"}).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(state.WanIpSettings.Gate, "10.20.30.1");
+  EXPECT_EQ(rig.Run("algoritm_wan_sroute_setup", {"Next"}).outcome,
+            std::optional<std::string>("Next"));
+  (void)QTest::qWaitFor([&] { return ConsoleLines(rig.console, 3).back() == "exit"; }, 5000);
+  const Lines lines = ConsoleLines(rig.console, 3);
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
+            (Lines{"ip route flush static", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                   "ip route add 172.16.0.0 255.240.0.0 10.20.30.1",
+                   "ip route add 192.168.100.0 255.255.255.0 10.20.30.1", "exit"}));
+  EXPECT_EQ(rig.console.Variable("routes"),
+            "\r\nstatic 10.0.0.0 255.0.0.0 10.20.30.1 br0\r\nstatic 172.16.0.0 255.240.0.0 "
+            "10.20.30.1 br0\r\nstatic 192.168.100.0 255.255.255.0 10.20.30.1 br0");
+}

@@ -16,27 +16,13 @@
 #include "Ordana/steps/routes/TS_WAN_SROUTE.h"
 #include "Ordana/steps/routes/TS_WAN_SROUTE_LIST.h"
 #include "Ordana/steps/routes/TStepStaticRouteGate.h"
+#include "tests/Ordana/shell/PageLayout.h"
+#include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 
 enum : int32_t { kList = 200, kEdit, kRoute, kCheck, kSave, kNoRoutes, kDone };
-
-uint16_t Code(std::string_view type) {
-  const auto& table = StepTypeTable();
-  for (std::size_t code = 0; code < table.size(); ++code)
-    if (table[code].typeName == type) return static_cast<uint16_t>(code);
-  throw std::invalid_argument(std::string(type));
-}
-
-// Remembers the page built last, as the main window's navigation buttons do.
-struct PageView : FakeMainView {
-  TStep* page = nullptr;
-  void BuildNavButtons(TStep& step) override {
-    FakeMainView::BuildNavButtons(step);
-    page = &step;
-  }
-};
 
 std::vector<std::pair<std::string, std::string>> RoutesOf(const TSetup& state) {
   std::vector<std::pair<std::string, std::string>> list;
@@ -59,7 +45,7 @@ struct RoutePages : StepRig {
     Step(kDone, "progress", {});
   }
   void Step(int32_t id, std::string_view type, std::vector<std::pair<std::string, int32_t>> trans) {
-    FakeStepRecord& r = Scenario().Add(id, std::string(type), Code(type));
+    FakeStepRecord& r = Scenario().Add(id, std::string(type), StepTypeCode(type));
     for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
   }
   void SetRoutes(const std::vector<std::pair<std::string, std::string>>& list) {
@@ -219,6 +205,39 @@ TEST(RoutePages, AnEditKeepsItsPlaceAndAnUnchangedEditPasses) {
   ASSERT_NO_THROW(rig.Current<TS_WAN_SROUTE>());
   EXPECT_EQ(rig.Note().toStdString(),
             "Немогу добавить маршрут 10.0.0.0/255.0.0.0. Такой маршрут уже есть в списке.");
+}
+
+// The route page with the longest reason in both languages: the controls and the note stay
+// apart and inside the page, and the note shows the whole reason.
+TEST(RoutePages, TheReasonFitsItsNoteBesideTheFields) {
+  for (const char* language : {"RUSSIAN", "ENGLISH"}) {
+    RoutePages rig;
+    rig.Services().addedText = [language](const AddedText& text) {
+      return BuiltInText(text, language);
+    };
+    rig.SetRoutes({{"192.168.100.0", "255.255.255.0"}});
+    rig.AddRoute("192.168.100.0", "255.255.255.0");
+    TS_WAN_SROUTE& page = rig.Current<TS_WAN_SROUTE>();
+    const NotePanels& notes = rig.Pages().Notes();
+    ASSERT_TRUE(notes.NotePanel && !notes.NotePanel->isHidden());
+    QLabel* reason = notes.NoteLabel;
+    EXPECT_TRUE(reason->text().contains("192.168.100.0/255.255.255.0")) << language;
+    EXPECT_LE(reason->heightForWidth(reason->width()), reason->height())
+        << language << ": " << reason->text().toStdString();
+    QWidget* inner = page.Inner();
+    std::vector<QWidget*> controls;
+    pagelayout::CollectControls(inner, inner, notes, controls);
+    // The page's note, two captions, two fields and the reason's note.
+    EXPECT_EQ(controls.size(), 6u);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const QRect place(controls[i]->mapTo(inner, QPoint(0, 0)), controls[i]->size());
+      EXPECT_TRUE(inner->rect().contains(place)) << pagelayout::Describe(controls[i]);
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(
+            place.intersects(QRect(controls[j]->mapTo(inner, QPoint(0, 0)), controls[j]->size())))
+            << pagelayout::Describe(controls[i]) << " / " << pagelayout::Describe(controls[j]);
+    }
+  }
 }
 
 TEST(RoutePages, DeleteRemovesTheChosenRouteAndDoesNothingOnAnEmptyList) {

@@ -16,7 +16,6 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/WaitServices.h"
 #include "tests/Ordana/steps/StepRig.h"
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
@@ -91,13 +90,6 @@ reply = 10.20.30.0      0.0.0.0         255.255.255.0   U     eth1
 reply = 10.0.0.0        10.20.30.1      255.0.0.0       UG    eth1
 )";
 
-// Pacing sleeps of the sessions end at once; the steps' own waits go through the rig.
-class NoSleepClock : public IClock {
- public:
-  void Sleep(int) override {}
-  QDateTime Now() override { return QDateTime::currentDateTime(); }
-};
-
 struct RoutesRig : StepRig {
   TDev device;
   std::unique_ptr<devsim::ConsoleServer> console;
@@ -105,10 +97,8 @@ struct RoutesRig : StepRig {
   std::unique_ptr<TXMLProvider> providers;
   std::unique_ptr<TComList> commands;
   std::unique_ptr<TTelnet3R> telnet3;
-  NoSleepClock clock;
 
   explicit RoutesRig(const std::string& profile) {
-    InstallClock(&clock);
     const std::string dir = ProgramDir().toStdString();
     std::ofstream(dir + "device.readable") << kModel;
     xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
@@ -137,7 +127,6 @@ struct RoutesRig : StepRig {
   ~RoutesRig() {
     Setup().CurrentDevice = nullptr;
     DeviceContext::ClearGlobals();
-    InstallClock(nullptr);
   }
 
   void SetRoutes(const std::vector<std::pair<std::string, std::string>>& list) {
