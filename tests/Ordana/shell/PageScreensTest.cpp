@@ -128,6 +128,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2807, "Eth_WanIp", "VRX724W EE"},
            {2811, "Eth_Dmz", "VRX724W EE"},
            {2818, "Eth_MacManual", "VRX724W EE"},
+           {2815, "Eth_MacChoice", "VRX724W EE"},
+           {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -1,0 +1,344 @@
+// The Internet set-up of the sample Ethernet router VRX724W EE from the first page to the result:
+// the provider's static routes (one from the tariff, one added by hand), the login, the DMZ, the
+// WAN MAC cloned from the PC, the set-up over the console and the check, with the whole wizard in
+// the rig's PC namespace and the simulated device at 192.168.1.1.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netrig::NetRig;
+
+namespace {
+
+constexpr const char* kModel = "VRX724W EE";
+// The rig's PC adapter, fixed so that the cloned MAC is known.
+constexpr const char* kPcMac = "02:52:4c:00:00:7e";
+constexpr const char* kPcMacDigits = "02524C00007E";
+
+// The pages of the chain (data/steps.xml, steps 2800-2899).
+constexpr int32_t kBranchPage = 2651;
+constexpr int32_t kRouteListPage = 2801;
+constexpr int32_t kRoutePage = 2802;
+constexpr int32_t kLoginPage = 2809;
+constexpr int32_t kDmzPage = 2811;
+constexpr int32_t kMacChoicePage = 2815;
+constexpr int32_t kSuccessPage = 2830;
+constexpr int32_t kCablePage = 2851;
+constexpr int32_t kNoInternetPage = 2853;
+
+// The set-up and the check take minutes of the wizard's time; on the scaled clock a few seconds.
+constexpr int kChainMs = 180000;
+
+class EthernetInternet : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+netrig::RigOptions PcWithKnownMac() {
+  netrig::RigOptions options;
+  options.pcMac = kPcMac;
+  return options;
+}
+
+// Pumps the wizard's events until the condition holds; false when it never did.
+bool WaitUntil(const std::function<bool()>& holds, int timeoutMs = 60000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+template <typename T>
+std::vector<T*> Shown(E2eWizard& wizard) {
+  std::vector<T*> shown;
+  for (T* widget : wizard.Main().findChildren<T*>())
+    if (widget->isVisible()) shown.push_back(widget);
+  return shown;
+}
+
+// A shown label holds the text.
+bool PageShowsLabel(E2eWizard& wizard, const QString& text) {
+  for (QLabel* label : Shown<QLabel>(wizard))
+    if (label->text().contains(text)) return true;
+  return false;
+}
+
+// Clicks the shown button with this caption (the list page's own buttons).
+bool ClickButton(E2eWizard& wizard, const QString& caption) {
+  for (QAbstractButton* button : Shown<QAbstractButton>(wizard))
+    if (button->text() == caption && button->isEnabled()) {
+      button->click();
+      return true;
+    }
+  return false;
+}
+
+// The control of that name on the page built last: each page's panel lies over those of the
+// pages before it, which keep their controls.
+template <typename T>
+T* Newest(E2eWizard& wizard, const QString& name) {
+  T* last = nullptr;
+  for (T* widget : Shown<T>(wizard))
+    if (widget->objectName() == name) last = widget;
+  return last;
+}
+
+CEditIPAddr* AddressEdit(E2eWizard& wizard, const QString& name) {
+  return Newest<CEditIPAddr>(wizard, name);
+}
+
+void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
+  CEditIPAddr* address = AddressEdit(wizard, "edWAN_SROUTE_IP");
+  CEditIPAddr* netmask = AddressEdit(wizard, "edWAN_SROUTE_MASK");
+  ASSERT_TRUE(address && netmask) << "the route page shows the network and the mask";
+  address->SetText(network);
+  netmask->SetText(mask);
+}
+
+// The rows of the route list as "network/mask".
+std::vector<std::string> ListedRoutes(E2eWizard& wizard) {
+  std::vector<std::string> rows;
+  auto* grid = Newest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
+  if (!grid || !grid->model()) return rows;
+  const QAbstractItemModel& model = *grid->model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QString network = model.index(row, 0).data().toString();
+    const QString mask = model.index(row, 1).data().toString();
+    if (!network.isEmpty() || !mask.isEmpty()) rows.push_back((network + "/" + mask).toStdString());
+  }
+  return rows;
+}
+
+// The sample chain up to the route list: the search finds the VRX724W EE, back in the main menu
+// its device line shows the branch, and the Internet line leads through the provider page with
+// Example ISP's tariff "Ethernet" (PPTP, one static route) to the route list.
+void WalkToTheRouteList(E2eWizard& wizard) {
+  E2eWalkToTheProvider(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.Press("PRIOR"));
+  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+  ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
+  wizard.Shot("branch");
+  ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
+  wizard.Choose("cbCOUNTRY", "Россия");
+  wizard.Choose("cbTOWN", "Москва");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", "Ethernet");
+  wizard.Shot("provider");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+}
+
+// From the route list with what it holds: the login, the DMZ page as it comes, the PC's MAC for
+// the WAN port; then the chain runs the set-up and the check.
+void EnterLoginAndCloneThePcMac(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  wizard.Fill("edLOGIN", "alice");
+  wizard.Fill("edPASSWORD", "Pa55-word");
+  wizard.Shot("login");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("dmz");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("mac-choice");
+  ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
+}
+
+void ExpectNoSecretIn(E2eWizard& wizard, const QString& file) {
+  const std::string text = wizard.ReadFile(file);
+  EXPECT_FALSE(text.empty()) << file.toStdString();
+  for (const char* secret : {"Pa55-word", "6381"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
+}
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+// What the device receives, in this order, from the link check to the Internet check.
+const std::vector<std::string> kSetUpLines = {
+    // the link and the MAC the WAN port clones
+    "wan link", "wan link", "wan clone ?", "wan clone ?",
+    // the PC's MAC written and the WAN restarted
+    std::string("wan clone ") + kPcMacDigits, "wan restart",
+    // the set-up: the cable, the routes cleared, the WAN on DHCP to learn the provider's gateway
+    "wan link", "ip route flush static", "ip dns auto", "wan ip dhcp", "wan restart",
+    "wan dhcp status", "wan dhcp status", "wan dhcp status", "ip route show", "ip route show",
+    // the script: addresses, both routes through the learned gateway, the PPTP connection
+    "wan ip dhcp", "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+    "ip route add 172.16.0.0 255.240.0.0 10.20.30.1",
+    "wan proto pptp dhcp server url vpn.example.invalid user alice password Pa55-word auth 4 "
+    "mppe 0",
+    "ip nat on", "sys reload",
+    // the check: the cable and the state of the WAN protocol
+    "wan link", "wan state"};
+
+TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
+  NetRig rig(PcWithKnownMac());
+  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(rig);
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        // The Internet check's test hosts: the device, which answers a ping.
+        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
+            << "the tariff's route";
+        wizard.Shot("routes");
+
+        // A route typed with host bits is refused and comes back as typed.
+        ASSERT_TRUE(ClickButton(wizard, "Добавить"));
+        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+        TypeRoute(wizard, "172.16.5.1", "255.240.0.0");
+        ASSERT_TRUE(wizard.Press("OK"));
+        const QString refused =
+            QString::fromUtf8("Маршрут 172.16.5.1 не соответствует маске 255.240.0.0!");
+        ASSERT_TRUE(WaitUntil([&] {
+          return wizard.PageId() == kRoutePage && PageShowsLabel(wizard, refused);
+        })) << "the screen shows "
+            << wizard.PageName();
+        wizard.Shot("route-refused");
+        QString typed;
+        ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
+        AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(typed);
+        EXPECT_EQ(typed.toStdString(), "172.16.5.1");
+
+        // The network address of the same route is taken and listed second.
+        TypeRoute(wizard, "172.16.0.0", "255.240.0.0");
+        ASSERT_TRUE(wizard.Press("OK"));
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(ListedRoutes(wizard),
+                  (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
+        wizard.Shot("routes-two");
+
+        EnterLoginAndCloneThePcMac(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("result");
+        E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", "автоматически",
+                                   "vpn.example.invalid", "alice"});
+        const QString page = wizard.Main().Browser()->toPlainText();
+        EXPECT_TRUE(page.contains(kPcMacDigits, Qt::CaseInsensitive) ||
+                    page.contains(kPcMac, Qt::CaseInsensitive))
+            << "the cloned MAC on the result page:\n"
+            << page.toStdString();
+
+        const std::string stat = wizard.ReadFile("stat.xml");
+        EXPECT_NE(stat.find("<MasterType>WAN</MasterType>"), std::string::npos) << stat;
+        EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+        ExpectNoSecretIn(wizard, "LOG.TXT");
+        ExpectNoSecretIn(wizard, "html/tmp.htm");
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+            << "the exit is marked clean";
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+}
+
+// Without a host that answers the check's pings the connection is written all the same and the
+// check says the Internet does not answer; the usage report says so too.
+TEST_F(EthernetInternet, WithoutAnAnsweringTestHostTheCheckSaysTheInternetDoesNotAnswer) {
+  NetRig rig(PcWithKnownMac());
+  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        EnterLoginAndCloneThePcMac(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("no-internet");
+        E2eExpectPageSays(wizard, {"Интернет не отвечает", "VRX724W EE"});
+        const std::string stat = wizard.ReadFile("stat.xml");
+        EXPECT_NE(stat.find("<MasterSuccess>0</MasterSuccess>"), std::string::npos) << stat;
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip route add 10.0.0.0 255.0.0.0 10.20.30.1", "sys reload",
+                                      "wan link", "wan state"}),
+            "")
+      << E2eListing(lines);
+}
+
+// The same device with no cable in its WAN port: the link check finds it down, so nothing is
+// cloned, and the set-up stops at its own cable check, before any route is cleared.
+TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
+  NetRig rig(PcWithKnownMac());
+  std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  const std::string plugged = "wan-cable = up";
+  ASSERT_NE(profile.find(plugged), std::string::npos);
+  profile.replace(profile.find(plugged), plugged.size(), "wan-cable = down");
+  const std::string unplugged = rig.WorkDirectory() + "/vrx724w-unplugged.profile";
+  std::ofstream(unplugged) << profile;
+  E2eDevice device(rig, unplugged);
+  const std::string before = E2ePcState(rig);
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kCablePage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("cable");
+        E2eExpectPageSays(wizard, {"Кабель провайдера не подключён", "VRX724W EE"});
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(Count(lines, "ip route flush static"), 0) << E2eListing(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.rfind("ip route add", 0) == 0 ||
+                                   line.rfind("wan proto", 0) == 0 ||
+                                   (line.rfind("wan clone ", 0) == 0 && line != "wan clone ?");
+                          }),
+            0)
+      << "nothing is written: " << E2eListing(lines);
+  // The link check's two questions and the set-up's own; the Internet check never ran, so the
+  // cable page came from the set-up.
+  EXPECT_EQ(Count(lines, "wan link"), 3) << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "wan state"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2ePcState(rig), before);
+}
+
+}  // namespace
