@@ -445,7 +445,8 @@ SwitchOutcome NetworkControl::SetConnectionEnabled(std::string_view text, bool e
 Status NetworkControl::SetAddressDhcp(const std::string& name) {
   auto stored = RefreshedSettings(name);
   if (!stored) return stored.Status();
-  InterfaceSettings s = stored.value();
+  const InterfaceSettings previous = stored.value();
+  InterfaceSettings s = previous;
   s.enableDhcp = true;
   s.addresses.clear();
   s.gateways.clear();
@@ -453,9 +454,23 @@ Status NetworkControl::SetAddressDhcp(const std::string& name) {
   std::erase_if(s.routes, [](const StoredRoute& r) {
     return r.family == AF_INET && r.table == 254 && r.destination == "0.0.0.0/0";
   });
-  if (auto saved = InterfaceSettingsStore(*settings_.registry).Save(InterfaceGuid(name), s); !saved)
-    return saved;
-  return ApplyStoredSettings(name);
+  InterfaceSettingsStore store(*settings_.registry);
+  if (auto saved = store.Save(InterfaceGuid(name), s); !saved) return saved;
+  Status applied = ApplyStoredSettings(name);
+  if (dhcp_.Lease(name) && dhcp_.RunningClient(name)) return applied;
+  // Without a lease the link would be left with no address at all: it keeps what it had, and
+  // the caller hears why.
+  if (applied) applied = Status::Failure(ETIMEDOUT, "no DHCP server gave " + name + " an address");
+  dhcp_.Stop(name);
+  if (auto saved = store.Save(InterfaceGuid(name), previous); !saved)
+    return Status::Failure(
+        applied.ErrorNumber(),
+        applied.Message() + "; the earlier settings not kept: " + saved.Message());
+  if (auto restored = ApplyStoredSettings(name); !restored)
+    return Status::Failure(
+        applied.ErrorNumber(),
+        applied.Message() + "; the earlier settings not brought back: " + restored.Message());
+  return applied;
 }
 
 Status NetworkControl::SetDnsDhcp(const std::string& name) { return SetDnsServers(name, {}); }

@@ -192,8 +192,8 @@ void SystemSearchHost::SwitchInterfaceOff(const IfaceRecord& iface) {
 
 void SystemSearchHost::SwitchInterfaceToDhcp(const IfaceRecord& iface) {
   if (!core::CRollback(Net()).RecordInterfaceParams(iface.guid)) return;
-  core::CNetsh::SetAddressDhcp(Net(), iface.name);
-  core::CNetsh::SetDnsDhcp(Net(), iface.name);
+  // An interface that got no address by DHCP keeps its own, and its name servers with it.
+  if (core::CNetsh::SetAddressDhcp(Net(), iface.name)) core::CNetsh::SetDnsDhcp(Net(), iface.name);
 }
 
 bool SystemSearchHost::AddAddress(IfaceRecord& iface, const Ipv4Address& address,

@@ -41,12 +41,8 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        ASSERT_TRUE(wizard.Start());
-        for (int32_t page : {10, 11}) {
-          ASSERT_TRUE(wizard.Next());
-          ASSERT_TRUE(wizard.WaitForPage(page));
-        }
-        ASSERT_TRUE(wizard.Next());
+        E2eStartTheSearch(wizard);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
         wizard.Shot("device-list");
         auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());

@@ -348,7 +348,7 @@ void E2eWizard::Shot(const QString& name) {
              QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
 }
 
-void E2eWalkToTheProvider(E2eWizard& wizard) {
+void E2eStartTheSearch(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
   ASSERT_EQ(wizard.PageId(), 401);
   wizard.Shot("start");
@@ -359,6 +359,11 @@ void E2eWalkToTheProvider(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(11));
   wizard.Shot("notes");
   ASSERT_TRUE(wizard.Next());
+}
+
+void E2eWalkToTheProvider(E2eWizard& wizard) {
+  E2eStartTheSearch(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   wizard.Shot("device-found");
   ASSERT_TRUE(wizard.Next());

@@ -161,6 +161,8 @@ class E2eWizard {
   int shots_ = 0;
 };
 
+// Start, welcome, preparation, notes, and NEXT there: the search runs.
+void E2eStartTheSearch(E2eWizard& wizard);
 // The sample chain, first stretch: Start, welcome, preparation, notes, the search and
 // identification (step 1002), the main menu's Internet line; ends on the provider page (1102).
 void E2eWalkToTheProvider(E2eWizard& wizard);

@@ -419,6 +419,28 @@ TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings) {
   }));
 }
 
+// No server answers: the link keeps its address, its gateway and its static setting, and no
+// client is left running.
+TEST(NetworkControl, ADhcpSwitchWithoutALeaseKeepsTheStaticSettings) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    Layer layer(rig);
+    NetworkControl& net = layer.network;
+    const Status dhcp = net.SetAddressDhcp("pc0");
+    EXPECT_EQ(dhcp.ErrorNumber(), ETIMEDOUT) << dhcp.Message();
+    auto pc = InterfaceNamed(net, "pc0");
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(
+        pc->addresses,
+        (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")}}));
+    EXPECT_EQ(pc->gateway, Ip("192.168.1.1"));
+    EXPECT_FALSE(pc->dhcpEnabled);
+    EXPECT_FALSE(net.Dhcp().RunningClient("pc0"));
+  }));
+}
+
 TEST(NetworkControl, DhcpSwitchOfAnUnknownInterfaceChangesNothing) {
   NETRIG_REQUIRE_RIG();
   NetRig rig;
