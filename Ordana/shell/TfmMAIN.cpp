@@ -362,7 +362,12 @@ void TfmMAIN::NavButtonClick(QPushButton* sender) {
 // ---- progress panel ----
 
 void TfmMAIN::CreatePagePanels(QWidget*& outer, QWidget*& inner) {
+  // The page before goes out of sight: covered, its controls would still take the focus and
+  // the clicks that reach past the new panel.
+  const bool progress = &outer == &ProgressPanel;
+  if (!progress && LastPagePanel_) LastPagePanel_->hide();
   outer = new QWidget(this);
+  if (!progress) LastPagePanel_ = outer;
   outer->setGeometry(140, 162, 475, 261);
   SetBackground(outer, kPageColour);
   outer->show();

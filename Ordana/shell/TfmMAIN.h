@@ -228,6 +228,7 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   QLabel* ProgressNoteLabel = nullptr;
   QTableWidget* NodeGrid = nullptr;
   QWidget* CoverPanel_ = nullptr;
+  QPointer<QWidget> LastPagePanel_;  // the outer panel of the page shown last
   QString pleaseWaitText_;
   std::vector<QString> temporaryFiles_;
   NotePanels notes_;

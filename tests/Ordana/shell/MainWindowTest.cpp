@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/TStepWeb.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TemplateValues.h"
@@ -203,6 +205,39 @@ TEST(MainWindow, ApplyVetoKeepsThePage) {
   VetoPage::allow = true;
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
   EXPECT_EQ(f.Step(), "Preparation");
+}
+
+// A page with one input on its panels.
+class InputPage : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+
+ protected:
+  void Build(QWidget* inner) override {
+    auto* edit = new QLineEdit;
+    edit->setObjectName("edNAME");
+    PlaceInput(inner, edit, QString(), 40, 27, 200);
+  }
+};
+
+// Each showing of a page builds its controls anew; the earlier ones go out of sight, so neither
+// the focus nor a click reaches them under the page on the screen.
+TEST(MainWindow, OnlyThePageOnTheScreenKeepsItsControlsInSight) {
+  ShellFixture f;
+  f.factory->Substitute("TStepWeb", CreatorOf<InputPage>());
+  TfmMAIN& main = f.Start();
+  const auto shown = [&main] {
+    int visible = 0;
+    for (QLineEdit* edit : main.findChildren<QLineEdit*>("edNAME")) visible += edit->isVisible();
+    return visible;
+  };
+  EXPECT_EQ(shown(), 1);
+  QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Preparation");
+  QTest::mouseClick(f.Button("BACK"), Qt::LeftButton);
+  ASSERT_EQ(f.Step(), "Start");
+  EXPECT_EQ(main.findChildren<QLineEdit*>("edNAME").size(), 3u);
+  EXPECT_EQ(shown(), 1);
 }
 
 TEST(MainWindow, ExitOnFinalMenuAsksWhatIsNotConfigured) {
