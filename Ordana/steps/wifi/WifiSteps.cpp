@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
+#include "Ordana/steps/wifi/TSA_ADSL_WLAN_SCAN.h"
 #include "Ordana/steps/wifi/TSAIsWLANPresent.h"
 #include "Ordana/steps/wifi/TSASetWLANOFF.h"
 #include "Ordana/steps/wifi/TSAWLANsetup.h"
@@ -18,6 +19,7 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TStepWLANsetup),
                                 STEP_ROW(TSAWLANsetup),
                                 STEP_ROW(TSACheckParamsWLAN),
+                                STEP_ROW(TSA_ADSL_WLAN_SCAN),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 
