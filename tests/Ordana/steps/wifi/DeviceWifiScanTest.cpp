@@ -6,17 +6,11 @@
 #include <memory>
 #include <thread>
 
-#include "Ordana/device/console/TOvTel.h"
-#include "Ordana/device/store/TBestChannel.h"
-#include "Ordana/device/store/TXML_WLAN.h"
-#include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/wifi/WifiConsoleRig.h"
 
 namespace {
 
 const std::vector<std::string> kOutcomes = {"Next", "DeviceNotResponse", "RaidoOff"};
-
-const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
 devsim::DeviceProfile Profile(const std::string& model,
                               const std::vector<std::pair<std::string, std::string>>& variables) {
@@ -25,22 +19,9 @@ devsim::DeviceProfile Profile(const std::string& model,
   return profile;
 }
 
-// A simulated device of a sample model with the wizard's console session, its Wi-Fi store and
-// the channel chooser of the program.
-struct ScanRig : ConsoleStepsRig {
-  std::unique_ptr<TOvTel> session;
-  std::unique_ptr<TXML_WLAN> store;
-
+struct ScanRig : WifiConsoleRig {
   ScanRig(const std::string& model, devsim::DeviceProfile profile)
-      : ConsoleStepsRig(model, std::move(profile)) {
-    session = std::make_unique<TOvTel>(Setup().FactoryPassword);
-    session->SetPort(console.Port());
-    deviceLayer.kestrum = session.get();
-    store = std::make_unique<TXML_WLAN>(Setup());
-    deviceLayer.wlan = store.get();
-    deviceLayer.InstallGlobals();
-    Setup().ChannelChooser = TBestChannel::Choose;
-  }
+      : WifiConsoleRig(model, std::move(profile)) {}
   explicit ScanRig(const std::string& model,
                    const std::vector<std::pair<std::string, std::string>>& variables = {})
       : ScanRig(model, Profile(model, variables)) {}

@@ -11,8 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/wifi/WifiConsoleRig.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
@@ -23,20 +22,9 @@ const std::vector<std::string> kCheckOutcomes = {"Next", "ErrorWLAN_NAME", "Erro
                                                  "ErrorWLAN_KEY_WEP"};
 const std::vector<std::string> kSetupOutcomes = {"Next", "Off", "DeviceNotResponse"};
 
-const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
-
 // A device of a sample model with the wizard's console session and Wi-Fi store pointed at it.
-struct WlanRig : ConsoleStepsRig {
-  std::unique_ptr<TOvTel> session;
-  std::unique_ptr<TXML_WLAN> store;
-
-  explicit WlanRig(const std::string& model) : ConsoleStepsRig(model, ModelProfile(model)) {
-    session = std::make_unique<TOvTel>(Setup().FactoryPassword);
-    session->SetPort(console.Port());
-    deviceLayer.kestrum = session.get();
-    store = std::make_unique<TXML_WLAN>(Setup());
-    deviceLayer.wlan = store.get();
-    deviceLayer.InstallGlobals();
+struct WlanRig : WifiConsoleRig {
+  explicit WlanRig(const std::string& model) : WifiConsoleRig(model, ModelProfile(model)) {
     Setup().DesktopDir = ProgramDir().toStdString();
   }
   void Choose(int mode, const std::string& name, const std::string& key) {
