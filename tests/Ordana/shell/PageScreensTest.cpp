@@ -94,6 +94,10 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2402, "DevicePass", "R-5300"},
            {2406, "WlanSetup", "R-5320W"},
            {2407, "Wlan", "R-5320W"},
+           {2902, "DeviceWifiSettings", "VRX718S EE"},
+           {2903, "DeviceWifiNotRead", "SALVANTO"},
+           {2904, "DeviceWifiRadioOff", "SALVANTO"},
+           {2907, "DeviceWifiError2907", "VRX718S EE"},
            {2500, "DiagPath", "R-5300"},
            {2200, "Manual_ChannelList", "R-5300"},
            {2202, "Manual_Regim", "R-5300"},
@@ -130,10 +134,6 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2818, "Eth_MacManual", "VRX724W EE"},
            {2815, "Eth_MacChoice", "VRX724W EE"},
            {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
-           {2902, "DeviceWifiSettings", "VRX718S EE"},
-           {2903, "DeviceWifiNotRead", "SALVANTO"},
-           {2904, "DeviceWifiRadioOff", "SALVANTO"},
-           {2907, "DeviceWifiError2907", "VRX718S EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
