@@ -3,9 +3,11 @@
 // constants of the model database.
 //
 //   devsim-modelgen device-xml OUT SOURCE...   the models, without their consoles, as one database
-//   devsim-modelgen profile SOURCE OUT [FIRMWARE]   the model's console profile; FIRMWARE (one
-//                                                   of the model's versions) starts the device on
-//                                                   an older firmware than the newest
+//   devsim-modelgen profile SOURCE OUT [FIRMWARE] [NAME=VALUE...]
+//                                               the model's console profile; FIRMWARE (one of the
+//                                               model's versions) starts the device on an older
+//                                               firmware than the newest, and each NAME=VALUE
+//                                               starts a device variable with another value
 //
 // A source is a readable model element of device.xml with one more child, <console>, holding
 // profile text in which {MODEL}, {FIRMWARE} (the newest) and {SECTION/KEY} (a text of the newest
@@ -208,12 +210,28 @@ int main(int argc, char** argv) {
       WriteText(args[1], out + "</devices>\n");
       return 0;
     }
-    if ((args.size() == 3 || args.size() == 4) && args[0] == "profile") {
-      WriteText(args[2], Profile(args[1], args.size() == 4 ? args[3] : std::string()));
-      return 0;
+    if (args.size() >= 3 && args[0] == "profile") {
+      std::string firmware;
+      std::string variables;
+      bool usable = true;
+      for (std::size_t i = 3; i < args.size(); ++i) {
+        const auto equals = args[i].find('=');
+        if (equals != std::string::npos && equals > 0)
+          variables += args[i].substr(0, equals) + " = " + args[i].substr(equals + 1) + "\n";
+        else if (firmware.empty())
+          firmware = args[i];
+        else
+          usable = false;
+      }
+      if (usable) {
+        std::string text = Profile(args[1], firmware);
+        if (!variables.empty()) text += "\n# The variant's starting values.\n[vars]\n" + variables;
+        WriteText(args[2], text);
+        return 0;
+      }
     }
-    std::cerr
-        << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT [FIRMWARE]\n";
+    std::cerr << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT [FIRMWARE] "
+                 "[NAME=VALUE...]\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "devsim-modelgen: " << e.what() << "\n";

@@ -60,15 +60,25 @@ StepResult TSAWLANsetup::Work() {
                                           .exitCommand = ExitCommand,
                                           .progress = PumpConsoleEvents});
     if (!console) return StepResult::Outcome("DeviceNotResponse");
+    // A line the device leaves unanswered (it hung up, say) stops the step: nothing is kept and
+    // no summary claims a network the device may not have.
+    const auto sent = [&](const std::string& line) {
+      if (Send(console, line, kCommandMs) == 0) return true;
+      Services().writeLog("No answer to \"" + line + "\": the Wi-Fi settings are not kept");
+      return false;
+    };
     if (device.Model == "R860HN EE") {
       waits.Wait(5000);
-      Send(console, state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0", kCommandMs);
+      if (!sent(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0"))
+        return StepResult::Outcome("DeviceNotResponse");
     }
     SetGauge(Services(), kGauge[mode]);
-    for (const std::string& line : lines) Send(console, line, kCommandMs);
+    for (const std::string& line : lines)
+      if (!sent(line)) return StepResult::Outcome("DeviceNotResponse");
     if (device.Model == "VRX960N EE") {
       waits.Wait(5000);
-      Send(console, state.WlanModeN ? "wlan radio 1" : "wlan radio 0", kCommandMs);
+      if (!sent(state.WlanModeN ? "wlan radio 1" : "wlan radio 0"))
+        return StepResult::Outcome("DeviceNotResponse");
     }
     if (!device.Device.WLAN_SCAN)
       if (IMainView* view = Services().view; view && view->GaugeExists())

@@ -1,6 +1,7 @@
 // The step classes of the device's own Wi-Fi network.
 
 #include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/wifi/TSA_ADSL_WLAN_SCAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
 #include "Ordana/steps/wifi/TSAIsWLANPresent.h"
 #include "Ordana/steps/wifi/TSASetWLANOFF.h"
@@ -12,6 +13,7 @@ namespace {
 
 const StepFamily kWifiSteps{"wifi",
                             {
+                                STEP_ROW(TSA_ADSL_WLAN_SCAN),
                                 STEP_ROW(TSASetWLANOFF),
                                 STEP_ROW(TSAIsWLANPresent),
                                 STEP_ROW(TStepWLAN),

@@ -85,6 +85,7 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSAWLANsetup", {{"Next", "Off", "DeviceNotResponse"}}},
       {"TSACheckParamsWLAN",
        {{"ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP", "Next"}}},
+      {"TSA_ADSL_WLAN_SCAN", {{"Next", "DeviceNotResponse", "RaidoOff"}}},
       {"TNEW_IdentDevice", {{"OK", "DeviceNotResponse", "ErrorPassword", "ErrorIdent"}}},
       {"TSACheckDeviceType",
        {{"ETHERNET_WLAN", "ETHERNET_WLAN_HPAV", "ETHERNET_SIP", "ETHERNET_SIP_R-5301V-Q1",

@@ -11,8 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/wifi/WifiConsoleRig.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
@@ -23,20 +22,11 @@ const std::vector<std::string> kCheckOutcomes = {"Next", "ErrorWLAN_NAME", "Erro
                                                  "ErrorWLAN_KEY_WEP"};
 const std::vector<std::string> kSetupOutcomes = {"Next", "Off", "DeviceNotResponse"};
 
-const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
-
 // A device of a sample model with the wizard's console session and Wi-Fi store pointed at it.
-struct WlanRig : ConsoleStepsRig {
-  std::unique_ptr<TOvTel> session;
-  std::unique_ptr<TXML_WLAN> store;
-
-  explicit WlanRig(const std::string& model) : ConsoleStepsRig(model, ModelProfile(model)) {
-    session = std::make_unique<TOvTel>(Setup().FactoryPassword);
-    session->SetPort(console.Port());
-    deviceLayer.kestrum = session.get();
-    store = std::make_unique<TXML_WLAN>(Setup());
-    deviceLayer.wlan = store.get();
-    deviceLayer.InstallGlobals();
+struct WlanRig : WifiConsoleRig {
+  explicit WlanRig(const std::string& model) : WlanRig(model, ModelProfile(model)) {}
+  WlanRig(const std::string& model, devsim::DeviceProfile profile)
+      : WifiConsoleRig(model, std::move(profile)) {
     Setup().DesktopDir = ProgramDir().toStdString();
   }
   void Choose(int mode, const std::string& name, const std::string& key) {
@@ -211,6 +201,27 @@ TEST(WlanSetup, AnUnreachableDeviceIsReportedAndNothingIsKept) {
   EXPECT_FALSE(std::filesystem::exists(rig.store->FileName()));
   EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile()));
   EXPECT_NE(rig.LogText().find("Disconnected"), std::string::npos);
+}
+
+// A device that hangs up in the middle of the lines: reported, and nothing is kept or offered
+// as set up.
+TEST(WlanSetup, ALineLeftUnansweredStopsWithNothingKept) {
+  devsim::DeviceProfile profile = ModelProfile("R-5320W");
+  profile.dropOnLine = 2;  // the second WLAN line
+  WlanRig rig("R-5320W", std::move(profile));
+  rig.Choose(0, "Home-Net", kKey);
+  rig.Setup().SaveWlanFile = true;
+  const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(rig.WlanLines(),
+            (std::vector<std::string>{"wlan essid Home-Net", "wlan security wpa2 " + kKey}))
+      << "no line after the unanswered one";
+  EXPECT_FALSE(std::filesystem::exists(rig.store->FileName()));
+  EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile()));
+  EXPECT_EQ(rig.Setup().WlanSec0, "") << "no summary";
+  const std::string log = rig.LogText();
+  EXPECT_NE(log.find("not kept"), std::string::npos);
+  EXPECT_EQ(log.find(kKey), std::string::npos);
 }
 
 // Without the check before it, a value that would end the console line is refused before the
