@@ -25,6 +25,16 @@ using surveytest::Table;
 
 // ---- the survey table
 
+// A record as "name|MAC|channel|band|mode|security|signal".
+std::vector<std::string> Fields(const std::vector<TWLAN>& networks) {
+  std::vector<std::string> fields;
+  for (const TWLAN& n : networks)
+    fields.push_back(n.Ssid + "|" + n.Mac + "|" + std::to_string(n.Channel) + "|" +
+                     std::to_string(n.Band) + "|" + std::to_string(n.Mode) + "|" +
+                     std::to_string(n.Security) + "|" + std::to_string(n.Signal));
+  return fields;
+}
+
 TEST(SurveyTable, EachRowBecomesARecordAndAdHocNetworksAreLeftOutOnlyWhenAsked) {
   const std::string reply =
       Table({{.name = "ExampleNet", .mac = "00:11:22:33:44:55", .channel = "6"},
@@ -44,36 +54,20 @@ TEST(SurveyTable, EachRowBecomesARecordAndAdHocNetworksAreLeftOutOnlyWhenAsked) 
              {.name = "<b>&", .band = "(N)", .mode = "WDS", .security = "WPA", .signal = "9"}});
 
   const std::vector<TWLAN> all = wifi::ParseSurveyTable(reply, wifi::AdHoc::Keep);
-  ASSERT_EQ(all.size(), 4u);
-  EXPECT_EQ(all[0].Ssid, "ExampleNet");
-  EXPECT_EQ(all[0].Mac, "00:11:22:33:44:55");
-  EXPECT_EQ(all[0].Channel, 6);
-  EXPECT_EQ(all[0].Band, 2);
-  EXPECT_EQ(all[0].Mode, 0);
-  EXPECT_EQ(all[0].Security, 5);
-  EXPECT_EQ(all[0].Signal, 70);
-  EXPECT_EQ(all[0].Key, "");
-  EXPECT_EQ(all[0].Number, 0);
-  EXPECT_EQ(all[1].Ssid, "Cafe Guest Net");
-  EXPECT_EQ(all[1].Mac, "0A:0B:0C:0D:0E:0F");
-  EXPECT_EQ(all[1].Channel, 11);
-  EXPECT_EQ(all[1].Band, 1);
-  EXPECT_EQ(all[1].Security, 0);
-  EXPECT_EQ(all[1].Signal, 35);
-  EXPECT_EQ(all[2].Band, 0);
-  EXPECT_EQ(all[2].Mode, 1);
-  EXPECT_EQ(all[2].Security, 1);
-  EXPECT_EQ(all[2].Signal, 20);
-  EXPECT_EQ(all[3].Ssid, "<b>&");
-  EXPECT_EQ(all[3].Band, 3);
-  EXPECT_EQ(all[3].Mode, 2);
-  EXPECT_EQ(all[3].Security, 2);
+  EXPECT_EQ(Fields(all), (std::vector<std::string>{
+                             "ExampleNet|00:11:22:33:44:55|6|2|0|5|70",
+                             "Cafe Guest Net|0A:0B:0C:0D:0E:0F|11|1|0|0|35",
+                             "Party|02:00:00:00:00:01|1|0|1|1|20",
+                             "<b>&|00:11:22:33:44:55|6|3|2|2|9",
+                         }));
+  for (const TWLAN& network : all) {
+    EXPECT_EQ(network.Key, "");
+    EXPECT_EQ(network.Number, 0);
+  }
 
   const std::vector<TWLAN> points = wifi::ParseSurveyTable(reply, wifi::AdHoc::LeaveOut);
-  ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(points[0].Ssid, "ExampleNet");
-  EXPECT_EQ(points[1].Ssid, "Cafe Guest Net");
-  EXPECT_EQ(points[2].Ssid, "<b>&");
+  EXPECT_EQ(Fields(points),
+            (std::vector<std::string>{Fields(all)[0], Fields(all)[1], Fields(all)[3]}));
 }
 
 TEST(SurveyTable, SecurityWordsFollowTheirOrderOfTests) {
@@ -114,15 +108,9 @@ TEST(SurveyTable, AColumnThatIsNoWholeNumberReadsZeroAndABlankNameReadsEmpty) {
                                     {.name = "", .channel = "6", .signal = "-"},
                                     {.name = "   ", .channel = "1x", .signal = "55"}}),
                              wifi::AdHoc::Keep);
-  ASSERT_EQ(parsed.size(), 3u);
-  EXPECT_EQ(parsed[0].Channel, 0);
-  EXPECT_EQ(parsed[0].Signal, 0);
-  EXPECT_EQ(parsed[1].Ssid, "");
-  EXPECT_EQ(parsed[1].Channel, 6);
-  EXPECT_EQ(parsed[1].Signal, 0);
-  EXPECT_EQ(parsed[2].Ssid, "");
-  EXPECT_EQ(parsed[2].Channel, 0);
-  EXPECT_EQ(parsed[2].Signal, 55);
+  EXPECT_EQ(Fields(parsed), (std::vector<std::string>{"Net|00:11:22:33:44:55|0|2|0|5|0",
+                                                      "|00:11:22:33:44:55|6|2|0|5|0",
+                                                      "|00:11:22:33:44:55|0|2|0|5|55"}));
 }
 
 // Where the table ends, the networks before it are kept and nothing after it is read.
