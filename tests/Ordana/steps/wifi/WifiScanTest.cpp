@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "Ordana/device/store/TBestChannel.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
@@ -172,6 +174,28 @@ TEST(Survey, ALineDroppedDuringTheSurveyIsAConnectErrorAndTheSurveyStaysDue) {
   EXPECT_TRUE(rig.State().WlanScanAgain);
   EXPECT_FALSE(rig.State().WlanNetworks);
   EXPECT_FALSE(rig.State().WlanScanResult);
+}
+
+// An earlier step's event-driven session, still busy, holds the router's console: it is ended
+// with the exit command before the survey logs in.
+TEST(Survey, ABusyEventSessionIsLeftFirst) {
+  std::string profile = Profile();
+  profile.replace(profile.find("login-style = login-password"),
+                  std::string("login-style = login-password").size(), "login-style = menu");
+  profile.replace(profile.find("R-7250> "), std::string("R-7250> ").size(), "ras> ");
+  SurveyRig rig(profile);
+  rig.telnet2->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([&rig] { return rig.telnet2->Connected(); }, 5000));
+  ASSERT_TRUE(rig.console->Journal().WaitFor("8\r", std::chrono::seconds(5)));
+  QTest::qWait(TTelnet2::kLoginQuietMs + 300);
+  ASSERT_TRUE(rig.telnet2->Busy());
+  EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  EXPECT_FALSE(rig.telnet2->Connected());
+  EXPECT_EQ(ConsoleLines(*rig.console, 1).back(), "exit");
+  rig.console->Journal().WaitFor("wlan survey\r", std::chrono::seconds(2));
+  const std::vector<std::string> survey = ConsoleLines(*rig.console, 2);
+  EXPECT_NE(std::find(survey.begin(), survey.end(), "wlan survey"), survey.end());
+  EXPECT_EQ(rig.State().WlanScanResult->size(), Air().size());
 }
 
 class SurveyStop : public ::testing::TestWithParam<StopKind> {};
