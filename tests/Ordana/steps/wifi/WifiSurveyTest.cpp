@@ -10,12 +10,13 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "Ordana/device/store/TBestChannel.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_List.h"
 #include "Ordana/steps/wifi/TStepSelectSSID.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
-#include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {
@@ -306,6 +307,37 @@ TEST(SurveyFlags, TheScanTypeTellsTheR720WAndReadsTheSavedSettings) {
     EXPECT_TRUE(rig.Setup().WlanScanKind);
     EXPECT_EQ(rig.Setup().WlanChannel, "6") << "without a saved file the defaults are read";
   }
+}
+
+// ---- the sample router
+
+// The sample Ethernet router with Wi-Fi surveys its air after the automatic preparation, and the
+// Wi-Fi tariff's network is found in it: the stronger of its two entries.
+TEST(SampleRouterSurvey, PreparesSurveysAndFindsTheTariffsNetwork) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  rig.Setup().ChannelChooser = TBestChannel::Choose;
+  rig.Setup().WlanScanOn = true;
+  rig.Setup().WlanScanKind = true;
+  ASSERT_EQ(rig.Run("algoritm_wan_wlan_scan", {"OK", "ConnectError", "Absent"}).outcome,
+            std::optional<std::string>("OK"));
+  rig.console.Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  std::vector<std::string> lines = ConsoleLines(rig.console, 1);
+  lines.erase(lines.begin(), std::find(lines.begin(), lines.end(), "wlan mode client"));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"wlan mode client", "wlan client roam auto", "wlan active 1",
+                                      "wlan survey clear", "sys reload", "wlan survey", "exit"}));
+  std::vector<std::string> shown;
+  for (const TWLAN& n : *rig.Setup().WlanNetworks) shown.push_back(n.Ssid);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"ExampleNet", "EXAMPLENET", "Home Net 5", "Cafe <b>& Bar"}));
+  EXPECT_EQ(rig.Setup().WlanScanResult->size(), 5u);
+  EXPECT_GT(rig.Setup().WlanChannelNo, 0);
+
+  rig.Setup().WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
+  EXPECT_EQ(rig.Run("algoritm_check_wifi_ssid", kCheckOutcomes).outcome,
+            std::optional<std::string>("True"));
+  EXPECT_EQ(rig.Setup().CurrentWlan->Mac, "00:1A:2B:3C:4D:01");
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 5);
 }
 
 // ---- the network list pages
