@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 
 #include "Ordana/device/store/TBestChannel.h"
@@ -157,6 +158,18 @@ TEST(Survey, ASurveyNotDueStandsWithoutAConnection) {
   EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
   EXPECT_EQ(rig.console->SessionCount(), 0u);
   EXPECT_FALSE(rig.State().WlanNetworks);
+}
+
+// A manual set-up has no provider of the database: the provider's logo goes.
+TEST(Survey, AManualSetUpHidesTheProvidersLogo) {
+  for (const bool manual : {false, true}) {
+    SurveyRig rig(Profile());
+    rig.State().WlanScanAgain = false;
+    rig.State().ManualMode = manual;
+    rig.rig.Pages().ProviderLogo()->show();
+    rig.Run();
+    EXPECT_EQ(rig.rig.Pages().ProviderLogo()->isHidden(), manual) << manual;
+  }
 }
 
 TEST(Survey, ARouterThatIsGoneIsAbsent) {
