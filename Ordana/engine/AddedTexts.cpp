@@ -23,6 +23,8 @@ const AddedText kDiagPathNotWritable{
     "No file can be written in this folder. Choose another folder."};
 const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP устарело и не защищает сеть.",
                                 "WEP encryption is outdated and does not protect the network."};
+const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
+                                "No wireless networks were found"};
 
 const AddedText kModemPasswordBadChar{
     "ModemPasswordBadChar",
@@ -57,6 +59,7 @@ std::span<const AddedText* const> All() {
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
       &kTitleSetup,
+      &kWlanNoNetworks,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong};
   // clang-format on

@@ -24,6 +24,7 @@ extern const AddedText kDiagPathMissing;
 extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;
 extern const AddedText kWlanWepWarning;
+extern const AddedText kWlanNoNetworks;  // the network list when the survey found none
 extern const AddedText kModemPasswordBadChar;
 extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
 extern const AddedText kDiagPathEmpty;         // the archive page with no folder

@@ -9,7 +9,8 @@ class TSACheckParamsWLAN : public DecisionStep {
  public:
   using DecisionStep::DecisionStep;
 
-  // The outcome for the security mode, name and key: "Next" or the name of the first fault.
+  // The outcome for the security mode (0 WPA2, 1 WPA, 2 WEP, 3 open, 4 off), name and key: "Next"
+  // or the name of the first fault.
   static std::string Check(int mode, const std::string& name, const std::string& key);
 
  protected:

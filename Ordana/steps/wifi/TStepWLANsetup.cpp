@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +10,7 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wifi/KeyPressFilter.h"
 #include "Ordana/device/store/TXMLDevice.h"
 
 namespace {
@@ -19,31 +19,6 @@ const QColor kRed(255, 0, 0);
 constexpr int kWpaKeyLength = 63;
 constexpr int kWepKeyLength = 13;
 constexpr int kChannels = 11;
-
-// Filters the keys of an edit as the page's key handler does.
-class KeyFilterObject : public QObject {
- public:
-  KeyFilterObject(QLineEdit* edit, std::function<bool(QChar)> accept)
-      : QObject(edit), accept_(std::move(accept)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (!text.isEmpty() && !accept_(text.at(0))) return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<bool(QChar)> accept_;
-};
-
-bool Printable(QChar c) { return c.unicode() >= 33 && c.unicode() <= 126; }
-bool ControlKey(QChar c) {
-  const auto u = c.unicode();
-  return u == 8 || u == 3 || u == 22 || u == 24 || u == 26;
-}
 
 }  // namespace
 
@@ -64,19 +39,6 @@ bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ 
 
 bool TStepWLANsetup::Salvanto() const {
   return model_ == "SALVANTO" || model_ == "SALVANTO 4G" || model_ == "SALVANTO LITE";
-}
-
-void TStepWLANsetup::InstallKeyFilter(QLineEdit* edit, const KeyFilter* filter) {
-  edit->installEventFilter(new KeyFilterObject(edit, [this, filter](QChar c) {
-    if (Printable(c) || ControlKey(c)) {
-      HideNote();
-      return true;
-    }
-    static const char* const kTexts[] = {"WLAN_KEY_PRESS_ERROR_NAME", "WLAN_KEY_PRESS_ERROR_WPA",
-                                         "WLAN_KEY_PRESS_ERROR_WEP"};
-    ShowNoteColored(Services().languageText(kTexts[static_cast<int>(*filter)]), kRed);
-    return false;
-  }));
 }
 
 void TStepWLANsetup::Build(QWidget* inner) {
@@ -150,8 +112,8 @@ void TStepWLANsetup::Build(QWidget* inner) {
   if (edName->text().isEmpty()) edName->setText(MakeDefaultSsid());
   edKey->setText(QString::fromStdString(state.WlanKey));
   if (edKey->text().isEmpty()) edKey->setText(MakeDefaultWlanKey());
-  InstallKeyFilter(edName, &nameFilter_);
-  InstallKeyFilter(edKey, &keyFilter_);
+  wifipages::InstallKeyPressFilter(*this, *edName, [] { return "WLAN_KEY_PRESS_ERROR_NAME"; });
+  wifipages::InstallKeyPressFilter(*this, *edKey, [this] { return keyNote_; });
 
   cbSecurity->setCurrentIndex(InitialPosition(model_, WepAvailable, state.WlanSecurity));
   const int channel = scan ? state.WlanChannelNo - 1 : 6;
@@ -169,11 +131,11 @@ void TStepWLANsetup::SecurityChanged() {
   const int p = cbSecurity->currentIndex();
   if (p == Position[0] || p == Position[1]) {
     edKey->setMaxLength(kWpaKeyLength);
-    keyFilter_ = KeyFilter::Wpa;
+    keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";
   } else if (p == Position[2]) {
     edKey->setText(edKey->text().left(kWepKeyLength));
     edKey->setMaxLength(kWepKeyLength);
-    keyFilter_ = KeyFilter::Wep;
+    keyNote_ = "WLAN_KEY_PRESS_ERROR_WEP";
   } else {
     HideNote();
   }

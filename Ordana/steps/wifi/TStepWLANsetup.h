@@ -43,15 +43,12 @@ class TStepWLANsetup : public TStepPage {
   QLabel* laWepWarning = nullptr;
 
  private:
-  enum class KeyFilter { Name, Wpa, Wep };
   void SecurityChanged();
-  void InstallKeyFilter(QLineEdit* edit, const KeyFilter* filter);
   bool HasModeN() const;
   bool Salvanto() const;
 
   std::string model_;
-  KeyFilter nameFilter_ = KeyFilter::Name;
-  KeyFilter keyFilter_ = KeyFilter::Wpa;
+  const char* keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";  // what a dropped key character shows
 
  protected:
   void Build(QWidget* inner) override;

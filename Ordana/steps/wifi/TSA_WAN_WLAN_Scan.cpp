@@ -1,0 +1,96 @@
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_Scan.h"
+
+#include <QString>
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/wifi/WifiSurvey.h"
+
+void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
+
+std::optional<std::string> TSA_WAN_WLAN_Scan::Command(const std::string& section,
+                                                      const std::string& key) const {
+  std::string text;
+  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
+  return text;
+}
+
+std::vector<std::string> TSA_WAN_WLAN_Scan::CommandLines(const std::string& section,
+                                                         const std::string& key) const {
+  const std::optional<std::string> text = Command(section, key);
+  if (!text) {
+    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
+    return {};
+  }
+  TComX command;
+  command.AddLine(*text);
+  return command.Expand();
+}
+
+void TSA_WAN_WLAN_Scan::TakeSurvey(const std::string& reply) {
+  TSetup& state = *Services().setup;
+  try {
+    state.WlanNetworks = wifi::ParseSurveyTable(reply, wifi::AdHoc::LeaveOut);
+    state.WlanScanResult = wifi::ParseSurveyTable(reply, wifi::AdHoc::Keep);
+    Log("The survey lists " + std::to_string(state.WlanScanResult->size()) + " networks, " +
+        std::to_string(state.WlanNetworks->size()) + " of them access points");
+  } catch (const std::exception& e) {
+    Log(std::string("The survey table cannot be read: ") + e.what());
+    state.WlanNetworks.emplace();
+    state.WlanScanResult.emplace();
+  }
+  state.WlanChannelNo = state.BestWlanChannel();
+}
+
+StepResult TSA_WAN_WLAN_Scan::Work() {
+  TSetup& state = *Services().setup;
+  if (state.ManualMode && Services().pages) ShowProviderLogo(*Services().pages, QString());
+  if (!state.WlanScanAgain) return StepResult::Outcome("OK");
+
+  const std::string exit = ExitCommand();
+  presetup::CloseBusySession(Devices().events, exit, *Services().waits,
+                             [this](const std::string& line) { Log(line); });
+  if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
+  if (!Services().waits->Wait(kBeforeLoginMs) || Stopped()) {
+    Log("Stopped: the Wi-Fi survey ends before the router is asked");
+    return StepResult::None();
+  }
+  BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = exit, .progress = {}});
+  if (!console) {
+    console.Close();
+    Log("No session for the Wi-Fi survey");
+    return StepResult::Outcome("Absent");
+  }
+
+  if (state.WlanScanOn) {
+    std::vector<Line> lines;
+    for (const char* key : {state.WlanScanKind ? "PRECOM1A" : "PRECOM1M", "PRECOM2"})
+      for (std::string& line : CommandLines("WAN_WLAN_SCAN", key)) lines.push_back({line});
+    for (std::string& line : CommandLines("RELOAD", "RELOAD")) lines.push_back({line});
+    // Once begun, the router takes the preparation whole.
+    SendLines(console, lines, OnCancel::Finish);
+  }
+  if (Stopped()) {
+    console.Close();
+    Log("Stopped: the Wi-Fi survey ends before the router is asked");
+    return StepResult::None();
+  }
+
+  std::string reply;
+  const std::optional<std::string> scan = Command("WAN_WLAN_SCAN", "SCAN");
+  if (!scan || !console->SendCommand(*scan, reply)) {
+    console.Close();
+    Log(scan ? "The router did not answer the Wi-Fi survey"
+             : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
+    return StepResult::Outcome("ConnectError");
+  }
+  Log("Telenet3: " + reply);
+  TakeSurvey(reply);
+  state.WlanScanAgain = false;
+  console.Close();
+  return StepResult::Outcome("OK");
+}

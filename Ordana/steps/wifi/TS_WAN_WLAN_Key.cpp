@@ -1,0 +1,194 @@
+#include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/wifi/KeyPressFilter.h"
+#include "Ordana/steps/wifi/WifiRules.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kButtonText(102, 102, 102);
+constexpr int kLeft = 27, kWidth = 330, kChannelLeft = 380;
+constexpr int kWpaKeyLength = 63, kWepKeyLength = 13, kNameLength = 32;
+constexpr int kItemWep = 2, kItemNone = 3, kItemOther = 4;
+
+}  // namespace
+
+std::function<QString(QWidget*, const QString&)>& TS_WAN_WLAN_Key::FilePicker() {
+  static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
+                                                                      const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, QString(), proposed);
+  };
+  return picker;
+}
+
+bool TS_WAN_WLAN_Key::FileShown() const {
+  return (mode_ == 1 || mode_ == 4) && cbSecurity->currentIndex() != kItemOther;
+}
+
+bool TS_WAN_WLAN_Key::ChannelShown() const {
+  return (mode_ == 0 || mode_ == 1 || mode_ == 4) && cbSecurity->currentIndex() != kItemOther;
+}
+
+void TS_WAN_WLAN_Key::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  mode_ = state.WlanMode;
+  const TWLAN network = state.CurrentWlan.value_or(TWLAN{});
+
+  edSSID = new QLineEdit;
+  edSSID->setObjectName("edWAN_WLAN_SSID");
+  edSSID->setMaxLength(kNameLength);
+  laSSID = PlaceInput(inner, edSSID, "laWAN_WLAN_SSID", 30, kLeft, kWidth);
+  edKey = new QLineEdit;
+  edKey->setObjectName("edWAN_WLAN_KEY");
+  laKey = PlaceInput(inner, edKey, "laWAN_WLAN_KEY", 80, kLeft, kWidth);
+
+  cbSecurity = new QComboBox;
+  cbSecurity->setObjectName("cbWAN_WLAN_ENC");
+  const char* securityCaption = mode_ == 4   ? "laWAN_WLAN_ENC_GW"
+                                : mode_ <= 3 ? "laWAN_WLAN_ENC"
+                                             : "";
+  laSecurity = PlaceInput(inner, cbSecurity, securityCaption, 130, kLeft, kWidth);
+  for (const wifirules::SecurityItem& item : wifirules::SecurityItems(mode_))
+    cbSecurity->addItem(Services().languageText(item.textKey));
+
+  cbChannel = new QComboBox;
+  cbChannel->setObjectName("cbWLAN_CHANNEL");
+  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 130, kChannelLeft, 56);
+  for (int channel = 1; channel <= 11; ++channel) cbChannel->addItem(QString::number(channel));
+  const bool surveyed = mode_ == 0 || mode_ == 2 || mode_ == 3;
+  // A surveyed network may sit on a channel above 11, which the list must be able to show.
+  if (surveyed && network.Channel > 11)
+    for (const char* channel : {"12", "13"}) cbChannel->addItem(channel);
+
+  cbPath = AddCheckBox(inner, "cbWLAN_PATH", 160, kLeft);
+  cbPath->resize(400, cbPath->height());
+  cbPath->setChecked(state.SaveWlanFile);
+  edPath = new QLineEdit;
+  edPath->setObjectName("edWLAN_PATH");
+  laPath = PlaceInput(inner, edPath, "laWLAN_PATH", 205, kLeft, kWidth);
+  edPath->setReadOnly(true);
+  QString path = QString::fromStdString(state.DesktopDir);
+  try {
+    path += "/" + QString::fromStdString(state.WlanSettingsFileName());
+  } catch (const std::logic_error&) {
+    // No device yet to name the file after: the folder alone.
+  }
+  edPath->setText(path);
+  btPath = new QPushButton(inner);
+  btPath->setObjectName("btPATH");
+  btPath->setText(Services().languageText("btPATH"));
+  QFont font("Arial");
+  font.setPixelSize(13);  // 10 points at the wizard's 96 dpi
+  font.setBold(true);
+  btPath->setFont(font);
+  SetTextColour(btPath, kButtonText);
+  btPath->setGeometry(kLeft + kWidth + 12, 205, 66, 20);
+  btPath->show();
+
+  CreateNotePanel(inner, 6, 232, 460, 24, kRed);
+  HideNote();
+
+  if (mode_ == 1) {
+    edSSID->setText(MakeDefaultSsid());
+    edKey->setText(MakeDefaultWlanKey());
+    cbSecurity->setCurrentIndex(1);
+  } else {
+    edSSID->setText(QString::fromStdString(network.Ssid));
+    edKey->setText(QString::fromStdString(network.Key));
+    const int item = wifirules::ItemOfSecurity(network.Security);
+    cbSecurity->setCurrentIndex(item < cbSecurity->count() ? item : -1);
+  }
+  const int channel = state.WlanChannelNo;
+  const int entry = channel > 0 && channel <= cbChannel->count() ? channel - 1 : 6;
+  cbChannel->setCurrentIndex(entry);
+
+  // The name and kind of a surveyed network are the air's; only an unknown kind is the user's.
+  const bool editable = mode_ == 1 || mode_ == 4 || network.Security == 6;
+  for (QWidget* control : std::initializer_list<QWidget*>{edSSID, laSSID, cbSecurity, laSecurity})
+    if (control) control->setEnabled(editable);
+
+  wifipages::InstallKeyPressFilter(*this, *edSSID, [] { return "WLAN_KEY_PRESS_ERROR_NAME"; });
+  // The key takes the filter once a WPA or WEP item was chosen.
+  wifipages::InstallKeyPressFilter(*this, *edKey, [this] { return keyNote_; });
+  QObject::connect(cbSecurity, &QComboBox::currentIndexChanged, cbSecurity,
+                   [this] { SecurityChanged(); });
+  QObject::connect(cbPath, &QCheckBox::toggled, cbPath, [this] { PathBoxChanged(); });
+  QObject::connect(edSSID, &QLineEdit::textChanged, edSSID, [this] { NameChanged(); });
+  QObject::connect(btPath, &QPushButton::clicked, btPath, [this] { Browse(); });
+  SecurityChanged();
+  (editable ? static_cast<QWidget*>(edSSID) : edKey)->setFocus();
+}
+
+void TS_WAN_WLAN_Key::SecurityChanged() {
+  const int item = cbSecurity->currentIndex();
+  if (item == 0 || item == 1) {
+    edKey->setMaxLength(kWpaKeyLength);
+    keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";
+  } else if (item == kItemWep) {
+    edKey->setMaxLength(kWepKeyLength);
+    keyNote_ = "WLAN_KEY_PRESS_ERROR_WEP";
+  }
+  const bool key = item >= 0 && item <= kItemWep;
+  edKey->setVisible(key);
+  laKey->setVisible(key);
+  const bool name = item <= kItemNone;
+  edSSID->setVisible(name);
+  laSSID->setVisible(name);
+  cbPath->setVisible(FileShown());
+  cbChannel->setVisible(ChannelShown());
+  laChannel->setVisible(ChannelShown());
+  PathBoxChanged();
+  NameChanged();
+}
+
+void TS_WAN_WLAN_Key::PathBoxChanged() {
+  const bool path = FileShown() && cbPath->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{edPath, laPath, btPath})
+    control->setVisible(path);
+}
+
+void TS_WAN_WLAN_Key::NameChanged() {
+  if (wifirules::NameNeedsWarning(edSSID->text().toStdString()))
+    ShowNoteColored(Services().languageText("edWAN_WLAN_SSID"), kRed);
+  else
+    HideNote();
+}
+
+void TS_WAN_WLAN_Key::Browse() {
+  TSetup& state = *Services().setup;
+  const QString chosen = FilePicker()(&Host().HostWindow(), edPath->text());
+  if (chosen.isEmpty()) return;
+  edPath->setText(chosen);
+  state.DesktopDir = QFileInfo(chosen).absolutePath().toStdString();
+}
+
+void TS_WAN_WLAN_Key::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  if (!state.CurrentWlan) state.CurrentWlan.emplace();
+  TWLAN& network = *state.CurrentWlan;
+  const int item = cbSecurity->currentIndex();
+  // No item chosen (a kind the list lacks) keeps the record's kind.
+  if (const auto security = wifirules::SecurityOfItem(item)) network.Security = *security;
+  network.Ssid = edSSID->text().toStdString();
+  network.Key = edKey->text().toStdString();
+  if (mode_ == 0 || mode_ == 1 || mode_ == 4) network.Channel = cbChannel->currentIndex() + 1;
+  state.SaveWlanFile = !cbPath->isHidden() && cbPath->isChecked();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{edSSID, laSSID, edKey, laKey, cbSecurity, laSecurity,
+                                       cbChannel, laChannel, cbPath, edPath, laPath, btPath})
+    if (control) control->hide();
+  HideNote();
+}

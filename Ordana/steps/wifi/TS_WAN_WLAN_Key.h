@@ -1,0 +1,56 @@
+#pragma once
+// The key page of a chosen Wi-Fi network, for every Wi-Fi mode: the network name, the key, the
+// security kind, the radio channel where the router makes the network, and whether the Wi-Fi
+// settings go to a text file. The mode decides what shows: a surveyed network (uplink, WAD, new
+// network) keeps its name and security unless its security is unknown; a network the router
+// makes with generated values, or adds to an existing one, may be renamed. The name warns while
+// it is typed and vetoes nothing: the check after the page judges it.
+
+#include <QString>
+#include <functional>
+
+#include "Ordana/shell/TStepPage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TS_WAN_WLAN_Key : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  // Asks for the settings file to write (parent, proposed path): the chosen path, or empty when
+  // the user cancelled. Tests replace it.
+  static std::function<QString(QWidget*, const QString&)>& FilePicker();
+
+  QLineEdit* edSSID = nullptr;
+  QLabel* laSSID = nullptr;
+  QLineEdit* edKey = nullptr;
+  QLabel* laKey = nullptr;
+  QComboBox* cbSecurity = nullptr;
+  QLabel* laSecurity = nullptr;
+  QComboBox* cbChannel = nullptr;
+  QLabel* laChannel = nullptr;
+  QCheckBox* cbPath = nullptr;
+  QLineEdit* edPath = nullptr;
+  QLabel* laPath = nullptr;
+  QPushButton* btPath = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+
+ private:
+  void SecurityChanged();
+  void PathBoxChanged();
+  void NameChanged();
+  void Browse();
+  bool FileShown() const;
+  bool ChannelShown() const;
+
+  int mode_ = 2;
+  const char* keyNote_ = nullptr;  // what a dropped key character shows; none before WPA or WEP
+};

@@ -1,0 +1,675 @@
+// The Wi-Fi uplink's key and address steps and the Wi-Fi mode actions, through the factory over
+// the sample stores: the name and key checks of both Wi-Fi check steps as one table, the address
+// check, the security list of the key page per mode, what each mode action leaves in the state,
+// and the key and address pages on an offscreen page host.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <tuple>
+
+#include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_IP.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/wifi/WifiRules.h"
+#include "tests/Ordana/steps/SampleStoresRig.h"
+
+namespace {
+
+const std::vector<std::string> kKeyCheckOutcomes = {"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WEP",
+                                                    "ErrorWLAN_KEY_WPA"};
+
+// --- the name and key checks: the device's own network (65) and the uplink's (137)
+
+struct KeyCase {
+  const char* name;
+  const char* type;  // 65 or 137
+  int security;      // 65: 0 WPA2, 1 WPA, 2 WEP, 3 open, 4 off; 137: the record's code
+  std::string ssid;
+  std::string key;
+  const char* outcome;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class NameAndKeyCheck : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(NameAndKeyCheck, NamesTheFirstFault) {
+  const KeyCase& c = GetParam();
+  SampleStoresRig rig("VRX724W EE");
+  TSetup& state = rig.Setup();
+  if (std::string(c.type) == "own") {
+    state.WlanSecurity = static_cast<uint8_t>(c.security);
+    state.WlanSsid = c.ssid;
+    state.WlanKey = c.key;
+  } else {
+    TWLAN network;
+    network.Security = static_cast<uint8_t>(c.security);
+    network.Ssid = c.ssid;
+    network.Key = c.key;
+    state.CurrentWlan = network;
+  }
+  const char* type =
+      std::string(c.type) == "own" ? "algoritm_check_params_wlan" : "algoritm_wan_wlan_key_check";
+  EXPECT_EQ(rig.Run(type, kKeyCheckOutcomes).outcome, std::optional<std::string>(c.outcome));
+}
+
+const std::string k32(32, 'n');
+const std::string k33(33, 'n');
+const std::string kWpa = "abcd-1234";
+const std::string kWep13 = "0123456789abc";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameAndKeyCheck,
+    ::testing::Values(
+        // The uplink (137): name rule with blanks, key rules by security.
+        KeyCase{"Uplink32CharacterName", "uplink", 0, k32, "", "Next"},
+        KeyCase{"Uplink33CharacterName", "uplink", 0, k33, "", "ErrorWLAN_NAME"},
+        KeyCase{"UplinkEmptyName", "uplink", 0, "", "", "ErrorWLAN_NAME"},
+        KeyCase{"UplinkNameWithABlank", "uplink", 5, "Example Net", kWpa, "Next"},
+        KeyCase{"UplinkNameWithBracketsAndAt", "uplink", 0, "[net]_a-b+c!@.x", "", "Next"},
+        KeyCase{"UplinkNameWithADollar", "uplink", 0, "net$exit", "", "ErrorWLAN_NAME"},
+        KeyCase{"UplinkNameWithCtrlC", "uplink", 0, "net\x03", "", "ErrorWLAN_NAME"},
+        KeyCase{"UplinkNameWithCyrillic", "uplink", 0, "Сеть", "", "ErrorWLAN_NAME"},
+        KeyCase{"UplinkWep13", "uplink", 1, "net", kWep13, "Next"},
+        KeyCase{"UplinkWep10HexDigits", "uplink", 1, "net", "0123456789", "ErrorWLAN_KEY_WEP"},
+        KeyCase{"UplinkWepKeyBeforeName", "uplink", 1, "", "short", "ErrorWLAN_KEY_WEP"},
+        KeyCase{"UplinkWepGoodKeyBadName", "uplink", 1, "", kWep13, "ErrorWLAN_NAME"},
+        KeyCase{"UplinkWpaPsk8", "uplink", 4, "net", "12345678", "Next"},
+        KeyCase{"UplinkWpaPsk7", "uplink", 4, "net", "1234567", "ErrorWLAN_KEY_WPA"},
+        KeyCase{"UplinkWpa2Psk63", "uplink", 5, "net", std::string(63, 'k'), "Next"},
+        KeyCase{"UplinkWpa2Psk64", "uplink", 5, "net", std::string(64, 'k'), "ErrorWLAN_KEY_WPA"},
+        KeyCase{"UplinkWpa2PskKeyWithABlank", "uplink", 5, "net", "abcd 1234", "ErrorWLAN_KEY_WPA"},
+        KeyCase{"UplinkWpa2PskKeyWithCtrlV", "uplink", 5, "net",
+                "abcd\x16"
+                "1234",
+                "ErrorWLAN_KEY_WPA"},
+        // WPA and WPA2 keys go to the device too: they take the key rule.
+        KeyCase{"UplinkWpaShortKey", "uplink", 2, "net", "short", "ErrorWLAN_KEY_WPA"},
+        KeyCase{"UplinkWpa2ShortKey", "uplink", 3, "net", "", "ErrorWLAN_KEY_WPA"},
+        KeyCase{"UplinkWpa2GoodKey", "uplink", 3, "net", kWpa, "Next"},
+        KeyCase{"UplinkWpaBadName", "uplink", 2, "net\r\nexit", kWpa, "ErrorWLAN_NAME"},
+        // Other: no key goes out, the name still does.
+        KeyCase{"UplinkOtherAnyKey", "uplink", 6, "net", "", "Next"},
+        KeyCase{"UplinkOtherBadName", "uplink", 6, "net;x", "", "ErrorWLAN_NAME"},
+        // The device's own network (65): printable names without blanks.
+        KeyCase{"Own32CharacterName", "own", 3, k32, "", "Next"},
+        KeyCase{"Own33CharacterName", "own", 3, k33, "", "ErrorWLAN_NAME"},
+        KeyCase{"OwnNameWithABlank", "own", 3, "my net", "", "ErrorWLAN_NAME"},
+        KeyCase{"OwnNameWithBackspace", "own", 3, "net\b", "", "ErrorWLAN_NAME"},
+        KeyCase{"OwnWifiOffAnyName", "own", 4, "", "", "Next"},
+        KeyCase{"OwnWpa2Key", "own", 0, "net", kWpa, "Next"},
+        KeyCase{"OwnWpaKeyWithCtrlZ", "own", 1, "net",
+                "abcd\x1a"
+                "1234",
+                "ErrorWLAN_KEY_WPA"},
+        KeyCase{"OwnWpaShortKey", "own", 1, "net", "1234567", "ErrorWLAN_KEY_WPA"},
+        KeyCase{"OwnWep13", "own", 2, "net", kWep13, "Next"},
+        KeyCase{"OwnWep10HexDigits", "own", 2, "net", "0123456789", "ErrorWLAN_KEY_WEP"},
+        KeyCase{"OwnWepWithCtrlX", "own", 2, "net", "0123456789ab\x18", "ErrorWLAN_KEY_WEP"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NameAndKeyCheck, WithoutAChosenNetworkTheNameIsMissing) {
+  SampleStoresRig rig("VRX724W EE");
+  rig.Setup().CurrentWlan.reset();
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_key_check", kKeyCheckOutcomes).outcome,
+            std::optional<std::string>("ErrorWLAN_NAME"));
+}
+
+TEST(KeyPressFilter, PassesPrintableCharactersAndTheEditingKeysOnly) {
+  for (char16_t code :
+       {u'!', u'~', u'a', u'$', char16_t{3}, char16_t{8}, char16_t{22}, char16_t{24}, char16_t{26}})
+    EXPECT_TRUE(wifirules::IsAcceptedKeyPress(code)) << int(code);
+  for (char16_t code : {u' ', char16_t{127}, char16_t{13}, char16_t{0}, u'я'})
+    EXPECT_FALSE(wifirules::IsAcceptedKeyPress(code)) << int(code);
+}
+
+// --- the address check (102)
+
+struct AddressCase {
+  const char* name;
+  bool fixed;
+  bool dnsAuto;
+  std::vector<std::string> values;  // address, mask, gateway, DNS 1 to 3
+  const char* outcome;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressCheck : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressCheck, NamesOkOnlyForACompleteFixedAddressOrAnAutomaticOne) {
+  const AddressCase& c = GetParam();
+  SampleStoresRig rig("VRX724W EE");
+  TWLAN_IP& wan = rig.Setup().WanIpSettings;
+  wan.Static = c.fixed;
+  wan.DnsAuto = c.dnsAuto;
+  const std::vector<std::string>& v = c.values;
+  std::tie(wan.Ip, wan.Mask, wan.Gate, wan.Dns1, wan.Dns2, wan.Dns3) =
+      std::tie(v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5));
+  rig.Setup().WanIpValid = std::string(c.outcome) == "OK";  // the step sets it anew either way
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
+            std::optional<std::string>(c.outcome));
+  EXPECT_EQ(rig.Setup().WanIpValid, std::string(c.outcome) == "Error");
+}
+
+const std::vector<std::string> kGood = {"10.0.0.5", "255.255.255.0", "10.0.0.1", "10.0.0.53", "",
+                                        ""};
+
+std::vector<std::string> With(std::size_t index, const std::string& value) {
+  std::vector<std::string> values = kGood;
+  values[index] = value;
+  return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressCheck,
+    ::testing::Values(
+        AddressCase{"Complete", true, false, kGood, "OK"},
+        AddressCase{"AutomaticWhateverTheValues",
+                    false,
+                    false,
+                    {"x", "255.0.255.0", "", "", "junk", "1.2.3.0"},
+                    "OK"},
+        AddressCase{"MaskNotContiguous", true, false, With(1, "255.0.255.0"), "Error"},
+        AddressCase{"MaskMissing", true, false, With(1, ""), "Error"},
+        AddressCase{"AddressEndingInZero", true, false, With(0, "10.0.0.0"), "Error"},
+        AddressCase{"LettersEndingInOne", true, false, With(0, "a.b.c.1"), "Error"},
+        AddressCase{"AddressWithAFifthPart", true, false, With(0, "10.0.0.5.7"), "Error"},
+        AddressCase{"AddressWithBlanks", true, false, With(0, "10.0.0.5 "), "Error"},
+        AddressCase{"PartAbove255", true, false, With(2, "10.0.0.256"), "Error"},
+        AddressCase{"GatewayMissing", true, false, With(2, ""), "Error"},
+        AddressCase{"FirstDnsMissing", true, false, With(3, ""), "Error"},
+        AddressCase{"FirstDnsMissingButAutomatic", true, true, With(3, ""), "OK"},
+        AddressCase{"FirstDnsNoAddressButAutomatic", true, true, With(3, "x"), "OK"},
+        AddressCase{"SecondDnsGiven", true, false, With(4, "10.0.0.54"), "OK"},
+        AddressCase{"SecondDnsNoAddress", true, false, With(4, "dns"), "Error"},
+        AddressCase{"ThirdDnsNoAddressEvenAutomatic", true, true, With(5, "1.2.3"), "Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddressCheck, IsHostAddressTakesOnlyADottedQuadNotEndingInZero) {
+  for (const char* text : {"192.168.1.1", "1.2.3.255", "0.0.0.1"})
+    EXPECT_TRUE(TSA_WAN_WLAN_CHECK_IP::IsHostAddress(text)) << text;
+  for (const char* text : {"", "192.168.1.0", "192.168.1", "192.168.01.1", "192.168.1.1\n",
+                           "1.2.3.4$", "+1.2.3.4", "1.2.3.-4"})
+    EXPECT_FALSE(TSA_WAN_WLAN_CHECK_IP::IsHostAddress(text)) << text;
+}
+
+TEST(IpCheckAndStatus, AlwaysGoOn) {
+  SampleStoresRig rig("VRX724W EE");
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_ip_check", {"OK"}).outcome,
+            std::optional<std::string>("OK"));
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_status", {"OK"}).outcome,
+            std::optional<std::string>("OK"));
+}
+
+// --- the security list of the key page
+
+TEST(SecurityItems, EachModeListsItsItemsAndAPositionMeansTheSameKindInAll) {
+  const auto keys = [](int mode) {
+    std::vector<std::string> out;
+    for (const auto& item : wifirules::SecurityItems(mode)) out.push_back(item.textKey);
+    return out;
+  };
+  EXPECT_EQ(keys(2), (std::vector<std::string>{"cbWAN_WLAN_ENC4", "cbWAN_WLAN_ENC3",
+                                               "cbWAN_WLAN_ENC2", "cbWAN_WLAN_ENC1"}));
+  EXPECT_EQ(keys(4), (std::vector<std::string>{"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2",
+                                               "cbWLAN_SEC3", "cbWLAN_SEC4"}));
+  for (int mode : {0, 1, 3})
+    EXPECT_EQ(keys(mode), (std::vector<std::string>{"cbWAN_WLAN_AP_ENC4", "cbWAN_WLAN_AP_ENC3",
+                                                    "cbWAN_WLAN_AP_ENC2", "cbWAN_WLAN_ENC1"}))
+        << mode;
+  EXPECT_TRUE(keys(5).empty());
+  for (int mode : {0, 1, 2, 3, 4}) {
+    const auto items = wifirules::SecurityItems(mode);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      EXPECT_EQ(wifirules::SecurityOfItem(static_cast<int>(i)), items[i].security) << mode;
+  }
+}
+
+TEST(SecurityItems, ARecordsKindSelectsItsItemAndLeavingKeepsThePskKinds) {
+  // Code: 0 none, 1 WEP, 2 WPA, 3 WPA2, 4 WPA-PSK, 5 WPA2-PSK, 6 other.
+  const std::vector<int> item = {3, 2, 1, 0, 1, 0, 4};
+  const std::vector<int> back = {0, 1, 4, 5, 4, 5, 6};
+  for (uint8_t code = 0; code <= 6; ++code) {
+    EXPECT_EQ(wifirules::ItemOfSecurity(code), item[code]) << int(code);
+    EXPECT_EQ(wifirules::SecurityOfItem(item[code]), back[code]) << int(code);
+  }
+  EXPECT_EQ(wifirules::ItemOfSecurity(7), -1);
+  EXPECT_EQ(wifirules::SecurityOfItem(5), std::nullopt);
+  EXPECT_EQ(wifirules::SecurityOfItem(-1), std::nullopt);
+}
+
+// --- the mode actions
+
+struct ModeState {
+  bool scanKind, manual, scanOn, saveFile, uplink;
+  int mode;
+  bool operator==(const ModeState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ModeState& s) {
+  return out << "scanKind " << s.scanKind << " manual " << s.manual << " scanOn " << s.scanOn
+             << " saveFile " << s.saveFile << " uplink " << s.uplink << " mode " << s.mode;
+}
+
+ModeState Read(const TSetup& s) {
+  return {s.WlanScanKind, s.ManualMode, s.WlanScanOn, s.SaveWlanFile, s.WifiUplinkMode, s.WlanMode};
+}
+
+struct ModeCase {
+  const char* type;
+  uint8_t listChoice;
+  const char* outcome;
+  ModeState before, after;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.type; }
+
+class ModeActions : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ModeActions, LeaveTheStateOfTheirModeAndGoOn) {
+  const ModeCase& c = GetParam();
+  SampleStoresRig rig("VRX724W EE");
+  TXML_WLAN store(rig.Setup());
+  rig.Devices().wlan = &store;
+  TSetup& s = rig.Setup();
+  s.WlanScanKind = c.before.scanKind;
+  s.ManualMode = c.before.manual;
+  s.WlanScanOn = c.before.scanOn;
+  s.SaveWlanFile = c.before.saveFile;
+  s.WifiUplinkMode = c.before.uplink;
+  s.WlanMode = static_cast<uint8_t>(c.before.mode);
+  s.WlanListChoice = c.listChoice;
+  EXPECT_EQ(rig.Run(c.type, {"Next", "New", "Add"}).outcome, std::optional<std::string>(c.outcome));
+  EXPECT_EQ(Read(s), c.after);
+}
+
+// Each flag an action sets starts the other way round; the others must stay as they were.
+const ModeState kAllOn{true, true, true, true, true, 9};
+const ModeState kAllOff{false, false, false, false, false, 9};
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ModeActions,
+    ::testing::Values(
+        ModeCase{"algoritm_wan_wlan_ap_init_new",
+                 0,
+                 "Next",
+                 {true, true, false, false, false, 9},
+                 {false, false, true, true, false, 0}},
+        ModeCase{"algoritm_wan_wlan_ap_init_add",
+                 0,
+                 "Next",
+                 kAllOn,
+                 {false, true, false, true, true, 4}},
+        ModeCase{"algoritm_wan_wlan_ap_init_add",
+                 0,
+                 "Next",
+                 kAllOff,
+                 {false, false, false, true, false, 4}},
+        ModeCase{"algoritm_wan_wlan_init", 0, "Next", kAllOff, {true, false, true, true, true, 2}},
+        ModeCase{"algoritm_wan_wlan_init",
+                 0,
+                 "Next",
+                 {false, true, false, false, false, 9},
+                 {true, false, true, true, true, 2}},
+        ModeCase{"algoritm_wan_wlan_wad_init",
+                 0,
+                 "Next",
+                 {true, true, false, false, true, 9},
+                 {false, false, true, true, true, 3}},
+        ModeCase{
+            "algoritm_wan_wlan_ap_new_or_add", 1, "New", kAllOn, {true, true, true, true, true, 1}},
+        ModeCase{"algoritm_wan_wlan_ap_new_or_add",
+                 0,
+                 "Add",
+                 kAllOff,
+                 {false, false, false, false, false, 0}}),
+    [](const auto& info) {
+      return std::string(info.param.type).substr(18) + std::to_string(info.index);
+    });
+
+TEST(ApInitAdd, TheNetworkToAddIsAWpaAccessPointOnChannel6WithTheSavedKey) {
+  SampleStoresRig rig("VRX724W EE");
+  TXML_WLAN store(rig.Setup());
+  rig.Devices().wlan = &store;
+  TSetup& s = rig.Setup();
+  s.WlanSecurity = 0;
+  s.WlanSsid = "home";
+  s.WlanKey = "saved-key-123";
+  s.WlanChannel = "11";
+  store.Save();
+  s.WlanKey = "typed-later";
+  TWLAN surveyed;
+  surveyed.Ssid = "Neighbour";
+  surveyed.Band = 2;
+  surveyed.Security = 5;
+  surveyed.Channel = 11;
+  surveyed.Number = 4;
+  s.CurrentWlan = surveyed;
+  s.WlanChannelNo = 11;
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_ap_init_add", {"Next"}).outcome,
+            std::optional<std::string>("Next"));
+  ASSERT_TRUE(s.CurrentWlan);
+  const TWLAN& network = *s.CurrentWlan;
+  EXPECT_EQ(network.Key, "saved-key-123");
+  EXPECT_EQ(network.Security, 2);
+  EXPECT_EQ(network.Channel, 6);
+  EXPECT_EQ(network.Mode, 0);
+  EXPECT_EQ(network.Number, 0);
+  EXPECT_EQ(network.Band, 2) << "a field the action does not set stays";
+  EXPECT_TRUE(QString::fromStdString(network.Ssid).startsWith("Orvek-")) << network.Ssid;
+  EXPECT_EQ(s.WlanChannelNo, 6);
+
+  // Without a record one is made.
+  s.CurrentWlan.reset();
+  rig.Run("algoritm_wan_wlan_ap_init_add", {"Next"});
+  ASSERT_TRUE(s.CurrentWlan);
+  EXPECT_EQ(s.CurrentWlan->Key, "saved-key-123");
+  EXPECT_EQ(s.CurrentWlan->Band, 0);
+}
+
+// --- the pages
+
+struct PageRig : SampleStoresRig {
+  PageRig() : SampleStoresRig("VRX724W EE") {
+    QWidget& window = Pages().HostWindow();
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+  }
+  template <class Page>
+  Page& Open(const char* type) {
+    const StepRun run = Run(type, {"NEXT"});
+    auto* page = dynamic_cast<Page*>(run.step);
+    if (!page) throw std::runtime_error(std::string(type) + " was not built: " + run.error);
+    return *page;
+  }
+  TS_WAN_WLAN_Key& KeyPage(int mode, const TWLAN& network) {
+    Setup().WlanMode = static_cast<uint8_t>(mode);
+    Setup().CurrentWlan = network;
+    return Open<TS_WAN_WLAN_Key>("step_wan_wlan_key");
+  }
+  QString Note() {
+    const NotePanels& notes = Pages().Notes();
+    return notes.NotePanel && !notes.NotePanel->isHidden() ? notes.NoteLabel->text() : QString();
+  }
+  static void Leave(TStepPage& page) {
+    bool proceed = true;
+    page.Apply(nullptr, proceed);
+    EXPECT_TRUE(proceed);
+  }
+};
+
+TWLAN Surveyed(uint8_t security, int channel = 6) {
+  TWLAN network;
+  network.Ssid = "ExampleNet";
+  network.Security = security;
+  network.Channel = channel;
+  network.Signal = 70;
+  return network;
+}
+
+std::vector<std::string> Items(const QComboBox& box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+TEST(UplinkKeyPage, ASurveyedWpa2PskNetworkKeepsItsNameAndKindAndTakesTheTypedKey) {
+  PageRig rig;
+  rig.Setup().SaveWlanFile = true;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(5));
+  EXPECT_EQ(Items(*page.cbSecurity),
+            (std::vector<std::string>{"<cbWAN_WLAN_ENC4>", "<cbWAN_WLAN_ENC3>", "<cbWAN_WLAN_ENC2>",
+                                      "<cbWAN_WLAN_ENC1>"}));
+  EXPECT_EQ(page.cbSecurity->currentIndex(), 0) << "WPA2-PSK";
+  EXPECT_EQ(page.edSSID->text(), "ExampleNet");
+  EXPECT_FALSE(page.edSSID->isEnabled());
+  EXPECT_FALSE(page.cbSecurity->isEnabled());
+  EXPECT_TRUE(page.cbChannel->isHidden()) << "the provider's network has its own channel";
+  EXPECT_TRUE(page.cbPath->isHidden());
+  EXPECT_TRUE(page.edPath->isHidden());
+  EXPECT_FALSE(page.edKey->isHidden());
+  EXPECT_EQ(page.edKey->maxLength(), 63);
+  EXPECT_EQ(rig.Note(), "") << "a name the rule takes warns of nothing";
+  page.edKey->setFocus();
+  QTest::keyClicks(page.edKey, "Pa55-word");
+  rig.Leave(page);
+  const TWLAN& network = *rig.Setup().CurrentWlan;
+  EXPECT_EQ(network.Security, 5);
+  EXPECT_EQ(network.Ssid, "ExampleNet");
+  EXPECT_EQ(network.Key, "Pa55-word");
+  EXPECT_EQ(network.Channel, 6) << "not taken from the hidden list in the uplink mode";
+  EXPECT_FALSE(rig.Setup().SaveWlanFile) << "the box was not shown";
+  EXPECT_TRUE(page.edKey->isHidden());
+}
+
+TEST(UplinkKeyPage, AWpaNetworkShowsAsWpaPskAndLeavesAsIt) {
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(2));
+  EXPECT_EQ(page.cbSecurity->currentIndex(), 1);
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 4);
+}
+
+TEST(UplinkKeyPage, AnUnknownKindLetsTheUserChooseNameAndKind) {
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(6));
+  EXPECT_EQ(page.cbSecurity->currentIndex(), -1) << "the uplink list has no item for it";
+  EXPECT_TRUE(page.edSSID->isEnabled());
+  EXPECT_TRUE(page.cbSecurity->isEnabled());
+  EXPECT_TRUE(page.edKey->isHidden());
+  page.cbSecurity->setCurrentIndex(2);
+  EXPECT_FALSE(page.edKey->isHidden());
+  EXPECT_EQ(page.edKey->maxLength(), 13);
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 1);
+}
+
+TEST(UplinkKeyPage, TheFiltersDropWhatNoNameOrKeyHoldsAndSaySo) {
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(1, TWLAN{});
+  page.edKey->clear();
+  page.edKey->setFocus();
+  QTest::keyClicks(page.edKey, "ab cd");
+  EXPECT_EQ(page.edKey->text(), "abcd");
+  EXPECT_EQ(rig.Note(), "") << "the last key passed and hid the note";
+  QTest::keyClick(page.edKey, Qt::Key_Space);
+  EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_WPA>");
+  page.cbSecurity->setCurrentIndex(2);
+  QTest::keyClick(page.edKey, Qt::Key_Space);
+  EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_WEP>");
+  page.edSSID->setFocus();
+  page.edSSID->end(false);
+  QTest::keyClick(page.edSSID, Qt::Key_Space);
+  EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_NAME>");
+  EXPECT_FALSE(page.edSSID->text().contains(' '));
+}
+
+TEST(UplinkKeyPage, ANameOutsideTheSafeCharactersWarnsButIsKept) {
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(4, Surveyed(5));
+  page.edSSID->setText("Net!");
+  EXPECT_EQ(rig.Note(), "<edWAN_WLAN_SSID>");
+  page.edSSID->setText("");
+  EXPECT_EQ(rig.Note(), "<edWAN_WLAN_SSID>");
+  page.edSSID->setText("Net-2.4_a+b");
+  EXPECT_EQ(rig.Note(), "");
+  page.edSSID->setText("Net!");
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Ssid, "Net!");
+}
+
+TEST(OwnKeyPage, GeneratedValuesComeWithTheFileAndTheChannel) {
+  PageRig rig;
+  rig.Setup().SaveWlanFile = true;
+  rig.Setup().WlanChannelNo = 0;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(1, Surveyed(0));
+  EXPECT_TRUE(page.edSSID->text().startsWith("Orvek-"));
+  EXPECT_TRUE(page.edKey->text().startsWith("orvek-"));
+  EXPECT_EQ(page.cbSecurity->currentIndex(), 1) << "WPA-PSK";
+  EXPECT_TRUE(page.edSSID->isEnabled());
+  EXPECT_FALSE(page.cbChannel->isHidden());
+  EXPECT_EQ(page.cbChannel->currentText(), "7") << "no channel chosen yet";
+  EXPECT_EQ(page.cbChannel->count(), 11);
+  EXPECT_FALSE(page.cbPath->isHidden());
+  EXPECT_TRUE(page.cbPath->isChecked());
+  EXPECT_FALSE(page.edPath->isHidden());
+  EXPECT_TRUE(page.edPath->isReadOnly());
+  EXPECT_TRUE(page.edPath->text().startsWith(QString::fromStdString(rig.Setup().DesktopDir)));
+  page.cbPath->click();
+  EXPECT_TRUE(page.edPath->isHidden());
+  EXPECT_TRUE(page.btPath->isHidden());
+  page.cbPath->click();
+  EXPECT_FALSE(page.btPath->isHidden());
+  page.cbChannel->setCurrentIndex(10);
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Channel, 11);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 4);
+  EXPECT_TRUE(rig.Setup().SaveWlanFile);
+}
+
+TEST(OwnKeyPage, TheOtherKindHidesTheKeyChannelAndFile) {
+  PageRig rig;
+  rig.Setup().SaveWlanFile = true;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(4, Surveyed(6));
+  ASSERT_EQ(page.cbSecurity->count(), 5);
+  EXPECT_EQ(page.cbSecurity->currentIndex(), 4);
+  for (QWidget* w : std::initializer_list<QWidget*>{page.edKey, page.edSSID, page.cbChannel,
+                                                    page.cbPath, page.edPath, page.btPath})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  rig.Leave(page);
+  EXPECT_FALSE(rig.Setup().SaveWlanFile) << "the box was hidden";
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 6);
+}
+
+TEST(OwnKeyPage, ASurveyedChannelAbove11IsOfferedWhereTheNetworkIsJoined) {
+  PageRig rig;
+  rig.Setup().WlanChannelNo = 13;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(0, Surveyed(5, 13));
+  EXPECT_EQ(page.cbChannel->count(), 13);
+  EXPECT_EQ(page.cbChannel->currentText(), "13");
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().CurrentWlan->Channel, 13);
+
+  PageRig made;
+  made.Setup().WlanChannelNo = 13;
+  TS_WAN_WLAN_Key& fresh = made.KeyPage(1, Surveyed(5, 13));
+  EXPECT_EQ(fresh.cbChannel->count(), 11);
+  EXPECT_EQ(fresh.cbChannel->currentText(), "7") << "a channel the list lacks is no choice";
+}
+
+TEST(OwnKeyPage, TheButtonPutsTheChosenFileInThePathAndItsFolderInTheState) {
+  PageRig rig;
+  rig.Setup().SaveWlanFile = true;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(1, TWLAN{});
+  const auto saved = TS_WAN_WLAN_Key::FilePicker();
+  QString proposed;
+  TS_WAN_WLAN_Key::FilePicker() = [&proposed](QWidget*, const QString& path) {
+    proposed = path;
+    return QString("/tmp/chosen/wifi.txt");
+  };
+  const QString before = page.edPath->text();
+  page.btPath->click();
+  TS_WAN_WLAN_Key::FilePicker() = saved;
+  EXPECT_EQ(proposed, before);
+  EXPECT_EQ(page.edPath->text(), "/tmp/chosen/wifi.txt");
+  EXPECT_EQ(rig.Setup().DesktopDir, "/tmp/chosen");
+}
+
+// --- the address page
+
+QString Typed(CEditIPAddr* edit) {
+  QString text;
+  edit->GetText(text);
+  return text;
+}
+
+TEST(UplinkAddressPage, TheInputsShowOnlyForAFixedAddressAndApplyStoresThem) {
+  PageRig rig;
+  rig.Setup().WanIpSettings = TWLAN_IP{};
+  auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+  EXPECT_TRUE(page.rbAuto->isChecked());
+  EXPECT_TRUE(page.edIP->isHidden());
+  EXPECT_TRUE(page.laDNS3->isHidden());
+  EXPECT_EQ(page.laNote->text(), "<WAN_WLAN_IP_NOTE>");
+  page.rbStatic->click();
+  for (CEditIPAddr* edit :
+       {page.edIP, page.edMASK, page.edGATE, page.edDNS1, page.edDNS2, page.edDNS3})
+    EXPECT_FALSE(edit->isHidden()) << edit->objectName().toStdString();
+  page.edIP->SetText("10.0.0.5");
+  page.edMASK->SetText("255.255.255.0");
+  page.edGATE->SetText("10.0.0.1");
+  page.edDNS1->SetText("10.0.0.53");
+  rig.Leave(page);
+  const TWLAN_IP& wan = rig.Setup().WanIpSettings;
+  EXPECT_TRUE(wan.Static);
+  EXPECT_FALSE(wan.DnsAuto);
+  EXPECT_EQ(
+      (std::vector<std::string>{wan.Ip, wan.Mask, wan.Gate, wan.Dns1, wan.Dns2, wan.Dns3}),
+      (std::vector<std::string>{"10.0.0.5", "255.255.255.0", "10.0.0.1", "10.0.0.53", "", ""}));
+  EXPECT_TRUE(page.rbStatic->isHidden());
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
+            std::optional<std::string>("OK"));
+}
+
+TEST(UplinkAddressPage, LeavingTheAddressWithAnEmptyMaskFillsInTheMaskOfItsClass) {
+  PageRig rig;
+  rig.Setup().WanIpSettings.Static = true;
+  auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+  page.edIP->SetText("172.16.0.9");
+  page.edIP->Field(3)->setFocus();
+  page.edGATE->Field(0)->setFocus();
+  EXPECT_EQ(Typed(page.edMASK), "255.255.0.0");
+}
+
+// A failed check sends the user back with the reason; the mask note needs the fields complete.
+struct NoteCase {
+  const char* name;
+  bool checkFailed;
+  const char* mask;
+  const char* dns1;
+  const char* note;  // empty: hidden; nullptr: the wrong-mask text
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
+
+class UplinkAddressNote : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(UplinkAddressNote, SaysWhatTheLastCheckFound) {
+  const NoteCase& c = GetParam();
+  PageRig rig;
+  TWLAN_IP& wan = rig.Setup().WanIpSettings;
+  wan = TWLAN_IP{true, false, "10.0.0.5", c.mask, "10.0.0.1", c.dns1, "", ""};
+  if (c.checkFailed) {
+    EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
+              std::optional<std::string>("Error"));
+  }
+  auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+  EXPECT_EQ(rig.Note(), c.note ? QString(c.note) : BuiltInText(addedtexts::kWanMaskWrong));
+  page.rbAuto->click();
+  EXPECT_EQ(rig.Note(), "") << "switching the kind hides the note";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UplinkAddressNote,
+    ::testing::Values(NoteCase{"FirstVisit", false, "255.0.255.0", "10.0.0.53", ""},
+                      NoteCase{"WrongMask", true, "255.0.255.0", "10.0.0.53", nullptr},
+                      NoteCase{"WrongMaskIncomplete", true, "255.0.255.0", "", "<edWAN_WLAN_IP>"},
+                      NoteCase{"WrongAddress", true, "255.255.255.0", "10.0.0.0",
+                               "<edWAN_WLAN_IP>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
