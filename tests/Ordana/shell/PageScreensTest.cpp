@@ -130,6 +130,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2818, "Eth_MacManual", "VRX724W EE"},
            {2815, "Eth_MacChoice", "VRX724W EE"},
            {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
+           {3001, "Adsl_Annex", "R-5300"},
+           {3003, "Adsl_VpiVci", "R-5300"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -138,6 +138,13 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_MAC_PC", {{"Next"}}},
       {"TSA_IS_NEED_CLONE_MAC", {{"Yes", "No"}}},
       {"THQL_SA_CHECK_MAC", {{"Device0", "Manual"}}},
+      // The modems' ADSL line.
+      {"TSA_SYS_REBOOT", {{"Next"}}},
+      {"TSA_IS_NEED_GET_VPI_VCI", {{"Yes", "No"}}},
+      {"TSA_IsNeedAnnex", {{"Annex", "Next"}}},
+      {"TSA_SET_ANNEX", {{"Next"}}},
+      {"TSA_ADSL_CHECK_STATUS", {{"Secured", "Opend"}}},
+      {"TADSL_CHECK_ADSL", {{"On", "Off"}}},
   };
   return rows;
 }
