@@ -141,6 +141,37 @@ TEST(SysReboot, ATariffWithoutPppoaGoesOnAtOnceAndAModelWithoutTheFlagEndsTheCha
   }
 }
 
+// Waits that raise the user's cancel as the step starts waiting for the restart.
+class CancelAtRestart : public IStepWaits {
+ public:
+  CancelAtRestart(IStepWaits& inner, TSetup& state) : inner_(inner), state_(state) {}
+  bool Wait(int milliseconds) override {
+    if (milliseconds == TSA_SYS_REBOOT::kRestartMs) state_.CancelRequested = true;
+    inner_.Wait(milliseconds);
+    return !state_.CancelRequested;
+  }
+  void SleepNoPump(int milliseconds) override { inner_.SleepNoPump(milliseconds); }
+  QDateTime Now() override { return inner_.Now(); }
+
+ private:
+  IStepWaits& inner_;
+  TSetup& state_;
+};
+
+// A cancel during the restart wait goes on at once: nothing more reaches the device.
+TEST(SysReboot, ACancelDuringTheRestartGoesOnWithoutTheLoginAfterIt) {
+  devsim::DeviceProfile profile = ModelProfile("R-5301VL-Q1");
+  profile.rebootTimeMs = 100;
+  AdslRig rig("R-5301VL-Q1", profile);
+  rig.AddChannel("Routing", "PPPoA");
+  CancelAtRestart waits(rig.Waits(), rig.Setup());
+  rig.Services().waits = &waits;
+  const StepRun run = rig.Run("algoritm_sys_reboot", kRebootOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), TSA_SYS_REBOOT::kAfterLoginMs), 0);
+  EXPECT_EQ(rig.console.Journal().Received(2), "") << "no login after the cancel";
+}
+
 struct RebootFault {
   const char* name;
   const char* commands;  // the console's reboot side
@@ -236,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         StdioCase{"ThreeHundredSixtySeconds", "console idle timeout = 360 seconds", "Secured",
                   "sys stdio 360"},
         StdioCase{"ThreeHundredSeconds", "console idle timeout = 300 seconds", "Opend",
-                  "sys stdio 360"}),
+                  "sys stdio 360"},
+        // No unit named: logged, and minutes as the device's usual unit.
+        StdioCase{"NoUnit", "Invalid command", "Opend", "sys stdio 6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An unknown console is not a secured one.
