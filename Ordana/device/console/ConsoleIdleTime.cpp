@@ -20,8 +20,7 @@ constexpr int kRetryWaitMs = 3000;
 bool SendIdleTimeSettings(TOvTel& session) {
   std::string reply;
   const int asked = session.SendCommandReply("sys stdio", 20000, reply);
-  const std::string setting =
-      reply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6";
+  const std::string setting = IdleTimeSetting(reply);
   std::string settingReply;
   session.SendCommandReply(setting, 30000, settingReply);
   WriteLog(QString::fromStdString(settingReply));
@@ -29,6 +28,10 @@ bool SendIdleTimeSettings(TOvTel& session) {
 }
 
 }  // namespace
+
+std::string IdleTimeSetting(const std::string& stdioReply) {
+  return stdioReply.find("seconds") != std::string::npos ? "sys stdio 360" : "sys stdio 6";
+}
 
 void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
                            const std::function<void(int)>& wait) {

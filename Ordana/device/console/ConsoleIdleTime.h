@@ -3,6 +3,7 @@
 // reports, set over the wizard's console session.
 
 #include <functional>
+#include <string>
 
 class TOvTel;
 class TSetup;
@@ -15,3 +16,7 @@ class TXMLDevice;
 // sleep unless a step passes its own waits).
 void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
                            const std::function<void(int)>& wait = {});
+
+// The line that sets six minutes in the unit a "sys stdio" reply shows: "sys stdio 360" when the
+// device counts in seconds, else "sys stdio 6".
+std::string IdleTimeSetting(const std::string& stdioReply);

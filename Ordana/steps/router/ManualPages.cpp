@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <exception>
 
 #include "Ordana/shell/CEditIPAddr.h"
@@ -24,7 +26,37 @@ class KeyWatch : public QObject {
   std::function<void()> work_;
 };
 
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QObject* parent, std::function<bool(char16_t)> accept, std::function<void(bool)> typed)
+      : QObject(parent), accept_(std::move(accept)), typed_(std::move(typed)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo))
+      return false;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return false;
+    const bool ok = accept_(c);
+    typed_(ok);
+    return !ok;
+  }
+
+ private:
+  std::function<bool(char16_t)> accept_;
+  std::function<void(bool)> typed_;
+};
+
 }  // namespace
+
+void InstallKeyFilter(QObject* edit, std::function<bool(char16_t)> accept,
+                      std::function<void(bool)> typed) {
+  edit->installEventFilter(new KeyFilter(edit, std::move(accept), std::move(typed)));
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 CEditIPAddr* NewAddressEdit(QWidget* parent, const QString& name, bool netmask) {
   auto* edit = new CEditIPAddr(parent);

@@ -30,4 +30,11 @@ std::string ChosenOr(const QComboBox& list, const std::string& earlier);
 // Runs work on each click of button and each key pressed on it.
 void OnClickOrKey(QObject* button, QObject* context, std::function<void()> work);
 
+// Drops the typed characters of edit that accept refuses and reports each typed character to
+// typed (true when accepted). Keys that type nothing (moves, backspace, the clipboard keys)
+// always pass unreported.
+void InstallKeyFilter(QObject* edit, std::function<bool(char16_t)> accept,
+                      std::function<void(bool)> typed);
+bool IsDigit(char16_t c);
+
 }  // namespace manualpages

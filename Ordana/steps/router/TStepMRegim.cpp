@@ -1,7 +1,6 @@
 #include "Ordana/steps/router/TStepMRegim.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
@@ -17,32 +16,6 @@ namespace {
 const QColor kRed(255, 0, 0);
 constexpr int kLeft = 27, kRight = 180, kThird = 333, kTop = 30, kRow = 47, kWidth = 120;
 
-// Drops the typed characters that accept refuses and reports each key to the page. Keys that
-// type nothing (moves, backspace, the clipboard keys) always pass.
-class KeyFilter : public QObject {
- public:
-  KeyFilter(QObject* parent, std::function<bool(char16_t)> accept, std::function<void(bool)> typed)
-      : QObject(parent), accept_(std::move(accept)), typed_(std::move(typed)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (text.isEmpty() || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo))
-      return false;
-    const char16_t c = text.at(0).unicode();
-    if (c < 32 || c == 127) return false;
-    const bool ok = accept_(c);
-    typed_(ok);
-    return !ok;
-  }
-
- private:
-  std::function<bool(char16_t)> accept_;
-  std::function<void(bool)> typed_;
-};
-
-bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool Printable(char16_t c) { return c >= 33 && c <= 126; }
 
 QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength) {
@@ -112,11 +85,11 @@ void TStepMRegim::Build(QWidget* inner) {
     else
       ShowNoteAt(KeyNotePlace(), "VPIVCI_ERROR4");
   };
-  edVPI->installEventFilter(new KeyFilter(edVPI, Digit, atmKey));
-  edVCI->installEventFilter(new KeyFilter(edVCI, Digit, atmKey));
-  edSERVICE_NAME->installEventFilter(new KeyFilter(edSERVICE_NAME, Printable, [this](bool ok) {
+  manualpages::InstallKeyFilter(edVPI, manualpages::IsDigit, atmKey);
+  manualpages::InstallKeyFilter(edVCI, manualpages::IsDigit, atmKey);
+  manualpages::InstallKeyFilter(edSERVICE_NAME, Printable, [this](bool ok) {
     if (!ok) ShowNoteAt(BelowVciPlace(), "edSERVICE_NAMEKeyPressError");
-  }));
+  });
   QObject::connect(edVPI, &QLineEdit::textEdited, edVPI, [this] { VpiEdited(); });
   QObject::connect(edVCI, &QLineEdit::textEdited, edVCI, [this] { VciEdited(); });
 

@@ -152,6 +152,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2818, "Eth_MacManual", "VRX724W EE"},
            {2815, "Eth_MacChoice", "VRX724W EE"},
            {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
+           {3001, "Adsl_Annex", "R-5300"},
+           {3003, "Adsl_VpiVci", "R-5300"},
            {2947, "WifiUplink_List", "VRX724W EE"},
            {2952, "WifiUplink_ListNew", "VRX724W EE"},
            {2945, "WifiUplink_SelectSsid", "VRX724W EE"},

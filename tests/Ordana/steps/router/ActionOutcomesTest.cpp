@@ -139,6 +139,13 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_MAC_PC", {{"Next"}}},
       {"TSA_IS_NEED_CLONE_MAC", {{"Yes", "No"}}},
       {"THQL_SA_CHECK_MAC", {{"Device0", "Manual"}}},
+      // The modems' ADSL line.
+      {"TSA_SYS_REBOOT", {{"Next"}}},
+      {"TSA_IS_NEED_GET_VPI_VCI", {{"Yes", "No"}}},
+      {"TSA_IsNeedAnnex", {{"Annex", "Next"}}},
+      {"TSA_SET_ANNEX", {{"Next"}}},
+      {"TSA_ADSL_CHECK_STATUS", {{"Secured", "Opend"}}},
+      {"TADSL_CHECK_ADSL", {{"On", "Off"}}},
       // The Wi-Fi uplink's survey of the air.
       {"TSA_WAN_WLAN_Scan", {{"OK", "ConnectError", "Absent"}}},
       {"TSA_SET_FLAG_WLAN_SCAN_ON", {{"Next"}}},

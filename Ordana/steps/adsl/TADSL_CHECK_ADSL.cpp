@@ -1,0 +1,50 @@
+#include "Ordana/steps/adsl/TADSL_CHECK_ADSL.h"
+
+#include "Ordana/device/store/TXMLDevice.h"
+
+namespace {
+
+constexpr int kStatusTimeOutMs = 50000;
+constexpr int kRetryDelayMs = 2000;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return !part.empty() && text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+std::string TADSL_CHECK_ADSL::LineOutcome(const std::string& reply, const std::string& notUp) {
+  // "not up" holds " up": it is looked for first.
+  if (Contains(reply, notUp) || Contains(reply, "not up")) return "Off";
+  return Contains(reply, " up") || Contains(reply, "initializing") ? "On" : "Off";
+}
+
+StepResult TADSL_CHECK_ADSL::Work() {
+  exitCommand_ = ExitCommand();
+  std::string command, notUp;
+  Devices().Models().GetCommand("DIAG", "CURRENT_MODEM_STATUS", command);
+  Devices().Models().GetCommand("CONST", "Cdsl_modem_not_up", notUp);
+  if (command.empty()) {
+    Services().writeLog(
+        "No command DIAG/CURRENT_MODEM_STATUS for the model: the line counts as off");
+    return StepResult::Outcome("Off");
+  }
+  KestrumConsole console = OpenConsole({.attempts = 2,
+                                        .retries = 1,
+                                        .retryDelayMs = kRetryDelayMs,
+                                        .exitCommand = exitCommand_,
+                                        .progress = PumpConsoleEvents});
+  if (!console) {
+    Services().writeLog("Line state not known: no connection to the device");
+    return StepResult::Outcome("Off");
+  }
+  std::string reply;
+  if (Send(console, command, kStatusTimeOutMs, &reply) != 0) {
+    Services().writeLog("Line state not known: no answer to " + command);
+    return StepResult::Outcome("Off");
+  }
+  const std::string outcome = LineOutcome(reply, notUp);
+  if (outcome == "Off" && !Contains(reply, notUp) && !Contains(reply, "not up"))
+    Services().writeLog("The line state reply names no state: the line counts as off");
+  return StepResult::Outcome(outcome);
+}

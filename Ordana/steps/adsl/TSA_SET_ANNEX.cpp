@@ -1,0 +1,32 @@
+#include "Ordana/steps/adsl/TSA_SET_ANNEX.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/TSetup.h"
+
+StepResult TSA_SET_ANNEX::Work() {
+  const std::string key = Services().setup->AnnexB ? "B" : "A";
+  std::vector<Line> lines;
+  for (const std::string& line : Devices().Commands().AddCommands("ANNEX", key))
+    lines.push_back({line, LineFailure::Stop});
+  if (lines.empty()) {
+    Services().writeLog("No command ANNEX/" + key + " for the model: the annex is not written");
+    return StepResult::Outcome("Next");
+  }
+  // The current device's address and password: the session may still hold another device's.
+  BlockingConsole console = OpenConsole({.attempts = 1,
+                                         .retries = 2,
+                                         .probe = ConnectPolicy::Probe::AfterConnect,
+                                         .exitCommand = kQuit});
+  if (!console) {
+    Services().writeLog("Annex " + key + " not written: no login to the device");
+    return StepResult::Outcome("Next");
+  }
+  Services().writeLog("Connected");
+  const bool sent = SendLines(console, lines, OnCancel::Finish);
+  Services().writeLog(sent ? "Annex " + key + " written"
+                           : "Annex " + key + ": the device did not answer the command");
+  console.Close();
+  Services().writeLog("Disconnected");
+  return StepResult::Outcome("Next");
+}
