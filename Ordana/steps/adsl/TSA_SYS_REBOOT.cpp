@@ -19,8 +19,9 @@ StepResult TSA_SYS_REBOOT::Work() {
   dropped_ = false;
   ended_ = false;
   if (!Device().Device.FLAG_SYS_REBOOT) {
+    // Named on: a chain that stopped here would leave the user before a progress panel.
     Services().writeLog("The model needs no reboot for its channels");
-    return StepResult::None();
+    return StepResult::Outcome("Next");
   }
   const auto& channels = Devices().Providers().ChannelList;
   int pppoa = -1;

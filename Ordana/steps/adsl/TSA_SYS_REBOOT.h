@@ -2,8 +2,7 @@
 // Reboots a modem whose PPPoA channel takes effect only after a restart: the PPPoA connection is
 // dropped and the reboot sent over the event-driven session, and the step goes on once the
 // device has dropped the session and had time to come back. One reboot serves every PPPoA
-// channel of the tariff; a tariff without one goes on at once. Models that need no reboot end the
-// chain here.
+// channel of the tariff; a tariff without one, or a model that needs no reboot, goes on at once.
 //
 // Every wait is bounded: a device that never drops the session is left after kDropBoundMs, one
 // that cannot be reached or refuses the login is logged; each way the step goes on with "Next".

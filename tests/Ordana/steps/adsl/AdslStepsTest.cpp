@@ -122,7 +122,8 @@ TEST(SysReboot, APppoaTariffRebootsTheModemOnceAndGoesOnAfterwards) {
   }
 }
 
-TEST(SysReboot, ATariffWithoutPppoaGoesOnAtOnceAndAModelWithoutTheFlagEndsTheChain) {
+// Neither a tariff without PPPoA nor a model that needs no reboot sends anything; both go on.
+TEST(SysReboot, ATariffWithoutPppoaAndAModelWithoutTheFlagGoOnAtOnce) {
   {
     AdslRig rig("R-5301VL-Q1");
     rig.AddChannel("Routing", "PPPoE");
@@ -134,9 +135,8 @@ TEST(SysReboot, ATariffWithoutPppoaGoesOnAtOnceAndAModelWithoutTheFlagEndsTheCha
   {
     AdslRig rig("R-5300");
     rig.AddChannel("Routing", "PPPoA");
-    const StepRun run = rig.Run("algoritm_sys_reboot", kRebootOutcomes);
-    EXPECT_EQ(run.outcome, std::nullopt);
-    EXPECT_FALSE(run.awaiting);
+    EXPECT_EQ(rig.Run("algoritm_sys_reboot", kRebootOutcomes).outcome,
+              std::optional<std::string>("Next"));
     EXPECT_EQ(rig.console.Journal().Received(), "");
   }
 }
