@@ -95,6 +95,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2406, "WlanSetup", "R-5320W"},
            {2407, "Wlan", "R-5320W"},
            {2500, "DiagPath", "R-5300"},
+           {3040, "ReportPath", "R-5300"},
            {2200, "Manual_ChannelList", "R-5300"},
            {2202, "Manual_Regim", "R-5300"},
            {2209, "Manual_NAT", "R-5300"},

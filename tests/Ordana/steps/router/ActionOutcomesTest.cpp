@@ -138,6 +138,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_MAC_PC", {{"Next"}}},
       {"TSA_IS_NEED_CLONE_MAC", {{"Yes", "No"}}},
       {"THQL_SA_CHECK_MAC", {{"Device0", "Manual"}}},
+      // The short report for support.
+      {"TSA_SIP_REPORT", {{"OK", "PathEmpty"}}},
   };
   return rows;
 }
