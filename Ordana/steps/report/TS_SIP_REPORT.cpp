@@ -42,9 +42,11 @@ void TS_SIP_REPORT::Build(QWidget* inner) {
 
 void TS_SIP_REPORT::ChooseFile() {
   TSetup& state = *Services().setup;
-  const QString proposed =
-      QDir(state.DiagDir)
-          .filePath(QString::fromStdString(sipreport::ProposedName(Services().waits->Now())));
+  // Without a folder yet the dialog opens on the desktop, not in the program's working folder.
+  const QString start =
+      state.DiagDir.isEmpty() ? QString::fromStdString(state.DesktopDir) : state.DiagDir;
+  const QString proposed = QDir(start).filePath(
+      QString::fromStdString(sipreport::ProposedName(Services().waits->Now())));
   const QString chosen = FilePicker()(&Host().HostWindow(),
                                       Services().addedText(addedtexts::kReportSaveTitle), proposed);
   if (chosen.isEmpty()) return;

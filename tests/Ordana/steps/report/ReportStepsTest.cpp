@@ -287,6 +287,20 @@ TEST_F(ReportPage, ACancelledDialogChangesNothing) {
   EXPECT_EQ(page->PathEdit->text().toStdString(), folder_.string());
 }
 
+TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {
+  rig_.Setup().DiagDir.clear();
+  rig_.Setup().DesktopDir = rig_.ProgramDir().toStdString() + "Desktop";
+  QString proposed;
+  TS_SIP_REPORT::FilePicker() = [&](QWidget*, const QString&, const QString& p) {
+    proposed = p;
+    return QString();
+  };
+  TS_SIP_REPORT* page = ShowPage();
+  ASSERT_NE(page, nullptr);
+  QTest::mouseClick(page->BrowseButton, Qt::LeftButton);
+  EXPECT_EQ(proposed.toStdString(), rig_.Setup().DesktopDir + "/SIP261213140509.ZIP");
+}
+
 // Back on the page after "PathEmpty", the user is told why.
 TEST_F(ReportPage, AFolderDeletedMeanwhileIsSaidOnThePage) {
   rig_.Setup().DiagDir = QString::fromStdString((folder_ / "gone").string());
