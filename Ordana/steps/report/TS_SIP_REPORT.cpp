@@ -56,3 +56,7 @@ void TS_SIP_REPORT::ChooseFile() {
   PathEdit->setText(file.absoluteFilePath());
   ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
 }
+
+void TS_SIP_REPORT::Apply(QObject* sender, bool& proceed) {
+  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
+}

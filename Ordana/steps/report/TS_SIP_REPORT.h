@@ -26,6 +26,10 @@ class TS_SIP_REPORT : public TStepPage {
       std::function<QString(QWidget* parent, const QString& title, const QString& proposed)>;
   static FilePickerFn& FilePicker();
 
+  // "Далее" without a folder stays on the page and asks for one.
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
   QPointer<QLineEdit> PathEdit;
   QPointer<QPushButton> BrowseButton;
   QPointer<QLabel> ProblemNote;

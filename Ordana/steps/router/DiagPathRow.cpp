@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/router/DiagFolder.h"
 #include "Ordana/shell/WizardLook.h"
@@ -59,4 +60,13 @@ void ShowDiagFolderProblem(QLabel& note, const QString& folder, const StepServic
     note.setText(services.addedText(*DiagFolderProblemText(problem)));
     note.show();
   }
+}
+
+void RefuseNextWithoutDiagFolder(QObject* sender, QLabel& note, const StepServices& services,
+                                 bool& proceed) {
+  if (!sender || sender->objectName().toUpper() != "NEXT") return;
+  if (!services.setup->DiagDir.trimmed().isEmpty()) return;
+  note.setText(services.addedText(addedtexts::kDiagPathEmpty));
+  note.show();
+  proceed = false;
 }

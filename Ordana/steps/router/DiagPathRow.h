@@ -7,6 +7,7 @@
 
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 class TStepPage;
@@ -27,3 +28,6 @@ QLabel* AddDiagProblemNote(QWidget* inner, int top, int height);
 // Says in note why folder cannot take an archive, or hides note when it can. An empty folder is
 // no problem yet: nothing was chosen.
 void ShowDiagFolderProblem(QLabel& note, const QString& folder, const StepServices& services);
+// "Далее" (sender NEXT) while no folder is chosen: says so in note and keeps the page.
+void RefuseNextWithoutDiagFolder(QObject* sender, QLabel& note, const StepServices& services,
+                                 bool& proceed);

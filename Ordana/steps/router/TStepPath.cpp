@@ -65,9 +65,5 @@ void TStepPath::ShowProblem() {
 }
 
 void TStepPath::Apply(QObject* sender, bool& proceed) {
-  if (!sender || sender->objectName().toUpper() != "NEXT") return;
-  if (!Services().setup->DiagDir.trimmed().isEmpty()) return;
-  ProblemNote->setText(Services().addedText(addedtexts::kDiagPathEmpty));
-  ProblemNote->show();
-  proceed = false;
+  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
 }

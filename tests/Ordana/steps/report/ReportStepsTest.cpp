@@ -301,6 +301,24 @@ TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {
   EXPECT_EQ(proposed.toStdString(), rig_.Setup().DesktopDir + "/SIP261213140509.ZIP");
 }
 
+TEST_F(ReportPage, NextWithoutAFolderStaysAndAsksForOne) {
+  rig_.Setup().DiagDir.clear();
+  TS_SIP_REPORT* page = ShowPage();
+  ASSERT_NE(page, nullptr);
+  QPushButton next;
+  next.setObjectName("NEXT");
+  bool proceed = true;
+  page->Apply(&next, proceed);
+  EXPECT_FALSE(proceed);
+  EXPECT_FALSE(page->ProblemNote->isHidden());
+  EXPECT_EQ(page->ProblemNote->text(), "Выберите папку для архива.");
+
+  rig_.Setup().DiagDir = QString::fromStdString(folder_.string());
+  proceed = true;
+  page->Apply(&next, proceed);
+  EXPECT_TRUE(proceed);
+}
+
 // Back on the page after "PathEmpty", the user is told why.
 TEST_F(ReportPage, AFolderDeletedMeanwhileIsSaidOnThePage) {
   rig_.Setup().DiagDir = QString::fromStdString((folder_ / "gone").string());
