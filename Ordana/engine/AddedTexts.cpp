@@ -40,6 +40,11 @@ const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не созда�
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
+const AddedText kReportSaveTitle{"SIP_REPORT_SAVE_TITLE", "Сохранение", "Save"};
+const AddedText kReportNotWritten{"SIP_REPORT_NOT_WRITTEN", "Не удалось сохранить архив %1.\n%2",
+                                  "The archive %1 could not be saved.\n%2"};
+const AddedText kReportLogNotCopied{"SIP_REPORT_COPY_ERROR", "Не могу скопировать %1 в %2\n%3",
+                                    "Cannot copy %1 to %2\n%3"};
 
 const AddedText kRouteRepeated{"SROUTE_REPEATED",
                                "Немогу добавить маршрут %1/%2. Такой маршрут уже есть в списке.",
@@ -61,7 +66,8 @@ std::span<const AddedText* const> All() {
       &kTitleSetup,
       &kWlanNoNetworks,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
-      &kWanMaskWrong};
+      &kWanMaskWrong,
+      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};
   // clang-format on
   return all;
 }

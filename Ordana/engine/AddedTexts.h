@@ -38,6 +38,11 @@ extern const AddedText kRouteNotNetwork;
 extern const AddedText kRouteBadMask;
 extern const AddedText kRouteRefused;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
+// The short report for support: its save dialog's title; an archive that could not be written
+// ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).
+extern const AddedText kReportSaveTitle;
+extern const AddedText kReportNotWritten;
+extern const AddedText kReportLogNotCopied;
 
 // Every one of them.
 std::span<const AddedText* const> All();

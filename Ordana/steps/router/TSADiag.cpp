@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,10 +19,8 @@
 #include "Platform/inet/HttpClient.h"
 #include "Platform/inet/Ping.h"
 #include "Platform/netcfg/PcReport.h"
-#include "Platform/win/Folders.h"
-#include "Platform/win/PrivateFolder.h"
-#include "Platform/zip/ZipArchive.h"
 #include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/steps/router/DiagArchive.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
@@ -49,14 +48,6 @@ bool IsVrx(const std::string& model) {
   return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void WritePrivate(const fs::path& file, const std::string& text) {
   AppendToFile(text, file.string(), false);
 }
@@ -64,7 +55,7 @@ void WritePrivate(const fs::path& file, const std::string& text) {
 }  // namespace
 
 std::string TSADiag::ArchiveName(const QDateTime& now) {
-  return "LX" + now.toString("yyMMddHHmmss").toStdString() + ".ZIP";
+  return diagarchive::ArchiveName("LX", now);
 }
 
 const std::vector<std::string>& TSADiag::MemberNames() {
@@ -116,36 +107,27 @@ std::string TSADiag::DeviceCommand(const std::string& section, const std::string
 StepResult TSADiag::Work() {
   TSetup& state = *Services().setup;
   state.DiagFileName = ArchiveName(Services().waits->Now());
-  // A folder of this run only: nothing another user or an earlier run left can slip in.
+  // The folder holds the device's configuration: it goes once it is packed, or on any error.
+  std::optional<diagarchive::WorkFolder> work;
   try {
-    WorkFolder =
-        platform::win::MakePrivateFolder(platform::win::TemporaryFolder(), "routelynx-diag-")
-            .string();
+    work.emplace();
   } catch (const std::exception& e) {
     ReportFailure(e.what());
     return StepResult::Outcome("End");
   }
+  WorkFolder = work->Path().string();
   const TDev* device = state.CurrentDevice;
-  try {
-    CollectPcReport();
-    LogAdditionalInfo(device);
-    if (device) {
-      FetchDeviceFiles(*device);
-      ConsoleReports(*device);
-    } else {
-      Log("No current device: the device's files and reports are left out.");
-    }
-    WriteCommandsReport(device);
-    CopyLogs();
-    WriteArchive();
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(WorkFolder, ignored);
-    throw;
+  CollectPcReport();
+  LogAdditionalInfo(device);
+  if (device) {
+    FetchDeviceFiles(*device);
+    ConsoleReports(*device);
+  } else {
+    Log("No current device: the device's files and reports are left out.");
   }
-  // The folder holds the device's configuration: it goes once it is packed.
-  std::error_code ignored;
-  fs::remove_all(WorkFolder, ignored);
+  WriteCommandsReport(device);
+  CopyLogs();
+  WriteArchive();
   return StepResult::Outcome("End");
 }
 
@@ -301,19 +283,14 @@ void TSADiag::WriteCommandsReport(const TDev* device) {
   }
 }
 
-// The log as written holds no secret; it is cut once more here, so that an entry that reached
-// the file some other way cannot carry one into the archive.
 void TSADiag::CopyLogs() {
   TSetup& state = *Services().setup;
-  std::vector<std::string> secrets = state.Secrets();
-  if (state.CurrentDevice && !state.CurrentDevice->Password.empty())
-    secrets.push_back(state.CurrentDevice->Password);
   try {
     for (const auto& [source, target] :
          {std::pair{"LOG.TXT", "log.txt"}, std::pair{"logads.txt", "logads.txt"}}) {
       const fs::path file = state.ProgramFile(source);
       if (!fs::exists(file)) continue;
-      WritePrivate(WorkFile(target), CleanLogText(ReadAll(file), secrets));
+      diagarchive::CopyLogCut(file, WorkFile(target), state);
     }
   } catch (const std::exception& e) {
     Log("Error, \"log.txt\" and/or \"logads.txt\" not found! " + std::string(e.what()));
@@ -324,10 +301,7 @@ void TSADiag::WriteArchive() {
   TSetup& state = *Services().setup;
   const fs::path archive = fs::path(state.DiagDir.toStdString()) / state.DiagFileName;
   try {
-    platform::zip::ZipArchive zip(archive, WorkFolder);
-    for (const std::string& name : MemberNames())
-      if (fs::exists(WorkFile(name))) zip.AddFile(name);
-    zip.Close();
+    diagarchive::Pack(archive, WorkFolder, MemberNames());
     Log("Diagnostic archive written: " + archive.string());
   } catch (const std::exception& e) {
     ReportFailure(e.what());

@@ -6,14 +6,10 @@
 #include <QPushButton>
 
 #include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/steps/router/DiagPathRow.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
-
-namespace {
-const QColor kRed(255, 0, 0);
-const QColor kText(102, 102, 102);
-}  // namespace
 
 std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
   static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
@@ -26,32 +22,16 @@ std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
 void TStepPath::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
 
-  auto* edit = new QLineEdit(inner);
-  PathEdit = edit;
-  caption_ = PlaceInput(inner, edit, "laPATH", 110, 27, 310);
-  edit->setReadOnly(true);
-  edit->setEnabled(false);
-  SetBackground(edit, kPageColour);
-  edit->setText(state.DiagDir);
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
+  const DiagPathRow row = AddDiagPathRow(*this, inner, "laPATH", 110);
+  PathEdit = row.edit;
+  BrowseButton = row.button;
+  caption_ = row.caption;
+  PathEdit->setText(state.DiagDir);
+  QObject::connect(row.edit, &QLineEdit::textChanged, row.edit, [this](const QString& text) {
     Services().setup->DiagDir = text;
     ShowProblem();
   });
-
-  auto* button = new QPushButton(inner);
-  BrowseButton = button;
-  button->setObjectName("btPATH");
-  button->setText(Services().languageText("btPATH"));
-  button->setFlat(false);
-  button->setCursor(Qt::PointingHandCursor);
-  QFont font("Arial");
-  font.setPixelSize(13);  // 10 points at the wizard's 96 dpi
-  font.setBold(true);
-  button->setFont(font);
-  SetTextColour(button, kText);
-  button->setGeometry(edit->width() + 39, 108, 100, 24);
-  QObject::connect(button, &QPushButton::clicked, button, [this] { Browse(); });
-  button->show();
+  QObject::connect(row.button, &QPushButton::clicked, row.button, [this] { Browse(); });
 
   const auto note = [inner](const char* name, int top, int height) {
     auto* label = new QLabel(inner);
@@ -67,8 +47,7 @@ void TStepPath::Build(QWidget* inner) {
   ArchiveNote = note(addedtexts::kDiagArchiveNote.key, 150, 60);
   ArchiveNote->setText(Services().addedText(addedtexts::kDiagArchiveNote));
   ArchiveNote->show();
-  ProblemNote = note("laDIAGPROBLEM", 215, 40);
-  SetTextColour(ProblemNote, kRed);
+  ProblemNote = AddDiagProblemNote(inner, 215, 40);
   ShowProblem();
 }
 
@@ -82,22 +61,9 @@ void TStepPath::Browse() {
 }
 
 void TStepPath::ShowProblem() {
-  const QString folder = Services().setup->DiagDir;
-  const DiagFolderProblem problem =
-      folder.isEmpty() ? DiagFolderProblem::None : CheckDiagFolder(folder);
-  if (problem == DiagFolderProblem::None) {
-    ProblemNote->clear();
-    ProblemNote->hide();
-  } else {
-    ProblemNote->setText(Services().addedText(*DiagFolderProblemText(problem)));
-    ProblemNote->show();
-  }
+  ShowDiagFolderProblem(*ProblemNote, Services().setup->DiagDir, Services());
 }
 
 void TStepPath::Apply(QObject* sender, bool& proceed) {
-  if (!sender || sender->objectName().toUpper() != "NEXT") return;
-  if (!Services().setup->DiagDir.trimmed().isEmpty()) return;
-  ProblemNote->setText(Services().addedText(addedtexts::kDiagPathEmpty));
-  ProblemNote->show();
-  proceed = false;
+  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
 }

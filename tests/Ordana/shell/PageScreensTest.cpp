@@ -117,6 +117,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2904, "DeviceWifiRadioOff", "SALVANTO"},
            {2907, "DeviceWifiError2907", "VRX718S EE"},
            {2500, "DiagPath", "R-5300"},
+           {3040, "ReportPath", "R-5300"},
            {2200, "Manual_ChannelList", "R-5300"},
            {2202, "Manual_Regim", "R-5300"},
            {2209, "Manual_NAT", "R-5300"},

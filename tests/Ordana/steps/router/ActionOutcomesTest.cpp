@@ -139,6 +139,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_MAC_PC", {{"Next"}}},
       {"TSA_IS_NEED_CLONE_MAC", {{"Yes", "No"}}},
       {"THQL_SA_CHECK_MAC", {{"Device0", "Manual"}}},
+      // The short report for support.
+      {"TSA_SIP_REPORT", {{"OK", "PathEmpty"}}},
       // The modems' ADSL line.
       {"TSA_SYS_REBOOT", {{"Next"}}},
       {"TSA_IS_NEED_GET_VPI_VCI", {{"Yes", "No"}}},

@@ -1,0 +1,62 @@
+#include "Ordana/steps/report/TS_SIP_REPORT.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/report/ReportArchive.h"
+#include "Ordana/steps/router/DiagPathRow.h"
+
+namespace {
+const QColor kGrey(102, 102, 102);
+}  // namespace
+
+TS_SIP_REPORT::FilePickerFn& TS_SIP_REPORT::FilePicker() {
+  static FilePickerFn picker = [](QWidget* parent, const QString& title, const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, title, proposed);
+  };
+  return picker;
+}
+
+void TS_SIP_REPORT::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  state.DiagFileName.clear();
+
+  const DiagPathRow row = AddDiagPathRow(*this, inner, "laSIP_PATH", 60);
+  PathEdit = row.edit;
+  BrowseButton = row.button;
+  PathEdit->setText(state.DiagDir);
+  QObject::connect(row.button, &QPushButton::clicked, row.button, [this] { ChooseFile(); });
+
+  ProblemNote = AddDiagProblemNote(inner, 95, 40);
+  ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
+
+  CreateNotePanel(inner, 10, 150, 453, 100, kGrey);
+  ShowNote(Services().languageText("SIP_REPORT"));
+}
+
+void TS_SIP_REPORT::ChooseFile() {
+  TSetup& state = *Services().setup;
+  // Without a folder yet the dialog opens on the desktop, not in the program's working folder.
+  const QString start =
+      state.DiagDir.isEmpty() ? QString::fromStdString(state.DesktopDir) : state.DiagDir;
+  const QString proposed = QDir(start).filePath(
+      QString::fromStdString(sipreport::ProposedName(Services().waits->Now())));
+  const QString chosen = FilePicker()(&Host().HostWindow(),
+                                      Services().addedText(addedtexts::kReportSaveTitle), proposed);
+  if (chosen.isEmpty()) return;
+  const QFileInfo file(chosen);
+  state.DiagDir = file.absolutePath();
+  state.DiagFileName = file.fileName().toStdString();
+  PathEdit->setText(file.absoluteFilePath());
+  ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
+}
+
+void TS_SIP_REPORT::Apply(QObject* sender, bool& proceed) {
+  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
+}
