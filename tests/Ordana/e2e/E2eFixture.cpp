@@ -3,15 +3,19 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -348,7 +352,7 @@ void E2eWizard::Shot(const QString& name) {
              QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
 }
 
-void E2eWalkToTheProvider(E2eWizard& wizard) {
+void E2eWalkToTheMenu(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
   ASSERT_EQ(wizard.PageId(), 401);
   wizard.Shot("start");
@@ -364,6 +368,11 @@ void E2eWalkToTheProvider(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(1101));
   wizard.Shot("menu");
+}
+
+void E2eWalkToTheProvider(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
   ASSERT_TRUE(wizard.WaitForPage(1102));
 }
@@ -405,6 +414,24 @@ QString E2eFolderPickingTest::PickArchiveFolder(const E2eWizard& wizard) {
   QDir().mkpath(archives);
   TStepPath::FolderPicker() = [archives](QWidget*, const QString&) { return archives; };
   return archives;
+}
+
+QWidget& E2eMainWidget(E2eWizard& wizard) { return wizard.Main(); }
+
+bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text) {
+  for (QLabel* label : wizard.Main().findChildren<QLabel*>())
+    if (label->isVisible() && label->text().contains(text)) return true;
+  return false;
 }
 
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words) {
