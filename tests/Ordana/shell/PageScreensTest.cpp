@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "Ordana/device/store/DeviceStores.h"
 #include "Ordana/device/store/TComList.h"
@@ -83,6 +84,23 @@ struct Page {
   const char* model;
 };
 
+// Networks of a crowded air, the longest name as long as a name can be.
+std::vector<TWLAN> SurveyedNetworks() {
+  std::vector<TWLAN> networks;
+  for (const auto& [name, security, signal] :
+       {std::tuple{"ExampleNet", 5, 70}, std::tuple{"ExampleNet-5G", 4, 64},
+        std::tuple{"Cafe <b>& Bar", 1, 20}, std::tuple{"Home Net 5", 3, 35},
+        std::tuple{"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 0, 9}}) {
+    TWLAN network;
+    network.Ssid = name;
+    network.Security = static_cast<uint8_t>(security);
+    network.Signal = signal;
+    network.Channel = 6;
+    networks.push_back(network);
+  }
+  return networks;
+}
+
 class PageScreensIn : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
@@ -130,11 +148,17 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2818, "Eth_MacManual", "VRX724W EE"},
            {2815, "Eth_MacChoice", "VRX724W EE"},
            {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
+           {2947, "WifiUplink_List", "VRX724W EE"},
+           {2952, "WifiUplink_ListNew", "VRX724W EE"},
+           {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
     f.setup->ManualMode = true;
     f.setup->WlanSecurity = 1;  // as a first run's defaults give it
+    // The router's survey that the Wi-Fi uplink pages list; two of its networks are the tariff's.
+    f.setup->WlanNetworks = SurveyedNetworks();
+    f.setup->WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
     f.factory->RunStep(1103);
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);

@@ -138,6 +138,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_MAC_PC", {{"Next"}}},
       {"TSA_IS_NEED_CLONE_MAC", {{"Yes", "No"}}},
       {"THQL_SA_CHECK_MAC", {{"Device0", "Manual"}}},
+      // The Wi-Fi uplink's survey of the air.
+      {"TSA_WAN_WLAN_Scan", {{"OK", "ConnectError", "Absent"}}},
+      {"TSA_SET_FLAG_WLAN_SCAN_ON", {{"Next"}}},
+      {"TSA_CHECK_WLAN_SCAN_TYPE", {{"R720W", "NONE"}}},
+      {"TSA_CHECK_WIFI_SSID", {{"True", "Select", "False"}}},
       // The Wi-Fi uplink's checks and the Wi-Fi mode actions.
       {"TSA_WAN_WLAN_KEY_CHECK",
        {{"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WEP", "ErrorWLAN_KEY_WPA"}}},

@@ -5,19 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QLabel>
+#include <QTest>
 
-#include <chrono>
-#include <fstream>
-#include <memory>
-
-#include "XmlCodecTree.h"
-#include "Ordana/device/console/TTelnet2.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TBestChannel.h"
-#include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/engine/WriteLog.h"
-#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {
@@ -93,59 +85,12 @@ std::string Profile(bool dropOnSurvey = false) {
          "reply = OK\n";
 }
 
-struct SurveyRig {
-  StepRig rig;
-  std::unique_ptr<TXMLDevice> models;
-  std::unique_ptr<TTelnet2> telnet2;
-  std::unique_ptr<TTelnet3R> telnet3;
-  TDev dev;
-  devsim::ConsoleServer* router = nullptr;
-
-  explicit SurveyRig(const std::string& profile) {
-    const std::string dir = rig.ProgramDir().toStdString();
-    std::ofstream(dir + "device.readable") << kModel;
-    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
-    TSetup& state = rig.Setup();
-    state.Model = "R-7250";
-    state.TargetFirmware = "V1.0";
-    state.ChannelChooser = TBestChannel::Choose;
-    models = std::make_unique<TXMLDevice>(state);
-    rig.Devices().models = models.get();
-    router = &rig.AddDevice(devsim::DeviceProfile::Parse(profile));
-    dev.IP = "127.0.0.1";
-    dev.Model = "R-7250";
-    dev.Status = 0;
-    models->GetDevice("R-7250", dev.Device);
-    state.CurrentDevice = &dev;
-    telnet2 = std::make_unique<TTelnet2>(state, 3000);
-    telnet2->SetPort(router->Port());
-    rig.Devices().events = telnet2.get();
-    telnet3 = std::make_unique<TTelnet3R>();
-    telnet3->SetPort(router->Port());
-    rig.Devices().blocking = telnet3.get();
-    ::Setup = &state;
-    rig.Services().writeLog = [](const std::string& text) {
-      WriteLog(QString::fromStdString(text));
-    };
+// The test's router, with the channel chooser the program gives the wizard state.
+struct SurveyRig : OwnModelRig {
+  explicit SurveyRig(const std::string& profile) : OwnModelRig(kModel, "R-7250", "V1.0", profile) {
+    State().ChannelChooser = TBestChannel::Choose;
   }
-  ~SurveyRig() { ::Setup = nullptr; }
-
-  TSetup& State() { return rig.Setup(); }
   StepRun Run() { return rig.Run("algoritm_wan_wlan_scan", kOutcomes); }
-  // Every line the router received after the login, in order, once the last one expected came
-  // in (the router reads on a thread of its own).
-  std::vector<std::string> LinesUpTo(const std::string& last) const {
-    router->Journal().WaitFor(last + "\r", std::chrono::seconds(5));
-    std::vector<std::string> lines;
-    for (unsigned session = 1; session <= router->SessionCount(); ++session)
-      for (const std::string& line : ConsoleLines(*router, session))
-        if (line != "admin" && line != "6381" && !line.empty()) lines.push_back(line);
-    return lines;
-  }
-  std::string LogText() const {
-    QFile file(rig.ProgramDir() + "LOG.TXT");
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-  }
 };
 
 struct PreparationCase {
@@ -171,7 +116,7 @@ TEST_P(Survey, PreparesOnlyWhenAskedAndTakesTheTableIntoBothLists) {
   lines.push_back("wlan survey");
   lines.push_back("exit");
   EXPECT_EQ(rig.LinesUpTo("exit"), lines);
-  EXPECT_EQ(rig.router->SessionCount(), 1u);
+  EXPECT_EQ(rig.console->SessionCount(), 1u);
   EXPECT_EQ(run.waits.front(), 3000) << "the wait before the login";
 
   const TSetup& state = rig.State();
@@ -211,13 +156,25 @@ TEST(Survey, ASurveyNotDueStandsWithoutAConnection) {
   SurveyRig rig(Profile());
   rig.State().WlanScanAgain = false;
   EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
-  EXPECT_EQ(rig.router->SessionCount(), 0u);
+  EXPECT_EQ(rig.console->SessionCount(), 0u);
   EXPECT_FALSE(rig.State().WlanNetworks);
+}
+
+// A manual set-up has no provider of the database: the provider's logo goes.
+TEST(Survey, AManualSetUpHidesTheProvidersLogo) {
+  for (const bool manual : {false, true}) {
+    SurveyRig rig(Profile());
+    rig.State().WlanScanAgain = false;
+    rig.State().ManualMode = manual;
+    rig.rig.Pages().ProviderLogo()->show();
+    rig.Run();
+    EXPECT_EQ(rig.rig.Pages().ProviderLogo()->isHidden(), manual) << manual;
+  }
 }
 
 TEST(Survey, ARouterThatIsGoneIsAbsent) {
   SurveyRig rig(Profile());
-  rig.router->Stop();
+  rig.console->Stop();
   EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("Absent"));
   EXPECT_TRUE(rig.State().WlanScanAgain);
   EXPECT_FALSE(rig.State().WlanNetworks);
@@ -232,6 +189,28 @@ TEST(Survey, ALineDroppedDuringTheSurveyIsAConnectErrorAndTheSurveyStaysDue) {
   EXPECT_FALSE(rig.State().WlanScanResult);
 }
 
+// An earlier step's event-driven session, still busy, holds the router's console: it is ended
+// with the exit command before the survey logs in.
+TEST(Survey, ABusyEventSessionIsLeftFirst) {
+  std::string profile = Profile();
+  profile.replace(profile.find("login-style = login-password"),
+                  std::string("login-style = login-password").size(), "login-style = menu");
+  profile.replace(profile.find("R-7250> "), std::string("R-7250> ").size(), "ras> ");
+  SurveyRig rig(profile);
+  rig.telnet2->Connect();
+  ASSERT_TRUE(QTest::qWaitFor([&rig] { return rig.telnet2->Connected(); }, 5000));
+  ASSERT_TRUE(rig.console->Journal().WaitFor("8\r", std::chrono::seconds(5)));
+  QTest::qWait(TTelnet2::kLoginQuietMs + 300);
+  ASSERT_TRUE(rig.telnet2->Busy());
+  EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  EXPECT_FALSE(rig.telnet2->Connected());
+  EXPECT_EQ(ConsoleLines(*rig.console, 1).back(), "exit");
+  rig.console->Journal().WaitFor("wlan survey\r", std::chrono::seconds(2));
+  const std::vector<std::string> survey = ConsoleLines(*rig.console, 2);
+  EXPECT_NE(std::find(survey.begin(), survey.end(), "wlan survey"), survey.end());
+  EXPECT_EQ(rig.State().WlanScanResult->size(), Air().size());
+}
+
 class SurveyStop : public ::testing::TestWithParam<StopKind> {};
 
 TEST_P(SurveyStop, EndsTheChainBeforeTheRouterIsAsked) {
@@ -242,7 +221,7 @@ TEST_P(SurveyStop, EndsTheChainBeforeTheRouterIsAsked) {
   rig.rig.Services().waits = &stop;
   const StepRun run = rig.Run();
   EXPECT_EQ(run.outcome, std::nullopt);
-  EXPECT_EQ(rig.router->SessionCount(), 0u);
+  EXPECT_EQ(rig.console->SessionCount(), 0u);
   EXPECT_TRUE(rig.State().WlanScanAgain);
 }
 

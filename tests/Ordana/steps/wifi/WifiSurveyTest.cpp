@@ -10,12 +10,13 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "Ordana/device/store/TBestChannel.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_List.h"
 #include "Ordana/steps/wifi/TStepSelectSSID.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
-#include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {
@@ -24,6 +25,16 @@ using surveytest::Network;
 using surveytest::Table;
 
 // ---- the survey table
+
+// A record as "name|MAC|channel|band|mode|security|signal".
+std::vector<std::string> Fields(const std::vector<TWLAN>& networks) {
+  std::vector<std::string> fields;
+  for (const TWLAN& n : networks)
+    fields.push_back(n.Ssid + "|" + n.Mac + "|" + std::to_string(n.Channel) + "|" +
+                     std::to_string(n.Band) + "|" + std::to_string(n.Mode) + "|" +
+                     std::to_string(n.Security) + "|" + std::to_string(n.Signal));
+  return fields;
+}
 
 TEST(SurveyTable, EachRowBecomesARecordAndAdHocNetworksAreLeftOutOnlyWhenAsked) {
   const std::string reply =
@@ -44,36 +55,20 @@ TEST(SurveyTable, EachRowBecomesARecordAndAdHocNetworksAreLeftOutOnlyWhenAsked) 
              {.name = "<b>&", .band = "(N)", .mode = "WDS", .security = "WPA", .signal = "9"}});
 
   const std::vector<TWLAN> all = wifi::ParseSurveyTable(reply, wifi::AdHoc::Keep);
-  ASSERT_EQ(all.size(), 4u);
-  EXPECT_EQ(all[0].Ssid, "ExampleNet");
-  EXPECT_EQ(all[0].Mac, "00:11:22:33:44:55");
-  EXPECT_EQ(all[0].Channel, 6);
-  EXPECT_EQ(all[0].Band, 2);
-  EXPECT_EQ(all[0].Mode, 0);
-  EXPECT_EQ(all[0].Security, 5);
-  EXPECT_EQ(all[0].Signal, 70);
-  EXPECT_EQ(all[0].Key, "");
-  EXPECT_EQ(all[0].Number, 0);
-  EXPECT_EQ(all[1].Ssid, "Cafe Guest Net");
-  EXPECT_EQ(all[1].Mac, "0A:0B:0C:0D:0E:0F");
-  EXPECT_EQ(all[1].Channel, 11);
-  EXPECT_EQ(all[1].Band, 1);
-  EXPECT_EQ(all[1].Security, 0);
-  EXPECT_EQ(all[1].Signal, 35);
-  EXPECT_EQ(all[2].Band, 0);
-  EXPECT_EQ(all[2].Mode, 1);
-  EXPECT_EQ(all[2].Security, 1);
-  EXPECT_EQ(all[2].Signal, 20);
-  EXPECT_EQ(all[3].Ssid, "<b>&");
-  EXPECT_EQ(all[3].Band, 3);
-  EXPECT_EQ(all[3].Mode, 2);
-  EXPECT_EQ(all[3].Security, 2);
+  EXPECT_EQ(Fields(all), (std::vector<std::string>{
+                             "ExampleNet|00:11:22:33:44:55|6|2|0|5|70",
+                             "Cafe Guest Net|0A:0B:0C:0D:0E:0F|11|1|0|0|35",
+                             "Party|02:00:00:00:00:01|1|0|1|1|20",
+                             "<b>&|00:11:22:33:44:55|6|3|2|2|9",
+                         }));
+  for (const TWLAN& network : all) {
+    EXPECT_EQ(network.Key, "");
+    EXPECT_EQ(network.Number, 0);
+  }
 
   const std::vector<TWLAN> points = wifi::ParseSurveyTable(reply, wifi::AdHoc::LeaveOut);
-  ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(points[0].Ssid, "ExampleNet");
-  EXPECT_EQ(points[1].Ssid, "Cafe Guest Net");
-  EXPECT_EQ(points[2].Ssid, "<b>&");
+  EXPECT_EQ(Fields(points),
+            (std::vector<std::string>{Fields(all)[0], Fields(all)[1], Fields(all)[3]}));
 }
 
 TEST(SurveyTable, SecurityWordsFollowTheirOrderOfTests) {
@@ -114,15 +109,9 @@ TEST(SurveyTable, AColumnThatIsNoWholeNumberReadsZeroAndABlankNameReadsEmpty) {
                                     {.name = "", .channel = "6", .signal = "-"},
                                     {.name = "   ", .channel = "1x", .signal = "55"}}),
                              wifi::AdHoc::Keep);
-  ASSERT_EQ(parsed.size(), 3u);
-  EXPECT_EQ(parsed[0].Channel, 0);
-  EXPECT_EQ(parsed[0].Signal, 0);
-  EXPECT_EQ(parsed[1].Ssid, "");
-  EXPECT_EQ(parsed[1].Channel, 6);
-  EXPECT_EQ(parsed[1].Signal, 0);
-  EXPECT_EQ(parsed[2].Ssid, "");
-  EXPECT_EQ(parsed[2].Channel, 0);
-  EXPECT_EQ(parsed[2].Signal, 55);
+  EXPECT_EQ(Fields(parsed), (std::vector<std::string>{"Net|00:11:22:33:44:55|0|2|0|5|0",
+                                                      "|00:11:22:33:44:55|6|2|0|5|0",
+                                                      "|00:11:22:33:44:55|0|2|0|5|55"}));
 }
 
 // Where the table ends, the networks before it are kept and nothing after it is read.
@@ -318,6 +307,37 @@ TEST(SurveyFlags, TheScanTypeTellsTheR720WAndReadsTheSavedSettings) {
     EXPECT_TRUE(rig.Setup().WlanScanKind);
     EXPECT_EQ(rig.Setup().WlanChannel, "6") << "without a saved file the defaults are read";
   }
+}
+
+// ---- the sample router
+
+// The sample Ethernet router with Wi-Fi surveys its air after the automatic preparation, and the
+// Wi-Fi tariff's network is found in it: the stronger of its two entries.
+TEST(SampleRouterSurvey, PreparesSurveysAndFindsTheTariffsNetwork) {
+  ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+  rig.Setup().ChannelChooser = TBestChannel::Choose;
+  rig.Setup().WlanScanOn = true;
+  rig.Setup().WlanScanKind = true;
+  ASSERT_EQ(rig.Run("algoritm_wan_wlan_scan", {"OK", "ConnectError", "Absent"}).outcome,
+            std::optional<std::string>("OK"));
+  rig.console.Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  std::vector<std::string> lines = ConsoleLines(rig.console, 1);
+  lines.erase(lines.begin(), std::find(lines.begin(), lines.end(), "wlan mode client"));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"wlan mode client", "wlan client roam auto", "wlan active 1",
+                                      "wlan survey clear", "sys reload", "wlan survey", "exit"}));
+  std::vector<std::string> shown;
+  for (const TWLAN& n : *rig.Setup().WlanNetworks) shown.push_back(n.Ssid);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"ExampleNet", "EXAMPLENET", "Home Net 5", "Cafe <b>& Bar"}));
+  EXPECT_EQ(rig.Setup().WlanScanResult->size(), 5u);
+  EXPECT_GT(rig.Setup().WlanChannelNo, 0);
+
+  rig.Setup().WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
+  EXPECT_EQ(rig.Run("algoritm_check_wifi_ssid", kCheckOutcomes).outcome,
+            std::optional<std::string>("True"));
+  EXPECT_EQ(rig.Setup().CurrentWlan->Mac, "00:1A:2B:3C:4D:01");
+  EXPECT_EQ(rig.Setup().CurrentWlan->Security, 5);
 }
 
 // ---- the network list pages
