@@ -16,8 +16,8 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kPanel(243, 243, 243);
-constexpr int kPanelLeft = 10, kPanelWidth = 453, kPanelHeight = 88;
-constexpr int kCaptionLeft = 17, kInputLeft = 217, kRowTop = 5, kRow = 28;
+constexpr int kPanelLeft = 10, kPanelWidth = 453, kPanelTop = 60, kPanelHeight = 84;
+constexpr int kCaptionLeft = 17, kInputLeft = 217, kRowTop = 4, kRow = 27;
 
 std::string Read(CEditIPAddr* edit) {
   QString text;
@@ -58,15 +58,15 @@ void TS_WAN_WLAN_IP::Build(QWidget* inner) {
   laNote->setText(Services().languageText("WAN_WLAN_IP_NOTE"));
   laNote->show();
   rbAuto = AddRadioButton(inner, "rbWAN_WLAN_IP1", 18, 27);
-  rbStatic = AddRadioButton(inner, "rbWAN_WLAN_IP2", 18, 240);
-  for (QRadioButton* radio : {rbAuto, rbStatic}) radio->resize(210, 22);
+  rbStatic = AddRadioButton(inner, "rbWAN_WLAN_IP2", 38, 27);
+  for (QRadioButton* radio : {rbAuto, rbStatic}) radio->resize(420, 20);
   rbAuto->setChecked(!wan.Static);
   rbStatic->setChecked(wan.Static);
 
   pnAddress = new QWidget(inner);
-  pnAddress->setGeometry(kPanelLeft, 42, kPanelWidth, kPanelHeight);
+  pnAddress->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
   pnDns = new QWidget(inner);
-  pnDns->setGeometry(kPanelLeft, 42 + kPanelHeight + 4, kPanelWidth, kPanelHeight);
+  pnDns->setGeometry(kPanelLeft, kPanelTop + kPanelHeight + 2, kPanelWidth, kPanelHeight);
   for (QWidget* panel : {pnAddress, pnDns}) {
     SetBackground(panel, kPanel);
     panel->show();
@@ -78,7 +78,7 @@ void TS_WAN_WLAN_IP::Build(QWidget* inner) {
   edDNS2 = AddInput(pnDns, laDNS2, "laWAN_WLAN_DNS2", 1, wan.Dns2, false);
   edDNS3 = AddInput(pnDns, laDNS3, "laWAN_WLAN_DNS3", 2, wan.Dns3, false);
 
-  CreateNotePanel(inner, kPanelLeft, 42 + 2 * kPanelHeight + 8, kPanelWidth, 28, kRed);
+  CreateNotePanel(inner, kPanelLeft, kPanelTop + 2 * kPanelHeight + 4, kPanelWidth, 26, kRed);
   ShowCheckNote();
   ShowInputs();
   for (QRadioButton* radio : {rbAuto, rbStatic})

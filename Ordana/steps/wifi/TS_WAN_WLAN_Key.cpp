@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -95,7 +96,8 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   font.setBold(true);
   btPath->setFont(font);
   SetTextColour(btPath, kButtonText);
-  btPath->setGeometry(kLeft + kWidth + 12, 205, 66, 20);
+  // At least the 66 pixels of the classic layout, wide enough for the caption of each language.
+  btPath->setGeometry(kLeft + kWidth + 12, 204, std::max(66, btPath->sizeHint().width()), 24);
   btPath->show();
 
   CreateNotePanel(inner, 6, 232, 460, 24, kRed);

@@ -175,6 +175,43 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
   }
 }
 
+// The Wi-Fi key page in the modes that show different controls (an access point with generated
+// values: file and channel; the uplink: four kinds, name locked; an added network: five kinds),
+// and the uplink's address page with its fixed-address inputs and the note of a failed check.
+TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  struct WifiPage {
+    int32_t step;
+    const char* name;
+    int mode;
+    const char* shot;
+  };
+  for (const WifiPage& page : std::initializer_list<WifiPage>{
+           {2946, "WifiUplink_Key", 1, "WifiKey-new"},
+           {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
+           {2946, "WifiUplink_Key", 4, "WifiKey-added"},
+           {2949, "WifiUplink_Address", 2, "WifiAddress"},
+       }) {
+    PageScreens f(language, "VRX724W EE");
+    TWLAN network;
+    network.Ssid = "ExampleNet";
+    network.Security = 5;
+    network.Channel = 6;
+    network.Key = "Pa55-word";
+    f.setup->CurrentWlan = network;
+    f.setup->WlanMode = static_cast<uint8_t>(page.mode);
+    f.setup->SaveWlanFile = true;
+    f.setup->WanIpSettings =
+        TWLAN_IP{true, false, "10.0.0.5", "255.0.255.0", "10.0.0.1", "10.0.0.53", "", ""};
+    f.setup->WanIpValid = true;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    Screenshot(*f.main,
+               QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
+  }
+}
+
 // The shown label whose text is that language text, or nullptr.
 QLabel* ShownText(QWidget& window, const std::string& key) {
   const QString text = Lang->GetText(key);
