@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
+#include <fstream>
 
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/TSetup.h"
@@ -31,6 +32,20 @@ constexpr int32_t kSetUpNextPage = 2951;
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
+
+constexpr int32_t kChoicePage = 2945;
+constexpr int32_t kNoSurveyPage = 2955;
+
+// The sample VRX724W EE with one line of its profile changed, written into the rig's folder.
+std::string ChangedProfile(NetRig& rig, const std::string& line, const std::string& by) {
+  std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  const auto at = profile.find(line);
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) profile.replace(at, line.size(), by);
+  const std::string path = rig.WorkDirectory() + "/vrx724w-changed.profile";
+  std::ofstream(path) << profile;
+  return path;
+}
 
 class WifiUplink : public ::testing::Test {
  protected:
@@ -159,6 +174,63 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wlan client roam manual"), 0)
       << "the uplink prepares the automatic variant only";
   EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+}
+
+}  // namespace
+
+namespace {
+
+// A second network of the tariff on the air: the user picks it from the two on the choice page,
+// strongest first, and the key page comes with it.
+TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
+  NetRig rig;
+  E2eDevice device(rig, ChangedProfile(rig, "4   Home Net 5       ", "4   ExampleNet-5G    "));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kChoicePage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        auto* choice = E2eNewest<QComboBox>(wizard, "cbSSID");
+        ASSERT_NE(choice, nullptr);
+        ASSERT_EQ(choice->count(), 2);
+        EXPECT_TRUE(choice->itemText(0).startsWith("ExampleNet ("))
+            << choice->itemText(0).toStdString();
+        EXPECT_TRUE(choice->itemText(1).startsWith("ExampleNet-5G ("))
+            << choice->itemText(1).toStdString();
+        choice->setCurrentIndex(1);
+        wizard.Shot("choice");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "ExampleNet-5G");
+        ASSERT_TRUE(::Setup && ::Setup->CurrentWlan);
+        EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:04");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// The router hangs up on the survey: the walk stops on the page that says so, and nothing else
+// is asked of it.
+TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
+  NetRig rig;
+  E2eDevice device(rig, ChangedProfile(rig, "delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kNoSurveyPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("no-survey");
+        E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
+        EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
 }
 
 }  // namespace
