@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <algorithm>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/TSetup.h"
@@ -35,13 +38,18 @@ constexpr int kSurveyMs = 120000;
 
 constexpr int32_t kChoicePage = 2945;
 constexpr int32_t kNoSurveyPage = 2955;
+constexpr int32_t kListPage = 2947;
 
-// The sample VRX724W EE with one line of its profile changed, written into the rig's folder.
-std::string ChangedProfile(NetRig& rig, const std::string& line, const std::string& by) {
+// The sample VRX724W EE with some text of its profile changed (each first occurrence), written
+// into the rig's folder.
+std::string ChangedProfile(NetRig& rig,
+                           const std::vector<std::pair<std::string, std::string>>& changes) {
   std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
-  const auto at = profile.find(line);
-  EXPECT_NE(at, std::string::npos) << line;
-  if (at != std::string::npos) profile.replace(at, line.size(), by);
+  for (const auto& [text, by] : changes) {
+    const auto at = profile.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at != std::string::npos) profile.replace(at, text.size(), by);
+  }
   const std::string path = rig.WorkDirectory() + "/vrx724w-changed.profile";
   std::ofstream(path) << profile;
   return path;
@@ -184,7 +192,7 @@ namespace {
 // strongest first, and the key page comes with it.
 TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
   NetRig rig;
-  E2eDevice device(rig, ChangedProfile(rig, "4   Home Net 5       ", "4   ExampleNet-5G    "));
+  E2eDevice device(rig, ChangedProfile(rig, {{"4   Home Net 5       ", "4   ExampleNet-5G    "}}));
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
@@ -217,7 +225,8 @@ TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
 // is asked of it.
 TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
   NetRig rig;
-  E2eDevice device(rig, ChangedProfile(rig, "delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"));
+  E2eDevice device(rig,
+                   ChangedProfile(rig, {{"delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"}}));
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
@@ -228,6 +237,40 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
         wizard.Shot("no-survey");
         E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
         EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// The tariff's network is not on the air: the list page shows every access point heard, names
+// as plain text, strongest first, and the row chosen reaches the key page.
+TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
+  NetRig rig;
+  E2eDevice device(rig, ChangedProfile(rig, {{"1   ExampleNet       ", "1   OtherNet         "},
+                                             {"2   EXAMPLENET       ", "2   OTHERNET         "}}));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        auto* grid = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> names;
+        for (int row = 0; row < grid->rowCount(); ++row)
+          names.push_back(grid->item(row, 0) ? grid->item(row, 0)->text().toStdString() : "");
+        EXPECT_EQ(names, (std::vector<std::string>{"OtherNet", "Home Net 5", "Cafe <b>& Bar"}));
+        grid->setCurrentCell(1, 0);
+        wizard.Shot("list");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "Home Net 5");
+        auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(security->currentIndex(), 0) << "a WPA2 network preselects WPA2-PSK";
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
