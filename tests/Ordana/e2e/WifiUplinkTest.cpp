@@ -221,8 +221,8 @@ TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
       E2eWizard::kRunTimeout));
 }
 
-// The router hangs up on the survey: the walk stops on the page that says so, and nothing else
-// is asked of it.
+// The router hangs up on the survey: the walk stops on the page that says so; from there the
+// main menu's Internet line lists the device's own tariffs again.
 TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
   NetRig rig;
   E2eDevice device(rig,
@@ -237,6 +237,21 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
         wizard.Shot("no-survey");
         E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
         EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
+
+        // Back in the main menu the uplink is over: the Internet line offers the device's own
+        // tariffs again.
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(wizard.WaitForPage(1101)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+        ASSERT_TRUE(wizard.WaitForPage(1102)) << "the screen shows " << wizard.PageName();
+        wizard.Choose("cbCOUNTRY", "Россия");
+        wizard.Choose("cbTOWN", "Москва");
+        wizard.Choose("cbPROVIDER", "Example ISP");
+        auto* tariffs = E2eNewest<QComboBox>(wizard, "cbTARIF");
+        ASSERT_NE(tariffs, nullptr);
+        EXPECT_NE(tariffs->findText("Ethernet"), -1);
+        EXPECT_EQ(tariffs->findText("Wi-Fi"), -1);
+        wizard.Shot("provider-again");
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
