@@ -3,15 +3,19 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -361,7 +365,7 @@ void E2eStartTheSearch(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
 }
 
-void E2eWalkToTheProvider(E2eWizard& wizard) {
+void E2eWalkToTheMenu(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
@@ -369,6 +373,11 @@ void E2eWalkToTheProvider(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(1101));
   wizard.Shot("menu");
+}
+
+void E2eWalkToTheProvider(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
   ASSERT_TRUE(wizard.WaitForPage(1102));
 }
@@ -410,6 +419,24 @@ QString E2eFolderPickingTest::PickArchiveFolder(const E2eWizard& wizard) {
   QDir().mkpath(archives);
   TStepPath::FolderPicker() = [archives](QWidget*, const QString&) { return archives; };
   return archives;
+}
+
+QWidget& E2eMainWidget(E2eWizard& wizard) { return wizard.Main(); }
+
+bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text) {
+  for (QLabel* label : wizard.Main().findChildren<QLabel*>())
+    if (label->isVisible() && label->text().contains(text)) return true;
+  return false;
 }
 
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words) {

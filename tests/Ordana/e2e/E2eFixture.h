@@ -26,10 +26,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,6 @@
 
 class QComboBox;
 class QPushButton;
-class QWidget;
 class TfmMAIN;
 class TStep;
 class WizardProgram;
@@ -163,8 +164,11 @@ class E2eWizard {
 
 // Start, welcome, preparation, notes, and NEXT there: the search runs.
 void E2eStartTheSearch(E2eWizard& wizard);
-// The sample chain, first stretch: Start, welcome, preparation, notes, the search and
-// identification (step 1002), the main menu's Internet line; ends on the provider page (1102).
+// Start, welcome, preparation, notes, the search and identification (step 1002); ends on the main
+// menu (1101).
+void E2eWalkToTheMenu(E2eWizard& wizard);
+// The sample chain, first stretch: E2eWalkToTheMenu, then the main menu's Internet line; ends on
+// the provider page (1102).
 void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
@@ -186,6 +190,23 @@ class E2eFolderPickingTest : public ::testing::Test {
   // Makes a folder beside the wizard's program folder and has the folder picker answer it.
   static QString PickArchiveFolder(const E2eWizard& wizard);
 };
+
+// Pumps the wizard's events until the condition holds; false when it never did.
+bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs = 60000);
+
+// The shown control of that name and type on the page built last: each page's panel lies over
+// those of the pages before it, which keep their controls.
+QWidget& E2eMainWidget(E2eWizard& wizard);
+template <typename T>
+T* E2eNewest(E2eWizard& wizard, const QString& name) {
+  T* last = nullptr;
+  for (T* widget : E2eMainWidget(wizard).findChildren<T*>())
+    if (widget->isVisible() && widget->objectName() == name) last = widget;
+  return last;
+}
+
+// A shown label holds the text (a page's note, say).
+bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text);
 
 // Expects the page on the screen (its HTML view) to hold each of these texts.
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);

@@ -55,30 +55,12 @@ netrig::RigOptions PcWithKnownMac() {
   return options;
 }
 
-// Pumps the wizard's events until the condition holds; false when it never did.
-bool WaitUntil(const std::function<bool()>& holds, int timeoutMs = 60000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 template <typename T>
 std::vector<T*> Shown(E2eWizard& wizard) {
   std::vector<T*> shown;
   for (T* widget : wizard.Main().findChildren<T*>())
     if (widget->isVisible()) shown.push_back(widget);
   return shown;
-}
-
-// A shown label holds the text.
-bool PageShowsLabel(E2eWizard& wizard, const QString& text) {
-  for (QLabel* label : Shown<QLabel>(wizard))
-    if (label->text().contains(text)) return true;
-  return false;
 }
 
 // Clicks the shown button with this caption (the list page's own buttons).
@@ -91,18 +73,8 @@ bool ClickButton(E2eWizard& wizard, const QString& caption) {
   return false;
 }
 
-// The control of that name on the page built last: each page's panel lies over those of the
-// pages before it, which keep their controls.
-template <typename T>
-T* Newest(E2eWizard& wizard, const QString& name) {
-  T* last = nullptr;
-  for (T* widget : Shown<T>(wizard))
-    if (widget->objectName() == name) last = widget;
-  return last;
-}
-
 CEditIPAddr* AddressEdit(E2eWizard& wizard, const QString& name) {
-  return Newest<CEditIPAddr>(wizard, name);
+  return E2eNewest<CEditIPAddr>(wizard, name);
 }
 
 void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
@@ -116,7 +88,7 @@ void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
 // The rows of the route list as "network/mask".
 std::vector<std::string> ListedRoutes(E2eWizard& wizard) {
   std::vector<std::string> rows;
-  auto* grid = Newest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
+  auto* grid = E2eNewest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
   if (!grid || !grid->model()) return rows;
   const QAbstractItemModel& model = *grid->model();
   for (int row = 0; row < model.rowCount(); ++row) {
@@ -217,8 +189,8 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
         ASSERT_TRUE(wizard.Press("OK"));
         const QString refused =
             QString::fromUtf8("Маршрут 172.16.5.1 не соответствует маске 255.240.0.0!");
-        ASSERT_TRUE(WaitUntil([&] {
-          return wizard.PageId() == kRoutePage && PageShowsLabel(wizard, refused);
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return wizard.PageId() == kRoutePage && E2ePageShowsLabel(wizard, refused);
         })) << "the screen shows "
             << wizard.PageName();
         wizard.Shot("route-refused");

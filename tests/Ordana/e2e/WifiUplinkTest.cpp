@@ -1,0 +1,294 @@
+// The Internet over the provider's Wi-Fi on the sample VRX724W EE, from the first page to the page
+// before the set-up: the branch page's Wi-Fi line, the Wi-Fi tariff, the router's survey of the
+// air, the provider's network found among the neighbours, its key, and the WAN address, with the
+// whole wizard in the rig's PC namespace and the simulated device at 192.168.1.1.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/TfmMAIN.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netrig::NetRig;
+
+namespace {
+
+constexpr const char* kModel = "VRX724W EE";
+constexpr const char* kKey = "Upl1nk-Key!2024";
+
+// The pages of the walk (data/steps.xml, steps 2940-2999).
+constexpr int32_t kBranchPage = 2651;
+constexpr int32_t kProviderPage = 2941;
+constexpr int32_t kKeyPage = 2946;
+constexpr int32_t kAddressPage = 2949;
+constexpr int32_t kSetUpNextPage = 2951;
+
+// The survey waits for the router's radio; on the scaled clock a few seconds.
+constexpr int kSurveyMs = 120000;
+
+constexpr int32_t kChoicePage = 2945;
+constexpr int32_t kNoSurveyPage = 2955;
+constexpr int32_t kListPage = 2947;
+
+// The sample VRX724W EE with some text of its profile changed (each first occurrence), written
+// into the rig's folder.
+std::string ChangedProfile(NetRig& rig,
+                           const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  for (const auto& [text, by] : changes) {
+    const auto at = profile.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at != std::string::npos) profile.replace(at, text.size(), by);
+  }
+  const std::string path = rig.WorkDirectory() + "/vrx724w-changed.profile";
+  std::ofstream(path) << profile;
+  return path;
+}
+
+class WifiUplink : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+};
+
+// From the first page through the search to the branch page of the Ethernet router with Wi-Fi,
+// its Wi-Fi line, and the provider page with Example ISP's tariff "Wi-Fi".
+void WalkToTheWifiTariff(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+  ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
+  wizard.Shot("branch");
+  ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
+  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+  wizard.Choose("cbCOUNTRY", "Россия");
+  wizard.Choose("cbTOWN", "Москва");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", "Wi-Fi");
+  wizard.Shot("provider");
+  ASSERT_TRUE(wizard.Next());
+}
+
+// Types an address into the address page's control of that name.
+void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
+  CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
+  ASSERT_NE(edit, nullptr) << "the address page shows " << name.toStdString();
+  edit->SetText(address);
+}
+
+void FillStaticAddress(E2eWizard& wizard, const QString& mask) {
+  auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
+  ASSERT_NE(manual, nullptr);
+  manual->click();
+  TypeAddress(wizard, "edWAN_WLAN_IP", "10.0.0.5");
+  TypeAddress(wizard, "edWAN_WLAN_MASK", mask);
+  TypeAddress(wizard, "edWAN_WLAN_GATE", "10.0.0.1");
+  TypeAddress(wizard, "edWAN_WLAN_DNS1", "10.0.0.53");
+}
+
+TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(rig);
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+
+        // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
+        // comes at once with the provider's network.
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_NE(::Setup, nullptr);
+        ASSERT_TRUE(::Setup->WlanScanResult && ::Setup->WlanNetworks);
+        EXPECT_EQ(::Setup->WlanScanResult->size(), 5u) << "every network heard";
+        EXPECT_EQ(::Setup->WlanNetworks->size(), 4u) << "the ad hoc network is not offered";
+        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+        EXPECT_EQ(::Setup->CurrentWlan->Signal, 70) << "the stronger of the two entries";
+        EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:01");
+        {
+          // One network of the tariff: neither the choice nor the list page came in between.
+          const std::string log = wizard.ReadFile("LOG.TXT");
+          EXPECT_NE(log.find("Step:  WifiUplink_ProviderSsid"), std::string::npos) << log;
+          EXPECT_EQ(log.find("Step:  WifiUplink_SelectSsid"), std::string::npos);
+          EXPECT_EQ(log.find("Step:  WifiUplink_List"), std::string::npos);
+        }
+        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "ExampleNet");
+        EXPECT_FALSE(name->isEnabled()) << "the provider's network keeps its name";
+        auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(security->count(), 4) << "WPA2-PSK, WPA-PSK, WEP, none";
+        EXPECT_EQ(security->currentIndex(), 0) << "WPA2-PSK";
+        EXPECT_FALSE(security->isEnabled());
+        wizard.Fill("edWAN_WLAN_KEY", kKey);
+        wizard.Shot("key");
+        ASSERT_TRUE(wizard.Next());
+
+        // The key passes its check; a mask with a gap is refused and the page says why.
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("address");
+        FillStaticAddress(wizard, "255.0.255.0");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        const QString refused = QString::fromUtf8("Маска задана неправильно!");
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return wizard.PageId() == kAddressPage && E2ePageShowsLabel(wizard, refused);
+        })) << "the screen shows "
+            << wizard.PageName();
+        wizard.Shot("address-refused");
+
+        FillStaticAddress(wizard, "255.255.255.0");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kSetUpNextPage)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("set-up-next");
+        E2eExpectPageSays(wizard, {"VRX724W EE"});
+
+        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+        EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet");
+        EXPECT_EQ(::Setup->CurrentWlan->Security, 5);
+        EXPECT_EQ(::Setup->CurrentWlan->Key, kKey);
+        const TWLAN_IP& address = ::Setup->WanIpSettings;
+        EXPECT_TRUE(address.Static);
+        EXPECT_EQ(address.Ip, "10.0.0.5");
+        EXPECT_EQ(address.Mask, "255.255.255.0");
+        EXPECT_EQ(address.Gate, "10.0.0.1");
+        EXPECT_EQ(address.Dns1, "10.0.0.53");
+
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find(kKey), std::string::npos) << "the key typed is not logged";
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan mode client", "wlan client roam auto", "wlan active 1",
+                                      "wlan survey clear", "sys reload", "wlan survey"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wlan client roam manual"), 0)
+      << "the uplink prepares the automatic variant only";
+  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+}
+
+}  // namespace
+
+namespace {
+
+// A second network of the tariff on the air: the user picks it from the two on the choice page,
+// strongest first, and the key page comes with it.
+TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
+  NetRig rig;
+  E2eDevice device(rig, ChangedProfile(rig, {{"4   Home Net 5       ", "4   ExampleNet-5G    "}}));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kChoicePage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        auto* choice = E2eNewest<QComboBox>(wizard, "cbSSID");
+        ASSERT_NE(choice, nullptr);
+        ASSERT_EQ(choice->count(), 2);
+        EXPECT_TRUE(choice->itemText(0).startsWith("ExampleNet ("))
+            << choice->itemText(0).toStdString();
+        EXPECT_TRUE(choice->itemText(1).startsWith("ExampleNet-5G ("))
+            << choice->itemText(1).toStdString();
+        choice->setCurrentIndex(1);
+        wizard.Shot("choice");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "ExampleNet-5G");
+        ASSERT_TRUE(::Setup && ::Setup->CurrentWlan);
+        EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:04");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// The router hangs up on the survey: the walk stops on the page that says so; from there the
+// main menu's Internet line lists the device's own tariffs again.
+TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
+  NetRig rig;
+  E2eDevice device(rig,
+                   ChangedProfile(rig, {{"delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"}}));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kNoSurveyPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("no-survey");
+        E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
+        EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
+
+        // Back in the main menu the uplink is over: the Internet line offers the device's own
+        // tariffs again.
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(wizard.WaitForPage(1101)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+        ASSERT_TRUE(wizard.WaitForPage(1102)) << "the screen shows " << wizard.PageName();
+        wizard.Choose("cbCOUNTRY", "Россия");
+        wizard.Choose("cbTOWN", "Москва");
+        wizard.Choose("cbPROVIDER", "Example ISP");
+        auto* tariffs = E2eNewest<QComboBox>(wizard, "cbTARIF");
+        ASSERT_NE(tariffs, nullptr);
+        EXPECT_NE(tariffs->findText("Ethernet"), -1);
+        EXPECT_EQ(tariffs->findText("Wi-Fi"), -1);
+        wizard.Shot("provider-again");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// The tariff's network is not on the air: the list page shows every access point heard, names
+// as plain text, strongest first, and the row chosen reaches the key page.
+TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
+  NetRig rig;
+  E2eDevice device(rig, ChangedProfile(rig, {{"1   ExampleNet       ", "1   OtherNet         "},
+                                             {"2   EXAMPLENET       ", "2   OTHERNET         "}}));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheWifiTariff(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        auto* grid = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> names;
+        for (int row = 0; row < grid->rowCount(); ++row)
+          names.push_back(grid->item(row, 0) ? grid->item(row, 0)->text().toStdString() : "");
+        EXPECT_EQ(names, (std::vector<std::string>{"OtherNet", "Home Net 5", "Cafe <b>& Bar"}));
+        grid->setCurrentCell(1, 0);
+        wizard.Shot("list");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "Home Net 5");
+        auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(security->currentIndex(), 0) << "a WPA2 network preselects WPA2-PSK";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+}  // namespace
