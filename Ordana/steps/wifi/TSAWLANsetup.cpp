@@ -11,6 +11,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/device/store/WlanSettingsFile.h"
+#include "Ordana/steps/wifi/WifiSummary.h"
 
 namespace {
 
@@ -115,15 +116,10 @@ void TSAWLANsetup::Finish(int mode) {
 void TSAWLANsetup::FillSummary(int mode) {
   TSetup& state = *Services().setup;
   const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  static const char* const kAuth[] = {"htmWLAN_SEC_WPA2", "htmWLAN_SEC_WPA", "htmWLAN_SEC_OPEN",
-                                      "htmWLAN_SEC_OPEN"};
-  static const char* const kCipher[] = {"htmWLAN_SEC_AES", "htmWLAN_SEC_TKIP", "htmWLAN_SEC_WEP",
-                                        "htmWLAN_SEC_DISABLED"};
-  state.WlanSec0 = state.WlanSsid;
-  state.WlanSec1 = text(kAuth[mode]);
-  state.WlanSec2 = text(kCipher[mode]);
-  state.WlanSec3 = mode == 3 ? "-" : state.WlanKey;
-  state.WlanSec4 = mode == 2 ? "1" : "-";
+  const auto security = wifisummary::SecurityOfOwnMode(mode);
+  if (!security) return;
+  if (const auto summary = wifisummary::SummaryOf(*security, state.WlanSsid, state.WlanKey, text))
+    wifisummary::Fill(state, *summary);
   if (mode == 3) state.WlanStatusOpen = true;
 }
 
@@ -143,15 +139,10 @@ std::string TSAWLANsetup::SettingsFileText(const TSetup& state,
         "- Для совместимости с устаревшими адаптерами настройте беспроводную сеть интернет-центра "
         "с базовой "
         "защитой (WEP).");
-  lines.insert(
-      lines.end(),
-      {"", "Параметры беспроводной сети:", lang("WLAN_FILE_1") + "\t" + state.WlanSec1,
-       lang("WLAN_FILE_2") + "\t\t" + state.WlanSec2, lang("WLAN_FILE_0") + "\t" + state.WlanSec0,
-       lang("WLAN_FILE_3") + "\t\t" + state.WlanSec3,
-       lang("WLAN_FILE_4") + "\t\t" + state.WlanSec4});
+  lines.insert(lines.end(), {"", "Параметры беспроводной сети:"});
   std::string file;
   for (const std::string& line : lines) file += line + "\r\n";
-  return file;
+  return file + wifisummary::ParameterLines(state, lang);
 }
 
 // A file the user may do without: a failure is logged and nothing more.

@@ -1,0 +1,66 @@
+#include "Ordana/steps/wifi/WifiSummary.h"
+
+#include "Ordana/engine/TSetup.h"
+
+namespace wifisummary {
+
+std::string SecurityLineKey(uint8_t security, const std::string& key) {
+  switch (security) {
+    case 0:
+      return "WLAN_SEC_NO";
+    case 1:
+      return key.size() < 10 ? "WLAN_SEC_WEP64" : "WLAN_SEC_WEP128";
+    case 2:
+    case 4:
+      return "WLAN_SEC_WPA";
+    case 3:
+    case 5:
+      return "WLAN_SEC_WPA2";
+    default:
+      return {};
+  }
+}
+
+std::optional<Summary> SummaryOf(uint8_t security, const std::string& ssid, const std::string& key,
+                                 const std::function<std::string(const char*)>& text) {
+  switch (security) {
+    case 0:
+      return Summary{ssid, text("htmWLAN_SEC_OPEN"), text("htmWLAN_SEC_DISABLED"), "-", "-"};
+    case 1:
+      return Summary{ssid, text("htmWLAN_SEC_OPEN"), text("htmWLAN_SEC_WEP"), key, "1"};
+    case 2:
+    case 4:
+      return Summary{ssid, text("htmWLAN_SEC_WPA"), text("htmWLAN_SEC_TKIP"), key, "-"};
+    case 3:
+    case 5:
+      return Summary{ssid, text("htmWLAN_SEC_WPA2"), text("htmWLAN_SEC_AES"), key, "-"};
+    case 6:
+      return Summary{"-", "-", "-", "-", "-"};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<uint8_t> SecurityOfOwnMode(int mode) {
+  static const uint8_t kSecurity[] = {5, 4, 1, 0};
+  if (mode < 0 || mode > 3) return std::nullopt;
+  return kSecurity[mode];
+}
+
+void Fill(TSetup& state, const Summary& summary) {
+  state.WlanSec0 = summary.ssid;
+  state.WlanSec1 = summary.auth;
+  state.WlanSec2 = summary.cipher;
+  state.WlanSec3 = summary.key;
+  state.WlanSec4 = summary.keyIndex;
+}
+
+std::string ParameterLines(const TSetup& state,
+                           const std::function<std::string(const char*)>& text) {
+  return text("WLAN_FILE_1") + "\t" + state.WlanSec1 + "\r\n" + text("WLAN_FILE_2") + "\t\t" +
+         state.WlanSec2 + "\r\n" + text("WLAN_FILE_0") + "\t" + state.WlanSec0 + "\r\n" +
+         text("WLAN_FILE_3") + "\t\t" + state.WlanSec3 + "\r\n" + text("WLAN_FILE_4") + "\t\t" +
+         state.WlanSec4 + "\r\n";
+}
+
+}  // namespace wifisummary

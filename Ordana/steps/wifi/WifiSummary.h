@@ -1,0 +1,37 @@
+#pragma once
+// What the Wi-Fi set-ups write besides the device: the console line that carries a network's
+// security, the summary the result pages show (WLAN_SEC_0..4) and the five parameter lines of
+// the Wi-Fi settings text file.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class TSetup;
+
+namespace wifisummary {
+
+// The key of the WLAN_COM1 console line for a network's security code and key: WLAN_SEC_NO,
+// WLAN_SEC_WEP64 (a WEP key of fewer than 10 characters), WLAN_SEC_WEP128, WLAN_SEC_WPA (WPA,
+// WPA-PSK) or WLAN_SEC_WPA2 (WPA2, WPA2-PSK); empty for any other code, which has no line.
+std::string SecurityLineKey(uint8_t security, const std::string& key);
+
+// The summary of a network, texts as the result pages and the settings file show them.
+struct Summary {
+  std::string ssid, auth, cipher, key, keyIndex;
+};
+// The summary for a security code (0 none, 1 WEP, 2 WPA, 3 WPA2, 4 WPA-PSK, 5 WPA2-PSK, 6 other:
+// every field "-"); nothing for an unknown code. `text` gives the language text of a key.
+std::optional<Summary> SummaryOf(uint8_t security, const std::string& ssid, const std::string& key,
+                                 const std::function<std::string(const char*)>& text);
+// The security code that the device's own security mode (0 WPA2, 1 WPA, 2 WEP, 3 open) sets up.
+std::optional<uint8_t> SecurityOfOwnMode(int mode);
+
+// Puts the summary into the wizard state's WLAN_SEC_0..4 fields.
+void Fill(TSetup& state, const Summary& summary);
+// The five parameter lines of the settings file from those fields, each ended by CR LF.
+std::string ParameterLines(const TSetup& state,
+                           const std::function<std::string(const char*)>& text);
+
+}  // namespace wifisummary
