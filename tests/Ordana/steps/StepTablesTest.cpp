@@ -34,9 +34,8 @@ bool MustBeBuilt(std::size_t code) {
   if (kEthernetWan.count(code) == 1) return true;
   // The device's own Wi-Fi, and the Wi-Fi uplink's survey, network choice, key and address pages
   // and mode actions.
-  static const std::set<std::size_t> kWifi = {63,  65,  82,  83,  84,  85,  90,  102, 106, 107,
-                                              108, 109, 118, 119, 122, 126, 128, 137, 138, 139,
-                                              143};
+  static const std::set<std::size_t> kWifi = {63,  65,  82,  83,  84,  85,  90,  102, 106, 107, 108,
+                                              109, 118, 119, 122, 126, 128, 137, 138, 139, 143};
   if (kWifi.count(code) == 1) return true;
   // The ADSL line: annex, VPI/VCI, the reboot of a PPPoA channel, the console idle time and the
   // line state.
