@@ -164,6 +164,9 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_WAD_INIT", {{"Next"}}},
       {"TSA_WAN_WLAN_AP_NEW_OR_ADD", {{"New", "Add"}}},
       {"TSA_WAN_WLAN_CHECK_STATUS", {{"OK"}}},
+      // The Wi-Fi uplink and gateway set-ups.
+      {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
+      {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
   };
   return rows;
 }
