@@ -27,6 +27,8 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_INIT.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
                                 STEP_ROW(TSA_WAN_WLAN_SETUP),
                                 STEP_ROW(TSA_WAN_WLAN_GATE_SETUP),
+                                STEP_ROW(TS_WAN_WLAN_AP_NUM),
+                                STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 

@@ -167,6 +167,8 @@ const std::map<std::string, ActionRow>& Actions() {
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
+      // A further access point or wireless bridge.
+      {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
   };
   return rows;
 }
