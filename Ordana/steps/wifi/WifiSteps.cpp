@@ -23,6 +23,7 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_IP_CHECK.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_KEY_CHECK.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_INIT.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_CHECK.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
 
@@ -55,6 +56,7 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_WAD_INIT),
                                 STEP_ROW(TSA_WAN_WLAN_AP_NEW_OR_ADD),
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
+                                STEP_ROW(TSA_WAN_WLAN_WAD_CHECK),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 
