@@ -26,6 +26,8 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_CHECK.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_AP_NEW_OR_ADD),
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
                                 STEP_ROW(TSA_WAN_WLAN_WAD_CHECK),
+                                STEP_ROW(TS_WAN_WLAN_AP_NUM),
+                                STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 

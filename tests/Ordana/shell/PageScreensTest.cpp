@@ -184,7 +184,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink: four kinds, name locked; an added network: five kinds),
-// and the uplink's address page with its fixed-address inputs and the note of a failed check.
+// the uplink's address page with its fixed-address inputs and the note of a failed check, and
+// the LAN address grid of a wireless bridge and of an access point with their notes.
 TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
   const std::string language = GetParam();
   struct WifiPage {
@@ -198,6 +199,8 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
            {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
            {2946, "WifiUplink_Key", 4, "WifiKey-added"},
            {2949, "WifiUplink_Address", 2, "WifiAddress"},
+           {3145, "Wad_Address", 3, "WadAddress"},
+           {3145, "Wad_Address", 0, "ApAddress"},
        }) {
     PageScreens f(language, "VRX724W EE");
     TWLAN network;

@@ -164,6 +164,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_WAD_INIT", {{"Next"}}},
       {"TSA_WAN_WLAN_AP_NEW_OR_ADD", {{"New", "Add"}}},
       {"TSA_WAN_WLAN_CHECK_STATUS", {{"OK"}}},
+      // A further access point or wireless bridge.
+      {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
   };
   return rows;
 }
