@@ -183,7 +183,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
 }
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
-// values: file and channel; the uplink: four kinds, name locked; an added network: five kinds),
+// values: file and channel; the uplink and a bridge: four kinds, name locked; an added network:
+// five kinds),
 // the uplink's address page with its fixed-address inputs and the note of a failed check, and
 // the LAN address grid of a wireless bridge and of an access point with their notes.
 TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
@@ -199,6 +200,7 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
            {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
            {2946, "WifiUplink_Key", 4, "WifiKey-added"},
            {2949, "WifiUplink_Address", 2, "WifiAddress"},
+           {3143, "Wad_Key", 3, "WifiKey-bridge"},
            {3145, "Wad_Address", 3, "WadAddress"},
            {3145, "Wad_Address", 0, "ApAddress"},
        }) {
