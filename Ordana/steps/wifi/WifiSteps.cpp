@@ -25,6 +25,7 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_GATE_SETUP.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_SETUP.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_INIT.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_CHECK.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
@@ -61,6 +62,7 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
                                 STEP_ROW(TSA_WAN_WLAN_SETUP),
                                 STEP_ROW(TSA_WAN_WLAN_GATE_SETUP),
+                                STEP_ROW(TSA_WAN_WLAN_WAD_CHECK),
                                 STEP_ROW(TS_WAN_WLAN_AP_NUM),
                                 STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                             }};

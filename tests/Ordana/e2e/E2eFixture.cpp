@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -465,4 +467,22 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 
 std::string E2ePcState(const NetRig& rig) {
   return rig.IpInPc({"-4", "addr", "show"}) + rig.PcRoutesAndNeighbours();
+}
+
+std::string E2ePcDhcpClientLog(const NetRig& rig) { return rig.WorkDirectory() + "/udhcpc.log"; }
+
+std::string E2eStartPcDhcpClient(NetRig& rig) {
+  const std::string state = rig.WorkDirectory() + "/netcfg";
+  std::filesystem::create_directories(state);
+  const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
+  ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
+  ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
+  rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+                 ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+                {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
+                E2ePcDhcpClientLog(rig));
+  EXPECT_TRUE(netrig::WaitForFileText(state + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+      << "pc0 took no lease\n"
+      << netrig::ReadWholeFile(E2ePcDhcpClientLog(rig));
+  return state;
 }

@@ -45,18 +45,9 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
   options.pcAddress = "";  // pc0 takes its address from the device's DHCP server
   NetRig rig(options);
   E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE"));
-  const std::string state = rig.WorkDirectory() + "/netcfg";
-  std::filesystem::create_directories(state);
-  const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
-  // The lease renewal finds the PC's DHCP client here.
-  ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
-  ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
-  rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
-                 ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-                {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
-                rig.WorkDirectory() + "/udhcpc.log");
-  ASSERT_TRUE(netrig::WaitForFileText(state + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
-      << netrig::ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+  // The lease renewal finds the PC's DHCP client through the state folder.
+  E2eStartPcDhcpClient(rig);
+  ASSERT_FALSE(HasFailure());
 
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {

@@ -1,0 +1,221 @@
+// The sample VRX724W EE made a wireless bridge (WAD) to another router, from the main menu to the
+// PC's check: the router's survey, the network and its key, the bridge's LAN address, the set-up
+// lines, the router's restart at its new address, and the PC's lease renewed through the bridge.
+// The other router is dev0 at 192.168.1.254 with the rig's DHCP server; the sample router runs on
+// its own link of the device namespace at 192.168.1.1.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/engine/TSetup.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netrig::NetRig;
+using netrig::ReadWholeFile;
+
+namespace {
+
+constexpr const char* kModel = "VRX724W EE";
+constexpr const char* kKey = "Br1dge-Key!70";
+// The other router, the bridge's way to the network.
+constexpr const char* kOtherRouter = "192.168.1.254";
+// An address nobody holds.
+constexpr const char* kNobody = "192.168.1.253";
+
+// The bridge branch of the sample scenario (data/steps.xml, steps 3140-3179).
+constexpr int32_t kListPage = 3142;
+constexpr int32_t kKeyPage = 3143;
+constexpr int32_t kAddressPage = 3145;
+constexpr int32_t kDonePage = 3148;
+constexpr int32_t kOffNetworkPage = 3151;
+
+// The survey waits for the router's radio; on the scaled clock a few seconds.
+constexpr int kSurveyMs = 120000;
+
+// What the sample router receives from its set-up as a bridge at the first address of the list.
+const std::vector<std::string> kBridgeLines = {
+    "wlan band bg",
+    "wlan mode bridge",
+    "wlan essid ExampleNet",
+    std::string("wlan security wpa2 ") + kKey,
+    "ip lan address 192.168.1.70",
+    "sys opmode 3",
+    "wan clone 000000000000",
+    "sys reload",
+};
+
+// dev0 as the other router whose DHCP server names `router` in its leases, the sample router
+// beside it at 192.168.1.1, and pc0 on busybox udhcpc with a lease of that network.
+class WifiAccessPoint : public ::testing::Test {
+ protected:
+  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void TearDown() override {
+    ::unsetenv("ROUTELYNX_NETCFG_STATE");
+    ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
+  }
+
+  void StartTheNetwork(const std::string& router) {
+    netrig::RigOptions options;
+    options.pcAddress = "";
+    options.deviceAddress = std::string(kOtherRouter) + "/24";
+    rig_ = std::make_unique<NetRig>(options);
+    rig_->AddDevice("mv0", "02:52:4c:00:00:07", "192.168.1.1/24");
+    device_ = std::make_unique<E2eDevice>(*rig_, E2eDevice::ModelProfile(kModel));
+    netrig::DhcpServerOptions server;
+    server.router = router;
+    server.dnsServers = {router};
+    rig_->StartDhcpServer(server);
+    state_ = E2eStartPcDhcpClient(*rig_);
+  }
+
+  // What every bridge set-up leaves, whether or not the PC reached the network.
+  void ExpectTheBridgeAndTheRenewedLease();
+
+  std::unique_ptr<NetRig> rig_;
+  std::unique_ptr<E2eDevice> device_;
+  std::string state_;
+};
+
+std::vector<std::string> GridColumn(QTableWidget& grid, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < grid.rowCount(); ++row)
+    texts.push_back(grid.item(row, column) ? grid.item(row, column)->text().toStdString() : "");
+  return texts;
+}
+
+// From the first page through the main menu's bridge line, the survey, ExampleNet on the list,
+// its key and the first address of the bridge list, to the set-up and the PC's check; ends on the
+// page the check leads to.
+void WalkToTheCheck(E2eWizard& wizard, int32_t expectedPage) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
+  ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+  auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+  ASSERT_NE(list, nullptr);
+  // The provider's network heard twice is one row; the ad hoc network is no bridge's peer.
+  const std::vector<std::string> names = GridColumn(*list, 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"ExampleNet", "Home Net 5", "Cafe <b>& Bar"}));
+  const auto exampleNet = std::find(names.begin(), names.end(), "ExampleNet");
+  ASSERT_NE(exampleNet, names.end());
+  list->setCurrentCell(static_cast<int>(exampleNet - names.begin()), 0);
+  wizard.Shot("list");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_NE(::Setup, nullptr);
+  EXPECT_EQ(::Setup->WlanMode, 3) << "the bridge mode";
+  auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text().toStdString(), "ExampleNet");
+  wizard.Fill("edWAN_WLAN_KEY", kKey);
+  wizard.Shot("key");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  auto* addresses = E2eNewest<QTableWidget>(wizard, "sgAP_LIST");
+  ASSERT_NE(addresses, nullptr);
+  ASSERT_EQ(addresses->rowCount(), 10);
+  EXPECT_EQ(addresses->item(0, 1)->text().toStdString(), "192.168.1.70");
+  addresses->setCurrentCell(0, 1);
+  wizard.Shot("address");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(expectedPage)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("checked");
+  EXPECT_EQ(::Setup->NewDeviceIp, "192.168.1.70");
+}
+
+// The set-up's session: the router's lines in the bridge's order, the band line first (no
+// operating mode before it), and the restart last.
+void ExpectTheBridgeLines(const E2eDevice& device) {
+  const std::vector<std::string> lines = device.Lines();
+  const auto band = std::find(lines.begin(), lines.end(), kBridgeLines.front());
+  ASSERT_NE(band, lines.end()) << E2eListing(lines);
+  ASSERT_NE(band, lines.begin());
+  EXPECT_EQ(*(band - 1), "6381") << "the band line comes right after the login";
+  EXPECT_EQ(std::vector<std::string>(band, lines.end()), kBridgeLines) << E2eListing(lines);
+}
+
+// The router restarted at the bridge address and answers there only.
+void ExpectTheRouterMoved(const NetRig& rig, const E2eDevice& device) {
+  EXPECT_NE(device.Journal().find("moved to 192.168.1.70/24"), std::string::npos)
+      << device.Journal();
+  const std::string held = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "mv0"});
+  EXPECT_NE(held.find("inet 192.168.1.70/24"), std::string::npos) << held;
+  EXPECT_EQ(held.find("192.168.1.1/"), std::string::npos) << held;
+}
+
+// After the exit pc0 holds one address, the one of the lease its client took again during the
+// check.
+void ExpectOnlyTheRenewedLease(const NetRig& rig, const std::string& state) {
+  const std::string log = ReadWholeFile(E2ePcDhcpClientLog(rig));
+  std::size_t obtained = 0;
+  for (auto at = log.find(" obtained"); at != std::string::npos; at = log.find(" obtained", at + 1))
+    ++obtained;
+  EXPECT_GE(obtained, 2u) << "the first lease and the renewed one\n" << log;
+  const std::string held = rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  EXPECT_EQ(std::count(held.begin(), held.end(), '\n'), 1) << held;
+  const std::string lease = ReadWholeFile(state + "/pc0.lease");
+  const auto address = held.find("inet ");
+  ASSERT_NE(address, std::string::npos) << held;
+  const std::string ip = held.substr(address + 5, held.find('/', address) - address - 5);
+  EXPECT_NE(lease.find(ip), std::string::npos) << "pc0 holds " << ip << ", the lease says\n"
+                                               << lease;
+}
+
+void WifiAccessPoint::ExpectTheBridgeAndTheRenewedLease() {
+  ExpectTheBridgeLines(*device_);
+  ExpectTheRouterMoved(*rig_, *device_);
+  ExpectOnlyTheRenewedLease(*rig_, state_);
+}
+
+TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
+  StartTheNetwork(kOtherRouter);
+  if (HasFailure()) return;
+  NETRIG_EXPECT_OK(rig_->InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheCheck(wizard, kDonePage);
+        if (HasFatalFailure()) return;
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_NE(log.find(std::string("Ping: ") + kOtherRouter), std::string::npos) << log;
+        EXPECT_EQ(log.find(kKey), std::string::npos) << "the key is not logged";
+        // The bridge mode offers no box for the settings file: none is written.
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->WirelessMode, 2) << "the radio is a bridge";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(::Setup->DesktopDir) /
+                                             ::Setup->WlanSettingsFileName()));
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      std::chrono::minutes(2)));
+  ExpectTheBridgeAndTheRenewedLease();
+}
+
+// The network behind the bridge names a router nobody holds: the PC's renewed lease gives it no
+// way into the network, and the page says so.
+TEST_F(WifiAccessPoint, ABridgeToANetworkWithoutItsRouterLeavesThePcOffTheNetwork) {
+  StartTheNetwork(kNobody);
+  if (HasFailure()) return;
+  NETRIG_EXPECT_OK(rig_->InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheCheck(wizard, kOffNetworkPage);
+        if (HasFatalFailure()) return;
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_NE(log.find(std::string("Ping: ") + kNobody), std::string::npos) << log;
+        wizard.Exit();
+      },
+      std::chrono::minutes(2)));
+  ExpectTheBridgeAndTheRenewedLease();
+}
+
+}  // namespace
