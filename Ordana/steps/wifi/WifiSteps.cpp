@@ -25,6 +25,10 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_INIT.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/wifi/TSA_WAN_PPPOE_PPTP.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_VPN.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_NONE.h"
+#include "Ordana/steps/wifi/UplinkAccountPage.h"
 
 namespace {
 
@@ -55,6 +59,13 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_WAD_INIT),
                                 STEP_ROW(TSA_WAN_WLAN_AP_NEW_OR_ADD),
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
+                                STEP_ROW(TS_WAN_WLAN_PPPoE),
+                                STEP_ROW(TS_WAN_WLAN_PPTP),
+                                STEP_ROW(TS_WAN_WLAN_L2TP),
+                                STEP_ROW(TS_WAN_WLAN_8021X),
+                                STEP_ROW(TSA_WAN_WLAN_CHECK_VPN),
+                                STEP_ROW(TSA_WAN_PPPOE_PPTP),
+                                STEP_ROW(TSA_WAN_WLAN_NONE),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 
