@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
@@ -35,8 +36,10 @@ void UplinkAccountPage::AddTopNote(QWidget* inner, const char* key) {
   laTopNote->setTextFormat(Qt::PlainText);
   laTopNote->setWordWrap(true);
   StyleWizardFont(laTopNote);
-  laTopNote->setGeometry(10, 0, inner->width() - 20, 30);
   laTopNote->setText(Services().languageText(key));
+  // Above the first caption; a text longer than a line takes the lines it needs.
+  const int width = inner->width() - 20;
+  laTopNote->setGeometry(10, 4, width, std::max(20, laTopNote->heightForWidth(width)));
   laTopNote->show();
 }
 

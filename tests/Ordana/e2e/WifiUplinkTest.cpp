@@ -1,7 +1,8 @@
-// The Internet over the provider's Wi-Fi on the sample VRX724W EE, from the first page to the page
-// before the set-up: the branch page's Wi-Fi line, the Wi-Fi tariff, the router's survey of the
-// air, the provider's network found among the neighbours, its key, and the WAN address, with the
-// whole wizard in the rig's PC namespace and the simulated device at 192.168.1.1.
+// The Internet over the provider's Wi-Fi on the sample VRX724W EE: the branch page's Wi-Fi line,
+// the Wi-Fi tariff, the router's survey of the air, the provider's network found among the
+// neighbours, its key, the WAN address, the kind of connection with its account, and the set-up
+// of the router as the provider's Wi-Fi client, with the whole wizard in the rig's PC namespace
+// and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/steps/shell/TStepMenu.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netrig::NetRig;
@@ -31,7 +33,7 @@ constexpr int32_t kBranchPage = 2651;
 constexpr int32_t kProviderPage = 2941;
 constexpr int32_t kKeyPage = 2946;
 constexpr int32_t kAddressPage = 2949;
-constexpr int32_t kSetUpNextPage = 2951;
+constexpr int32_t kKindMenu = 3100;
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
@@ -152,9 +154,12 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
         FillStaticAddress(wizard, "255.255.255.0");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kSetUpNextPage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("set-up-next");
-        E2eExpectPageSays(wizard, {"VRX724W EE"});
+        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("connection-kinds");
+        std::vector<std::string> kinds;
+        for (const MenuItem& item : TStepMenu::MenuItems(*::Setup))
+          kinds.push_back(item.Trans.NameTrans);
+        EXPECT_EQ(kinds, (std::vector<std::string>{"PPPoE", "PPTP", "L2TP", "8021X", "None"}));
 
         ASSERT_TRUE(::Setup->CurrentWlan.has_value());
         EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet");

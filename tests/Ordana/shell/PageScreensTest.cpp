@@ -158,6 +158,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2947, "WifiUplink_List", "VRX724W EE"},
            {2952, "WifiUplink_ListNew", "VRX724W EE"},
            {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
+           {3100, "WifiUplink_Kind", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
@@ -184,7 +185,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink: four kinds, name locked; an added network: five kinds),
-// and the uplink's address page with its fixed-address inputs and the note of a failed check.
+// and the uplink's address page with its fixed-address inputs and the note of a failed check; the
+// uplink's account pages with the VPN pages' note of a failed check.
 TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
   const std::string language = GetParam();
   struct WifiPage {
@@ -198,6 +200,10 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
            {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
            {2946, "WifiUplink_Key", 4, "WifiKey-added"},
            {2949, "WifiUplink_Address", 2, "WifiAddress"},
+           {3101, "WifiUplink_Pppoe", 2, "WifiPppoe"},
+           {3102, "WifiUplink_Pptp", 2, "WifiPptp"},
+           {3103, "WifiUplink_L2tp", 2, "WifiL2tp"},
+           {3104, "WifiUplink_8021x", 2, "Wifi8021x"},
        }) {
     PageScreens f(language, "VRX724W EE");
     TWLAN network;
@@ -211,6 +217,7 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
     f.setup->WanIpSettings =
         TWLAN_IP{true, false, "10.0.0.5", "255.0.255.0", "10.0.0.1", "10.0.0.53", "", ""};
     f.setup->WanIpValid = true;
+    f.setup->VpnInputError = 1;  // the VPN pages show the note of a failed check
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);
     EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();

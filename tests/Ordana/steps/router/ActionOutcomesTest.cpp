@@ -164,6 +164,9 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_WAD_INIT", {{"Next"}}},
       {"TSA_WAN_WLAN_AP_NEW_OR_ADD", {{"New", "Add"}}},
       {"TSA_WAN_WLAN_CHECK_STATUS", {{"OK"}}},
+      {"TSA_WAN_WLAN_CHECK_VPN", {{"OK", "Error"}}},
+      {"TSA_WAN_PPPOE_PPTP", {{"PPPOE", "PPTP"}}},
+      {"TSA_WAN_WLAN_NONE", {{"Next"}}},
   };
   return rows;
 }
