@@ -29,6 +29,8 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_VPN.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_NONE.h"
 #include "Ordana/steps/wifi/UplinkAccountPage.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_VPN),
                                 STEP_ROW(TSA_WAN_PPPOE_PPTP),
                                 STEP_ROW(TSA_WAN_WLAN_NONE),
+                                STEP_ROW(TS_WAN_WLAN_AP_NUM),
+                                STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 

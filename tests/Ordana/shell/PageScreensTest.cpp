@@ -185,7 +185,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink: four kinds, name locked; an added network: five kinds),
-// and the uplink's address page with its fixed-address inputs and the note of a failed check; the
+// the uplink's address page with its fixed-address inputs and the note of a failed check, the
+// LAN address grid of a wireless bridge and of an access point with their notes, and the
 // uplink's account pages with the VPN pages' note of a failed check.
 TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
   const std::string language = GetParam();
@@ -204,6 +205,8 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
            {3102, "WifiUplink_Pptp", 2, "WifiPptp"},
            {3103, "WifiUplink_L2tp", 2, "WifiL2tp"},
            {3104, "WifiUplink_8021x", 2, "Wifi8021x"},
+           {3145, "Wad_Address", 3, "WadAddress"},
+           {3145, "Wad_Address", 0, "ApAddress"},
        }) {
     PageScreens f(language, "VRX724W EE");
     TWLAN network;

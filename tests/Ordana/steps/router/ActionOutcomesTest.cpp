@@ -167,6 +167,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_CHECK_VPN", {{"OK", "Error"}}},
       {"TSA_WAN_PPPOE_PPTP", {{"PPPOE", "PPTP"}}},
       {"TSA_WAN_WLAN_NONE", {{"Next"}}},
+      // A further access point or wireless bridge.
+      {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
   };
   return rows;
 }

@@ -1,0 +1,135 @@
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/WlanSettingsFile.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wifi/WifiSummary.h"
+
+namespace {
+
+constexpr uint8_t kBridgeMode = 3;
+constexpr uint8_t kUplinkMode = 2;
+constexpr uint8_t kAccessPointRadio = 1;
+constexpr uint8_t kClientRadio = 2;
+
+// The band value of the template: b, g or both; none for a band the survey could not tell.
+const char* BandValue(uint8_t band) {
+  static const char* const kBands[] = {"b", "g", "bg"};
+  return band < std::size(kBands) ? kBands[band] : "";
+}
+
+}  // namespace
+
+std::optional<std::string> TSA_WAN_WLAN_AP_SETUP::Command(const std::string& section,
+                                                          const std::string& key) const {
+  std::string text;
+  if (Devices().Models().GetCommand(section, key, text)) return text;
+  // Nothing stands in for a command the model lacks: the line is left out.
+  Services().writeLog("The model has no command " + section + "/" + key +
+                      ": nothing is sent for it");
+  return std::nullopt;
+}
+
+std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
+  TSetup& state = *Services().setup;
+  if (!state.CurrentWlan) state.CurrentWlan.emplace();
+  const TWLAN& network = *state.CurrentWlan;
+  const bool bridge = state.WlanMode == kBridgeMode;
+  TComX lines;
+  const auto add = [&](const char* section, const std::string& key) {
+    if (const auto text = Command(section, key)) lines.AddLine(*text);
+  };
+
+  if (!bridge) {
+    add("WLAN_AP", "PRECOM");
+    lines.AddValue("NUM_OPERATION", state.WlanMode == kUplinkMode ? "1" : "2");
+  }
+  add("WLAN_COM1", "WLAN_BAND");
+  lines.AddValue("BAND", BandValue(network.Band));
+  if (bridge) {
+    add("WLAN_AP", "MODE_BRIDGE");
+    Device().WirelessMode = kClientRadio;
+  } else {
+    int channel = state.BestWlanChannel();
+    if (channel <= 0) {
+      Services().writeLog("No channel from the survey: the access point takes channel " +
+                          std::to_string(kFallbackChannel));
+      channel = kFallbackChannel;
+    }
+    add("WLAN_AP", "MODE_AP");
+    lines.AddValue("CHANNEL_ID", std::to_string(channel));
+    Device().WirelessMode = kAccessPointRadio;
+  }
+  add("WLAN_COM1", "WLAN_ESSID");
+  lines.AddValue("SSID", network.Ssid);
+  // A security the device has no line for (6: another kind) sends none.
+  if (const std::string key = wifisummary::SecurityLineKey(network.Security, network.Key);
+      !key.empty())
+    add("WLAN_COM1", key);
+  lines.AddValue("KEY", network.Key);
+  add("IP", "ADDRESS");
+  lines.AddValue("IP_ADDRESS", state.NewDeviceIp);
+  if (bridge) {
+    add("WLAN_AP", "PRECOM");
+    lines.AddValue("NUM_OPERATION", "3");
+  }
+  if (const auto clone = Command("WAN_CLONE", "WAN_CLONE")) lines.AddLine(*clone + " 000000000000");
+  // Split at "$" before the values go in: a value never adds a line; one with a control
+  // character is refused here, before anything is sent.
+  return lines.Expand();
+}
+
+StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
+  std::vector<std::string> setup;
+  try {
+    setup = SetupLines();
+  } catch (const CommandValueError& e) {
+    Services().writeLog(std::string("The Wi-Fi settings cannot be sent: ") + e.what());
+    return StepResult::Outcome("ConnectError");
+  }
+
+  BlockingConsole console = OpenConsole({.attempts = kConnects, .exitCommand = ExitCommand()});
+  if (!console) {
+    Services().writeLog("No session for the Wi-Fi set-up after " + std::to_string(kConnects) +
+                        " connects");
+    return StepResult::Outcome("ConnectError");
+  }
+  if (Stopped()) {
+    Services().writeLog("Stopped: the Wi-Fi set-up ends before the router is changed");
+    return StepResult::None();
+  }
+  std::vector<Line> lines;
+  for (std::string& text : setup) lines.push_back({std::move(text), LineFailure::Stop});
+  // Once begun, the router takes the set-up whole.
+  if (!SendLines(console, lines, OnCancel::Finish)) {
+    Services().writeLog("A Wi-Fi set-up line was not answered: nothing more is sent");
+    return StepResult::Outcome("ConnectError");
+  }
+  // The reload moves the device to its new address, so its session ends without a prompt.
+  if (const auto reload = Command("RELOAD", "RELOAD")) {
+    std::string reply;
+    console->SendCommand(*reload, reply);
+  }
+  console.Close();
+  FillSummaryAndFile();
+  return StepResult::Outcome("OK");
+}
+
+void TSA_WAN_WLAN_AP_SETUP::FillSummaryAndFile() {
+  TSetup& state = *Services().setup;
+  const TWLAN& network = *state.CurrentWlan;
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  if (const auto summary =
+          wifisummary::SummaryOf(network.Security, network.Ssid, network.Key, text))
+    wifisummary::Fill(state, *summary);
+  if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
+  try {
+    SaveWlanSettingsFile(state, wifisummary::ParameterLines(state, text));
+  } catch (const std::exception& e) {
+    // The device has its settings; only the reminder for the user is missing.
+    Services().writeLog(std::string("Wi-Fi settings text file not written: ") + e.what());
+  }
+}
