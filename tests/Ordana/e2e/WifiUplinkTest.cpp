@@ -88,6 +88,14 @@ void WalkToTheWifiTariff(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
 }
 
+// The walk to the Wi-Fi tariff, then the survey, which finds the tariff's network on the sample
+// device's air and leads to the key page.
+void WalkToTheKeyPage(E2eWizard& wizard) {
+  WalkToTheWifiTariff(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+}
+
 // Types an address into the address page's control of that name.
 void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
   CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
@@ -112,13 +120,10 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
-        if (HasFatalFailure()) return;
-
         // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
         // comes at once with the provider's network.
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
+        WalkToTheKeyPage(wizard);
+        if (HasFatalFailure()) return;
         ASSERT_NE(::Setup, nullptr);
         ASSERT_TRUE(::Setup->WlanScanResult && ::Setup->WlanNetworks);
         EXPECT_EQ(::Setup->WlanScanResult->size(), 5u) << "every network heard";
@@ -320,10 +325,8 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
+        WalkToTheKeyPage(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
         wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
