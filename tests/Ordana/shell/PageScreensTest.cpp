@@ -260,6 +260,43 @@ TEST(PagesSayWhatIsMissing, AnEmptyArchiveFolderIsRefusedUnderTheFolder) {
   Screenshot(*f.main, "page-russian-DiagPath-no-folder");
 }
 
+// A VPN account whose server is no address and no dotted name comes back to its own page, PPTP or
+// L2TP, with the note of the failed check; NEXT waited for the two passwords to match.
+TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
+  for (const auto& [step, name] :
+       {std::pair{3102, "WifiUplink_Pptp"}, std::pair{3103, "WifiUplink_L2tp"}}) {
+    PageScreens f("RUSSIAN", "VRX724W EE");
+    f.factory->RunStep(step);
+    ASSERT_EQ(f.PageName(), name);
+    EXPECT_EQ(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
+    // The input of the page built last (an earlier page may wait for its deletion).
+    const auto edit = [&f](const char* control) {
+      const QList<QLineEdit*> found = f.main->findChildren<QLineEdit*>(control);
+      return found.isEmpty() ? nullptr : found.back();
+    };
+    edit("edWAN_WLAN_VPN_SERVER")->setText("host.");
+    edit("edWAN_WLAN_USER")->setText("carol");
+    edit("edWAN_WLAN_PASS")->setText("Vpn-pw1");
+    QPushButton* next = f.Button("NEXT");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isEnabled());
+    edit("edWAN_WLAN_PASS2")->setText("Vpn-pw1");
+    ASSERT_TRUE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(f.PageName(), name);
+    EXPECT_EQ(f.setup->WanVpn.Server, "host.");
+    EXPECT_EQ(f.setup->VpnInputError, 1);
+    EXPECT_NE(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
+    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host.") << "the account comes back";
+    // A stored password fills both inputs and the box is not offered.
+    ASSERT_NE(edit("edWAN_WLAN_PASS2"), nullptr);
+    EXPECT_EQ(edit("edWAN_WLAN_PASS2")->text(), "Vpn-pw1");
+    const QList<QWidget*> boxes = f.main->findChildren<QWidget*>("cbPASSWORD");
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.back()->isHidden());
+  }
+}
+
 // Darkness of the darkest pixel of a grab: the text of a button.
 int DarkestGrey(QWidget* w) {
   const QImage image = w->grab().toImage();
