@@ -2,7 +2,6 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TOvTel.h"
-#include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 
@@ -20,15 +19,4 @@ int ConsoleAction::Send(KestrumConsole& console, const std::string& line, int ti
   Services().writeLog(text);
   if (reply) *reply = text;
   return result;
-}
-
-void ConsoleAction::PostUsageReport(uint8_t kind) {
-  try {
-    StatReport report(*Services().setup);
-    std::string file;
-    report.BuildStatReport(kind, true, false, file);
-    report.PostStatReport(file, false);
-  } catch (const std::exception& e) {
-    Services().writeLog(std::string("Usage report: ") + e.what());
-  }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the actions that work over the console session over Kestrum: the current device's
 // console opened by a policy the step states in one line, "Connected" and "Disconnected" in the
-// log, the device's replies logged through the log's guard, the usage report where the step
-// posts one, and the device left on every path out of the step.
+// log, the device's replies logged through the log's guard, and the device left on every path
+// out of the step.
 //
 //   StepResult Work() override {
 //     auto console = OpenConsole({.attempts = 2, .retries = 1, .exitCommand = ExitCommand()});
@@ -27,6 +27,4 @@ class ConsoleAction : public ConsoleStep {
   // Sends a line and logs the reply; the session's result (0 answered).
   int Send(KestrumConsole& console, const std::string& line, int timeOut,
            std::string* reply = nullptr);
-  // Builds and posts the usage report of the given kind; a failure is logged, never raised.
-  void PostUsageReport(uint8_t kind);
 };

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 
@@ -19,7 +20,25 @@ std::string ConsoleStep::ExitCommand() const {
   return command;
 }
 
+std::optional<std::string> ConsoleStep::ModelCommand(const std::string& section,
+                                                     const std::string& key) const {
+  std::string text;
+  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
+  return text;
+}
+
 bool ConsoleStep::Stopped() const {
   const TSetup& state = *Services().setup;
   return state.CancelRequested || state.EndRequested || Services().exitFlag;
+}
+
+void ConsoleStep::PostUsageReport(uint8_t kind) {
+  try {
+    StatReport report(*Services().setup);
+    std::string file;
+    report.BuildStatReport(kind, true, false, file);
+    report.PostStatReport(file, false);
+  } catch (const std::exception& e) {
+    Services().writeLog(std::string("Usage report: ") + e.what());
+  }
 }

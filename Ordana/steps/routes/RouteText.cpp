@@ -1,6 +1,7 @@
 #include "Ordana/steps/routes/RouteText.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wan/WanText.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace routes {
@@ -29,20 +30,7 @@ std::string ExtractLabelledValue(const std::string& reply, const std::string& la
 }
 
 std::string ParseLastRouteLine(const std::string& reply) {
-  const std::size_t end = reply.rfind('\r');
-  if (end == std::string::npos) return {};
-  const std::size_t lineFeed = end == 0 ? std::string::npos : reply.rfind('\n', end - 1);
-  const std::size_t start = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-  const std::string line = reply.substr(start, end - start);
-  const std::size_t first = line.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return {};
-  const std::size_t afterFirst = line.find_first_of(kBlanks, first);
-  if (afterFirst == std::string::npos) return {};
-  const std::size_t second = line.find_first_not_of(kBlanks, afterFirst);
-  if (second == std::string::npos) return {};
-  const std::size_t afterSecond = line.find_first_of(kBlanks, second);
-  return line.substr(second,
-                     afterSecond == std::string::npos ? std::string::npos : afterSecond - second);
+  return wan::LastRouteLine(reply).gateway;
 }
 
 std::string NetworkAddress(const std::string& address, const std::string& mask) {

@@ -200,7 +200,7 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   }
   const std::string reply = SendCommand(console, "SROUTE", "STATUS");
   LeaveWith(console, {});
-  const int listed = wan::CountOccurrences(reply, "br0") + wan::CountOccurrences(reply, "eth1");
-  if (listed > kListedRoutesAbove) Log("The router lists the routes already: none are added");
-  return listed > kListedRoutesAbove;
+  const bool listed = wan::ListsRoutes(reply);
+  if (listed) Log("The router lists the routes already: none are added");
+  return listed;
 }

@@ -29,8 +29,6 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   static constexpr int kAddressPolls = 20;
   static constexpr int kRouteReads = 10;
   static constexpr int kPollMs = 10000;
-  // More occurrences of the LAN and WAN interfaces in the route list: the routes are there.
-  static constexpr int kListedRoutesAbove = 5;
 
  protected:
   int GaugeSeconds() const override { return 200; }

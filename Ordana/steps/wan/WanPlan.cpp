@@ -46,6 +46,11 @@ std::optional<std::string> AuthName(int code, bool manual) {
   }
 }
 
+// A VPN server goes to the router as an address or as a name to look up.
+std::string VpnServerValue(const std::string& server) {
+  return (IsDottedAddress(server) ? "ip " : "url ") + server;
+}
+
 class Planner {
  public:
   Planner(const TSetup& state, const WanTexts& texts) : s_(state), t_(texts) {}
@@ -102,16 +107,7 @@ class Planner {
     sum.dns3 = t_.notUsed;
   }
 
-  void Routes() {
-    for (const char* name : {"SROUTE_IP", "SROUTE_MASK", "SROUTE_GATE"}) Value(name, "");
-    for (const auto& route : s_.Routes) {
-      PlanValues own;
-      own.Set("SROUTE_IP", route->Net);
-      own.Set("SROUTE_MASK", route->Bits);
-      own.Set("SROUTE_GATE", s_.RouteGate);
-      Line("SROUTE", "ADD", std::move(own));
-    }
-  }
+  void Routes() { AddRouteLines(plan_, s_, s_.RouteGate); }
 
   void Address() {
     WanSummary& sum = plan_.summary;
@@ -210,7 +206,7 @@ class Planner {
   void Vpn(const WanLine& wanLine) {
     const TWLAN_PPTP& vpn = s_.WanVpn;
     WanSummary& sum = plan_.summary;
-    Value("PPTP_SERVER", (IsDottedAddress(vpn.Server) ? "ip " : "url ") + vpn.Server);
+    Value("PPTP_SERVER", VpnServerValue(vpn.Server));
     sum.vpnServer = vpn.Server;
     Login(vpn.Login, vpn.Password);
     const int code = AuthCode();
@@ -230,6 +226,65 @@ class Planner {
 
 WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts) {
   return Planner(state, texts).Make(addRoutes);
+}
+
+WanPlan MakeUplinkPlan(const TSetup& state) {
+  WanPlan plan;
+  PlanValues& values = plan.values;
+  const TWLAN_IP& ip = state.WanIpSettings;
+  const TWLAN_PPTP& vpn = state.WanVpn;
+  const auto connection = [&](const std::string& kind, const std::string& login,
+                              const std::string& password) {
+    plan.lines.push_back({"WLAN_COM3", kind + (ip.Static ? "_STATIC" : "_DYNAMIC"), {}});
+    values.Set("AUTH_USER", login);
+    values.Set("AUTH_PASS", password);
+  };
+  if (ip.Static) {
+    values.Set("WAN_IP", ip.Ip);
+    values.Set("WAN_MASK", ip.Mask);
+    values.Set("WAN_GATE", ip.Gate);
+  }
+  if (state.Wan8021x) {
+    connection("WAN_8021X", vpn.Login, vpn.Password);
+    values.Set("AUTH_TYPE", vpn.AuthTypeKey());
+  } else if (state.WanType == kPppoe) {
+    const TWLAN_PPPoE& pppoe = state.WanPppoe;
+    connection("WAN_PPPOE", pppoe.Login, pppoe.Password);
+    values.Set("AUTH_TYPE", pppoe.SafeMode ? "1" : "0");
+    values.Set("MPPE", "0");
+    values.Set("ON_OFF", pppoe.UseServiceName ? "1" : "0");
+    values.Set("SERVICE_NAME", pppoe.UseServiceName ? pppoe.ServiceName : std::string());
+  } else if (state.WanType == kPptp || state.WanType == kL2tp) {
+    connection(state.WanType == kPptp ? "WAN_PPTP" : "WAN_L2TP", vpn.Login, vpn.Password);
+    values.Set("PPTP_SERVER", VpnServerValue(vpn.Server));
+    values.Set("AUTH_TYPE", std::to_string(vpn.AuthType));
+    values.Set("MPPE", vpn.MppeKey());
+  }
+  if (ip.Static || !ip.Dns1.empty()) {
+    plan.lines.push_back({"DNS", "MANUAL", {}});
+    values.Set("DNS1", ip.Dns1);
+    values.Set("DNS2", ip.Dns2);
+    values.Set("DNS3", ip.Dns3);
+  } else if (state.WanType == kEthernet) {
+    plan.lines.push_back({"ETHERNET", "DYNAMIC", {}});
+    plan.lines.push_back({"DNS", "AUTO", {}});
+  } else {
+    // The connection brings its DNS servers; the router still expects a line here.
+    plan.lines.push_back({});
+  }
+  plan.lines.push_back({"WLAN_COM4", "DOPCOM", {}});
+  return plan;
+}
+
+void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate) {
+  for (const char* name : {"SROUTE_IP", "SROUTE_MASK", "SROUTE_GATE"}) plan.values.Set(name, "");
+  for (const auto& route : state.Routes) {
+    PlanValues own;
+    own.Set("SROUTE_IP", route->Net);
+    own.Set("SROUTE_MASK", route->Bits);
+    own.Set("SROUTE_GATE", gate);
+    plan.lines.push_back({"SROUTE", "ADD", std::move(own)});
+  }
 }
 
 void ApplyWanPlan(TSetup& state, const WanPlan& plan) {
@@ -256,6 +311,10 @@ void ApplyWanPlan(TSetup& state, const WanPlan& plan) {
 RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
   RenderedPlan out;
   for (const PlanLine& line : plan.lines) {
+    if (line.section.empty()) {
+      out.lines.emplace_back();
+      continue;
+    }
     const std::optional<std::string> text = lookup(line.section, line.key);
     if (!text) {
       out.missing.push_back(line.section + "/" + line.key);

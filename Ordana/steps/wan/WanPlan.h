@@ -30,6 +30,7 @@ class PlanValues {
 };
 
 // One command of the model database and the values only its own line takes (a route's address).
+// A line without a section is an empty console line.
 struct PlanLine {
   std::string section, key;
   PlanValues own;
@@ -75,6 +76,17 @@ struct WanPlan {
 // The plan for the state. addRoutes: a SROUTE/ADD line per route of state.Routes, through
 // state.RouteGate.
 WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
+
+// The plan of a router whose Internet comes over its Wi-Fi uplink: the connection line (802.1X,
+// else by the connection type: PPPoE, PPTP or L2TP; none for a plain IP connection), static or
+// dynamic, with the account of the uplink pages; then the DNS line (the servers given when the
+// address is static or a first server is given; else a plain IP connection takes its address
+// and DNS servers automatically, and any other sends an empty line) and the model's closing
+// commands. No summary, nothing to settle.
+WanPlan MakeUplinkPlan(const TSetup& state);
+
+// Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate.
+void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate);
 
 // Writes the plan's summary and settled values into the state.
 void ApplyWanPlan(TSetup& state, const WanPlan& plan);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "Platform/net/Ipv4Address.h"
+
 namespace wan {
 
 namespace {
@@ -77,6 +79,28 @@ int CountOccurrences(const std::string& text, const std::string& what) {
        pos = text.find(what, pos + what.size()))
     ++count;
   return count;
+}
+
+RouteLine LastRouteLine(const std::string& reply) {
+  const std::size_t cr = reply.rfind('\r');
+  if (cr == std::string::npos) return {};
+  const std::size_t feed = cr == 0 ? std::string::npos : reply.rfind('\n', cr - 1);
+  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+  const std::vector<std::string> fields = Fields(reply.substr(start, cr - start));
+  RouteLine line;
+  if (!fields.empty()) line.destination = fields[0];
+  if (fields.size() > 1) line.gateway = fields[1];
+  return line;
+}
+
+bool IsGatewayAddress(const std::string& text) {
+  const auto address = platform::net::Ipv4Address::Parse(text);
+  return address && address->HostOrder() != 0;
+}
+
+bool ListsRoutes(const std::string& routeList) {
+  return CountOccurrences(routeList, "br0") + CountOccurrences(routeList, "eth1") >
+         kListedRoutesAbove;
 }
 
 }  // namespace wan

@@ -1,6 +1,7 @@
 #pragma once
 // Readers of the texts the WAN set-up meets: the router's routing table (the gateway of its
-// default route), and the shapes of address texts that decide how an address is sent.
+// default route, the last route listed, whether the routes are listed already), and the shapes
+// of address texts that decide how an address is sent.
 
 #include <optional>
 #include <string>
@@ -25,5 +26,23 @@ bool IsDottedAddress(const std::string& text);
 
 // The occurrences of what in text, each counted once (no overlaps); 0 for an empty what.
 int CountOccurrences(const std::string& text, const std::string& what);
+
+// The first two blank-separated fields of the last line of a routing-table reply, its destination
+// and gateway columns: the line that the reply's last carriage return ends, from the line feed
+// before it (or the reply's start). Both empty for a reply without a carriage return, the
+// gateway empty for a line of one field.
+struct RouteLine {
+  std::string destination, gateway;
+  bool operator==(const RouteLine&) const = default;
+};
+RouteLine LastRouteLine(const std::string& reply);
+
+// A gateway a route can go through: a dotted IPv4 address other than 0.0.0.0.
+bool IsGatewayAddress(const std::string& text);
+
+// More occurrences of the LAN bridge (br0) and the WAN interface (eth1) together in a router's
+// route list than this: the static routes are there already.
+inline constexpr int kListedRoutesAbove = 5;
+bool ListsRoutes(const std::string& routeList);
 
 }  // namespace wan

@@ -22,6 +22,8 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_INIT.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_IP_CHECK.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_KEY_CHECK.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_GATE_SETUP.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_SETUP.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_INIT.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
@@ -70,6 +72,8 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_NONE),
                                 STEP_ROW(TS_WAN_WLAN_AP_NUM),
                                 STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
+                                STEP_ROW(TSA_WAN_WLAN_SETUP),
+                                STEP_ROW(TSA_WAN_WLAN_GATE_SETUP),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 

@@ -1,5 +1,7 @@
 #include "Ordana/steps/wifi/WifiSummary.h"
 
+#include <iterator>
+
 #include "Ordana/engine/TSetup.h"
 
 namespace wifisummary {
@@ -19,6 +21,11 @@ std::string SecurityLineKey(uint8_t security, const std::string& key) {
     default:
       return {};
   }
+}
+
+const char* BandValue(uint8_t band) {
+  static const char* const kBands[] = {"b", "g", "bg"};
+  return band < std::size(kBands) ? kBands[band] : "";
 }
 
 std::optional<Summary> SummaryOf(uint8_t security, const std::string& ssid, const std::string& key,

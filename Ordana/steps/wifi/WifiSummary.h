@@ -17,6 +17,10 @@ namespace wifisummary {
 // WPA-PSK) or WLAN_SEC_WPA2 (WPA2, WPA2-PSK); empty for any other code, which has no line.
 std::string SecurityLineKey(uint8_t security, const std::string& key);
 
+// The value of the WLAN_COM1/WLAN_BAND line's <BAND> for a network's band code: "b", "g" or "bg"
+// for 0, 1 and 2; empty for any other band.
+const char* BandValue(uint8_t band);
+
 // The summary of a network, texts as the result pages and the settings file show them.
 struct Summary {
   std::string ssid, auth, cipher, key, keyIndex;

@@ -85,6 +85,45 @@ TEST(AddressText, PlainIpv4AndDottedAddress) {
   }
 }
 
+// ---- The last route listed, the gateway it gives, and the routes listed already ----
+
+TEST(RouteListLastLine, IsTheLineTheReplysLastCarriageReturnEnds) {
+  const struct {
+    const char* name;
+    std::string reply;
+    wan::RouteLine line;
+  } cases[] = {
+      {"AReplyBeforeThePrompt",
+       "route show\r\nDestination Gateway\r\n0.0.0.0   10.20.30.1  0.0.0.0 UG eth1\r\nR> ",
+       {"0.0.0.0", "10.20.30.1"}},
+      {"TabsAndLeadingBlanks", "a b\n  0.0.0.0\t\t10.0.0.1 UG\r", {"0.0.0.0", "10.0.0.1"}},
+      {"NoLineFeedBeforeIt", "0.0.0.0 10.0.0.1 UG\rR> ", {"0.0.0.0", "10.0.0.1"}},
+      {"OneField", "x\r\n0.0.0.0\r\n", {"0.0.0.0", ""}},
+      // The reply ends with an empty line: nothing to read.
+      {"AnEmptyLastLine", "0.0.0.0 10.0.0.1\r\n\r\nR> ", {"", ""}},
+      {"NoCarriageReturn", "0.0.0.0 10.0.0.1\n", {"", ""}},
+      {"Nothing", "", {"", ""}},
+  };
+  for (const auto& c : cases) {
+    const wan::RouteLine line = wan::LastRouteLine(c.reply);
+    EXPECT_EQ(line.destination, c.line.destination) << c.name;
+    EXPECT_EQ(line.gateway, c.line.gateway) << c.name;
+  }
+}
+
+TEST(AddressText, AGatewayIsADottedAddressOtherThanZero) {
+  for (const char* gate : {"10.20.30.1", "192.168.1.254"}) EXPECT_TRUE(wan::IsGatewayAddress(gate));
+  for (const char* gate :
+       {"0.0.0.0", "gw.provider", "10.20.30", "10.20.30.1 ", "256.1.1.1", "#ERR_CONNECT#", ""})
+    EXPECT_FALSE(wan::IsGatewayAddress(gate)) << gate;
+}
+
+TEST(ListedRoutes, AreMoreThanFiveOccurrencesOfTheBridgeAndTheWan) {
+  EXPECT_FALSE(wan::ListsRoutes("br0 br0 br0 eth1 eth1"));
+  EXPECT_TRUE(wan::ListsRoutes("br0 br0 br0 eth1 eth1 br0"));
+  EXPECT_FALSE(wan::ListsRoutes(wantest::kRouteTable));
+}
+
 // ---- The plan ----
 
 std::unique_ptr<TSetup> NewState() {

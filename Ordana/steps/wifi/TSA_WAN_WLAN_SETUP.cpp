@@ -1,0 +1,229 @@
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_SETUP.h"
+
+#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/wan/WanText.h"
+#include "Ordana/steps/wifi/WifiSummary.h"
+
+namespace {
+
+// The router clones no MAC address: its clone command takes an all-zero one.
+constexpr const char* kNoCloneMac = " 000000000000";
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The lines that make the router a client of the network.
+wan::WanPlan LinkPlan(const TSetup& state, const TWLAN& network) {
+  wan::WanPlan plan;
+  wan::PlanValues& values = plan.values;
+  const auto line = [&plan](const char* section, const std::string& key) {
+    plan.lines.push_back({section, key, {}});
+  };
+  line("WLAN_AP", "PRECOM");
+  values.Set("NUM_OPERATION", "1");
+  line("WLAN_COM1", "WLAN_BAND");
+  values.Set("BAND", wifisummary::BandValue(network.Band));
+  line("WLAN_COM1", "WLAN_ESSID");
+  values.Set("SSID", network.Ssid);
+  // A security the router has no line for sends none.
+  const std::string security = wifisummary::SecurityLineKey(network.Security, network.Key);
+  if (!security.empty()) line("WLAN_COM1", security);
+  values.Set("KEY", network.Key);
+  line("WAN_CLONE", "WAN_CLONE");
+  const TWLAN_IP& ip = state.WanIpSettings;
+  if (ip.Static) {
+    line("WLAN_COM2", "WLAN_STATIC");
+    values.Set("WAN_IP", ip.Ip);
+    values.Set("WAN_MASK", ip.Mask);
+    values.Set("WAN_GATE", ip.Gate);
+  }
+  return plan;
+}
+
+}  // namespace
+
+void TSA_WAN_WLAN_SETUP::Log(const std::string& text) const { Services().writeLog(text); }
+
+std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) const {
+  const wan::RenderedPlan rendered =
+      wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
+        std::optional<std::string> text = ModelCommand(section, key);
+        if (text && section == "WAN_CLONE" && key == "WAN_CLONE") *text += kNoCloneMac;
+        return text;
+      });
+  for (const std::string& missing : rendered.missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+  return rendered.lines;
+}
+
+bool TSA_WAN_WLAN_SETUP::Open(Session& console) {
+  if (console && *console) return (*console)->Connect((*console)->LastParams());
+  console.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}}));
+  return static_cast<bool>(*console);
+}
+
+bool TSA_WAN_WLAN_SETUP::SendBatch(BlockingConsole& console,
+                                   const std::vector<std::string>& lines) {
+  std::vector<Line> batch;
+  for (const std::string& line : lines) batch.push_back({line, LineFailure::Stop});
+  // Once begun, the router takes the batch whole.
+  return SendLines(console, batch, OnCancel::Finish);
+}
+
+std::optional<std::string> TSA_WAN_WLAN_SETUP::Query(BlockingConsole& console,
+                                                     const std::string& section,
+                                                     const std::string& key) {
+  const std::optional<std::string> command = ModelCommand(section, key);
+  if (!command) {
+    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
+    return std::string();
+  }
+  std::string reply;
+  if (!console->SendCommand(*command, reply)) return std::nullopt;
+  Log("Telnet3 reply: " + reply);
+  return reply;
+}
+
+void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
+  std::string reply;
+  // The router may hang up as it reloads: its answer tells nothing.
+  if (const std::optional<std::string> reload = ModelCommand("RELOAD", "RELOAD"))
+    console->SendCommand(*reload, reply);
+  else
+    Log("The model has no command RELOAD/RELOAD: the router is not reloaded");
+}
+
+bool TSA_WAN_WLAN_SETUP::LearnGate(Session& console, std::string& gate) {
+  Reload(*console);
+  console->Close();
+  // A cut wait ends early; the set-up goes on.
+  Services().waits->Wait(kBeforeRouteLoginMs);
+  if (!Open(console)) {
+    Log("No session after the reload to read the router's routes");
+    return false;
+  }
+  for (int query = 1;; ++query) {
+    const std::optional<std::string> reply = Query(*console, "SROUTE", "STATUS");
+    if (!reply) {
+      Log("The router did not answer the query of its routes");
+      return false;
+    }
+    const wan::RouteLine last = wan::LastRouteLine(*reply);
+    Log("Telnet3 Destination=" + last.destination + ", Gate=" + last.gateway);
+    gate = last.gateway;
+    // The default route through a gateway: the connection is up.
+    if (Contains(last.destination, "0.0.0.0") && !Contains(last.gateway, "0.0.0.0")) return true;
+    if (query == kRouteQueries) return true;
+    if (!Services().waits->Wait(kRouteQueryPauseMs) || Stopped()) {
+      Log("Stopped: the router's routes are not read again");
+      return true;
+    }
+  }
+}
+
+bool TSA_WAN_WLAN_SETUP::RoutesListed(Session& console) {
+  if (!Open(console)) {
+    Log("No session to read the router's routes: they are written");
+    return false;
+  }
+  const std::optional<std::string> reply = Query(*console, "SROUTE", "STATUS");
+  console->Close();
+  const bool listed = reply && wan::ListsRoutes(*reply);
+  if (listed) Log("The router lists the routes already: none are written");
+  return listed;
+}
+
+bool TSA_WAN_WLAN_SETUP::WriteRoutes(Session& console, const std::string& gate,
+                                     std::vector<std::string>& written) {
+  if (!Open(console)) {
+    Log("No session to write the static routes: none is written");
+    return true;
+  }
+  if (!Query(*console, "SROUTE", "CLEAR_ALL")) return false;
+  wan::WanPlan routes;
+  wan::AddRouteLines(routes, *Services().setup, gate);
+  for (const std::string& line : Render(routes)) {
+    std::string reply;
+    if (!(*console)->SendCommand(line, reply)) return false;
+    Log("Telnet3 reply: " + reply);
+    written.push_back(line);
+  }
+  return true;
+}
+
+StepResult TSA_WAN_WLAN_SETUP::Fail(Session& console, const std::string& reason) {
+  Log(reason);
+  if (console) console->Close();
+  return StepResult::Outcome("ConnectError");
+}
+
+StepResult TSA_WAN_WLAN_SETUP::Work() {
+  TSetup& state = *Services().setup;
+  if (!state.CurrentWlan) {
+    Log("No Wi-Fi network was chosen for the uplink: nothing is set up");
+    return StepResult::Outcome("ConnectError");
+  }
+  const TWLAN& network = *state.CurrentWlan;
+  // Every value goes through the model's lines before the router is touched: a value no console
+  // line can take stops the set-up with nothing changed.
+  std::vector<std::string> link, connection;
+  try {
+    link = Render(LinkPlan(state, network));
+    connection = Render(wan::MakeUplinkPlan(state));
+    wan::WanPlan routes;
+    wan::AddRouteLines(routes, state, state.WanIpSettings.Gate);
+    wan::RenderWanPlan(routes, [this](const std::string& section, const std::string& key) {
+      return ModelCommand(section, key);
+    });
+  } catch (const CommandValueError& e) {
+    Log(std::string("The Wi-Fi uplink settings cannot be sent: ") + e.what());
+    return StepResult::Outcome("ConnectError");
+  }
+  if (wifisummary::SecurityLineKey(network.Security, network.Key).empty())
+    Log("The network's security (" + std::to_string(network.Security) +
+        ") has no console line: none is sent");
+
+  Session console;
+  if (!Open(console)) return Fail(console, "No session for the Wi-Fi uplink set-up");
+  if (!SendBatch(*console, link))
+    return Fail(console,
+                "The router did not answer a line of the Wi-Fi link: the rest is not sent");
+
+  const bool routesWanted = state.RoutesWanted && !state.Routes.empty();
+  std::string gate = state.WanIpSettings.Gate;
+  if (routesWanted && !state.WanIpSettings.Static && state.WanType >= 1 && state.WanType <= 3) {
+    if (!LearnGate(console, gate)) return Fail(console, "The provider's gateway is not learnt");
+    if (wan::IsGatewayAddress(gate)) state.WanIpSettings.Gate = gate;
+  }
+  std::vector<std::string> routeLines;
+  if (routesWanted) {
+    if (!wan::IsGatewayAddress(gate))
+      Log("No gateway for the static routes (\"" + gate + "\"): none is written");
+    else if (!RoutesListed(console) && !WriteRoutes(console, gate, routeLines))
+      return Fail(console, "The router did not answer while the static routes were written");
+  }
+
+  if (!Open(console))
+    return Fail(console, "No session for the Internet connection over the Wi-Fi uplink");
+  // The routes written go again at the head of the connection's batch.
+  std::vector<std::string> batch = routeLines;
+  batch.insert(batch.end(), connection.begin(), connection.end());
+  if (!SendBatch(*console, batch))
+    return Fail(console,
+                "The router did not answer a line of the Internet connection: the rest is not "
+                "sent");
+
+  // Cut waits end early; the router still reloads into its new settings.
+  Services().waits->Wait(kBeforeReloadMs);
+  Reload(*console);
+  Services().waits->Wait(kAfterReloadMs);
+  PostUsageReport(StatReport::kWlan);
+  console->Close();
+  return StepResult::Outcome("OK");
+}
