@@ -87,6 +87,17 @@ QCheckBox* PasswordPair::AddShowBox(int top, int left, int width) {
   return ShowBox;
 }
 
+QCheckBox* PasswordPair::AddTwiceBox(const QString& checkKey, int top, int left, int width) {
+  TwiceBox = page_.AddCheckBox(panel_, checkKey, top, left);
+  TwiceBox->resize(width, TwiceBox->height());
+  TwiceBox->setChecked(true);
+  QObject::connect(TwiceBox, &QCheckBox::toggled, this, [this](bool twice) {
+    SetConfirmationShown(twice);
+    Notify();
+  });
+  return TwiceBox;
+}
+
 void PasswordPair::SetConfirmationShown(bool shown) {
   confirmationShown_ = shown;
   Confirmation->setVisible(shown);
@@ -119,12 +130,17 @@ void PasswordPair::UpdateMatchLabel() {
   }
 }
 
+bool PasswordPair::Acceptable() const {
+  if (!confirmationShown_) return !Edit->text().isEmpty();
+  return Compare() == Agreement::Same;
+}
+
 bool PasswordPair::HoldsControlCharacter() const {
   return ::HoldsControlCharacter({Edit, confirmationShown_ ? Confirmation : nullptr});
 }
 
 void PasswordPair::ApplyMask() {
-  const bool shown = ShowBox && ShowBox->isChecked();
+  const bool shown = (ShowBox && ShowBox->isChecked()) || (TwiceBox && !TwiceBox->isChecked());
   for (QLineEdit* edit : {Edit, Confirmation})
     edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
 }

@@ -37,6 +37,10 @@ class PasswordPair : public QObject {
 
   // The "show" box ("cbSHOW_PASSWORD"), unchecked, at top/left, width wide.
   QCheckBox* AddShowBox(int top, int left, int width = 250);
+  // The "twice" box (checkKey, "cbPASSWORD" on the account pages), checked, at top/left, width
+  // wide: while it is checked the confirmation is asked and both edits are masked; cleared, the
+  // confirmation, its caption and the match label go and the password shows in clear.
+  QCheckBox* AddTwiceBox(const QString& checkKey, int top, int left, int width);
   // Shows or hides the confirmation, its caption and the match label (shown at first).
   void SetConfirmationShown(bool shown);
   bool ConfirmationShown() const { return confirmationShown_; }
@@ -45,6 +49,9 @@ class PasswordPair : public QObject {
   // Writes the match label from the two edits: empty when both are or the confirmation is
   // hidden, else "OK" or the mismatch in red.
   void UpdateMatchLabel();
+  // Whether the page may go on with the password: both edits agree while the confirmation is
+  // asked, else the password is not empty (an empty password never passes).
+  bool Acceptable() const;
   // Whether either edit holds a control character (the confirmation only while it is shown).
   bool HoldsControlCharacter() const;
 
@@ -57,6 +64,7 @@ class PasswordPair : public QObject {
   QLabel* ConfirmationCaption = nullptr;
   QLabel* MatchLabel = nullptr;
   QCheckBox* ShowBox = nullptr;
+  QCheckBox* TwiceBox = nullptr;
 
  private:
   void ApplyMask();

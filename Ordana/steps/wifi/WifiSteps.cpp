@@ -28,6 +28,10 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_WAD_CHECK.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/wifi/TSA_WAN_PPPOE_PPTP.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_VPN.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_NONE.h"
+#include "Ordana/steps/wifi/UplinkAccountPage.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 
@@ -60,11 +64,18 @@ const StepFamily kWifiSteps{"wifi",
                                 STEP_ROW(TSA_WAN_WLAN_WAD_INIT),
                                 STEP_ROW(TSA_WAN_WLAN_AP_NEW_OR_ADD),
                                 STEP_ROW(TSA_WAN_WLAN_CHECK_STATUS),
+                                STEP_ROW(TS_WAN_WLAN_PPPoE),
+                                STEP_ROW(TS_WAN_WLAN_PPTP),
+                                STEP_ROW(TS_WAN_WLAN_L2TP),
+                                STEP_ROW(TS_WAN_WLAN_8021X),
+                                STEP_ROW(TSA_WAN_WLAN_CHECK_VPN),
+                                STEP_ROW(TSA_WAN_PPPOE_PPTP),
+                                STEP_ROW(TSA_WAN_WLAN_NONE),
+                                STEP_ROW(TS_WAN_WLAN_AP_NUM),
+                                STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                                 STEP_ROW(TSA_WAN_WLAN_SETUP),
                                 STEP_ROW(TSA_WAN_WLAN_GATE_SETUP),
                                 STEP_ROW(TSA_WAN_WLAN_WAD_CHECK),
-                                STEP_ROW(TS_WAN_WLAN_AP_NUM),
-                                STEP_ROW(TSA_WAN_WLAN_AP_SETUP),
                             }};
 const StepFamilyRegistration kRegistered(kWifiSteps);
 

@@ -1,10 +1,13 @@
-// The Internet over the provider's Wi-Fi on the sample VRX724W EE, from the first page to the page
-// before the set-up: the branch page's Wi-Fi line, the Wi-Fi tariff, the router's survey of the
-// air, the provider's network found among the neighbours, its key, and the WAN address, with the
-// whole wizard in the rig's PC namespace and the simulated device at 192.168.1.1.
+// The Internet over the provider's Wi-Fi on the sample VRX724W EE: the branch page's Wi-Fi line,
+// the Wi-Fi tariff, the router's survey of the air, the provider's network found among the
+// neighbours, its key, the WAN address, the kind of connection with its account, and the set-up
+// of the router as the provider's Wi-Fi client, with the whole wizard in the rig's PC namespace
+// and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -17,6 +20,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/steps/shell/TStepMenu.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netrig::NetRig;
@@ -31,7 +35,13 @@ constexpr int32_t kBranchPage = 2651;
 constexpr int32_t kProviderPage = 2941;
 constexpr int32_t kKeyPage = 2946;
 constexpr int32_t kAddressPage = 2949;
-constexpr int32_t kSetUpNextPage = 2951;
+constexpr int32_t kKindMenu = 3100;
+constexpr int32_t kPppoePage = 3101;
+constexpr int32_t kUplinkDonePage = 3109;
+
+// The set-up of the uplink waits for the router's reload and restart; on the scaled clock a few
+// seconds.
+constexpr int kSetUpMs = 240000;
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
@@ -78,6 +88,14 @@ void WalkToTheWifiTariff(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
 }
 
+// The walk to the Wi-Fi tariff, then the survey, which finds the tariff's network on the sample
+// device's air and leads to the key page.
+void WalkToTheKeyPage(E2eWizard& wizard) {
+  WalkToTheWifiTariff(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+}
+
 // Types an address into the address page's control of that name.
 void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
   CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
@@ -102,13 +120,10 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
-        if (HasFatalFailure()) return;
-
         // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
         // comes at once with the provider's network.
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
+        WalkToTheKeyPage(wizard);
+        if (HasFatalFailure()) return;
         ASSERT_NE(::Setup, nullptr);
         ASSERT_TRUE(::Setup->WlanScanResult && ::Setup->WlanNetworks);
         EXPECT_EQ(::Setup->WlanScanResult->size(), 5u) << "every network heard";
@@ -152,9 +167,12 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
         FillStaticAddress(wizard, "255.255.255.0");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kSetUpNextPage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("set-up-next");
-        E2eExpectPageSays(wizard, {"VRX724W EE"});
+        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("connection-kinds");
+        std::vector<std::string> kinds;
+        for (const MenuItem& item : TStepMenu::MenuItems(*::Setup))
+          kinds.push_back(item.Trans.NameTrans);
+        EXPECT_EQ(kinds, (std::vector<std::string>{"PPPoE", "PPTP", "L2TP", "8021X", "None"}));
 
         ASSERT_TRUE(::Setup->CurrentWlan.has_value());
         EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet");
@@ -289,6 +307,104 @@ TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
+}
+
+}  // namespace
+
+namespace {
+
+// The uplink of the tariff's network ExampleNet (WPA2-PSK) with an automatic address and a PPPoE
+// account: the account page lets the user go on only once both passwords match, and the router
+// takes the network in a first batch and the account in a second one, then reloads.
+TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
+  constexpr const char* kUplinkKey = "Ab$cd1234";
+  constexpr const char* kPppoePassword = "Ppp0e-Secret";
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(rig);
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheKeyPage(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
+        ASSERT_NE(automatic, nullptr);
+        EXPECT_TRUE(automatic->isChecked());
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
+        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+
+        // NEXT waits until both password inputs hold the same text; the note says why.
+        QPushButton* next = wizard.Button("NEXT");
+        ASSERT_NE(next, nullptr);
+        auto* note = E2eNewest<QLabel>(wizard, "laWAN_WLAN_PASS_NOTE");
+        ASSERT_NE(note, nullptr);
+        wizard.Fill("edWAN_WLAN_USER", "bob");
+        EXPECT_FALSE(next->isEnabled()) << "no password yet";
+        wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
+        wizard.Fill("edWAN_WLAN_PASS2", "Ppp0e");
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
+        wizard.Shot("pppoe-mismatch");
+        wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_EQ(note->text(), "OK");
+        wizard.Shot("pppoe");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("uplink-done");
+        E2eExpectPageSays(wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE"});
+        const std::string stat = wizard.ReadFile("stat.xml");
+        EXPECT_NE(stat.find("<MasterType>WLAN</MasterType>"), std::string::npos) << stat;
+        for (const QString file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
+          const std::string text = wizard.ReadFile(file);
+          EXPECT_FALSE(text.empty()) << file.toStdString();
+          for (const char* secret : {kPppoePassword, kUplinkKey})
+            EXPECT_EQ(text.find(secret), std::string::npos)
+                << secret << " in " << file.toStdString();
+        }
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+
+  // The set-up's lines come after the survey's.
+  std::vector<std::string> lines = device.Lines();
+  const auto survey = std::find(lines.rbegin(), lines.rend(), "wlan survey");
+  ASSERT_NE(survey, lines.rend()) << E2eListing(lines);
+  const std::vector<std::string> setUp(survey.base(), lines.end());
+  const std::string account =
+      std::string("wan proto pppoe dhcp user bob password ") + kPppoePassword + " ";
+  const auto batch2 = std::find_if(setUp.begin(), setUp.end(), [&](const std::string& line) {
+    return line.rfind(account, 0) == 0;
+  });
+  ASSERT_NE(batch2, setUp.end()) << "the PPPoE account line\n" << E2eListing(setUp);
+  const std::vector<std::string> batch1(setUp.begin(), batch2);
+  const auto band = std::find_if(batch1.begin(), batch1.end(), [](const std::string& line) {
+    return line.rfind("wlan band ", 0) == 0;
+  });
+  ASSERT_NE(band, batch1.end()) << E2eListing(batch1);
+  EXPECT_EQ(E2eMissingInOrder(batch1, {"sys opmode 1", *band, "wlan essid ExampleNet",
+                                       std::string("wlan security wpa2 ") + kUplinkKey,
+                                       "wan clone 000000000000"}),
+            "")
+      << "the key goes whole in one line\n"
+      << E2eListing(batch1);
+  EXPECT_LT(std::find(batch1.begin(), batch1.end(), "sys opmode 1"), band) << E2eListing(batch1);
+  ASSERT_GE(setUp.end() - batch2, 3) << E2eListing(setUp);
+  EXPECT_EQ(*(batch2 + 1), "") << "no DNS of its own: an empty line\n" << E2eListing(setUp);
+  EXPECT_EQ(*(batch2 + 2), "ip nat on") << E2eListing(setUp);
+  EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(batch2, setUp.end()), {"sys reload"}), "")
+      << E2eListing(setUp);
+  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2947, "WifiUplink_List", "VRX724W EE"},
            {2952, "WifiUplink_ListNew", "VRX724W EE"},
            {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
+           {3100, "WifiUplink_Kind", "VRX724W EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
@@ -184,9 +185,9 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink and a bridge: four kinds, name locked; an added network:
-// five kinds),
-// the uplink's address page with its fixed-address inputs and the note of a failed check, and
-// the LAN address grid of a wireless bridge and of an access point with their notes.
+// five kinds), the uplink's address page with its fixed-address inputs and the note of a failed
+// check, the LAN address grid of a wireless bridge and of an access point with their notes, and the
+// uplink's account pages with the VPN pages' note of a failed check.
 TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
   const std::string language = GetParam();
   struct WifiPage {
@@ -201,6 +202,10 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
            {2946, "WifiUplink_Key", 4, "WifiKey-added"},
            {2949, "WifiUplink_Address", 2, "WifiAddress"},
            {3143, "Wad_Key", 3, "WifiKey-bridge"},
+           {3101, "WifiUplink_Pppoe", 2, "WifiPppoe"},
+           {3102, "WifiUplink_Pptp", 2, "WifiPptp"},
+           {3103, "WifiUplink_L2tp", 2, "WifiL2tp"},
+           {3104, "WifiUplink_8021x", 2, "Wifi8021x"},
            {3145, "Wad_Address", 3, "WadAddress"},
            {3145, "Wad_Address", 0, "ApAddress"},
        }) {
@@ -216,6 +221,7 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
     f.setup->WanIpSettings =
         TWLAN_IP{true, false, "10.0.0.5", "255.0.255.0", "10.0.0.1", "10.0.0.53", "", ""};
     f.setup->WanIpValid = true;
+    f.setup->VpnInputError = 1;  // the VPN pages show the note of a failed check
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);
     EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
@@ -253,6 +259,43 @@ TEST(PagesSayWhatIsMissing, AnEmptyArchiveFolderIsRefusedUnderTheFolder) {
   EXPECT_EQ(f.PageName(), "DiagPath");
   EXPECT_NE(ShownText(*f.main, "DiagPathEmpty"), nullptr);
   Screenshot(*f.main, "page-russian-DiagPath-no-folder");
+}
+
+// A VPN account whose server is no address and no dotted name comes back to its own page, PPTP or
+// L2TP, with the note of the failed check; NEXT waited for the two passwords to match.
+TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
+  for (const auto& [step, name] :
+       {std::pair{3102, "WifiUplink_Pptp"}, std::pair{3103, "WifiUplink_L2tp"}}) {
+    PageScreens f("RUSSIAN", "VRX724W EE");
+    f.factory->RunStep(step);
+    ASSERT_EQ(f.PageName(), name);
+    EXPECT_EQ(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
+    // The input of the page built last (an earlier page may wait for its deletion).
+    const auto edit = [&f](const char* control) {
+      const QList<QLineEdit*> found = f.main->findChildren<QLineEdit*>(control);
+      return found.isEmpty() ? nullptr : found.back();
+    };
+    edit("edWAN_WLAN_VPN_SERVER")->setText("host.");
+    edit("edWAN_WLAN_USER")->setText("carol");
+    edit("edWAN_WLAN_PASS")->setText("Vpn-pw1");
+    QPushButton* next = f.Button("NEXT");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isEnabled());
+    edit("edWAN_WLAN_PASS2")->setText("Vpn-pw1");
+    ASSERT_TRUE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(f.PageName(), name);
+    EXPECT_EQ(f.setup->WanVpn.Server, "host.");
+    EXPECT_EQ(f.setup->VpnInputError, 1);
+    EXPECT_NE(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
+    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host.") << "the account comes back";
+    // A stored password fills both inputs and the box is not offered.
+    ASSERT_NE(edit("edWAN_WLAN_PASS2"), nullptr);
+    EXPECT_EQ(edit("edWAN_WLAN_PASS2")->text(), "Vpn-pw1");
+    const QList<QWidget*> boxes = f.main->findChildren<QWidget*>("cbPASSWORD");
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.back()->isHidden());
+  }
 }
 
 // Darkness of the darkest pixel of a grab: the text of a button.

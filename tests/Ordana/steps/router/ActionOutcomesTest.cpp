@@ -164,11 +164,14 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_WAD_INIT", {{"Next"}}},
       {"TSA_WAN_WLAN_AP_NEW_OR_ADD", {{"New", "Add"}}},
       {"TSA_WAN_WLAN_CHECK_STATUS", {{"OK"}}},
+      {"TSA_WAN_WLAN_CHECK_VPN", {{"OK", "Error"}}},
+      {"TSA_WAN_PPPOE_PPTP", {{"PPPOE", "PPTP"}}},
+      {"TSA_WAN_WLAN_NONE", {{"Next"}}},
+      // A further access point or wireless bridge.
+      {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
-      // A further access point or wireless bridge.
-      {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
   };
   return rows;
 }

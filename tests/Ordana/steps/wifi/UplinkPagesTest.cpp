@@ -24,6 +24,7 @@
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
 #include "Ordana/steps/wifi/WifiRules.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/Ordana/steps/wifi/UplinkPageRig.h"
 
 namespace {
 
@@ -382,8 +383,8 @@ TEST(ApInitAdd, TheNetworkToAddIsAWpaAccessPointOnChannel6WithTheSavedKey) {
 
 // --- the pages
 
-struct PageRig : SampleStoresRig {
-  PageRig() : SampleStoresRig("VRX724W EE") {
+struct PageRig : UplinkPageRig {
+  PageRig() {
     QWidget& window = Pages().HostWindow();
     window.show();
     window.activateWindow();
@@ -400,15 +401,6 @@ struct PageRig : SampleStoresRig {
     Setup().WlanMode = static_cast<uint8_t>(mode);
     Setup().CurrentWlan = network;
     return Open<TS_WAN_WLAN_Key>("step_wan_wlan_key");
-  }
-  QString Note() {
-    const NotePanels& notes = Pages().Notes();
-    return notes.NotePanel && !notes.NotePanel->isHidden() ? notes.NoteLabel->text() : QString();
-  }
-  static void Leave(TStepPage& page) {
-    bool proceed = true;
-    page.Apply(nullptr, proceed);
-    EXPECT_TRUE(proceed);
   }
 };
 

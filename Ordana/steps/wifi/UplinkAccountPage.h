@@ -1,0 +1,109 @@
+#pragma once
+// The account pages of the Wi-Fi uplink (PPPoE, PPTP, L2TP, 802.1X): each records its connection
+// kind as soon as it is built and stores the account when it is left; the set-up of the uplink
+// writes them to the device. They share the password block: the password, its confirmation and
+// the "twice" box. While the box is checked both edits are masked and NEXT waits until they
+// agree; cleared, the password shows in clear and NEXT only needs it not empty. A password
+// already stored for the page is put in both edits and the box is not offered.
+
+#include <QString>
+
+#include "Ordana/shell/TStepPage.h"
+
+class PasswordPair;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class UplinkAccountPage : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  bool HasApply() const override { return true; }
+  // The match check: writes the note and enables the NEXT buttons by the password block.
+  void UpdateNextButton() override;
+
+  QLineEdit* edUser = nullptr;
+  QLabel* laUser = nullptr;
+  PasswordPair* Password = nullptr;
+  QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
+  QLabel* laTopNote = nullptr;   // the page's note above the inputs; nullptr on pages without
+
+ protected:
+  // The note across the top of the page: the language text of key.
+  void AddTopNote(QWidget* inner, const char* key);
+  // The user's input at top (its caption 20 px above).
+  void AddUser(QWidget* inner, int top, int left, const std::string& login);
+  // The password block with its edits at top: filled with stored (and the box hidden) when a
+  // password is stored; its changes run the match check.
+  void AddPasswordBlock(QWidget* inner, int top, const std::string& stored);
+  // The authentication list with the language texts of keys as items.
+  QComboBox* AddAuthList(QWidget* inner, int top, std::initializer_list<const char*> keys);
+  std::string UserText() const;
+  std::string PasswordText() const;
+};
+
+// PPPoE: the user, the password block, the service name with the box that enables it, and the
+// safe mode. Records the kind 1 (no 802.1X).
+class TS_WAN_WLAN_PPPoE : public UplinkAccountPage {
+ public:
+  using UplinkAccountPage::UplinkAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QCheckBox* cbServiceName = nullptr;
+  QLineEdit* edServiceName = nullptr;
+  QCheckBox* cbSafeMode = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+};
+
+// PPTP and L2TP: the server, the user, the password block, the authentication (five items stored
+// by position, 0 to 4) and the MPPE box, which shows for the third item and later. Each change of
+// the item clears the box; the stored item is put back without that rule, so the box stays hidden
+// until the user changes the item. After a failed check of these values the note says so.
+class UplinkVpnPage : public UplinkAccountPage {
+ public:
+  UplinkVpnPage(StepServices& services, int32_t stepId, uint8_t kind, const char* topNoteKey);
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLineEdit* edServer = nullptr;
+  QLabel* laServer = nullptr;
+  QComboBox* cbAuth = nullptr;
+  QCheckBox* cbMppe = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+
+ private:
+  void AuthChanged();
+
+  uint8_t kind_;
+  const char* topNoteKey_;
+};
+
+class TS_WAN_WLAN_PPTP : public UplinkVpnPage {
+ public:
+  TS_WAN_WLAN_PPTP(StepServices& services, int32_t stepId)
+      : UplinkVpnPage(services, stepId, 2, "WAN_WLAN_PPTP_USER_PASS_NOTE") {}
+};
+
+class TS_WAN_WLAN_L2TP : public UplinkVpnPage {
+ public:
+  TS_WAN_WLAN_L2TP(StepServices& services, int32_t stepId)
+      : UplinkVpnPage(services, stepId, 3, nullptr) {}
+};
+
+// 802.1X: the user, the password block and the authentication, always from its first item
+// (EAP-MD5, stored as 5; the others by position, 1 to 3). The account goes into the VPN account
+// of the state, apart from the tariff's 802.1X login. Records the kind 0 with 802.1X.
+class TS_WAN_WLAN_8021X : public UplinkAccountPage {
+ public:
+  using UplinkAccountPage::UplinkAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QComboBox* cbAuth = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+};
