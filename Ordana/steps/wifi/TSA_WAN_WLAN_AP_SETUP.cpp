@@ -15,12 +15,6 @@ constexpr uint8_t kUplinkMode = 2;
 constexpr uint8_t kAccessPointRadio = 1;
 constexpr uint8_t kClientRadio = 2;
 
-// The band value of the template: b, g or both; none for a band the survey could not tell.
-const char* BandValue(uint8_t band) {
-  static const char* const kBands[] = {"b", "g", "bg"};
-  return band < std::size(kBands) ? kBands[band] : "";
-}
-
 }  // namespace
 
 std::optional<std::string> TSA_WAN_WLAN_AP_SETUP::Command(const std::string& section,
@@ -48,7 +42,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
     lines.AddValue("NUM_OPERATION", state.WlanMode == kUplinkMode ? "1" : "2");
   }
   add("WLAN_COM1", "WLAN_BAND");
-  lines.AddValue("BAND", BandValue(network.Band));
+  lines.AddValue("BAND", wifisummary::BandValue(network.Band));
   if (bridge) {
     add("WLAN_AP", "MODE_BRIDGE");
     Device().WirelessMode = kClientRadio;

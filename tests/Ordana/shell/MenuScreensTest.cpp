@@ -142,7 +142,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 
   f.factory->RunStep(1101);
   const std::size_t rows = TStepMenu::MenuItems(*::Setup).size();
-  ASSERT_EQ(rows, 7u);
+  ASSERT_EQ(rows, 8u);
   for (std::size_t i = 0; i < rows; ++i) {
     for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
       f.factory->RunStep(1101);

@@ -32,10 +32,11 @@ bool MustBeBuilt(std::size_t code) {
       66, 67, 69, 70,  71,  72,  73,  74,  75,  91,  92,  93,  94,  95, 96,
       97, 98, 99, 100, 103, 120, 125, 133, 134, 156, 157, 158, 225, 226};
   if (kEthernetWan.count(code) == 1) return true;
-  // The device's own Wi-Fi, and the Wi-Fi uplink's survey, network choice, key and address pages
-  // and mode actions.
-  static const std::set<std::size_t> kWifi = {63,  65,  82,  83,  84,  85,  90,  102, 106, 107, 108,
-                                              109, 118, 119, 122, 126, 128, 137, 138, 139, 143};
+  // The device's own Wi-Fi; the Wi-Fi uplink's survey, network choice, key, address and account
+  // pages, its set-up and mode actions; the further access point, the bridge and the gateway.
+  static const std::set<std::size_t> kWifi = {
+      63,  65,  82,  83,  84,  85,  86,  87,  88,  89,  90,  101, 102, 104, 105, 106, 107,
+      108, 109, 110, 118, 119, 122, 126, 127, 128, 129, 137, 138, 139, 143, 151, 152};
   if (kWifi.count(code) == 1) return true;
   // The ADSL line: annex, VPI/VCI, the reboot of a PPPoA channel, the console idle time and the
   // line state.

@@ -169,6 +169,7 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_WAN_WLAN_NONE", {{"Next"}}},
       // A further access point or wireless bridge.
       {"TSA_WAN_WLAN_AP_SETUP", {{"OK", "ConnectError"}}},
+      {"TSA_WAN_WLAN_WAD_CHECK", {{"Yes", "No"}}},
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
