@@ -21,16 +21,9 @@ bool HasMarker(const std::string& reply, const std::optional<std::string>& marke
 
 void TSAStaticRouteSetup::Log(const std::string& text) const { Services().writeLog(text); }
 
-std::optional<std::string> TSAStaticRouteSetup::Command(const std::string& section,
-                                                        const std::string& key) const {
-  std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
-  return text;
-}
-
 std::string TSAStaticRouteSetup::SendCommand(BlockingConsole& console, const std::string& section,
                                              const std::string& key) {
-  const std::optional<std::string> command = Command(section, key);
+  const std::optional<std::string> command = ModelCommand(section, key);
   if (!command) {
     Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
     return {};
@@ -57,7 +50,7 @@ StepResult TSAStaticRouteSetup::Work() {
   const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
   const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
   const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return Command(section, key);
+    return ModelCommand(section, key);
   };
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
@@ -78,13 +71,13 @@ StepResult TSAStaticRouteSetup::Work() {
   Log("Connected");
 
   // The cable first: with the WAN down nothing is changed.
-  if (const std::optional<std::string> cable = Command("CH_INTERNET", "CH_CABLE")) {
+  if (const std::optional<std::string> cable = ModelCommand("CH_INTERNET", "CH_CABLE")) {
     std::string reply;
     if (!console->SendCommand(*cable, reply)) {
       Log("The device did not answer the WAN cable check: nothing is changed");
       return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
     }
-    if (HasMarker(reply, Command("CH_INTERNET_ANSWER", "LINK_FAIL"))) {
+    if (HasMarker(reply, ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL"))) {
       Log("The WAN cable is not connected");
       return StepResult::Outcome(LeaveWith(console, "CheckWAN"));
     }
@@ -155,8 +148,8 @@ StepResult TSAStaticRouteSetup::Work() {
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
-  const std::optional<std::string> status = Command("STATIC_ROUTE_STATUS", "WAN_DHCP");
-  const std::optional<std::string> marker = Command("CH_INTERNET_ANSWER", "WAN_DHCP");
+  const std::optional<std::string> status = ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP");
+  const std::optional<std::string> marker = ModelCommand("CH_INTERNET_ANSWER", "WAN_DHCP");
   if (!status) {
     Log("The model has no WAN address status command: the provider's gateway is not learnt");
     return false;

@@ -36,7 +36,6 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  std::optional<std::string> Command(const std::string& section, const std::string& key) const;
   // Sends the model's command when it has one; its reply (empty without one).
   std::string SendCommand(BlockingConsole& console, const std::string& section,
                           const std::string& key);

@@ -4,7 +4,6 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/device/store/WlanSettingsFile.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
 
@@ -19,8 +18,7 @@ constexpr uint8_t kClientRadio = 2;
 
 std::optional<std::string> TSA_WAN_WLAN_AP_SETUP::Command(const std::string& section,
                                                           const std::string& key) const {
-  std::string text;
-  if (Devices().Models().GetCommand(section, key, text)) return text;
+  if (std::optional<std::string> text = ModelCommand(section, key)) return text;
   // Nothing stands in for a command the model lacks: the line is left out.
   Services().writeLog("The model has no command " + section + "/" + key +
                       ": nothing is sent for it");
@@ -119,11 +117,6 @@ void TSA_WAN_WLAN_AP_SETUP::FillSummaryAndFile() {
   if (const auto summary =
           wifisummary::SummaryOf(network.Security, network.Ssid, network.Key, text))
     wifisummary::Fill(state, *summary);
-  if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
-  try {
-    SaveWlanSettingsFile(state, wifisummary::ParameterLines(state, text));
-  } catch (const std::exception& e) {
-    // The device has its settings; only the reminder for the user is missing.
-    Services().writeLog(std::string("Wi-Fi settings text file not written: ") + e.what());
-  }
+  wifisummary::SaveParameterFile(state, text,
+                                 [this](const std::string& line) { Services().writeLog(line); });
 }

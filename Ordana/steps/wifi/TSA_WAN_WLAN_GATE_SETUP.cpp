@@ -3,7 +3,6 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/device/store/WlanSettingsFile.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wan/WanPlan.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
@@ -47,17 +46,6 @@ std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& pla
   for (const std::string& missing : rendered.missing)
     Log("The model has no command " + missing + ": nothing is sent for it");
   return rendered.lines;
-}
-
-// A file the user may do without: a failure is logged and nothing more.
-void TSA_WAN_WLAN_GATE_SETUP::WriteSettingsFile() const {
-  const TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  try {
-    SaveWlanSettingsFile(state, wifisummary::ParameterLines(state, text));
-  } catch (const std::exception& e) {
-    Log(std::string("Wi-Fi settings text file not written: ") + e.what());
-  }
 }
 
 StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
@@ -113,6 +101,8 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   }
   SendLines(console, reload, OnCancel::Finish);
   console.Close();
-  if (!state.DesktopDir.empty() && state.SaveWlanFile) WriteSettingsFile();
+  wifisummary::SaveParameterFile(
+      state, [this](const char* key) { return Services().languageText(key).toStdString(); },
+      [this](const std::string& line) { Log(line); });
   return StepResult::Outcome("Next");
 }

@@ -38,6 +38,5 @@ class TSA_WAN_WLAN_GATE_SETUP : public BlockingConsoleAction {
  private:
   // The console lines of a plan through the model's commands; those the model lacks logged.
   std::vector<std::string> Render(const wan::WanPlan& plan) const;
-  void WriteSettingsFile() const;
   void Log(const std::string& text) const;
 };

@@ -12,16 +12,9 @@
 
 void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
 
-std::optional<std::string> TSA_WAN_WLAN_Scan::Command(const std::string& section,
-                                                      const std::string& key) const {
-  std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
-  return text;
-}
-
 std::vector<std::string> TSA_WAN_WLAN_Scan::CommandLines(const std::string& section,
                                                          const std::string& key) const {
-  const std::optional<std::string> text = Command(section, key);
+  const std::optional<std::string> text = ModelCommand(section, key);
   if (!text) {
     Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
     return {};
@@ -81,7 +74,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   }
 
   std::string reply;
-  const std::optional<std::string> scan = Command("WAN_WLAN_SCAN", "SCAN");
+  const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
   if (!scan || !console->SendCommand(*scan, reply)) {
     console.Close();
     Log(scan ? "The router did not answer the Wi-Fi survey"

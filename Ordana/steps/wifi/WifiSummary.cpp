@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Ordana/device/store/WlanSettingsFile.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace wifisummary {
@@ -68,6 +69,16 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec2 + "\r\n" + text("WLAN_FILE_0") + "\t" + state.WlanSec0 + "\r\n" +
          text("WLAN_FILE_3") + "\t\t" + state.WlanSec3 + "\r\n" + text("WLAN_FILE_4") + "\t\t" +
          state.WlanSec4 + "\r\n";
+}
+
+void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
+                       const std::function<void(const std::string&)>& log) {
+  if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
+  try {
+    SaveWlanSettingsFile(state, ParameterLines(state, text));
+  } catch (const std::exception& e) {
+    log(std::string("Wi-Fi settings text file not written: ") + e.what());
+  }
 }
 
 }  // namespace wifisummary
