@@ -1,5 +1,6 @@
 # routelynx_add_test(NAME name SOURCES ... [LIBS ...] [NETNS] [GUI])
-#   NETNS: the test creates network namespaces; such tests run one at a time.
+#   NETNS: the test creates network namespaces (root; skipped otherwise). Each test makes its own,
+#          under names and in folders of its own, so such tests run side by side.
 #   GUI:   the test shows widgets; it runs under Qt's offscreen platform.
 function(routelynx_add_test)
   cmake_parse_arguments(T "NETNS;GUI" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -12,7 +13,7 @@ function(routelynx_add_test)
     ROUTELYNX_PROGRAM_DIR="${ROUTELYNX_PROGRAM_DIR}")
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_NETNS)
-    list(APPEND props RESOURCE_LOCK netns)
+    list(APPEND props LABELS netns)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -47,8 +47,9 @@ int DecodeWaitStatus(int status) {
 }
 
 // Spawns with stdin on inputFd (or /dev/null when -1) and stdout/stderr on outputFd (or /dev/null
-// when -1).
-Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, int inputFd = -1) {
+// when -1); stderr on errorFd instead when that is given.
+Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, int inputFd = -1,
+                    int errorFd = -1) {
   if (request.argv.empty() || request.argv.front().empty())
     return Status::Failure(EINVAL, "no program given");
   std::vector<std::string> args = request.argv;
@@ -64,7 +65,7 @@ Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, in
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (outputFd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
+    posix_spawn_file_actions_adddup2(&actions, errorFd >= 0 ? errorFd : outputFd, 2);
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -93,13 +94,22 @@ Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, in
 }  // namespace
 
 Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::milliseconds timeout) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0)
+  // [0]: standard output (and error, unless kept apart); [1]: standard error kept apart.
+  int out[2], err[2] = {-1, -1};
+  if (pipe2(out, O_CLOEXEC) != 0)
     return Status::Failure(errno, "pipe: " + std::string(std::strerror(errno)));
-  auto started = Spawn(request, fds[1], fds[0]);
-  close(fds[1]);
+  if (request.errorsApart && pipe2(err, O_CLOEXEC) != 0) {
+    const int e = errno;
+    close(out[0]);
+    close(out[1]);
+    return Status::Failure(e, "pipe: " + std::string(std::strerror(e)));
+  }
+  auto started = Spawn(request, out[1], out[0], -1, err[1]);
+  close(out[1]);
+  if (err[1] >= 0) close(err[1]);
   if (!started) {
-    close(fds[0]);
+    close(out[0]);
+    if (err[0] >= 0) close(err[0]);
     return started.Status();
   }
   const pid_t pid = started.value();
@@ -110,26 +120,33 @@ Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::mil
   // kernel) the loop looks again every few milliseconds.
   const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   bool exited = false;
-  bool pipeOpen = true;
+  int readFds[2] = {out[0], err[0]};
+  std::string* targets[2] = {&result.output, &result.errors};
   int waitStatus = 0;
   char buffer[4096];
-  // The program may leave a daemon holding the pipe open, so the loop ends when the program
+  // The program may leave a daemon holding a pipe open, so the loop ends when the program
   // itself exits (then drains what is buffered), not only at end of file.
   while (true) {
     if (!exited && waitpid(pid, &waitStatus, WNOHANG) == pid) exited = true;
-    if (exited && !pipeOpen) break;
-    pollfd p[2] = {{pipeOpen ? fds[0] : -1, POLLIN, 0}, {exited ? -1 : pidFd, POLLIN, 0}};
-    const int pause = exited ? 0 : pidFd >= 0 ? 50 : pipeOpen ? 10 : 5;
-    const int ready = poll(p, 2, pause);
-    if (ready > 0 && p[0].revents) {
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n > 0)
-        result.output.append(buffer, static_cast<size_t>(n));
-      else if (n == 0 || errno != EINTR)
-        pipeOpen = false;
-    } else if (exited && ready == 0) {
-      break;
+    const bool pipesOpen = readFds[0] >= 0 || readFds[1] >= 0;
+    if (exited && !pipesOpen) break;
+    pollfd p[3] = {
+        {readFds[0], POLLIN, 0}, {readFds[1], POLLIN, 0}, {exited ? -1 : pidFd, POLLIN, 0}};
+    const int pause = exited ? 0 : pidFd >= 0 ? 50 : pipesOpen ? 10 : 5;
+    const int ready = poll(p, 3, pause);
+    bool readAny = false;
+    for (int i = 0; i < 2 && ready > 0; ++i) {
+      if (readFds[i] < 0 || !p[i].revents) continue;
+      readAny = true;
+      const ssize_t n = read(readFds[i], buffer, sizeof buffer);
+      if (n > 0) {
+        targets[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(readFds[i]);
+        readFds[i] = -1;
+      }
     }
+    if (exited && ready == 0 && !readAny) break;
     if (!exited && Clock::now() >= deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &waitStatus, 0);
@@ -139,7 +156,8 @@ Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::mil
     }
   }
   if (pidFd >= 0) close(pidFd);
-  close(fds[0]);
+  for (int fd : readFds)
+    if (fd >= 0) close(fd);
   result.exitCode = DecodeWaitStatus(waitStatus);
   result.signalled = WIFSIGNALED(waitStatus);
   return result;

@@ -21,8 +21,11 @@ struct ProcessOutput {
   // A signal ended the program (exitCode is then 128 + its number).
   bool signalled = false;
   bool timedOut = false;
-  // Standard output and standard error, in the order written.
+  // Standard output and standard error, in the order written (standard output alone when the
+  // request keeps errors apart).
   std::string output;
+  // Standard error, when the request keeps it apart.
+  std::string errors;
 };
 
 // argv[0] is looked up on PATH when it holds no '/'. extraEnvironment entries are "NAME=value"
@@ -30,6 +33,9 @@ struct ProcessOutput {
 struct ProcessRequest {
   std::vector<std::string> argv;
   std::vector<std::string> extraEnvironment;
+  // RunProcess: standard error goes to ProcessOutput::errors instead of the output, for output
+  // that is compared or parsed while the program may also complain.
+  bool errorsApart = false;
 };
 
 // Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.

@@ -253,14 +253,19 @@ void NetRig::Teardown() noexcept {
   }
 }
 
+// The standard output alone: `ip` also complains on its error stream about namespaces that
+// other tests remove while it looks their names up, and that must not read as a change here.
 static std::string IpIn(const std::string& ns, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"ip", "-n", ns};
   argv.insert(argv.end(), args.begin(), args.end());
-  const auto out = platform::process::RunProcess({argv, {}}, 30s);
+  auto out = platform::process::RunProcess({argv, {}, /*errorsApart=*/true}, 30s);
   std::string command;
   for (const auto& a : argv) command += a + " ";
   if (!out) throw RigError(command + "failed: " + out.Status().Message());
-  if (out.value().exitCode != 0) throw RigError(command + "failed: " + Describe(out.value()));
+  if (out.value().exitCode != 0) {
+    out.value().output += out.value().errors;
+    throw RigError(command + "failed: " + Describe(out.value()));
+  }
   return out.value().output;
 }
 

@@ -10,7 +10,6 @@ namespace {
 constexpr int kNoRecommendation = 13;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
-bool LineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;

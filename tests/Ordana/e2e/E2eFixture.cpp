@@ -186,11 +186,15 @@ E2eWizard::E2eWizard() {
                              (prepared ? prepared.value().output : prepared.Status().Message()));
   qputenv("ROUTELYNX_REGISTRY", (dir_.path() + "/registry").toUtf8());
   qputenv("ROUTELYNX_PELIX_HOST_DIR", programDir_.toUtf8());
+  // The PC's DHCP state stays with this run (a test that started the PC's client has named it).
+  ownNetcfgState_ = qEnvironmentVariableIsEmpty("ROUTELYNX_NETCFG_STATE");
+  if (ownNetcfgState_) qputenv("ROUTELYNX_NETCFG_STATE", (dir_.path() + "/netcfg").toUtf8());
   QDir::setCurrent(programDir_);
 }
 
 E2eWizard::~E2eWizard() {
   program_.reset();
+  if (ownNetcfgState_) qunsetenv("ROUTELYNX_NETCFG_STATE");
   qunsetenv("ROUTELYNX_PELIX_HOST_DIR");
   qunsetenv("ROUTELYNX_REGISTRY");
 }
@@ -333,7 +337,8 @@ void E2eWizard::Exit() {
     exit->click();
   else
     Main().close();
-  QTest::qWaitFor([this] { return !Main().isVisible(); }, 30000);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().isVisible(); }, 30000))
+      << "EXIT closes the main window";
 }
 
 bool E2eWizard::HasFile(const QString& name) const { return QFile::exists(programDir_ + name); }
@@ -465,8 +470,11 @@ std::string E2eListing(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
+// through every namespace of the machine, other tests' included.
 std::string E2ePcState(const NetRig& rig) {
-  return rig.IpInPc({"-4", "addr", "show"}) + rig.PcRoutesAndNeighbours();
+  return rig.IpInPc({"-br", "link", "show"}) + rig.IpInPc({"-4", "-o", "addr", "show"}) +
+         rig.PcRoutesAndNeighbours();
 }
 
 std::string E2ePcDhcpClientLog(const NetRig& rig) { return rig.WorkDirectory() + "/udhcpc.log"; }

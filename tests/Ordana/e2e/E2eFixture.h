@@ -158,6 +158,7 @@ class E2eWizard {
   } clock_;
   QTemporaryDir dir_;
   QString programDir_;
+  bool ownNetcfgState_ = false;
   std::unique_ptr<WizardProgram> program_;
   int shots_ = 0;
 };

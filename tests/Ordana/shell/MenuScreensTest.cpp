@@ -192,7 +192,9 @@ TEST(TransitionsWindow, ShownOnlyInServiceMode) {
     f.main->FormActivate();
     EXPECT_EQ(trans.isVisible(), service);
     EXPECT_EQ(trans.cbDevice->count() > 0, service);
-    if (service) EXPECT_EQ(trans.windowTitle(), "Start");
+    if (service) {
+      EXPECT_EQ(trans.windowTitle(), "Start");
+    }
     f.main->close();
   }
 }

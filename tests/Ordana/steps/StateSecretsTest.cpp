@@ -84,7 +84,7 @@ const std::vector<SecretField>& SecretFields() {
 
 // A distinct text per secret, none a part of another, valid as a Wi-Fi key and a console value.
 std::string Marker(std::size_t index) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "sEcR%02zutMk", index);
   return text;
 }
@@ -354,10 +354,11 @@ TEST_P(SecretsInTheFiles, NoSecretOfTheStateReachesTheLogOrThePageFile) {
   std::map<std::string, std::string> files = rig.PageFiles();
   EXPECT_EQ(files.size(), 1u) << "the page was written to its file";
   const std::vector<std::string>& refused = rig.Setup().RefusedSetupLines;
-  if (*c.refused)
+  if (*c.refused) {
     EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [&c](const std::string& line) {
       return line.rfind(c.refused, 0) == 0;
     })) << ::testing::PrintToString(refused);
+  }
 
   const std::string log = rig.LogText();
   EXPECT_NE(log.find(c.logged), std::string::npos) << "the steps wrote their log";

@@ -27,6 +27,20 @@ TEST(ChildProcess, RunsAnArgumentVectorAndCollectsOutputAndExitCode) {
   EXPECT_EQ(run.value().output, "a; b $(c)\nerr\n");
 }
 
+TEST(ChildProcess, ErrorsKeptApartLeaveTheOutputAsTheProgramPrintedIt) {
+  // Interleaved, and more than one pipe buffer of errors, so neither stream can stall the other.
+  const auto run = RunProcess({{"sh", "-c",
+                                "echo one; head -c 200000 /dev/zero | tr '\\0' e >&2; echo two; "
+                                "echo late >&2"},
+                               {},
+                               /*errorsApart=*/true},
+                              10s);
+  ASSERT_TRUE(run.IsOk()) << run.Status().Message();
+  EXPECT_EQ(run.value().output, "one\ntwo\n");
+  EXPECT_EQ(run.value().errors.size(), 200000u + 5u);
+  EXPECT_EQ(run.value().errors.substr(200000), "late\n");
+}
+
 TEST(ChildProcess, ExtraEnvironmentReplacesTheInheritedValue) {
   ::setenv("PROCESS_TEST_VALUE", "inherited", 1);
   const auto run = RunProcess(

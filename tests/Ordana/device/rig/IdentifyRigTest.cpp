@@ -147,7 +147,9 @@ TEST_F(IdentifyInRig, EverySampleModelByItsOwnConsole) {
     EXPECT_EQ(out.stateModel, c.model);
     EXPECT_EQ(out.remembered, c.model);
     EXPECT_FALSE(out.firmware.empty());
-    if (*c.firmware) EXPECT_EQ(out.firmware, c.firmware);
+    if (*c.firmware) {
+      EXPECT_EQ(out.firmware, c.firmware);
+    }
     // The session leaves with the model's exit command, never with a second login.
     EXPECT_EQ(Journal().find("sys atsh\\r"), Journal().rfind("sys atsh\\r"));
   }

@@ -129,8 +129,9 @@ TEST_F(ReportRig, PacksFreshPcReportsAndTheLogCutOfSecretsUnderTheTimeOfTheRun) 
   EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(MemberOrder(archive), kMembers);
-  if (const auto python = PythonReading(archive))
+  if (const auto python = PythonReading(archive)) {
     EXPECT_EQ(*python, "adaplist.txt adapsett.txt internet.txt log.txt adap.oid");
+  }
 
   const std::string log = Member(archive, "log.txt");
   EXPECT_NE(log.find("Step:  ReportPath"), std::string::npos) << log;

@@ -56,7 +56,9 @@ TEST_P(RouteSetupSkips, WithoutRoutesOrAGatewayAddressNothingIsSent) {
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(rig.Sessions(), 0u);
-  if (c.logged) EXPECT_TRUE(rig.Logged(c.logged)) << c.logged;
+  if (c.logged) {
+    EXPECT_TRUE(rig.Logged(c.logged)) << c.logged;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -291,7 +291,9 @@ TEST_P(IdentDevice, NamesTheOutcomeOfTheLoginAndTheModelQuery) {
     EXPECT_EQ(rig.device.Model, c.profile);
     EXPECT_EQ(rig.device.Status, 0);
   }
-  if (*c.password) EXPECT_EQ(rig.LogText().find(c.password), std::string::npos) << rig.LogText();
+  if (*c.password) {
+    EXPECT_EQ(rig.LogText().find(c.password), std::string::npos) << rig.LogText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -188,10 +188,11 @@ TEST(NodeGridPage, TheUsbNoteShowsOnlyWhenThatModelWasFound) {
     const NotePanels& notes = rig.Pages().Notes();
     ASSERT_NE(notes.NoteLabel, nullptr);
     EXPECT_EQ(!notes.NotePanel->isHidden(), c.shown) << c.models.size();
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(notes.NoteLabel->text(),
                 QStringLiteral("Внимание! При настройке услуги с IP-телевидением, настройку "
                                "производите подключившись к порту USB."));
+    }
   }
 }
 

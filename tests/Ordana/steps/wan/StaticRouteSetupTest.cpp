@@ -390,7 +390,9 @@ TEST_P(StopDuringWaits, EndTheStepBeforeTheScript) {
   std::vector<int> waits{20000};
   if (c.atWait == 2) waits.push_back(10000);
   EXPECT_EQ(run.waits, waits);
-  if (c.atWait == 2) ASSERT_TRUE(w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+  if (c.atWait == 2) {
+    ASSERT_TRUE(w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+  }
   const auto sessions = w.Sessions();
   if (c.atWait == 1) {
     EXPECT_EQ(w.router->Journal().Received(), "") << "nothing sent";

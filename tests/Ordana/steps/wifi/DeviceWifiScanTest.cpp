@@ -206,8 +206,9 @@ TEST_P(Salvanto, ReadsItsStatusWithoutASurvey) {
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.Values(), c.values);
-  if (c.reachable)
+  if (c.reachable) {
     EXPECT_EQ(rig.Lines(), (std::vector<std::string>{"wlan status", "exit"})) << "no survey";
+  }
   EXPECT_EQ(rig.LogText().find("Salv4nto-Key"), std::string::npos);
   EXPECT_EQ(rig.Setup().WlanChannelNo, 0) << "the channel is not the SALVANTO page's";
 }
