@@ -20,25 +20,18 @@ function(routelynx_link_step_families target)
 endfunction()
 
 # routelynx_step_device_test(target): a step test that runs the steps against the real components
-# and the simulated device. Links every step family, reaches the step test helpers, builds the
-# programs the test starts and tells it where they and the device profiles are.
+# and the simulated device. Links every step family, reaches the step test helpers and builds the
+# programs the test starts; the test finds them and the device profiles in tests/BuildPaths.h.
 function(routelynx_step_device_test target)
   routelynx_link_step_families(${target})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}
     ${CMAKE_SOURCE_DIR}/tests/Ordana/engine ${CMAKE_SOURCE_DIR}/tests/Ordana/steps)
   add_dependencies(${target} Kestrum regsvr32 program_data devsim_model_profiles)
-  target_compile_definitions(${target} PRIVATE
-    KESTRUM_PATH="$<TARGET_FILE:Kestrum>"
-    REGSVR32_PATH="$<TARGET_FILE:regsvr32>"
-    DEVSIM_PROFILE_DIR="${DEVSIM_PROFILE_DIR}"
-    DEVSIM_MODEL_PROFILE_DIR="${DEVSIM_MODEL_PROFILE_DIR}")
   if(TARGET Pelix)
     add_dependencies(${target} Pelix)
-    target_compile_definitions(${target} PRIVATE PELIX_PATH="$<TARGET_FILE:Pelix>")
   endif()
   if(TARGET devsim_program)
     add_dependencies(${target} devsim_program)
-    target_compile_definitions(${target} PRIVATE DEVSIM_PATH="$<TARGET_FILE:devsim_program>")
   endif()
 endfunction()
 
@@ -54,7 +47,5 @@ function(routelynx_step_unit_test)
     LIBS ordana_shell devsim Qt6::Test PkgConfig::MINIZIP GUI)
   target_include_directories(${U_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/Ordana/engine)
   routelynx_link_step_families(${U_NAME})
-  target_compile_definitions(${U_NAME} PRIVATE DEVSIM_PROFILE_DIR="${DEVSIM_PROFILE_DIR}"
-                                               DEVSIM_MODEL_PROFILE_DIR="${DEVSIM_MODEL_PROFILE_DIR}")
   add_dependencies(${U_NAME} program_data devsim_model_profiles)
 endfunction()

@@ -13,6 +13,7 @@
 #include "Ordana/engine/TXMLStep.h"
 
 #include "Platform/win/Registry.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-const std::string kProgramDir = ROUTELYNX_PROGRAM_DIR;
+const std::string kProgramDir = build_paths::kProgramDir;
 
 class RecordingMessageBox : public IMessageBox {
  public:

@@ -1,6 +1,8 @@
 // The sample scenario as its readable source gives it: where each step leads and what its pages
 // say.
 
+#include "tests/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,7 +15,7 @@
 
 namespace {
 
-const QString kDataDir = QStringLiteral(ROUTELYNX_SOURCE_DIR "/data/");
+const QString kDataDir = QString(build_paths::kSourceDir) + "/data/";
 
 struct Transition {
   QString name, kind;

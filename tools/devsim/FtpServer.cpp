@@ -1,5 +1,7 @@
 #include "tools/devsim/FtpServer.h"
 
+#include "tools/devsim/FtpdScript.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -84,7 +86,7 @@ void FtpServer::Start(const std::string& address, std::uint16_t port) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  const std::string script = DEVSIM_FTPD_SCRIPT;
+  const std::string script = kFtpdScript;
   const std::string portText = std::to_string(port);
   const std::string root = (base_ / "root").string();
   const std::string credentials = (base_ / "credentials").string();

@@ -3,6 +3,7 @@
 //   build/tests/bin/kestrum_benchmark
 
 #include "tests/Libraries/Kestrum/KestrumTestSupport.h"
+#include "tests/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,7 @@ BENCHMARK(BM_RawTcpRoundTrip)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   rig = std::make_unique<Rig>();
-  if (kestrum_test::RunRegsvr32("/s " KESTRUM_PATH) != 0) {
+  if (kestrum_test::RunRegsvr32(std::string("/s ") + build_paths::kKestrum) != 0) {
     std::fprintf(stderr, "registration failed\n");
     return 1;
   }

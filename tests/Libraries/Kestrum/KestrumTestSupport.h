@@ -9,6 +9,7 @@
 #include "Platform/com/ComPtr.h"
 #include "Platform/com/ComRuntime.h"
 #include "tests/Platform/win/TempFolder.h"
+#include "tests/BuildPaths.h"
 
 #include <sys/wait.h>
 
@@ -20,7 +21,7 @@ namespace kestrum_test {
 
 // Runs the registration tool as a process against the registry folder in the environment.
 inline int RunRegsvr32(const std::string& arguments) {
-  std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
+  std::string command = std::string(build_paths::kRegsvr32) + " " + arguments + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/com/ServerExports.h"
 #include "Platform/win/Registry.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class KestrumRegistration : public ::testing::Test {
     return handle ? handle->ReadString(name) : "<missing>";
   }
   // The server library as the runtime loaded it (the same handle: it is loaded once).
-  void* Library() { return dlopen(KESTRUM_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD); }
+  void* Library() { return dlopen(build_paths::kKestrum, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD); }
 
   kestrum_test::RegistryScope scope;
 };
@@ -38,7 +39,7 @@ const std::string kClassKey = "CLSID\\{52F373E1-C308-4E24-A1E8-B5ECDD6074E9}";
 }  // namespace
 
 TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither) {
-  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 0);
 
   EXPECT_EQ(value("Kestrum.OvTelnetE.1"), "OvTelnetE Class");
   EXPECT_EQ(value("Kestrum.OvTelnetE\\CurVer"), "Kestrum.OvTelnetE.1");
@@ -46,7 +47,7 @@ TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither) {
   EXPECT_EQ(value(kClassKey + "\\VersionIndependentProgID"), "Kestrum.OvTelnetE");
   EXPECT_EQ(value(kClassKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
   char resolved[PATH_MAX];
-  ASSERT_NE(realpath(KESTRUM_PATH, resolved), nullptr);
+  ASSERT_NE(realpath(build_paths::kKestrum, resolved), nullptr);
   EXPECT_EQ(value(kClassKey + "\\InprocServer32"), resolved);
   EXPECT_EQ(value("AppID\\Kestrum.DLL", "AppID"), value(kClassKey, "AppID"));
 
@@ -64,8 +65,8 @@ TEST_F(KestrumRegistration, RegistersBothProgIdsAndCreatesByEither) {
 }
 
 TEST_F(KestrumRegistration, UnregisteringRemovesTheServersKeysButNotTheParents) {
-  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
-  ASSERT_EQ(RunRegsvr32("/u /s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 0);
+  ASSERT_EQ(RunRegsvr32(std::string("/u /s ") + build_paths::kKestrum), 0);
   for (const char* key : {"Kestrum.OvTelnetE", "Kestrum.OvTelnetE.1", "AppID\\Kestrum.DLL",
                           "TypeLib\\{1870E7F6-A768-4E79-BC42-16EAB0F579C2}"})
     EXPECT_FALSE(KeyExists(key)) << key;
@@ -86,11 +87,11 @@ TEST_F(KestrumRegistration, AFailedRegistrationExitsWithFive) {
   // The registry folder cannot exist below a plain file, so every write fails.
   WriteText(scope.folder / "plain", "x");
   ::setenv("ROUTELYNX_REGISTRY", (scope.folder / "plain" / "registry").c_str(), 1);
-  EXPECT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 5);
+  EXPECT_EQ(RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 5);
 }
 
 TEST_F(KestrumRegistration, CannotUnloadWhileAnObjectLives) {
-  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);
+  ASSERT_EQ(RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 0);
   auto session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
   ASSERT_TRUE(session);
   auto canUnload =
@@ -102,7 +103,8 @@ TEST_F(KestrumRegistration, CannotUnloadWhileAnObjectLives) {
 }
 
 TEST_F(KestrumRegistration, RegistrationKeepsTheThreadsLocale) {
-  ASSERT_EQ(RunRegsvr32("/s " KESTRUM_PATH), 0);  // loads nothing here; load the library below
+  // Loads nothing here; load the library below.
+  ASSERT_EQ(RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 0);
   ASSERT_TRUE(kestrum_test::CreateByProgId(kProgIdOvTelnetE));
   auto registerServer = reinterpret_cast<platform::com::DllRegisterServerFunction>(
       dlsym(Library(), "DllRegisterServer"));

@@ -6,6 +6,7 @@
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Variant.h"
 #include "tests/Platform/inet/LoopbackPorts.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ namespace {
 class KestrumDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(kestrum_test::RunRegsvr32("/s " KESTRUM_PATH), 0);
+    ASSERT_EQ(kestrum_test::RunRegsvr32(std::string("/s ") + build_paths::kKestrum), 0);
     session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
     ASSERT_TRUE(session);
   }

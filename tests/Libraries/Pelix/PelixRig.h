@@ -6,6 +6,7 @@
 #include "tests/netrig/NetRig.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
+#include "tests/BuildPaths.h"
 
 #include <cstdlib>
 
@@ -15,7 +16,8 @@ class PelixRig {
  public:
   explicit PelixRig(netrig::RigOptions options = {}) : rig(options) {
     setenv("ROUTELYNX_NETCFG_STATE", (rig.WorkDirectory() + "/netcfg").c_str(), 1);
-    setenv("ROUTELYNX_NETCFG_DHCP_EVENT", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", 1);
+    setenv("ROUTELYNX_NETCFG_DHCP_EVENT",
+           (std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event").c_str(), 1);
     host.Write("Pelix.ini", kRigLinks);
     // Code run in the namespace by setns sees the machine's /etc/resolv.conf: DNS goes here.
     setenv("ROUTELYNX_NETCFG_RESOLVER", ResolverFile().c_str(), 1);

@@ -11,6 +11,7 @@
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/StepServices.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class ConsoleScopeTest : public ::testing::Test, public DeviceFixture {
   void SetUp() override {
     EnsureQtApp();
     // Into the test's own registry, which the fixture has just made the current one.
-    ASSERT_EQ(QProcess::execute(REGSVR32_PATH, {"/s", KESTRUM_PATH}), 0);
+    ASSERT_EQ(QProcess::execute(build_paths::kRegsvr32, {"/s", build_paths::kKestrum}), 0);
     device.IP = "127.0.0.1";
     device.Password = "6381";
   }

@@ -4,6 +4,7 @@
 
 #include "tests/Ordana/engine/EngineTestSupport.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
+#include "tests/BuildPaths.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +33,7 @@ class DeviceFixture : public EngineFixture {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void CopySample(const std::string& name) {
-    std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/" + name, Dir() + name,
+    std::filesystem::copy_file(std::string(build_paths::kProgramDir) + "/" + name, Dir() + name,
                                std::filesystem::copy_options::overwrite_existing);
   }
 };

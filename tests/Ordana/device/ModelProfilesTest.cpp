@@ -11,6 +11,7 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 std::string ProfilePath(std::string model) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  return std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile";
+  return std::string(build_paths::kDevsimModelProfileDir) + "/" + model + ".profile";
 }
 
 // A console line as the command builder makes it, every placeholder filled.

@@ -6,6 +6,7 @@
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
 #include "Ordana/device/console/TOvTel.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class TOvTelTest : public ::testing::Test, public DeviceFixture {
   void SetUp() override {
     EnsureQtApp();
     // Into the test's own registry, which the fixture has just made the current one.
-    ASSERT_EQ(QProcess::execute(REGSVR32_PATH, {"/s", KESTRUM_PATH}), 0);
+    ASSERT_EQ(QProcess::execute(build_paths::kRegsvr32, {"/s", build_paths::kKestrum}), 0);
   }
   void Start(const std::string& device) {
     console = std::make_unique<devsim::ConsoleServer>(

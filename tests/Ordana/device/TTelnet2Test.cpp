@@ -7,6 +7,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/WaitServices.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 // The sample R-5300 console, with `extra` lines added to its device section (a login style given
 // there replaces the menu) and `commands` sections after its own.
 devsim::DeviceProfile R5300(const std::string& extra = "", const std::string& commands = "") {
-  std::ifstream in(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/R-5300.profile");
+  std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/R-5300.profile");
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();

@@ -17,6 +17,7 @@
 #include "Ordana/device/store/TBestChannel.h"
 #include "Ordana/engine/TXML.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 
@@ -150,7 +151,9 @@ TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
   ASSERT_NE(channel, 6) << "the sample survey must tell its choice from the default";
   ASSERT_NE(channel, 13);
   NetRig rig;
-  Walk(rig, DEVSIM_MODEL_PROFILE_DIR "/VRX718S_EE-no-recommendation.profile", channel);
+  Walk(rig,
+       std::string(build_paths::kDevsimModelProfileDir) + "/VRX718S_EE-no-recommendation.profile",
+       channel);
 }
 
 }  // namespace

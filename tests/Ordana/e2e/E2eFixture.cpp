@@ -36,6 +36,7 @@
 #include "Ordana/steps/router/TStepPath.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 
@@ -125,8 +126,8 @@ int E2eClock::Real(int milliseconds) const {
 E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
   journal_ = rig.WorkDirectory() + "/journal-" + address + ".txt";
   const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
-  rig.StartInDevice({DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal",
-                     journal_, "--time-scale", std::to_string(kE2eTimeScale)},
+  rig.StartInDevice({build_paths::kDevsim, "--listen", address + ":23", "--profile", profile,
+                     "--journal", journal_, "--time-scale", std::to_string(kE2eTimeScale)},
                     {}, log);
   if (!netrig::WaitForFileText(log, "listening", std::chrono::seconds(10)))
     throw std::runtime_error("devsim did not start: " + netrig::ReadWholeFile(log));
@@ -136,7 +137,7 @@ std::string E2eDevice::ModelProfile(const std::string& model) {
   std::string name = model;
   for (char& c : name)
     if (c == ' ') c = '_';
-  return std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + name + ".profile";
+  return std::string(build_paths::kDevsimModelProfileDir) + "/" + name + ".profile";
 }
 
 std::string E2eDevice::Journal() const {
@@ -176,11 +177,11 @@ E2eWizard::E2eWizard() {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   programDir_ = dir_.path() + "/program/";
   // The same program folder as the run command makes, Pelix.ini for the rig included.
-  const auto prepared =
-      platform::process::RunProcess({{ROUTELYNX_SOURCE_DIR "/scripts/prepare-program",
-                                      ROUTELYNX_BINARY_DIR, programDir_.toStdString()},
-                                     {}},
-                                    std::chrono::seconds(60));
+  const auto prepared = platform::process::RunProcess(
+      {{std::string(build_paths::kSourceDir) + "/scripts/prepare-program", build_paths::kBinaryDir,
+        programDir_.toStdString()},
+       {}},
+      std::chrono::seconds(60));
   if (!prepared || prepared.value().exitCode != 0)
     throw std::runtime_error("no program folder: " +
                              (prepared ? prepared.value().output : prepared.Status().Message()));
@@ -485,10 +486,11 @@ std::string E2eStartPcDhcpClient(NetRig& rig) {
   const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
   ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
   ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
-  rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
-                 ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-                {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
-                E2ePcDhcpClientLog(rig));
+  rig.StartInPc(
+      {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+       std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+      {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
+      E2ePcDhcpClientLog(rig));
   EXPECT_TRUE(netrig::WaitForFileText(state + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
       << "pc0 took no lease\n"
       << netrig::ReadWholeFile(E2ePcDhcpClientLog(rig));

@@ -14,6 +14,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 
@@ -100,7 +101,7 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
   NetRig rig;
   E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE-old-firmware"));
   const std::string image =
-      FileText(QString(ROUTELYNX_PROGRAM_DIR) + "/FWN_1/VRX960N_EE/vrx960n.bin");
+      FileText(QString(build_paths::kProgramDir) + "/FWN_1/VRX960N_EE/vrx960n.bin");
   ASSERT_FALSE(image.empty());
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {

@@ -9,6 +9,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 
@@ -50,7 +51,7 @@ void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets
 
 TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
   NetRig rig;
-  E2eDevice device(rig, DEVSIM_PROFILE_DIR "/r5300-locked.profile");
+  E2eDevice device(rig, std::string(build_paths::kDevsimProfileDir) + "/r5300-locked.profile");
   NETRIG_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;

@@ -9,6 +9,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 
@@ -63,7 +64,7 @@ TEST_F(SearchRollback, APcThatGetsNoLeaseKeepsItsOwnAddress) {
 TEST_F(SearchRollback, ThePcStaysOnTheDhcpOfTheDeviceItFound) {
   NetRig rig;
   const std::string after =
-      SearchAndExit(rig, std::string(ROUTELYNX_PROGRAM_DIR) + "/netcfg-dhcp-event");
+      SearchAndExit(rig, std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event");
   // The device's pool is .33 to .62; the search's temporary addresses are gone.
   EXPECT_NE(after.find("inet 192.168.1."), std::string::npos) << after;
   EXPECT_EQ(after.find("192.168.1.2/"), std::string::npos) << after;

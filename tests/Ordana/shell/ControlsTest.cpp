@@ -18,6 +18,7 @@
 #include "Ordana/shell/TfmAsk.h"
 #include "Ordana/shell/TfmStrVal.h"
 #include "Ordana/engine/UIPAddrUtils.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -510,7 +511,7 @@ TEST(SingleInstance, SecondWizardEndsAndTheFirstKeepsRunning) {
   env.insert("XDG_RUNTIME_DIR", f.dir.path());
   env.insert("ROUTELYNX_PROGRAM_DIR", f.programDir);
   env.insert("ROUTELYNX_REGISTRY", f.dir.path() + "/registry");
-  const QString program = QString(ROUTELYNX_PROGRAM_DIR) + "/Ordana";
+  const QString program = QString(build_paths::kProgramDir) + "/Ordana";
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(program, {});

@@ -19,6 +19,7 @@
 
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Platform/win/Registry.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void StartWizard(QProcess& wizard, const QString& registry, const QString& runti
   env.insert("QT_QPA_PLATFORM", "offscreen");
   wizard.setProcessEnvironment(env);
   wizard.setReadChannel(QProcess::StandardError);
-  wizard.start(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana", {});
+  wizard.start(QString::fromUtf8(build_paths::kProgramDir) + "/Ordana", {});
 }
 
 TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
@@ -68,7 +69,7 @@ TEST(ProgramStart, DamagedRegistryHiveIsReportedByNameAndLeftAsItIs) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   wizard.setProcessEnvironment(env);
   wizard.setReadChannel(QProcess::StandardError);
-  wizard.start(QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana", {});
+  wizard.start(QString::fromUtf8(build_paths::kProgramDir) + "/Ordana", {});
   ASSERT_TRUE(wizard.waitForStarted());
 
   // The wizard shows the fault and waits for the user; its report also goes to the error output.
@@ -143,7 +144,7 @@ void StartAsNobody(QProcess& wizard, const QProcessEnvironment& env, bool networ
   if (networkCapabilities)
     arguments << "--inh-caps=+net_admin,+net_raw"
               << "--ambient-caps=+net_admin,+net_raw";
-  arguments << "--" << QString::fromUtf8(ROUTELYNX_PROGRAM_DIR) + "/Ordana";
+  arguments << "--" << QString::fromUtf8(build_paths::kProgramDir) + "/Ordana";
   wizard.setReadChannel(QProcess::StandardError);
   wizard.start("setpriv", arguments);
 }

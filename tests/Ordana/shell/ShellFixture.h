@@ -21,6 +21,7 @@
 #include "Ordana/engine/TStep.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/shell/PageLayout.h"
+#include "tests/BuildPaths.h"
 
 inline QApplication& App() {
   static int argc = 1;
@@ -37,8 +38,8 @@ inline QApplication& App() {
 
 // A program folder at `to` with the sample files of the build (scenario, settings, pictures,
 // pages) as the build laid them out in `from`, and nothing that a run wrote there since.
-inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX_PROGRAM_DIR) {
-  QFile list(QString(ROUTELYNX_BINARY_DIR) + "/program-sample.txt");
+inline void MakeProgramFolder(const QString& to, const QString& from = build_paths::kProgramDir) {
+  QFile list(QString(build_paths::kBinaryDir) + "/program-sample.txt");
   if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
     throw std::runtime_error("no list of the sample files");
   for (const QByteArray& line : list.readAll().split('\n')) {
@@ -52,7 +53,7 @@ inline void MakeProgramFolder(const QString& to, const QString& from = ROUTELYNX
 // Saves the widget as build/screenshots/<name>.png, for review; on the main window it also
 // checks the page's layout and fails naming the page and the controls.
 inline void Screenshot(QWidget& w, const QString& name) {
-  const QString folder = QString(ROUTELYNX_BINARY_DIR) + "/screenshots";
+  const QString folder = QString(build_paths::kBinaryDir) + "/screenshots";
   QDir().mkpath(folder);
   QApplication::processEvents();
   w.grab().save(folder + "/" + name + ".png");
@@ -62,7 +63,8 @@ inline void Screenshot(QWidget& w, const QString& name) {
 }
 
 // The component servers and their registration tool, which the wizard's first activation needs.
-inline void CopyComponentServers(const QString& to, const QString& from = ROUTELYNX_PROGRAM_DIR) {
+inline void CopyComponentServers(const QString& to,
+                                 const QString& from = build_paths::kProgramDir) {
   for (const char* file : {"Kestrum.so", "Pelix.so", "regsvr32"})
     QFile::copy(from + "/" + file, to + "/" + file);
 }

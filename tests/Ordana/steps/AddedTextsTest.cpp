@@ -21,6 +21,7 @@
 #include "Ordana/steps/wifi/TStepWLANsetup.h"
 #include "Platform/xml/XmlDocument.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ class ScenarioKeysOnly {
  public:
   ScenarioKeysOnly(StepRig& rig, const std::string& language) {
     const std::string file = rig.ProgramDir().toStdString() + "steps.xml";
-    const auto doc = platform::xml::XmlDocument::LoadFile(ROUTELYNX_PROGRAM_DIR "/steps.xml");
+    const auto doc =
+        platform::xml::XmlDocument::LoadFile(std::string(build_paths::kProgramDir) + "/steps.xml");
     for (platform::xml::XmlElement entry : doc.Root().Children().at(1).Children())
       for (const char* key : kWizardOwnKeys)
         EXPECT_TRUE(entry.RemoveAttribute(EncodeText(QString(key)).toStdString())) << key;

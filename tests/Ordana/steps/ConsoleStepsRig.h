@@ -13,6 +13,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/BuildPaths.h"
 
 #include <QFile>
 
@@ -21,8 +22,8 @@
 // The generated console of a sample model.
 inline devsim::DeviceProfile ModelProfile(std::string model) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  return devsim::DeviceProfile::Load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model +
-                                     ".profile");
+  return devsim::DeviceProfile::Load(std::string(build_paths::kDevsimModelProfileDir) + "/" +
+                                     model + ".profile");
 }
 
 struct ConsoleStepsRig : SampleStoresRig {

@@ -11,6 +11,7 @@
 
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "tests/Ordana/steps/StepRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ StepFamily ProbeFamily(uint16_t port) {
 }
 
 devsim::DeviceProfile SampleRouter() {
-  return devsim::DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile");
+  return devsim::DeviceProfile::Load(std::string(build_paths::kDevsimProfileDir) +
+                                     "/r5300.profile");
 }
 
 devsim::DeviceProfile PasswordOnlyGateway() {

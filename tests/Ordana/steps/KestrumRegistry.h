@@ -5,6 +5,8 @@
 //
 //     const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
+#include "tests/BuildPaths.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -18,7 +20,7 @@ class KestrumRegistry : public ::testing::Environment {
     ASSERT_TRUE(dir_.isValid());
     ::setenv("ROUTELYNX_REGISTRY", dir_.path().toLocal8Bit().constData(), 1);
     const std::string command =
-        std::string(REGSVR32_PATH) + " /s " + KESTRUM_PATH + " >/dev/null 2>&1";
+        std::string(build_paths::kRegsvr32) + " /s " + build_paths::kKestrum + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   }

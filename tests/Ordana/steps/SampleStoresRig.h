@@ -11,6 +11,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "tests/Ordana/steps/StepRig.h"
+#include "tests/BuildPaths.h"
 
 struct SampleStoresRig : StepRig {
   TDev device;
@@ -19,7 +20,7 @@ struct SampleStoresRig : StepRig {
 
   explicit SampleStoresRig(const std::string& model) {
     for (const char* file : {"device.xml", "provider.xml"})
-      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/" + file, ProgramDir() + file);
+      QFile::copy(QString(build_paths::kProgramDir) + "/" + file, ProgramDir() + file);
     devices = std::make_unique<TXMLDevice>(Setup());
     providers = std::make_unique<TXMLProvider>(Setup(), *devices);
     Devices().models = devices.get();

@@ -21,6 +21,7 @@
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/router/DiagRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ bool HoldsText(const Member& member) {
 // secret, and the text members named like a secret of the header's structures it holds (by
 // value, in a list or an optional).
 std::set<std::string> SecretPathsOfTheHeader() {
-  std::ifstream in(ROUTELYNX_SOURCE_DIR "/Ordana/engine/TSetup.h");
+  std::ifstream in(std::string(build_paths::kSourceDir) + "/Ordana/engine/TSetup.h");
   std::stringstream text;
   text << in.rdbuf();
   const auto bodies = ClassBodies(text.str());
@@ -235,7 +236,7 @@ TEST(StateSecrets, EveryFieldNamedLikeASecretIsInTheTable) {
                                      "row to SecretFields()";
   // A row may also name a secret field whose name does not say so (WlanSec3, the key line).
   std::set<std::string> declared = SecretPathsOfTheHeader();
-  std::ifstream in(ROUTELYNX_SOURCE_DIR "/Ordana/engine/TSetup.h");
+  std::ifstream in(std::string(build_paths::kSourceDir) + "/Ordana/engine/TSetup.h");
   std::stringstream header;
   header << in.rdbuf();
   const auto bodies = ClassBodies(header.str());
@@ -349,7 +350,8 @@ TEST_P(SecretsInTheFiles, NoSecretOfTheStateReachesTheLogOrThePageFile) {
   // The result page of the set-up, which lists the lines the device refused, through the
   // page file the wizard writes for it.
   QDir().mkpath(rig.ProgramDir() + "html");
-  QFile::copy(ROUTELYNX_PROGRAM_DIR "/html/inet_ok.htm", rig.ProgramDir() + "html/inet_ok.htm");
+  QFile::copy(QString(build_paths::kProgramDir) + "/html/inet_ok.htm",
+              rig.ProgramDir() + "html/inet_ok.htm");
   EXPECT_NE(rig.Run("html", {"Next"}, "html/inet_ok.htm").step, nullptr);
   std::map<std::string, std::string> files = rig.PageFiles();
   EXPECT_EQ(files.size(), 1u) << "the page was written to its file";

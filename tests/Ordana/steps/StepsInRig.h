@@ -11,6 +11,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ class StepsInRig : public ::testing::Test {
 
 struct ProgramDeviceLayer {
   explicit ProgramDeviceLayer(StepRig& rig) {
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", rig.ProgramDir() + "device.xml");
+    QFile::copy(QString(build_paths::kProgramDir) + "/device.xml", rig.ProgramDir() + "device.xml");
     models = std::make_unique<TXMLDevice>(rig.Setup());
     search = std::make_unique<TADS4>(rig.Setup(), *models);
     session = std::make_unique<TOvTel>(rig.Setup().FactoryPassword);

@@ -13,6 +13,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/shell/TfmTrans.h"
 #include "tests/Ordana/steps/StepRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct TransRig : StepRig {
   std::unique_ptr<TfmTrans> window;
   int edits = 0;
   TransRig() {
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/device.xml", ProgramDir() + "device.xml");
+    QFile::copy(QString(build_paths::kProgramDir) + "/device.xml", ProgramDir() + "device.xml");
     devices = std::make_unique<TXMLDevice>(Setup());
     XMLDevice = devices.get();
     window = std::make_unique<TfmTrans>(ProgramDir(), Services());

@@ -4,6 +4,7 @@
 #include "Platform/com/ComRuntime.h"
 #include "Platform/win/Registry.h"
 #include "tests/Platform/win/TempFolder.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class ComRuntime : public ::testing::Test {
 };
 
 int RunTool(const std::string& arguments) {
-  std::string command = std::string(REGSVR32_PATH) + " " + arguments + " >/dev/null 2>&1";
+  std::string command = std::string(build_paths::kRegsvr32) + " " + arguments + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -104,7 +105,7 @@ TEST_F(ComRuntime, RefusesUnregisteredClassesAndUntrustedServerFiles) {
   ::chmod(writable.c_str(), 0644);
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), CO_E_DLLNOTFOUND);
 
-  Write(key, PLAIN_LIBRARY_PATH);
+  Write(key, build_paths::kPlainLibrary);
   EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), CO_E_ERRORINDLL);
   EXPECT_EQ(object, nullptr);
 }
@@ -112,17 +113,18 @@ TEST_F(ComRuntime, RefusesUnregisteredClassesAndUntrustedServerFiles) {
 TEST_F(ComRuntime, RegistrationToolReportsItsFailuresByExitCode) {
   EXPECT_EQ(RunTool(""), 1);
   EXPECT_EQ(RunTool("/s"), 1);
-  EXPECT_EQ(RunTool("/x " PLAIN_LIBRARY_PATH), 1);
+  EXPECT_EQ(RunTool(std::string("/x ") + build_paths::kPlainLibrary), 1);
   EXPECT_EQ(RunTool("/s one.so two.so"), 1);
   EXPECT_EQ(RunTool("/s " + (registry.Path() / "missing.so").string()), 3);
-  EXPECT_EQ(RunTool("/s " REGSVR32_PATH), 3);  // not a library
-  EXPECT_EQ(RunTool("/s " PLAIN_LIBRARY_PATH), 4);
-  EXPECT_EQ(RunTool("-S -U " PLAIN_LIBRARY_PATH), 4);
+  EXPECT_EQ(RunTool(std::string("/s ") + build_paths::kRegsvr32), 3);  // not a library
+  EXPECT_EQ(RunTool(std::string("/s ") + build_paths::kPlainLibrary), 4);
+  EXPECT_EQ(RunTool(std::string("-S -U ") + build_paths::kPlainLibrary), 4);
 }
 
 // What the tool prints and its exit code, run from `folder`.
 int RunToolIn(const std::string& folder, const std::string& arguments, std::string& output) {
-  std::string command = "cd '" + folder + "' && " REGSVR32_PATH " " + arguments + " 2>&1";
+  std::string command =
+      "cd '" + folder + "' && " + build_paths::kRegsvr32 + " " + arguments + " 2>&1";
   output.clear();
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
@@ -154,7 +156,7 @@ TEST_F(ComRuntime, RegistrationRefusesAFileThatCreationWouldRefuse) {
     if (c.ownedByNobody && (!nobody || ::geteuid() != 0))
       continue;  // only root can give a file away
     const std::string file = (registry.Path() / c.name).string();
-    std::filesystem::copy_file(PLAIN_LIBRARY_PATH, file);
+    std::filesystem::copy_file(build_paths::kPlainLibrary, file);
     ::chmod(file.c_str(), c.mode);
     if (c.ownedByNobody) {
       ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);

@@ -10,6 +10,7 @@
 #include "tests/Platform/inet/LoopbackPorts.h"
 #include "Platform/inet/BlockingCall.h"
 #include "Platform/inet/FtpClient.h"
+#include "tests/BuildPaths.h"
 
 using platform::inet::FtpClient;
 using platform::inet::FtpError;
@@ -40,7 +41,8 @@ class FtpClientTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(served.isValid() && local.isValid());
     server.start("/usr/bin/python3",
-                 {INET_TEST_DIR "/ftp_server.py", served.path(), "admin", "s3cret"});
+                 {QString(build_paths::kSourceDir) + "/tests/Platform/inet/ftp_server.py",
+                  served.path(), "admin", "s3cret"});
     ASSERT_TRUE(server.waitForStarted(5000))
         << "python3-pyftpdlib is needed (scripts/install-deps)";
     ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();

@@ -1,6 +1,7 @@
 #include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct Layer {
           s.registry = &registry;
           s.physicalLinks = physicalLinks;
           s.dhcp.stateDirectory = rig.WorkDirectory() + "/netcfg";
-          s.dhcp.eventProgram = std::string(ROUTELYNX_PROGRAM_DIR) + "/netcfg-dhcp-event";
+          s.dhcp.eventProgram = std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event";
           if (withResolver) s.resolverFile = rig.WorkDirectory() + "/resolv.conf";
           return s;
         }()) {}

@@ -7,6 +7,7 @@
 
 #include "Platform/process/ChildProcess.h"
 #include "tools/devsim/ConsoleServer.h"
+#include "tests/BuildPaths.h"
 
 using namespace std::chrono_literals;
 
@@ -27,17 +28,17 @@ class Tessaly : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Tessaly, SwitchesPassThroughOnOnlyWithTheRightPassword) {
   const Case& c = GetParam();
-  devsim::DeviceProfile profile =
-      devsim::DeviceProfile::Load(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/R-720W.profile");
+  devsim::DeviceProfile profile = devsim::DeviceProfile::Load(
+      std::string(build_paths::kDevsimModelProfileDir) + "/R-720W.profile");
   profile.password = "Pa55 word";
   devsim::ConsoleServer device(profile);
   device.Start();
   const std::string port = c.portGiven ? std::to_string(device.WebPort()) : "1";
   // The password reaches the program through a pipe, as the wizard gives it.
-  const auto run = platform::process::RunProcess(
-      {{"sh", "-c", "printf '%s' \"$1\" | \"$0\" \"$2\"", TESSALY_PATH, c.input, c.address},
-       {"TESSALY_WEB_PORT=" + port}},
-      30s);
+  const auto run = platform::process::RunProcess({{"sh", "-c", "printf '%s' \"$1\" | \"$0\" \"$2\"",
+                                                   build_paths::kTessaly, c.input, c.address},
+                                                  {"TESSALY_WEB_PORT=" + port}},
+                                                 30s);
   ASSERT_TRUE(run.IsOk()) << run.Status().Message();
   EXPECT_EQ(run.value().exitCode, c.exitCode) << run.value().output;
   EXPECT_EQ(device.Variable("pppoe-pass-through") == "on", c.switchedOn);

@@ -1,5 +1,6 @@
 #include "tools/devsim/ConsoleServer.h"
 #include "tests/tools/devsim/RawClient.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DeviceProfile SampleRouter() { return DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile"); }
+DeviceProfile SampleRouter() {
+  return DeviceProfile::Load(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile");
+}
 
 DeviceProfile ProfileText(const std::string& text) { return DeviceProfile::Parse(text, "test"); }
 

@@ -1,12 +1,14 @@
 #include "tools/devsim/DeviceProfile.h"
 #include "tools/devsim/ConsoleText.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
 using namespace devsim;
 
 TEST(DevsimProfile, SampleRouterLoadsWithItsIdentityReplies) {
-  const auto profile = DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300.profile");
+  const auto profile =
+      DeviceProfile::Load(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile");
   EXPECT_EQ(profile.loginStyle, LoginStyle::LoginPassword);
   EXPECT_EQ(profile.prompt, "ras> ");
   const auto* atsh = profile.FindCommand("sys atsh");
@@ -149,8 +151,8 @@ TEST(DevsimProfile, ModelProfilesHaveTheirFirmwareVariableAndFtpPort) {
     int ftpPort;
   } cases[] = {{"R-5300", 21}, {"SALVANTO", 1221}, {"R-720W", 21}};
   for (const auto& c : cases) {
-    const auto profile =
-        DeviceProfile::Load(std::string(DEVSIM_MODEL_PROFILE_DIR "/") + c.model + ".profile");
+    const auto profile = DeviceProfile::Load(std::string(build_paths::kDevsimModelProfileDir) +
+                                             "/" + c.model + ".profile");
     EXPECT_TRUE(profile.ftp.enabled) << c.model;
     EXPECT_EQ(profile.ftp.port, c.ftpPort) << c.model;
     ASSERT_FALSE(profile.variables.empty()) << c.model;

@@ -1,4 +1,5 @@
 #include "tests/tools/devsim/RawClient.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,12 @@ class Program {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    arguments.insert(arguments.begin(), DEVSIM_PROGRAM);
+    arguments.insert(arguments.begin(), build_paths::kDevsim);
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, DEVSIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, build_paths::kDevsim, &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     output_ = out[0];
@@ -83,8 +85,9 @@ TEST(DevsimProgram, ServesTheProfileAndJournalsUntilTerminated) {
   const auto journal = std::filesystem::temp_directory_path() /
                        ("devsim-program-" + std::to_string(::getpid()) + ".txt");
   std::filesystem::remove(journal);
-  Program program({"--listen", "127.0.0.1:0", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
-                   "--journal", journal.string()});
+  Program program({"--listen", "127.0.0.1:0", "--profile",
+                   std::string(build_paths::kDevsimProfileDir) + "/r5300.profile", "--journal",
+                   journal.string()});
   const auto line = program.ReadLine();
   const std::string announce = "devsim: listening on 127.0.0.1:";
   ASSERT_TRUE(line.starts_with(announce)) << line;

@@ -2,6 +2,7 @@
 
 #include "Platform/win/TextConv.h"
 #include "Ordana/engine/codec/TextCodec.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ class XmlCodecTool : public ::testing::Test {
   }
   // Exit status of the program; its error output goes to the file "stderr".
   int Run(const std::string& direction, const std::string& in, const std::string& out) {
-    const std::string command = std::string(XMLCODEC_PROGRAM) + " " + direction + " '" +
+    const std::string command = std::string(build_paths::kXmlCodec) + " " + direction + " '" +
                                 (folder / in).string() + "' '" + (folder / out).string() + "' 2>'" +
                                 (folder / "stderr").string() + "'";
     const int status = std::system(command.c_str());

@@ -11,6 +11,7 @@
 
 #include "Libraries/Pelix/capture/Sniffers.h"
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 namespace pelix {
 namespace {
@@ -143,7 +144,8 @@ TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
 
 TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
   const std::string output = rig_->WorkDirectory() + "/responder.log";
-  rig_->StartInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
+  rig_->StartInDevice({build_paths::kStorageDeviceResponder, "dev0", "192.168.1.1", "NAS-7", "10"},
+                      {}, output);
   for (int i = 0; i < 100; ++i) {
     std::ifstream file(output);
     const std::string text((std::istreambuf_iterator<char>(file)),

@@ -7,6 +7,7 @@
 
 #include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
+#include "tests/BuildPaths.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -138,9 +139,10 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   WriteChildFacts(rig, host);
   const std::string before = Snapshot(rig, host);
 
-  auto series = rig.RunInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
-                             std::to_string(c.killBefore)},
-                            std::chrono::seconds(60));
+  auto series =
+      rig.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
+                   std::to_string(c.killBefore)},
+                  std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, c.killBefore == 0 ? 0 : 128 + SIGKILL) << series.output;
   WriteChildFacts(rig, host);
   const std::string during = Snapshot(rig, host);
@@ -192,7 +194,8 @@ TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
   rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   WriteChildFacts(rig, host);
   const std::string before = Snapshot(rig, host);
-  const std::string program = std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series";
+  const std::string program =
+      std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series";
 
   auto series = rig.RunInPc({program, "0"});
   ASSERT_EQ(series.exitCode, 0) << series.output;
@@ -243,9 +246,10 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
   for (const auto& args : setup) rig.IpInPc(args);
   const std::string before = rig.PcRoutesAndNeighbours();
 
-  auto series = rig.RunInPc({std::string(ROUTELYNX_BINARY_DIR) + "/tests/bin/pelix_change_series",
-                             std::to_string(GetParam())},
-                            std::chrono::seconds(60));
+  auto series =
+      rig.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
+                   std::to_string(GetParam())},
+                  std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
   EXPECT_NE(rig.PcRoutesAndNeighbours(), before);
   NETRIG_EXPECT_OK(rig.InPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));

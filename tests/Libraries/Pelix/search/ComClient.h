@@ -9,6 +9,7 @@
 #include "Platform/com/ComPtr.h"
 #include "Platform/com/ComRuntime.h"
 #include "Platform/process/ChildProcess.h"
+#include "tests/BuildPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,7 @@ class RegisteredServers {
     host_ = mkdtemp(host);
     setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
     setenv("ROUTELYNX_PELIX_HOST_DIR", host_.c_str(), 1);
-    registered_ = Register(PELIX_PATH) && Register(KESTRUM_PATH);
+    registered_ = Register(build_paths::kPelix) && Register(build_paths::kKestrum);
     // The rig's device carries a test prefix; the maker's own table stays as it is. The rig's
     // veth pc0 stands in for the PC's wired card.
     std::ofstream(host_ + "/Pelix.ini")
@@ -53,7 +54,7 @@ class RegisteredServers {
  private:
   static bool Register(const char* path) {
     platform::process::ProcessRequest request;
-    request.argv = {REGSVR32_PATH, "/s", path};
+    request.argv = {build_paths::kRegsvr32, "/s", path};
     auto out = platform::process::RunProcess(request, std::chrono::seconds(30));
     return out && out.value().exitCode == 0;
   }

@@ -4,6 +4,7 @@
 //   build/tests/bin/pelix_search_benchmark
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,9 +45,9 @@ void Timed(NetRig& rig, const char* label, const std::vector<std::string>& comma
 
 void StartConsole(NetRig& rig) {
   const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile"},
-      {}, log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+                     std::string(build_paths::kDevsimProfileDir) + "/r5300.profile"},
+                    {}, log);
   for (int i = 0; i < 100; ++i) {
     std::ifstream in(log);
     std::stringstream text;
@@ -74,16 +75,16 @@ int main() {
   {
     NetRig rig;
     StartConsole(rig);
-    Timed(rig, "search, device present (manual)", {SEARCH_ONCE_PATH});
-    Timed(rig, "search, device present (automatic)", {SEARCH_ONCE_PATH, "--auto"});
+    Timed(rig, "search, device present (manual)", {build_paths::kSearchOnce});
+    Timed(rig, "search, device present (automatic)", {build_paths::kSearchOnce, "--auto"});
     Timed(rig, "arp-scan, device present", arpScan);
   }
   {
     RigOptions options;
     options.deviceAddress = "";
     NetRig rig(options);
-    Timed(rig, "search, device absent (manual)", {SEARCH_ONCE_PATH});
-    Timed(rig, "search, device absent (automatic)", {SEARCH_ONCE_PATH, "--auto"});
+    Timed(rig, "search, device absent (manual)", {build_paths::kSearchOnce});
+    Timed(rig, "search, device absent (automatic)", {build_paths::kSearchOnce, "--auto"});
     Timed(rig, "arp-scan, device absent", arpScan);
   }
   return 0;

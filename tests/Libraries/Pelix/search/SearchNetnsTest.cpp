@@ -5,6 +5,7 @@
 
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/win/IniFile.h"
+#include "tests/BuildPaths.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,7 +40,7 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
 
 // The sample router's console with the command that switches it to DHCP.
 std::string RouterProfile() {
-  return ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile") +
+  return ReadFile(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile") +
          "\n[command config network dhcp]\nreply = OK\n";
 }
 
@@ -49,9 +50,9 @@ void StartConsole(NetRig& rig, const std::string& journal,
   const std::string profile = rig.WorkDirectory() + "/device.profile";
   std::ofstream(profile) << profileText;
   const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
-      log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                     "--journal", journal},
+                    {}, log);
   ASSERT_TRUE(WaitForText(log, "devsim: listening on", std::chrono::seconds(10))) << ReadFile(log);
 }
 
@@ -506,7 +507,8 @@ TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
 TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
   NetRig rig;
   const std::string output = rig.WorkDirectory() + "/responder.log";
-  rig.StartInDevice({STORAGE_DEVICE_RESPONDER, "dev0", "192.168.1.1", "NAS-7", "10"}, {}, output);
+  rig.StartInDevice({build_paths::kStorageDeviceResponder, "dev0", "192.168.1.1", "NAS-7", "10"},
+                    {}, output);
   ASSERT_TRUE(WaitForText(output, "ready", std::chrono::seconds(10)));
   EXPECT_TRUE(rig.InPc([] {
     platform::com::CoInitialize(nullptr);

@@ -13,6 +13,7 @@
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Variant.h"
 #include "Platform/process/ChildProcess.h"
+#include "tests/BuildPaths.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -32,7 +33,7 @@ namespace {
 
 int RunRegsvr32(const std::vector<std::string>& args) {
   platform::process::ProcessRequest request;
-  request.argv = {REGSVR32_PATH};
+  request.argv = {build_paths::kRegsvr32};
   request.argv.insert(request.argv.end(), args.begin(), args.end());
   auto out = platform::process::RunProcess(request, std::chrono::seconds(30));
   return out ? out.value().exitCode : -1;
@@ -41,7 +42,7 @@ int RunRegsvr32(const std::vector<std::string>& args) {
 class PelixServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);
+    ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);
     platform::com::CoInitialize(nullptr);
   }
   void TearDown() override { platform::com::CoUninitialize(); }
@@ -84,7 +85,7 @@ TEST_F(PelixServer, BothProgrammaticIdentifiersNameOneClassAndUnregisterRemovesT
     EXPECT_EQ(clsid, CLSID_DSE);
   }
   EXPECT_TRUE(Create<IAdap>(u"Pelix.Adap.1"));
-  EXPECT_EQ(RunRegsvr32({"/s", "/u", PELIX_PATH}), 0);
+  EXPECT_EQ(RunRegsvr32({"/s", "/u", build_paths::kPelix}), 0);
   platform::com::CLSID clsid{};
   EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.DSE", &clsid), platform::com::S_OK);
   EXPECT_NE(platform::com::CLSIDFromProgID(u"Pelix.Adap", &clsid), platform::com::S_OK);
@@ -192,7 +193,7 @@ TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
 TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
   NETRIG_REQUIRE_RIG();
   pelix::test::PelixRig env;
-  ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the rig's own registry
   EXPECT_TRUE(env.rig.InPc([&] {
     platform::com::CoInitialize(nullptr);
     {
@@ -236,7 +237,7 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
 TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   NETRIG_REQUIRE_RIG();
   pelix::test::PelixRig env;
-  ASSERT_EQ(RunRegsvr32({"/s", PELIX_PATH}), 0);  // into the rig's own registry
+  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the rig's own registry
   env.rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   const std::string reached = env.host.File("switched");
   EXPECT_FALSE(env.rig.InPc([&] {

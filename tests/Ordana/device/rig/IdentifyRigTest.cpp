@@ -10,6 +10,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WaitServices.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ namespace {
 
 std::string ModelProfile(std::string model) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  return ReadFile(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile");
+  return ReadFile(std::string(build_paths::kDevsimModelProfileDir) + "/" + model + ".profile");
 }
 
 // A console of the given atsh and show version replies, or the sample model's when empty.
@@ -68,14 +69,14 @@ class IdentifyInRig : public ::testing::Test {
     journal_ = dir + "/journal" + std::to_string(++runs_) + ".txt";
     std::ofstream(profile) << profileText;
     std::filesystem::remove(log);
-    const pid_t devsim = rig_->StartInDevice(
-        {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal_},
-        {}, log);
+    const pid_t devsim = rig_->StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23",
+                                              "--profile", profile, "--journal", journal_},
+                                             {}, log);
     for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     program_ = dir + "/program" + std::to_string(runs_) + "/";
     std::filesystem::create_directories(program_);
-    std::filesystem::copy_file(std::string(ROUTELYNX_PROGRAM_DIR) + "/device.xml",
+    std::filesystem::copy_file(std::string(build_paths::kProgramDir) + "/device.xml",
                                program_ + "device.xml");
     const std::string program = program_;
     EXPECT_TRUE(rig_->InPc(
@@ -239,7 +240,8 @@ TEST_F(IdentifyInRig, WirelessModeOfTheR720W) {
 namespace {
 
 TEST_F(IdentifyInRig, TheSampleRouterOfScriptsRun) {
-  const Outcome out = Identify(ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile"));
+  const Outcome out =
+      Identify(ReadFile(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile"));
   EXPECT_EQ(out.status, 0) << Journal();
   EXPECT_EQ(out.model, "R-5300");
   EXPECT_EQ(out.firmware, "V2.0(AB.1) | 01/06/2009");

@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 
 #include "Platform/win/Registry.h"
+#include "tests/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,8 @@ struct SampleDatabase {
       : registryDir(std::filesystem::temp_directory_path() /
                     ("bench-registry-" + std::to_string(::getpid()))),
         registry(registryDir),
-        state("SETUP.INI", ROUTELYNX_PROGRAM_DIR, "/nonexistent-desktop", &registry),
+        state("SETUP.INI", std::string(build_paths::kProgramDir) + "/", "/nonexistent-desktop",
+              &registry),
         database(state) {
     state.Model = "R-5300";
     state.TargetFirmware = "V2.0(AB.1) | 01/06/2009";

@@ -5,6 +5,8 @@
 // median of 9 starts; "libraries" counts the shared libraries the process has loaded at that
 // moment. BENCH_PROGRAM_DIR names another built program folder to measure (an older build, for a
 // before and after).
+#include "tests/BuildPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -22,12 +24,12 @@ namespace {
 
 QString BuiltProgram() {
   const QByteArray other = qgetenv("BENCH_PROGRAM_DIR");
-  return other.isEmpty() ? QStringLiteral(ROUTELYNX_PROGRAM_DIR) : QString::fromLocal8Bit(other);
+  return other.isEmpty() ? QString(build_paths::kProgramDir) : QString::fromLocal8Bit(other);
 }
 
 // The sample files the build lists, plus the wizard's own binaries.
 void MakeInstalledFolder(const QString& to) {
-  QFile list(QStringLiteral(ROUTELYNX_BINARY_DIR "/program-sample.txt"));
+  QFile list(QString(build_paths::kBinaryDir) + "/program-sample.txt");
   if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("no list of the sample files");
   QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
   names << "Ordana"
@@ -110,7 +112,7 @@ void BM_BareWindow(benchmark::State& state) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess window;
     window.setProcessEnvironment(env);
-    window.setProgram(QStringLiteral(BARE_WINDOW_PROGRAM));
+    window.setProgram(QString(build_paths::kBareWindow));
     TimeStart(state, window, [&] {
       window.waitForReadyRead(0);
       return window.canReadLine() && window.readLine().startsWith("shown");

@@ -9,6 +9,7 @@
 
 #include "Ordana/device/console/TOvTel.h"
 #include "Platform/netcfg/InterfaceIdentity.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,12 @@ class AdaptersInRig : public StepsInRig {
   pid_t StartDhcpClient(NetRig& rig, const std::string& expected) {
     const std::string state = rig.WorkDirectory() + "/netcfg";
     std::filesystem::create_directories(state);
-    const pid_t pid =
-        rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid",
-                       "-s", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-                      {"ROUTELYNX_NETCFG_STATE=" + state,
-                       "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
-                      rig.WorkDirectory() + "/udhcpc.log");
+    const pid_t pid = rig.StartInPc(
+        {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+         std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+        {"ROUTELYNX_NETCFG_STATE=" + state,
+         "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
+        rig.WorkDirectory() + "/udhcpc.log");
     const std::string held = WaitUntilHolds(
         [&] {
           return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
@@ -153,8 +154,9 @@ TEST_F(AdaptersInRig, TheDeviceMovesToItsNewAddressAndThePcFollows) {
   NameLinks("pc0=wired\n");
   const std::string journal = rig.WorkDirectory() + "/journal.txt";
   const std::string devsimLog = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile",
-                     DEVSIM_MODEL_PROFILE_DIR "/VRX960N_EE.profile", "--journal", journal},
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+                     std::string(build_paths::kDevsimModelProfileDir) + "/VRX960N_EE.profile",
+                     "--journal", journal},
                     {}, devsimLog);
   ASSERT_TRUE(netrig::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
   StartDhcpClient(rig, "inet 192.168.1.");

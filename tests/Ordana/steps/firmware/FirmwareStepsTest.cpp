@@ -11,6 +11,7 @@
 
 #include "Ordana/steps/firmware/TStepWeb2Radio.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ TEST(CheckDeviceType, TheSampleModelsGoDownTheirBranches) {
 struct FirmwareRig : SampleStoresRig {
   FirmwareRig(const std::string& model, const std::string& firmware, bool folder)
       : SampleStoresRig(model) {
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/PROSHIVKA.INI", ProgramDir() + "PROSHIVKA.INI");
+    QFile::copy(QString(build_paths::kProgramDir) + "/PROSHIVKA.INI",
+                ProgramDir() + "PROSHIVKA.INI");
     if (folder) QDir(ProgramDir()).mkpath("FWN_12");
     device.Firmware = firmware;
   }

@@ -13,6 +13,7 @@
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/steps/firmware/TSA_HTTP_FU.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string ReadFile(const QString& path) {
 struct WebUpdateRig : ConsoleStepsRig {
   explicit WebUpdateRig(devsim::DeviceProfile profile = OldFirmwareDevice())
       : ConsoleStepsRig(kModel, std::move(profile)), ftp(Setup(), Waits(), nullptr) {
-    const QString program = QString(ROUTELYNX_PROGRAM_DIR) + "/";
+    const QString program = QString(build_paths::kProgramDir) + "/";
     QFile::copy(program + "PROSHIVKA.INI", ProgramDir() + "PROSHIVKA.INI");
     QDir(ProgramDir()).mkpath("FWN_1/VRX960N_EE");
     QFile::copy(program + kImage, ProgramDir() + kImage);

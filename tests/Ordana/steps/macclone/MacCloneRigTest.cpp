@@ -9,6 +9,7 @@
 
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 using netrig::NetRig;
 using netrig::ReadWholeFile;
@@ -41,9 +42,9 @@ TEST_P(CloneMove, TheRouterMovesToTheProvidersAddressBeforeTheClone) {
                          << (c.webForm ? kTimeoutForm : "");
   const std::string journal = rig.WorkDirectory() + "/journal.txt";
   const std::string devsimLog = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
-      devsimLog);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                     "--journal", journal},
+                    {}, devsimLog);
   ASSERT_TRUE(netrig::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
 
   EXPECT_TRUE(rig.InPc(

@@ -17,6 +17,7 @@
 #include "Ordana/steps/presetup/CloneMacReader.h"
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST(PassThrough, TheCompanionSwitchesItOnThroughTheWebSide) {
   profile.password = "Pa55 word";
   ConsoleStepsRig rig("R-720W", profile);
   rig.device.Password = "Pa55 word";
-  ASSERT_TRUE(QFile::copy(TESSALY_PATH, rig.ProgramDir() + "Tessaly"));
+  ASSERT_TRUE(QFile::copy(build_paths::kTessaly, rig.ProgramDir() + "Tessaly"));
   ::setenv("TESSALY_WEB_PORT", std::to_string(rig.console.WebPort()).c_str(), 1);
   const StepRun run = rig.Run("algoritm_pppoe_pass_through", kPassOutcomes);
   ::unsetenv("TESSALY_WEB_PORT");

@@ -14,6 +14,7 @@
 #include "Ordana/steps/router/TSASetDevicePass.h"
 #include "Ordana/steps/router/TStepDevicePass.h"
 #include "Ordana/steps/router/TStepModemPassword.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -312,7 +313,8 @@ TEST(DevicePassPage, AControlCharacterShowsTheNoteAndHoldsNextOff) {
 // the new password is set over a login with it.
 TEST(LockedDevice, ThePasswordTypedOnThePageLogsInToSetTheNewOne) {
   ConsoleStepsRig rig("R-5300",
-                      devsim::DeviceProfile::Load(DEVSIM_PROFILE_DIR "/r5300-locked.profile"));
+                      devsim::DeviceProfile::Load(std::string(build_paths::kDevsimProfileDir) +
+                                                  "/r5300-locked.profile"));
   TStepModemPassword* page = ModemPasswordPage(rig).page;
   ASSERT_NE(page, nullptr);
   page->edPassword->setText("Lock3d");

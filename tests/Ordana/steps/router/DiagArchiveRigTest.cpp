@@ -11,6 +11,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WriteLog.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ std::map<std::string, std::string> ReadArchive(const std::string& archive) {
 // reply of one command showing the secrets the device holds.
 std::string ProfileWithSecret(std::string model, const std::string& commandShowingSecrets) {
   std::replace(model.begin(), model.end(), ' ', '_');
-  std::string profile = ReadFile(std::string(DEVSIM_MODEL_PROFILE_DIR) + "/" + model + ".profile");
+  std::string profile =
+      ReadFile(std::string(build_paths::kDevsimModelProfileDir) + "/" + model + ".profile");
   const std::size_t device = profile.find("[device]\n");
   profile.insert(device + 9, "password = " + std::string(kSecret) + "\n");
   if (!commandShowingSecrets.empty()) {
@@ -78,9 +80,9 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
                     log = rig.WorkDirectory() + "/devsim.log";
   const std::string journal = rig.WorkDirectory() + "/journal.txt";
   std::ofstream(profile) << ProfileWithSecret(c.model, c.commandShowingSecrets);
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal}, {},
-      log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                     "--journal", journal},
+                    {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(ReadFile(log).find("listening"), std::string::npos) << ReadFile(log);
@@ -93,7 +95,8 @@ TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
         steps.Services().writeLog = [](const std::string& line) {
           WriteLog(QString::fromStdString(line));
         };
-        QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", steps.ProgramDir() + "device.xml");
+        QFile::copy(QString(build_paths::kProgramDir) + "/device.xml",
+                    steps.ProgramDir() + "device.xml");
         TXMLDevice database(state);
         TOvTel session(state.FactoryPassword);
         DeviceContext{.models = &database, .kestrum = &session}.InstallGlobals();

@@ -33,6 +33,7 @@
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "tests/BuildPaths.h"
 
 // The model's console texts; the CONST labels are those of the sample models.
 inline const char* kDiagModel = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -129,7 +130,7 @@ inline bool KestrumRegistered() {
   static const bool registered = [] {
     static QTemporaryDir registry;
     setenv("ROUTELYNX_REGISTRY", registry.path().toLocal8Bit().constData(), 1);
-    return QProcess::execute(REGSVR32_PATH, {"/s", KESTRUM_PATH}) == 0;
+    return QProcess::execute(build_paths::kRegsvr32, {"/s", build_paths::kKestrum}) == 0;
   }();
   return registered;
 }
@@ -170,7 +171,8 @@ class DiagRig {
       xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable",
                             dir + "device.xml");
     }
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/provider.xml", rig.ProgramDir() + "provider.xml");
+    QFile::copy(QString(build_paths::kProgramDir) + "/provider.xml",
+                rig.ProgramDir() + "provider.xml");
     TSetup& state = rig.Setup();
     state.Model = "R-9000";
     state.TargetFirmware = "V1.0";

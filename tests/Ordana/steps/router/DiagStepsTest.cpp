@@ -7,6 +7,7 @@
 
 #include "tests/Ordana/steps/router/DiagRig.h"
 #include "Ordana/steps/router/TSADiagADSLSpeed.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::vector<std::string> kTrace2Outcomes = {
     "CALL_OUT_IS_NOT_ALLOWED"};
 
 std::string ReadProfile(const std::string& name) {
-  std::ifstream in(std::string(DEVSIM_PROFILE_DIR) + "/" + name);
+  std::ifstream in(std::string(build_paths::kDevsimProfileDir) + "/" + name);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -11,6 +11,7 @@
 #include "Ordana/steps/router/TSAGetParams.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ class FirmwareSteps : public ::testing::Test {
     InitReplyLabels();
     for (const char* name : {"device.xml", "PROSHIVKA.INI", "FWN_1/R-5300/ras.bin"}) {
       QDir().mkpath(QFileInfo(rig.ProgramDir() + name).path());
-      ASSERT_TRUE(QFile::copy(QString(ROUTELYNX_PROGRAM_DIR "/") + name, rig.ProgramDir() + name))
+      ASSERT_TRUE(
+          QFile::copy(QString(build_paths::kProgramDir) + "/" + name, rig.ProgramDir() + name))
           << name;
     }
     TSetup& state = rig.Setup();
@@ -62,8 +64,8 @@ class FirmwareSteps : public ::testing::Test {
 
   // A device of the generated profile, its console and FTP side on free ports.
   devsim::ConsoleServer& StartDevice(const std::string& profileName) {
-    devsim::DeviceProfile profile =
-        devsim::DeviceProfile::Load(DEVSIM_MODEL_PROFILE_DIR "/" + profileName);
+    devsim::DeviceProfile profile = devsim::DeviceProfile::Load(
+        std::string(build_paths::kDevsimModelProfileDir) + "/" + profileName);
     profile.rebootTimeMs = 300;
     devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
     session->SetPort(device.Port());

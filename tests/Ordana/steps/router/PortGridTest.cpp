@@ -12,6 +12,7 @@
 
 #include "Ordana/steps/router/TSPVC.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(PortGrid, PicturesLoadFromTheProgramFolder) {
   QTemporaryDir elsewhere;
   const QString before = QDir::currentPath();
   QDir::setCurrent(elsewhere.path());
-  PortGridDelegate delegate(QString(ROUTELYNX_PROGRAM_DIR) + "/", nullptr);
+  PortGridDelegate delegate(QString(build_paths::kProgramDir) + "/", nullptr);
   QDir::setCurrent(before);
   for (int p = 0; p < 5; ++p) EXPECT_FALSE(delegate.Picture(p).isNull()) << p;
 }
@@ -101,7 +102,7 @@ struct GridRig : SampleStoresRig {
   explicit GridRig(const QString& tariff) : SampleStoresRig("R-5300") {
     QDir().mkpath(ProgramDir() + "images");
     for (const char* name : {"checkbox", "checkbox_", "checkbox_d", "white", "checkbox_dch"})
-      QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/" + name + ".bmp",
+      QFile::copy(QString(build_paths::kProgramDir) + "/images/" + name + ".bmp",
                   ProgramDir() + "images/" + name + ".bmp");
     ChooseTariff(tariff);
     EXPECT_EQ(Run("algoritm_load_channels", {"AlgorithmIsNeedPVC"}).outcome.value_or(""),

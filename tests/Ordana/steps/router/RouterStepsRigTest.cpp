@@ -14,6 +14,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ const std::vector<std::string> kCountOutcomes = {
     "DeviceNotResponse", "Many", "One", "OneNotSupportedFW", "OneNotSupportedNewFW", "GetPassword"};
 
 void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
-                  const std::string& profile = DEVSIM_PROFILE_DIR "/r5300.profile") {
+                  const std::string& profile = std::string(build_paths::kDevsimProfileDir) +
+                                               "/r5300.profile") {
   const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
   rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", address + ":23", "--profile", profile, "--journal",
+      {build_paths::kDevsim, "--listen", address + ":23", "--profile", profile, "--journal",
        rig.WorkDirectory() +
            (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
       {}, log);
@@ -232,7 +234,7 @@ TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailu
 // The sample router's console under another model name: it answers, but no model of the
 // database is named.
 std::string UnknownModelProfile(NetRig& rig) {
-  std::string profile = ReadFile(DEVSIM_PROFILE_DIR "/r5300.profile");
+  std::string profile = ReadFile(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile");
   for (std::size_t at; (at = profile.find("R-5300")) != std::string::npos;)
     profile.replace(at, 6, "Q-0000");
   const std::string path = rig.WorkDirectory() + "/unknown.profile";
@@ -368,7 +370,7 @@ TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData
 // it all the same (the profile takes "y" after the reset command), so only a device that asked
 // takes the factory password afterwards.
 void RunGatewayUpdate(NetRig& rig, bool asks) {
-  std::ifstream in(DEVSIM_MODEL_PROFILE_DIR "/R-5301VL-Q1.profile");
+  std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/R-5301VL-Q1.profile");
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();
@@ -466,7 +468,7 @@ TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYesAndKeepsItsPasswo
 
 TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClosedAgain) {
   NetRig rig;
-  std::ifstream in(DEVSIM_MODEL_PROFILE_DIR "/SALVANTO.profile");
+  std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/SALVANTO.profile");
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();

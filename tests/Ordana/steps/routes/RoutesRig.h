@@ -19,6 +19,7 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
+#include "tests/BuildPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -102,7 +103,7 @@ struct RoutesRig : StepRig {
     const std::string dir = ProgramDir().toStdString();
     std::ofstream(dir + "device.readable") << kModel;
     xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/provider.xml", ProgramDir() + "provider.xml");
+    QFile::copy(QString(build_paths::kProgramDir) + "/provider.xml", ProgramDir() + "provider.xml");
     TSetup& state = Setup();
     state.Model = "ER-100";
     state.TargetFirmware = "V1.0";

@@ -17,6 +17,7 @@
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ bool KestrumRegistered() {
   static const bool registered = [] {
     static QTemporaryDir registry;
     setenv("ROUTELYNX_REGISTRY", registry.path().toLocal8Bit().constData(), 1);
-    return QProcess::execute(REGSVR32_PATH, {"/s", KESTRUM_PATH}) == 0;
+    return QProcess::execute(build_paths::kRegsvr32, {"/s", build_paths::kKestrum}) == 0;
   }();
   return registered;
 }

@@ -8,6 +8,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/shell/TStepPage.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct SearchRig : StepRig {
   TDev device;
 
   SearchRig() {
-    QFile::copy(ROUTELYNX_PROGRAM_DIR "/device.xml", ProgramDir() + "device.xml");
+    QFile::copy(QString(build_paths::kProgramDir) + "/device.xml", ProgramDir() + "device.xml");
     models = std::make_unique<TXMLDevice>(Setup());
     search = std::make_unique<TADS4>(Setup(), *models);
     Devices().models = models.get();

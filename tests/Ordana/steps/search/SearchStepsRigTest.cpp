@@ -8,6 +8,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ const std::vector<std::string> kSearchOutcomes = {
 
 void StartRouter(NetRig& rig) {
   const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice(
-      {DEVSIM_PATH, "--listen", "192.168.1.1:23", "--profile", DEVSIM_PROFILE_DIR "/r5300.profile",
-       "--journal", rig.WorkDirectory() + "/journal.txt"},
-      {}, log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+                     std::string(build_paths::kDevsimProfileDir) + "/r5300.profile", "--journal",
+                     rig.WorkDirectory() + "/journal.txt"},
+                    {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }

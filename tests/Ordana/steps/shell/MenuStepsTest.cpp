@@ -14,6 +14,7 @@
 #include "Ordana/steps/shell/TStepLang.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "tests/Ordana/steps/StepRig.h"
+#include "tests/BuildPaths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct MenuRig : StepRig {
     Setup().CurrentDevice = &device;
     Services().languageText = [](const QString& key) { return "<" + key + ">"; };
     QDir().mkpath(ProgramDir() + "images");
-    QFile::copy(QString(ROUTELYNX_PROGRAM_DIR) + "/images/Attention.jpg",
+    QFile::copy(QString(build_paths::kProgramDir) + "/images/Attention.jpg",
                 ProgramDir() + "images/Attention.jpg");
   }
   TStepMenu* RunMenu(int32_t id, const std::vector<TTransList>& lines, const char* type = "menu") {
@@ -194,7 +195,7 @@ TEST(MenuText, ExpandsPlaceholders) {
 // puts the brand labels into that language and goes on to the main menu.
 TEST(LanguagePage, SwitchesTheLanguageOfEveryCaption) {
   MenuRig rig;
-  TXMLLang lang(std::string(ROUTELYNX_PROGRAM_DIR) + "/steps.xml");
+  TXMLLang lang(std::string(build_paths::kProgramDir) + "/steps.xml");
   Lang = &lang;
   CurrentLanguage = "RUSSIAN";
   rig.Services().translateControl = [](QObject& control) {

@@ -7,6 +7,7 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Platform/netcfg/InterfaceIdentity.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,12 @@ class WadCheckInRig : public StepsInRig {
     const std::string state = rig.WorkDirectory() + "/netcfg";
     std::filesystem::create_directories(state);
     ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
-    rig.StartInPc({"busybox", "udhcpc", "-f", "-i", link, "-p", state + "/udhcpc-" + link + ".pid",
-                   "-s", ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-                  {"ROUTELYNX_NETCFG_STATE=" + state,
-                   "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
-                  rig.WorkDirectory() + "/udhcpc.log");
+    rig.StartInPc(
+        {"busybox", "udhcpc", "-f", "-i", link, "-p", state + "/udhcpc-" + link + ".pid", "-s",
+         std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+        {"ROUTELYNX_NETCFG_STATE=" + state,
+         "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
+        rig.WorkDirectory() + "/udhcpc.log");
     const std::string lease = state + "/" + link + ".lease";
     ASSERT_TRUE(netrig::WaitForFileText(lease, "192.168.1.", 20s))
         << ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");

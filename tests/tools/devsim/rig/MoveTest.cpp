@@ -2,6 +2,7 @@
 // the address, it listens there and nowhere else, and its DHCP server (busybox udhcpd) hands out
 // the new network's pool, so a PC on its DHCP (busybox udhcpc) follows after a renewal.
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,9 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
   const std::string profile = dir + "/moving.profile";
   std::ofstream(profile) << kProfile;
   const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
-  rig.StartInDevice(
-      {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
-      {}, log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                     "--journal", journal},
+                    {}, log);
   ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
 
   // The PC's DHCP client, in the foreground so that the rig stops it.
@@ -100,10 +101,10 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
   const std::vector<std::string> environment = {
       "ROUTELYNX_NETCFG_STATE=" + dir + "/netcfg",
       "ROUTELYNX_NETCFG_RESOLVER=" + dir + "/resolv.conf"};
-  const pid_t client =
-      rig.StartInPc({"busybox", "udhcpc", "-f", "-i", "pc0", "-s",
-                     ROUTELYNX_PROGRAM_DIR "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-                    environment, dir + "/udhcpc.log");
+  const pid_t client = rig.StartInPc(
+      {"busybox", "udhcpc", "-f", "-i", "pc0", "-s",
+       std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+      environment, dir + "/udhcpc.log");
   auto pcAddresses = [&] { return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}); };
   // A lease from the pool, .33 to .40.
   const std::string leased = WaitUntilHolds(pcAddresses, "inet 192.168.1.", 20s);
@@ -146,9 +147,9 @@ std::string StartDevice(NetRig& rig, const std::string& name, const std::string&
   const std::string profile = dir + "/" + name + ".profile";
   std::ofstream(profile) << profileText;
   const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
-  rig.StartInDevice(
-      {DEVSIM_PROGRAM, "--listen", "192.168.1.1:23", "--profile", profile, "--journal", journal},
-      {}, log);
+  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                     "--journal", journal},
+                    {}, log);
   EXPECT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
   return journal;
 }

@@ -2,6 +2,7 @@
 // web side on port 80, one of them moved to another address during the run; the PC reaches
 // them with libcurl from its own namespace.
 #include "tests/netrig/NetRig.h"
+#include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ std::string WriteProfile(const NetRig& rig, const std::string& name) {
 pid_t StartDevice(NetRig& rig, const std::string& name, const std::string& address) {
   const std::string log = rig.WorkDirectory() + "/" + name + "-" + address + ".log";
   const pid_t pid = rig.StartInDevice(
-      {DEVSIM_PROGRAM, "--listen", address + ":23", "--profile", WriteProfile(rig, name)}, {}, log);
+      {build_paths::kDevsim, "--listen", address + ":23", "--profile", WriteProfile(rig, name)}, {},
+      log);
   for (int i = 0; i < 200; ++i) {
     std::ifstream in(log);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
