@@ -43,8 +43,8 @@ function(routelynx_step_unit_test)
     return()
   endif()
   routelynx_add_test(NAME ${U_NAME}
-    SOURCES ${U_SOURCES} ${CMAKE_SOURCE_DIR}/tests/Ordana/steps/StepRig.cpp
-    LIBS ordana_shell devsim Qt6::Test PkgConfig::MINIZIP GUI)
+    SOURCES ${U_SOURCES}
+    LIBS step_test_rig ordana_shell devsim Qt6::Test PkgConfig::MINIZIP GUI)
   target_include_directories(${U_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/Ordana/engine)
   routelynx_link_step_families(${U_NAME})
   add_dependencies(${U_NAME} program_data devsim_model_profiles)

@@ -145,7 +145,9 @@ TEST(SampleProgramFolder, EveryPageShowsBackBeforeNext) {
       if (t.NameTrans == "NEXT") next = at;
       ++at;
     }
-    if (back >= 0 && next >= 0) EXPECT_LT(back, next) << "step " << id << " " << step.Name;
+    if (back >= 0 && next >= 0) {
+      EXPECT_LT(back, next) << "step " << id << " " << step.Name;
+    }
   }
   EXPECT_GT(seen.size(), 50u) << "the walk reaches the scenario's steps";
 }

@@ -47,9 +47,10 @@ class ZipArchiveTest : public ::testing::Test {
       EXPECT_EQ(info.compression_method, 8u) << name << " is deflated";
       EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
       std::string content(info.uncompressed_size, '\0');
-      if (!content.empty())
+      if (!content.empty()) {
         EXPECT_EQ(unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size())),
                   static_cast<int>(content.size()));
+      }
       EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << "CRC of " << name;
       members.emplace_back(name, content);
     }

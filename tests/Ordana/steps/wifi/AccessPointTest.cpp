@@ -217,14 +217,16 @@ TEST(ApSetup, TheSettingsFileIsWrittenOnlyWhenTickedAndAFolderIsSet) {
     const std::filesystem::path file =
         std::filesystem::path(rig.ProgramDir().toStdString()) / rig.Setup().WlanSettingsFileName();
     ASSERT_EQ(std::filesystem::exists(file), c.written) << c.ticked << " " << c.folder;
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(ReadAll(file), std::string("<WLAN_FILE_1>\t<htmWLAN_SEC_WPA2>\r\n"
                                            "<WLAN_FILE_2>\t\t<htmWLAN_SEC_AES>\r\n"
                                            "<WLAN_FILE_0>\tExampleNet\r\n"
                                            "<WLAN_FILE_3>\t\t") +
                                    kKey + "\r\n<WLAN_FILE_4>\t\t-\r\n");
-    if (folder.size() > 1)
+    }
+    if (folder.size() > 1) {
       EXPECT_NE(rig.LogText().find("Wi-Fi settings text file not written"), std::string::npos);
+    }
   }
 }
 

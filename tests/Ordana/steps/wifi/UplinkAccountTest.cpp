@@ -63,10 +63,12 @@ TEST_P(MatchCheck, EnablesNextAndWritesTheNoteByTheBoxAndBothInputs) {
   if (!c.twice) page.cbTwice->click();
   EXPECT_EQ(rig.View().nextEnabled, c.next);
   EXPECT_EQ(pair.MatchLabel->text().toStdString(), c.note);
-  if (QString(c.note) == "OK")
+  if (QString(c.note) == "OK") {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kGrey);
-  if (QString(c.note).startsWith("Пароли"))
+  }
+  if (QString(c.note).startsWith("Пароли")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kRed);
+  }
   EXPECT_EQ(pair.Confirmation->isHidden(), !c.twice);
   EXPECT_EQ(pair.MatchLabel->isHidden(), !c.twice);
   EXPECT_EQ(pair.Edit->echoMode(), c.twice ? QLineEdit::Password : QLineEdit::Normal)

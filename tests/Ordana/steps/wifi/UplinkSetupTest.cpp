@@ -322,7 +322,9 @@ TEST_P(UplinkRouteGate, IsReadFromTheRouteListAndTakesTheRoutes) {
   EXPECT_EQ(r.run.waits, c.waits);
   EXPECT_EQ(rig.State().WanIpSettings.Gate, c.gate);
   const std::string log = rig.LogText();
-  if (c.gate.empty()) EXPECT_TRUE(Holds(log, "No gateway for the static routes"));
+  if (c.gate.empty()) {
+    EXPECT_TRUE(Holds(log, "No gateway for the static routes"));
+  }
 }
 
 // The reload before the route list ends the first session; the count of the listed routes ends
