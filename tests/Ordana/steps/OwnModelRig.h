@@ -1,82 +1,91 @@
 #pragma once
-// A step rig whose current device is a simulated device of a model the test writes itself: the
-// model's readable device.xml encoded into the rig's program folder, the device's console on
-// 127.0.0.1, the blocking and event-driven console sessions pointed at it, and the wizard's log
-// going to LOG.TXT of the program folder. Link tools/xmlcodec/XmlCodecTree.cpp.
+// The one rig of the family step tests whose device is a model of the family's own. A family
+// keeps its model and console as files in its folder's data/: <model>.xml, the model record in
+// device.xml's readable form (data/README.md), which the rig encodes into its program folder, and
+// <model>.profile, the simulated device's console (a case appends its own commands). The device
+// runs on 127.0.0.1 and is the identified current device, with the blocking and event-driven
+// console sessions pointed at it; the provider stores, the device facts, the session over Kestrum
+// and the wizard's own log come when the family asks for them. A family rig names its files:
 //
-//     OwnModelRig device(kModelXml, "R-7250", "V1.0", profileText);
-//     StepRun run = device.rig.Run("algoritm_wan_wlan_scan", {"OK", "Absent"});
+//     struct SurveyRig : OwnModelRig {
+//       explicit SurveyRig(const std::string& cases)
+//           : OwnModelRig("wifi", "R-7250", FamilyFile("wifi", "R-7250.profile") + cases) {}
+//     };
+//     SurveyRig device(survey);
+//     StepRun run = device.Run("algoritm_wan_wlan_scan", {"OK", "Absent"});
 //     EXPECT_EQ(device.LinesUpTo("exit"), (std::vector<std::string>{"wlan survey", "exit"}));
 
-#include <QFile>
-
-#include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/DeviceFacts.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/WriteLog.h"
 #include "tests/Ordana/steps/StepRig.h"
 #include "tools/devsim/ConsoleServer.h"
-#include "tools/xmlcodec/XmlCodecTree.h"
 
-struct OwnModelRig {
-  OwnModelRig(const std::string& modelXml, const std::string& model, const std::string& firmware,
-              const std::string& profile) {
-    const std::string dir = rig.ProgramDir().toStdString();
-    std::ofstream(dir + "device.readable") << modelXml;
-    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
-    TSetup& state = rig.Setup();
-    state.Model = model;
-    state.TargetFirmware = firmware;
-    models = std::make_unique<TXMLDevice>(state);
-    rig.Devices().models = models.get();
-    console = &rig.AddDevice(devsim::DeviceProfile::Parse(profile));
-    device.IP = "127.0.0.1";
-    device.Model = model;
-    device.Status = 0;
-    models->GetDevice(model, device.Device);
-    state.CurrentDevice = &device;
-    telnet2 = std::make_unique<TTelnet2>(state, 3000);
-    telnet2->SetPort(console->Port());
-    rig.Devices().events = telnet2.get();
-    telnet3 = std::make_unique<TTelnet3R>();
-    telnet3->SetPort(console->Port());
-    rig.Devices().blocking = telnet3.get();
-    ::Setup = &state;
-    rig.Services().writeLog = [](const std::string& text) {
-      WriteLog(QString::fromStdString(text));
-    };
-  }
-  ~OwnModelRig() { ::Setup = nullptr; }
+// The path of a family's data file: tests/Ordana/steps/<family>/data/<name>.
+std::string FamilyPath(const std::string& family, const std::string& name);
+// Its text; throws naming the file when it cannot be read.
+std::string FamilyFile(const std::string& family, const std::string& name);
+
+// What a family adds to the model database, the device and its two sessions.
+struct OwnModelParts {
+  bool providers = false;      // the sample provider database and the command list over both
+  bool channels = false;       // the channel store over the providers (needs providers)
+  bool facts = false;          // the device facts in the wizard state (the log cuts the password)
+  bool kestrum = false;        // the session over Kestrum; Kestrum must be registered
+  bool globals = false;        // the program's globals point at the parts from the start, not from
+                               // the first run on (the steps' helpers read them)
+  bool programLog = false;     // the wizard's log goes to LOG.TXT of the program folder
+  bool startDevice = true;     // false: the device is elsewhere, at device.IP on the console port
+  int eventsTimeoutMs = 3000;  // bounds each request of the event-driven session
+};
+
+class OwnModelRig {
+ public:
+  // The model's record from <family>/data/<model>.xml; profile is the device's console (its
+  // text, or parsed for a case that changes it).
+  OwnModelRig(const std::string& family, const std::string& model, const std::string& profile,
+              const OwnModelParts& parts = {})
+      : OwnModelRig(family, model, devsim::DeviceProfile::Parse(profile), parts) {}
+  OwnModelRig(const std::string& family, const std::string& model, devsim::DeviceProfile profile,
+              const OwnModelParts& parts = {});
+  ~OwnModelRig();
+  OwnModelRig(const OwnModelRig&) = delete;
+  OwnModelRig& operator=(const OwnModelRig&) = delete;
 
   TSetup& State() { return rig.Setup(); }
-
+  StepRun Run(std::string_view type, const std::vector<std::string>& outcomes = {},
+              const std::string& fileName = {}) {
+    return rig.Run(type, outcomes, fileName);
+  }
   // Every line the device received after the login (the credentials and blank lines left out),
   // in order, once the last one expected came in (the device reads on a thread of its own).
-  std::vector<std::string> LinesUpTo(const std::string& last) const {
-    console->Journal().WaitFor(last + "\r", std::chrono::seconds(5));
-    std::vector<std::string> lines;
-    for (unsigned session = 1; session <= console->SessionCount(); ++session)
-      for (const std::string& line : ConsoleLines(*console, session))
-        if (line != device.Login && line != device.Password && !line.empty()) lines.push_back(line);
-    return lines;
-  }
-  std::string LogText() const {
-    QFile file(rig.ProgramDir() + "LOG.TXT");
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-  }
+  std::vector<std::string> LinesUpTo(const std::string& last) const;
+  std::string LogText() const;
 
   StepRig rig;
-  std::unique_ptr<TXMLDevice> models;
   TDev device;
+  std::unique_ptr<TXMLDevice> models;
+  std::unique_ptr<TXMLProvider> providers;
+  std::unique_ptr<TXMLChannel> channels;
+  std::unique_ptr<TComList> commands;
+  std::unique_ptr<DeviceFacts> facts;
   std::unique_ptr<TTelnet2> telnet2;
   std::unique_ptr<TTelnet3R> telnet3;
-  devsim::ConsoleServer* console = nullptr;
+  std::unique_ptr<TOvTel> ovTel;
+  devsim::ConsoleServer* console = nullptr;  // owned by the step rig; null when not started
+
+ private:
+  OwnModelParts parts_;
 };

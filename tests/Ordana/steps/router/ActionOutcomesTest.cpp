@@ -203,7 +203,7 @@ TEST_F(ActionOutcomes, AgainstADeviceThatIsGoneEachNamesOnlyItsOwn) {
     SCOPED_TRACE(className);
     DiagRig rig(DiagProfile(""), 300);
     rig.SetChannels({{"PPPoE", "Routing"}});
-    rig.device->Stop();
+    rig.console->Stop();
     const StepRun run = rig.Run(StepTypeTable()[*code].typeName, row.outcomes);
     if (!run.outcome) continue;
     EXPECT_NE(std::find(row.outcomes.begin(), row.outcomes.end(), *run.outcome), row.outcomes.end())
@@ -219,14 +219,14 @@ class AddedOutcome : public KestrumSteps {};
 TEST_F(AddedOutcome, IsNamedOnlyWhereTheScenarioHasIt) {
   DiagRig rig(DiagProfile(""));
   rig.SetChannels({{"PPPoE", "Routing"}});
-  rig.device->Stop();
+  rig.console->Stop();
   EXPECT_EQ(
       rig.Run("algoritm_save_login_password", {"DiagADSLStatus", "DeviceNotResponse"}).outcome,
       std::optional<std::string>("DeviceNotResponse"));
 
   DiagRig own(DiagProfile(""));
   own.SetChannels({{"PPPoE", "Routing"}});
-  own.device->Stop();
+  own.console->Stop();
   EXPECT_EQ(own.Run("algoritm_save_login_password", {"DiagADSLStatus"}).outcome,
             std::optional<std::string>("DiagADSLStatus"));
   const auto& log = own.rig.Log();

@@ -17,7 +17,7 @@ const std::vector<std::string> kNeedOutcomes = {"iptv_voip", "iptv", "voip", "no
 class SaveLogin : public KestrumSteps {};
 
 TEST_F(SaveLogin, TheDialChannelGetsTheLoginAndTheChannelFileIsKept) {
-  DiagRig rig(DiagProfile(kAcceptingConsole));
+  DiagRig rig(DiagProfile(AcceptingCommands()));
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
   rig.rig.Setup().ChannelLogin = "alice";
   rig.rig.Setup().ChannelPassword = "s3cret";
@@ -30,7 +30,7 @@ TEST_F(SaveLogin, TheDialChannelGetsTheLoginAndTheChannelFileIsKept) {
 }
 
 TEST_F(SaveLogin, ANeededStaticRouteDeletesTheChannelFile) {
-  DiagRig rig(DiagProfile(kAcceptingConsole));
+  DiagRig rig(DiagProfile(AcceptingCommands()));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.channels->Save(false);
   ASSERT_TRUE(std::filesystem::exists(rig.channels->FileName()));
@@ -42,9 +42,9 @@ TEST_F(SaveLogin, ANeededStaticRouteDeletesTheChannelFile) {
 
 // The step used to go on to the line diagnosis as if the login had been written.
 TEST_F(SaveLogin, ADeviceThatDoesNotAnswerIsReportedAndNothingIsWritten) {
-  DiagRig rig(DiagProfile(kAcceptingConsole));
+  DiagRig rig(DiagProfile(AcceptingCommands()));
   rig.SetChannels({{"PPPoE", "Routing"}});
-  rig.device->Stop();
+  rig.console->Stop();
   const StepRun run = rig.Run("algoritm_save_login_password", kSaveOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   EXPECT_FALSE(std::filesystem::exists(rig.channels->FileName()));
@@ -52,7 +52,7 @@ TEST_F(SaveLogin, ADeviceThatDoesNotAnswerIsReportedAndNothingIsWritten) {
 
 TEST_F(SaveLogin, ALoginLineTheDeviceDoesNotTakeIsReported) {
   DiagRig rig(DiagProfile(std::string("[command wan node ppp password *]\naction = drop\n") +
-                          kAcceptingConsole));
+                          AcceptingCommands()));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.rig.Setup().ChannelPassword = "s3cret";
   EXPECT_EQ(rig.Run("algoritm_save_login_password", kSaveOutcomes).outcome,
@@ -74,9 +74,9 @@ class SetNailedUp : public ::testing::TestWithParam<NailedCase> {};
 
 TEST_P(SetNailedUp, SendsTheLinesOfTheDialChannel) {
   const NailedCase& c = GetParam();
-  DiagRig rig(DiagProfile(kAcceptingConsole));
+  DiagRig rig(DiagProfile(AcceptingCommands()));
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {c.encapsulation, "Routing"}});
-  rig.dev.Device.FLAG_SYS_REBOOT = c.reboot;
+  rig.device.Device.FLAG_SYS_REBOOT = c.reboot;
   rig.rig.Setup().NailedUp = c.nailedUp;
   const StepRun run = rig.Run("algoritm_set_nailed_up", kNailedOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
@@ -110,15 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetNailedUpSteps, WithoutADialChannelOrAnAnswerTheLinesAreNotSent) {
-  DiagRig none(DiagProfile(kAcceptingConsole));
+  DiagRig none(DiagProfile(AcceptingCommands()));
   none.SetChannels({{"ENET ENCAP", "Routing"}});
   const StepRun run = none.Run("algoritm_set_nailed_up", kNailedOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("ACheckInternetConnection"));
   EXPECT_EQ(run.waits, std::vector<int>{5000});
 
-  DiagRig silent(DiagProfile(kAcceptingConsole));
+  DiagRig silent(DiagProfile(AcceptingCommands()));
   silent.SetChannels({{"PPPoE", "Routing"}});
-  silent.device->Stop();
+  silent.console->Stop();
   EXPECT_EQ(silent.Run("algoritm_set_nailed_up", kNailedOutcomes).outcome,
             std::optional<std::string>("DeviceNotResponse"));
 }
@@ -138,13 +138,13 @@ TEST_P(IsNeedPvc, DecidesByTheExtraChannelsAndThePorts) {
   const NeedCase& c = GetParam();
   DiagRig rig(DiagProfile(""));
   rig.SetChannels(c.channels);
-  rig.dev.Device.NUM_LAN = c.lan;
-  rig.dev.Device.NUM_USB = c.usb;
-  rig.dev.Device.NUM_PW = c.powerline;
+  rig.device.Device.NUM_LAN = c.lan;
+  rig.device.Device.NUM_USB = c.usb;
+  rig.device.Device.NUM_PW = c.powerline;
   const StepRun run = rig.Run("algoritm_is_need_pvc", kNeedOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.rig.Setup().PortMappingUsed, std::string(c.outcome) != "no");
-  EXPECT_TRUE(rig.device->Journal().Received().empty());
+  EXPECT_TRUE(rig.console->Journal().Received().empty());
 }
 
 const ChannelSpec kInternet{"PPPoE", "Routing", 0, "1"};
@@ -171,7 +171,7 @@ TEST(IsNeedPvcSteps, AStaticRouteNeedsTheChannelAndTheModel) {
     rig.providers->ChannelList[1]->FLAG_STATIC_ROUTE_P = true;
     rig.providers->ChannelList[1]->STATIC_ROUTE_SUBNET_IP = "10.10.0.0";
     rig.providers->ChannelList[1]->STATIC_ROUTE_SUBNET_BITS = "16";
-    rig.dev.Device.FLAG_STATIC_ROUTE_D = model;
+    rig.device.Device.FLAG_STATIC_ROUTE_D = model;
     rig.Run("algoritm_is_need_pvc", kNeedOutcomes);
     EXPECT_EQ(rig.rig.Setup().StaticRouteNeeded, model);
     EXPECT_EQ(rig.rig.Setup().RouteSubnetIp, model ? "10.10.0.0" : "");

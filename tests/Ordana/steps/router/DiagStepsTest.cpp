@@ -121,7 +121,7 @@ TEST(AdslStatusSteps, TheFirstPollsRunForTwoMinutesOfWaitsBeforeAnotherModulatio
 
 TEST(AdslStatusSteps, ADeviceThatDoesNotAnswerIsAConnectError) {
   DiagRig rig(DiagProfile(""));
-  rig.device->Stop();
+  rig.console->Stop();
   const StepRun run = rig.Run("algoritm_diag_adsl_status", kStatusOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("ADSLStatusConnectError"));
   EXPECT_EQ(rig.rig.Setup().AdslDiagState, 3);
@@ -257,7 +257,7 @@ TEST(TraceDialSteps, WithoutAPppChannelTheInternetIsCheckedInstead) {
   rig.SetChannels({{"ENET ENCAP", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_trace_dial", kDialOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("CheckInternetConnection"));
-  EXPECT_TRUE(rig.device->Journal().Received().empty());
+  EXPECT_TRUE(rig.console->Journal().Received().empty());
 }
 
 // ---- PPP channel state ----
@@ -364,7 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TraceDial2 : public KestrumSteps {};
 
-const std::string kTraceCommands = kAcceptingConsole + "[command poe dial *]\nreply = dialling\n";
+std::string TraceCommands() {
+  return AcceptingCommands() + "[command poe dial *]\nreply = dialling\n";
+}
 
 TEST_F(TraceDial2, TheChapLabelInTheDropReplyIsAWrongPasswordAndTheChannelIsLeftNailedUp) {
   DiagRig rig(ReadProfile("adsl-diag.profile"));
@@ -389,7 +391,7 @@ TEST_F(TraceDial2, TheChapLabelInTheDropReplyIsAWrongPasswordAndTheChannelIsLeft
 }
 
 TEST_F(TraceDial2, DialNoAnswerRedialsThreeTimesAndGivesUpInTheFourthRound) {
-  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = Dial no answer\n"));
+  DiagRig rig(DiagProfile(TraceCommands() + "[command ip dns query *]\nreply = Dial no answer\n"));
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
   const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionNotSuccess"));
@@ -408,7 +410,7 @@ TEST_F(TraceDial2, TheAnswerToTheNameQueryNamesTheOutcome) {
                         Case{"INFO: PPP ready", "InternetConnectionSuccess"},
                         Case{"CHAP login to remote failed", "IncorrectLoginPassword"}}) {
     DiagRig rig(
-        DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = " + c.reply + "\n"));
+        DiagProfile(TraceCommands() + "[command ip dns query *]\nreply = " + c.reply + "\n"));
     rig.SetChannels({{"PPPoE", "Routing"}});
     rig.providers->ChannelList[0]->PING_ADDRESS = "isp.example";
     const StepRun run = rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes);
@@ -418,10 +420,10 @@ TEST_F(TraceDial2, TheAnswerToTheNameQueryNamesTheOutcome) {
 }
 
 TEST_F(TraceDial2, AModelOfItsOwnDialsTheDeviceAndAnAnsweringInternetEndsAtOnce) {
-  DiagRig rig(DiagProfile(kTraceCommands + "[command device dial 1]\nreply = OK\n"
-                                           "[command ip dns query *]\nreply = IPCP opened\n"));
+  DiagRig rig(DiagProfile(TraceCommands() + "[command device dial 1]\nreply = OK\n"
+                                            "[command ip dns query *]\nreply = IPCP opened\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
-  rig.dev.Model = "R-860V-S1 v3";
+  rig.device.Model = "R-860V-S1 v3";
   EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
             std::optional<std::string>("InternetConnectionSuccess"));
   EXPECT_EQ(CountOf(rig.Commands(), "device dial 1"), 1);
@@ -436,7 +438,7 @@ TEST_F(TraceDial2, AModelOfItsOwnDialsTheDeviceAndAnAnsweringInternetEndsAtOnce)
 
 TEST_F(TraceDial2, AProviderAddressThatIsNoHostNameNeverReachesTheConsole) {
   DiagRig rig(
-      DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = IP address: 1.2.3.4\n"));
+      DiagProfile(TraceCommands() + "[command ip dns query *]\nreply = IP address: 1.2.3.4\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
   rig.providers->ChannelList[0]->PING_ADDRESS = "x; sys reboot";
   EXPECT_EQ(rig.Run("algoritm_diag_trace_dial_2", kTrace2Outcomes).outcome,
@@ -449,7 +451,7 @@ TEST_F(TraceDial2, AProviderAddressThatIsNoHostNameNeverReachesTheConsole) {
 class TraceDial2Stop : public KestrumSteps, public ::testing::WithParamInterface<StopKind> {};
 
 TEST_P(TraceDial2Stop, SetsTheChannelBackAndChecksNothingMore) {
-  DiagRig rig(DiagProfile(kTraceCommands + "[command ip dns query *]\nreply = Dial no answer\n"));
+  DiagRig rig(DiagProfile(TraceCommands() + "[command ip dns query *]\nreply = Dial no answer\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
   int pcChecks = 0;
   diag::InternetByName() = [&pcChecks] {

@@ -17,12 +17,12 @@ using Lines = std::vector<std::string>;
 // ---- Writing the routes ----
 
 TEST(RouteSetup, ThreeRoutesGiveThreeAddLinesThroughOneGateway) {
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   rig.SetRoutes({{"10.0.0.0", "255.0.0.0"},
                  {"172.16.0.0", "255.240.0.0"},
                  {"192.168.100.0", "255.255.255.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  rig.State().RoutesWanted = true;
+  rig.State().WanIpSettings.Gate = "10.20.30.1";
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   rig.AwaitLastLine(1, "exit");
@@ -49,10 +49,10 @@ class RouteSetupSkips : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(RouteSetupSkips, WithoutRoutesOrAGatewayAddressNothingIsSent) {
   const SkipCase& c = GetParam();
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   rig.SetRoutes(c.routes);
-  rig.Setup().RoutesWanted = c.wanted;
-  rig.Setup().WanIpSettings.Gate = c.gate;
+  rig.State().RoutesWanted = c.wanted;
+  rig.State().WanIpSettings.Gate = c.gate;
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(rig.Sessions(), 0u);
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(RouteSetup, ARouteThatIsNoAddressIsLeftOut) {
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   rig.SetRoutes({{"10.0.0.0 255.0.0.0 1.2.3.4$", "255.0.0.0"}, {"172.16.0.0", "255.240.0.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  rig.State().RoutesWanted = true;
+  rig.State().WanIpSettings.Gate = "10.20.30.1";
   rig.Run("algoritm_wan_sroute_setup", {"Next"});
   rig.AwaitLastLine(1, "exit");
   EXPECT_EQ(rig.Lines(1), (Lines{"admin", "6381", "ip route flush",
@@ -96,12 +96,12 @@ TEST(RouteSetup, ADeviceThatHangsUpMidwayEndsTheWritingWithALogLine) {
   RoutesRig rig(Profile(R"(
 [command ip route add 172.16.0.0 *]
 action = drop
-)" + routestest::kRouter));
+)" + routestest::RouterCommands()));
   rig.SetRoutes({{"10.0.0.0", "255.0.0.0"},
                  {"172.16.0.0", "255.240.0.0"},
                  {"192.168.100.0", "255.255.255.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  rig.State().RoutesWanted = true;
+  rig.State().WanIpSettings.Gate = "10.20.30.1";
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_TRUE(rig.Logged("no answer to ip route add 172.16.0.0 255.240.0.0 10.20.30.1"));
@@ -112,11 +112,11 @@ action = drop
 }
 
 TEST(RouteSetup, ARefusedLoginIsTriedTenTimesThenGivenUp) {
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   rig.device.Password = "not-the-password";
   rig.SetRoutes({{"10.0.0.0", "255.0.0.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
+  rig.State().RoutesWanted = true;
+  rig.State().WanIpSettings.Gate = "10.20.30.1";
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(run.waits, std::vector<int>(10, 30000));
@@ -130,14 +130,14 @@ TEST(RouteSetup, ARefusedLoginIsTriedTenTimesThenGivenUp) {
 class LoginStops : public ::testing::TestWithParam<StopKind> {};
 
 TEST_P(LoginStops, CancelOrTheWizardsEndStopTheLoginTries) {
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   rig.device.Password = "not-the-password";
   rig.SetRoutes({{"10.0.0.0", "255.0.0.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanIpSettings.Gate = "10.20.30.1";
-  StopAtWait waits(rig.Waits(), rig.Setup(), 3,
-                   [&] { RaiseStop(rig.Setup(), rig.Services(), GetParam()); });
-  rig.Services().waits = &waits;
+  rig.State().RoutesWanted = true;
+  rig.State().WanIpSettings.Gate = "10.20.30.1";
+  StopAtWait waits(rig.rig.Waits(), rig.State(), 3,
+                   [&] { RaiseStop(rig.State(), rig.rig.Services(), GetParam()); });
+  rig.rig.Services().waits = &waits;
   const StepRun run = rig.Run("algoritm_wan_sroute_setup", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(rig.Sessions(), 2u);
@@ -152,18 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Stops, LoginStops,
 
 void DynamicPptpWithRoutes(RoutesRig& rig) {
   rig.SetRoutes({{"10.0.0.0", "255.0.0.0"}});
-  rig.Setup().RoutesWanted = true;
-  rig.Setup().WanType = 1;
-  rig.Setup().WanIpSettings.Static = false;
-  rig.Setup().WanIpSettings.Gate = "10.99.99.1";
+  rig.State().RoutesWanted = true;
+  rig.State().WanType = 1;
+  rig.State().WanIpSettings.Static = false;
+  rig.State().WanIpSettings.Gate = "10.99.99.1";
 }
 
 TEST(RouteGate, IsLearnedFromTheLastLineOfTheRouteListing) {
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   DynamicPptpWithRoutes(rig);
   const StepRun run = rig.Run("algoritm_wan_sroute_get_gate", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(rig.Setup().WanIpSettings.Gate, "10.20.30.1");
+  EXPECT_EQ(rig.State().WanIpSettings.Gate, "10.20.30.1");
   rig.AwaitLastLine(2, "exit");
   EXPECT_EQ(rig.Lines(1),
             (Lines{"admin", "6381", "ip dns auto", "wan ip dynamic", "wan reload", "exit"}));
@@ -191,12 +191,12 @@ TEST_P(RouteGateFails, LeavesTheGatewayAsItWasAndNamesNext) {
   DynamicPptpWithRoutes(rig);
   const StepRun run = rig.Run("algoritm_wan_sroute_get_gate", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(rig.Setup().WanIpSettings.Gate, "10.99.99.1");
+  EXPECT_EQ(rig.State().WanIpSettings.Gate, "10.99.99.1");
   EXPECT_TRUE(rig.Logged(c.logged)) << c.logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RouteGateFails,
-                         ::testing::Values(GateCase{"ARefusedLogin", routestest::kRouter,
+                         ::testing::Values(GateCase{"ARefusedLogin", routestest::RouterCommands(),
                                                     "not-the-password", "stays as it was"},
                                            GateCase{"AListingWithoutAGateway", R"(
 [command ip route show]
@@ -229,16 +229,16 @@ class RouteGateNotNeeded : public ::testing::TestWithParam<NotNeededCase> {};
 
 TEST_P(RouteGateNotNeeded, SendsNothing) {
   const NotNeededCase& c = GetParam();
-  RoutesRig rig(Profile(routestest::kRouter));
+  RoutesRig rig(Profile(routestest::RouterCommands()));
   DynamicPptpWithRoutes(rig);
-  rig.Setup().RoutesWanted = c.wanted;
-  if (c.empty) rig.Setup().Routes.clear();
-  rig.Setup().WanType = c.wanType;
-  rig.Setup().WanIpSettings.Static = c.staticIp;
+  rig.State().RoutesWanted = c.wanted;
+  if (c.empty) rig.State().Routes.clear();
+  rig.State().WanType = c.wanType;
+  rig.State().WanIpSettings.Static = c.staticIp;
   EXPECT_EQ(rig.Run("algoritm_wan_sroute_get_gate", {"Next"}).outcome,
             std::optional<std::string>("Next"));
   EXPECT_EQ(rig.Sessions(), 0u);
-  EXPECT_EQ(rig.Setup().WanIpSettings.Gate, "10.99.99.1");
+  EXPECT_EQ(rig.State().WanIpSettings.Gate, "10.99.99.1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RouteGateNotNeeded,
@@ -266,14 +266,14 @@ reply = OK
 TEST(ProviderNetworkProbe, SendsTheRouteScriptThroughTheOneAddressOfTheProviderNetwork) {
   RoutesRig rig(ProbeProfile("wan0: inet 10.254.17.9, mask 255.255.0.0",
                              "wan1: inet 10.253.4.20, mask 255.255.255.0"));
-  rig.Setup().StaticRouteNeeded = true;
-  rig.Setup().RouteName = "isp";
-  rig.Setup().RouteSubnetIp = "10.0.0.0";
-  rig.Setup().RouteSubnetMask = "255.0.0.0";
+  rig.State().StaticRouteNeeded = true;
+  rig.State().RouteName = "isp";
+  rig.State().RouteSubnetIp = "10.0.0.0";
+  rig.State().RouteSubnetMask = "255.0.0.0";
   const StepRun run = rig.Run("algoritm_is_need_static_route", {"Next"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   // The second interface's provider network wins.
-  EXPECT_EQ(rig.Setup().RouteGate, "10.253.4.1");
+  EXPECT_EQ(rig.State().RouteGate, "10.253.4.1");
   rig.AwaitLastLine(1, "sys quit");
   EXPECT_EQ(rig.Lines(1),
             (Lines{"admin", "6381", "sys atsh", "ip ifconfig wan0", "ip ifconfig wan1", "",
@@ -284,11 +284,11 @@ TEST(ProviderNetworkProbe, SendsTheRouteScriptThroughTheOneAddressOfTheProviderN
 
 TEST(ProviderNetworkProbe, WithoutAProviderNetworkSendsNoScriptAndLeavesTheConsole) {
   RoutesRig rig(ProbeProfile("wan0: inet 192.0.2.7, mask 255.255.255.0", "wan1: not available"));
-  rig.Setup().StaticRouteNeeded = true;
-  rig.Setup().RouteGate = "10.254.1.1";
+  rig.State().StaticRouteNeeded = true;
+  rig.State().RouteGate = "10.254.1.1";
   EXPECT_EQ(rig.Run("algoritm_is_need_static_route", {"Next"}).outcome,
             std::optional<std::string>("Next"));
-  EXPECT_EQ(rig.Setup().RouteGate, "");
+  EXPECT_EQ(rig.State().RouteGate, "");
   rig.AwaitLastLine(1, "sys quit");
   EXPECT_EQ(rig.Lines(1), (Lines{"admin", "6381", "sys atsh", "ip ifconfig wan0",
                                  "ip ifconfig wan1", "sys quit"}));
@@ -304,7 +304,7 @@ TEST(ProviderNetworkProbe, IsNotRunWhenTheTariffNeedsNoRoute) {
 TEST(ProviderNetworkProbe, ARefusedLoginIsTriedFourTimesInAll) {
   RoutesRig rig(ProbeProfile("wan0: inet 10.254.17.9,", "wan1: not available"));
   rig.device.Password = "not-the-password";
-  rig.Setup().StaticRouteNeeded = true;
+  rig.State().StaticRouteNeeded = true;
   EXPECT_EQ(rig.Run("algoritm_is_need_static_route", {"Next"}).outcome,
             std::optional<std::string>("Next"));
   EXPECT_EQ(rig.Sessions(), 4u);

@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTest>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
+#include <utility>
 
-#include "XmlCodecTree.h"
 #include "Ordana/device/console/TTelnet2.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/DeviceFacts.h"
-#include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 #include "Ordana/steps/wan/WanPlan.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "tests/Ordana/steps/StepRig.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
 
 namespace {
@@ -29,62 +23,22 @@ namespace {
 const std::vector<std::string> kOutcomes = {"CheckWAN", "DeviceNotResponse", "GetGateErrorA",
                                             "GetGateErrorM", "Next"};
 
-// The test model's database in the rig's program folder, its simulated router as the current
-// device, and the program's two console sessions pointed at it; the log goes to LOG.TXT.
-struct WanRig {
-  StepRig rig;
-  std::unique_ptr<TXMLDevice> models;
-  std::unique_ptr<DeviceFacts> facts;
-  std::unique_ptr<TTelnet2> telnet2;
-  std::unique_ptr<TTelnet3R> telnet3;
-  TDev dev;
-  devsim::ConsoleServer* router = nullptr;
-
-  explicit WanRig(devsim::DeviceProfile profile) {
-    const std::string dir = rig.ProgramDir().toStdString();
-    std::ofstream(dir + "device.readable") << wantest::ModelDatabase();
-    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "device.readable", dir + "device.xml");
-    TSetup& state = rig.Setup();
-    models = std::make_unique<TXMLDevice>(state);
-    rig.Devices().models = models.get();
-    platform::xml::XmlElement node;
-    models->FindModel(wantest::kModel, node);
-    models->NewestFirmware(node, state.TargetFirmware);
-    state.Model = wantest::kModel;
-    router = &rig.AddDevice(std::move(profile));
-    dev.IP = "127.0.0.1";
-    dev.Model = wantest::kModel;
-    dev.Status = 0;
-    models->GetDevice(wantest::kModel, dev.Device);
-    state.CurrentDevice = &dev;
-    facts = std::make_unique<DeviceFacts>(*models);
-    state.DeviceFacts = facts.get();
-    telnet2 = std::make_unique<TTelnet2>(state, 20000);
-    telnet2->SetPort(router->Port());
-    rig.Devices().events = telnet2.get();
-    telnet3 = std::make_unique<TTelnet3R>();
-    telnet3->SetPort(router->Port());
-    rig.Devices().blocking = telnet3.get();
-    ::Setup = &state;
-    rig.Services().writeLog = [](const std::string& text) {
-      WriteLog(QString::fromStdString(text));
-    };
+// The test model's router as the current device, with the device facts; the log goes to LOG.TXT.
+struct WanRig : OwnModelRig {
+  explicit WanRig(devsim::DeviceProfile profile)
+      : OwnModelRig("wan", wantest::kModel, std::move(profile),
+                    {.facts = true, .programLog = true, .eventsTimeoutMs = 20000}) {
     rig.Services().languageText = [](const QString& key) { return "<" + key + ">"; };
   }
-  ~WanRig() {
-    rig.Setup().DeviceFacts = nullptr;
-    ::Setup = nullptr;
-  }
 
-  TSetup& State() { return rig.Setup(); }
   StepRun Run() { return rig.Run("algoritm_static_route_setup", kOutcomes); }
 
   // The commands of each session, the login, the blank lines of the session's checks and the
   // exit left out.
   std::vector<std::vector<std::string>> Sessions() const {
     std::vector<std::vector<std::string>> sessions;
-    for (unsigned session = 1; !router->Journal().Received(session).empty(); ++session) {
-      std::vector<std::string> lines = ConsoleLines(*router, session);
+    for (unsigned session = 1; !console->Journal().Received(session).empty(); ++session) {
+      std::vector<std::string> lines = ConsoleLines(*console, session);
       lines.erase(std::remove_if(lines.begin(), lines.end(),
                                  [](const std::string& l) {
                                    return l.empty() || l == "admin" || l == "6381" || l == "exit";
@@ -93,10 +47,6 @@ struct WanRig {
       sessions.push_back(lines);
     }
     return sessions;
-  }
-  std::string LogText() const {
-    QFile file(rig.ProgramDir() + "LOG.TXT");
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   }
 };
 
@@ -135,7 +85,7 @@ TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway)
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(w.State().RouteGate, "10.20.30.1");
   // The router hangs up on the reload.
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
   EXPECT_EQ(w.Sessions(),
             (std::vector<std::vector<std::string>>{
                 kLearnGate,
@@ -208,7 +158,7 @@ TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   s.WanVpn.Password = "b0b-pass";
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
   EXPECT_EQ(w.Sessions(),
             (std::vector<std::vector<std::string>>{
                 {"wan cable", "route clear", "route show"},
@@ -228,7 +178,7 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
   AddRoute(w.State(), "10.0.0.0", "255.0.0.0");
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
                               {"wan cable", "route clear", "wan ip dynamic", "dns auto",
                                "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
@@ -244,15 +194,15 @@ TEST(StaticRouteSetup, ABusyEventSessionIsClosedFirst) {
   WanRig w(std::move(profile));
   w.telnet2->Connect();
   ASSERT_TRUE(QTest::qWaitFor([&w] { return w.telnet2->Connected(); }, 5000));
-  ASSERT_TRUE(w.router->Journal().WaitFor("8\r", std::chrono::seconds(5)));
+  ASSERT_TRUE(w.console->Journal().WaitFor("8\r", std::chrono::seconds(5)));
   QTest::qWait(TTelnet2::kLoginQuietMs + 300);
   ASSERT_TRUE(w.telnet2->Busy());
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_FALSE(w.telnet2->Connected());
-  EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
-  const std::vector<std::string> setup = ConsoleLines(*w.router, 2);
+  EXPECT_EQ(ConsoleLines(*w.console, 1).back(), "exit");
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const std::vector<std::string> setup = ConsoleLines(*w.console, 2);
   const auto cable = std::find(setup.begin(), setup.end(), "wan cable");
   ASSERT_NE(cable, setup.end());
   EXPECT_EQ(std::vector<std::string>(cable, setup.end()),
@@ -268,9 +218,9 @@ TEST(StaticRouteSetup, AnUnpluggedCableStopsBeforeAnyRouteIsCleared) {
   PptpTariff(w.State());
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("CheckWAN"));
-  w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{{"wan cable"}}));
-  EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+  EXPECT_EQ(ConsoleLines(*w.console, 1).back(), "exit");
 }
 
 // A router that hangs up on the cable check has not said the cable is up.
@@ -304,7 +254,7 @@ TEST_P(RouteCount, MoreThanFiveInterfaceNamesMeanTheRoutesAreThere) {
   PptpTariff(w.State());
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
   const auto sessions = w.Sessions();
   ASSERT_EQ(sessions.size(), 2u);
   const auto added = std::count_if(sessions[1].begin(), sessions[1].end(),
@@ -391,15 +341,15 @@ TEST_P(StopDuringWaits, EndTheStepBeforeTheScript) {
   if (c.atWait == 2) waits.push_back(10000);
   EXPECT_EQ(run.waits, waits);
   if (c.atWait == 2) {
-    ASSERT_TRUE(w.router->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+    ASSERT_TRUE(w.console->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
   }
   const auto sessions = w.Sessions();
   if (c.atWait == 1) {
-    EXPECT_EQ(w.router->Journal().Received(), "") << "nothing sent";
+    EXPECT_EQ(w.console->Journal().Received(), "") << "nothing sent";
   } else {
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(std::count(sessions[0].begin(), sessions[0].end(), "wan dhcp status"), 0);
-    EXPECT_EQ(ConsoleLines(*w.router, 1).back(), "exit");
+    EXPECT_EQ(ConsoleLines(*w.console, 1).back(), "exit");
   }
   EXPECT_NE(w.LogText().find("ends before its script is sent"), std::string::npos);
 }
@@ -421,7 +371,7 @@ TEST(StaticRouteSetup, AControlCharacterInAValueSendsNothing) {
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   EXPECT_EQ(run.waits, std::vector<int>{});
-  EXPECT_EQ(w.router->Journal().Received(), "");
+  EXPECT_EQ(w.console->Journal().Received(), "");
   EXPECT_NE(w.LogText().find("cannot be sent"), std::string::npos);
 }
 
@@ -448,7 +398,7 @@ TEST(StaticRouteSetup, AnUnknownConnectionTypeIsSaidAndTheRestIsWritten) {
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(w.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
-  w.router->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
                               {"wan cable", "route clear", "wan ip dynamic", "dns auto", "wan save",
                                "sys firewall on", "sys reload"}}));

@@ -1,7 +1,7 @@
-// The router's survey of the air (TSA_WAN_WLAN_Scan) against a simulated router on loopback with
-// a small model database of the test's own: the preparation lines only when asked, the survey
-// taken into both network lists and the channel, and a survey not due, a router that is gone and
-// one that drops the line during the survey, and a stop before the router is asked.
+// The router's survey of the air (TSA_WAN_WLAN_Scan) against a simulated router on loopback, the
+// model R-7250 of wifi/data: the preparation lines only when asked, the survey taken into both
+// network lists and the channel, and a survey not due, a router that is gone and one that drops
+// the line during the survey, and a stop before the router is asked.
 
 #include <gtest/gtest.h>
 
@@ -15,26 +15,6 @@
 namespace {
 
 const std::vector<std::string> kOutcomes = {"OK", "ConnectError", "Absent"};
-
-const char* const kModel = R"(<?xml version="1.0" encoding="UTF-8"?>
-<device>
-<model xmlns="R-7250" OfficialName="R-7250" OfficialName2="R-7250" NUM_LAN="4" NUM_WIFI="1" NUM_USB="0" NUM_VOIP="0" NUM_PW="0" FLAG_STATIC_ROUTE_D="False" FLAG_SYS_REBOOT="False" LINK_TYPE_ADSL="False" LINK_TYPE_WAN="True" LINK_TYPE_CABLE="False" LINK_TYPE_DIALUP="False" WLAN_SCAN="True" DMZ="False" ANNEX_A="False" ANNEX_B="False" PORT_FORWARDING="False" STATIC_DHCP="False" FIRWALL="False" L2TP="False" ORVEK_URL="http://www.example.invalid/">
-  <lang xmlns="LANGUAGES">
-    <l xmlns="RUSSIAN" DEVICE_FULL_NAME="R-7250" DEVICE_CLASS="Router"/>
-  </lang>
-  <fw xmlns="V1.0">
-    <EXIT xmlns="EXIT"><EXIT xmlns="exit"/></EXIT>
-    <WAN_WLAN_SCAN xmlns="WAN_WLAN_SCAN">
-      <PRECOM1A xmlns="wlan client auto$wlan client on"/>
-      <PRECOM1M xmlns="wlan client manual$wlan client on"/>
-      <PRECOM2 xmlns="wlan radio on"/>
-      <SCAN xmlns="wlan survey"/>
-    </WAN_WLAN_SCAN>
-    <RELOAD xmlns="RELOAD"><RELOAD xmlns="wlan reload"/></RELOAD>
-  </fw>
-</model>
-</device>
-)";
 
 const std::vector<surveytest::Network>& Air() {
   static const std::vector<surveytest::Network> air = {
@@ -75,19 +55,13 @@ std::string Profile(bool dropOnSurvey = false) {
          start = end + 2)
       survey += "reply = \"" + table.substr(start, end - start) + "\"\n";
   }
-  return "[device]\n"
-         "login-style = login-password\n"
-         "prompt = \"R-7250> \"\n"
-         "[command exit]\n"
-         "action = close\n" +
-         survey +
-         "[command *]\n"
-         "reply = OK\n";
+  return FamilyFile("wifi", "R-7250.profile") + survey;
 }
 
 // The test's router, with the channel chooser the program gives the wizard state.
 struct SurveyRig : OwnModelRig {
-  explicit SurveyRig(const std::string& profile) : OwnModelRig(kModel, "R-7250", "V1.0", profile) {
+  explicit SurveyRig(const std::string& profile)
+      : OwnModelRig("wifi", "R-7250", profile, {.programLog = true}) {
     State().ChannelChooser = TBestChannel::Choose;
   }
   StepRun Run() { return rig.Run("algoritm_wan_wlan_scan", kOutcomes); }
