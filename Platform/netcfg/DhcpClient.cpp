@@ -1,13 +1,16 @@
 #include "Platform/netcfg/DhcpClient.h"
 
+#include "Platform/netcfg/NetlinkRoute.h"
 #include "Platform/process/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <net/if.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -39,6 +42,67 @@ bool ProcessGone(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
+// The file's inode and change time, to tell whether it is still the file that was read.
+struct FileIdentity {
+  ino_t inode = 0;
+  struct timespec changed {};
+  bool operator==(const FileIdentity& other) const {
+    return inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_ino, info.st_ctim};
+}
+
+// A udhcpc of the interface in the namespace `ownNamespace`: its command line names udhcpc and
+// "-i <name>" (and "-p <pidFile>" when pidFile is given), and it has not ended.
+bool IsClientOf(pid_t pid, const std::string& name, std::uint64_t ownNamespace,
+                const std::string& pidFile) {
+  const std::string process = "/proc/" + std::to_string(pid);
+  const std::string commandLine = ReadFile(process + "/cmdline");
+  const std::string interfaceArgument = std::string("-i") + '\0' + name + '\0';
+  if (commandLine.find("udhcpc") == std::string::npos ||
+      commandLine.find(interfaceArgument) == std::string::npos)
+    return false;
+  if (!pidFile.empty() &&
+      commandLine.find(std::string("-p") + '\0' + pidFile + '\0') == std::string::npos)
+    return false;
+  // A client of another namespace (the pid file may be as old as a namespace that is gone).
+  if (NetworkNamespaceId(process + "/ns/net") != ownNamespace) return false;
+  return !ProcessGone(pid);
+}
+
+// Every process of the machine that is a udhcpc of the interface in this namespace with this
+// pid file: the one a pid file does not name yet.
+std::optional<pid_t> FindClient(const std::string& name, std::uint64_t ownNamespace,
+                                const std::string& pidFile) {
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.empty() || !std::all_of(entry.begin(), entry.end(),
+                                      [](unsigned char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const auto pid = static_cast<pid_t>(std::strtol(entry.c_str(), nullptr, 10));
+    if (pid > 0 && pid != ::getpid() && IsClientOf(pid, name, ownNamespace, pidFile)) return pid;
+  }
+  return std::nullopt;
+}
+
+// Whether the link of that name in this namespace holds the address.
+bool InterfaceHolds(const std::string& name, Ipv4Address address) {
+  const int index = static_cast<int>(if_nametoindex(name.c_str()));
+  if (index == 0) return false;
+  NetlinkRoute netlink;
+  auto table = netlink.Addresses(index);
+  if (!table) return false;
+  return std::any_of(table.value().begin(), table.value().end(),
+                     [&](const AddressInfo& a) { return a.address == address; });
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
@@ -49,6 +113,39 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> NetworkNamespaceId(const std::string& namespaceFile) {
+  struct stat info {};
+  if (::stat(namespaceFile.c_str(), &info) != 0) {
+    // Kernels before 3.17 have no /proc/thread-self; the process's namespace is the thread's
+    // unless the thread entered another one.
+    if (namespaceFile != kOwnNetworkNamespace || ::stat("/proc/self/ns/net", &info) != 0)
+      return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_ino);
+}
+
+std::string NamespaceStateDirectory(const std::string& stateDirectory,
+                                    const std::string& namespaceFile) {
+  const auto id = NetworkNamespaceId(namespaceFile);
+  if (!id || stateDirectory.empty()) return {};
+  return stateDirectory + "/net-" + std::to_string(*id);
+}
+
+// Every folder made on the way is private: the first of the program's folders under /run makes
+// their common parent, and the single-instance lock refuses a parent that lets other users in.
+Status MakePrivateDirectories(const std::string& path) {
+  fs::path made;
+  for (const fs::path& part : fs::path(path)) {
+    made /= part;
+    if (part.empty() || part == made.root_path()) continue;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+      return Status::Failure(errno, "cannot create " + made.string() + ": " + std::strerror(errno));
+  }
+  if (::chmod(path.c_str(), 0700) != 0)
+    return Status::Failure(errno, "cannot make " + path + " private: " + std::strerror(errno));
+  return Status::Ok();
+}
 
 bool IsValidInterfaceName(const std::string& name) {
   if (name.empty() || name.size() > 15 || name == "." || name == "..") return false;
@@ -112,44 +209,81 @@ std::string DhcpClient::EventProgram() const {
   return (self.parent_path() / "netcfg-dhcp-event").string();
 }
 
+std::string DhcpClient::NamespaceDirectory() const {
+  return NamespaceStateDirectory(settings_.stateDirectory);
+}
+
 std::string DhcpClient::PidFile(const std::string& name) const {
-  return settings_.stateDirectory + "/udhcpc-" + name + ".pid";
+  return NamespaceDirectory() + "/udhcpc-" + name + ".pid";
 }
 
 std::string DhcpClient::LeaseFile(const std::string& name) const {
-  return settings_.stateDirectory + "/" + name + ".lease";
+  return NamespaceDirectory() + "/" + name + ".lease";
 }
 
-// Every folder made on the way is private: the first of the program's folders under /run makes
-// their common parent, and the single-instance lock refuses a parent that lets other users in.
+void DhcpClient::Log(const std::string& line) const {
+  if (settings_.log) settings_.log(line);
+}
+
 Status DhcpClient::PrepareStateDirectory() const {
-  fs::path made;
-  for (const fs::path& part : fs::path(settings_.stateDirectory)) {
-    made /= part;
-    if (part.empty() || part == made.root_path()) continue;
-    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-      return Status::Failure(errno, "cannot create " + made.string() + ": " + std::strerror(errno));
-  }
-  chmod(settings_.stateDirectory.c_str(), 0700);
-  return Status::Ok();
+  const std::string own = NamespaceDirectory();
+  if (own.empty())
+    return Status::Failure(ENOENT, "cannot tell this network namespace: /proc is not readable");
+  if (auto s = MakePrivateDirectories(settings_.stateDirectory); !s) return s;
+  return MakePrivateDirectories(own);
 }
 
 std::optional<pid_t> DhcpClient::RunningClient(const std::string& name) const {
   if (!IsValidInterfaceName(name)) return std::nullopt;
-  const pid_t pid = static_cast<pid_t>(std::strtol(ReadFile(PidFile(name)).c_str(), nullptr, 10));
-  if (pid <= 0 || ProcessGone(pid)) return std::nullopt;
-  // Only a udhcpc of this interface counts; the pid may belong to another program by now.
-  const std::string commandLine = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-  const std::string interfaceArgument = std::string("-i") + '\0' + name + '\0';
-  if (commandLine.find("udhcpc") == std::string::npos ||
-      commandLine.find(interfaceArgument) == std::string::npos)
-    return std::nullopt;
-  return pid;
+  const auto ownNamespace = NetworkNamespaceId();
+  const std::string own = NamespaceDirectory();
+  if (!ownNamespace || own.empty()) return std::nullopt;
+  const std::string pidFile = PidFile(name);
+  const std::string pidText = ReadFile(pidFile);
+  const pid_t pid = static_cast<pid_t>(std::strtol(pidText.c_str(), nullptr, 10));
+  // Only a udhcpc of this interface in this namespace counts; the pid may belong to another
+  // program by now, or the file to a namespace that is gone and whose number came back.
+  if (pid > 0 && IsClientOf(pid, name, *ownNamespace, {})) return pid;
+  // No pid file and no lease: no client of ours, and no reason to look through every process.
+  if (pidText.empty() && access(LeaseFile(name).c_str(), F_OK) != 0) return std::nullopt;
+  return FindClient(name, *ownNamespace, pidFile);
 }
 
 std::optional<DhcpLease> DhcpClient::Lease(const std::string& name) const {
-  if (!IsValidInterfaceName(name)) return std::nullopt;
-  return ParseLease(ReadFile(LeaseFile(name)));
+  if (!IsValidInterfaceName(name) || NamespaceDirectory().empty()) return std::nullopt;
+  const std::string text = ReadFile(LeaseFile(name));
+  if (text.empty()) return std::nullopt;
+  if (!RunningClient(name)) {
+    RemoveStaleState(name, text);
+    return std::nullopt;
+  }
+  // A running client's files are its own: while its address is missing (a renewal that moves
+  // to another address, a release under way, a user's change) the lease does not count, and
+  // the client writes or removes the file itself.
+  auto lease = ParseLease(text);
+  if (!lease || !InterfaceHolds(name, lease->address)) return std::nullopt;
+  return lease;
+}
+
+// The lease file read as `leaseText` and the pid file, left by a client that no longer runs.
+// Each goes only while it is still the file judged stale: a client started meanwhile writes
+// new ones (a new lease file by renaming, a pid file that names another process).
+void DhcpClient::RemoveStaleState(const std::string& name, const std::string& leaseText) const {
+  const std::string leaseFile = LeaseFile(name);
+  const std::string pidFile = PidFile(name);
+  const auto lease = IdentityOf(leaseFile);
+  const std::string pidText = ReadFile(pidFile);
+  if (RunningClient(name)) return;
+  bool removed = false;
+  if (lease && ReadFile(leaseFile) == leaseText && IdentityOf(leaseFile) == lease)
+    removed = ::unlink(leaseFile.c_str()) == 0 || removed;
+  if (!pidText.empty() && ReadFile(pidFile) == pidText)
+    removed = ::unlink(pidFile.c_str()) == 0 || removed;
+  if (!removed) return;
+  const auto parsed = ParseLease(leaseText);
+  Log("DHCP state of " + name +
+      (parsed ? " (lease of " + parsed->address.ToString() + ")" : std::string()) +
+      " left by a client that no longer runs: removed (" + NamespaceDirectory() + ")");
 }
 
 Status DhcpClient::Start(const std::string& name) {
@@ -172,7 +306,7 @@ Status DhcpClient::Start(const std::string& name) {
       "ROUTELYNX_NETCFG_STATE=" + settings_.stateDirectory,
       "ROUTELYNX_NETCFG_RESOLVER=" + settings_.resolverFile,
       std::string("ROUTELYNX_NETCFG_RESOLVED=") + (settings_.resolvedLink ? "1" : "")};
-  auto started = StartProcess(request, settings_.stateDirectory + "/udhcpc-" + name + ".log");
+  auto started = StartProcess(request, NamespaceDirectory() + "/udhcpc-" + name + ".log");
   if (!started) return started.Status();
   // udhcpc goes on in the background once it has a lease, or after its discover attempts;
   // the process we started then ends.
@@ -202,6 +336,7 @@ Status DhcpClient::Stop(const std::string& name) {
   }
   std::error_code ignored;
   fs::remove(PidFile(name), ignored);
+  fs::remove(LeaseFile(name), ignored);
   return Status::Ok();
 }
 
@@ -209,7 +344,9 @@ Status DhcpClient::release(const std::string& name) {
   const auto pid = RunningClient(name);
   if (!pid) return Status::Failure(ESRCH, "no DHCP client runs on " + name);
   kill(*pid, SIGUSR2);
-  if (!WaitUntil([&] { return !Lease(name); }, 5s))
+  // The event program removes the address, then the lease file.
+  const std::string leaseFile = LeaseFile(name);
+  if (!WaitUntil([&] { return access(leaseFile.c_str(), F_OK) != 0; }, 5s))
     return Status::Failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
   return Status::Ok();
 }

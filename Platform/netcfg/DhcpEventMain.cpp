@@ -1,6 +1,8 @@
 // netcfg-dhcp-event: the program udhcpc calls on each lease event (its first argument:
 // deconfig, bound, renew, leasefail, nak; the lease in its environment). It applies the lease
-// to the interface over netlink and records it for the network layer. No shell is involved.
+// to the interface over netlink and records it for the network layer, in the folder of its own
+// network namespace under the state folder ROUTELYNX_NETCFG_STATE (NamespaceStateDirectory: the
+// namespace udhcpc runs in, where DhcpClient looks). No shell is involved.
 
 #include "Platform/netcfg/DhcpClient.h"
 #include "Platform/netcfg/NetlinkRoute.h"
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
   if (state.empty()) return Fail("no state folder given");
   const int index = static_cast<int>(if_nametoindex(name.c_str()));
   if (index == 0) return Fail("no interface " + name);
-  const std::string leasePath = state + "/" + name + ".lease";
+  const std::string folder = NamespaceStateDirectory(state);
+  if (folder.empty()) return Fail("cannot tell this network namespace: /proc is not readable");
+  const std::string leasePath = folder + "/" + name + ".lease";
 
   NetlinkRoute netlink;
   if (!netlink.OpenStatus()) return Fail(netlink.OpenStatus().Message());
@@ -94,7 +98,10 @@ int main(int argc, char** argv) {
 
   const unsigned prefix = *lease.mask.PrefixOfMask();
   RemoveLeasedAddresses(netlink, index, lease.address);
-  // On renewal the address is there already: replacing it updates its lifetime.
+  // The address lands before the lease file is written: DhcpClient counts a lease only while
+  // the interface holds its address, and a lease file seen without it is not yet, or no
+  // longer, the client's. On renewal the address is there already: replacing it updates its
+  // lifetime.
   if (auto s = netlink.AddAddress(index, lease.address, prefix, lease.leaseSeconds, true); !s)
     return Fail(s.Message());
   if (lease.router) {
@@ -109,6 +116,7 @@ int main(int argc, char** argv) {
     route.protocol = 16;  // RTPROT_DHCP: the lease's, not a setting kept for the link
     if (auto s = netlink.AddRoute(route, true); !s) return Fail(s.Message());
   }
+  if (auto s = MakePrivateDirectories(folder); !s) return Fail(s.Message());
   if (!WriteAtomically(leasePath, FormatLease(lease))) return Fail("cannot write " + leasePath);
   ResolverTarget resolver;
   if (Environment("ROUTELYNX_NETCFG_RESOLVED") == "1")

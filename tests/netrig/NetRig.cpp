@@ -277,6 +277,10 @@ std::string NetRig::PcRoutesAndNeighbours() const {
          IpInPc({"neigh", "show", "nud", "permanent"});
 }
 
+std::string NetRig::PcNamespaceFile() const {
+  return std::string(kNamespaceFolder) + "/" + pcNamespace_;
+}
+
 std::string NetRig::IpInPc(const std::vector<std::string>& args) const {
   return IpIn(pcNamespace_, args);
 }

@@ -85,6 +85,9 @@ class NetRig {
 
   const std::string& PcNamespace() const { return pcNamespace_; }
   const std::string& DeviceNamespace() const { return deviceNamespace_; }
+  // The PC namespace's file (/run/netns/<name>): its inode is the namespace's identity, the
+  // one /proc/self/ns/net shows to a process inside.
+  std::string PcNamespaceFile() const;
   // A private folder for configuration and lease files, removed with the rig.
   const std::string& WorkDirectory() const { return workDirectory_; }
 

@@ -55,6 +55,7 @@ class Layer {
       s.dhcp.stateDirectory = state;
     if (const char* event = std::getenv("ROUTELYNX_NETCFG_DHCP_EVENT"); event && *event)
       s.dhcp.eventProgram = event;
+    s.dhcp.log = [](const std::string& line) { CLogFile().Write(line); };
     s.physicalLinks = NamedPhysicalLinks();
     s.systemResolver = true;
     if (const char* resolver = std::getenv("ROUTELYNX_NETCFG_RESOLVER"); resolver && *resolver)

@@ -10,6 +10,9 @@ namespace pelix::core {
 // systemd-resolved when it runs, else to /etc/resolv.conf; ROUTELYNX_NETCFG_RESOLVER names
 // another resolver file (tests).
 //
+// The DHCP client's lines (state files left by a client that no longer runs, removed) go to the
+// search log.
+//
 // Every call opens the layer afresh: its netlink socket belongs to the network namespace it was
 // opened in, and the registry folder is read from the environment, so nothing kept from an
 // earlier call can reach another namespace or store.

@@ -17,6 +17,7 @@ bool RenewPcAdapterLease(const std::string& adapterId) {
   settings.registry = &platform::win::DefaultRegistry();
   if (const char* state = std::getenv("ROUTELYNX_NETCFG_STATE"); state && *state)
     settings.dhcp.stateDirectory = state;
+  settings.dhcp.log = [](const std::string& line) { WriteLog(QString::fromStdString(line)); };
   settings.systemResolver = true;
   nc::NetworkControl network(settings);
   const auto links = network.Links();

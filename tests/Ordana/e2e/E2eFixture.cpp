@@ -26,6 +26,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Platform/netcfg/DhcpClient.h"
 #include "Platform/process/ChildProcess.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/device/store/ReplyLabels.h"
@@ -482,17 +483,22 @@ std::string E2ePcDhcpClientLog(const NetRig& rig) { return rig.WorkDirectory() +
 
 std::string E2eStartPcDhcpClient(NetRig& rig) {
   const std::string state = rig.WorkDirectory() + "/netcfg";
-  std::filesystem::create_directories(state);
+  // The PC namespace's own folder, where the wizard's network layer looks for the client.
+  const std::string folder =
+      platform::netcfg::NamespaceStateDirectory(state, rig.PcNamespaceFile());
+  EXPECT_FALSE(folder.empty()) << "the PC namespace has no identity";
+  std::filesystem::create_directories(folder);
   const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
   ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
   ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
   rig.StartInPc(
-      {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+      {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
        std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
       {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
       E2ePcDhcpClientLog(rig));
-  EXPECT_TRUE(netrig::WaitForFileText(state + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+  EXPECT_TRUE(
+      netrig::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
       << "pc0 took no lease\n"
       << netrig::ReadWholeFile(E2ePcDhcpClientLog(rig));
-  return state;
+  return folder;
 }

@@ -223,7 +223,9 @@ std::string E2ePcState(const netrig::NetRig& rig);
 
 // pc0 on busybox udhcpc, run by the rig with the program's DHCP event program, holding a lease
 // once this returns (a test failure otherwise). The wizard's network layer is pointed at the
-// client's state folder (returned), so that a lease renewal finds the client; the test unsets
-// ROUTELYNX_NETCFG_STATE and ROUTELYNX_NETCFG_RESOLVER after. Its log: E2ePcDhcpClientLog.
+// client's state folder, so that a lease renewal finds the client; the test unsets
+// ROUTELYNX_NETCFG_STATE and ROUTELYNX_NETCFG_RESOLVER after. Returns the PC namespace's folder
+// in it (NamespaceStateDirectory), which holds the pid and lease files. Its log:
+// E2ePcDhcpClientLog.
 std::string E2eStartPcDhcpClient(netrig::NetRig& rig);
 std::string E2ePcDhcpClientLog(const netrig::NetRig& rig);

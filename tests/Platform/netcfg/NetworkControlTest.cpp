@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::netcfg;
 using netrig::DhcpServerOptions;
@@ -21,22 +23,27 @@ using netrig::RigOptions;
 
 namespace {
 
-// A NetworkControl whose store, DHCP state and resolver file all live in the rig's work folder. The
-// rig's veth links stand in for the PC's cards.
+// A NetworkControl whose store, DHCP state and resolver file all live in the rig's work folder
+// (the DHCP state in another folder when given). The rig's veth links stand in for the PC's
+// cards. What the DHCP client logs is kept in `logged`.
 struct Layer {
   explicit Layer(const NetRig& rig, bool withResolver = false,
                  std::map<std::string, unsigned> physicalLinks = {{"pc0", MediaWired},
-                                                                  {"pc1", MediaWired}})
+                                                                  {"pc1", MediaWired}},
+                 const std::string& stateDirectory = {})
       : registry(rig.WorkDirectory() + "/registry"), network([&] {
           PcNetworkSettings s;
           s.registry = &registry;
           s.physicalLinks = physicalLinks;
-          s.dhcp.stateDirectory = rig.WorkDirectory() + "/netcfg";
+          s.dhcp.stateDirectory =
+              stateDirectory.empty() ? rig.WorkDirectory() + "/netcfg" : stateDirectory;
           s.dhcp.eventProgram = std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event";
+          s.dhcp.log = [this](const std::string& line) { logged.push_back(line); };
           if (withResolver) s.resolverFile = rig.WorkDirectory() + "/resolv.conf";
           return s;
         }()) {}
   platform::win::Registry registry;
+  std::vector<std::string> logged;
   NetworkControl network;
 };
 
@@ -651,4 +658,216 @@ TEST(NetworkControl, ResolverFileMountedOverAnotherIsRewrittenInPlace) {
   }));
   EXPECT_EQ(ReadText(mounted), "nameserver 10.0.0.2\n");
   EXPECT_FALSE(std::filesystem::exists(mounted + ".routelynx-new"));
+}
+
+namespace {
+
+// What a DHCP client left in the state folder of a namespace when it ended without cleaning up
+// (a crash, a power cut): a lease of another address with a router and a DNS server, and its pid
+// file, naming `pid`.
+void LeaveDhcpState(const std::string& folder, pid_t pid) {
+  std::filesystem::create_directories(folder);
+  DhcpLease lease;
+  lease.address = Ip("192.168.1.44");
+  lease.mask = Ip("255.255.255.0");
+  lease.router = Ip("192.168.1.1");
+  lease.server = Ip("192.168.1.1");
+  lease.dnsServers = {Ip("192.168.1.53")};
+  lease.leaseSeconds = 600;
+  std::ofstream(folder + "/pc0.lease") << FormatLease(lease);
+  std::ofstream(folder + "/udhcpc-pc0.pid") << pid << "\n";
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// A process id that no process has any more: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+enum class Leftover {
+  EndedClient,              // the pid file names no process
+  OtherProgram,             // a live process of the namespace that is no udhcpc
+  ClientOfAnotherNamespace  // "udhcpc ... -i pc0" by its command line, in the device namespace
+};
+
+class LeftDhcpState : public ::testing::TestWithParam<Leftover> {};
+
+}  // namespace
+
+// The state files of a client that no longer runs say nothing about the interface: the listing,
+// the DNS servers and the settings taken from the kernel show the static address without the
+// lease's gateway, DHCP server or DNS servers; both files are removed and the log says so.
+TEST_P(LeftDhcpState, IsIgnoredRemovedAndLogged) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  pid_t named = 0;
+  if (GetParam() == Leftover::OtherProgram) named = rig.StartInPc({"sleep", "600"});
+  if (GetParam() == Leftover::ClientOfAnotherNamespace)
+    named = rig.StartInDevice({"busybox", "sh", "-c", "sleep 600; :", "udhcpc", "-i", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    const std::string folder = NamespaceStateDirectory(rig.WorkDirectory() + "/netcfg");
+    ASSERT_FALSE(folder.empty());
+    const pid_t pid = named ? named : EndedProcess();
+    const std::function<void(Layer&)> readers[] = {
+        [](Layer& layer) {
+          const auto pc = InterfaceNamed(layer.network, "pc0");
+          ASSERT_TRUE(pc);
+          EXPECT_EQ(pc->addresses, (std::vector<platform::net::AddressWithMask>{
+                                       {Ip("192.168.1.2"), Ip("255.255.255.0")}}));
+          EXPECT_EQ(pc->gateway, Ipv4Address());
+          EXPECT_FALSE(pc->dhcpEnabled);
+          EXPECT_EQ(pc->dhcpServer, Ipv4Address());
+        },
+        [](Layer& layer) {
+          const auto servers = layer.network.DnsServers(static_cast<int>(if_nametoindex("pc0")));
+          ASSERT_TRUE(servers.IsOk()) << servers.Status().Message();
+          EXPECT_TRUE(servers.value().empty()) << servers.value().front().ToString();
+        },
+        [](Layer& layer) {
+          const auto settings = layer.network.StoredSettings("pc0");
+          ASSERT_TRUE(settings.IsOk()) << settings.Status().Message();
+          EXPECT_FALSE(settings.value().enableDhcp);
+          EXPECT_EQ(settings.value().addresses, (std::vector<std::pair<Ipv4Address, Ipv4Address>>{
+                                                    {Ip("192.168.1.2"), Ip("255.255.255.0")}}));
+          EXPECT_TRUE(settings.value().gateways.empty());
+          EXPECT_EQ(settings.value().dhcpServer, Ipv4Address());
+        },
+    };
+    for (const auto& read : readers) {
+      LeaveDhcpState(folder, pid);
+      Layer layer(rig);
+      read(layer);
+      EXPECT_FALSE(layer.network.Dhcp().Lease("pc0"));
+      EXPECT_FALSE(layer.network.Dhcp().RunningClient("pc0"));
+      EXPECT_FALSE(Exists(folder + "/pc0.lease"));
+      EXPECT_FALSE(Exists(folder + "/udhcpc-pc0.pid"));
+      EXPECT_EQ(layer.logged,
+                (std::vector<std::string>{"DHCP state of pc0 (lease of 192.168.1.44) left by a "
+                                          "client that no longer runs: removed (" +
+                                          folder + ")"}));
+    }
+  }));
+  if (named) {
+    EXPECT_EQ(kill(named, 0), 0) << "the process the pid file named is left alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkControl, LeftDhcpState,
+                         ::testing::Values(Leftover::EndedClient, Leftover::OtherProgram,
+                                           Leftover::ClientOfAnotherNamespace),
+                         [](const ::testing::TestParamInfo<Leftover>& info) {
+                           switch (info.param) {
+                             case Leftover::EndedClient:
+                               return "EndedClient";
+                             case Leftover::OtherProgram:
+                               return "OtherProgram";
+                             case Leftover::ClientOfAnotherNamespace:
+                               break;
+                           }
+                           return "ClientOfAnotherNamespace";
+                         });
+
+// Two rigs at once, each PC with its pc0, and one state folder for both: the lease that a real
+// client holds in A is A's alone. B lists its pc0 as the kernel has it; A still has its lease.
+TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart) {
+  NETRIG_REQUIRE_RIG();
+  NetRig a;
+  NetRig b;
+  a.StartDhcpServer();
+  const std::string shared = a.WorkDirectory() + "/netcfg";
+  const std::map<std::string, unsigned> cards = {{"pc0", MediaWired}};
+  const std::string folderOfA = NamespaceStateDirectory(shared, a.PcNamespaceFile());
+  const std::string folderOfB = NamespaceStateDirectory(shared, b.PcNamespaceFile());
+  ASSERT_FALSE(folderOfA.empty());
+  ASSERT_FALSE(folderOfB.empty());
+  EXPECT_NE(folderOfA, folderOfB);
+  const auto leased = [](const NetworkInterface& pc) {
+    return pc.addresses.size() == 1 && pc.addresses[0].address >= Ip("192.168.1.100") &&
+           pc.addresses[0].address <= Ip("192.168.1.150");
+  };
+
+  NETRIG_EXPECT_OK(a.InPc([&] {
+    Layer layer(a, false, cards, shared);
+    EXPECT_EQ(NamespaceStateDirectory(shared), folderOfA);
+    const Status dhcp = layer.network.SetAddressDhcp("pc0");
+    ASSERT_TRUE(dhcp.IsOk()) << dhcp.Message();
+  }));
+  ASSERT_TRUE(Exists(folderOfA + "/pc0.lease"));
+  ASSERT_TRUE(Exists(folderOfA + "/udhcpc-pc0.pid"));
+
+  NETRIG_EXPECT_OK(b.InPc([&] {
+    Layer layer(b, false, cards, shared);
+    EXPECT_EQ(NamespaceStateDirectory(shared), folderOfB);
+    const auto pc = InterfaceNamed(layer.network, "pc0");
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(
+        pc->addresses,
+        (std::vector<platform::net::AddressWithMask>{{Ip("192.168.1.2"), Ip("255.255.255.0")}}));
+    EXPECT_EQ(pc->gateway, Ipv4Address());
+    EXPECT_FALSE(pc->dhcpEnabled);
+    EXPECT_EQ(pc->dhcpServer, Ipv4Address());
+    EXPECT_FALSE(layer.network.Dhcp().Lease("pc0"));
+    EXPECT_FALSE(layer.network.Dhcp().RunningClient("pc0"));
+    EXPECT_TRUE(layer.network.DnsServers(static_cast<int>(pc->index)).value().empty());
+    EXPECT_TRUE(layer.logged.empty()) << layer.logged.front();
+  }));
+  EXPECT_FALSE(Exists(folderOfB + "/pc0.lease"));
+
+  NETRIG_EXPECT_OK(a.InPc([&] {
+    Layer layer(a, false, cards, shared);
+    const auto pc = InterfaceNamed(layer.network, "pc0");
+    ASSERT_TRUE(pc);
+    EXPECT_TRUE(leased(*pc)) << pc->addresses.front().address.ToString();
+    EXPECT_EQ(pc->gateway, Ip("192.168.1.1"));
+    EXPECT_TRUE(pc->dhcpEnabled);
+    EXPECT_EQ(pc->dhcpServer, Ip("192.168.1.1"));
+    const auto lease = layer.network.Dhcp().Lease("pc0");
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(lease->address, pc->addresses.front().address);
+    EXPECT_TRUE(layer.network.Dhcp().RunningClient("pc0"));
+    EXPECT_TRUE(layer.logged.empty()) << layer.logged.front();
+    EXPECT_TRUE(layer.network.Dhcp().Stop("pc0").IsOk());
+  }));
+  EXPECT_TRUE(Exists(folderOfA + "/udhcpc-pc0.log"));
+}
+
+// A client that moves to the background forks and rewrites its pid file a moment later; until
+// then the file names the process that has ended. Its lease still counts and its files stay: the
+// client is found among the namespace's processes by its interface and pid file.
+TEST(NetworkControl, AClientWhosePidFileNamesAnEndedProcessKeepsItsLease) {
+  NETRIG_REQUIRE_RIG();
+  RigOptions options;
+  options.pcAddress.clear();
+  NetRig rig(options);
+  rig.StartDhcpServer();
+  const std::string state = rig.WorkDirectory() + "/netcfg";
+  const std::string folder = NamespaceStateDirectory(state, rig.PcNamespaceFile());
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::create_directories(folder);
+  const pid_t client = rig.StartInPc(
+      {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
+       std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
+      {"ROUTELYNX_NETCFG_STATE=" + state}, rig.WorkDirectory() + "/udhcpc.log");
+  ASSERT_TRUE(
+      netrig::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+      << netrig::ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+  const pid_t ended = EndedProcess();
+  std::ofstream(folder + "/udhcpc-pc0.pid") << ended << "\n";
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    Layer layer(rig);
+    EXPECT_EQ(layer.network.Dhcp().RunningClient("pc0"), std::optional<pid_t>(client));
+    const auto lease = layer.network.Dhcp().Lease("pc0");
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(AddressesOf(layer.network, "pc0"),
+              (std::vector<platform::net::AddressWithMask>{{lease->address, lease->mask}}));
+    EXPECT_TRUE(InterfaceNamed(layer.network, "pc0")->dhcpEnabled);
+    EXPECT_EQ(InterfaceNamed(layer.network, "pc0")->dhcpServer, Ip("192.168.1.1"));
+    EXPECT_TRUE(layer.logged.empty()) << layer.logged.front();
+  }));
+  EXPECT_TRUE(Exists(folder + "/pc0.lease"));
+  EXPECT_EQ(netrig::ReadWholeFile(folder + "/udhcpc-pc0.pid"), std::to_string(ended) + "\n");
 }

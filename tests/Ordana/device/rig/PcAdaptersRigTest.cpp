@@ -1,24 +1,34 @@
 // The adapter table of the HTML pages from the real interface listing Pelix.Iface, inside the
-// rig's PC namespace (pc0 at 192.168.1.2/24, no gateway, no DNS server).
+// rig's PC namespace (pc0 at 192.168.1.2/24, no gateway, no DNS server), with the DHCP state in
+// the rig's own folder.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TemplateValues.h"
+#include "Platform/netcfg/DhcpClient.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
-  NETRIG_REQUIRE_RIG();
-  pelix::search::testing::RegisteredServers servers;
-  ASSERT_TRUE(servers.Registered());
-  netrig::NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([] {
+namespace nc = platform::netcfg;
+
+std::string StateFolder(const netrig::NetRig& rig) { return rig.WorkDirectory() + "/netcfg"; }
+
+// The table of pc0 as the kernel has it, read in the PC namespace.
+void ExpectTheKernelsTable(const netrig::NetRig& rig) {
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    ::setenv("ROUTELYNX_NETCFG_STATE", StateFolder(rig).c_str(), 1);
     QTemporaryDir program;
     const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(),
                        program.path().toStdString());
@@ -32,6 +42,48 @@ TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
               "<TR><TD><B>Основной шлюз:&nbsp;</B></TD><TD>-</TD></TR>"
               "</TABLE>");
   }));
+}
+
+TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
+  NETRIG_REQUIRE_RIG();
+  pelix::search::testing::RegisteredServers servers;
+  ASSERT_TRUE(servers.Registered());
+  netrig::NetRig rig;
+  ExpectTheKernelsTable(rig);
+}
+
+// What a DHCP client that no longer runs left in the PC namespace's state folder (a lease of
+// another address with a router and a DNS server, and its pid file, as after a crash): the table
+// shows pc0 as the kernel has it, the files are gone and the search log says why.
+TEST(PcAdaptersInRig, PageTableLeavesOutTheLeaseOfAClientThatNoLongerRuns) {
+  NETRIG_REQUIRE_RIG();
+  pelix::search::testing::RegisteredServers servers;
+  ASSERT_TRUE(servers.Registered());
+  netrig::NetRig rig;
+  const std::string folder = nc::NamespaceStateDirectory(StateFolder(rig), rig.PcNamespaceFile());
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::create_directories(folder);
+  nc::DhcpLease lease;
+  lease.address = *nc::Ipv4Address::Parse("192.168.1.44");
+  lease.mask = *nc::Ipv4Address::Parse("255.255.255.0");
+  lease.router = *nc::Ipv4Address::Parse("192.168.1.1");
+  lease.server = lease.router;
+  lease.dnsServers = {lease.router};
+  lease.leaseSeconds = 600;
+  std::ofstream(folder + "/pc0.lease") << nc::FormatLease(lease);
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ::waitpid(ended, nullptr, 0);
+  std::ofstream(folder + "/udhcpc-pc0.pid") << ended << "\n";
+
+  ExpectTheKernelsTable(rig);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/pc0.lease"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/udhcpc-pc0.pid"));
+  const std::string log = servers.Read("logads.txt");
+  EXPECT_NE(log.find("DHCP state of pc0 (lease of 192.168.1.44) left by a client that no longer "
+                     "runs: removed"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

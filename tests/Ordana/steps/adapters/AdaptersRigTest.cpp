@@ -8,6 +8,7 @@
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/console/TOvTel.h"
+#include "Platform/netcfg/DhcpClient.h"
 #include "Platform/netcfg/InterfaceIdentity.h"
 #include "tests/BuildPaths.h"
 
@@ -62,12 +63,15 @@ class AdaptersInRig : public StepsInRig {
     ::setenv("ROUTELYNX_NETCFG_RESOLVER", (rig.WorkDirectory() + "/resolv.conf").c_str(), 1);
   }
   // pc0 on busybox udhcpc, run in the foreground (the rig stops it) with the pid file where the
-  // search server and the lease renewal look for it.
+  // search server and the lease renewal look for it: the PC namespace's folder in the rig's
+  // state folder.
   pid_t StartDhcpClient(NetRig& rig, const std::string& expected) {
     const std::string state = rig.WorkDirectory() + "/netcfg";
-    std::filesystem::create_directories(state);
+    const std::string folder =
+        platform::netcfg::NamespaceStateDirectory(state, rig.PcNamespaceFile());
+    std::filesystem::create_directories(folder);
     const pid_t pid = rig.StartInPc(
-        {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", state + "/udhcpc-pc0.pid", "-s",
+        {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
          std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
         {"ROUTELYNX_NETCFG_STATE=" + state,
          "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},

@@ -6,6 +6,7 @@
 #include "tests/netrig/NetRig.h"
 
 #include "Ordana/device/search/TDev.h"
+#include "Platform/netcfg/DhcpClient.h"
 #include "Platform/netcfg/InterfaceIdentity.h"
 #include "tests/BuildPaths.h"
 
@@ -36,22 +37,30 @@ class WadCheckInRig : public StepsInRig {
  protected:
   void TearDown() override { ::unsetenv("ROUTELYNX_NETCFG_STATE"); }
 
+  // The PC namespace's folder in the rig's state folder: the pid and lease files of its clients.
+  static std::string PcStateFolder(const NetRig& rig) {
+    return platform::netcfg::NamespaceStateDirectory(rig.WorkDirectory() + "/netcfg",
+                                                     rig.PcNamespaceFile());
+  }
+
   // The PC's card of that name on DHCP, holding a lease that names `router`; the lease
-  // renewal finds the client by its pid file in the rig's state folder.
+  // renewal finds the client by its pid file in the PC namespace's folder of the rig's state
+  // folder.
   void StartDhcp(NetRig& rig, const std::string& link, const std::string& router) {
     netrig::DhcpServerOptions server;
     server.router = router;
     serverPid_ = rig.StartDhcpServer(server);
     const std::string state = rig.WorkDirectory() + "/netcfg";
-    std::filesystem::create_directories(state);
+    const std::string folder = PcStateFolder(rig);
+    std::filesystem::create_directories(folder);
     ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
     rig.StartInPc(
-        {"busybox", "udhcpc", "-f", "-i", link, "-p", state + "/udhcpc-" + link + ".pid", "-s",
+        {"busybox", "udhcpc", "-f", "-i", link, "-p", folder + "/udhcpc-" + link + ".pid", "-s",
          std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
         {"ROUTELYNX_NETCFG_STATE=" + state,
          "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
         rig.WorkDirectory() + "/udhcpc.log");
-    const std::string lease = state + "/" + link + ".lease";
+    const std::string lease = folder + "/" + link + ".lease";
     ASSERT_TRUE(netrig::WaitForFileText(lease, "192.168.1.", 20s))
         << ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
   }
@@ -155,7 +164,7 @@ TEST_P(WadCheckStop, EndsTheWaitAndLeavesTheLease) {
   NameCard(rig, NetRig::pcLink);
   StartDhcp(rig, NetRig::pcLink, kDeviceSide);
   if (HasFatalFailure()) return;
-  const std::string lease = rig.WorkDirectory() + "/netcfg/pc0.lease";
+  const std::string lease = PcStateFolder(rig) + "/pc0.lease";
   const std::string before = ReadWholeFile(lease);
   const StopKind kind = GetParam();
   NETRIG_EXPECT_OK(rig.InPc([kind] {
