@@ -46,13 +46,6 @@ bool HostName(const std::string& text) {
 
 }  // namespace
 
-std::function<bool(TSACheckInternetConnection&)> TSACheckInternetConnection::CheckFromPc =
-    [](TSACheckInternetConnection& step) {
-      Reachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
-                         [&step](int ms) { step.Services().waits->Wait(ms); });
-      return reach.CheckInternetByName();
-    };
-
 bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
   if (platform::net::Ipv4Address::Parse(text)) return true;
   // A name made only of digits and dots is a malformed address, not a name.
@@ -98,7 +91,7 @@ StepResult TSACheckInternetConnection::Work() {
     Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
   }
-  if (CheckFromPc && CheckFromPc(*this)) return StepResult::Outcome(ReportSuccess());
+  if (Services().pc.internetByName()) return StepResult::Outcome(ReportSuccess());
   if (Stopped()) return StepResult::None();
 
   if (providers)
@@ -117,8 +110,7 @@ bool TSACheckInternetConnection::DeviceSideCheck(TTelnet3R& session) {
     return false;
   }
   BlockingConsole console =
-      Devices()
-          .Consoles(*Services().waits)
+      ConsoleSessions(Devices(), *Services().waits)
           .OpenBlocking(*state.CurrentDevice, routersteps::HandedOnTimeOut(session, 50000),
                         routersteps::HandedOnPolicy(ExitCommand));
   const bool connected = static_cast<bool>(console);

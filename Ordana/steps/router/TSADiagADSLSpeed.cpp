@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/search/TDev.h"
@@ -88,7 +89,7 @@ StepResult TSADiagADSLSpeed::RoutingTest() {
   bool routing = false;
   if (TXMLProvider* providers = Devices().providers)
     for (const auto& channel : providers->ChannelList)
-      routing = routing || diag::Lower(channel->MODE) == "routing";
+      routing = routing || AsciiLower(channel->MODE) == "routing";
   if (routing) {
     state.NailedUp = false;
     return StepResult::Outcome("NextStep");

@@ -1,7 +1,6 @@
 #include "Ordana/steps/router/TSAUpdateMP.h"
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/DeviceContext.h"
@@ -24,8 +23,6 @@ bool IsResetModel(const std::string& model) {
 }
 
 }  // namespace
-
-std::function<bool(const std::string&)> TSAUpdateMP::RenewPcAdapter = RenewPcAdapterLease;
 
 StepResult TSAUpdateMP::Work() {
   StepServices& svc = Services();
@@ -108,6 +105,5 @@ bool TSAUpdateMP::RomReset() {
 
 void TSAUpdateMP::RenewAdapter() {
   const std::string& adapter = Services().setup->CurrentDevice->AdapterId;
-  if (!adapter.empty() && RenewPcAdapter && RenewPcAdapter(adapter))
-    Services().writeLog("Release/Renew");
+  if (!adapter.empty() && Services().pc.renewLease(adapter)) Services().writeLog("Release/Renew");
 }

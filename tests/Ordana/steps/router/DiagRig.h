@@ -203,10 +203,9 @@ class DiagRig {
     }
     // The step helpers and the rig's run still read the globals.
     devices.InstallGlobals();
-    diag::InternetByName() = [this] { return internetAnswers; };
+    rig.Services().pc.internetByName = [this] { return internetAnswers; };
   }
   ~DiagRig() {
-    diag::InternetByName() = [] { return false; };
     DeviceContext::ClearGlobals();
     InstallClock(nullptr);
   }

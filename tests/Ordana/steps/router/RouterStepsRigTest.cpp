@@ -407,7 +407,7 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
         state.CurrentDevice = &device;
         std::vector<std::string> renewed;
-        TSAUpdateMP::RenewPcAdapter = [&renewed](const std::string& id) {
+        steps.Services().pc.renewLease = [&renewed](const std::string& id) {
           renewed.push_back(id);
           return true;
         };
@@ -446,7 +446,6 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
         EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
         console.Disconnect("sys quit");
-        TSAUpdateMP::RenewPcAdapter = nullptr;
         Telnet3R = nullptr;
         FTP = nullptr;
       },
