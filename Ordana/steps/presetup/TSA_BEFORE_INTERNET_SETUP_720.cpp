@@ -15,7 +15,7 @@ std::string TSA_BEFORE_INTERNET_SETUP_720::Command(const std::string& section,
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits, log);
+  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
   if (ReadMacAndReset()) {
     Services().waits->Wait(kResetMs);
     TDev& device = Device();

@@ -36,8 +36,7 @@ std::vector<std::string> SplitAtDollar(const std::string& text) {
 }  // namespace
 
 int DialChannelIndex(const DeviceContext& devices) {
-  if (!devices.providers) return -1;
-  const auto& list = devices.providers->ChannelList;
+  const auto& list = devices.Providers().ChannelList;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string encapsulation = AsciiLower(list[i]->ENCAPSULATION);
     if (encapsulation == "pppoe" || encapsulation == "pppoa") return static_cast<int>(i);
@@ -48,7 +47,7 @@ int DialChannelIndex(const DeviceContext& devices) {
 const TPVC* DialChannel(const DeviceContext& devices) {
   const int index = DialChannelIndex(devices);
   return index < 0 ? nullptr
-                   : devices.providers->ChannelList[static_cast<std::size_t>(index)].get();
+                   : devices.Providers().ChannelList[static_cast<std::size_t>(index)].get();
 }
 
 std::string DialChannelName(int index) { return "PVC_" + std::to_string(index + 1); }

@@ -37,19 +37,17 @@ StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   exitCommand_ = diag::ExitCommand(Devices());
-  if (TTelnet3R* blocking = Devices().blocking; blocking && blocking->IsConnected()) {
-    blocking->Disconnect(exitCommand_);
+  if (TTelnet3R& blocking = Devices().Blocking(); blocking.IsConnected()) {
+    blocking.Disconnect(exitCommand_);
     waits.Wait(3000);
   }
   if (Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), state, waits);
     return StepResult::Outcome("InternetConnectionSuccess");
   }
-  Devices().Kestrum();
   state.NailedUp = true;
-  if (TXMLProvider* providers = Devices().providers)
-    for (const auto& channel : providers->ChannelList)
-      if (AsciiLower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
+  for (const auto& channel : Devices().Providers().ChannelList)
+    if (AsciiLower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
   // An error on the way leaves the device too.
   struct Leave {
     TSADiagTraceDial2& step;

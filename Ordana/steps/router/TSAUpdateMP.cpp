@@ -32,7 +32,7 @@ StepResult TSAUpdateMP::Work() {
   if (svc.view)
     svc.view->SetGaugeMax(ftp.CountFiles(device.Model, state.UpdateFirmware) * state.FtpDelaySec +
                           130);
-  if (TTelnet2* events = Devices().events) events->Disconnect();
+  Devices().Events().Disconnect();
   ftp.OnDone = [this, &ftp](bool success) {
     // The transfer is this step's until it reports: a later upload gets its own handler.
     ftp.OnDone = nullptr;
