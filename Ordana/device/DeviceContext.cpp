@@ -1,6 +1,5 @@
 #include "Ordana/device/DeviceContext.h"
 
-#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -69,7 +68,3 @@ void DeviceContext::InstallGlobals() const {
 }
 
 void DeviceContext::ClearGlobals() { DeviceContext().ToGlobals(); }
-
-ConsoleSessions DeviceContext::Consoles(IStepWaits& waits) const {
-  return ConsoleSessions(*this, waits);
-}

@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-class ConsoleSessions;
-class IStepWaits;
 class TADS4;
 class TComList;
 class TFTP;
@@ -50,10 +48,6 @@ struct DeviceContext {
   TOvTel& Kestrum() const { return Need(kestrum, "the console session over Kestrum"); }
   TTelnet3R& Blocking() const { return Need(blocking, "the blocking console session"); }
   TTelnet2& Events() const { return Need(events, "the event-driven console session"); }
-
-  // The console sessions, opened as scopes with the step's waits (Ordana/device/console/
-  // ConsoleScope.h).
-  ConsoleSessions Consoles(IStepWaits& waits) const;
 
   // Every part from the program's globals (the wizard's own wiring and the rigs that set them).
   static DeviceContext FromGlobals();

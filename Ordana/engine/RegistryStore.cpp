@@ -1,6 +1,7 @@
 #include "Ordana/engine/RegistryStore.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/engine/TXML.h"
 
 #include "Platform/win/TextConv.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 using platform::win::Hive;
@@ -33,12 +33,6 @@ std::unique_ptr<RegistryKey> OpenForWriting(Registry& registry, const std::strin
 
 std::unique_ptr<RegistryKey> OpenForReading(Registry& registry, const std::string& name) {
   return registry.OpenReadOnly(Hive::LocalMachine, SubKey(name));
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
 }
 
 int32_t ReadCount(const RegistryKey& key, const char* name) {
@@ -145,14 +139,14 @@ void RegDeleteR5301VLAddress(Registry& registry) {
 }
 
 void RegWriteDeviceListEntry(const std::string& mac, const std::string& model, Registry& registry) {
-  OpenForWriting(registry, "DeviceList", Lower(mac))->WriteString(Lower(mac), model);
+  OpenForWriting(registry, "DeviceList", AsciiLower(mac))->WriteString(AsciiLower(mac), model);
 }
 
 void RegReadDeviceListEntry(const std::string& mac, std::string& model, Registry& registry) {
   auto key = OpenForReading(registry, "DeviceList");
   if (!key) return;
   try {
-    model = key->ReadString(Lower(mac));
+    model = key->ReadString(AsciiLower(mac));
   } catch (const RegistryError&) {
     model.clear();
   }
@@ -160,7 +154,7 @@ void RegReadDeviceListEntry(const std::string& mac, std::string& model, Registry
 
 void RegWritePowerlineMacs(const std::vector<std::string>& macs, Registry& registry) {
   std::vector<std::string> lower;
-  for (const auto& mac : macs) lower.push_back(Lower(mac));
+  for (const auto& mac : macs) lower.push_back(AsciiLower(mac));
   WriteNumberedList(registry, "COUNT", "MAC", lower);
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 struct DeviceContext;
 class IMainView;
 class QObject;
+class QWidget;
 class IMessageBox;
 class IPageHost;
 class IScenarioReader;
@@ -45,6 +47,49 @@ IStepWaits& InstantWaits();
 // The wizard's own: CancellableSleep, and the clock of WaitServices.
 IStepWaits& WizardWaits();
 
+// A service the wiring has not set: calling it fails loudly, naming it, so a step never silently
+// gets nothing.
+template <class Signature>
+struct Unwired;
+template <class R, class... Args>
+struct Unwired<R(Args...)> {
+  const char* name;
+  R operator()(Args...) const { throw std::logic_error(std::string(name) + " is not set up"); }
+};
+
+// The dialogs that ask the user for a file or a folder: the chosen path, or an empty text when
+// the user cancelled. The wizard's own are Qt's dialogs; tests answer for the user.
+struct StepPickers {
+  using SaveFile = QString(QWidget* parent, const QString& title, const QString& proposed);
+  using Folder = QString(QWidget* parent, const QString& start);
+  std::function<SaveFile> saveFile = Unwired<SaveFile>{"the save dialog"};
+  std::function<Folder> folder = Unwired<Folder>{"the folder dialog"};
+};
+
+// What a step asks of the PC itself. The wizard's own act on the PC's network; tests stand in,
+// or hand the real ones to a step inside a network namespace.
+struct PcCalls {
+  // Releases and renews the DHCP lease of the PC adapter with that interface identifier; false
+  // when there is none.
+  using RenewLease = bool(const std::string& adapterId);
+  // Whether the Internet answers from the PC by name (name resolution, then pings).
+  using InternetByName = bool();
+  std::function<RenewLease> renewLease = Unwired<RenewLease>{"the PC's lease renewal"};
+  std::function<InternetByName> internetByName =
+      Unwired<InternetByName>{"the Internet check from the PC"};
+};
+
+// Where a device answers. Plain values of the wizard's by default; tests on loopback point them
+// at their simulated devices.
+struct DeviceAddresses {
+  // Where a device reset to its factory settings answers.
+  std::string factory = "192.168.1.1";
+  // The host[:port] a device's web side is reached on, from its address.
+  std::function<std::string(const std::string& address)> web = [](const std::string& address) {
+    return address;
+  };
+};
+
 struct StepServices {
   IMainView* view = nullptr;
   IScenarioReader* scenario = nullptr;
@@ -54,6 +99,9 @@ struct StepServices {
   // Where pages build their controls and run their deferred transitions (the main window).
   IPageHost* pages = nullptr;
   IStepWaits* waits = &InstantWaits();
+  StepPickers pickers;
+  PcCalls pc;
+  DeviceAddresses addresses;
   IMessageBox* messages = nullptr;
   platform::win::Registry* registry = nullptr;
   // The device layer's stores and console sessions (Ordana/device/DeviceContext.h); steps reach

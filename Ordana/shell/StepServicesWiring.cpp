@@ -1,5 +1,7 @@
 #include "Ordana/shell/StepServicesWiring.h"
 
+#include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -7,10 +9,25 @@
 #include "Ordana/engine/TitlePlaceholders.h"
 #include "Ordana/engine/WriteLog.h"
 
+#include <QFileDialog>
+
 void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.setup = &setup;
   services.registry = &platform::win::DefaultRegistry();
   services.waits = &WizardWaits();
+  services.pickers.saveFile = [](QWidget* parent, const QString& title, const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, title, proposed);
+  };
+  services.pickers.folder = [](QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
+  };
+  services.pc.renewLease = RenewPcAdapterLease;
+  // The check waits as the steps do (a test rig's waits once it sets them).
+  services.pc.internetByName = [&services, &setup] {
+    Reachability reach(ReachabilityTargets::FromSetup(setup),
+                       [&services](int ms) { services.waits->Wait(ms); });
+    return reach.CheckInternetByName();
+  };
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };
   services.openUrl = [](const QString& url) { return ShellStart(url); };

@@ -5,8 +5,9 @@
 // then the disconnect) on every path out of the step: an outcome, an exception or a cancel. A
 // blocking session the next step goes on with is handed on explicitly (Keep()).
 //
-//   auto console = Devices().Consoles(waits).OpenKestrum(device, {.attempts = 2, .retries = 1,
-//                                                                  .retryDelayMs = 500});
+//   auto console = ConsoleSessions(Devices(), waits).OpenKestrum(device, {.attempts = 2,
+//                                                                         .retries = 1,
+//                                                                         .retryDelayMs = 500});
 //   if (!console) return StepResult::Outcome("GetParamsError");
 //   console->SendCommandReply("sys atsh", 20000, reply);
 

@@ -6,7 +6,9 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 
-ConsoleSessions ConsoleStep::Consoles() const { return Devices().Consoles(*Services().waits); }
+ConsoleSessions ConsoleStep::Consoles() const {
+  return ConsoleSessions(Devices(), *Services().waits);
+}
 
 TDev& ConsoleStep::Device() const {
   TDev* device = Services().setup->CurrentDevice;

@@ -58,7 +58,7 @@ void EventConsoleAction::Failed(const std::string& why) {
 }
 
 void EventConsoleAction::End(const std::string& outcome) {
-  if (TTelnet2* session = Devices().events) DetachStepEvents(*session);
+  DetachStepEvents(Devices().Events());
   NameOutcome(outcome);
 }
 

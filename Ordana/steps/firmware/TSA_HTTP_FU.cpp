@@ -27,9 +27,6 @@ constexpr long kUploadTimeOutMs = 240000;
 
 }  // namespace
 
-std::function<std::string(const std::string&)> TSA_HTTP_FU::WebAddress =
-    [](const std::string& address) { return address; };
-
 StepResult TSA_HTTP_FU::Work() {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
@@ -119,7 +116,8 @@ bool TSA_HTTP_FU::Upload(const TDev& device, const std::filesystem::path& image)
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
   const std::optional<std::string> host = DeviceWebHost(device.IP);
-  const std::optional<std::string> reached = host ? DeviceWebHost(WebAddress(*host)) : std::nullopt;
+  const std::optional<std::string> reached =
+      host ? DeviceWebHost(svc.addresses.web(*host)) : std::nullopt;
   if (!reached) {
     svc.writeLog("Firmware upload: \"" + device.IP + "\" is no device address");
     return false;

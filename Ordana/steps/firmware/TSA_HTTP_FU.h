@@ -9,7 +9,6 @@
 // keeps the firmware (and the credentials when no reset happened); the chain goes on either way.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,10 +17,6 @@
 class TSA_HTTP_FU : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
-
-  // The host[:port] the device's web side is reached on, from its address: the address itself;
-  // tests point it at a port of their own.
-  static std::function<std::string(const std::string& address)> WebAddress;
 
  protected:
   int GaugeSeconds() const override { return 300; }

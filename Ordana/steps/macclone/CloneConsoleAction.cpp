@@ -6,7 +6,7 @@
 #include "Ordana/steps/presetup/CloneMacReader.h"
 
 void CloneConsoleAction::EndBusySession() {
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits,
+  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
                              [this](const std::string& text) { Services().writeLog(text); });
 }
 

@@ -5,19 +5,19 @@
 
 namespace presetup {
 
-bool CloseBusySession(TTelnet2* session, const std::string& exitCommand, IStepWaits& waits,
+bool CloseBusySession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
                       const std::function<void(const std::string&)>& log) {
-  if (!session || !session->Busy()) return false;
+  if (!session.Busy()) return false;
   log("The console session of an earlier step is busy: it is closed first");
   // Without an exit command nothing would make the device hang up: the session is closed now.
   if (!exitCommand.empty()) {
-    session->SendCommand(exitCommand);
+    session.SendCommand(exitCommand);
     constexpr int kSlice = 100;
-    for (int waited = 0; session->Connected() && waited < kBusySessionCloseMs; waited += kSlice)
+    for (int waited = 0; session.Connected() && waited < kBusySessionCloseMs; waited += kSlice)
       if (!waits.Wait(kSlice)) break;
-    if (session->Connected()) log("The device kept the busy session open: it is disconnected");
+    if (session.Connected()) log("The device kept the busy session open: it is disconnected");
   }
-  session->Disconnect();
+  session.Disconnect();
   return true;
 }
 

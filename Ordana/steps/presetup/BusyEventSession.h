@@ -19,7 +19,7 @@ inline constexpr int kBusySessionCloseMs = 10000;
 // 100 ms until the connection is gone or kBusySessionCloseMs have passed (a cancelled wait ends
 // it early), then disconnects; without an exit command it disconnects at once. Returns true when
 // the session was busy.
-bool CloseBusySession(TTelnet2* session, const std::string& exitCommand, IStepWaits& waits,
+bool CloseBusySession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
                       const std::function<void(const std::string&)>& log);
 
 }  // namespace presetup

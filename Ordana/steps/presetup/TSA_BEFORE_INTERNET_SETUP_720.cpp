@@ -6,8 +6,6 @@
 #include "Ordana/steps/presetup/BusyEventSession.h"
 #include "Ordana/steps/presetup/CloneMacReader.h"
 
-std::string TSA_BEFORE_INTERNET_SETUP_720::FactoryAddress = "192.168.1.1";
-
 std::string TSA_BEFORE_INTERNET_SETUP_720::Command(const std::string& section,
                                                    const std::string& key) const {
   std::string text;
@@ -17,11 +15,11 @@ std::string TSA_BEFORE_INTERNET_SETUP_720::Command(const std::string& section,
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits, log);
+  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
   if (ReadMacAndReset()) {
     Services().waits->Wait(kResetMs);
     TDev& device = Device();
-    device.IP = FactoryAddress;
+    device.IP = Services().addresses.factory;
     device.Password = Services().setup->FactoryPassword;
   } else {
     Services().writeLog("No reset was sent: the later logins use the device record as it is");

@@ -13,9 +13,6 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
 
-  // Where a reset device answers. Tests on loopback point it at their simulated device.
-  static std::string FactoryAddress;
-
   static constexpr int kBeforeLoginMs = 1500;
   static constexpr int kResetMs = 50000;
   static constexpr int kBetweenLoginsMs = 5000;

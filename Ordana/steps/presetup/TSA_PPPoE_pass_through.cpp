@@ -24,7 +24,7 @@ std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::s
 
 StepResult TSA_PPPoE_pass_through::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits, log);
+  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
   std::string indexLine;
   if (Devices().Models().GetCommand("POE_PASS_SEL", "INDEX", indexLine) && !indexLine.empty())
     SetOnDevice(indexLine);

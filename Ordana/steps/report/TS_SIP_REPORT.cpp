@@ -1,7 +1,6 @@
 #include "Ordana/steps/report/TS_SIP_REPORT.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,13 +14,6 @@
 namespace {
 const QColor kGrey(102, 102, 102);
 }  // namespace
-
-TS_SIP_REPORT::FilePickerFn& TS_SIP_REPORT::FilePicker() {
-  static FilePickerFn picker = [](QWidget* parent, const QString& title, const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent, title, proposed);
-  };
-  return picker;
-}
 
 void TS_SIP_REPORT::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
@@ -47,8 +39,8 @@ void TS_SIP_REPORT::ChooseFile() {
       state.DiagDir.isEmpty() ? QString::fromStdString(state.DesktopDir) : state.DiagDir;
   const QString proposed = QDir(start).filePath(
       QString::fromStdString(sipreport::ProposedName(Services().waits->Now())));
-  const QString chosen = FilePicker()(&Host().HostWindow(),
-                                      Services().addedText(addedtexts::kReportSaveTitle), proposed);
+  const QString chosen = Services().pickers.saveFile(
+      &Host().HostWindow(), Services().addedText(addedtexts::kReportSaveTitle), proposed);
   if (chosen.isEmpty()) return;
   const QFileInfo file(chosen);
   state.DiagDir = file.absolutePath();

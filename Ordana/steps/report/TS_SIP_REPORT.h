@@ -9,7 +9,6 @@
 // never writes over an archive whose name an earlier step left in DiagFileName.
 
 #include <QPointer>
-#include <functional>
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -20,11 +19,6 @@ class QPushButton;
 class TS_SIP_REPORT : public TStepPage {
  public:
   using TStepPage::TStepPage;
-
-  // The save dialog: the chosen file, or an empty text when the user cancelled. Tests replace it.
-  using FilePickerFn =
-      std::function<QString(QWidget* parent, const QString& title, const QString& proposed)>;
-  static FilePickerFn& FilePicker();
 
   // "Далее" without a folder stays on the page and asks for one.
   bool HasApply() const override { return true; }

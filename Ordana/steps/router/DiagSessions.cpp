@@ -2,13 +2,10 @@
 
 #include <QHostAddress>
 #include <QString>
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -16,7 +13,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/WaitServices.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/engine/WriteLog.h"
 
 namespace diag {
@@ -39,10 +36,9 @@ std::vector<std::string> SplitAtDollar(const std::string& text) {
 }  // namespace
 
 int DialChannelIndex(const DeviceContext& devices) {
-  if (!devices.providers) return -1;
-  const auto& list = devices.providers->ChannelList;
+  const auto& list = devices.Providers().ChannelList;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string encapsulation = Lower(list[i]->ENCAPSULATION);
+    const std::string encapsulation = AsciiLower(list[i]->ENCAPSULATION);
     if (encapsulation == "pppoe" || encapsulation == "pppoa") return static_cast<int>(i);
   }
   return -1;
@@ -51,7 +47,7 @@ int DialChannelIndex(const DeviceContext& devices) {
 const TPVC* DialChannel(const DeviceContext& devices) {
   const int index = DialChannelIndex(devices);
   return index < 0 ? nullptr
-                   : devices.providers->ChannelList[static_cast<std::size_t>(index)].get();
+                   : devices.Providers().ChannelList[static_cast<std::size_t>(index)].get();
 }
 
 std::string DialChannelName(int index) { return "PVC_" + std::to_string(index + 1); }
@@ -69,12 +65,6 @@ std::string ExitCommand(const DeviceContext& devices) {
 
 std::string CutAtPlaceholder(const std::string& command) {
   return command.substr(0, command.find('<'));
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -99,8 +89,9 @@ ConnectPolicy BlockingPolicy(const std::string& exitCommand) {
 
 bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
                      int timeOut, const std::string& exitCommand) {
-  BlockingConsole console = devices.Consoles(waits).OpenBlocking(CurrentDevice(state), timeOut,
-                                                                 BlockingPolicy(exitCommand));
+  BlockingConsole console =
+      ConsoleSessions(devices, waits)
+          .OpenBlocking(CurrentDevice(state), timeOut, BlockingPolicy(exitCommand));
   const bool connected = static_cast<bool>(console);
   console.Keep();
   return connected;
@@ -134,16 +125,6 @@ void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IS
   }
   ::SetConsoleIdleTimeout(*devices.kestrum, state, *devices.models,
                           [&waits](int ms) { waits.Wait(ms); });
-}
-
-std::function<bool()>& InternetByName() {
-  static std::function<bool()> check = [] {
-    if (!Setup) return false;
-    Reachability reach(ReachabilityTargets::FromSetup(*Setup),
-                       [](int ms) { WizardWaits().Wait(ms); });
-    return reach.CheckInternetByName();
-  };
-  return check;
 }
 
 bool IsUsableAddress(const std::string& text) {

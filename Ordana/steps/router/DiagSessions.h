@@ -3,7 +3,6 @@
 // two ways of reaching the console (blocking session and the session over Kestrum) with their
 // retries, the console idle time and the Internet check from the PC.
 
-#include <functional>
 #include <string>
 
 #include "Ordana/device/console/ConsoleScope.h"
@@ -28,7 +27,6 @@ std::string DeviceCommand(const DeviceContext& devices, const std::string& secti
 std::string ExitCommand(const DeviceContext& devices);
 // The text before the first "<" (a command whose placeholder the caller fills itself).
 std::string CutAtPlaceholder(const std::string& command);
-std::string Lower(std::string text);
 bool Contains(const std::string& text, const std::string& part);
 
 // How the diagnostic steps reach the blocking session: connect; when that fails "sys atsh"; when
@@ -49,9 +47,6 @@ ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnec
 // Sets how long the device's console may stay idle (six minutes in the device's own unit) over
 // the session over Kestrum; the wizard goes on whatever happens.
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits);
-
-// Whether the Internet answers from the PC by name. The wizard's check; tests may replace it.
-std::function<bool()>& InternetByName();
 
 // A dotted IPv4 address other than 0.0.0.0.
 bool IsUsableAddress(const std::string& text);

@@ -32,17 +32,14 @@ void ClampIndex(TSetup& state, const ChannelList& list) {
   state.CurrentChannelIndex = std::clamp(state.CurrentChannelIndex, 0, std::max(0, count - 1));
 }
 
-ChannelList& Channels(const DeviceContext& devices) {
-  if (!devices.providers) throw std::logic_error("no provider database for the channel editor");
-  return devices.providers->ChannelList;
-}
+ChannelList& Channels(const DeviceContext& devices) { return devices.Providers().ChannelList; }
 
 TPVC* Current(const TSetup& state, const DeviceContext& devices) {
-  return devices.providers ? Current(state, devices.providers->ChannelList) : nullptr;
+  return Current(state, devices.Providers().ChannelList);
 }
 
 TPVC CurrentOrEmpty(const TSetup& state, const DeviceContext& devices) {
-  return devices.providers ? CurrentOrEmpty(state, devices.providers->ChannelList) : TPVC();
+  return CurrentOrEmpty(state, devices.Providers().ChannelList);
 }
 
 bool Is(const std::string& value, const char* keyword) { return SameKeyword(value, keyword); }

@@ -46,13 +46,6 @@ bool HostName(const std::string& text) {
 
 }  // namespace
 
-std::function<bool(TSACheckInternetConnection&)> TSACheckInternetConnection::CheckFromPc =
-    [](TSACheckInternetConnection& step) {
-      Reachability reach(ReachabilityTargets::FromSetup(*step.Services().setup),
-                         [&step](int ms) { step.Services().waits->Wait(ms); });
-      return reach.CheckInternetByName();
-    };
-
 bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
   if (platform::net::Ipv4Address::Parse(text)) return true;
   // A name made only of digits and dots is a malformed address, not a name.
@@ -70,17 +63,16 @@ StepResult TSACheckInternetConnection::Work() {
   Polls = 3;
   state.InterfaceErrorText.clear();
 
-  TXMLProvider* providers = Devices().providers;
+  const TXMLProvider& providers = Devices().Providers();
   state.ProviderAddress.clear();
-  if (providers)
-    for (const auto& c : providers->ChannelList) {
-      if (c->PING_ADDRESS.empty()) continue;
-      if (IsHostOrAddress(c->PING_ADDRESS))
-        state.ProviderAddress = c->PING_ADDRESS;
-      else
-        Services().writeLog("Ping address refused (no host name or IPv4 address): " +
-                            c->PING_ADDRESS);
-    }
+  for (const auto& c : providers.ChannelList) {
+    if (c->PING_ADDRESS.empty()) continue;
+    if (IsHostOrAddress(c->PING_ADDRESS))
+      state.ProviderAddress = c->PING_ADDRESS;
+    else
+      Services().writeLog("Ping address refused (no host name or IPv4 address): " +
+                          c->PING_ADDRESS);
+  }
   const std::string host = state.ProviderAddress.empty()
                                ? ReachabilityTargets::FromSetup(state).QueryHost
                                : state.ProviderAddress;
@@ -90,22 +82,21 @@ StepResult TSACheckInternetConnection::Work() {
 
   // The check leaves the device itself; without it, a session the step before left open is
   // closed here.
-  TTelnet3R* blocking = Devices().blocking;
-  const bool deviceChecked = blocking && !Stopped();
-  if (deviceChecked && DeviceSideCheck(*blocking)) return StepResult::Outcome(ReportSuccess());
-  if (blocking && !deviceChecked) blocking->Disconnect(ExitCommand);
+  TTelnet3R& blocking = Devices().Blocking();
+  const bool deviceChecked = !Stopped();
+  if (deviceChecked && DeviceSideCheck(blocking)) return StepResult::Outcome(ReportSuccess());
+  if (!deviceChecked) blocking.Disconnect(ExitCommand);
   if (Stopped()) {
     Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
   }
-  if (CheckFromPc && CheckFromPc(*this)) return StepResult::Outcome(ReportSuccess());
+  if (Services().pc.internetByName()) return StepResult::Outcome(ReportSuccess());
   if (Stopped()) return StepResult::None();
 
-  if (providers)
-    for (const auto& c : providers->ChannelList) {
-      const std::string encapsulation = AsciiUpper(c->ENCAPSULATION);
-      if (encapsulation == "PPPOE" || encapsulation == "PPPOA") return StepResult::Outcome("PPPOE");
-    }
+  for (const auto& c : providers.ChannelList) {
+    const std::string encapsulation = AsciiUpper(c->ENCAPSULATION);
+    if (encapsulation == "PPPOE" || encapsulation == "PPPOA") return StepResult::Outcome("PPPOE");
+  }
   PostReport(false);
   return StepResult::Outcome("InternetConnectionNotSuccess");
 }
@@ -117,14 +108,13 @@ bool TSACheckInternetConnection::DeviceSideCheck(TTelnet3R& session) {
     return false;
   }
   BlockingConsole console =
-      Devices()
-          .Consoles(*Services().waits)
+      ConsoleSessions(Devices(), *Services().waits)
           .OpenBlocking(*state.CurrentDevice, routersteps::HandedOnTimeOut(session, 50000),
                         routersteps::HandedOnPolicy(ExitCommand));
   const bool connected = static_cast<bool>(console);
   std::string reply;
   if (!connected || Stopped()) return false;
-  if (TXMLDevice* models = Devices().models) LoadReplyConstants(*models);
+  LoadReplyConstants(Devices().Models());
   const std::string& mark = ReplyConstant("CIP_address");
   for (int poll = 0; poll <= Polls; ++poll) {
     if (Stopped()) return false;
@@ -189,7 +179,7 @@ void TSACheckInternetConnection::PostReport(bool success) {
   const TSetup& state = *Services().setup;
   try {
     StatReport report(state);
-    report.Providers = Devices().providers;
+    report.Providers = &Devices().Providers();
     std::string file;
     report.BuildStatReport(StatReport::kAdsl, success, !state.ManualMode, file);
     report.PostStatReport(file, false);

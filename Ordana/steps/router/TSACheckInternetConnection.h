@@ -6,7 +6,6 @@
 // the check at the next poll: the session is closed, nothing further is checked and no outcome is
 // named.
 
-#include <functional>
 #include <string>
 
 #include "Ordana/engine/TStepAlgoritm.h"
@@ -27,9 +26,6 @@ class TSACheckInternetConnection : public TStepAlgoritm {
   // A provider's ping address goes into a console line and later opens the start page: only a
   // host name or a dotted IPv4 address is taken.
   static bool IsHostOrAddress(const std::string& text);
-  // The check from the PC (name resolution and pings); tests put a stand-in here, since the
-  // real one sends to the PC's name servers.
-  static std::function<bool(TSACheckInternetConnection& step)> CheckFromPc;
 
  protected:
   StepResult Work() override;

@@ -47,10 +47,10 @@ std::string TSADeviceSetup::Command(const std::string& section, const std::strin
 StepResult TSADeviceSetup::Work() {
   TSetup& state = *Services().setup;
   TXMLProvider& providers = Devices().Providers();
-  Devices().Blocking();
+  TTelnet3R& session = Devices().Blocking();
   SetGauge(Services(), 40 * static_cast<int>(providers.ChannelList.size()) + 135);
   providers.PutInternetChannelFirst();
-  if (TXMLChannel* channels = Devices().channels) channels->Save(state.StaticRouteNeeded);
+  Devices().Channels().Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
   state.RefusedSetupLines.clear();
   // The command tables are those of the firmware the device runs now: a firmware update before
@@ -60,7 +60,7 @@ StepResult TSADeviceSetup::Work() {
     state.TargetFirmware = state.CurrentDevice->Firmware;
   }
   ExitCommand = Command("EXIT", "EXIT");
-  const std::string outcome = Run();
+  const std::string outcome = Run(session);
   return outcome.empty() ? StepResult::None() : StepResult::Outcome(outcome);
 }
 
@@ -109,9 +109,8 @@ void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& rep
   state.RefusedSetupLines.push_back(CleanLogText(entry, state.Secrets()));
 }
 
-std::string TSADeviceSetup::Run() {
+std::string TSADeviceSetup::Run(TTelnet3R& session) {
   TSetup& state = *Services().setup;
-  TTelnet3R& session = Devices().Blocking();
   DummyVpi = 240;
   DummyVci = 65000;
   NdIndex = Command("NODE_DISABLE", "ND_INDEX");
@@ -141,7 +140,7 @@ std::string TSADeviceSetup::Run() {
   } forget{console_};
   if (Stopped()) return {};
   // The node pass reads a reply constant of the identified model and firmware.
-  if (TXMLDevice* models = Devices().models) LoadReplyConstants(*models);
+  LoadReplyConstants(Devices().Models());
 
   const auto unanswered = [this](const std::string& line) {
     return Lost("no answer to " + std::to_string(kUnansweredInARow) +

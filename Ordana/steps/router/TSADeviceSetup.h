@@ -33,7 +33,7 @@ class TSADeviceSetup : public BlockingConsoleAction {
   enum class Recovery { Sent, Lost, Stopped };
 
   // The outcome, or an empty text when the run stopped on cancel or exit.
-  std::string Run();
+  std::string Run(TTelnet3R& session);
   // Sends a line of the node and pass-through passes: a failed send reconnects and the pass goes
   // on; false once the device has left too many commands in a row unanswered.
   bool SendOrReconnect(const std::string& line, std::string* reply = nullptr);

@@ -195,8 +195,7 @@ void TSADiag::ConsoleReports(const TDev& device) {
     return;
   }
   Log("Try connect...");
-  KestrumConsole console = Devices()
-                               .Consoles(*Services().waits)
+  KestrumConsole console = ConsoleSessions(Devices(), *Services().waits)
                                .OpenKestrum(device, {.attempts = 2,
                                                      .retries = 3,
                                                      .retryDelayMs = 2000,

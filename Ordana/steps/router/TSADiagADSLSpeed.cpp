@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/search/TDev.h"
@@ -33,7 +34,6 @@ bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::stri
 }
 
 StepResult TSADiagADSLSpeed::Work() {
-  Devices().Blocking();
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
 
@@ -86,9 +86,8 @@ StepResult TSADiagADSLSpeed::Work() {
 StepResult TSADiagADSLSpeed::RoutingTest() {
   TSetup& state = *Services().setup;
   bool routing = false;
-  if (TXMLProvider* providers = Devices().providers)
-    for (const auto& channel : providers->ChannelList)
-      routing = routing || diag::Lower(channel->MODE) == "routing";
+  for (const auto& channel : Devices().Providers().ChannelList)
+    routing = routing || AsciiLower(channel->MODE) == "routing";
   if (routing) {
     state.NailedUp = false;
     return StepResult::Outcome("NextStep");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
@@ -34,7 +35,7 @@ StepResult TSADiagADSLStatus::Work() {
   }
   if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
 
-  const std::string chosen = diag::Lower(state.Modulation);
+  const std::string chosen = AsciiLower(state.Modulation);
   const std::pair<const char*, int> others[] = {{"gdmt", 20000}, {"t1.413", 10000}};
   for (const auto& [modulation, waitMs] : others) {
     if (chosen == modulation) continue;
@@ -102,7 +103,7 @@ void TSADiagADSLStatus::Poll(int waitMs) {
         return 1;
       }
     }
-    if (diag::Lower(reply).find("initializing") == std::string::npos) return 0;
+    if (AsciiLower(reply).find("initializing") == std::string::npos) return 0;
     ShowConnecting();
     return 2;
   }();
@@ -123,7 +124,7 @@ std::string TSADiagADSLStatus::DetectAdsl2Name() {
   const std::string command =
       diag::CutAtPlaceholder(diag::DeviceCommand(Devices(), "MODULATION", "MODULATION"));
   const auto named = [](const std::string& reply) -> std::string {
-    const std::string lower = diag::Lower(reply);
+    const std::string lower = AsciiLower(reply);
     if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
     if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
     return {};

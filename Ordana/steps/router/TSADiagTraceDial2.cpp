@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
@@ -36,19 +37,17 @@ StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   exitCommand_ = diag::ExitCommand(Devices());
-  if (TTelnet3R* blocking = Devices().blocking; blocking && blocking->IsConnected()) {
-    blocking->Disconnect(exitCommand_);
+  if (TTelnet3R& blocking = Devices().Blocking(); blocking.IsConnected()) {
+    blocking.Disconnect(exitCommand_);
     waits.Wait(3000);
   }
-  if (diag::InternetByName()()) {
+  if (Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), state, waits);
     return StepResult::Outcome("InternetConnectionSuccess");
   }
-  Devices().Kestrum();
   state.NailedUp = true;
-  if (TXMLProvider* providers = Devices().providers)
-    for (const auto& channel : providers->ChannelList)
-      if (diag::Lower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
+  for (const auto& channel : Devices().Providers().ChannelList)
+    if (AsciiLower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
   // An error on the way leaves the device too.
   struct Leave {
     TSADiagTraceDial2& step;
@@ -80,8 +79,8 @@ std::string TSADiagTraceDial2::Trace() {
   const std::string query = NameQuery();
   logOff_ = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_OFF");
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  console_.emplace(Devices().Consoles(waits).OpenKestrum(*state.CurrentDevice,
-                                                         diag::ConsolePolicy(exitCommand_, 3000)));
+  console_.emplace(ConsoleSessions(Devices(), waits)
+                       .OpenKestrum(*state.CurrentDevice, diag::ConsolePolicy(exitCommand_, 3000)));
   session_ = &console_->Session();
   waits.Wait(100);
   if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
@@ -99,7 +98,7 @@ std::string TSADiagTraceDial2::Trace() {
   const std::string logOn = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_ON");
   const TPVC* ppp = diag::DialChannel(Devices());
   const std::string drop = !ppp ? std::string()
-                           : diag::Lower(ppp->ENCAPSULATION) == "pppoe"
+                           : AsciiLower(ppp->ENCAPSULATION) == "pppoe"
                                ? diag::DeviceCommand(Devices(), "DIAG2", "POE_DROP")
                                : diag::DeviceCommand(Devices(), "DIAG2", "MPOA_DROP");
   const auto label = [this](const char* key) {
@@ -174,7 +173,7 @@ std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
     session_ = nullptr;
     Services().writeLog("Disconnected");
   }
-  if (outcome != "InternetConnectionSuccess" && !Cancelled() && diag::InternetByName()()) {
+  if (outcome != "InternetConnectionSuccess" && !Cancelled() && Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
     return "InternetConnectionSuccess";
   }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -22,7 +23,7 @@ StepResult TSASetNailedUp::Work() {
     return StepResult::Outcome("ACheckInternetConnection");
   }
   const TPVC& dial = *diag::DialChannel(Devices());
-  const bool pppoa = diag::Lower(dial.ENCAPSULATION) == "pppoa";
+  const bool pppoa = AsciiLower(dial.ENCAPSULATION) == "pppoa";
   pppoaReboot_ = state.CurrentDevice && state.CurrentDevice->Device.FLAG_SYS_REBOOT && pppoa;
   state.PvcName = diag::DialChannelName(channel);
   commands.CurrentChannel = channel;

@@ -1,7 +1,6 @@
 #include "Ordana/steps/router/TSAUpdateMP.h"
 
 #include "Ordana/engine/IMainView.h"
-#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/DeviceContext.h"
@@ -25,8 +24,6 @@ bool IsResetModel(const std::string& model) {
 
 }  // namespace
 
-std::function<bool(const std::string&)> TSAUpdateMP::RenewPcAdapter = RenewPcAdapterLease;
-
 StepResult TSAUpdateMP::Work() {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
@@ -35,7 +32,7 @@ StepResult TSAUpdateMP::Work() {
   if (svc.view)
     svc.view->SetGaugeMax(ftp.CountFiles(device.Model, state.UpdateFirmware) * state.FtpDelaySec +
                           130);
-  if (TTelnet2* events = Devices().events) events->Disconnect();
+  Devices().Events().Disconnect();
   ftp.OnDone = [this, &ftp](bool success) {
     // The transfer is this step's until it reports: a later upload gets its own handler.
     ftp.OnDone = nullptr;
@@ -108,6 +105,5 @@ bool TSAUpdateMP::RomReset() {
 
 void TSAUpdateMP::RenewAdapter() {
   const std::string& adapter = Services().setup->CurrentDevice->AdapterId;
-  if (!adapter.empty() && RenewPcAdapter && RenewPcAdapter(adapter))
-    Services().writeLog("Release/Renew");
+  if (!adapter.empty() && Services().pc.renewLease(adapter)) Services().writeLog("Release/Renew");
 }

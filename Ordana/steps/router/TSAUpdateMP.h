@@ -7,16 +7,11 @@
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
-#include <functional>
 #include <string>
 
 class TSAUpdateMP : public ConsoleAction {
  public:
   using ConsoleAction::ConsoleAction;
-
-  // Renews the DHCP lease of the PC's adapter with that interface identifier, false when there
-  // is none; the network layer's by default, tests replace it.
-  static std::function<bool(const std::string& adapterId)> RenewPcAdapter;
 
  protected:
   StepResult Work() override;

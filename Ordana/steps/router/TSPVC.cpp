@@ -58,11 +58,11 @@ void TSPVC::BuildGrid() {
     model.AddColumn(false, {"LAN" + QString::number(i)}, 0, i);
   for (int i = 1; i <= record.NUM_WIFI; ++i) model.AddColumn(true, {"WiFi"}, 1, i);
   for (int i = 1; i <= record.NUM_USB; ++i) model.AddColumn(true, {"USB"}, 2, i);
-  TXMLProvider* providers = Devices().providers;
-  const int groups = providers ? providers->CountGroups() : 0;
+  TXMLProvider& providers = Devices().Providers();
+  const int groups = providers.CountGroups();
   if (groups >= 1) model.AddRow(true, false, false, Services().languageText("Internet"));
   if (groups >= 2) {
-    grid.voip = providers->GroupPvcType(2) == 3;
+    grid.voip = providers.GroupPvcType(2) == 3;
     model.AddRow(false, true, false, Services().languageText(grid.voip ? "VoIP" : "TV"));
   }
   model.BuildCells();
@@ -130,13 +130,12 @@ void TSPVC::Apply(QObject*, bool&) {
     ++next;
   }
   if (next <= 1) state.PortMappingUsed = false;
-  TXMLProvider* providers = Devices().providers;
-  if (!providers) return;
+  TXMLProvider& providers = Devices().Providers();
   int counts[4] = {0, 0, 0, 0};  // by kind
   for (const auto& col : model.Columns()) ++counts[col.Kind];
   for (int r = 0; r < rows; ++r) {
     TGroupPVC* group = nullptr;
-    for (const auto& g : providers->Groups)
+    for (const auto& g : providers.Groups)
       if (g->Number == r + 1) {
         group = g.get();
         break;

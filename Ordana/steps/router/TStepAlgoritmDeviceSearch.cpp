@@ -4,12 +4,12 @@
 #include "Ordana/device/console/TTelnet2.h"
 
 StepResult TStepAlgoritmDeviceSearch::Work() {
-  TTelnet2* session = Devices().events;
-  if (session && session->Connected()) {
+  TTelnet2& session = Devices().Events();
+  if (session.Connected()) {
     // The session's end is ours: no disconnect handler of an earlier step may run for it.
-    session->OnDisconnected = [] {};
-    session->SendCommand("sys quit");
-    session->Disconnect();
+    session.OnDisconnected = [] {};
+    session.SendCommand("sys quit");
+    session.Disconnect();
   }
   return StepResult::None();
 }

@@ -13,13 +13,12 @@
 
 namespace {
 
-// The channel the state points at among the provider database's; nullptr without one.
+// The channel the state points at among the provider database's; nullptr when it points at none.
 TPVC* CurrentChannel(const TSetup& state, const DeviceContext& devices) {
   const int32_t index = state.CurrentChannelIndex;
-  const TXMLProvider* providers = devices.providers;
-  if (!providers || index < 0 || index >= static_cast<int32_t>(providers->ChannelList.size()))
-    return nullptr;
-  return providers->ChannelList[index].get();
+  const TXMLProvider& providers = devices.Providers();
+  if (index < 0 || index >= static_cast<int32_t>(providers.ChannelList.size())) return nullptr;
+  return providers.ChannelList[index].get();
 }
 
 bool Bridged(const TPVC& channel) { return AsciiUpper(channel.MODE) == "BRIDGE"; }

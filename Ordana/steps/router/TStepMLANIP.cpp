@@ -10,11 +10,10 @@
 #include "Ordana/shell/CEditIPAddr.h"
 
 namespace {
-// The provider database's first channel; nullptr without one.
+// The provider database's first channel; nullptr when it has none.
 TPVC* FirstChannel(const DeviceContext& devices) {
-  const TXMLProvider* providers = devices.providers;
-  return providers && !providers->ChannelList.empty() ? providers->ChannelList.front().get()
-                                                      : nullptr;
+  const TXMLProvider& providers = devices.Providers();
+  return providers.ChannelList.empty() ? nullptr : providers.ChannelList.front().get();
 }
 }  // namespace
 

@@ -13,13 +13,10 @@
 
 namespace {
 
-// The model database's modulations; "multimode" alone without one.
+// The model database's modulations.
 QStringList Modulations(const DeviceContext& devices) {
   std::vector<std::string> list;
-  if (devices.models)
-    devices.models->GetModulations(list);
-  else
-    list.push_back("multimode");
+  devices.Models().GetModulations(list);
   QStringList entries;
   for (const std::string& m : list) entries << QString::fromStdString(m);
   return entries;

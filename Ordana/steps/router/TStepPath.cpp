@@ -1,6 +1,5 @@
 #include "Ordana/steps/router/TStepPath.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,14 +9,6 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
-
-std::function<QString(QWidget*, const QString&)>& TStepPath::FolderPicker() {
-  static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
-                                                                      const QString& start) {
-    return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
-  };
-  return picker;
-}
 
 void TStepPath::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
@@ -52,7 +43,7 @@ void TStepPath::Build(QWidget* inner) {
 }
 
 void TStepPath::Browse() {
-  const QString picked = FolderPicker()(&Host().HostWindow(), Services().setup->DiagDir);
+  const QString picked = Services().pickers.folder(&Host().HostWindow(), Services().setup->DiagDir);
   if (picked.isEmpty()) return;
   if (PathEdit->text() == picked)
     ShowProblem();

@@ -4,7 +4,6 @@
 // at once when the picked folder cannot take the archive.
 
 #include <QPointer>
-#include <functional>
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -18,10 +17,6 @@ class TStepPath : public TStepPage {
   // Going on without a folder is refused with a note that asks for one.
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
-
-  // The folder dialog: the picked folder, or an empty text when the user cancelled. Tests
-  // replace it.
-  static std::function<QString(QWidget* parent, const QString& start)>& FolderPicker();
 
   QPointer<QLineEdit> PathEdit;
   QPointer<QPushButton> BrowseButton;

@@ -61,7 +61,7 @@ StepResult TSAStaticRouteSetup::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits,
+  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
                              [this](const std::string& line) { Log(line); });
   Services().waits->Wait(kBeforeLoginMs);
   if (Stopped()) return Stop(nullptr);

@@ -83,11 +83,11 @@ bool CheckInternetFromPc(StepServices& services) {
   return reach.CheckInternetByName();
 }
 
-void ReportEthernetWan(StepServices& services, const TXMLProvider* providers, bool success) {
+void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success) {
   const TSetup& state = *services.setup;
   try {
     StatReport report(state);
-    report.Providers = providers;
+    report.Providers = &providers;
     std::string file;
     report.BuildStatReport(StatReport::kEthernetWan, success, !state.ManualMode, file);
     report.PostStatReport(file, false);

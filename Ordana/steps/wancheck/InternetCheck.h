@@ -62,6 +62,6 @@ bool CheckInternetFromPc(StepServices& services);
 
 // Writes the usage report of an Ethernet WAN set-up (stat.xml) and posts it as the settings
 // allow; a failure is logged, never raised.
-void ReportEthernetWan(StepServices& services, const TXMLProvider* providers, bool success);
+void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success);
 
 }  // namespace internetcheck

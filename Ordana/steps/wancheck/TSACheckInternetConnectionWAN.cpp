@@ -153,13 +153,13 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPin
   while (TriesLeft > 0 && bound.Open()) {
     if (!Pause(kPingWaitMs)) return std::nullopt;
     if (internetcheck::CheckInternetFromPc(Services())) {
-      internetcheck::ReportEthernetWan(Services(), Devices().providers, true);
+      internetcheck::ReportEthernetWan(Services(), Devices().Providers(), true);
       return "InternetConnectionSuccess";
     }
     if (Stopped()) return std::nullopt;
     --TriesLeft;
   }
-  internetcheck::ReportEthernetWan(Services(), Devices().providers, false);
+  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), false);
   return Suffixed("PING_ERROR_");
 }
 

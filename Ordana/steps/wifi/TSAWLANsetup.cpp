@@ -96,7 +96,7 @@ void TSAWLANsetup::Finish(int mode) {
   const TDev& device = *state.CurrentDevice;
   state.WlanStatusOpen = false;
   try {
-    if (TXML_WLAN* wlan = Devices().wlan) wlan->Save();
+    Devices().Wlan().Save();
   } catch (const std::exception& e) {
     // The device has its settings; only the offer of them on the next run is lost.
     Services().writeLog(std::string("Wi-Fi settings not kept: ") + e.what());

@@ -45,7 +45,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   if (!state.WlanScanAgain) return StepResult::Outcome("OK");
 
   const std::string exit = ExitCommand();
-  presetup::CloseBusySession(Devices().events, exit, *Services().waits,
+  presetup::CloseBusySession(Devices().Events(), exit, *Services().waits,
                              [this](const std::string& line) { Log(line); });
   if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
   if (!Services().waits->Wait(kBeforeLoginMs) || Stopped()) {

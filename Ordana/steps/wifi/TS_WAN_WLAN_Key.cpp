@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,14 +25,6 @@ constexpr int kWpaKeyLength = 63, kWepKeyLength = 13, kNameLength = 32;
 constexpr int kItemWep = 2, kItemNone = 3, kItemOther = 4;
 
 }  // namespace
-
-std::function<QString(QWidget*, const QString&)>& TS_WAN_WLAN_Key::FilePicker() {
-  static std::function<QString(QWidget*, const QString&)> picker = [](QWidget* parent,
-                                                                      const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent, QString(), proposed);
-  };
-  return picker;
-}
 
 bool TS_WAN_WLAN_Key::FileShown() const {
   return (mode_ == 1 || mode_ == 4) && cbSecurity->currentIndex() != kItemOther;
@@ -171,7 +162,8 @@ void TS_WAN_WLAN_Key::NameChanged() {
 
 void TS_WAN_WLAN_Key::Browse() {
   TSetup& state = *Services().setup;
-  const QString chosen = FilePicker()(&Host().HostWindow(), edPath->text());
+  const QString chosen =
+      Services().pickers.saveFile(&Host().HostWindow(), QString(), edPath->text());
   if (chosen.isEmpty()) return;
   edPath->setText(chosen);
   state.DesktopDir = QFileInfo(chosen).absolutePath().toStdString();

@@ -7,7 +7,6 @@
 // it is typed and vetoes nothing: the check after the page judges it.
 
 #include <QString>
-#include <functional>
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -22,10 +21,6 @@ class TS_WAN_WLAN_Key : public TStepPage {
   using TStepPage::TStepPage;
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
-
-  // Asks for the settings file to write (parent, proposed path): the chosen path, or empty when
-  // the user cancelled. Tests replace it.
-  static std::function<QString(QWidget*, const QString&)>& FilePicker();
 
   QLineEdit* edSSID = nullptr;
   QLabel* laSSID = nullptr;

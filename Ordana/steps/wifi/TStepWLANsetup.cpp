@@ -47,8 +47,7 @@ void TStepWLANsetup::Build(QWidget* inner) {
   model_ = device ? device->Model : std::string();
   const bool scan = device && device->Device.WLAN_SCAN;
   std::string wep;
-  TXMLDevice* models = Devices().models;
-  WepAvailable = models && models->GetCommand("WLAN", "WEP", wep) && !wep.empty();
+  WepAvailable = Devices().Models().GetCommand("WLAN", "WEP", wep) && !wep.empty();
   Position = Positions(WepAvailable);
 
   Top = 25;

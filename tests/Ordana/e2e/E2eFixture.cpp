@@ -34,7 +34,7 @@
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/steps/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
-#include "Ordana/steps/router/TStepPath.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"
 #include "tests/BuildPaths.h"
@@ -221,6 +221,7 @@ bool E2eWizard::Start(const QStringList& arguments) {
     ADD_FAILURE() << "the wizard did not start: " << reason.toStdString();
     return false;
   }
+  if (folderAnswer) program_->Services().pickers.folder = folderAnswer;
   Main().show();
   if (!QTest::qWaitFor([this] { return Main().FirstActivationDone() && Page() != nullptr; },
                        30000)) {
@@ -421,12 +422,10 @@ bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page) {
          wizard.WaitForPage(page);
 }
 
-void E2eFolderPickingTest::TearDown() { TStepPath::FolderPicker() = nullptr; }
-
-QString E2eFolderPickingTest::PickArchiveFolder(const E2eWizard& wizard) {
+QString E2eFolderPickingTest::PickArchiveFolder(E2eWizard& wizard) {
   const QString archives = wizard.ProgramDir() + "../archives";
   QDir().mkpath(archives);
-  TStepPath::FolderPicker() = [archives](QWidget*, const QString&) { return archives; };
+  wizard.folderAnswer = [archives](QWidget*, const QString&) { return archives; };
   return archives;
 }
 

@@ -145,6 +145,8 @@ class E2eWizard {
   // Messages the wizard showed, and the questions it asked (answered with `answer`).
   std::vector<QString> messages, asked;
   bool answer = true;
+  // What the folder dialog answers once the wizard is built; none set: the wizard's own dialog.
+  std::function<QString(QWidget* parent, const QString& start)> folderAnswer;
 
   // Saves the main window as build/screenshots/e2e-<test>-<NN>-<name>.png.
   void Shot(const QString& name);
@@ -187,9 +189,9 @@ bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
 class E2eFolderPickingTest : public ::testing::Test {
  protected:
   void SetUp() override { NETRIG_REQUIRE_RIG(); }
-  void TearDown() override;
-  // Makes a folder beside the wizard's program folder and has the folder picker answer it.
-  static QString PickArchiveFolder(const E2eWizard& wizard);
+  // Makes a folder beside the wizard's program folder and has the wizard's folder picker answer
+  // it.
+  static QString PickArchiveFolder(E2eWizard& wizard);
 };
 
 // Pumps the wizard's events until the condition holds; false when it never did.

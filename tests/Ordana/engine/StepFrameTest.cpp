@@ -115,6 +115,27 @@ TEST(StepFrame, ErrorWithoutFailureOutcomeReachesTheEntryPointLogged) {
   EXPECT_EQ(w.factory.CurrentStep(), nullptr);
 }
 
+// A service the wiring left out never answers as if it had: the step fails, naming it.
+TEST(StepFrame, AServiceNotWiredFailsTheStepNamingIt) {
+  const std::pair<std::function<void(StepServices&)>, std::string> calls[] = {
+      {[](StepServices& s) { s.pickers.saveFile(nullptr, "", ""); }, "the save dialog"},
+      {[](StepServices& s) { s.pickers.folder(nullptr, ""); }, "the folder dialog"},
+      {[](StepServices& s) { s.pc.renewLease("{0}"); }, "the PC's lease renewal"},
+      {[](StepServices& s) { s.pc.internetByName(); }, "the Internet check from the PC"},
+  };
+  for (const auto& [call, name] : calls) {
+    FrameWorld w;
+    LambdaAction::failure = "Error";
+    LambdaAction::work = [&call](LambdaAction& a) {
+      call(a.Services());
+      return StepResult::Outcome("Next");
+    };
+    w.factory.RunStep(1);
+    EXPECT_EQ(w.Pages(), std::vector<std::string>{"ErrorPage"}) << name;
+    EXPECT_TRUE(w.Logged("Step A failed: " + name + " is not set up")) << name;
+  }
+}
+
 TEST(StepFrame, ErrorOfTheChainAfterTheOutcomeIsNotTheStepsFailure) {
   FrameWorld w;
   w.FailAtStep2([](LambdaAction& a) {

@@ -94,6 +94,9 @@ struct ShellFixture {
         std::make_unique<TSetup>("SETUP.INI", programDir.toStdString(), dir.path().toStdString());
     Setup = setup.get();
     ConnectStepServices(services, *setup);
+    // No dialog and no call on the PC: a test that reaches one answers it itself.
+    services.pickers = StepPickers();
+    services.pc = PcCalls();
     services.writeLog = [this](const std::string& s) { log.push_back(s); };
     services.device = &devices;
     services.actionStarting = [this, starting = services.actionStarting] {

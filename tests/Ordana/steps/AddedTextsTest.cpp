@@ -80,7 +80,7 @@ class AddedTexts : public ::testing::TestWithParam<std::string> {};
 TEST_P(AddedTexts, EveryPageTypeBuildsWithoutTheMissingTextMessage) {
   ConsoleStepsRig rig("R-5320W", ModelProfile("R-5320W"));
   ScenarioKeysOnly texts(rig, GetParam());
-  TStepPath::FolderPicker() = [](QWidget*, const QString&) { return QString(); };
+  rig.Services().pickers.folder = [](QWidget*, const QString&) { return QString(); };
   std::string pages;
   const auto& table = StepTypeTable();
   for (std::size_t code = 0; code < table.size(); ++code) {
@@ -90,7 +90,6 @@ TEST_P(AddedTexts, EveryPageTypeBuildsWithoutTheMissingTextMessage) {
     pages += std::string(table[code].typeName) + " ";
     rig.Run(table[code].typeName, {"NEXT", "BACK"});
   }
-  TStepPath::FolderPicker() = nullptr;
   EXPECT_EQ(Join(texts.MissingTextMessages()), "") << "pages built: " << pages;
 }
 
@@ -126,7 +125,7 @@ TEST_P(AddedTexts, ThePagesShowTheBuiltInTextsOfTheLanguage) {
     EXPECT_TRUE(found) << type;
   }
 
-  TStepPath::FolderPicker() = [&rig](QWidget*, const QString&) {
+  rig.Services().pickers.folder = [&rig](QWidget*, const QString&) {
     return rig.ProgramDir() + "missing";
   };
   auto* path = dynamic_cast<TStepPath*>(rig.Run("step_path", {"NEXT"}).step);
@@ -134,7 +133,6 @@ TEST_P(AddedTexts, ThePagesShowTheBuiltInTextsOfTheLanguage) {
   EXPECT_EQ(path->ArchiveNote->text(), builtIn(addedtexts::kDiagArchiveNote));
   QTest::mouseClick(path->BrowseButton, Qt::LeftButton);
   EXPECT_EQ(path->ProblemNote->text(), builtIn(addedtexts::kDiagPathMissing));
-  TStepPath::FolderPicker() = nullptr;
 
   auto* wlan = dynamic_cast<TStepWLANsetup*>(rig.Run("wlan_setup", {"NEXT"}).step);
   ASSERT_NE(wlan, nullptr);

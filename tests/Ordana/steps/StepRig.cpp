@@ -108,6 +108,9 @@ StepRig::StepRig() {
   services_.writeLog = [this](const std::string& line) { log_.push_back(line); };
   services_.runProgram = [](const std::vector<std::string>&) { return -1; };
   services_.openUrl = [](const QString&) { return false; };
+  // No dialog and no call on the PC: a test that reaches one answers it itself.
+  services_.pickers = StepPickers();
+  services_.pc = PcCalls();
   factory_ = std::make_unique<StepFactory>(services_);
   factory_->RegisterLinkedFamilies();
   scenario_.Add(0, "StepZero", 6);

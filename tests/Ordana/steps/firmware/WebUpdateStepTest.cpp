@@ -48,10 +48,7 @@ struct WebUpdateRig : ConsoleStepsRig {
     Devices().ftp = &ftp;
     device.Firmware = kOld;
     const std::string port = std::to_string(console.WebPort());
-    TSA_HTTP_FU::WebAddress = [port](const std::string&) { return "127.0.0.1:" + port; };
-  }
-  ~WebUpdateRig() {
-    TSA_HTTP_FU::WebAddress = [](const std::string& address) { return address; };
+    Services().addresses.web = [port](const std::string&) { return "127.0.0.1:" + port; };
   }
   StepRun Update() { return Run("algoritm_http_fu", {"Next"}); }
 

@@ -360,11 +360,8 @@ void SetVariable(devsim::DeviceProfile& profile, const std::string& name,
     if (variable.name == name) variable.value = value;
 }
 
-// Points the reset's factory address at the loopback device for one test.
-struct LoopbackFactoryAddress {
-  LoopbackFactoryAddress() { TSA_BEFORE_INTERNET_SETUP_720::FactoryAddress = "127.0.0.1"; }
-  ~LoopbackFactoryAddress() { TSA_BEFORE_INTERNET_SETUP_720::FactoryAddress = "192.168.1.1"; }
-};
+// A reset device answers on the loopback, where the simulated device is.
+void LoopbackFactoryAddress(StepRig& rig) { rig.Services().addresses.factory = "127.0.0.1"; }
 
 struct ResetCase {
   const char* name;
@@ -381,13 +378,13 @@ class Reset720 : public ::testing::TestWithParam<ResetCase> {};
 
 TEST_P(Reset720, RemembersTheCloneMacResetsAndLeavesClientMode) {
   const ResetCase& c = GetParam();
-  LoopbackFactoryAddress factory;
   devsim::DeviceProfile profile = ModelProfile("R-720W");
   profile.password = "Neo42";
   profile.rebootTimeMs = 100;
   SetVariable(profile, "wlan-mode", c.wlanMode);
   SetVariable(profile, "clone-mac", c.cloneMac);
   ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
   rig.device.Password = "Neo42";
   rig.Setup().CheckMac = "stale";
   rig.Waits().scale = 0.01;  // 50 s become half a second, longer than the device's reboot
@@ -430,11 +427,11 @@ struct NoLoginCase {
 class Reset720WithoutLogin : public ::testing::TestWithParam<NoLoginCase> {};
 
 TEST_P(Reset720WithoutLogin, KeepsTheRecordWaitsNoResetAndTriesFiveMoreLogins) {
-  LoopbackFactoryAddress factory;
   devsim::DeviceProfile profile = ModelProfile("R-720W");
   profile.password = "Neo42";
   profile.loginAttempts = 100;
   ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
   rig.device.Password = "wrong";
   if (GetParam().stopped) rig.console.Stop();
   rig.Setup().CheckMac = "00-1a-2b-3c-4d-5e";
@@ -455,7 +452,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, Reset720WithoutLogin,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
-  LoopbackFactoryAddress factory;
   devsim::DeviceProfile profile = ModelProfile("R-720W");
   profile.rebootTimeMs = 100;
   // The event-driven session logs in blind through the menu console and knows the console by
@@ -463,6 +459,7 @@ TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
   profile.loginStyle = devsim::LoginStyle::Menu;
   profile.prompt = "ras> ";
   ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
   rig.Waits().scale = 0.01;
   MakeBusy(rig);
   const StepRun run = rig.Run("algoritm_before_internet_setup_720", kResetOutcomes);
@@ -477,10 +474,10 @@ TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
 
 // The user cancels while the router restarts: the later logins stop after the first.
 TEST(Reset720, ACancelDuringTheRestartEndsTheLaterLoginsAfterOne) {
-  LoopbackFactoryAddress factory;
   devsim::DeviceProfile profile = ModelProfile("R-720W");
   profile.rebootTimeMs = 60000;  // still restarting when the step gives up
   ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
   StopAtWait stop(rig.Waits(), rig.Setup(), 2, [&rig] { rig.Setup().CancelRequested = true; });
   rig.Services().waits = &stop;
   const StepRun run = rig.Run("algoritm_before_internet_setup_720", kResetOutcomes);

@@ -238,10 +238,6 @@ class ReportPage : public ReportRig {
     EXPECT_NE(page, nullptr) << page_.error;
     return page;
   }
-  void TearDown() override {
-    TS_SIP_REPORT::FilePicker() = nullptr;
-    ReportRig::TearDown();
-  }
   StepRun page_;
 };
 
@@ -253,7 +249,7 @@ TEST_F(ReportPage, TheChosenFileIsWhereTheArchiveGoes) {
   const fs::path other = folder_ / "other";
   fs::create_directories(other);
   QString title, proposed;
-  TS_SIP_REPORT::FilePicker() = [&](QWidget*, const QString& t, const QString& p) {
+  rig_.Services().pickers.saveFile = [&](QWidget*, const QString& t, const QString& p) {
     title = t;
     proposed = p;
     return QString::fromStdString((other / "mine.zip").string());
@@ -279,7 +275,9 @@ TEST_F(ReportPage, TheChosenFileIsWhereTheArchiveGoes) {
 }
 
 TEST_F(ReportPage, ACancelledDialogChangesNothing) {
-  TS_SIP_REPORT::FilePicker() = [](QWidget*, const QString&, const QString&) { return QString(); };
+  rig_.Services().pickers.saveFile = [](QWidget*, const QString&, const QString&) {
+    return QString();
+  };
   TS_SIP_REPORT* page = ShowPage();
   ASSERT_NE(page, nullptr);
   QTest::mouseClick(page->BrowseButton, Qt::LeftButton);
@@ -292,7 +290,7 @@ TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {
   rig_.Setup().DiagDir.clear();
   rig_.Setup().DesktopDir = rig_.ProgramDir().toStdString() + "Desktop";
   QString proposed;
-  TS_SIP_REPORT::FilePicker() = [&](QWidget*, const QString&, const QString& p) {
+  rig_.Services().pickers.saveFile = [&](QWidget*, const QString&, const QString& p) {
     proposed = p;
     return QString();
   };

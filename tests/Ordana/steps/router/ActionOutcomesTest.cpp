@@ -194,8 +194,6 @@ TEST(ActionOutcomeLists, EveryBuiltActionHasItsListHere) {
 class ActionOutcomes : public KestrumSteps {};
 
 TEST_F(ActionOutcomes, AgainstADeviceThatIsGoneEachNamesOnlyItsOwn) {
-  const auto savedCheck = TSACheckInternetConnection::CheckFromPc;
-  TSACheckInternetConnection::CheckFromPc = [](TSACheckInternetConnection&) { return false; };
   for (const auto& [className, row] : Actions()) {
     if (row.notRunHere) continue;
     const auto code = StepFactory::CodeOfClass(className);
@@ -209,7 +207,6 @@ TEST_F(ActionOutcomes, AgainstADeviceThatIsGoneEachNamesOnlyItsOwn) {
     EXPECT_NE(std::find(row.outcomes.begin(), row.outcomes.end(), *run.outcome), row.outcomes.end())
         << className << " named " << *run.outcome;
   }
-  TSACheckInternetConnection::CheckFromPc = savedCheck;
 }
 
 class AddedOutcome : public KestrumSteps {};

@@ -105,7 +105,7 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
   QDir().mkpath(scratch + "/folder");
   std::ofstream((scratch + "/file.txt").toStdString()) << "x";
   const QString picked = GetParam().folder(scratch);
-  TStepPath::FolderPicker() = [&](QWidget*, const QString&) { return picked; };
+  rig.Services().pickers.folder = [&](QWidget*, const QString&) { return picked; };
 
   const StepRun page = rig.Run("step_path", {"NEXT"});
   auto* path = dynamic_cast<TStepPath*>(page.step);
@@ -130,7 +130,6 @@ TEST_P(DiagPathCheck, ThePageSaysWhyAndTheCheckLeadsBackToIt) {
                                GetParam().problemKey.isEmpty() ? "AlgoritmDiag" : "StepPath"));
   EXPECT_EQ(check.waits,
             GetParam().problemKey.isEmpty() ? std::vector<int>{500} : std::vector<int>{});
-  TStepPath::FolderPicker() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,14 +175,13 @@ TEST(DiagPathCheckAlone, AnEmptyFolderLeadsBackToThePage) {
 TEST(DiagPathPage, CancellingTheDialogChangesNothing) {
   StepRig rig;
   rig.Setup().DiagDir = rig.ProgramDir();
-  TStepPath::FolderPicker() = [](QWidget*, const QString&) { return QString(); };
+  rig.Services().pickers.folder = [](QWidget*, const QString&) { return QString(); };
   const StepRun page = rig.Run("step_path", {"NEXT"});
   auto* path = dynamic_cast<TStepPath*>(page.step);
   ASSERT_NE(path, nullptr) << page.error;
   EXPECT_EQ(path->PathEdit->text(), rig.ProgramDir());
   QTest::mouseClick(path->BrowseButton, Qt::LeftButton);
   EXPECT_EQ(rig.Setup().DiagDir, rig.ProgramDir());
-  TStepPath::FolderPicker() = nullptr;
 }
 
 class DiagWithoutDevice : public ::testing::Test {

@@ -75,10 +75,9 @@ struct DiagRig : OwnModelRig {
     // Waits pump the events, as the wizard's do, so a reply that comes in pieces is whole before
     // the step goes on.
     rig.Waits().scale = 0.005;
-    diag::InternetByName() = [this] { return internetAnswers; };
+    rig.Services().pc.internetByName = [this] { return internetAnswers; };
   }
   ~DiagRig() {
-    diag::InternetByName() = [] { return false; };
     InstallClock(nullptr);
   }
 

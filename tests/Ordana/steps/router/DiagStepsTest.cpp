@@ -454,7 +454,7 @@ TEST_P(TraceDial2Stop, SetsTheChannelBackAndChecksNothingMore) {
   DiagRig rig(DiagProfile(TraceCommands() + "[command ip dns query *]\nreply = Dial no answer\n"));
   rig.SetChannels({{"PPPoE", "Routing"}});
   int pcChecks = 0;
-  diag::InternetByName() = [&pcChecks] {
+  rig.rig.Services().pc.internetByName = [&pcChecks] {
     ++pcChecks;
     return false;
   };

@@ -9,6 +9,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/steps/router/TSAGetParams.h"
+#include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "tests/BuildPaths.h"
@@ -36,7 +37,8 @@ bool Logged(const std::vector<std::string>& log, const std::string& text) {
 }
 
 // The device layer on the rig's program folder: the sample model database, firmware list and
-// image, the blocking console session and the transfer, and the current device.
+// image, the blocking and the event-driven console sessions, the transfer, and the current
+// device.
 class FirmwareSteps : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,9 +54,11 @@ class FirmwareSteps : public ::testing::Test {
     state.FtpCheckLimitSec = 30;  // three completion checks
     database = std::make_unique<TXMLDevice>(state);
     session = std::make_unique<TTelnet3R>();
+    events = std::make_unique<TTelnet2>(state);
     ftp = std::make_unique<TFTP>(state, rig.Waits(), nullptr, TFTPTimings{50, 100, 2000});
     rig.Devices().models = database.get();
     rig.Devices().blocking = session.get();
+    rig.Devices().events = events.get();
     rig.Devices().ftp = ftp.get();
     dev.IP = "127.0.0.1";
     dev.Model = "R-5300";
@@ -80,6 +84,7 @@ class FirmwareSteps : public ::testing::Test {
   TDev dev;
   std::unique_ptr<TXMLDevice> database;
   std::unique_ptr<TTelnet3R> session;
+  std::unique_ptr<TTelnet2> events;
   std::unique_ptr<TFTP> ftp;
 };
 

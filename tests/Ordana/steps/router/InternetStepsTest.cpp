@@ -551,19 +551,17 @@ TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
 struct CheckRig : SetupRig {
   int pcChecks = 0;
   bool pcAnswer = false;
-  std::function<bool(TSACheckInternetConnection&)> saved = TSACheckInternetConnection::CheckFromPc;
   explicit CheckRig(int answerOnCall)
       : SetupRig(answerOnCall ? "[command ip dns query *]\nreply = DNS query failed\nreply-" +
                                     std::to_string(answerOnCall) + " = IP address: 203.0.113.7\n"
                               : "[command ip dns query *]\nreply = DNS query failed\n") {
     Setup().Model = "R-5300";
     Setup().TargetFirmware = device.Firmware;
-    TSACheckInternetConnection::CheckFromPc = [this](TSACheckInternetConnection&) {
+    Services().pc.internetByName = [this] {
       ++pcChecks;
       return pcAnswer;
     };
   }
-  ~CheckRig() { TSACheckInternetConnection::CheckFromPc = saved; }
   StepRun Check() {
     return Run("algoritm_check_internet_connection",
                {"InternetConnectionSuccess", "InternetConnectionNotSuccess", "PPPOE"});

@@ -11,6 +11,7 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/steps/router/TSAUpdateMP.h"
+#include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -398,6 +399,8 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         FTP = &ftp;
         TTelnet3R console;
         Telnet3R = &console;
+        TTelnet2 events(state);
+        Telnet2 = &events;
         steps.Waits().scale = 0.05;  // the device's reboots take their time
         TDev device;
         device.IP = "192.168.1.1";
@@ -407,7 +410,7 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
         state.CurrentDevice = &device;
         std::vector<std::string> renewed;
-        TSAUpdateMP::RenewPcAdapter = [&renewed](const std::string& id) {
+        steps.Services().pc.renewLease = [&renewed](const std::string& id) {
           renewed.push_back(id);
           return true;
         };
@@ -446,8 +449,8 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
         EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
         console.Disconnect("sys quit");
-        TSAUpdateMP::RenewPcAdapter = nullptr;
         Telnet3R = nullptr;
+        Telnet2 = nullptr;
         FTP = nullptr;
       },
       std::chrono::seconds(120)))

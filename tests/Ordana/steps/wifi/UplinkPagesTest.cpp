@@ -567,15 +567,13 @@ TEST(OwnKeyPage, TheButtonPutsTheChosenFileInThePathAndItsFolderInTheState) {
   PageRig rig;
   rig.Setup().SaveWlanFile = true;
   TS_WAN_WLAN_Key& page = rig.KeyPage(1, TWLAN{});
-  const auto saved = TS_WAN_WLAN_Key::FilePicker();
   QString proposed;
-  TS_WAN_WLAN_Key::FilePicker() = [&proposed](QWidget*, const QString& path) {
+  rig.Services().pickers.saveFile = [&proposed](QWidget*, const QString&, const QString& path) {
     proposed = path;
     return QString("/tmp/chosen/wifi.txt");
   };
   const QString before = page.edPath->text();
   page.btPath->click();
-  TS_WAN_WLAN_Key::FilePicker() = saved;
   EXPECT_EQ(proposed, before);
   EXPECT_EQ(page.edPath->text(), "/tmp/chosen/wifi.txt");
   EXPECT_EQ(rig.Setup().DesktopDir, "/tmp/chosen");
