@@ -47,7 +47,7 @@ void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
     if (!text.empty()) lines.push_back({text});
   lines.back().pauseAfterMs = kAfterLinesMs;
   // The three lines belong together: a cancel does not cut them apart.
-  SendLines(console, lines, OnCancel::Finish);
+  SendLines(console, lines, {.onCancel = OnCancel::Finish});
   console.Close();
   Services().writeLog("Disconnected");
 }

@@ -96,7 +96,7 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   std::vector<Line> lines;
   for (std::string& text : setup) lines.push_back({std::move(text), LineFailure::Stop});
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, lines, OnCancel::Finish)) {
+  if (!SendLines(console, lines, {.onCancel = OnCancel::Finish})) {
     Services().writeLog("A Wi-Fi set-up line was not answered: nothing more is sent");
     return StepResult::Outcome("ConnectError");
   }

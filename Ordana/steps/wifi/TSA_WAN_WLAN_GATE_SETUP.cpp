@@ -82,7 +82,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
     std::vector<Line> lines;
     for (std::string& line : Render(OneLine("WLAN_GATE", "OFF"))) lines.push_back({line});
     lines.insert(lines.end(), reload.begin(), reload.end());
-    SendLines(console, lines, OnCancel::Finish);
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
     console.Close();
     return StepResult::Outcome("OFF");
   }
@@ -94,12 +94,12 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   std::vector<Line> lines;
   for (std::string& line : gate) lines.push_back({line, LineFailure::Stop});
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, lines, OnCancel::Finish)) {
+  if (!SendLines(console, lines, {.onCancel = OnCancel::Finish})) {
     Log("The router did not answer a line of the Wi-Fi gateway: the rest is not sent");
     console.Close();
     return StepResult::Outcome("ConnectError");
   }
-  SendLines(console, reload, OnCancel::Finish);
+  SendLines(console, reload, {.onCancel = OnCancel::Finish});
   console.Close();
   wifisummary::SaveParameterFile(
       state, [this](const char* key) { return Services().languageText(key).toStdString(); },

@@ -48,7 +48,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   presetup::CloseBusySession(Devices().events, exit, *Services().waits,
                              [this](const std::string& line) { Log(line); });
   if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
-  if (!Services().waits->Wait(kBeforeLoginMs) || Stopped()) {
+  if (!Pause(kBeforeLoginMs)) {
     Log("Stopped: the Wi-Fi survey ends before the router is asked");
     return StepResult::None();
   }
@@ -65,7 +65,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
       for (std::string& line : CommandLines("WAN_WLAN_SCAN", key)) lines.push_back({line});
     for (std::string& line : CommandLines("RELOAD", "RELOAD")) lines.push_back({line});
     // Once begun, the router takes the preparation whole.
-    SendLines(console, lines, OnCancel::Finish);
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
   }
   if (Stopped()) {
     console.Close();
