@@ -81,15 +81,18 @@ TDev& ConsoleStep::Device() const {
 std::string ConsoleStep::ExitCommand() const { return ModelCommand("EXIT", "EXIT").value_or(""); }
 
 std::optional<std::string> ConsoleStep::ModelCommand(const std::string& section,
-                                                     const std::string& key) const {
+                                                     const std::string& key,
+                                                     IfMissing ifMissing) const {
   std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
-  return text;
+  if (Devices().Models().GetCommand(section, key, text)) return text;
+  if (ifMissing == IfMissing::Log) NoModelCommand(section, key);
+  return std::nullopt;
 }
 
 std::vector<std::string> ConsoleStep::ModelLines(const std::string& section, const std::string& key,
-                                                 const CommandValues& values) const {
-  const std::optional<std::string> text = ModelCommand(section, key);
+                                                 const CommandValues& values,
+                                                 IfMissing ifMissing) const {
+  const std::optional<std::string> text = ModelCommand(section, key, ifMissing);
   if (!text || text->empty()) return {};
   TComX command;
   command.AddLine(*text);

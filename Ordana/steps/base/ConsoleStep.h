@@ -123,13 +123,17 @@ class ConsoleStep : public TStepAlgoritm {
   std::string ExitCommand() const;
 
   using CommandValues = std::vector<std::pair<std::string, std::string>>;
-  // The text of the model's command (section, key); nullopt when the model has none.
-  std::optional<std::string> ModelCommand(const std::string& section, const std::string& key) const;
+  enum class IfMissing { Quiet, Log };
+  // The text of the model's command (section, key); nullopt when the model has none (logged
+  // with IfMissing::Log: a line left out of a set-up shows in the log).
+  std::optional<std::string> ModelCommand(const std::string& section, const std::string& key,
+                                          IfMissing ifMissing = IfMissing::Quiet) const;
   // The model's command as console lines ("$" splits lines) with "<name>" placeholders filled
   // from values; none when the model has no such command or its text is empty. Each value is
   // checked as it meets its line: CommandValueError for a control character.
   std::vector<std::string> ModelLines(const std::string& section, const std::string& key,
-                                      const CommandValues& values = {}) const;
+                                      const CommandValues& values = {},
+                                      IfMissing ifMissing = IfMissing::Quiet) const;
   // A template command that only a set value calls for (a PIN, a service name): none while the
   // value named gate is empty, else ModelLines.
   std::vector<std::string> GatedModelLines(const std::string& section, const std::string& key,

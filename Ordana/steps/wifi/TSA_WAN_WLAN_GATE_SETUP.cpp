@@ -41,10 +41,8 @@ void TSA_WAN_WLAN_GATE_SETUP::Log(const std::string& text) const { Services().wr
 std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
-        return ModelCommand(section, key);
+        return ModelCommand(section, key, IfMissing::Log);
       });
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
   return rendered.lines;
 }
 

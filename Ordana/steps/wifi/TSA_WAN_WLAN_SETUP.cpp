@@ -53,12 +53,10 @@ void TSA_WAN_WLAN_SETUP::Log(const std::string& text) const { Services().writeLo
 std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
-        std::optional<std::string> text = ModelCommand(section, key);
+        std::optional<std::string> text = ModelCommand(section, key, IfMissing::Log);
         if (text && section == "WAN_CLONE" && key == "WAN_CLONE") *text += kNoCloneMac;
         return text;
       });
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
   return rendered.lines;
 }
 
