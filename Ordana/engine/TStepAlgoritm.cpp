@@ -98,3 +98,14 @@ void TStepAlgoritm::HandleEvent(const std::function<void()>& work) {
   if (Services().messages)
     Services().messages->Show(QStringLiteral("Ошибка"), QString::fromStdString(error));
 }
+
+bool StopRequested(const StepServices& services) {
+  const TSetup& state = *services.setup;
+  return state.CancelRequested || state.EndRequested || services.exitFlag;
+}
+
+bool TStepAlgoritm::Stopped() const { return StopRequested(Services()); }
+
+bool TStepAlgoritm::Pause(int milliseconds) {
+  return Services().waits->Wait(milliseconds) && !Stopped();
+}

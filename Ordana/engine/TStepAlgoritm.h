@@ -36,6 +36,9 @@ class StepResult {
   std::string outcome_;
 };
 
+// Cancel, exit or the wizard ending, for work that runs outside a step's own methods.
+bool StopRequested(const StepServices& services);
+
 class TStepAlgoritm : public TStep {
  public:
   TStepAlgoritm(StepServices& services, int32_t stepId) : TStep(services, stepId) {}
@@ -73,6 +76,10 @@ class TStepAlgoritm : public TStep {
                            const std::string& reason) const;
   // Runs an event handler's work: an error escaping it becomes the step's failure.
   void HandleEvent(const std::function<void()>& work);
+  // Cancel, exit or the wizard ending.
+  bool Stopped() const;
+  // Waits milliseconds; false when the wait was cut or the step is to stop.
+  bool Pause(int milliseconds);
 
  private:
   void ShowFrame();

@@ -54,11 +54,14 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
   {
     KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
     if (!console) return StepResult::Outcome("DeviceNotPresent");
+    std::vector<Line> lines;
     for (const std::string& line : MoveLines(device.Model, target))
-      Send(console, line, line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs);
+      lines.push_back(
+          {.text = line, .timeOutMs = line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs});
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
     device.IP = target;
   }
-  if (!services.waits->Wait(kSettleMs) || Stopped()) return StepResult::None();
+  if (!Pause(kSettleMs)) return StepResult::None();
 
   if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId))
     services.writeLog("Release/Renew");

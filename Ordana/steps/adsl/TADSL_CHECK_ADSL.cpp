@@ -21,9 +21,8 @@ std::string TADSL_CHECK_ADSL::LineOutcome(const std::string& reply, const std::s
 
 StepResult TADSL_CHECK_ADSL::Work() {
   exitCommand_ = ExitCommand();
-  std::string command, notUp;
-  Devices().Models().GetCommand("DIAG", "CURRENT_MODEM_STATUS", command);
-  Devices().Models().GetCommand("CONST", "Cdsl_modem_not_up", notUp);
+  const std::string command = ModelCommand("DIAG", "CURRENT_MODEM_STATUS").value_or("");
+  const std::string notUp = ModelCommand("CONST", "Cdsl_modem_not_up").value_or("");
   if (command.empty()) {
     Services().writeLog(
         "No command DIAG/CURRENT_MODEM_STATUS for the model: the line counts as off");

@@ -23,7 +23,7 @@ StepResult TSA_SET_ANNEX::Work() {
     return StepResult::Outcome("Next");
   }
   Services().writeLog("Connected");
-  const bool sent = SendLines(console, lines, OnCancel::Finish);
+  const bool sent = static_cast<bool>(SendLines(console, lines, {.onCancel = OnCancel::Finish}));
   Services().writeLog(sent ? "Annex " + key + " written"
                            : "Annex " + key + ": the device did not answer the command");
   console.Close();

@@ -2,9 +2,73 @@
 
 #include <stdexcept>
 
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
+
+// A session's way of sending a line, reconnecting and wording its replies for the log.
+class ConsoleStep::LineChannel {
+ public:
+  virtual ~LineChannel() = default;
+  // True when the device answered within timeOutMs (0: the session's own).
+  virtual bool Send(const std::string& line, int timeOutMs, std::string& reply) = 0;
+  virtual bool Reconnect() = 0;
+  virtual std::string Answered(const std::string& reply) const = 0;
+  virtual std::string Unanswered(const std::string& line, const std::string& reply) const = 0;
+};
+
+namespace {
+
+class BlockingChannel : public ConsoleStep::LineChannel {
+ public:
+  explicit BlockingChannel(BlockingConsole& console) : console_(console) {}
+  bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
+    return timeOutMs > 0 ? console_->SendCommandR(line, reply, timeOutMs)
+                         : console_->SendCommand(line, reply);
+  }
+  bool Reconnect() override { return console_.Reconnect(); }
+  std::string Answered(const std::string& reply) const override {
+    return "Telnet3 reply: " + reply;
+  }
+  std::string Unanswered(const std::string& line, const std::string&) const override {
+    return "Telnet3: no answer to " + line;
+  }
+
+ private:
+  BlockingConsole& console_;
+};
+
+class KestrumChannel : public ConsoleStep::LineChannel {
+ public:
+  explicit KestrumChannel(KestrumConsole& console) : console_(console) {}
+  bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
+    reply.clear();
+    return console_->SendCommandReply(
+               line, timeOutMs > 0 ? timeOutMs : ConsoleStep::kKestrumTimeOutMs, reply) == 0;
+  }
+  bool Reconnect() override { return console_.Reconnect(0); }
+  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Unanswered(const std::string& line, const std::string& reply) const override {
+    return (reply.empty() ? std::string() : reply + "\n") + "No answer to \"" + line + "\"";
+  }
+
+ private:
+  KestrumConsole& console_;
+};
+
+std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
+                                       const ConsoleStep::SendPolicy& policy) {
+  std::vector<ConsoleStep::Line> lines;
+  lines.reserve(texts.size());
+  for (const std::string& text : texts)
+    lines.push_back({text, policy.onFailure, policy.timeOutMs, policy.pauseAfterMs});
+  return lines;
+}
+
+}  // namespace
 
 ConsoleSessions ConsoleStep::Consoles() const {
   return ConsoleSessions(Devices(), *Services().waits);
@@ -16,22 +80,133 @@ TDev& ConsoleStep::Device() const {
   return *device;
 }
 
-std::string ConsoleStep::ExitCommand() const {
-  std::string command;
-  if (!Devices().Models().GetCommand("EXIT", "EXIT", command)) command.clear();
-  return command;
-}
+std::string ConsoleStep::ExitCommand() const { return ModelCommand("EXIT", "EXIT").value_or(""); }
 
 std::optional<std::string> ConsoleStep::ModelCommand(const std::string& section,
-                                                     const std::string& key) const {
+                                                     const std::string& key,
+                                                     IfMissing ifMissing) const {
   std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) return std::nullopt;
-  return text;
+  if (Devices().Models().GetCommand(section, key, text)) return text;
+  if (ifMissing == IfMissing::Log) NoModelCommand(section, key);
+  return std::nullopt;
 }
 
-bool ConsoleStep::Stopped() const {
-  const TSetup& state = *Services().setup;
-  return state.CancelRequested || state.EndRequested || Services().exitFlag;
+std::vector<std::string> ConsoleStep::ModelLines(const std::string& section, const std::string& key,
+                                                 const CommandValues& values,
+                                                 IfMissing ifMissing) const {
+  const std::optional<std::string> text = ModelCommand(section, key, ifMissing);
+  if (!text || text->empty()) return {};
+  TComX command;
+  command.AddLine(*text);
+  for (const auto& [name, value] : values) command.AddValue(name, value);
+  return command.Expand();
+}
+
+std::vector<std::string> ConsoleStep::GatedModelLines(const std::string& section,
+                                                      const std::string& key,
+                                                      const std::string& gate,
+                                                      const CommandValues& values) const {
+  for (const auto& [name, value] : values)
+    if (name == gate)
+      return value.empty() ? std::vector<std::string>() : ModelLines(section, key, values);
+  return {};
+}
+
+void ConsoleStep::NoModelCommand(const std::string& section, const std::string& key) const {
+  Services().writeLog("The model has no command " + section + "/" + key +
+                      ": nothing is sent for it");
+}
+
+ConsoleStep::SentLines ConsoleStep::SendLines(BlockingConsole& console,
+                                              const std::vector<Line>& lines,
+                                              const SendPolicy& policy) {
+  BlockingChannel channel(console);
+  return Send(channel, lines, policy);
+}
+
+ConsoleStep::SentLines ConsoleStep::SendLines(KestrumConsole& console,
+                                              const std::vector<Line>& lines,
+                                              const SendPolicy& policy) {
+  KestrumChannel channel(console);
+  return Send(channel, lines, policy);
+}
+
+ConsoleStep::SentLines ConsoleStep::SendLines(BlockingConsole& console,
+                                              const std::vector<std::string>& texts,
+                                              const SendPolicy& policy) {
+  return SendLines(console, AsLines(texts, policy), policy);
+}
+
+ConsoleStep::SentLines ConsoleStep::SendLines(KestrumConsole& console,
+                                              const std::vector<std::string>& texts,
+                                              const SendPolicy& policy) {
+  return SendLines(console, AsLines(texts, policy), policy);
+}
+
+ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector<Line>& lines,
+                                         const SendPolicy& policy) {
+  SentLines sent;
+  int ownCount = 0;
+  int& unanswered = policy.unansweredInARow ? *policy.unansweredInARow : ownCount;
+  const auto stopNow = [&] { return policy.onCancel == OnCancel::Stop && Stopped(); };
+  const auto end = [&](SentLines::End why, const Line& line, const std::string& reply) {
+    sent.end = why;
+    sent.failedLine = line.text;
+    sent.failedReply = reply;
+    return sent;
+  };
+  const auto reconnect = [&] {
+    if (policy.reconnectDelayMs > 0) Services().waits->Wait(policy.reconnectDelayMs);
+    return channel.Reconnect();
+  };
+  for (const Line& line : lines) {
+    if (stopNow()) return end(SentLines::End::Stopped, line, {});
+    const int timeOutMs = line.timeOutMs > 0 ? line.timeOutMs : policy.timeOutMs;
+    std::string reply;
+    const auto answered = [&] {
+      std::string nudged;
+      const bool ok = channel.Send(line.text, timeOutMs, reply) ||
+                      (policy.emptyLineMs > 0 && channel.Send("", policy.emptyLineMs, nudged));
+      if (!nudged.empty()) reply = nudged;
+      return ok && (policy.failurePattern.empty() ||
+                    reply.find(policy.failurePattern) == std::string::npos);
+    };
+    bool ok = answered();
+    if (!ok && line.onFailure == LineFailure::ReconnectAndResend) {
+      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
+      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
+      if (!reconnect()) return end(SentLines::End::Failed, line, reply);
+      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
+      ok = answered();
+      if (!ok) {
+        if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
+        return end(SentLines::End::Failed, line, reply);
+      }
+    }
+    if (ok) {
+      unanswered = 0;
+      sent.lastReply = reply;
+      sent.replies += reply;
+      if (policy.logReplies) Services().writeLog(channel.Answered(reply));
+      if (policy.onReply) policy.onReply(line.text, reply);
+    } else {
+      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
+      sent.failedLine = line.text;
+      sent.failedReply = reply;
+      if (line.onFailure == LineFailure::Stop) return end(SentLines::End::Failed, line, reply);
+      if (line.onFailure != LineFailure::Ignore || policy.countIgnored) {
+        if (++unanswered >= kUnansweredInARow) {
+          Services().writeLog("No answer to " + std::to_string(kUnansweredInARow) +
+                              " lines in a row, the last " + line.text + "; nothing more is sent");
+          return end(SentLines::End::Unanswered, line, reply);
+        }
+      }
+      // A failed reconnect shows in the lines that follow.
+      if (line.onFailure == LineFailure::ReconnectAndSkip) reconnect();
+    }
+    if (line.pauseAfterMs > 0) Services().waits->Wait(line.pauseAfterMs);
+  }
+  return sent;
 }
 
 void ConsoleStep::PostUsageReport(uint8_t kind) {

@@ -1,19 +1,118 @@
 #pragma once
 // What the console action bases share: the console sessions of the step's device context with
-// the step's waits, the current device and its model's exit command, whether the user or the
-// wizard asked the step to stop, and the usage report of a finished set-up.
+// the step's waits, the current device and its model's exit command, the model's commands as
+// console lines with their values checked, one sender of a list of lines for both sessions, and
+// the usage report of a finished set-up.
+//
+// A list of lines goes through SendLines, each line with its failure policy, the list with its
+// time-out, cancel rule and reply logging:
+//
+//   auto sent = SendLines(console, ModelLines("SIP", "SERVER", {{"ADDRESS", server}}),
+//                         {.onFailure = LineFailure::Stop, .timeOutMs = 20000});
+//   if (!sent) return StepResult::Outcome("ConnectError");
+//   return StepResult::Outcome(Registered(sent.lastReply) ? "Yes" : "No");
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
+namespace consolelines {
+
+// Lines a device leaves unanswered in a row, reconnects included, before a list gives up:
+// going on would cost a time-out (and a reconnect) for every line left.
+inline constexpr int kUnansweredInARow = 3;
+
+// What a line the device leaves unanswered (or answers with the failure pattern) does.
+enum class LineFailure {
+  // The list goes on.
+  Ignore,
+  // The list ends with the line.
+  Stop,
+  // The session is closed and opened again; the line is not sent again.
+  ReconnectAndSkip,
+  // The session is closed and opened again and the line sent once more; a line lost again
+  // ends the list.
+  ReconnectAndResend,
+};
+struct Line {
+  std::string text;
+  LineFailure onFailure = LineFailure::Ignore;
+  // The line's own time-out; 0: the list's.
+  int timeOutMs = 0;
+  // Waited after the line.
+  int pauseAfterMs = 0;
+};
+// Whether cancel, exit or the wizard's end stop a list under way; a change the device must
+// take whole once begun ignores them.
+enum class OnCancel { Stop, Finish };
+// How a list is sent. onFailure and pauseAfterMs are those of lines given as plain texts;
+// timeOutMs that of every line without its own.
+struct SendPolicy {
+  LineFailure onFailure = LineFailure::Ignore;
+  // 0: the blocking session's own; the session over Kestrum takes kKestrumTimeOutMs.
+  int timeOutMs = 0;
+  int pauseAfterMs = 0;
+  OnCancel onCancel = OnCancel::Stop;
+  // Whether ignored lines count toward kUnansweredInARow; a list of ignored lines that must
+  // still give up on a silent device counts them.
+  bool countIgnored = false;
+  // The count carried over several lists of one run (none: the list's own).
+  int* unansweredInARow = nullptr;
+  // Waited before a reconnect; after a cut wait the reconnect still comes.
+  int reconnectDelayMs = 0;
+  // A line left unanswered gets an empty line with this time-out before it counts as failed:
+  // some models answer a slow line only at the next prompt. 0: none.
+  int emptyLineMs = 0;
+  // Each reply goes to the log (through its guard, so secrets never show).
+  bool logReplies = true;
+  // A reply that holds this text counts as a failure of the line (empty: none).
+  std::string failurePattern;
+  // Runs with every answered line and its reply.
+  std::function<void(const std::string& line, const std::string& reply)> onReply;
+};
+struct SentLines {
+  enum class End {
+    Complete,
+    // A line whose policy ends the list failed (Stop, or ReconnectAndResend lost again).
+    Failed,
+    // kUnansweredInARow lines in a row went unanswered.
+    Unanswered,
+    // Cancel, exit or the wizard's end.
+    Stopped,
+  };
+  End end = End::Complete;
+  // The reply of the last line answered; every answered reply joined.
+  std::string lastReply, replies;
+  // The last line that failed (the one that ended the list, when it ended early) and what
+  // came of it.
+  std::string failedLine, failedReply;
+  explicit operator bool() const { return end == End::Complete; }
+};
+// A line time-out the session over Kestrum needs and a list did not give.
+inline constexpr int kKestrumTimeOutMs = 20000;
+
+}  // namespace consolelines
+
 class ConsoleStep : public TStepAlgoritm {
  public:
   using TStepAlgoritm::TStepAlgoritm;
+
+  static constexpr int kUnansweredInARow = consolelines::kUnansweredInARow;
+  static constexpr int kKestrumTimeOutMs = consolelines::kKestrumTimeOutMs;
+  using LineFailure = consolelines::LineFailure;
+  using Line = consolelines::Line;
+  using OnCancel = consolelines::OnCancel;
+  using SendPolicy = consolelines::SendPolicy;
+  using SentLines = consolelines::SentLines;
+  // A session as the sender sees it.
+  class LineChannel;
 
  protected:
   // The console sessions of the step's device context, with the step's waits.
@@ -22,10 +121,55 @@ class ConsoleStep : public TStepAlgoritm {
   TDev& Device() const;
   // The model's exit command (EXIT/EXIT of the model database; empty when it has none).
   std::string ExitCommand() const;
-  // The text of the model's command (section, key); nullopt when the model has none.
-  std::optional<std::string> ModelCommand(const std::string& section, const std::string& key) const;
-  // Cancel, exit or the wizard ending.
-  bool Stopped() const;
+
+  using CommandValues = std::vector<std::pair<std::string, std::string>>;
+  enum class IfMissing { Quiet, Log };
+  // The text of the model's command (section, key); nullopt when the model has none (logged
+  // with IfMissing::Log: a line left out of a set-up shows in the log).
+  std::optional<std::string> ModelCommand(const std::string& section, const std::string& key,
+                                          IfMissing ifMissing = IfMissing::Quiet) const;
+  // The model's command as console lines ("$" splits lines) with "<name>" placeholders filled
+  // from values; none when the model has no such command or its text is empty. Each value is
+  // checked as it meets its line: CommandValueError for a control character.
+  std::vector<std::string> ModelLines(const std::string& section, const std::string& key,
+                                      const CommandValues& values = {},
+                                      IfMissing ifMissing = IfMissing::Quiet) const;
+  // A template command that only a set value calls for (a PIN, a service name): none while the
+  // value named gate is empty, else ModelLines.
+  std::vector<std::string> GatedModelLines(const std::string& section, const std::string& key,
+                                           const std::string& gate,
+                                           const CommandValues& values) const;
+
+  // Sends the lines in order, each by its policy; the reply of each logged unless the policy
+  // says not. A Stop line that failed, a ReconnectAndResend line lost on its resend,
+  // kUnansweredInARow lines in a row unanswered (ignored lines only when countIgnored) or a stop
+  // end the list (with OnCancel::Stop, looked at before each line) and name why.
+  SentLines SendLines(BlockingConsole& console, const std::vector<Line>& lines,
+                      const SendPolicy& policy = {});
+  SentLines SendLines(KestrumConsole& console, const std::vector<Line>& lines,
+                      const SendPolicy& policy = {});
+  // The texts as lines of the policy's failure, time-out and pause.
+  SentLines SendLines(BlockingConsole& console, const std::vector<std::string>& texts,
+                      const SendPolicy& policy);
+  SentLines SendLines(KestrumConsole& console, const std::vector<std::string>& texts,
+                      const SendPolicy& policy);
+  // The model's command (section, key) with values, sent by the policy; a command the model
+  // lacks is logged and sends nothing (Complete, empty reply).
+  template <typename Console>
+  SentLines SendModelCommand(Console& console, const std::string& section, const std::string& key,
+                             const CommandValues& values = {}, const SendPolicy& policy = {}) {
+    const std::vector<std::string> lines = ModelLines(section, key, values);
+    if (lines.empty()) {
+      NoModelCommand(section, key);
+      return {};
+    }
+    return SendLines(console, lines, policy);
+  }
+
   // Builds and posts the usage report of the given kind; a failure is logged, never raised.
   void PostUsageReport(uint8_t kind);
+
+ private:
+  SentLines Send(LineChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);
+  void NoModelCommand(const std::string& section, const std::string& key) const;
 };

@@ -89,8 +89,8 @@ std::optional<std::filesystem::path> TSA_HTTP_FU::Image(std::string& reason) con
 
 bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
   StepServices& svc = Services();
-  std::string command;
-  if (!Devices().Models().GetCommand("SYS_RESET", "SYS_RESET", command) || command.empty()) {
+  const std::string command = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
+  if (command.empty()) {
     svc.writeLog("No command SYS_RESET for " + device.Model + ": the device is not reset");
     return false;
   }

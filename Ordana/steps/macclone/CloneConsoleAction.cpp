@@ -10,12 +10,6 @@ void CloneConsoleAction::EndBusySession() {
                              [this](const std::string& text) { Services().writeLog(text); });
 }
 
-std::string CloneConsoleAction::Command(const std::string& section, const std::string& key) const {
-  std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) text.clear();
-  return text;
-}
-
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
   std::optional<std::string> mac =
       clonemac::ReadCloneMacValue(console.Session(), Devices().Models());

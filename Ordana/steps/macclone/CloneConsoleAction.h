@@ -21,8 +21,6 @@ class CloneConsoleAction : public BlockingConsoleAction {
 
   // Ends a busy event-driven session with the model's exit command.
   void EndBusySession();
-  // The model's command text; empty when the model has none.
-  std::string Command(const std::string& section, const std::string& key) const;
   // The clone MAC the device shows (zeros included); nullopt without a value.
   std::optional<std::string> ReadDeviceCloneMac(BlockingConsole& console);
   // Names the outcome with the console open, so its chain runs now; once the chain has returned,

@@ -20,8 +20,8 @@ StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {
 }
 
 bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
-  const std::string query = Command("CH_INTERNET", "CH_CABLE");
-  const std::string linkFail = Command("CH_INTERNET_ANSWER", "LINK_FAIL");
+  const std::string query = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
+  const std::string linkFail = ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("");
   if (query.empty()) {
     Services().writeLog("The model has no cable query: the cable is taken as plugged in");
     return false;

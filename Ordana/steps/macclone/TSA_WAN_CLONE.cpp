@@ -49,10 +49,10 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     services.writeLog("Connected");
     std::vector<Line> lines;
     for (const std::string& line : MoveLines(target)) lines.push_back({line});
-    if (const std::string reload = Command("RELOAD", "RELOAD"); !reload.empty())
+    if (const std::string reload = ModelCommand("RELOAD", "RELOAD").value_or(""); !reload.empty())
       lines.push_back({reload, LineFailure::Ignore, 0, kAfterReloadMs});
     // The device must take the whole move once begun: a cancel does not cut it in two.
-    SendLines(console, lines, OnCancel::Finish);
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
     console.Close();
     services.writeLog("Disconnected");
   }
@@ -60,7 +60,7 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
   if (services.view)
     services.view->SetTitleLine(TitleLine::MSName,
                                 QStringLiteral("Изменение адреса устройства..."));
-  if (!services.waits->Wait(afterMoveMs) || Stopped()) return false;
+  if (!Pause(afterMoveMs)) return false;
   if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId))
     services.writeLog("Release/Renew");
   return !Stopped();
@@ -69,7 +69,7 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
 StepResult TSA_WAN_CLONE::WriteClone() {
   StepServices& services = Services();
   TSetup& state = *services.setup;
-  if (!services.waits->Wait(kBeforeCloneMs) || Stopped()) return StepResult::None();
+  if (!Pause(kBeforeCloneMs)) return StepResult::None();
   state.WanMac = macclone::BareMac(state.CloneMac);
   if (macclone::SameMac(state.WanMac, state.DeviceWanMac)) {
     services.writeLog("The device clones this MAC already");
@@ -79,7 +79,7 @@ StepResult TSA_WAN_CLONE::WriteClone() {
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   services.writeLog("Connected");
   const std::optional<std::string> shown = ReadDeviceCloneMac(console);
-  const std::string write = Command("WAN_CLONE", "WAN_CLONE");
+  const std::string write = ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("");
   if (!shown || macclone::SameMac(*shown, state.WanMac)) {
     services.writeLog(shown ? "The device clones this MAC already"
                             : "The device shows no clone MAC: nothing is written");
@@ -92,7 +92,8 @@ StepResult TSA_WAN_CLONE::WriteClone() {
     if (console->SendCommand(write + " " + state.WanMac, reply))
       state.CheckMac = macclone::FormatMacColons(state.WanMac);
     // The WAN side takes the new MAC on its reload, also after a write the device did not answer.
-    if (const std::string reload = Command("RELOAD", "RELOAD_WAN"); !reload.empty())
+    if (const std::string reload = ModelCommand("RELOAD", "RELOAD_WAN").value_or("");
+        !reload.empty())
       console->SendCommand(reload, reply);
   }
   console.Close();

@@ -6,13 +6,6 @@
 #include "Ordana/steps/presetup/BusyEventSession.h"
 #include "Ordana/steps/presetup/CloneMacReader.h"
 
-std::string TSA_BEFORE_INTERNET_SETUP_720::Command(const std::string& section,
-                                                   const std::string& key) const {
-  std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) text.clear();
-  return text;
-}
-
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
   presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
@@ -36,7 +29,7 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
   if (!console) return false;
   Services().writeLog("Connected");
   state.CheckMac = clonemac::ReadCloneMac(console.Session(), Devices().Models());
-  const std::string reset = Command("SYS_RESET", "SYS_RESET");
+  const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
   if (reset.empty()) {
     Services().writeLog("The model has no reset command: nothing is reset");
     console.Close();
@@ -62,13 +55,13 @@ bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode() {
   if (!console) return false;
   Services().writeLog("Connected");
   std::string reply;
-  const std::string mode = Command("WLAN_GATE", "MODE");
-  const std::string client = Command("CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT");
+  const std::string mode = ModelCommand("WLAN_GATE", "MODE").value_or("");
+  const std::string client = ModelCommand("CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT").value_or("");
   if (!mode.empty() && console->SendCommand(mode, reply) && !client.empty() &&
       reply.find(client) != std::string::npos) {
     Services().writeLog("The router is a Wi-Fi client: it goes back to router mode");
-    for (const std::string& line :
-         {Command("WAN_CLONE", "SYS_OPERATION_0"), Command("RELOAD", "RELOAD")})
+    for (const std::string& line : {ModelCommand("WAN_CLONE", "SYS_OPERATION_0").value_or(""),
+                                    ModelCommand("RELOAD", "RELOAD").value_or("")})
       if (!line.empty()) console->SendCommand(line, reply);
   }
   console.Close();

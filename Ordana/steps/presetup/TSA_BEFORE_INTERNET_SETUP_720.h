@@ -29,5 +29,4 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   bool ReadMacAndReset();
   // Logs in after the reset and leaves Wi-Fi client mode; false when no login connected.
   bool LeaveClientMode();
-  std::string Command(const std::string& section, const std::string& key) const;
 };

@@ -25,8 +25,8 @@ std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::s
 StepResult TSA_PPPoE_pass_through::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
   presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
-  std::string indexLine;
-  if (Devices().Models().GetCommand("POE_PASS_SEL", "INDEX", indexLine) && !indexLine.empty())
+  if (const std::string indexLine = ModelCommand("POE_PASS_SEL", "INDEX").value_or("");
+      !indexLine.empty())
     SetOnDevice(indexLine);
   else
     StartCompanion();
@@ -35,10 +35,8 @@ StepResult TSA_PPPoE_pass_through::Work() {
 
 void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
   if (Services().view) Services().view->SetGaugeMax(kDeviceGaugeSeconds);
-  TXMLDevice& models = Devices().Models();
-  std::string yesLine, saveLine;
-  if (!models.GetCommand("POE_PASS_SEL", "YES", yesLine)) yesLine.clear();
-  if (!models.GetCommand("POE_PASS_SEL", "SAVE", saveLine)) saveLine.clear();
+  const std::string yesLine = ModelCommand("POE_PASS_SEL", "YES").value_or("");
+  const std::string saveLine = ModelCommand("POE_PASS_SEL", "SAVE").value_or("");
   BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = kLogout});
   if (!console) return;
   Services().writeLog("Connected");
@@ -47,7 +45,7 @@ void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
     if (!text.empty()) lines.push_back({text});
   lines.back().pauseAfterMs = kAfterLinesMs;
   // The three lines belong together: a cancel does not cut them apart.
-  SendLines(console, lines, OnCancel::Finish);
+  SendLines(console, lines, {.onCancel = OnCancel::Finish});
   console.Close();
   Services().writeLog("Disconnected");
 }

@@ -53,11 +53,6 @@ bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
   return HostName(text);
 }
 
-bool TSACheckInternetConnection::Stopped() const {
-  const TSetup& state = *Services().setup;
-  return state.CancelRequested || state.EndRequested || Services().exitFlag;
-}
-
 StepResult TSACheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
   Polls = 3;

@@ -32,7 +32,6 @@ class TSACheckInternetConnection : public TStepAlgoritm {
   int GaugeSeconds() const override { return 30; }
 
  private:
-  bool Stopped() const;
   bool DeviceSideCheck(TTelnet3R& session);
   std::string ReportSuccess();
   void PostReport(bool success);

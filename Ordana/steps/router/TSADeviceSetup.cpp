@@ -19,9 +19,6 @@ using routersteps::SetGauge;
 
 namespace {
 
-// A device that leaves this many commands in a row unanswered, reconnects included, is gone:
-// going on would cost a send and a reconnect time-out for every line left.
-constexpr int kUnansweredInARow = 3;
 // The answer of the sample models to a line they do not take, for models whose table names none.
 constexpr const char* kDefaultRefusal = "Invalid command";
 
@@ -38,12 +35,6 @@ std::string RefusalLine(const std::string& reply, const std::string& refusal) {
 
 }  // namespace
 
-std::string TSADeviceSetup::Command(const std::string& section, const std::string& key) const {
-  std::string text;
-  if (TXMLDevice* models = Devices().models) models->GetCommand(section, key, text);
-  return text;
-}
-
 StepResult TSADeviceSetup::Work() {
   TSetup& state = *Services().setup;
   TXMLProvider& providers = Devices().Providers();
@@ -59,45 +50,14 @@ StepResult TSADeviceSetup::Work() {
     state.Model = state.CurrentDevice->Model;
     state.TargetFirmware = state.CurrentDevice->Firmware;
   }
-  ExitCommand = Command("EXIT", "EXIT");
+  ExitCommand = ConsoleStep::ExitCommand();
   const std::string outcome = Run(session);
   return outcome.empty() ? StepResult::None() : StepResult::Outcome(outcome);
 }
 
-bool TSADeviceSetup::SendOrReconnect(const std::string& line, std::string* reply) {
-  std::string text;
-  if ((*console_)->SendCommand(line, text)) {
-    unansweredInARow_ = 0;
-    NoteRefusal(line, text);
-  } else if (++unansweredInARow_ >= kUnansweredInARow) {
-    return false;
-  } else {
-    console_->Reconnect();
-  }
-  if (reply) *reply = text;
-  return true;
-}
-
-TSADeviceSetup::Recovery TSADeviceSetup::RecoverLine(const std::string& line, bool portMapping) {
-  if (Stopped()) return Recovery::Stopped;
-  TTelnet3R& session = console_->Session();
-  session.Disconnect(ExitCommand);
-  Services().waits->Wait(500);
-  if (Stopped()) return Recovery::Stopped;
-  if (!session.Connect(ReconnectParams)) return Recovery::Lost;
-  if (Stopped()) return Recovery::Stopped;
-  std::string reply;
-  const bool sent =
-      portMapping ? session.SendCommandR(line, reply, 7000) || session.SendCommandR("", reply, 3000)
-                  : session.SendCommand(line, reply);
-  if (!sent) return Recovery::Lost;
-  NoteRefusal(line, reply);
-  return Recovery::Sent;
-}
-
-std::string TSADeviceSetup::Lost(const std::string& reason) {
+std::string TSADeviceSetup::Lost(BlockingConsole& console, const std::string& reason) {
   Services().writeLog("Device set-up stopped: " + reason + "; nothing more is sent");
-  console_->Close();
+  console.Close();
   return "DeviceNotResponse";
 }
 
@@ -113,109 +73,101 @@ std::string TSADeviceSetup::Run(TTelnet3R& session) {
   TSetup& state = *Services().setup;
   DummyVpi = 240;
   DummyVci = 65000;
-  NdIndex = Command("NODE_DISABLE", "ND_INDEX");
-  NdDisp = Command("NODE_DISABLE", "ND_DISP");
-  NdClear = Command("NODE_DISABLE", "ND_CLEAR");
-  NdIspName = Command("NODE_DISABLE", "ND_ISPNAME");
-  NdVpi = Command("NODE_DISABLE", "ND_VPI");
-  NdVci = Command("NODE_DISABLE", "ND_VCI");
-  NdDisable = Command("NODE_DISABLE", "ND_DISABLE");
-  NdSave = Command("NODE_DISABLE", "ND_SAVE");
-  refusal_ = Command("CONST", "CInvalid_command");
+  const auto command = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key).value_or("");
+  };
+  NdIndex = command("NODE_DISABLE", "ND_INDEX");
+  NdDisp = command("NODE_DISABLE", "ND_DISP");
+  NdClear = command("NODE_DISABLE", "ND_CLEAR");
+  NdIspName = command("NODE_DISABLE", "ND_ISPNAME");
+  NdVpi = command("NODE_DISABLE", "ND_VPI");
+  NdVci = command("NODE_DISABLE", "ND_VCI");
+  NdDisable = command("NODE_DISABLE", "ND_DISABLE");
+  NdSave = command("NODE_DISABLE", "ND_SAVE");
+  refusal_ = command("CONST", "CInvalid_command");
   if (refusal_.empty()) refusal_ = kDefaultRefusal;
-  unansweredInARow_ = 0;
-  ReconnectParams = TTelnetParams();
-  if (state.CurrentDevice) state.CurrentDevice->GetTelnetParams(ReconnectParams);
-  ReconnectParams.TimeOut = TimeOutMs();
 
   // The parameters step leaves the session open; without it, the session starts here.
   BlockingConsole console =
       Consoles().OpenBlocking(Device(), routersteps::HandedOnTimeOut(session, TimeOutMs()),
                               routersteps::HandedOnPolicy(ExitCommand));
   if (!console) return "DeviceNotResponse";
-  console_ = &console;
-  struct Forget {
-    BlockingConsole*& console;
-    ~Forget() { console = nullptr; }
-  } forget{console_};
   if (Stopped()) return {};
   // The node pass reads a reply constant of the identified model and firmware.
   LoadReplyConstants(Devices().Models());
 
-  const auto unanswered = [this](const std::string& line) {
-    return Lost("no answer to " + std::to_string(kUnansweredInARow) +
-                " commands in a row, the last " + line);
+  // The set-up lines may carry the account: their replies stay out of the log.
+  const auto refused = [this](const std::string& line, const std::string& reply) {
+    NoteRefusal(line, reply);
   };
+  // The node and pass-through passes: a failed line reconnects and the pass goes on; the count
+  // of unanswered lines runs over both.
+  int unanswered = 0;
+  const SendPolicy pass = {.onFailure = LineFailure::ReconnectAndSkip,
+                           .unansweredInARow = &unanswered,
+                           .logReplies = false,
+                           .onReply = refused};
+  // A set-up or port-mapping line lost on its resend ends the run: what follows (the node save
+  // among it) must not store a channel that lacks it.
+  const SendPolicy resend = {.onFailure = LineFailure::ReconnectAndResend,
+                             .reconnectDelayMs = 500,
+                             .logReplies = false,
+                             .onReply = refused};
+  // The outcome when a list ended the run early: empty on a stop.
+  const auto ended = [this, &console](const SentLines& sent) -> std::optional<std::string> {
+    switch (sent.end) {
+      case SentLines::End::Complete:
+        return std::nullopt;
+      case SentLines::End::Stopped:
+        return std::string();
+      case SentLines::End::Unanswered:
+        return Lost(console, "no answer to " + std::to_string(kUnansweredInARow) +
+                                 " commands in a row, the last " + sent.failedLine);
+      case SentLines::End::Failed:
+        break;
+    }
+    return Lost(console, "the line " + sent.failedLine + " was not taken on its resend");
+  };
+
   for (int node = 1; node <= 8; ++node) {
-    if (Stopped()) return {};
     const std::string n = std::to_string(node);
-    if (!SendOrReconnect(NdIndex + " " + n)) return unanswered(NdIndex + " " + n);
+    const SentLines shown = SendLines(console, {NdIndex + " " + n, NdDisp + " " + n}, pass);
+    if (auto end = ended(shown)) return *end;
     state.VpiVciAnswer = true;
-    if (Stopped()) return {};
-    std::string display;
-    if (!SendOrReconnect(NdDisp + " " + n, &display)) return unanswered(NdDisp + " " + n);
-    if (Stopped()) return {};
+    // A display left unanswered is read as far as it came.
+    const std::string& display = shown.failedReply.empty() ? shown.lastReply : shown.failedReply;
     const std::string& mark = ReplyConstant("CVPI_VCI");
     if (!mark.empty() && display.find(mark) != std::string::npos) continue;
-    const std::string lines[] = {NdClear,
-                                 NdIspName + " " + n,
-                                 NdVpi + " " + std::to_string(DummyVpi),
-                                 NdVci + " " + std::to_string(DummyVci),
-                                 NdDisable,
-                                 NdSave};
-    for (const std::string& line : lines) {
-      if (!SendOrReconnect(line)) return unanswered(line);
-      if (Stopped()) return {};
-    }
+    const SentLines cleared =
+        SendLines(console,
+                  {NdClear, NdIspName + " " + n, NdVpi + " " + std::to_string(DummyVpi),
+                   NdVci + " " + std::to_string(DummyVci), NdDisable, NdSave},
+                  pass);
+    if (auto end = ended(cleared)) return *end;
     ++DummyVpi;
     ++DummyVci;
   }
-
   if (!state.PppoePassThrough) {
-    for (const char* key : {"INDEX", "NO", "SAVE"}) {
-      const std::string line = Command("POE_PASS_SEL", key);
-      if (!SendOrReconnect(line)) return unanswered(line);
-      if (Stopped()) return {};
-    }
+    const SentLines off =
+        SendLines(console,
+                  {command("POE_PASS_SEL", "INDEX"), command("POE_PASS_SEL", "NO"),
+                   command("POE_PASS_SEL", "SAVE")},
+                  pass);
+    if (auto end = ended(off)) return *end;
   }
+  if (Stopped()) return {};
 
-  const std::vector<std::string> script = Devices().Commands().BuildSetupScript();
-  // A line lost on its resend ends the run: what follows (the node save among it) must not
-  // store a channel that lacks it.
-  const auto recover = [this](const std::string& line,
-                              bool portMapping) -> std::optional<std::string> {
-    switch (RecoverLine(line, portMapping)) {
-      case Recovery::Sent:
-        return std::nullopt;
-      case Recovery::Stopped:
-        return std::string();
-      case Recovery::Lost:
-        break;
-    }
-    return Lost("the line " + line + " was not taken on its resend");
-  };
-  for (const std::string& line : script) {
-    if (Stopped()) return {};
-    std::string reply;
-    if (session.SendCommand(line, reply)) {
-      NoteRefusal(line, reply);
-      continue;
-    }
-    if (auto end = recover(line, false)) return *end;
-  }
+  if (auto end = ended(SendLines(console, Devices().Commands().BuildSetupScript(), resend)))
+    return *end;
 
   TXMLProvider& providers = Devices().Providers();
   const auto& channels = providers.ChannelList;
-  if (!channels.empty() && channels.front()->MTU != 0) {
-    const std::string line = "ip mtu " + std::to_string(channels.front()->MTU);
-    std::string reply;
-    if (session.SendCommand(line, reply)) NoteRefusal(line, reply);
-  }
+  if (!channels.empty() && channels.front()->MTU != 0)
+    SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)},
+              {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused});
 
   PortMappingInput mapping;
-  mapping.command = [this](const std::string& section, const std::string& key) {
-    return Command(section, key);
-  };
+  mapping.command = command;
   for (const auto& g : providers.Groups) mapping.groups.push_back(g.get());
   for (const auto& c : channels) mapping.channels.push_back(c.get());
   mapping.portMappingUsed = state.PortMappingUsed;
@@ -225,22 +177,19 @@ std::string TSADeviceSetup::Run(TTelnet3R& session) {
     const std::vector<std::string> more = (*build)(mapping);
     lines.insert(lines.end(), more.begin(), more.end());
   }
-  for (const std::string& line : lines) {
-    if (Stopped()) return {};
-    std::string reply;
-    if (session.SendCommandR(line, reply, 7000)) {
-      NoteRefusal(line, reply);
-      continue;
-    }
-    if (session.SendCommandR("", reply, 3000)) continue;
-    if (auto end = recover(line, true)) return *end;
-  }
+  // A slow model answers a port-mapping line only at the next prompt.
+  SendPolicy mappingPolicy = resend;
+  mappingPolicy.timeOutMs = 7000;
+  mappingPolicy.emptyLineMs = 3000;
+  if (auto end = ended(SendLines(console, lines, mappingPolicy))) return *end;
 
   for (const auto& c : channels) {
     if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") {
-      std::string reply;
-      for (const char* line : {"lan index 1", "lan dhcp mode none", "lan save"})
-        if (session.SendCommandR(line, reply, 10000)) NoteRefusal(line, reply);
+      SendLines(console, {"lan index 1", "lan dhcp mode none", "lan save"},
+                {.timeOutMs = 10000,
+                 .onCancel = OnCancel::Finish,
+                 .logReplies = false,
+                 .onReply = refused});
       break;
     }
   }

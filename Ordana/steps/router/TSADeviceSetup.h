@@ -20,7 +20,6 @@ class TSADeviceSetup : public BlockingConsoleAction {
   int32_t DummyVpi = 240;
   int32_t DummyVci = 65000;
   std::string NdIndex, NdDisp, NdClear, NdIspName, NdVpi, NdVci, NdDisable, NdSave;
-  TTelnetParams ReconnectParams;
   std::string ExitCommand;
 
  protected:
@@ -30,22 +29,12 @@ class TSADeviceSetup : public BlockingConsoleAction {
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
-  enum class Recovery { Sent, Lost, Stopped };
-
   // The outcome, or an empty text when the run stopped on cancel or exit.
   std::string Run(TTelnet3R& session);
-  // Sends a line of the node and pass-through passes: a failed send reconnects and the pass goes
-  // on; false once the device has left too many commands in a row unanswered.
-  bool SendOrReconnect(const std::string& line, std::string* reply = nullptr);
-  // A failed set-up or port-mapping line: one reconnect and one resend.
-  Recovery RecoverLine(const std::string& line, bool portMapping);
   // Logs why the run ends, closes the session and gives the failure outcome.
-  std::string Lost(const std::string& reason);
+  std::string Lost(BlockingConsole& console, const std::string& reason);
   // Keeps a line whose answer says the device refused it.
   void NoteRefusal(const std::string& line, const std::string& reply);
-  std::string Command(const std::string& section, const std::string& key) const;
 
-  BlockingConsole* console_ = nullptr;
-  int unansweredInARow_ = 0;
   std::string refusal_;
 };

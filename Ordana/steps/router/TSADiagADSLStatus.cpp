@@ -68,11 +68,6 @@ bool TSADiagADSLStatus::Connect() {
                                exitCommand_);
 }
 
-bool TSADiagADSLStatus::Stopped() const {
-  const TSetup& state = *Services().setup;
-  return state.CancelRequested || state.EndRequested || Services().exitFlag;
-}
-
 StepResult TSADiagADSLStatus::Stop() {
   Services().writeLog("Step " + Name + ": stopped, the line check ends");
   session_->Disconnect(exitCommand_);
@@ -96,7 +91,7 @@ void TSADiagADSLStatus::Poll(int waitMs) {
     session_->SendCommandR("wan adsl open", reply, 20000);
     for (int i = 0; i < kPollsPerRound; ++i) {
       // Stopped: Work ends the step once this poll returns.
-      if (Stopped() || !Services().waits->Wait(waitMs) || Stopped()) return 0;
+      if (Stopped() || !Pause(waitMs)) return 0;
       session_->SendCommandR(statusCommand_, reply, 10000);
       if (reply.find(" up") != std::string::npos) {
         ShowConnecting();

@@ -27,7 +27,6 @@ class TSADiagADSLStatus : public TStepAlgoritm {
   void ShowConnecting();
   // The blocking session to the current device, left open for the next request.
   bool Connect();
-  bool Stopped() const;
   // Closes the session of a stopped run.
   StepResult Stop();
 

@@ -20,9 +20,9 @@ StepResult TSASaveLoginPassword::Work() {
     connected = static_cast<bool>(console);
     if (connected) {
       channels.Save(state.StaticRouteNeeded);
-      written = true;
-      for (const std::string& line : commands.GetLoginCommands())
-        if (Send(console, line, 10000) != 0) written = false;
+      const SentLines sent = SendLines(console, commands.GetLoginCommands(),
+                                       {.timeOutMs = 10000, .onCancel = OnCancel::Finish});
+      written = sent.failedLine.empty();
     }
   }
   if (written) return StepResult::Outcome("DiagADSLStatus");

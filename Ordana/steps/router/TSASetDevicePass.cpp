@@ -41,11 +41,9 @@ StepResult TSASetDevicePass::Work() {
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
-  TXMLDevice& models = Devices().Models();
   TDev& device = Device();
   NewPassword = state.NewDevicePassword;
-  std::string exitCommand = "sys quit";
-  models.GetCommand("EXIT", "EXIT", exitCommand);
+  const std::string exitCommand = ModelCommand("EXIT", "EXIT").value_or("sys quit");
 
   IStepWaits& waits = *Services().waits;
   bool taken = false;
@@ -57,8 +55,8 @@ StepResult TSASetDevicePass::Work() {
                                            .exitCommand = exitCommand});
     if (console) {
       Services().writeLog("Connected");
-      std::string command = "sys password";
-      models.GetCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD", command);
+      const std::string command =
+          ModelCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD").value_or("sys password");
       const std::string line = PasswordLine(command, NewPassword);
       std::string reply;
       waits.Wait(100);
@@ -70,9 +68,10 @@ StepResult TSASetDevicePass::Work() {
       }
       if (taken) {
         Services().writeLog("Set password.");
-        std::string reboot;
         // The device restarts and drops the session: no answer is expected.
-        if (models.GetCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT", reboot) && !reboot.empty())
+        if (const std::string reboot =
+                ModelCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT").value_or("");
+            !reboot.empty())
           console->SendCommand(reboot, reply);
         waits.Wait(1000);
         device.Password = NewPassword;

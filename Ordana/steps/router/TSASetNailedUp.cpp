@@ -46,7 +46,7 @@ StepResult TSASetNailedUp::Work() {
   BlockingConsole console = OpenConsole(policy);
   if (!console) return StepResult::Outcome("DeviceNotResponse");
   // The node is changed whole once its first line went out.
-  SendLines(console, lines_, OnCancel::Finish);
+  SendLines(console, lines_, {.onCancel = OnCancel::Finish});
   waits.Wait(5000);
   return StepResult::Outcome(pppoaReboot_ ? "ACheckInternetConnection" : "PPPOE");
 }

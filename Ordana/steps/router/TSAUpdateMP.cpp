@@ -82,8 +82,8 @@ bool TSAUpdateMP::RomReset() {
                                           .exitCommand = exitCommand_,
                                           .progress = [this](TOvTel&) { PumpProgress(); }});
     if (console) {
-      std::string command, reply;
-      models.GetCommand("SYS", "ROM_RESET", command);
+      const std::string command = ModelCommand("SYS", "ROM_RESET").value_or("");
+      std::string reply;
       if (!command.empty()) {
         console->SendCommandWait(command, 10000, reply, kRestoreQuestion);
         svc.writeLog(reply);

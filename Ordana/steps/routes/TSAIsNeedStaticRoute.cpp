@@ -24,7 +24,6 @@ StepResult TSAIsNeedStaticRoute::Work() {
 
 void TSAIsNeedStaticRoute::Probe() {
   TSetup& state = *Services().setup;
-  TXMLDevice& models = Devices().Models();
   const std::string exit = ExitCommand();
   BlockingConsole console = OpenConsole({.attempts = 1,
                                          .waitBeforeMs = kWaitBeforeMs,
@@ -40,13 +39,13 @@ void TSAIsNeedStaticRoute::Probe() {
     Services().writeLog("No login to look for the provider network: no static route is set");
     return;
   }
-  std::string notAvailable, inetLabel;
-  if (!models.GetCommand("CONST", "Cnot_available", notAvailable)) notAvailable.clear();
-  if (!models.GetCommand("CONST", "Cinet", inetLabel)) inetLabel.clear();
+  const std::string notAvailable = ModelCommand("CONST", "Cnot_available").value_or("");
+  const std::string inetLabel = ModelCommand("CONST", "Cinet").value_or("");
   state.RouteGate.clear();
   for (const char* key : {"GET_IP0", "GET_IP1"}) {
-    std::string command, reply;
-    if (!models.GetCommand("STATIC_ROUTE", key, command) || command.empty()) continue;
+    const std::string command = ModelCommand("STATIC_ROUTE", key).value_or("");
+    std::string reply;
+    if (command.empty()) continue;
     if (!console->SendCommand(command, reply)) continue;
     if (!notAvailable.empty() && reply.find(notAvailable) != std::string::npos) continue;
     const std::string value = routes::ExtractLabelledValue(reply, inetLabel);

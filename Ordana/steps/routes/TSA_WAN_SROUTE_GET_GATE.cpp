@@ -28,13 +28,14 @@ std::optional<std::string> TSA_WAN_SROUTE_GET_GATE::LearnGate() {
     for (const auto& [section, key] : {std::pair{"DNS", "AUTO"}, std::pair{"ETHERNET", "DYNAMIC"},
                                        std::pair{"RELOAD", "RELOAD_WAN"}})
       for (std::string& line : ModelLines(section, key)) lines.push_back(std::move(line));
-    SendLogged(console, lines);
+    SendLines(console, lines, RoutePolicy());
     Services().writeLog("Telnet3: reload");
   }
   std::optional<BlockingConsole> console = LoginWithPauses("learn the routes' gateway");
   if (!console) return std::nullopt;
-  std::string listing;
-  if (!SendLogged(*console, ModelLines("SROUTE", "STATUS"), &listing) || listing.empty()) {
+  const SentLines sent = SendLines(*console, ModelLines("SROUTE", "STATUS"), RoutePolicy());
+  const std::string& listing = sent.lastReply;
+  if (!sent || listing.empty()) {
     Services().writeLog("No route listing: the gateway stays as it was");
     return std::nullopt;
   }

@@ -47,7 +47,7 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
   }
   std::optional<BlockingConsole> console = LoginWithPauses("write the static routes");
   if (!console) return;
-  SendLogged(*console, lines);
+  SendLines(*console, lines, RoutePolicy());
   console->Close();
   Services().waits->Wait(kAfterExitMs);
 }

@@ -21,18 +21,6 @@ bool HasMarker(const std::string& reply, const std::optional<std::string>& marke
 
 void TSAStaticRouteSetup::Log(const std::string& text) const { Services().writeLog(text); }
 
-std::string TSAStaticRouteSetup::SendCommand(BlockingConsole& console, const std::string& section,
-                                             const std::string& key) {
-  const std::optional<std::string> command = ModelCommand(section, key);
-  if (!command) {
-    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
-    return {};
-  }
-  std::string reply;
-  console->SendCommand(*command, reply);
-  return reply;
-}
-
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
   if (console && *console) LeaveWith(*console, {});
   Log("Stopped: the WAN set-up ends before its script is sent");
@@ -84,16 +72,16 @@ StepResult TSAStaticRouteSetup::Work() {
   } else {
     Log("The model has no WAN cable check: the cable is taken as connected");
   }
-  SendCommand(console, "SROUTE", "CLEAR_ALL");
+  SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole);
 
   const bool routesWanted = state.WanType >= 1 && state.WanType <= 3 && !state.Routes.empty();
   if (state.WanIpSettings.Static) {
     state.RouteGate = state.WanIpSettings.Gate;
   } else if (routesWanted) {
     if (console->Connect(console->LastParams())) {
-      SendCommand(console, "DNS", "AUTO");
-      SendCommand(console, "ETHERNET", "DYNAMIC");
-      SendCommand(console, "RELOAD", "RELOAD_WAN");
+      SendModelCommand(console, "DNS", "AUTO", {}, kWhole);
+      SendModelCommand(console, "ETHERNET", "DYNAMIC", {}, kWhole);
+      SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
       if (!LearnProviderGate(console)) {
         if (Stopped()) return Stop(&console);
         return StepResult::Outcome(
@@ -134,14 +122,13 @@ StepResult TSAStaticRouteSetup::Work() {
     Log("Connected");
     session = &*again;
   }
-  std::vector<Line> lines;
-  for (const std::string& line : script.lines) lines.push_back({line, LineFailure::Stop});
   // Once begun, the router takes the script whole.
-  if (!SendLines(*session, lines, OnCancel::Finish)) {
+  if (!SendLines(*session, script.lines,
+                 {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
     return StepResult::Outcome(LeaveWith(*session, "DeviceNotResponse"));
   }
-  SendCommand(*session, "RELOAD", "RELOAD");
+  SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
   return StepResult::Outcome(LeaveWith(*session, "Next"));
 }
 
@@ -160,7 +147,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
       Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
       return false;
     }
-    if (!Services().waits->Wait(kPollMs) || Stopped()) {
+    if (!Pause(kPollMs)) {
       Log("Stopped while the WAN waited for its address");
       return false;
     }
@@ -168,13 +155,13 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
     console->SendCommand(*status, reply);
   }
   for (int read = 1; read <= kRouteReads; ++read) {
-    if (const std::optional<std::string> gate =
-            wan::ParseDefaultGate(SendCommand(console, "SROUTE", "STATUS"))) {
+    if (const std::optional<std::string> gate = wan::ParseDefaultGate(
+            SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply)) {
       state.RouteGate = *gate;
       Log("The provider's gateway: " + *gate);
       return true;
     }
-    if (read < kRouteReads && (!Services().waits->Wait(kPollMs) || Stopped())) {
+    if (read < kRouteReads && !Pause(kPollMs)) {
       Log("Stopped while waiting for the default route");
       return false;
     }
@@ -191,7 +178,7 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
     if (console) LeaveWith(console, {});
     return false;
   }
-  const std::string reply = SendCommand(console, "SROUTE", "STATUS");
+  const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
   LeaveWith(console, {});
   const bool listed = wan::ListsRoutes(reply);
   if (listed) Log("The router lists the routes already: none are added");

@@ -36,9 +36,8 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // Sends the model's command when it has one; its reply (empty without one).
-  std::string SendCommand(BlockingConsole& console, const std::string& section,
-                          const std::string& key);
+  // The model's commands go whole once the session is open; their replies are logged.
+  inline static const SendPolicy kWhole = {.onCancel = OnCancel::Finish};
   // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate.
   bool LearnProviderGate(BlockingConsole& console);
   // Whether the router lists the routes already; leaves the console.

@@ -10,6 +10,7 @@
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TStepAlgoritm.h"
 
 namespace internetcheck {
 
@@ -18,11 +19,6 @@ namespace {
 constexpr std::size_t kCountedEntries = 5;
 
 }  // namespace
-
-bool StopAsked(const StepServices& services) {
-  const TSetup& state = *services.setup;
-  return state.CancelRequested || state.EndRequested || services.exitFlag;
-}
 
 bool HasMarker(const std::string& reply, const std::string& marker) {
   return !marker.empty() && reply.find(marker) != std::string::npos;
@@ -72,13 +68,13 @@ bool CheckInternetFromPc(StepServices& services) {
   Reachability reach(
       ReachabilityTargets::FromSetup(*services.setup),
       [&services](int ms) {
-        if (!StopAsked(services)) services.waits->Wait(ms);
+        if (!StopRequested(services)) services.waits->Wait(ms);
       },
       [&services](const std::string& name, std::string& address) {
-        return !StopAsked(services) && ResolveHost(name, address);
+        return !StopRequested(services) && ResolveHost(name, address);
       },
       [&services](const std::string& address) {
-        return !StopAsked(services) && PingAddress(address);
+        return !StopRequested(services) && PingAddress(address);
       });
   return reach.CheckInternetByName();
 }

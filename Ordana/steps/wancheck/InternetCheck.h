@@ -48,9 +48,6 @@ class TimeBound {
   QDateTime end_;
 };
 
-// Cancel, the wizard's end or the exit flag.
-bool StopAsked(const StepServices& services);
-
 // A URL's host ("http://portal.example/login" gives "portal.example"; a bare host name or address
 // stands for itself). Empty when the text names no host.
 std::string UrlHost(const std::string& url);

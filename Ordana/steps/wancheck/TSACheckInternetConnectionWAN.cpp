@@ -24,13 +24,6 @@ constexpr int kPingTries = 5;
 
 }  // namespace
 
-std::string TSACheckInternetConnectionWAN::Command(const std::string& section,
-                                                   const std::string& key) const {
-  std::string text;
-  if (!Devices().Models().GetCommand(section, key, text)) text.clear();
-  return text;
-}
-
 std::string TSACheckInternetConnectionWAN::Suffixed(const std::string& outcome) const {
   return outcome + (Services().setup->ManualMode ? "M" : "A");
 }
@@ -46,10 +39,6 @@ ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
   return policy;
 }
 
-bool TSACheckInternetConnectionWAN::Pause(int milliseconds) {
-  return Services().waits->Wait(milliseconds) && !Stopped();
-}
-
 StepResult TSACheckInternetConnectionWAN::Work() {
   const TSetup& state = *Services().setup;
   TriesLeft = kPingTries;
@@ -60,15 +49,16 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   if (!Stopped()) {
     if (*console) {
       std::string reply;
-      const std::string cable = Command("CH_INTERNET", "CH_CABLE");
+      const std::string cable = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
       if (!cable.empty()) (*console)->SendCommand(cable, reply);
-      if (internetcheck::HasMarker(reply, Command("CH_INTERNET_ANSWER", "LINK_FAIL")))
+      if (internetcheck::HasMarker(reply,
+                                   ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("")))
         outcome = "WAN_CableNotConnected";
     } else {
       Services().writeLog("Step " + Name + ": no login, the cable is not checked");
     }
   }
-  const std::string stateCommand = Command("CH_INTERNET", "CH_PROTOCOL");
+  const std::string stateCommand = ModelCommand("CH_INTERNET", "CH_PROTOCOL").value_or("");
   if (Stopped()) {
     // Nothing more is asked of the device or the PC.
   } else if (outcome) {
@@ -113,7 +103,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
   internetcheck::StateMarkers markers;
   for (int s = 0; s < internetcheck::kStateCount; ++s)
     markers[static_cast<std::size_t>(s)] =
-        Command("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s));
+        ModelCommand("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s)).value_or("");
   const internetcheck::TimeBound bound(*Services().waits, kPollBoundMs);
 
   std::string reply;

@@ -39,8 +39,5 @@ class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
   // One connect per round, the given retries after waits of delayMs, the first after
   // waitBeforeMs.
   ConnectPolicy Logins(int retries, int delayMs, int waitBeforeMs) const;
-  // A wait that reports whether the step may go on.
-  bool Pause(int milliseconds);
   std::string Suffixed(const std::string& outcome) const;
-  std::string Command(const std::string& section, const std::string& key) const;
 };

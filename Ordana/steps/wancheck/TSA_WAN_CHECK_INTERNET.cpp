@@ -28,7 +28,7 @@ StepResult TSA_WAN_CHECK_INTERNET::Work() {
   const internetcheck::TimeBound bound(*Services().waits, kBoundMs);
   std::size_t next = 0;
   while (TriesLeft > 0 && bound.Open()) {
-    if (!Services().waits->Wait(kWaitMs) || internetcheck::StopAsked(Services())) {
+    if (!Pause(kWaitMs)) {
       Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
       return StepResult::None();
     }

@@ -37,7 +37,6 @@ StepResult TSAWLANsetup::Work() {
   TSetup& state = *Services().setup;
   const TDev& device = Device();
   TComList& commands = Devices().Commands();
-  TXMLDevice& models = Devices().Models();
   const int mode = state.WlanSecurity;
   const std::string key = CommandKey(mode);
   if (key.empty())
@@ -51,8 +50,7 @@ StepResult TSAWLANsetup::Work() {
         AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
 
-  ExitCommand.clear();
-  models.GetCommand("EXIT", "EXIT", ExitCommand);
+  ExitCommand = ConsoleStep::ExitCommand();
   IStepWaits& waits = *Services().waits;
   {
     KestrumConsole console = OpenConsole({.attempts = 2,
@@ -61,25 +59,26 @@ StepResult TSAWLANsetup::Work() {
                                           .exitCommand = ExitCommand,
                                           .progress = PumpConsoleEvents});
     if (!console) return StepResult::Outcome("DeviceNotResponse");
-    // A line the device leaves unanswered (it hung up, say) stops the step: nothing is kept and
-    // no summary claims a network the device may not have.
-    const auto sent = [&](const std::string& line) {
-      if (Send(console, line, kCommandMs) == 0) return true;
-      Services().writeLog("No answer to \"" + line + "\": the Wi-Fi settings are not kept");
-      return false;
-    };
+    std::vector<std::string> texts;
     if (device.Model == "R860HN EE") {
       waits.Wait(5000);
-      if (!sent(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0"))
-        return StepResult::Outcome("DeviceNotResponse");
+      texts.push_back(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0");
     }
     SetGauge(Services(), kGauge[mode]);
-    for (const std::string& line : lines)
-      if (!sent(line)) return StepResult::Outcome("DeviceNotResponse");
+    texts.insert(texts.end(), lines.begin(), lines.end());
+    std::vector<Line> sending;
+    for (const std::string& text : texts) sending.push_back({text, LineFailure::Stop, kCommandMs});
     if (device.Model == "VRX960N EE") {
-      waits.Wait(5000);
-      if (!sent(state.WlanModeN ? "wlan radio 1" : "wlan radio 0"))
-        return StepResult::Outcome("DeviceNotResponse");
+      sending.back().pauseAfterMs = 5000;
+      sending.push_back(
+          {state.WlanModeN ? "wlan radio 1" : "wlan radio 0", LineFailure::Stop, kCommandMs});
+    }
+    // A line the device leaves unanswered (it hung up, say) stops the step: nothing is kept and
+    // no summary claims a network the device may not have.
+    if (const SentLines sent = SendLines(console, sending, {.onCancel = OnCancel::Finish}); !sent) {
+      Services().writeLog("No answer to \"" + sent.failedLine +
+                          "\": the Wi-Fi settings are not kept");
+      return StepResult::Outcome("DeviceNotResponse");
     }
     if (!device.Device.WLAN_SCAN)
       if (IMainView* view = Services().view; view && view->GaugeExists())

@@ -93,16 +93,16 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadWcfg(WifiRead& read) {
   KestrumConsole console = Open();
   if (!console) return Session::NoAnswer;
   std::string reply;
-  if (const Session asked = Ask(console, "wlan scan", reply); asked != Session::Answered)
+  if (const Session asked = Ask(console, {"wlan scan"}, reply); asked != Session::Answered)
     return asked;
   LogReply(reply);
   read.wirelessOn = devicewifi::WcfgWirelessOn(reply);
   if (!read.wirelessOn) return Session::Answered;
-  if (const Session asked = Ask(console, "wcfg ssid display", reply); asked != Session::Answered)
+  if (const Session asked = Ask(console, {"wcfg ssid display"}, reply); asked != Session::Answered)
     return asked;
   LogReply(reply);
   read.name = devicewifi::WcfgSsid(reply);
-  if (const Session asked = Ask(console, "wcfg sec 1 show", reply); asked != Session::Answered)
+  if (const Session asked = Ask(console, {"wcfg sec 1 show"}, reply); asked != Session::Answered)
     return asked;
   const WifiRead security = devicewifi::WcfgSecurity(reply);
   read.mode = security.mode;
@@ -169,28 +169,25 @@ void TSA_ADSL_WLAN_SCAN::Apply(const WifiRead& read) {
 }
 
 TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::Ask(KestrumConsole& console,
-                                                    const std::string& line, std::string& reply,
-                                                    bool evenWhenStopped) {
-  if (!evenWhenStopped && Stopped()) return Session::Stopped;
-  reply.clear();
-  const int result = console->SendCommandReply(line, kCommandMs, reply);
-  if (result == 0) return Session::Answered;
-  LogReply(reply);
-  Services().writeLog("No answer to \"" + line + "\" (" + std::to_string(result) + ")");
-  return Session::NoAnswer;
-}
-
-TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::Ask(KestrumConsole& console,
                                                     const std::vector<std::string>& lines,
                                                     std::string& reply, bool evenWhenStopped) {
-  std::string replies;
-  for (const std::string& line : lines) {
-    const Session asked = Ask(console, line, reply, evenWhenStopped);
-    if (asked != Session::Answered) return asked;
-    replies += reply;
+  // The replies go to the log once the keys they show are on its secret list (LogReply).
+  const SentLines sent = SendLines(console, lines,
+                                   {.onFailure = LineFailure::Stop,
+                                    .timeOutMs = kCommandMs,
+                                    .onCancel = evenWhenStopped ? OnCancel::Finish : OnCancel::Stop,
+                                    .logReplies = false});
+  reply = sent.replies;
+  switch (sent.end) {
+    case SentLines::End::Complete:
+      return Session::Answered;
+    case SentLines::End::Stopped:
+      return Session::Stopped;
+    default:
+      LogReply(sent.failedReply);
+      Services().writeLog("No answer to \"" + sent.failedLine + "\"");
+      return Session::NoAnswer;
   }
-  reply = replies;
-  return Session::Answered;
 }
 
 void TSA_ADSL_WLAN_SCAN::LogReply(const std::string& reply) {

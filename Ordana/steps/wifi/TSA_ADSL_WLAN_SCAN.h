@@ -31,11 +31,8 @@ class TSA_ADSL_WLAN_SCAN : public ConsoleAction {
   Session ReadWcfg(devicewifi::WifiRead& read);
   Session ScanChannels();
   void Apply(const devicewifi::WifiRead& read);
-  // Sends a line and waits for its reply; the reply is not logged yet (LogReply). Nothing is sent
-  // once the step is to stop, unless the line must go even then.
-  Session Ask(KestrumConsole& console, const std::string& line, std::string& reply,
-              bool evenWhenStopped = false);
-  // Each line in turn; the replies joined.
+  // Each line in turn, its reply not logged yet (LogReply); the replies joined. Nothing is sent
+  // once the step is to stop, unless the lines must go even then.
   Session Ask(KestrumConsole& console, const std::vector<std::string>& lines, std::string& reply,
               bool evenWhenStopped = false);
   // Logs a reply once every key it shows is on the log's secret list.

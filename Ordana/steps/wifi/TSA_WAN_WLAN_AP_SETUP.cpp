@@ -16,15 +16,6 @@ constexpr uint8_t kClientRadio = 2;
 
 }  // namespace
 
-std::optional<std::string> TSA_WAN_WLAN_AP_SETUP::Command(const std::string& section,
-                                                          const std::string& key) const {
-  if (std::optional<std::string> text = ModelCommand(section, key)) return text;
-  // Nothing stands in for a command the model lacks: the line is left out.
-  Services().writeLog("The model has no command " + section + "/" + key +
-                      ": nothing is sent for it");
-  return std::nullopt;
-}
-
 std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   TSetup& state = *Services().setup;
   if (!state.CurrentWlan) state.CurrentWlan.emplace();
@@ -32,7 +23,8 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   const bool bridge = state.WlanMode == kBridgeMode;
   TComX lines;
   const auto add = [&](const char* section, const std::string& key) {
-    if (const auto text = Command(section, key)) lines.AddLine(*text);
+    // Nothing stands in for a command the model lacks: the line is left out.
+    if (const auto text = ModelCommand(section, key, IfMissing::Log)) lines.AddLine(*text);
   };
 
   if (!bridge) {
@@ -68,7 +60,8 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
     add("WLAN_AP", "PRECOM");
     lines.AddValue("NUM_OPERATION", "3");
   }
-  if (const auto clone = Command("WAN_CLONE", "WAN_CLONE")) lines.AddLine(*clone + " 000000000000");
+  if (const auto clone = ModelCommand("WAN_CLONE", "WAN_CLONE", IfMissing::Log))
+    lines.AddLine(*clone + " 000000000000");
   // Split at "$" before the values go in: a value never adds a line; one with a control
   // character is refused here, before anything is sent.
   return lines.Expand();
@@ -93,18 +86,13 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
     Services().writeLog("Stopped: the Wi-Fi set-up ends before the router is changed");
     return StepResult::None();
   }
-  std::vector<Line> lines;
-  for (std::string& text : setup) lines.push_back({std::move(text), LineFailure::Stop});
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, lines, OnCancel::Finish)) {
+  if (!SendLines(console, setup, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
     Services().writeLog("A Wi-Fi set-up line was not answered: nothing more is sent");
     return StepResult::Outcome("ConnectError");
   }
   // The reload moves the device to its new address, so its session ends without a prompt.
-  if (const auto reload = Command("RELOAD", "RELOAD")) {
-    std::string reply;
-    console->SendCommand(*reload, reply);
-  }
+  SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
   FillSummaryAndFile();
   return StepResult::Outcome("OK");

@@ -37,6 +37,5 @@ class TSA_WAN_WLAN_AP_SETUP : public BlockingConsoleAction {
  private:
   // The console lines of the set-up, the reload not among them.
   std::vector<std::string> SetupLines();
-  std::optional<std::string> Command(const std::string& section, const std::string& key) const;
   void FillSummaryAndFile();
 };

@@ -41,10 +41,8 @@ void TSA_WAN_WLAN_GATE_SETUP::Log(const std::string& text) const { Services().wr
 std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
-        return ModelCommand(section, key);
+        return ModelCommand(section, key, IfMissing::Log);
       });
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
   return rendered.lines;
 }
 
@@ -82,7 +80,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
     std::vector<Line> lines;
     for (std::string& line : Render(OneLine("WLAN_GATE", "OFF"))) lines.push_back({line});
     lines.insert(lines.end(), reload.begin(), reload.end());
-    SendLines(console, lines, OnCancel::Finish);
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
     console.Close();
     return StepResult::Outcome("OFF");
   }
@@ -94,12 +92,12 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   std::vector<Line> lines;
   for (std::string& line : gate) lines.push_back({line, LineFailure::Stop});
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, lines, OnCancel::Finish)) {
+  if (!SendLines(console, lines, {.onCancel = OnCancel::Finish})) {
     Log("The router did not answer a line of the Wi-Fi gateway: the rest is not sent");
     console.Close();
     return StepResult::Outcome("ConnectError");
   }
-  SendLines(console, reload, OnCancel::Finish);
+  SendLines(console, reload, {.onCancel = OnCancel::Finish});
   console.Close();
   wifisummary::SaveParameterFile(
       state, [this](const char* key) { return Services().languageText(key).toStdString(); },

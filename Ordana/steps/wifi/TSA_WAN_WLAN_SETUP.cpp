@@ -53,12 +53,10 @@ void TSA_WAN_WLAN_SETUP::Log(const std::string& text) const { Services().writeLo
 std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
-        std::optional<std::string> text = ModelCommand(section, key);
+        std::optional<std::string> text = ModelCommand(section, key, IfMissing::Log);
         if (text && section == "WAN_CLONE" && key == "WAN_CLONE") *text += kNoCloneMac;
         return text;
       });
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
   return rendered.lines;
 }
 
@@ -68,26 +66,12 @@ bool TSA_WAN_WLAN_SETUP::Open(Session& console) {
   return static_cast<bool>(*console);
 }
 
-bool TSA_WAN_WLAN_SETUP::SendBatch(BlockingConsole& console,
-                                   const std::vector<std::string>& lines) {
-  std::vector<Line> batch;
-  for (const std::string& line : lines) batch.push_back({line, LineFailure::Stop});
-  // Once begun, the router takes the batch whole.
-  return SendLines(console, batch, OnCancel::Finish);
-}
-
 std::optional<std::string> TSA_WAN_WLAN_SETUP::Query(BlockingConsole& console,
                                                      const std::string& section,
                                                      const std::string& key) {
-  const std::optional<std::string> command = ModelCommand(section, key);
-  if (!command) {
-    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
-    return std::string();
-  }
-  std::string reply;
-  if (!console->SendCommand(*command, reply)) return std::nullopt;
-  Log("Telnet3 reply: " + reply);
-  return reply;
+  const SentLines sent = SendModelCommand(console, section, key, {}, kWhole);
+  if (!sent) return std::nullopt;
+  return sent.lastReply;
 }
 
 void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
@@ -120,7 +104,7 @@ bool TSA_WAN_WLAN_SETUP::LearnGate(Session& console, std::string& gate) {
     // The default route through a gateway: the connection is up.
     if (Contains(last.destination, "0.0.0.0") && !Contains(last.gateway, "0.0.0.0")) return true;
     if (query == kRouteQueries) return true;
-    if (!Services().waits->Wait(kRouteQueryPauseMs) || Stopped()) {
+    if (!Pause(kRouteQueryPauseMs)) {
       Log("Stopped: the router's routes are not read again");
       return true;
     }
@@ -148,12 +132,9 @@ bool TSA_WAN_WLAN_SETUP::WriteRoutes(Session& console, const std::string& gate,
   if (!Query(*console, "SROUTE", "CLEAR_ALL")) return false;
   wan::WanPlan routes;
   wan::AddRouteLines(routes, *Services().setup, gate);
-  for (const std::string& line : Render(routes)) {
-    std::string reply;
-    if (!(*console)->SendCommand(line, reply)) return false;
-    Log("Telnet3 reply: " + reply);
-    written.push_back(line);
-  }
+  const std::vector<std::string> lines = Render(routes);
+  if (!SendLines(*console, lines, kWhole)) return false;
+  written = lines;
   return true;
 }
 
@@ -191,7 +172,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
 
   Session console;
   if (!Open(console)) return Fail(console, "No session for the Wi-Fi uplink set-up");
-  if (!SendBatch(*console, link))
+  if (!SendLines(*console, link, kWhole))
     return Fail(console,
                 "The router did not answer a line of the Wi-Fi link: the rest is not sent");
 
@@ -214,7 +195,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   // The routes written go again at the head of the connection's batch.
   std::vector<std::string> batch = routeLines;
   batch.insert(batch.end(), connection.begin(), connection.end());
-  if (!SendBatch(*console, batch))
+  if (!SendLines(*console, batch, kWhole))
     return Fail(console,
                 "The router did not answer a line of the Internet connection: the rest is not "
                 "sent");

@@ -54,8 +54,10 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   std::vector<std::string> Render(const wan::WanPlan& plan) const;
   // Opens the session, or finds it still open.
   bool Open(Session& console);
-  // Sends the lines in order; a line left unanswered ends the batch.
-  bool SendBatch(BlockingConsole& console, const std::vector<std::string>& lines);
+  // A line left unanswered ends its batch; once the first batch has begun, the router takes
+  // the set-up whole.
+  inline static const SendPolicy kWhole = {.onFailure = LineFailure::Stop,
+                                           .onCancel = OnCancel::Finish};
   // The model's command, its reply logged; nullopt when it went unanswered, an empty reply when
   // the model has no such command.
   std::optional<std::string> Query(BlockingConsole& console, const std::string& section,

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
@@ -11,18 +10,6 @@
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
 void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
-
-std::vector<std::string> TSA_WAN_WLAN_Scan::CommandLines(const std::string& section,
-                                                         const std::string& key) const {
-  const std::optional<std::string> text = ModelCommand(section, key);
-  if (!text) {
-    Log("The model has no command " + section + "/" + key + ": nothing is sent for it");
-    return {};
-  }
-  TComX command;
-  command.AddLine(*text);
-  return command.Expand();
-}
 
 void TSA_WAN_WLAN_Scan::TakeSurvey(const std::string& reply) {
   TSetup& state = *Services().setup;
@@ -48,7 +35,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   presetup::CloseBusySession(Devices().Events(), exit, *Services().waits,
                              [this](const std::string& line) { Log(line); });
   if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
-  if (!Services().waits->Wait(kBeforeLoginMs) || Stopped()) {
+  if (!Pause(kBeforeLoginMs)) {
     Log("Stopped: the Wi-Fi survey ends before the router is asked");
     return StepResult::None();
   }
@@ -60,12 +47,14 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   }
 
   if (state.WlanScanOn) {
-    std::vector<Line> lines;
-    for (const char* key : {state.WlanScanKind ? "PRECOM1A" : "PRECOM1M", "PRECOM2"})
-      for (std::string& line : CommandLines("WAN_WLAN_SCAN", key)) lines.push_back({line});
-    for (std::string& line : CommandLines("RELOAD", "RELOAD")) lines.push_back({line});
+    std::vector<std::string> lines;
+    for (auto [section, key] :
+         {std::pair{"WAN_WLAN_SCAN", state.WlanScanKind ? "PRECOM1A" : "PRECOM1M"},
+          std::pair{"WAN_WLAN_SCAN", "PRECOM2"}, std::pair{"RELOAD", "RELOAD"}})
+      for (std::string& line : ModelLines(section, key, {}, IfMissing::Log))
+        lines.push_back(std::move(line));
     // Once begun, the router takes the preparation whole.
-    SendLines(console, lines, OnCancel::Finish);
+    SendLines(console, lines, {.onCancel = OnCancel::Finish});
   }
   if (Stopped()) {
     console.Close();

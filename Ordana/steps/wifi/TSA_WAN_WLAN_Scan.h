@@ -32,8 +32,6 @@ class TSA_WAN_WLAN_Scan : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The console lines of a model command (split at "$"); none when the model lacks it.
-  std::vector<std::string> CommandLines(const std::string& section, const std::string& key) const;
   // Fills both network lists from the survey reply, and the channel.
   void TakeSurvey(const std::string& reply);
   void Log(const std::string& text) const;

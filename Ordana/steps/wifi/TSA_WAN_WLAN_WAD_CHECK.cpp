@@ -6,14 +6,9 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_IP.h"
 
-bool TSA_WAN_WLAN_WAD_CHECK::Stopped() const {
-  const TSetup& state = *Services().setup;
-  return state.CancelRequested || state.EndRequested || Services().exitFlag;
-}
-
 StepResult TSA_WAN_WLAN_WAD_CHECK::Work() {
   StepServices& services = Services();
-  if (!services.waits->Wait(kRestartMs) || Stopped()) return StepResult::None();
+  if (!Pause(kRestartMs)) return StepResult::None();
 
   const TDev* device = services.setup->CurrentDevice;
   const std::string adapterId = device ? device->AdapterId : std::string();

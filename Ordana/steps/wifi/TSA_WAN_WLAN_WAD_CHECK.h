@@ -20,5 +20,4 @@ class TSA_WAN_WLAN_WAD_CHECK : public TStepAlgoritm {
   StepResult Work() override;
 
  private:
-  bool Stopped() const;
 };

@@ -1,0 +1,192 @@
+// The console step base against a simulated device of a model of its own (base/data): the rules of
+// the line sender the step tests do not show on their own (resend against skip, ignored lines that
+// count, a failure pattern, the last reply, a cancel a list outlives), and the model's commands
+// as lines: values checked where they meet the line, the gated template, a command sent by key.
+
+#include <gtest/gtest.h>
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
+
+namespace {
+
+// A blocking console action whose lines and policy the test gives.
+class SenderStep : public BlockingConsoleAction {
+ public:
+  using BlockingConsoleAction::BlockingConsoleAction;
+  using BlockingConsoleAction::GatedModelLines;
+  using BlockingConsoleAction::ModelLines;
+
+  SentLines Send(const std::vector<Line>& lines, const SendPolicy& policy = {}) {
+    BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
+    if (!console) return {.end = SentLines::End::Failed};
+    return SendLines(console, lines, policy);
+  }
+  SentLines SendByKey(const std::string& section, const std::string& key,
+                      const CommandValues& values) {
+    BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
+    if (!console) return {.end = SentLines::End::Failed};
+    return SendModelCommand(console, section, key, values, {.onFailure = LineFailure::Stop});
+  }
+
+ protected:
+  StepResult Work() override { return StepResult::None(); }
+  int TimeOutMs() const override { return 2000; }
+};
+
+using Failure = SenderStep::LineFailure;
+using End = SenderStep::SentLines::End;
+
+struct SenderRig : OwnModelRig {
+  SenderRig()
+      : OwnModelRig("base", "R-7250", FamilyFile("base", "R-7250.profile"), {.programLog = true}) {
+    device.Password = "6381";
+    rig.Factory();  // wires the device layer the step reaches
+  }
+  SenderStep step{rig.Services(), 0};
+};
+
+struct SenderCase {
+  const char* name;
+  std::vector<SenderStep::Line> lines;
+  SenderStep::SendPolicy policy;
+  bool cancelled;
+  End end;
+  std::vector<std::string> received;  // what the device took, over all its sessions
+  const char* lastReply;              // a part of it
+  const char* failedLine;
+};
+
+void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
+
+class LineSender : public ::testing::TestWithParam<SenderCase> {};
+
+TEST_P(LineSender, FollowsTheLinesAndTheListsPolicy) {
+  const SenderCase& c = GetParam();
+  SenderRig device;
+  device.State().CancelRequested = c.cancelled;
+  const SenderStep::SentLines sent = device.step.Send(c.lines, c.policy);
+  EXPECT_EQ(sent.end, c.end);
+  EXPECT_EQ(device.LinesUpTo(c.received.back()), c.received);
+  EXPECT_NE(sent.lastReply.find(c.lastReply), std::string::npos) << sent.lastReply;
+  EXPECT_EQ(sent.failedLine, c.failedLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LineSender,
+    ::testing::Values(
+        // The line goes again on a new session, and the list goes on: it failed no more.
+        SenderCase{"ResendSendsTheLineAgain",
+                   {{"ok 1"}, {"flaky", Failure::ReconnectAndResend}, {"ok 2"}},
+                   {},
+                   false,
+                   End::Complete,
+                   {"ok 1", "flaky", "flaky", "ok 2", "exit"},
+                   "OK",
+                   ""},
+        SenderCase{"SkipDoesNotSendTheLineAgain",
+                   {{"ok 1"}, {"flaky", Failure::ReconnectAndSkip}, {"ok 2"}},
+                   {},
+                   false,
+                   End::Complete,
+                   {"ok 1", "flaky", "ok 2", "exit"},
+                   "OK",
+                   "flaky"},
+        SenderCase{"ALineLostOnItsResendEndsTheList",
+                   {{"lost 1", Failure::ReconnectAndResend}, {"ok 2"}},
+                   {},
+                   false,
+                   End::Failed,
+                   {"lost 1", "lost 1"},
+                   "",
+                   "lost 1"},
+        // Ignored lines that count: a silent device ends the list at the third.
+        SenderCase{"IgnoredLinesCountWhenTheListSaysSo",
+                   {{"lost 1"}, {"ok 2"}, {"ok 3"}, {"ok 4"}},
+                   {.countIgnored = true},
+                   false,
+                   End::Unanswered,
+                   {"lost 1"},
+                   "",
+                   "ok 3"},
+        SenderCase{"IgnoredLinesDoNotCountOtherwise",
+                   {{"lost 1"}, {"ok 2"}, {"ok 3"}, {"ok 4"}},
+                   {},
+                   false,
+                   End::Complete,
+                   {"lost 1"},
+                   "",
+                   "ok 4"},
+        SenderCase{"AReplyWithTheFailurePatternFails",
+                   {{"ok 1"}, {"refused", Failure::Stop}, {"ok 2"}},
+                   {.failurePattern = "Invalid command"},
+                   false,
+                   End::Failed,
+                   {"ok 1", "refused", "exit"},
+                   "OK",
+                   "refused"},
+        // The last reply is the last line answered, not the one that failed after it.
+        SenderCase{"TheLastReplyIsTheLastAnswered",
+                   {{"route show"}, {"refused"}},
+                   {.failurePattern = "Invalid command"},
+                   false,
+                   End::Complete,
+                   {"route show", "refused", "exit"},
+                   "default via 10.0.0.1",
+                   "refused"},
+        SenderCase{"ACancelStopsTheListBeforeItsFirstLine",
+                   {{"ok 1"}, {"ok 2"}},
+                   {},
+                   true,
+                   End::Stopped,
+                   {"exit"},
+                   "",
+                   "ok 1"},
+        SenderCase{"AListTakenWholeOutlivesACancel",
+                   {{"ok 1"}, {"ok 2"}},
+                   {.onCancel = SenderStep::OnCancel::Finish},
+                   true,
+                   End::Complete,
+                   {"ok 1", "ok 2", "exit"},
+                   "OK",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelLines, FillsTheValuesAndRefusesAControlCharacterWhereItMeetsTheLine) {
+  SenderRig device;
+  EXPECT_EQ(device.step.ModelLines("SIP", "SERVER", {{"SERVER", "sip.example"}, {"PORT", "5060"}}),
+            (std::vector<std::string>{"ok sip server sip.example", "ok sip port 5060"}));
+  EXPECT_TRUE(device.step.ModelLines("SIP", "NONE").empty());
+  EXPECT_THROW(device.step.ModelLines("SIP", "SERVER", {{"SERVER", "a\r\nsys reset"}}),
+               CommandValueError);
+}
+
+TEST(ModelLines, AGatedTemplateGoesOnlyWithItsValue) {
+  SenderRig device;
+  EXPECT_TRUE(device.step.GatedModelLines("SIP", "PIN", "PIN", {{"PIN", ""}}).empty());
+  EXPECT_TRUE(device.step.GatedModelLines("SIP", "PIN", "PIN", {}).empty());
+  EXPECT_EQ(device.step.GatedModelLines("SIP", "PIN", "PIN", {{"PIN", "1234"}}),
+            (std::vector<std::string>{"ok sip pin 1234"}));
+  // A value is checked even where its gate is open.
+  EXPECT_THROW(device.step.GatedModelLines("SIP", "PIN", "PIN", {{"PIN", "12\n34"}}),
+               CommandValueError);
+}
+
+TEST(ModelLines, ACommandSentByKeyLogsItsReplyAndGivesIt) {
+  SenderRig device;
+  const SenderStep::SentLines sent = device.step.SendByKey("SROUTE", "STATUS", {});
+  EXPECT_TRUE(sent);
+  EXPECT_NE(sent.lastReply.find("default via 10.0.0.1"), std::string::npos);
+  EXPECT_NE(device.LogText().find("Telnet3 reply:"), std::string::npos);
+  EXPECT_EQ(device.LinesUpTo("exit"), (std::vector<std::string>{"route show", "exit"}));
+}
+
+TEST(ModelLines, ACommandTheModelLacksSendsNothingAndSaysSo) {
+  SenderRig device;
+  EXPECT_TRUE(device.step.SendByKey("SROUTE", "ADD", {}));
+  EXPECT_EQ(device.LinesUpTo("exit"), (std::vector<std::string>{"exit"}));
+  EXPECT_NE(device.LogText().find("no command SROUTE/ADD"), std::string::npos);
+}
+
+}  // namespace
