@@ -3,8 +3,8 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 std::string TSA_BEFORE_INTERNET_SETUP_720::FactoryAddress = "192.168.1.1";
 
@@ -17,7 +17,7 @@ std::string TSA_BEFORE_INTERNET_SETUP_720::Command(const std::string& section,
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().events, ExitCommand(), *Services().waits, log);
+  busysession::CloseBusySession(Devices().events, ExitCommand(), *Services().waits, log);
   if (ReadMacAndReset()) {
     Services().waits->Wait(kResetMs);
     TDev& device = Device();
