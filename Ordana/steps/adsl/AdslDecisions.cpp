@@ -4,7 +4,7 @@
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 
 std::string TSA_IsNeedAnnex::Decide(TSetup& state, const DecisionStores&) const {
   const TDev* device = state.CurrentDevice;

@@ -6,7 +6,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Platform/inet/TelnetComponent.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualChannels.h"
+#include "Ordana/steps/shared/ManualPages.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 void CloneConsoleAction::EndBusySession() {
-  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                             [this](const std::string& text) { Services().writeLog(text); });
+  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
+                                [this](const std::string& text) { Services().writeLog(text); });
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {

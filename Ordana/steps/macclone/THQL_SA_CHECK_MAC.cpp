@@ -1,7 +1,7 @@
 #include "Ordana/steps/macclone/THQL_SA_CHECK_MAC.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 std::string THQL_SA_CHECK_MAC::Decide(TSetup& state, const DecisionStores&) const {
   state.PowerlineCheck = 0;

@@ -2,7 +2,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/macclone/MacClone.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_GET_CHECK_MAC::Work() {
   EndBusySession();

@@ -3,12 +3,12 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
+  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
   if (ReadMacAndReset()) {
     Services().waits->Wait(kResetMs);
     TDev& device = Device();

@@ -4,7 +4,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/IPageHost.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/process/ChildProcess.h"
@@ -24,7 +24,7 @@ std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::s
 
 StepResult TSA_PPPoE_pass_through::Work() {
   const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
+  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
   if (const std::string indexLine = ModelCommand("POE_PASS_SEL", "INDEX").value_or("");
       !indexLine.empty())
     SetOnDevice(indexLine);

@@ -1,6 +1,6 @@
 #include "Ordana/steps/report/ReportArchive.h"
 
-#include "Ordana/steps/router/DiagArchive.h"
+#include "Ordana/steps/shared/DiagArchive.h"
 
 namespace sipreport {
 

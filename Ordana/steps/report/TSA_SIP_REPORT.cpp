@@ -6,8 +6,8 @@
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/report/ReportArchive.h"
-#include "Ordana/steps/router/DiagArchive.h"
-#include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/steps/shared/DiagArchive.h"
+#include "Ordana/steps/shared/DiagFolder.h"
 #include "Platform/netcfg/PcReport.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/report/ReportArchive.h"
-#include "Ordana/steps/router/DiagPathRow.h"
+#include "Ordana/steps/shared/DiagPathRow.h"
 
 namespace {
 const QColor kGrey(102, 102, 102);

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSACheckPath.h"
 
-#include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/steps/shared/DiagFolder.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSACheckPath::Work() {

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSADelChannel.h"
 
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 

@@ -20,7 +20,7 @@
 #include "Platform/inet/Ping.h"
 #include "Platform/netcfg/PcReport.h"
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/steps/router/DiagArchive.h"
+#include "Ordana/steps/shared/DiagArchive.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"

@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSAManualIsNeedIP.h"
 
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 
 std::string TSAManualIsNeedIP::Decide(TSetup& state, const DecisionStores& stores) const {

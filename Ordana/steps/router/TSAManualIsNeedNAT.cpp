@@ -1,6 +1,6 @@
 #include "Ordana/steps/router/TSAManualIsNeedNAT.h"
 
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 
 std::string TSAManualIsNeedNAT::Decide(TSetup& state, const DecisionStores& stores) const {

@@ -5,7 +5,7 @@
 #include <QTableWidget>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"

@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualChannels.h"
+#include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 

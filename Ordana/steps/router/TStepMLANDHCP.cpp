@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/router/ManualChannels.h"
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualChannels.h"
+#include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/PcUtilities.h"

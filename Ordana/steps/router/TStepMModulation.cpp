@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"

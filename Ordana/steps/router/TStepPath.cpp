@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Ordana/steps/router/DiagFolder.h"
-#include "Ordana/steps/router/DiagPathRow.h"
+#include "Ordana/steps/shared/DiagFolder.h"
+#include "Ordana/steps/shared/DiagPathRow.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"

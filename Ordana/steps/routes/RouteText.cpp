@@ -1,7 +1,7 @@
 #include "Ordana/steps/routes/RouteText.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wan/WanText.h"
+#include "Ordana/steps/shared/WanText.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace routes {

@@ -2,7 +2,7 @@
 
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <stdexcept>
 
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 

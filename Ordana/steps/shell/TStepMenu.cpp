@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <array>
 
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"

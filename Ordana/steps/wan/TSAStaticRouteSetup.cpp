@@ -7,9 +7,9 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
-#include "Ordana/steps/wan/WanPlan.h"
-#include "Ordana/steps/wan/WanText.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ StepResult TSAStaticRouteSetup::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  presetup::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                             [this](const std::string& line) { Log(line); });
+  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
+                                [this](const std::string& line) { Log(line); });
   Services().waits->Wait(kBeforeLoginMs);
   if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
-#include "Ordana/steps/wancheck/InternetCheck.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 
 class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
  public:

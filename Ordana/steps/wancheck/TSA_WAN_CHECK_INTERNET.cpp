@@ -2,7 +2,7 @@
 
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wancheck/InternetCheck.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 
 namespace {
 

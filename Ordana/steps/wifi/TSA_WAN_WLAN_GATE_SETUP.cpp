@@ -4,7 +4,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
 void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
@@ -32,8 +32,8 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   if (!state.WlanScanAgain) return StepResult::Outcome("OK");
 
   const std::string exit = ExitCommand();
-  presetup::CloseBusySession(Devices().Events(), exit, *Services().waits,
-                             [this](const std::string& line) { Log(line); });
+  busysession::CloseBusySession(Devices().Events(), exit, *Services().waits,
+                                [this](const std::string& line) { Log(line); });
   if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
   if (!Pause(kBeforeLoginMs)) {
     Log("Stopped: the Wi-Fi survey ends before the router is asked");

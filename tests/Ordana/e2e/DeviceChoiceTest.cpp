@@ -12,7 +12,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netrig::NetRig;

@@ -32,7 +32,7 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/shell/ShellFixture.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/shell/TfmMAIN.h"

@@ -19,7 +19,7 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TfmProviders.h"
 #include "Ordana/shell/TfmTrans.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 
 namespace {

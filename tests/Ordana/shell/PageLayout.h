@@ -19,7 +19,7 @@
 
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/TfmMAIN.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 
 namespace pagelayout {
 

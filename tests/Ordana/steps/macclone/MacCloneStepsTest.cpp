@@ -13,7 +13,7 @@
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
 #include "Ordana/steps/macclone/TfmMAC.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
 

@@ -14,7 +14,7 @@
 #include <numeric>
 
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/BuildPaths.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Ordana/steps/router/DiagArchive.h"
+#include "Ordana/steps/shared/DiagArchive.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace fs = std::filesystem;

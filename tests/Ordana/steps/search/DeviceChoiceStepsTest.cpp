@@ -15,7 +15,7 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/BuildPaths.h"
 

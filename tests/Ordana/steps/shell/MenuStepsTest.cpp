@@ -10,7 +10,7 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TXMLLang.h"
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepLang.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "tests/Ordana/steps/StepRig.h"

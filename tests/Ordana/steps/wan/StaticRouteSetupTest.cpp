@@ -13,7 +13,7 @@
 
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
-#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/shared/WanPlan.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wan/WanModel.h"

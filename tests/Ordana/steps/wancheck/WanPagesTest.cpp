@@ -14,7 +14,7 @@
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/CEditIPAddr.h"
-#include "Ordana/steps/wancheck/InternetCheck.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/wancheck/TStepDMZ.h"
 #include "Ordana/steps/wancheck/TStepWAN_IP.h"
 #include "tests/Ordana/shell/PageLayout.h"

@@ -1,9 +1,9 @@
-#include "Ordana/steps/presetup/BusyEventSession.h"
+#include "Ordana/steps/shared/BusyEventSession.h"
 
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/StepServices.h"
 
-namespace presetup {
+namespace busysession {
 
 bool CloseBusySession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
                       const std::function<void(const std::string&)>& log) {
@@ -21,4 +21,4 @@ bool CloseBusySession(TTelnet2& session, const std::string& exitCommand, IStepWa
   return true;
 }
 
-}  // namespace presetup
+}  // namespace busysession

@@ -1,8 +1,8 @@
-#include "Ordana/steps/wan/WanPlan.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wan/WanText.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace wan {
 

@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/DiagPathRow.h"
+#include "Ordana/steps/shared/DiagPathRow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TStepPage.h"
-#include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/steps/shared/DiagFolder.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {

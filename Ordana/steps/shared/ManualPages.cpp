@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/ManualPages.h"
+#include "Ordana/steps/shared/ManualPages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

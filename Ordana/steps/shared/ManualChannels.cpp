@@ -1,5 +1,5 @@
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/router/ManualChannels.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 
 #include <algorithm>
 #include <stdexcept>

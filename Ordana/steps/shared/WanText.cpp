@@ -1,4 +1,4 @@
-#include "Ordana/steps/wan/WanText.h"
+#include "Ordana/steps/shared/WanText.h"
 
 #include <algorithm>
 #include <charconv>

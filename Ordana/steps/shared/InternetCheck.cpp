@@ -1,4 +1,4 @@
-#include "Ordana/steps/wancheck/InternetCheck.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 
 #include <QHostAddress>
 #include <QString>

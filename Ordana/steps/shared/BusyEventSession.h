@@ -10,7 +10,7 @@
 class IStepWaits;
 class TTelnet2;
 
-namespace presetup {
+namespace busysession {
 
 // The longest wait for the device to hang up after the exit command.
 inline constexpr int kBusySessionCloseMs = 10000;
@@ -22,4 +22,4 @@ inline constexpr int kBusySessionCloseMs = 10000;
 bool CloseBusySession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
                       const std::function<void(const std::string&)>& log);
 
-}  // namespace presetup
+}  // namespace busysession

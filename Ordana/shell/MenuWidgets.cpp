@@ -1,4 +1,4 @@
-#include "Ordana/steps/shell/MenuWidgets.h"
+#include "Ordana/shell/MenuWidgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

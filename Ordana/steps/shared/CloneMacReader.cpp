@@ -1,4 +1,4 @@
-#include "Ordana/steps/presetup/CloneMacReader.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
 
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"

@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/DiagFolder.h"
+#include "Ordana/steps/shared/DiagFolder.h"
 
 #include <QFileInfo>
 

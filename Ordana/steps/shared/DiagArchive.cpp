@@ -1,4 +1,4 @@
-#include "Ordana/steps/router/DiagArchive.h"
+#include "Ordana/steps/shared/DiagArchive.h"
 
 #include <QDateTime>
 
