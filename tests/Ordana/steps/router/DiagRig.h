@@ -77,9 +77,7 @@ struct DiagRig : OwnModelRig {
     rig.Waits().scale = 0.005;
     rig.Services().pc.internetByName = [this] { return internetAnswers; };
   }
-  ~DiagRig() {
-    InstallClock(nullptr);
-  }
+  ~DiagRig() { InstallClock(nullptr); }
 
   void SetChannels(const std::vector<ChannelSpec>& specs) {
     auto& list = providers->ChannelList;
