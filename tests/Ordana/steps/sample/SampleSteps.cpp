@@ -7,6 +7,11 @@
 
 #include "tests/Ordana/steps/sample/SampleSteps.h"
 
+#include "tests/Ordana/steps/sample/TSampleIsNeedSsid.h"
+#include "tests/Ordana/steps/sample/TSampleSaveSettings.h"
+#include "tests/Ordana/steps/sample/TSampleSetSsid.h"
+#include "tests/Ordana/steps/sample/TStepSampleSsid.h"
+
 // STEP_ROW with the class of the type the sample's class stands in for.
 #define SAMPLE_ROW(TypeClass, Class) \
   StepRow { #TypeClass, CreatorOf < Class>() }

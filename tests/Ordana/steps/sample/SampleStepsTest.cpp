@@ -15,6 +15,7 @@
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/sample/SampleSteps.h"
+#include "tests/Ordana/steps/sample/TStepSampleSsid.h"
 
 namespace {
 

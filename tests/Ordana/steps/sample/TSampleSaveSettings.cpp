@@ -1,4 +1,4 @@
-#include "tests/Ordana/steps/sample/SampleSteps.h"
+#include "tests/Ordana/steps/sample/TSampleSaveSettings.h"
 
 StepResult TSampleSaveSettings::Work() {
   std::vector<Line> lines = {{"wlan apply", LineFailure::Ignore}};

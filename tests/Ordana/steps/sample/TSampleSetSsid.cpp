@@ -1,7 +1,8 @@
+#include "tests/Ordana/steps/sample/TSampleSetSsid.h"
+
 #include <sstream>
 
 #include "Ordana/engine/TSetup.h"
-#include "tests/Ordana/steps/sample/SampleSteps.h"
 
 namespace {
 

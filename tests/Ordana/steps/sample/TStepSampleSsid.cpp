@@ -1,8 +1,9 @@
+#include "tests/Ordana/steps/sample/TStepSampleSsid.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 
 #include "Ordana/engine/TSetup.h"
-#include "tests/Ordana/steps/sample/SampleSteps.h"
 
 namespace {
 
