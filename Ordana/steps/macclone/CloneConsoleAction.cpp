@@ -11,8 +11,7 @@ void CloneConsoleAction::EndBusySession() {
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
-  std::optional<std::string> mac =
-      clonemac::ReadCloneMacValue(console.Session(), Devices().Models());
+  std::optional<std::string> mac = clonemac::ReadCloneMacValue(console, Devices().Models());
   Services().writeLog(mac ? "The device's clone MAC: " + *mac : "The device shows no clone MAC");
   return mac;
 }

@@ -28,8 +28,8 @@ bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
   }
   // The first answer of some firmware is stale: the second one counts.
   std::string reply;
-  console->SendCommand(query, reply);
+  console.Send(query, reply);
   reply.clear();
-  console->SendCommand(query, reply);
+  console.Send(query, reply);
   return !linkFail.empty() && reply.find(linkFail) != std::string::npos;
 }

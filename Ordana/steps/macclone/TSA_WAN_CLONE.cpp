@@ -89,12 +89,12 @@ StepResult TSA_WAN_CLONE::WriteClone() {
                       "\" is not twelve hexadecimal digits or the model has no clone command");
   } else {
     std::string reply;
-    if (console->SendCommand(write + " " + state.WanMac, reply))
+    if (console.Send(write + " " + state.WanMac, reply))
       state.CheckMac = macclone::FormatMacColons(state.WanMac);
     // The WAN side takes the new MAC on its reload, also after a write the device did not answer.
     if (const std::string reload = ModelCommand("RELOAD", "RELOAD_WAN").value_or("");
         !reload.empty())
-      console->SendCommand(reload, reply);
+      console.Send(reload, reply);
   }
   console.Close();
   services.writeLog("Disconnected");

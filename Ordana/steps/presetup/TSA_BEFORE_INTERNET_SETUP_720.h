@@ -27,6 +27,10 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   // Logs in with the device record, reads the clone MAC and sends the reset; true when the
   // reset went out.
   bool ReadMacAndReset();
-  // Logs in after the reset and leaves Wi-Fi client mode; false when no login connected.
-  bool LeaveClientMode();
+  // Logs in to the device (at its factory address after a reset) and leaves Wi-Fi client mode;
+  // false when no login connected.
+  bool LeaveClientMode(const ConsoleDevice& device);
+  // The reset device answers at its factory address with its factory password: the record and
+  // the device list follow it there.
+  void MovedTo(const ConsoleDevice& device);
 };

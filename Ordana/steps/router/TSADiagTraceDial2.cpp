@@ -81,7 +81,7 @@ std::string TSADiagTraceDial2::Trace() {
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
   console_.emplace(ConsoleSessions(Devices(), waits)
                        .OpenKestrum(*state.CurrentDevice, diag::ConsolePolicy(exitCommand_, 3000)));
-  session_ = &console_->Session();
+  session_ = &*console_;
   waits.Wait(100);
   if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
 
@@ -147,26 +147,25 @@ bool TSADiagTraceDial2::Ending() const {
 
 std::string TSADiagTraceDial2::Send(const std::string& command) {
   std::string reply;
-  if (session_->SendCommandReply(command, 20000, reply) == 0 && !reply.empty()) return reply;
-  if (console_->Reconnect(3000)) session_->SendCommandReply(command, 20000, reply);
+  if (session_->Send(command, 20000, reply) == 0 && !reply.empty()) return reply;
+  if (console_->Reconnect(3000)) session_->Send(command, 20000, reply);
   return reply;
 }
 
 void TSADiagTraceDial2::Dial(const std::string& command) {
   std::string reply;
-  if (session_->SendCommandReply(command, 8000, reply) != 0 || reply.empty())
-    session_->SendCommand("\r", 8000);
+  if (session_->Send(command, 8000, reply) != 0 || reply.empty()) session_->Send("\r", 8000);
 }
 
 std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
   if (session_) {
-    session_->SendCommand(logOff_, 10000);
+    session_->Send(logOff_, 10000);
     Services().writeLog(logOff_);
     for (const auto& [line, timeOut] :
          {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
           std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
       std::string reply;
-      session_->SendCommandReply(line, timeOut, reply);
+      session_->Send(line, timeOut, reply);
       Services().writeLog(reply);
     }
     console_.reset();

@@ -31,7 +31,7 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   std::string NameQuery();
 
   std::optional<KestrumConsole> console_;
-  TOvTel* session_ = nullptr;
+  KestrumConsole* session_ = nullptr;
   std::string exitCommand_;
   std::string logOff_;
 };

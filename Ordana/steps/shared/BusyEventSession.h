@@ -4,6 +4,8 @@
 // out as the session's next line, the device hangs up on it, and the session is closed; a device
 // that keeps it open is left after a bounded wait.
 
+#include "Ordana/device/console/ConsoleScope.h"
+
 #include <functional>
 #include <string>
 
@@ -12,8 +14,7 @@ class TTelnet2;
 
 namespace busysession {
 
-// The longest wait for the device to hang up after the exit command.
-inline constexpr int kBusySessionCloseMs = 10000;
+inline constexpr int kBusySessionCloseMs = ::kBusySessionCloseMs;
 
 // Ends the session when it is busy (nothing otherwise): sends exitCommand and waits in slices of
 // 100 ms until the connection is gone or kBusySessionCloseMs have passed (a cancelled wait ends

@@ -61,7 +61,7 @@ StepResult TSAStaticRouteSetup::Work() {
   // The cable first: with the WAN down nothing is changed.
   if (const std::optional<std::string> cable = ModelCommand("CH_INTERNET", "CH_CABLE")) {
     std::string reply;
-    if (!console->SendCommand(*cable, reply)) {
+    if (!console.Send(*cable, reply)) {
       Log("The device did not answer the WAN cable check: nothing is changed");
       return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
     }
@@ -78,7 +78,7 @@ StepResult TSAStaticRouteSetup::Work() {
   if (state.WanIpSettings.Static) {
     state.RouteGate = state.WanIpSettings.Gate;
   } else if (routesWanted) {
-    if (console->Connect(console->LastParams())) {
+    if (console.Reopen()) {
       SendModelCommand(console, "DNS", "AUTO", {}, kWhole);
       SendModelCommand(console, "ETHERNET", "DYNAMIC", {}, kWhole);
       SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
@@ -152,7 +152,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
       return false;
     }
     reply.clear();
-    console->SendCommand(*status, reply);
+    console.Send(*status, reply);
   }
   for (int read = 1; read <= kRouteReads; ++read) {
     if (const std::optional<std::string> gate = wan::ParseDefaultGate(
@@ -173,7 +173,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
 bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   Services().waits->Wait(kBeforeLoginMs);
   timeOut_ = kLongTimeOutMs;
-  if (!console || !console->Connect(console->LastParams())) {
+  if (!console || !console.Reopen()) {
     Log("No login to read the router's routes: they are written");
     if (console) LeaveWith(console, {});
     return false;
