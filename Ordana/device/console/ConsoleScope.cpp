@@ -230,9 +230,17 @@ void EventConsole::Detach() {
   if (session_) DetachStepEvents(*session_);
 }
 
+bool ConsoleSessions::EndBusyEvents(const std::string& exitCommand) const {
+  return EndBusyEventSession(devices_.Events(), exitCommand, waits_, log_);
+}
+
+void ConsoleSessions::LeaveKeptBlocking(const std::string& exitCommand) const {
+  TTelnet3R& session = devices_.Blocking();
+  if (session.IsConnected()) session.Disconnect(exitCommand);
+}
+
 void ConsoleSessions::BeforeOpen(const ConnectPolicy& policy) const {
-  if (policy.endBusyEvents)
-    EndBusyEventSession(devices_.Events(), policy.exitCommand, waits_, log_);
+  if (policy.endBusyEvents) EndBusyEvents(policy.exitCommand);
 }
 
 KestrumConsole ConsoleSessions::OpenKestrum(const ConsoleDevice& device,

@@ -208,6 +208,12 @@ class ConsoleSessions {
   BlockingConsole OpenBlocking(const ConsoleDevice& device, int timeOut,
                                ConnectPolicy policy) const;
   EventConsole OpenEvents() const;
+  // Ends a busy event-driven session now (EndBusyEventSession), for a step that must free the
+  // console before work of its own that comes ahead of its connect.
+  bool EndBusyEvents(const std::string& exitCommand) const;
+  // Leaves a blocking session an earlier step kept (Keep()) with exitCommand, so the next open
+  // logs in anew.
+  void LeaveKeptBlocking(const std::string& exitCommand) const;
 
  private:
   void BeforeOpen(const ConnectPolicy& policy) const;

@@ -5,6 +5,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
@@ -68,6 +69,16 @@ std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
 }
 
 }  // namespace
+
+void ConsoleStep::DeviceMovedTo(const std::string& address) {
+  TDev& record = Device();
+  if (TADS4* search = Devices().search) {
+    TDevList& list = search->Devices();
+    for (int index = 0; index < list.Count(); ++index)
+      if (list.GetDevice(index) == &record) return list.SetAddress(index, address);
+  }
+  record.IP = address;
+}
 
 ConsoleSessions ConsoleStep::Consoles() const {
   return ConsoleSessions(Devices(), *Services().waits,

@@ -2,12 +2,14 @@
 
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 
-void CloneConsoleAction::EndBusySession() {
-  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                                [this](const std::string& text) { Services().writeLog(text); });
+ConnectPolicy CloneConsoleAction::CloneLogin(int attempts, int waitBeforeMs) const {
+  return {.attempts = attempts,
+          .waitBeforeMs = waitBeforeMs,
+          .endBusyEvents = true,
+          .logConnection = true,
+          .exitCommand = ExitCommand()};
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
@@ -21,6 +23,5 @@ StepResult CloneConsoleAction::OutcomeThenClose(BlockingConsole& console,
   NameOutcome(outcome);
   if (pauseMs > 0) Services().waits->Wait(pauseMs);
   console.Close();
-  Services().writeLog("Disconnected");
   return StepResult::None();
 }

@@ -1,7 +1,5 @@
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 
-#include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
@@ -14,19 +12,10 @@ StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   Services().waits->Wait(kResetMs);
   const ConsoleDevice factory(Services().addresses.factory, Device().Login,
                               Services().setup->FactoryPassword);
-  MovedTo(factory);
+  // The reset device answers at its factory address with its factory password.
+  DeviceMovedTo(factory.address);
+  Device().Password = factory.password;
   return StepResult::Outcome(LeaveClientMode(factory) ? "Next" : "DeviceNotPresent");
-}
-
-void TSA_BEFORE_INTERNET_SETUP_720::MovedTo(const ConsoleDevice& device) {
-  TDev& record = Device();
-  record.Password = device.password;
-  if (TADS4* search = Devices().search) {
-    TDevList& list = search->Devices();
-    for (int index = 0; index < list.Count(); ++index)
-      if (list.GetDevice(index) == &record) return list.SetAddress(index, device.address);
-  }
-  record.IP = device.address;
 }
 
 bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {

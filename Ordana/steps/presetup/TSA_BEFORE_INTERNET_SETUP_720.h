@@ -30,7 +30,4 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   // Logs in to the device (at its factory address after a reset) and leaves Wi-Fi client mode;
   // false when no login connected.
   bool LeaveClientMode(const ConsoleDevice& device);
-  // The reset device answers at its factory address with its factory password: the record and
-  // the device list follow it there.
-  void MovedTo(const ConsoleDevice& device);
 };

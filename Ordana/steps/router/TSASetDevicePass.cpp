@@ -51,10 +51,10 @@ StepResult TSASetDevicePass::Work() {
     // Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
     BlockingConsole console = OpenConsole({.attempts = 1,
                                            .retries = 1,
+                                           .logConnection = true,
                                            .probe = ConnectPolicy::Probe::OnFailure,
                                            .exitCommand = exitCommand});
     if (console) {
-      Services().writeLog("Connected");
       const std::string command =
           ModelCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD").value_or("sys password");
       const std::string line = PasswordLine(command, NewPassword);

@@ -7,7 +7,6 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 
@@ -49,8 +48,7 @@ StepResult TSAStaticRouteSetup::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                                [this](const std::string& line) { Log(line); });
+  Consoles().EndBusyEvents(ExitCommand());
   Services().waits->Wait(kBeforeLoginMs);
   if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;
