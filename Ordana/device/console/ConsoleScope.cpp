@@ -234,9 +234,11 @@ bool ConsoleSessions::EndBusyEvents(const std::string& exitCommand) const {
   return EndBusyEventSession(devices_.Events(), exitCommand, waits_, log_);
 }
 
-void ConsoleSessions::LeaveKeptBlocking(const std::string& exitCommand) const {
+bool ConsoleSessions::LeaveKeptBlocking(const std::string& exitCommand) const {
   TTelnet3R& session = devices_.Blocking();
-  if (session.IsConnected()) session.Disconnect(exitCommand);
+  if (!session.IsConnected()) return false;
+  session.Disconnect(exitCommand);
+  return true;
 }
 
 void ConsoleSessions::BeforeOpen(const ConnectPolicy& policy) const {

@@ -212,8 +212,8 @@ class ConsoleSessions {
   // console before work of its own that comes ahead of its connect.
   bool EndBusyEvents(const std::string& exitCommand) const;
   // Leaves a blocking session an earlier step kept (Keep()) with exitCommand, so the next open
-  // logs in anew.
-  void LeaveKeptBlocking(const std::string& exitCommand) const;
+  // logs in anew; true when there was one.
+  bool LeaveKeptBlocking(const std::string& exitCommand) const;
 
  private:
   void BeforeOpen(const ConnectPolicy& policy) const;

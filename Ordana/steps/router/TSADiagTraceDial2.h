@@ -27,6 +27,8 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   std::string Finish(const std::string& outcome);
   // Cancel, exit or the wizard ending.
   bool Cancelled() const;
+  // The console sessions, their connection lines in the step's log.
+  ConsoleSessions Sessions() const;
   bool Ending() const;
   std::string NameQuery();
 

@@ -26,9 +26,12 @@ StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
   return StepResult::None();
 }
 
+ConnectPolicy TSAStaticRouteSetup::Login() const {
+  return {.attempts = 1, .logConnection = true, .exitCommand = ExitCommand()};
+}
+
 std::string TSAStaticRouteSetup::LeaveWith(BlockingConsole& console, const std::string& outcome) {
   console.Close();
-  Log("Disconnected");
   return outcome;
 }
 
@@ -52,9 +55,8 @@ StepResult TSAStaticRouteSetup::Work() {
   Services().waits->Wait(kBeforeLoginMs);
   if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;
-  BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = ExitCommand()});
+  BlockingConsole console = OpenConsole(Login());
   if (!console) return StepResult::Outcome("DeviceNotResponse");
-  Log("Connected");
 
   // The cable first: with the WAN down nothing is changed.
   if (const std::optional<std::string> cable = ModelCommand("CH_INTERNET", "CH_CABLE")) {
@@ -115,9 +117,8 @@ StepResult TSAStaticRouteSetup::Work() {
   std::optional<BlockingConsole> again;
   BlockingConsole* session = &console;
   if (!console) {
-    again.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand()}));
+    again.emplace(OpenConsole(Login()));
     if (!*again) return StepResult::Outcome("DeviceNotResponse");
-    Log("Connected");
     session = &*again;
   }
   // Once begun, the router takes the script whole.
@@ -173,7 +174,7 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   timeOut_ = kLongTimeOutMs;
   if (!console || !console.Reopen()) {
     Log("No login to read the router's routes: they are written");
-    if (console) LeaveWith(console, {});
+    console.Close();
     return false;
   }
   const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
