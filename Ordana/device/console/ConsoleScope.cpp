@@ -9,6 +9,7 @@
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/WaitServices.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -25,14 +26,31 @@ bool Pause(IStepWaits& waits, int milliseconds) {
 
 void PumpConsoleEvents(TOvTel&) { EventPump().Pump(); }
 
-KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const TDev& device,
-                               ConnectPolicy policy)
-    : session_(&session), waits_(&waits), policy_(std::move(policy)) {
+bool EndBusyEventSession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
+                         const ConsoleLog& log) {
+  if (!session.Busy()) return false;
+  if (log) log("The console session of an earlier step is busy: it is closed first");
+  // Without an exit command nothing would make the device hang up: the session is closed now.
+  if (!exitCommand.empty()) {
+    session.SendCommand(exitCommand);
+    constexpr int kSlice = 100;
+    for (int waited = 0; session.Connected() && waited < kBusySessionCloseMs; waited += kSlice)
+      if (!waits.Wait(kSlice)) break;
+    if (session.Connected() && log)
+      log("The device kept the busy session open: it is disconnected");
+  }
+  session.Disconnect();
+  return true;
+}
+
+KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const ConsoleDevice& device,
+                               ConnectPolicy policy, ConsoleLog log)
+    : log_(std::move(log)), session_(&session), waits_(&waits), policy_(std::move(policy)) {
   session.SetOnProgress(policy_.progress);
   if (policy_.waitBeforeMs > 0) waits.Wait(policy_.waitBeforeMs);
-  if (policy_.webLogout) WebLogout(device.IP, device.Login, device.Password);
-  session.SetHost(device.IP);
-  session.SetPassword(device.Password);
+  if (policy_.webLogout) WebLogout(device.address, device.login, device.password);
+  session.SetHost(device.address);
+  session.SetPassword(device.password);
   open_ = true;
   result_ = Round(true);
   for (int retry = 0; result_ != 0 && retry < policy_.retries; ++retry) {
@@ -40,10 +58,12 @@ KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const TDev& d
     if (!Pause(waits, policy_.retryDelayMs)) break;
     result_ = Round(false);
   }
+  if (result_ == 0 && policy_.logConnection && log_) log_("Connected");
 }
 
 KestrumConsole::KestrumConsole(KestrumConsole&& other) noexcept
     : closed_(std::move(other.closed_)),
+      log_(std::move(other.log_)),
       session_(other.session_),
       waits_(other.waits_),
       policy_(std::move(other.policy_)),
@@ -65,6 +85,24 @@ int KestrumConsole::Round(bool first) {
     result = session_->SendCommandReply(kProbe, policy_.probeTimeOutMs, reply);
   }
   return result;
+}
+
+int KestrumConsole::Send(const std::string& line, int timeOutMs, std::string& reply) {
+  return session_->SendCommandReply(line, timeOutMs, reply);
+}
+
+int KestrumConsole::Send(const std::string& line, int timeOutMs) {
+  return session_->SendCommand(line, timeOutMs);
+}
+
+int KestrumConsole::SendUntil(const std::string& line, int timeOutMs, std::string& reply,
+                              const std::string& waitFor) {
+  return session_->SendCommandWait(line, timeOutMs, reply, waitFor);
+}
+
+int KestrumConsole::SendToFile(const std::string& line, int timeOutMs,
+                               const std::string& fileName) {
+  return session_->SendCommandToFile(line, timeOutMs, fileName);
 }
 
 bool KestrumConsole::Reconnect(int delayMs) {
@@ -92,17 +130,18 @@ void KestrumConsole::CloseWith(const std::string& exitCommand) {
 
 void KestrumConsole::Closed() {
   session_->SetOnProgress(nullptr);
+  if (policy_.logConnection && log_) log_("Disconnected");
   if (closed_) closed_();
 }
 
-BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const TDev& device,
-                                 int timeOut, ConnectPolicy policy)
-    : session_(&session), waits_(&waits), policy_(std::move(policy)) {
+BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device,
+                                 int timeOut, ConnectPolicy policy, ConsoleLog log)
+    : session_(&session), waits_(&waits), policy_(std::move(policy)), log_(std::move(log)) {
   if (policy_.waitBeforeMs > 0) waits.Wait(policy_.waitBeforeMs);
-  if (policy_.webLogout) WebLogout(device.IP, device.Login, device.Password);
-  params_.Host = device.IP;
-  params_.Login = device.Login;
-  params_.Password = device.Password;
+  if (policy_.webLogout) WebLogout(device.address, device.login, device.password);
+  params_.Host = device.address;
+  params_.Login = device.login;
+  params_.Password = device.password;
   params_.TimeOut = timeOut;
   connected_ = Round(true);
   for (int retry = 0; !connected_ && retry < policy_.retries; ++retry) {
@@ -110,12 +149,14 @@ BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const TD
     if (!Pause(waits, policy_.retryDelayMs)) break;
     connected_ = Round(false);
   }
+  if (connected_ && policy_.logConnection && log_) log_("Connected");
 }
 
 BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
     : session_(other.session_),
       waits_(other.waits_),
       policy_(std::move(other.policy_)),
+      log_(std::move(other.log_)),
       params_(std::move(other.params_)),
       connected_(other.connected_),
       kept_(other.kept_),
@@ -142,6 +183,27 @@ bool BlockingConsole::Round(bool first) {
   return connected;
 }
 
+bool BlockingConsole::Send(const std::string& line, std::string& reply, int timeOutMs) {
+  return timeOutMs > 0 ? session_->SendCommandR(line, reply, timeOutMs)
+                       : session_->SendCommand(line, reply);
+}
+
+bool BlockingConsole::StillConnected() const { return connected_ && session_->IsConnected(); }
+
+void BlockingConsole::SendLast(const std::string& line) {
+  std::string reply;
+  session_->SendCommand(line, reply);
+  session_->SendExit(line);
+}
+
+bool BlockingConsole::Reopen() {
+  closed_ = false;
+  connected_ = false;
+  for (int attempt = 0; !connected_ && attempt < std::max(policy_.attempts, 1); ++attempt)
+    connected_ = session_->Connect(params_);
+  return connected_;
+}
+
 bool BlockingConsole::Reconnect() {
   session_->Disconnect(policy_.exitCommand);
   closed_ = false;
@@ -152,8 +214,9 @@ bool BlockingConsole::Reconnect() {
 void BlockingConsole::Close() {
   if (closed_) return;
   closed_ = true;
-  connected_ = false;
+  const bool wasConnected = std::exchange(connected_, false);
   session_->Disconnect(policy_.exitCommand);
+  if (wasConnected && policy_.logConnection && log_) log_("Disconnected");
 }
 
 EventConsole::EventConsole(TTelnet2& session) : session_(&session) { DetachStepEvents(session); }
@@ -167,13 +230,31 @@ void EventConsole::Detach() {
   if (session_) DetachStepEvents(*session_);
 }
 
-KestrumConsole ConsoleSessions::OpenKestrum(const TDev& device, ConnectPolicy policy) const {
-  return KestrumConsole(devices_.Kestrum(), waits_, device, std::move(policy));
+bool ConsoleSessions::EndBusyEvents(const std::string& exitCommand) const {
+  return EndBusyEventSession(devices_.Events(), exitCommand, waits_, log_);
 }
 
-BlockingConsole ConsoleSessions::OpenBlocking(const TDev& device, int timeOut,
+bool ConsoleSessions::LeaveKeptBlocking(const std::string& exitCommand) const {
+  TTelnet3R& session = devices_.Blocking();
+  if (!session.IsConnected()) return false;
+  session.Disconnect(exitCommand);
+  return true;
+}
+
+void ConsoleSessions::BeforeOpen(const ConnectPolicy& policy) const {
+  if (policy.endBusyEvents) EndBusyEvents(policy.exitCommand);
+}
+
+KestrumConsole ConsoleSessions::OpenKestrum(const ConsoleDevice& device,
+                                            ConnectPolicy policy) const {
+  BeforeOpen(policy);
+  return KestrumConsole(devices_.Kestrum(), waits_, device, std::move(policy), log_);
+}
+
+BlockingConsole ConsoleSessions::OpenBlocking(const ConsoleDevice& device, int timeOut,
                                               ConnectPolicy policy) const {
-  return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy));
+  BeforeOpen(policy);
+  return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_);
 }
 
 EventConsole ConsoleSessions::OpenEvents() const { return EventConsole(devices_.Events()); }

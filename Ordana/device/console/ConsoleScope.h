@@ -1,26 +1,52 @@
 #pragma once
 // Console sessions opened for a step. A step names the device and how to connect (a policy of
-// plain data, one line in the step) and gets a scope object: the device record's address, login
-// and password meet the session here only, and the scope leaves the device (the exit command,
-// then the disconnect) on every path out of the step: an outcome, an exception or a cancel. A
-// blocking session the next step goes on with is handed on explicitly (Keep()).
+// plain data, one line in the step) and gets a scope object: the device's address, login and
+// password meet the session here only, and the scope leaves the device (the exit command, then
+// the disconnect) on every path out of the step: an outcome, an exception or a cancel. A
+// blocking session the next step goes on with is handed on explicitly (Keep()). The scope hands
+// out sending only: connects, reconnects and disconnects are its own, by the policy.
 //
 //   auto console = ConsoleSessions(Devices(), waits).OpenKestrum(device, {.attempts = 2,
 //                                                                         .retries = 1,
 //                                                                         .retryDelayMs = 500});
 //   if (!console) return StepResult::Outcome("GetParamsError");
-//   console->SendCommandReply("sys atsh", 20000, reply);
+//   console.Send("sys atsh", 20000, reply);
 
 #include "Ordana/device/search/TDev.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class IStepWaits;
 class TOvTel;
 class TTelnet2;
 class TTelnet3R;
 struct DeviceContext;
+
+// The device a scope opens: the current record's, or one given as a value (a reset device on its
+// factory address with its factory password) that leaves the current record as it is.
+struct ConsoleDevice {
+  ConsoleDevice(std::string address, std::string login, std::string password)
+      : address(std::move(address)), login(std::move(login)), password(std::move(password)) {}
+  // The record's address, login and password as they are now.
+  ConsoleDevice(const TDev& device)  // NOLINT(google-explicit-constructor): a record is a device
+      : ConsoleDevice(device.IP, device.Login, device.Password) {}
+  std::string address, login, password;
+};
+
+// The log a scope writes its lines to (empty: none).
+using ConsoleLog = std::function<void(const std::string&)>;
+
+// The longest wait for the device to hang up a busy event-driven session after its exit command.
+inline constexpr int kBusySessionCloseMs = 10000;
+
+// Ends the event-driven session when an earlier step left it busy with a batch (nothing
+// otherwise): sends exitCommand and waits in slices of 100 ms until the connection is gone or
+// kBusySessionCloseMs have passed (a cancelled wait ends it early), then disconnects; without an
+// exit command it disconnects at once. Returns true when the session was busy.
+bool EndBusyEventSession(TTelnet2& session, const std::string& exitCommand, IStepWaits& waits,
+                         const ConsoleLog& log);
 
 // How a scope connects. Round one is the first connect; each retry is one more round after the
 // failed session is closed and retryDelayMs waited (a cancelled wait ends the retries).
@@ -41,6 +67,11 @@ struct ConnectPolicy {
   int retryDelayMs = 0;
   // Waited before the first connect.
   int waitBeforeMs = 0;
+  // An event-driven session an earlier step left busy holds the console: it is ended first
+  // (EndBusyEventSession with exitCommand), before the wait.
+  bool endBusyEvents = false;
+  // "Connected" in the log when the scope opens the device, "Disconnected" each time it leaves.
+  bool logConnection = false;
   Probe probe = Probe::None;
   int probeTimeOutMs = 3000;
   // Logs the device's web interface out first: a web session open on it refuses the console.
@@ -58,7 +89,8 @@ void PumpConsoleEvents(TOvTel&);
 // The session over Kestrum, open for one step.
 class KestrumConsole {
  public:
-  KestrumConsole(TOvTel& session, IStepWaits& waits, const TDev& device, ConnectPolicy policy);
+  KestrumConsole(TOvTel& session, IStepWaits& waits, const ConsoleDevice& device,
+                 ConnectPolicy policy, ConsoleLog log = {});
   ~KestrumConsole();
   KestrumConsole(KestrumConsole&& other) noexcept;
   KestrumConsole(const KestrumConsole&) = delete;
@@ -68,8 +100,15 @@ class KestrumConsole {
   explicit operator bool() const { return result_ == 0; }
   // The session's result of the last connect or probe (0 connected).
   int Result() const { return result_; }
-  TOvTel* operator->() const { return session_; }
-  TOvTel& Session() const { return *session_; }
+
+  // Sends a line; the session's result (0 answered), its reply in reply.
+  int Send(const std::string& line, int timeOutMs, std::string& reply);
+  int Send(const std::string& line, int timeOutMs);
+  // Sends a line and reads until waitFor shows (a question of the device) or the time-out.
+  int SendUntil(const std::string& line, int timeOutMs, std::string& reply,
+                const std::string& waitFor);
+  // Sends a line with its reply written to a file.
+  int SendToFile(const std::string& line, int timeOutMs, const std::string& fileName);
 
   // Closes and connects again after waiting delayMs (false on a cancelled wait or a failed
   // connect); the policy's attempts, no probe.
@@ -85,6 +124,7 @@ class KestrumConsole {
   int Round(bool first);
   void Closed();
   std::function<void()> closed_;
+  ConsoleLog log_;
   TOvTel* session_;
   IStepWaits* waits_;
   ConnectPolicy policy_;
@@ -95,8 +135,8 @@ class KestrumConsole {
 // The blocking session, open for one step or handed on to the next one.
 class BlockingConsole {
  public:
-  BlockingConsole(TTelnet3R& session, IStepWaits& waits, const TDev& device, int timeOut,
-                  ConnectPolicy policy);
+  BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device, int timeOut,
+                  ConnectPolicy policy, ConsoleLog log = {});
   ~BlockingConsole();
   BlockingConsole(BlockingConsole&& other) noexcept;
   BlockingConsole(const BlockingConsole&) = delete;
@@ -104,11 +144,20 @@ class BlockingConsole {
   BlockingConsole& operator=(BlockingConsole&&) = delete;
 
   explicit operator bool() const { return connected_; }
-  TTelnet3R* operator->() const { return session_; }
-  TTelnet3R& Session() const { return *session_; }
+
+  // Sends a line; true when the device answered (reply holds what it said). timeOutMs 0: the
+  // session's own time-out.
+  bool Send(const std::string& line, std::string& reply, int timeOutMs = 0);
+  // Whether the connection is still up (the device may have hung up).
+  bool StillConnected() const;
+  // Sends a line the device answers by hanging up (a reset): the session is left after it.
+  void SendLast(const std::string& line);
 
   // Closes (exit command) and connects again with the same parameters; no wait, no probe.
   bool Reconnect();
+  // Logs in again with the same parameters by the policy's attempts where the connection is gone
+  // (a connection that still answers goes on); also after Close(). No exit command, no probe.
+  bool Reopen();
   // Leaves the session connected for the next step: the scope no longer closes it.
   void Keep() { kept_ = true; }
   // Sends the exit command and closes now; idempotent.
@@ -119,6 +168,7 @@ class BlockingConsole {
   TTelnet3R* session_;
   IStepWaits* waits_;
   ConnectPolicy policy_;
+  ConsoleLog log_;
   TTelnetParams params_;
   bool connected_ = false;
   bool kept_ = false;
@@ -149,15 +199,25 @@ class EventConsole {
 // The console sessions of a device context, opened with the step's waits.
 class ConsoleSessions {
  public:
-  ConsoleSessions(const DeviceContext& devices, IStepWaits& waits)
-      : devices_(devices), waits_(waits) {}
+  // log takes the policy's lines ("Connected", the busy session's end).
+  ConsoleSessions(const DeviceContext& devices, IStepWaits& waits, ConsoleLog log = {})
+      : devices_(devices), waits_(waits), log_(std::move(log)) {}
 
-  KestrumConsole OpenKestrum(const TDev& device, ConnectPolicy policy) const;
+  KestrumConsole OpenKestrum(const ConsoleDevice& device, ConnectPolicy policy) const;
   // timeOut bounds each operation of the session, in milliseconds.
-  BlockingConsole OpenBlocking(const TDev& device, int timeOut, ConnectPolicy policy) const;
+  BlockingConsole OpenBlocking(const ConsoleDevice& device, int timeOut,
+                               ConnectPolicy policy) const;
   EventConsole OpenEvents() const;
+  // Ends a busy event-driven session now (EndBusyEventSession), for a step that must free the
+  // console before work of its own that comes ahead of its connect.
+  bool EndBusyEvents(const std::string& exitCommand) const;
+  // Leaves a blocking session an earlier step kept (Keep()) with exitCommand, so the next open
+  // logs in anew; true when there was one.
+  bool LeaveKeptBlocking(const std::string& exitCommand) const;
 
  private:
+  void BeforeOpen(const ConnectPolicy& policy) const;
   const DeviceContext& devices_;
   IStepWaits& waits_;
+  ConsoleLog log_;
 };

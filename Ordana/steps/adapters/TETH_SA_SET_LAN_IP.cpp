@@ -59,7 +59,7 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
       lines.push_back(
           {.text = line, .timeOutMs = line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs});
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
-    device.IP = target;
+    DeviceMovedTo(target);
   }
   if (!Pause(kSettleMs)) return StepResult::None();
 

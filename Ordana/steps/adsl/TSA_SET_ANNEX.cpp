@@ -16,17 +16,16 @@ StepResult TSA_SET_ANNEX::Work() {
   // The current device's address and password: the session may still hold another device's.
   BlockingConsole console = OpenConsole({.attempts = 1,
                                          .retries = 2,
+                                         .logConnection = true,
                                          .probe = ConnectPolicy::Probe::AfterConnect,
                                          .exitCommand = kQuit});
   if (!console) {
     Services().writeLog("Annex " + key + " not written: no login to the device");
     return StepResult::Outcome("Next");
   }
-  Services().writeLog("Connected");
   const bool sent = static_cast<bool>(SendLines(console, lines, {.onCancel = OnCancel::Finish}));
   Services().writeLog(sent ? "Annex " + key + " written"
                            : "Annex " + key + ": the device did not answer the command");
   console.Close();
-  Services().writeLog("Disconnected");
   return StepResult::Outcome("Next");
 }

@@ -3,3 +3,8 @@
 BlockingConsole BlockingConsoleAction::OpenConsole(ConnectPolicy policy) {
   return Consoles().OpenBlocking(Device(), TimeOutMs(), std::move(policy));
 }
+
+BlockingConsole BlockingConsoleAction::OpenConsole(const ConsoleDevice& device,
+                                                   ConnectPolicy policy) {
+  return Consoles().OpenBlocking(device, TimeOutMs(), std::move(policy));
+}

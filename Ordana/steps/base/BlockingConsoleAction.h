@@ -27,4 +27,6 @@ class BlockingConsoleAction : public ConsoleStep {
 
   // The current device's console with the step's time-out.
   BlockingConsole OpenConsole(ConnectPolicy policy);
+  // Another device's console (a factory address), the current record left as it is.
+  BlockingConsole OpenConsole(const ConsoleDevice& device, ConnectPolicy policy);
 };

@@ -6,16 +6,18 @@
 #include "Ordana/engine/TSetup.h"
 
 KestrumConsole ConsoleAction::OpenConsole(ConnectPolicy policy) {
-  KestrumConsole console = Consoles().OpenKestrum(Device(), std::move(policy));
-  if (console) Services().writeLog("Connected");
-  console.WhenClosed([this] { Services().writeLog("Disconnected"); });
-  return console;
+  return OpenConsole(Device(), std::move(policy));
+}
+
+KestrumConsole ConsoleAction::OpenConsole(const ConsoleDevice& device, ConnectPolicy policy) {
+  policy.logConnection = true;
+  return Consoles().OpenKestrum(device, std::move(policy));
 }
 
 int ConsoleAction::Send(KestrumConsole& console, const std::string& line, int timeOut,
                         std::string* reply) {
   std::string text;
-  const int result = console->SendCommandReply(line, timeOut, text);
+  const int result = console.Send(line, timeOut, text);
   Services().writeLog(text);
   if (reply) *reply = text;
   return result;

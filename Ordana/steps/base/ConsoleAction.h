@@ -24,6 +24,8 @@ class ConsoleAction : public ConsoleStep {
   // The current device's console by policy; "Connected" logged when it answers, "Disconnected"
   // once the scope has left the device.
   KestrumConsole OpenConsole(ConnectPolicy policy);
+  // Another device's console (a factory address), the current record left as it is.
+  KestrumConsole OpenConsole(const ConsoleDevice& device, ConnectPolicy policy);
   // Sends a line and logs the reply; the session's result (0 answered).
   int Send(KestrumConsole& console, const std::string& line, int timeOut,
            std::string* reply = nullptr);

@@ -5,6 +5,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
@@ -26,8 +27,7 @@ class BlockingChannel : public ConsoleStep::LineChannel {
  public:
   explicit BlockingChannel(BlockingConsole& console) : console_(console) {}
   bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
-    return timeOutMs > 0 ? console_->SendCommandR(line, reply, timeOutMs)
-                         : console_->SendCommand(line, reply);
+    return console_.Send(line, reply, timeOutMs);
   }
   bool Reconnect() override { return console_.Reconnect(); }
   std::string Answered(const std::string& reply) const override {
@@ -46,8 +46,8 @@ class KestrumChannel : public ConsoleStep::LineChannel {
   explicit KestrumChannel(KestrumConsole& console) : console_(console) {}
   bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
     reply.clear();
-    return console_->SendCommandReply(
-               line, timeOutMs > 0 ? timeOutMs : ConsoleStep::kKestrumTimeOutMs, reply) == 0;
+    return console_.Send(line, timeOutMs > 0 ? timeOutMs : ConsoleStep::kKestrumTimeOutMs, reply) ==
+           0;
   }
   bool Reconnect() override { return console_.Reconnect(0); }
   std::string Answered(const std::string& reply) const override { return reply; }
@@ -70,8 +70,19 @@ std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
 
 }  // namespace
 
+void ConsoleStep::DeviceMovedTo(const std::string& address) {
+  TDev& record = Device();
+  if (TADS4* search = Devices().search) {
+    TDevList& list = search->Devices();
+    for (int index = 0; index < list.Count(); ++index)
+      if (list.GetDevice(index) == &record) return list.SetAddress(index, address);
+  }
+  record.IP = address;
+}
+
 ConsoleSessions ConsoleStep::Consoles() const {
-  return ConsoleSessions(Devices(), *Services().waits);
+  return ConsoleSessions(Devices(), *Services().waits,
+                         [this](const std::string& line) { Services().writeLog(line); });
 }
 
 TDev& ConsoleStep::Device() const {

@@ -119,6 +119,9 @@ class ConsoleStep : public TStepAlgoritm {
   ConsoleSessions Consoles() const;
   // The wizard state's current device; throws without one.
   TDev& Device() const;
+  // The device really moved (a new LAN address, a reset to the factory address): the current
+  // record follows it, through the device list where the record is listed, so its row shows it.
+  void DeviceMovedTo(const std::string& address);
   // The model's exit command (EXIT/EXIT of the model database; empty when it has none).
   std::string ExitCommand() const;
 

@@ -102,7 +102,7 @@ bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
       svc.writeLog("No console session: the image goes to " + device.IP + " as it is");
       return false;
     }
-    console->SendCommandR(command, reply, kResetReplyMs);
+    console.Send(command, reply, kResetReplyMs);
   }
   if (reply.find(kRejected) != std::string::npos) {
     svc.writeLog("The device rejected " + command + ": it keeps its settings");

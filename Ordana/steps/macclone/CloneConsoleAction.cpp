@@ -2,17 +2,18 @@
 
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 
-void CloneConsoleAction::EndBusySession() {
-  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                                [this](const std::string& text) { Services().writeLog(text); });
+ConnectPolicy CloneConsoleAction::CloneLogin(int attempts, int waitBeforeMs) const {
+  return {.attempts = attempts,
+          .waitBeforeMs = waitBeforeMs,
+          .endBusyEvents = true,
+          .logConnection = true,
+          .exitCommand = ExitCommand()};
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
-  std::optional<std::string> mac =
-      clonemac::ReadCloneMacValue(console.Session(), Devices().Models());
+  std::optional<std::string> mac = clonemac::ReadCloneMacValue(console, Devices().Models());
   Services().writeLog(mac ? "The device's clone MAC: " + *mac : "The device shows no clone MAC");
   return mac;
 }
@@ -22,6 +23,5 @@ StepResult CloneConsoleAction::OutcomeThenClose(BlockingConsole& console,
   NameOutcome(outcome);
   if (pauseMs > 0) Services().waits->Wait(pauseMs);
   console.Close();
-  Services().writeLog("Disconnected");
   return StepResult::None();
 }

@@ -19,8 +19,9 @@ class CloneConsoleAction : public BlockingConsoleAction {
  protected:
   int TimeOutMs() const override { return 50000; }
 
-  // Ends a busy event-driven session with the model's exit command.
-  void EndBusySession();
+  // Logs in by attempts after waitBeforeMs, a busy event-driven session ended first with the
+  // model's exit command; the connection lines logged.
+  ConnectPolicy CloneLogin(int attempts, int waitBeforeMs) const;
   // The clone MAC the device shows (zeros included); nullopt without a value.
   std::optional<std::string> ReadDeviceCloneMac(BlockingConsole& console);
   // Names the outcome with the console open, so its chain runs now; once the chain has returned,

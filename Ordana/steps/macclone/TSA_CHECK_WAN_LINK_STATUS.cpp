@@ -4,13 +4,10 @@
 #include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {
-  EndBusySession();
-  BlockingConsole console = OpenConsole(
-      {.attempts = kLogins, .waitBeforeMs = kBeforeLoginMs, .exitCommand = ExitCommand()});
+  BlockingConsole console = OpenConsole(CloneLogin(kLogins, kBeforeLoginMs));
   // A cancel while the step waited to log in ends it before it asks the device anything.
   if (Stopped()) return StepResult::None();
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  Services().writeLog("Connected");
   std::string outcome = "OFF";
   if (!CableOut(console)) {
     const std::optional<std::string> mac = ReadDeviceCloneMac(console);
@@ -28,8 +25,8 @@ bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
   }
   // The first answer of some firmware is stale: the second one counts.
   std::string reply;
-  console->SendCommand(query, reply);
+  console.Send(query, reply);
   reply.clear();
-  console->SendCommand(query, reply);
+  console.Send(query, reply);
   return !linkFail.empty() && reply.find(linkFail) != std::string::npos;
 }

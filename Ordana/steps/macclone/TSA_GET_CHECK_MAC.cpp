@@ -5,13 +5,10 @@
 #include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_GET_CHECK_MAC::Work() {
-  EndBusySession();
-  BlockingConsole console =
-      OpenConsole({.attempts = 1, .waitBeforeMs = kBeforeLoginMs, .exitCommand = ExitCommand()});
+  BlockingConsole console = OpenConsole(CloneLogin(1, kBeforeLoginMs));
   // A cancel while the step waited to log in ends it before it asks the device anything.
   if (Stopped()) return StepResult::None();
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  Services().writeLog("Connected");
   IStepWaits& waits = *Services().waits;
   const std::optional<std::string> mac = ReadDeviceCloneMac(console);
   if (!mac) {

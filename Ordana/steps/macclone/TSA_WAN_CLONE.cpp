@@ -14,7 +14,8 @@ std::vector<std::string> TSA_WAN_CLONE::MoveLines(const std::string& address) {
 }
 
 StepResult TSA_WAN_CLONE::Work() {
-  EndBusySession();
+  // Freed ahead of the web session's time-out and the address move.
+  Consoles().EndBusyEvents(ExitCommand());
   if (!MoveLanAddress()) return StepResult::None();
   return WriteClone();
 }
@@ -41,12 +42,12 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
                               ? kAfterMoveMs
                               : kAfterMoveLongMs;
   {
-    BlockingConsole console = OpenConsole({.attempts = kMoveLogins, .exitCommand = "exit"});
+    BlockingConsole console =
+        OpenConsole({.attempts = kMoveLogins, .logConnection = true, .exitCommand = "exit"});
     if (!console) {
       services.writeLog("No login for the address move: the device keeps its address");
       return true;
     }
-    services.writeLog("Connected");
     std::vector<Line> lines;
     for (const std::string& line : MoveLines(target)) lines.push_back({line});
     if (const std::string reload = ModelCommand("RELOAD", "RELOAD").value_or(""); !reload.empty())
@@ -54,9 +55,8 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     // The device must take the whole move once begun: a cancel does not cut it in two.
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
     console.Close();
-    services.writeLog("Disconnected");
   }
-  device.IP = target;
+  DeviceMovedTo(target);
   if (services.view)
     services.view->SetTitleLine(TitleLine::MSName,
                                 QStringLiteral("Изменение адреса устройства..."));
@@ -75,9 +75,9 @@ StepResult TSA_WAN_CLONE::WriteClone() {
     services.writeLog("The device clones this MAC already");
     return StepResult::Outcome("Next");
   }
-  BlockingConsole console = OpenConsole({.attempts = kCloneLogins, .exitCommand = ExitCommand()});
+  BlockingConsole console =
+      OpenConsole({.attempts = kCloneLogins, .logConnection = true, .exitCommand = ExitCommand()});
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  services.writeLog("Connected");
   const std::optional<std::string> shown = ReadDeviceCloneMac(console);
   const std::string write = ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("");
   if (!shown || macclone::SameMac(*shown, state.WanMac)) {
@@ -89,14 +89,13 @@ StepResult TSA_WAN_CLONE::WriteClone() {
                       "\" is not twelve hexadecimal digits or the model has no clone command");
   } else {
     std::string reply;
-    if (console->SendCommand(write + " " + state.WanMac, reply))
+    if (console.Send(write + " " + state.WanMac, reply))
       state.CheckMac = macclone::FormatMacColons(state.WanMac);
     // The WAN side takes the new MAC on its reload, also after a write the device did not answer.
     if (const std::string reload = ModelCommand("RELOAD", "RELOAD_WAN").value_or("");
         !reload.empty())
-      console->SendCommand(reload, reply);
+      console.Send(reload, reply);
   }
   console.Close();
-  services.writeLog("Disconnected");
   return StepResult::Outcome("Next");
 }

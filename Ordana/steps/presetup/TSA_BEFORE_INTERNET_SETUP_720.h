@@ -27,6 +27,7 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   // Logs in with the device record, reads the clone MAC and sends the reset; true when the
   // reset went out.
   bool ReadMacAndReset();
-  // Logs in after the reset and leaves Wi-Fi client mode; false when no login connected.
-  bool LeaveClientMode();
+  // Logs in to the device (at its factory address after a reset) and leaves Wi-Fi client mode;
+  // false when no login connected.
+  bool LeaveClientMode(const ConsoleDevice& device);
 };

@@ -4,7 +4,6 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/IPageHost.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/process/ChildProcess.h"
@@ -23,8 +22,8 @@ std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::s
 }
 
 StepResult TSA_PPPoE_pass_through::Work() {
-  const auto log = [this](const std::string& text) { Services().writeLog(text); };
-  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits, log);
+  // Freed with the model's exit command, also where the companion program does the work.
+  Consoles().EndBusyEvents(ExitCommand());
   if (const std::string indexLine = ModelCommand("POE_PASS_SEL", "INDEX").value_or("");
       !indexLine.empty())
     SetOnDevice(indexLine);
@@ -37,9 +36,9 @@ void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
   if (Services().view) Services().view->SetGaugeMax(kDeviceGaugeSeconds);
   const std::string yesLine = ModelCommand("POE_PASS_SEL", "YES").value_or("");
   const std::string saveLine = ModelCommand("POE_PASS_SEL", "SAVE").value_or("");
-  BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = kLogout});
+  BlockingConsole console =
+      OpenConsole({.attempts = 1, .logConnection = true, .exitCommand = kLogout});
   if (!console) return;
-  Services().writeLog("Connected");
   std::vector<Line> lines;
   for (const std::string& text : {indexLine, yesLine, saveLine})
     if (!text.empty()) lines.push_back({text});
@@ -47,7 +46,6 @@ void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
   // The three lines belong together: a cancel does not cut them apart.
   SendLines(console, lines, {.onCancel = OnCancel::Finish});
   console.Close();
-  Services().writeLog("Disconnected");
 }
 
 void TSA_PPPoE_pass_through::StartCompanion() {

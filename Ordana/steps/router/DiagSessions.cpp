@@ -97,12 +97,13 @@ bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWai
   return connected;
 }
 
-bool SendLines(TTelnet3R& session, const std::string& command, std::string& reply, int timeOut) {
+bool SendLines(BlockingConsole& session, const std::string& command, std::string& reply,
+               int timeOut) {
   reply.clear();
   bool ok = true;
   for (const std::string& line : SplitAtDollar(command)) {
     std::string part;
-    ok = session.SendCommandR(line, part, timeOut) && ok;
+    ok = session.Send(line, part, timeOut) && ok;
     reply += part;
   }
   return ok;

@@ -37,7 +37,8 @@ ConnectPolicy BlockingPolicy(const std::string& exitCommand);
 bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
                      int timeOut, const std::string& exitCommand);
 // Sends every "$"-separated line of a device command and joins the replies; false when one failed.
-bool SendLines(TTelnet3R& session, const std::string& command, std::string& reply, int timeOut);
+bool SendLines(BlockingConsole& session, const std::string& command, std::string& reply,
+               int timeOut);
 
 // How the diagnostic steps reach the console over Kestrum, pumping events: two attempts; on
 // success "sys atsh"; while that fails, up to three more connects 5 s apart.

@@ -205,10 +205,10 @@ void TSADiag::ConsoleReports(const TDev& device) {
     Log("Can't connect to device!");
     return;
   }
-  ConsoleReportsOf(console.Session(), device);
+  ConsoleReportsOf(console, device);
 }
 
-void TSADiag::ConsoleReportsOf(TOvTel& session, const TDev& device) {
+void TSADiag::ConsoleReportsOf(KestrumConsole& session, const TDev& device) {
   Command.Clear();
   Command.AddLine(DeviceCommand("DIAG", "DIAG_ALL"));
   for (const std::string& line : Command.Expand())
@@ -224,25 +224,26 @@ void TSADiag::ConsoleReportsOf(TOvTel& session, const TDev& device) {
 
 // The web diagnostics program of other systems has no counterpart here: the trace is taken
 // from the console alone.
-void TSADiag::WebTrace(TOvTel& session, const std::string& command, const std::string& file) {
+void TSADiag::WebTrace(KestrumConsole& session, const std::string& command,
+                       const std::string& file) {
   SendAndLog(session, "sys trcp sw on", 20000);
-  session.SendCommandToFile(command, 30000, WorkFile(file));
+  session.SendToFile(command, 30000, WorkFile(file));
   SendAndLog(session, "\r", 40000);
   SendAndLog(session, "sys trcp sw off", 20000);
 }
 
-void TSADiag::PowerlineReport(TOvTel& session) {
+void TSADiag::PowerlineReport(KestrumConsole& session) {
   SendAndLog(session, DeviceCommand("PW_SWITCH", "OFF"), 30000);
   SendAndLog(session, DeviceCommand("PW_SWITCH", "ON"), 30000);
   Services().waits->Wait(5000);
   std::string reply;
-  session.SendCommandReply(DeviceCommand("PW_DISP", "PW_DISP"), 30000, reply);
+  session.Send(DeviceCommand("PW_DISP", "PW_DISP"), 30000, reply);
   LogReply(reply);
   TSetup& state = *Services().setup;
   state.PowerlineFound = ParsePowerlineList(reply);
   const std::string status = DeviceCommand("PW_STATUS", "STATUS");
   reply.clear();
-  session.SendCommandReply(status, 30000, reply);
+  session.Send(status, 30000, reply);
   Log("------------   HPAV version:   ------------");
   LogReply(reply);
   for (const std::string& address : state.PowerlineFound)
@@ -251,9 +252,9 @@ void TSADiag::PowerlineReport(TOvTel& session) {
   SendAndLog(session, "sys atsh", 30000);
 }
 
-void TSADiag::SendAndLog(TOvTel& session, const std::string& command, int timeOut) {
+void TSADiag::SendAndLog(KestrumConsole& session, const std::string& command, int timeOut) {
   std::string reply;
-  session.SendCommandReply(command, timeOut, reply);
+  session.Send(command, timeOut, reply);
   LogReply(reply);
 }
 

@@ -13,7 +13,7 @@
 
 class QDateTime;
 class TDev;
-class TOvTel;
+class KestrumConsole;
 
 class TSADiag : public TStepAlgoritm {
  public:
@@ -38,10 +38,10 @@ class TSADiag : public TStepAlgoritm {
   void LogAdditionalInfo(const TDev* device);
   void FetchDeviceFiles(const TDev& device);
   void ConsoleReports(const TDev& device);
-  void ConsoleReportsOf(TOvTel& session, const TDev& device);
-  void WebTrace(TOvTel& session, const std::string& command, const std::string& file);
-  void PowerlineReport(TOvTel& session);
-  void SendAndLog(TOvTel& session, const std::string& command, int timeOut);
+  void ConsoleReportsOf(KestrumConsole& session, const TDev& device);
+  void WebTrace(KestrumConsole& session, const std::string& command, const std::string& file);
+  void PowerlineReport(KestrumConsole& session);
+  void SendAndLog(KestrumConsole& session, const std::string& command, int timeOut);
   void WriteCommandsReport(const TDev* device);
   void CopyLogs();
   void WriteArchive();

@@ -53,8 +53,7 @@ StepResult TSADiagADSLSpeed::Work() {
   const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
   const std::string notUpLabel = ReplyConstant("Cdsl_modem_not_up");
   std::string reply;
-  diag::SendLines(console.Session(), diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply,
-                  10000);
+  diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
 
   const std::pair<const char*, std::string*> rates[] = {
       {"Cnear_end_bit_rate", &state.NearRate},

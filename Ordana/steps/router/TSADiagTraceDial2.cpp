@@ -37,10 +37,7 @@ StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
   exitCommand_ = diag::ExitCommand(Devices());
-  if (TTelnet3R& blocking = Devices().Blocking(); blocking.IsConnected()) {
-    blocking.Disconnect(exitCommand_);
-    waits.Wait(3000);
-  }
+  if (Sessions().LeaveKeptBlocking(exitCommand_)) waits.Wait(3000);
   if (Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), state, waits);
     return StepResult::Outcome("InternetConnectionSuccess");
@@ -79,13 +76,13 @@ std::string TSADiagTraceDial2::Trace() {
   const std::string query = NameQuery();
   logOff_ = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_OFF");
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  console_.emplace(ConsoleSessions(Devices(), waits)
-                       .OpenKestrum(*state.CurrentDevice, diag::ConsolePolicy(exitCommand_, 3000)));
-  session_ = &console_->Session();
+  ConnectPolicy policy = diag::ConsolePolicy(exitCommand_, 3000);
+  policy.logConnection = true;
+  console_.emplace(Sessions().OpenKestrum(*state.CurrentDevice, std::move(policy)));
+  session_ = &*console_;
   waits.Wait(100);
   if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
 
-  Services().writeLog("Connected");
   Services().writeLog(Send(
       Replace(diag::DeviceCommand(Devices(), "NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
   const std::string onDemand =
@@ -139,6 +136,11 @@ std::string TSADiagTraceDial2::Trace() {
   return "InternetConnectionNotSuccess";
 }
 
+ConsoleSessions TSADiagTraceDial2::Sessions() const {
+  return ConsoleSessions(Devices(), *Services().waits,
+                         [this](const std::string& line) { Services().writeLog(line); });
+}
+
 bool TSADiagTraceDial2::Cancelled() const { return Services().setup->CancelRequested || Ending(); }
 
 bool TSADiagTraceDial2::Ending() const {
@@ -147,31 +149,29 @@ bool TSADiagTraceDial2::Ending() const {
 
 std::string TSADiagTraceDial2::Send(const std::string& command) {
   std::string reply;
-  if (session_->SendCommandReply(command, 20000, reply) == 0 && !reply.empty()) return reply;
-  if (console_->Reconnect(3000)) session_->SendCommandReply(command, 20000, reply);
+  if (session_->Send(command, 20000, reply) == 0 && !reply.empty()) return reply;
+  if (console_->Reconnect(3000)) session_->Send(command, 20000, reply);
   return reply;
 }
 
 void TSADiagTraceDial2::Dial(const std::string& command) {
   std::string reply;
-  if (session_->SendCommandReply(command, 8000, reply) != 0 || reply.empty())
-    session_->SendCommand("\r", 8000);
+  if (session_->Send(command, 8000, reply) != 0 || reply.empty()) session_->Send("\r", 8000);
 }
 
 std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
   if (session_) {
-    session_->SendCommand(logOff_, 10000);
+    session_->Send(logOff_, 10000);
     Services().writeLog(logOff_);
     for (const auto& [line, timeOut] :
          {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
           std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
       std::string reply;
-      session_->SendCommandReply(line, timeOut, reply);
+      session_->Send(line, timeOut, reply);
       Services().writeLog(reply);
     }
     console_.reset();
     session_ = nullptr;
-    Services().writeLog("Disconnected");
   }
   if (outcome != "InternetConnectionSuccess" && !Cancelled() && Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);

@@ -27,11 +27,13 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   std::string Finish(const std::string& outcome);
   // Cancel, exit or the wizard ending.
   bool Cancelled() const;
+  // The console sessions, their connection lines in the step's log.
+  ConsoleSessions Sessions() const;
   bool Ending() const;
   std::string NameQuery();
 
   std::optional<KestrumConsole> console_;
-  TOvTel* session_ = nullptr;
+  KestrumConsole* session_ = nullptr;
   std::string exitCommand_;
   std::string logOff_;
 };

@@ -76,7 +76,7 @@ std::string TSAGetParams::ReadByTelnet3() {
     return "GetParamsError";
   }
   std::string reply;
-  console->SendCommand(state.SysAtshCommand, reply);
+  console.Send(state.SysAtshCommand, reply);
   ReadIdentification(reply, Device(), state);
   LoadReplyConstants(Devices().Models());
   // The device set-up goes on in this session.

@@ -51,19 +51,19 @@ StepResult TSASetDevicePass::Work() {
     // Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
     BlockingConsole console = OpenConsole({.attempts = 1,
                                            .retries = 1,
+                                           .logConnection = true,
                                            .probe = ConnectPolicy::Probe::OnFailure,
                                            .exitCommand = exitCommand});
     if (console) {
-      Services().writeLog("Connected");
       const std::string command =
           ModelCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD").value_or("sys password");
       const std::string line = PasswordLine(command, NewPassword);
       std::string reply;
       waits.Wait(100);
-      taken = console->SendCommand(line, reply);
+      taken = console.Send(line, reply);
       waits.Wait(100);
       if (!taken) {
-        if (console->Connect(console->LastParams())) taken = console->SendCommand(line, reply);
+        if (console.Reopen()) taken = console.Send(line, reply);
         waits.Wait(100);
       }
       if (taken) {
@@ -72,7 +72,7 @@ StepResult TSASetDevicePass::Work() {
         if (const std::string reboot =
                 ModelCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT").value_or("");
             !reboot.empty())
-          console->SendCommand(reboot, reply);
+          console.Send(reboot, reply);
         waits.Wait(1000);
         device.Password = NewPassword;
       }

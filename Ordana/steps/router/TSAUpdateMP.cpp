@@ -85,11 +85,11 @@ bool TSAUpdateMP::RomReset() {
       const std::string command = ModelCommand("SYS", "ROM_RESET").value_or("");
       std::string reply;
       if (!command.empty()) {
-        console->SendCommandWait(command, 10000, reply, kRestoreQuestion);
+        console.SendUntil(command, 10000, reply, kRestoreQuestion);
         svc.writeLog(reply);
         // The answer goes only to the device's own question: typed elsewhere it is a command.
         if (reply.find(kRestoreQuestion) != std::string::npos) {
-          console->SendCommand("y", 10000);
+          console.Send("y", 10000);
           reset = true;
         } else {
           svc.writeLog("The device did not ask to restore its factory settings.");

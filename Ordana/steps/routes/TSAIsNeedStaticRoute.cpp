@@ -33,7 +33,7 @@ void TSAIsNeedStaticRoute::Probe() {
   bool loggedIn = static_cast<bool>(console);
   for (int more = 0; !loggedIn && more < kMoreLogins && !Stopped(); ++more) {
     std::string reply;
-    loggedIn = console.Reconnect() && console->SendCommand(kProbe, reply);
+    loggedIn = console.Reconnect() && console.Send(kProbe, reply);
   }
   if (!loggedIn || Stopped()) {
     Services().writeLog("No login to look for the provider network: no static route is set");
@@ -46,7 +46,7 @@ void TSAIsNeedStaticRoute::Probe() {
     const std::string command = ModelCommand("STATIC_ROUTE", key).value_or("");
     std::string reply;
     if (command.empty()) continue;
-    if (!console->SendCommand(command, reply)) continue;
+    if (!console.Send(command, reply)) continue;
     if (!notAvailable.empty() && reply.find(notAvailable) != std::string::npos) continue;
     const std::string value = routes::ExtractLabelledValue(reply, inetLabel);
     if (HasProviderNetwork(value)) state.RouteGate = value;
@@ -76,7 +76,7 @@ void TSAIsNeedStaticRoute::SendStaticRouteScript(BlockingConsole& console) {
   lines.insert(lines.begin(), std::string());
   for (const std::string& line : lines) {
     std::string reply;
-    console->SendCommand(line, reply);
+    console.Send(line, reply);
   }
   console.Close();
 }

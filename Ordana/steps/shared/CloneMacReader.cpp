@@ -1,6 +1,6 @@
 #include "Ordana/steps/shared/CloneMacReader.h"
 
-#include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Platform/net/ConsoleText.h"
 
@@ -43,26 +43,27 @@ namespace {
 
 // The second reply to the model's clone query with the label of its value; nullopt when the
 // model has no WAN_CLONE command.
-std::optional<std::pair<std::string, std::string>> AskTwice(TTelnet3& session, TXMLDevice& models) {
+std::optional<std::pair<std::string, std::string>> AskTwice(BlockingConsole& session,
+                                                            TXMLDevice& models) {
   std::string command, label;
   if (!models.GetCommand("WAN_CLONE", "WAN_CLONE", command) || command.empty()) return std::nullopt;
   if (!models.GetCommand("WAN_CLONE", "WAN_CLONE_ANSWER", label)) label.clear();
   std::string reply;
-  session.SendCommand(command + " ?", reply);
+  session.Send(command + " ?", reply);
   reply.clear();
-  session.SendCommand(command + " ?", reply);
+  session.Send(command + " ?", reply);
   return std::make_pair(reply, label);
 }
 
 }  // namespace
 
-std::optional<std::string> ReadCloneMacValue(TTelnet3& session, TXMLDevice& models) {
+std::optional<std::string> ReadCloneMacValue(BlockingConsole& session, TXMLDevice& models) {
   const auto answer = AskTwice(session, models);
   if (!answer) return std::nullopt;
   return CloneMacValue(answer->first, answer->second);
 }
 
-std::string ReadCloneMac(TTelnet3& session, TXMLDevice& models) {
+std::string ReadCloneMac(BlockingConsole& session, TXMLDevice& models) {
   const auto answer = AskTwice(session, models);
   if (!answer) return {};
   const std::optional<std::string> mac = MacInReply(answer->first, answer->second);

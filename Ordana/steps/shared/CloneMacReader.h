@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class TTelnet3;
+class BlockingConsole;
 class TXMLDevice;
 
 namespace clonemac {
@@ -24,10 +24,10 @@ std::optional<std::string> CloneMacValue(const std::string& reply, const std::st
 
 // Asks the connected session for the cloned MAC as the device shows it, zeros included; nullopt
 // when the model has no WAN_CLONE command or the reply holds no value (CloneMacValue).
-std::optional<std::string> ReadCloneMacValue(TTelnet3& session, TXMLDevice& models);
+std::optional<std::string> ReadCloneMacValue(BlockingConsole& session, TXMLDevice& models);
 
 // Asks the connected session for the cloned MAC; empty when the model has no WAN_CLONE command,
 // the reply holds no MAC or the MAC is all zeros. The replies are logged by the session.
-std::string ReadCloneMac(TTelnet3& session, TXMLDevice& models);
+std::string ReadCloneMac(BlockingConsole& session, TXMLDevice& models);
 
 }  // namespace clonemac

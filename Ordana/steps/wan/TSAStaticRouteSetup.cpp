@@ -7,7 +7,6 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 
@@ -27,9 +26,12 @@ StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
   return StepResult::None();
 }
 
+ConnectPolicy TSAStaticRouteSetup::Login() const {
+  return {.attempts = 1, .logConnection = true, .exitCommand = ExitCommand()};
+}
+
 std::string TSAStaticRouteSetup::LeaveWith(BlockingConsole& console, const std::string& outcome) {
   console.Close();
-  Log("Disconnected");
   return outcome;
 }
 
@@ -49,19 +51,17 @@ StepResult TSAStaticRouteSetup::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  busysession::CloseBusySession(Devices().Events(), ExitCommand(), *Services().waits,
-                                [this](const std::string& line) { Log(line); });
+  Consoles().EndBusyEvents(ExitCommand());
   Services().waits->Wait(kBeforeLoginMs);
   if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;
-  BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = ExitCommand()});
+  BlockingConsole console = OpenConsole(Login());
   if (!console) return StepResult::Outcome("DeviceNotResponse");
-  Log("Connected");
 
   // The cable first: with the WAN down nothing is changed.
   if (const std::optional<std::string> cable = ModelCommand("CH_INTERNET", "CH_CABLE")) {
     std::string reply;
-    if (!console->SendCommand(*cable, reply)) {
+    if (!console.Send(*cable, reply)) {
       Log("The device did not answer the WAN cable check: nothing is changed");
       return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
     }
@@ -78,7 +78,7 @@ StepResult TSAStaticRouteSetup::Work() {
   if (state.WanIpSettings.Static) {
     state.RouteGate = state.WanIpSettings.Gate;
   } else if (routesWanted) {
-    if (console->Connect(console->LastParams())) {
+    if (console.Reopen()) {
       SendModelCommand(console, "DNS", "AUTO", {}, kWhole);
       SendModelCommand(console, "ETHERNET", "DYNAMIC", {}, kWhole);
       SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
@@ -117,9 +117,8 @@ StepResult TSAStaticRouteSetup::Work() {
   std::optional<BlockingConsole> again;
   BlockingConsole* session = &console;
   if (!console) {
-    again.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand()}));
+    again.emplace(OpenConsole(Login()));
     if (!*again) return StepResult::Outcome("DeviceNotResponse");
-    Log("Connected");
     session = &*again;
   }
   // Once begun, the router takes the script whole.
@@ -152,7 +151,7 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
       return false;
     }
     reply.clear();
-    console->SendCommand(*status, reply);
+    console.Send(*status, reply);
   }
   for (int read = 1; read <= kRouteReads; ++read) {
     if (const std::optional<std::string> gate = wan::ParseDefaultGate(
@@ -173,9 +172,9 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
 bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   Services().waits->Wait(kBeforeLoginMs);
   timeOut_ = kLongTimeOutMs;
-  if (!console || !console->Connect(console->LastParams())) {
+  if (!console || !console.Reopen()) {
     Log("No login to read the router's routes: they are written");
-    if (console) LeaveWith(console, {});
+    console.Close();
     return false;
   }
   const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;

@@ -46,6 +46,8 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   // Cancel, exit or the wizard's end before the script: the chain ends here.
   StepResult Stop(BlockingConsole* console);
   void Log(const std::string& text) const;
+  // One login, the connection lines logged.
+  ConnectPolicy Login() const;
 
   int timeOut_ = kTimeOutMs;
 };

@@ -50,7 +50,7 @@ StepResult TSACheckInternetConnectionWAN::Work() {
     if (*console) {
       std::string reply;
       const std::string cable = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
-      if (!cable.empty()) (*console)->SendCommand(cable, reply);
+      if (!cable.empty()) console->Send(cable, reply);
       if (internetcheck::HasMarker(reply,
                                    ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("")))
         outcome = "WAN_CableNotConnected";
@@ -82,15 +82,15 @@ StepResult TSACheckInternetConnectionWAN::Work() {
 void TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console, const std::string& command,
                                                std::string& reply) {
   reply.clear();
-  if (console->SendCommand(command, reply)) return;
+  if (console.Send(command, reply)) return;
   Services().writeLog("Step " + Name + ": the state query failed, logging in again");
   reply.clear();
-  if (console.Reconnect()) console->SendCommand(command, reply);
+  if (console.Reconnect()) console.Send(command, reply);
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtocolState(
     std::optional<BlockingConsole>& console, const std::string& command) {
-  if (!*console || !(*console)->IsConnected()) {
+  if (!*console || !console->StillConnected()) {
     console.reset();
     console.emplace(OpenConsole(Logins(kRelogRetries, kRelogWaitMs, 0)));
     if (Stopped()) return std::nullopt;

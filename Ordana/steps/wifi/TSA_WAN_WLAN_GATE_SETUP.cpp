@@ -85,7 +85,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
     return StepResult::Outcome("OFF");
   }
 
-  if (!console->Connect(console->LastParams())) {
+  if (!console.Reopen()) {
     Log("No session for the Wi-Fi gateway set-up");
     return StepResult::Outcome("ConnectError");
   }

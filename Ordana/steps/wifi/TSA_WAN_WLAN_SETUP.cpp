@@ -61,7 +61,7 @@ std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) co
 }
 
 bool TSA_WAN_WLAN_SETUP::Open(Session& console) {
-  if (console && *console) return (*console)->Connect((*console)->LastParams());
+  if (console && *console) return console->Reopen();
   console.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}}));
   return static_cast<bool>(*console);
 }
@@ -78,7 +78,7 @@ void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
   std::string reply;
   // The router may hang up as it reloads: its answer tells nothing.
   if (const std::optional<std::string> reload = ModelCommand("RELOAD", "RELOAD"))
-    console->SendCommand(*reload, reply);
+    console.Send(*reload, reply);
   else
     Log("The model has no command RELOAD/RELOAD: the router is not reloaded");
 }

@@ -6,7 +6,6 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/shared/BusyEventSession.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
 void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
@@ -32,9 +31,8 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   if (!state.WlanScanAgain) return StepResult::Outcome("OK");
 
   const std::string exit = ExitCommand();
-  busysession::CloseBusySession(Devices().Events(), exit, *Services().waits,
-                                [this](const std::string& line) { Log(line); });
-  if (Devices().Blocking().IsConnected()) Devices().Blocking().Disconnect(exit);
+  Consoles().EndBusyEvents(exit);
+  Consoles().LeaveKeptBlocking(exit);
   if (!Pause(kBeforeLoginMs)) {
     Log("Stopped: the Wi-Fi survey ends before the router is asked");
     return StepResult::None();
@@ -64,7 +62,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
 
   std::string reply;
   const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
-  if (!scan || !console->SendCommand(*scan, reply)) {
+  if (!scan || !console.Send(*scan, reply)) {
     console.Close();
     Log(scan ? "The router did not answer the Wi-Fi survey"
              : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");

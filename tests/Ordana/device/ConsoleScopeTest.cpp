@@ -17,7 +17,9 @@
 
 #include <QProcess>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,7 +114,7 @@ TEST_P(ScopeLeaves, TheKestrumConsoleSendsTheExitCommandAndDisconnects) {
     ASSERT_TRUE(scope);
     Use<KestrumConsole>(scope, [](KestrumConsole& s) {
       std::string reply;
-      s->SendCommandReply("show version", 5000, reply);
+      s.Send("show version", 5000, reply);
     });
   } catch (const std::runtime_error&) {
     EXPECT_EQ(GetParam().leave, Leave::Error);
@@ -131,7 +133,7 @@ TEST_P(ScopeLeaves, TheBlockingConsoleSendsTheExitCommandAndDisconnects) {
     ASSERT_TRUE(scope);
     Use<BlockingConsole>(scope, [](BlockingConsole& s) {
       std::string reply;
-      s->SendCommand("show version", reply);
+      s.Send("show version", reply);
     });
   } catch (const std::runtime_error&) {
     EXPECT_EQ(GetParam().leave, Leave::Error);
@@ -163,7 +165,7 @@ TEST_F(ConsoleScopeTest, AKeptBlockingConsoleStaysConnectedForTheNextStep) {
         Consoles().OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"});
     ASSERT_TRUE(next);
     std::string reply;
-    EXPECT_TRUE(next->SendCommand("show version", reply));
+    EXPECT_TRUE(next.Send("show version", reply));
   }
   EXPECT_EQ(console->SessionCount(), 1u);
   const std::string received = Received();
@@ -294,6 +296,74 @@ TEST_F(ConsoleScopeTest, TheEventConsoleDetachesTheStepsEvents) {
   ASSERT_TRUE(events.OnDisconnected);
   events.OnDisconnected();
   EXPECT_TRUE(disconnectedKept);
+}
+
+// The policy's log lines: "Connected" once the device answers, "Disconnected" when the scope
+// leaves it; a blocking console that never connected leaves nothing to log.
+TEST_F(ConsoleScopeTest, TheConnectionLinesAreThePolicys) {
+  Start("login-password");
+  std::vector<std::string> log;
+  const ConsoleSessions sessions(devices, waits,
+                                 [&log](const std::string& line) { log.push_back(line); });
+  const ConnectPolicy logged{.attempts = 1, .logConnection = true, .exitCommand = "sys quit"};
+  { sessions.OpenBlocking(device, 2000, logged); }
+  { sessions.OpenKestrum(device, logged); }
+  { sessions.OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"}); }
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Connected", "Disconnected", "Connected", "Disconnected"}));
+  log.clear();
+  device.Password = "wrong";
+  {
+    BlockingConsole refused = sessions.OpenBlocking(device, 500, logged);
+    EXPECT_FALSE(refused);
+  }
+  EXPECT_EQ(log, std::vector<std::string>{});
+}
+
+// A device given as a value (a factory address and password) is opened as it is; the current
+// record is left untouched.
+TEST_F(ConsoleScopeTest, ADeviceGivenAsAValueLeavesTheRecordAlone) {
+  Start("login-password");
+  device.IP = "127.0.0.9";  // where the record says the device is: nothing listens there
+  device.Login = "user";
+  device.Password = "old";
+  const TDev before = device;
+  {
+    BlockingConsole scope =
+        Consoles().OpenBlocking(ConsoleDevice("127.0.0.1", "admin", "6381"), 2000,
+                                {.attempts = 1, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    std::string reply;
+    EXPECT_TRUE(scope.Send("show version", reply));
+  }
+  EXPECT_EQ(Received().find("admin\r6381\rshow version\r"), 0u) << Received();
+  EXPECT_EQ(device.IP, before.IP);
+  EXPECT_EQ(device.Login, before.Login);
+  EXPECT_EQ(device.Password, before.Password);
+}
+
+// Reopen goes on in a connection that still answers and logs in anew once the scope has left
+// the device (no exit command of its own); the scope then leaves the device once more.
+TEST_F(ConsoleScopeTest, ReopenLogsInAgainOnlyWhereTheConnectionIsGone) {
+  Start("login-password");
+  {
+    BlockingConsole scope =
+        Consoles().OpenBlocking(device, 2000, {.attempts = 1, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope.Reopen());
+    EXPECT_TRUE(scope.StillConnected());
+    EXPECT_EQ(console->SessionCount(), 1u);
+    scope.Close();
+    EXPECT_FALSE(scope);
+    EXPECT_TRUE(scope.Reopen());
+    EXPECT_TRUE(scope);
+  }
+  EXPECT_EQ(console->SessionCount(), 2u);
+  // The device reads on a thread of its own: the exit line may still be on its way.
+  for (int tries = 0; tries < 200 && Received(2).find("sys quit") == std::string::npos; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Received(2), "admin\r6381\rsys quit\r");
+  EXPECT_FALSE(blocking.IsConnected());
 }
 
 // A session that is not wired is an error naming it, raised where a step opens it.
