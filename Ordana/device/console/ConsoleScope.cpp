@@ -22,6 +22,12 @@ bool Pause(IStepWaits& waits, int milliseconds) {
   return milliseconds <= 0 || waits.Wait(milliseconds);
 }
 
+// A wait of the open: false when it was cancelled or the step is to stop, as the step's own
+// pause decides.
+bool OpenPause(IStepWaits& waits, int milliseconds, const ConsoleStop& stop) {
+  return Pause(waits, milliseconds) && !(stop && stop());
+}
+
 }  // namespace
 
 void PumpConsoleEvents(TOvTel&) { EventPump().Pump(); }
@@ -44,10 +50,13 @@ bool EndBusyEventSession(TTelnet2& session, const std::string& exitCommand, ISte
 }
 
 KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const ConsoleDevice& device,
-                               ConnectPolicy policy, ConsoleLog log)
+                               ConnectPolicy policy, ConsoleLog log, const ConsoleStop& stop)
     : log_(std::move(log)), session_(&session), waits_(&waits), policy_(std::move(policy)) {
   session.SetOnProgress(policy_.progress);
-  if (policy_.waitBeforeMs > 0) waits.Wait(policy_.waitBeforeMs);
+  if (!OpenPause(waits, policy_.waitBeforeMs, stop) && policy_.waitBeforeStops) {
+    session.SetOnProgress(nullptr);
+    return;
+  }
   if (policy_.webLogout) WebLogout(device.address, device.login, device.password);
   session.SetHost(device.address);
   session.SetPassword(device.password);
@@ -55,7 +64,7 @@ KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const Console
   result_ = Round(true);
   for (int retry = 0; result_ != 0 && retry < policy_.retries; ++retry) {
     session.Disconnect();
-    if (!Pause(waits, policy_.retryDelayMs)) break;
+    if (!OpenPause(waits, policy_.retryDelayMs, stop)) break;
     result_ = Round(false);
   }
   if (result_ == 0 && policy_.logConnection && log_) log_("Connected");
@@ -135,9 +144,14 @@ void KestrumConsole::Closed() {
 }
 
 BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device,
-                                 int timeOut, ConnectPolicy policy, ConsoleLog log)
+                                 int timeOut, ConnectPolicy policy, ConsoleLog log,
+                                 const ConsoleStop& stop)
     : session_(&session), waits_(&waits), policy_(std::move(policy)), log_(std::move(log)) {
-  if (policy_.waitBeforeMs > 0) waits.Wait(policy_.waitBeforeMs);
+  if (!OpenPause(waits, policy_.waitBeforeMs, stop) && policy_.waitBeforeStops) {
+    // Nothing was opened: the scope has nothing to leave.
+    openCut_ = closed_ = true;
+    return;
+  }
   if (policy_.webLogout) WebLogout(device.address, device.login, device.password);
   params_.Host = device.address;
   params_.Login = device.login;
@@ -146,7 +160,10 @@ BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const Co
   connected_ = Round(true);
   for (int retry = 0; !connected_ && retry < policy_.retries; ++retry) {
     session.Disconnect(policy_.exitCommand);
-    if (!Pause(waits, policy_.retryDelayMs)) break;
+    if (!OpenPause(waits, policy_.retryDelayMs, stop)) {
+      openCut_ = true;
+      break;
+    }
     connected_ = Round(false);
   }
   if (connected_ && policy_.logConnection && log_) log_("Connected");
@@ -159,6 +176,7 @@ BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
       log_(std::move(other.log_)),
       params_(std::move(other.params_)),
       connected_(other.connected_),
+      openCut_(other.openCut_),
       kept_(other.kept_),
       closed_(std::exchange(other.closed_, true)) {}
 
@@ -176,8 +194,9 @@ bool BlockingConsole::Round(bool first) {
   for (int attempt = 0; !connected && attempt < policy_.attempts; ++attempt)
     connected = session_->Connect(params_);
   std::string reply;
-  if (first && policy_.probe == ConnectPolicy::Probe::AfterConnect && connected)
-    connected = session_->SendCommand(kProbe, reply);
+  const bool probeAfter = (first && policy_.probe == ConnectPolicy::Probe::AfterConnect) ||
+                          policy_.probe == ConnectPolicy::Probe::EveryRound;
+  if (probeAfter && connected) connected = session_->SendCommand(kProbe, reply);
   if (first && policy_.probe == ConnectPolicy::Probe::OnFailure && !connected)
     connected = session_->SendCommand(kProbe, reply);
   return connected;
@@ -248,13 +267,14 @@ void ConsoleSessions::BeforeOpen(const ConnectPolicy& policy) const {
 KestrumConsole ConsoleSessions::OpenKestrum(const ConsoleDevice& device,
                                             ConnectPolicy policy) const {
   BeforeOpen(policy);
-  return KestrumConsole(devices_.Kestrum(), waits_, device, std::move(policy), log_);
+  return KestrumConsole(devices_.Kestrum(), waits_, device, std::move(policy), log_, stop_);
 }
 
 BlockingConsole ConsoleSessions::OpenBlocking(const ConsoleDevice& device, int timeOut,
                                               ConnectPolicy policy) const {
   BeforeOpen(policy);
-  return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_);
+  return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_,
+                         stop_);
 }
 
 EventConsole ConsoleSessions::OpenEvents() const { return EventConsole(devices_.Events()); }

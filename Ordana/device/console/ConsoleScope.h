@@ -37,6 +37,9 @@ struct ConsoleDevice {
 
 // The log a scope writes its lines to (empty: none).
 using ConsoleLog = std::function<void(const std::string&)>;
+// Whether the step is to stop (cancel, exit, the wizard's end), asked at the open's waits: the
+// waits alone do not see every stop (empty: never).
+using ConsoleStop = std::function<bool()>;
 
 // The longest wait for the device to hang up a busy event-driven session after its exit command.
 inline constexpr int kBusySessionCloseMs = 10000;
@@ -49,7 +52,7 @@ bool EndBusyEventSession(TTelnet2& session, const std::string& exitCommand, ISte
                          const ConsoleLog& log);
 
 // How a scope connects. Round one is the first connect; each retry is one more round after the
-// failed session is closed and retryDelayMs waited (a cancelled wait ends the retries).
+// failed session is closed and retryDelayMs waited (a cancelled wait or a stop ends the retries).
 struct ConnectPolicy {
   enum class Probe {
     None,
@@ -58,6 +61,8 @@ struct ConnectPolicy {
     // A first-round connect that reports failure is tried with "sys atsh": the console may be up
     // though its prompt went unseen.
     OnFailure,
+    // Every round counts only when the device also answers "sys atsh" (blocking session).
+    EveryRound,
   };
 
   // Connects per round (for the session over Kestrum, the object's own attempts).
@@ -67,6 +72,8 @@ struct ConnectPolicy {
   int retryDelayMs = 0;
   // Waited before the first connect.
   int waitBeforeMs = 0;
+  // A cancelled wait or a stop during waitBeforeMs ends the open: nothing is connected.
+  bool waitBeforeStops = false;
   // An event-driven session an earlier step left busy holds the console: it is ended first
   // (EndBusyEventSession with exitCommand), before the wait.
   bool endBusyEvents = false;
@@ -90,7 +97,7 @@ void PumpConsoleEvents(TOvTel&);
 class KestrumConsole {
  public:
   KestrumConsole(TOvTel& session, IStepWaits& waits, const ConsoleDevice& device,
-                 ConnectPolicy policy, ConsoleLog log = {});
+                 ConnectPolicy policy, ConsoleLog log = {}, const ConsoleStop& stop = {});
   ~KestrumConsole();
   KestrumConsole(KestrumConsole&& other) noexcept;
   KestrumConsole(const KestrumConsole&) = delete;
@@ -136,7 +143,7 @@ class KestrumConsole {
 class BlockingConsole {
  public:
   BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device, int timeOut,
-                  ConnectPolicy policy, ConsoleLog log = {});
+                  ConnectPolicy policy, ConsoleLog log = {}, const ConsoleStop& stop = {});
   ~BlockingConsole();
   BlockingConsole(BlockingConsole&& other) noexcept;
   BlockingConsole(const BlockingConsole&) = delete;
@@ -144,6 +151,8 @@ class BlockingConsole {
   BlockingConsole& operator=(BlockingConsole&&) = delete;
 
   explicit operator bool() const { return connected_; }
+  // Whether a cancelled wait or a stop ended the open before its rounds were done.
+  bool OpenCut() const { return openCut_; }
 
   // Sends a line; true when the device answered (reply holds what it said). timeOutMs 0: the
   // session's own time-out.
@@ -171,6 +180,7 @@ class BlockingConsole {
   ConsoleLog log_;
   TTelnetParams params_;
   bool connected_ = false;
+  bool openCut_ = false;
   bool kept_ = false;
   bool closed_ = false;
 };
@@ -199,9 +209,11 @@ class EventConsole {
 // The console sessions of a device context, opened with the step's waits.
 class ConsoleSessions {
  public:
-  // log takes the policy's lines ("Connected", the busy session's end).
-  ConsoleSessions(const DeviceContext& devices, IStepWaits& waits, ConsoleLog log = {})
-      : devices_(devices), waits_(waits), log_(std::move(log)) {}
+  // log takes the policy's lines ("Connected", the busy session's end); stop ends the open's
+  // waits as the step's own pauses end.
+  ConsoleSessions(const DeviceContext& devices, IStepWaits& waits, ConsoleLog log = {},
+                  ConsoleStop stop = {})
+      : devices_(devices), waits_(waits), log_(std::move(log)), stop_(std::move(stop)) {}
 
   KestrumConsole OpenKestrum(const ConsoleDevice& device, ConnectPolicy policy) const;
   // timeOut bounds each operation of the session, in milliseconds.
@@ -220,4 +232,5 @@ class ConsoleSessions {
   const DeviceContext& devices_;
   IStepWaits& waits_;
   ConsoleLog log_;
+  ConsoleStop stop_;
 };

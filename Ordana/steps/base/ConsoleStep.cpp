@@ -81,8 +81,9 @@ void ConsoleStep::DeviceMovedTo(const std::string& address) {
 }
 
 ConsoleSessions ConsoleStep::Consoles() const {
-  return ConsoleSessions(Devices(), *Services().waits,
-                         [this](const std::string& line) { Services().writeLog(line); });
+  return ConsoleSessions(
+      Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },
+      [this] { return Stopped(); });
 }
 
 TDev& ConsoleStep::Device() const {

@@ -8,15 +8,17 @@ BlockingConsole RouteConsoleAction::LoginOnce() {
 }
 
 std::optional<BlockingConsole> RouteConsoleAction::LoginWithPauses(const std::string& purpose) {
-  for (int attempt = 1; attempt <= kLoginTries; ++attempt) {
-    if (!Pause(kLoginPauseMs)) {
-      Services().writeLog("Login to " + purpose + " stopped by the user or the wizard's end");
-      return std::nullopt;
-    }
-    BlockingConsole console = LoginOnce();
-    if (console) return console;
-  }
-  Services().writeLog("No login to " + purpose + " after " + std::to_string(kLoginTries) +
-                      " tries");
+  BlockingConsole console = OpenConsole({.attempts = 1,
+                                         .retries = kLoginTries - 1,
+                                         .retryDelayMs = kLoginPauseMs,
+                                         .waitBeforeMs = kLoginPauseMs,
+                                         .waitBeforeStops = true,
+                                         .exitCommand = kExit});
+  if (console) return console;
+  if (console.OpenCut())
+    Services().writeLog("Login to " + purpose + " stopped by the user or the wizard's end");
+  else
+    Services().writeLog("No login to " + purpose + " after " + std::to_string(kLoginTries) +
+                        " tries");
   return std::nullopt;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kProbe = "sys atsh";
-
 bool HasProviderNetwork(const std::string& value) {
   return value.find("10.253") != std::string::npos || value.find("10.254") != std::string::npos;
 }
@@ -24,18 +22,13 @@ StepResult TSAIsNeedStaticRoute::Work() {
 
 void TSAIsNeedStaticRoute::Probe() {
   TSetup& state = *Services().setup;
-  const std::string exit = ExitCommand();
-  BlockingConsole console = OpenConsole({.attempts = 1,
-                                         .waitBeforeMs = kWaitBeforeMs,
-                                         .probe = ConnectPolicy::Probe::AfterConnect,
-                                         .exitCommand = exit});
   // A login that went through while the probe line failed is tried again as a whole.
-  bool loggedIn = static_cast<bool>(console);
-  for (int more = 0; !loggedIn && more < kMoreLogins && !Stopped(); ++more) {
-    std::string reply;
-    loggedIn = console.Reconnect() && console.Send(kProbe, reply);
-  }
-  if (!loggedIn || Stopped()) {
+  BlockingConsole console = OpenConsole({.attempts = 1,
+                                         .retries = kMoreLogins,
+                                         .waitBeforeMs = kWaitBeforeMs,
+                                         .probe = ConnectPolicy::Probe::EveryRound,
+                                         .exitCommand = ExitCommand()});
+  if (!console || Stopped()) {
     Services().writeLog("No login to look for the provider network: no static route is set");
     return;
   }

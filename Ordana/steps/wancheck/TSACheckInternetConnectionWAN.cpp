@@ -30,13 +30,11 @@ std::string TSACheckInternetConnectionWAN::Suffixed(const std::string& outcome) 
 
 ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
                                                     int waitBeforeMs) const {
-  ConnectPolicy policy;
-  policy.attempts = 1;
-  policy.retries = retries;
-  policy.retryDelayMs = delayMs;
-  policy.waitBeforeMs = waitBeforeMs;
-  policy.exitCommand = ExitCommand();
-  return policy;
+  return {.attempts = 1,
+          .retries = retries,
+          .retryDelayMs = delayMs,
+          .waitBeforeMs = waitBeforeMs,
+          .exitCommand = ExitCommand()};
 }
 
 StepResult TSACheckInternetConnectionWAN::Work() {

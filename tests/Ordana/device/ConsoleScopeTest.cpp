@@ -279,6 +279,54 @@ TEST_F(ConsoleScopeTest, TheBlockingProbeOnFailureCountsOnlyAnAnsweringConsole) 
   EXPECT_FALSE(blocking.IsConnected());
 }
 
+// A login loop as a policy: rounds of one refused login each after a pause, and the step's stop
+// (which the waits themselves do not report, as with the exit flag) asked at every wait.
+struct LoginLoopCase {
+  const char* name;
+  // The wait at which the step is to stop (0: never).
+  std::size_t stopAtWait;
+  unsigned sessions;
+  std::vector<int> waits;
+  bool cut;
+};
+
+void PrintTo(const LoginLoopCase& c, std::ostream* out) { *out << c.name; }
+
+class BlockingLoginLoop : public ConsoleScopeTest,
+                          public ::testing::WithParamInterface<LoginLoopCase> {};
+
+TEST_P(BlockingLoginLoop, RoundsPauseAndAStopEndsThem) {
+  const LoginLoopCase& c = GetParam();
+  Start("login-password");
+  device.Password = "wrong";
+  const ConsoleSessions sessions(
+      devices, waits, {}, [&] { return c.stopAtWait > 0 && waits.asked.size() >= c.stopAtWait; });
+  {
+    BlockingConsole scope = sessions.OpenBlocking(device, 2000,
+                                                  {.attempts = 1,
+                                                   .retries = 3,
+                                                   .retryDelayMs = 30000,
+                                                   .waitBeforeMs = 30000,
+                                                   .waitBeforeStops = true,
+                                                   .exitCommand = "sys quit"});
+    EXPECT_FALSE(scope);
+    EXPECT_EQ(scope.OpenCut(), c.cut);
+  }
+  EXPECT_EQ(console->SessionCount(), c.sessions);
+  EXPECT_EQ(waits.asked, c.waits);
+  EXPECT_FALSE(blocking.IsConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, BlockingLoginLoop,
+    ::testing::Values(
+        LoginLoopCase{"EveryRoundAfterItsPause", 0, 4, {30000, 30000, 30000, 30000}, false},
+        // A stop during the first wait: nothing is connected.
+        LoginLoopCase{"StopBeforeTheFirstLogin", 1, 0, {30000}, true},
+        // A stop during a pause between rounds ends the loop there.
+        LoginLoopCase{"StopBetweenRounds", 3, 2, {30000, 30000, 30000}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The step's events are detached when its scope ends: an ended step hears nothing more.
 TEST_F(ConsoleScopeTest, TheEventConsoleDetachesTheStepsEvents) {
   TSetup& setup = *state;
