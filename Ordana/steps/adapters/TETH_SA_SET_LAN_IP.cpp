@@ -14,10 +14,6 @@ constexpr int kReplyTimeOutMs = 20000;
 constexpr int kApplyTimeOutMs = 30000;
 constexpr int kSettleMs = 5000;
 
-bool IsSalvanto(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
-
 ConnectPolicy MovePolicy(const std::string& exitCommand) {
   return {.attempts = 2, .retries = 1, .exitCommand = exitCommand, .progress = PumpConsoleEvents};
 }
@@ -26,7 +22,7 @@ ConnectPolicy MovePolicy(const std::string& exitCommand) {
 
 std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
                                                        const std::string& address) {
-  if (!IsSalvanto(model)) return {"ip lanip " + address};
+  if (!SalvantoModel(model)) return {"ip lanip " + address};
   // The DHCP pool .33 to .62 of the new network.
   const std::string network = address.substr(0, address.rfind('.') + 1);
   return {"lan addr " + address, "lan dhcp client " + network + "33 " + network + "62",
@@ -34,21 +30,15 @@ std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
 }
 
 StepResult TETH_SA_SET_LAN_IP::Work() {
-  StepServices& services = Services();
-  const std::string target = services.setup->DeviceLanIp;
+  const std::string target = Services().setup->DeviceLanIp;
   if (target.empty() || target == kFactoryAddress) return StepResult::Outcome("Next");
   // The provider's data goes into a console line: only a plain dotted address may.
-  if (!platform::net::Ipv4Address::Parse(target)) {
-    services.writeLog(
-        "The provider's LAN address is not a dotted IPv4 address; the device "
-        "keeps its address.");
-    return StepResult::Outcome("Next");
-  }
+  if (!platform::net::Ipv4Address::Parse(target))
+    return LoggedOutcome(
+        "Next",
+        "The provider's LAN address is not a dotted IPv4 address; the device keeps its address.");
   TDev& device = Device();
-  if (target == device.IP) {
-    services.writeLog("The device is at " + target + " already.");
-    return StepResult::Outcome("Next");
-  }
+  if (target == device.IP) return LoggedOutcome("Next", "The device is at " + target + " already.");
 
   const std::string exitCommand = ExitCommand();
   {
@@ -63,8 +53,7 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
   }
   if (!Pause(kSettleMs)) return StepResult::None();
 
-  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId))
-    services.writeLog("Release/Renew");
+  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId)) Log("Release/Renew");
   if (Stopped()) return StepResult::None();
 
   KestrumConsole console = OpenConsole(MovePolicy(exitCommand));

@@ -20,30 +20,22 @@ std::string TADSL_CHECK_ADSL::LineOutcome(const std::string& reply, const std::s
 }
 
 StepResult TADSL_CHECK_ADSL::Work() {
-  exitCommand_ = ExitCommand();
   const std::string command = ModelCommand("DIAG", "CURRENT_MODEM_STATUS").value_or("");
   const std::string notUp = ModelCommand("CONST", "Cdsl_modem_not_up").value_or("");
-  if (command.empty()) {
-    Services().writeLog(
-        "No command DIAG/CURRENT_MODEM_STATUS for the model: the line counts as off");
-    return StepResult::Outcome("Off");
-  }
+  if (command.empty())
+    return LoggedOutcome(
+        "Off", "No command DIAG/CURRENT_MODEM_STATUS for the model: the line counts as off");
   KestrumConsole console = OpenConsole({.attempts = 2,
                                         .retries = 1,
                                         .retryDelayMs = kRetryDelayMs,
-                                        .exitCommand = exitCommand_,
+                                        .exitCommand = ExitCommand(),
                                         .progress = PumpConsoleEvents});
-  if (!console) {
-    Services().writeLog("Line state not known: no connection to the device");
-    return StepResult::Outcome("Off");
-  }
+  if (!console) return LoggedOutcome("Off", "Line state not known: no connection to the device");
   std::string reply;
-  if (Send(console, command, kStatusTimeOutMs, &reply) != 0) {
-    Services().writeLog("Line state not known: no answer to " + command);
-    return StepResult::Outcome("Off");
-  }
+  if (Send(console, command, kStatusTimeOutMs, &reply) != 0)
+    return LoggedOutcome("Off", "Line state not known: no answer to " + command);
   const std::string outcome = LineOutcome(reply, notUp);
   if (outcome == "Off" && !Contains(reply, notUp) && !Contains(reply, "not up"))
-    Services().writeLog("The line state reply names no state: the line counts as off");
+    Log("The line state reply names no state: the line counts as off");
   return StepResult::Outcome(outcome);
 }

@@ -18,8 +18,4 @@ class TADSL_CHECK_ADSL : public ConsoleAction {
   StepResult Work() override;
   int GaugeSeconds() const override { return 60; }
   std::string FailureOutcome() const override { return "Off"; }
-
- private:
-  // The model's exit command, read once per run.
-  std::string exitCommand_;
 };

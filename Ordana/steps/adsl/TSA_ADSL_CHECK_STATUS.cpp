@@ -25,22 +25,17 @@ StepResult TSA_ADSL_CHECK_STATUS::Work() {
   for (const char* model : kSecuredModels)
     if (device.Model == model) return StepResult::Outcome("Secured");
 
-  exitCommand_ = ExitCommand();
   KestrumConsole console =
-      OpenConsole({.attempts = 2, .exitCommand = exitCommand_, .progress = PumpConsoleEvents});
-  if (!console) {
-    Services().writeLog("Console idle time not checked: no connection to the device");
-    return StepResult::Outcome("Opend");
-  }
+      OpenConsole({.attempts = 2, .exitCommand = ExitCommand(), .progress = PumpConsoleEvents});
+  if (!console)
+    return LoggedOutcome("Opend", "Console idle time not checked: no connection to the device");
   std::string reply;
-  if (Send(console, "sys stdio", kTimeOutMs, &reply) != 0) {
-    // Without the device's unit any setting could be wrong by a factor of sixty.
-    Services().writeLog("Console idle time not checked: no answer to sys stdio");
-    return StepResult::Outcome("Opend");
-  }
+  // Without the device's unit any setting could be wrong by a factor of sixty.
+  if (Send(console, "sys stdio", kTimeOutMs, &reply) != 0)
+    return LoggedOutcome("Opend", "Console idle time not checked: no answer to sys stdio");
   const bool secured = Contains(reply, "6 minutes") || Contains(reply, "360 seconds");
   if (!Contains(reply, "seconds") && !Contains(reply, "minutes"))
-    Services().writeLog("The sys stdio reply names no unit: minutes are set");
+    Log("The sys stdio reply names no unit: minutes are set");
   Send(console, IdleTimeSetting(reply), kTimeOutMs);
   return StepResult::Outcome(secured ? "Secured" : "Opend");
 }

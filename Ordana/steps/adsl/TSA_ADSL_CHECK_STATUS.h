@@ -15,8 +15,4 @@ class TSA_ADSL_CHECK_STATUS : public ConsoleAction {
   StepResult Work() override;
   int GaugeSeconds() const override { return 80; }
   std::string FailureOutcome() const override { return "Opend"; }
-
- private:
-  // The model's exit command, read once per run.
-  std::string exitCommand_;
 };

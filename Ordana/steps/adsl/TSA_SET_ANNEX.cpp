@@ -9,23 +9,20 @@ StepResult TSA_SET_ANNEX::Work() {
   std::vector<Line> lines;
   for (const std::string& line : Devices().Commands().AddCommands("ANNEX", key))
     lines.push_back({line, LineFailure::Stop});
-  if (lines.empty()) {
-    Services().writeLog("No command ANNEX/" + key + " for the model: the annex is not written");
-    return StepResult::Outcome("Next");
-  }
+  if (lines.empty())
+    return LoggedOutcome("Next",
+                         "No command ANNEX/" + key + " for the model: the annex is not written");
   // The current device's address and password: the session may still hold another device's.
   BlockingConsole console = OpenConsole({.attempts = 1,
                                          .retries = 2,
                                          .logConnection = true,
                                          .probe = ConnectPolicy::Probe::AfterConnect,
                                          .exitCommand = kQuit});
-  if (!console) {
-    Services().writeLog("Annex " + key + " not written: no login to the device");
-    return StepResult::Outcome("Next");
-  }
+  if (!console)
+    return LoggedOutcome("Next", "Annex " + key + " not written: no login to the device");
   const bool sent = static_cast<bool>(SendLines(console, lines, {.onCancel = OnCancel::Finish}));
-  Services().writeLog(sent ? "Annex " + key + " written"
-                           : "Annex " + key + ": the device did not answer the command");
+  Log(sent ? "Annex " + key + " written"
+           : "Annex " + key + ": the device did not answer the command");
   console.Close();
   return StepResult::Outcome("Next");
 }

@@ -231,3 +231,30 @@ void ConsoleStep::PostUsageReport(uint8_t kind) {
     Services().writeLog(std::string("Usage report: ") + e.what());
   }
 }
+
+void ConsoleStep::Log(const std::string& text) const { Services().writeLog(text); }
+
+StepResult ConsoleStep::LoggedOutcome(const std::string& outcome, const std::string& why) const {
+  Log(why);
+  return StepResult::Outcome(outcome);
+}
+
+StepResult ConsoleStep::LoggedStop(const std::string& what) const {
+  Log("Stopped: " + what);
+  return StepResult::None();
+}
+
+std::vector<std::string> ConsoleStep::ModelLinesOf(const std::vector<CommandKey>& keys,
+                                                   IfMissing ifMissing) const {
+  std::vector<std::string> lines;
+  for (const auto& [section, key] : keys)
+    for (std::string& line : ModelLines(section, key, {}, ifMissing))
+      lines.push_back(std::move(line));
+  return lines;
+}
+
+bool ConsoleStep::SalvantoModel(const std::string& model) {
+  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
+}
+
+bool ConsoleStep::SalvantoModel() const { return SalvantoModel(Device().Model); }

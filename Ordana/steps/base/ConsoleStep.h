@@ -21,6 +21,7 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 namespace consolelines {
@@ -171,6 +172,34 @@ class ConsoleStep : public TStepAlgoritm {
 
   // Builds and posts the usage report of the given kind; a failure is logged, never raised.
   void PostUsageReport(uint8_t kind);
+
+  // What steps write around their lines: the log, an outcome or a stop with its reason, the
+  // lines of several commands, the values tried on their lines before the device is touched.
+  void Log(const std::string& text) const;
+  // Logs why and names the outcome.
+  StepResult LoggedOutcome(const std::string& outcome, const std::string& why) const;
+  // Logs "Stopped: <what>" and ends the chain at the step.
+  StepResult LoggedStop(const std::string& what) const;
+  using CommandKey = std::pair<std::string, std::string>;
+  // The lines of several model commands (section, key) in order, each by ModelLines.
+  std::vector<std::string> ModelLinesOf(const std::vector<CommandKey>& keys,
+                                        IfMissing ifMissing = IfMissing::Quiet) const;
+  // The result of build, the console lines of a set-up built before the device is touched; none
+  // when a value cannot go into its line (logged as "<what> cannot be sent: <why>").
+  template <typename Build>
+  auto BuiltLines(Build&& build, const std::string& what) const
+      -> std::optional<decltype(build())> {
+    try {
+      return build();
+    } catch (const CommandValueError& e) {
+      Log(what + " cannot be sent: " + e.what());
+      return std::nullopt;
+    }
+  }
+  // Whether the model (the current device's) is of the SALVANTO line, whose console speaks its
+  // own dialect.
+  static bool SalvantoModel(const std::string& model);
+  bool SalvantoModel() const;
 
  private:
   SentLines Send(LineChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);

@@ -20,7 +20,7 @@ bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
   const std::string query = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
   const std::string linkFail = ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("");
   if (query.empty()) {
-    Services().writeLog("The model has no cable query: the cable is taken as plugged in");
+    Log("The model has no cable query: the cable is taken as plugged in");
     return false;
   }
   // The first answer of some firmware is stale: the second one counts.

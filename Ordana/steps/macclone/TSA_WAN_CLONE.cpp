@@ -27,13 +27,11 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
   if (target.empty()) return true;
   // The provider's data goes into a console line: only a plain dotted address may.
   if (!platform::net::Ipv4Address::Parse(target)) {
-    services.writeLog(
-        "The provider's LAN address is not a dotted IPv4 address; the device keeps its "
-        "address");
+    Log("The provider's LAN address is not a dotted IPv4 address; the device keeps its address");
     return true;
   }
   if (target == device.IP) {
-    services.writeLog("The device is at " + target + " already");
+    Log("The device is at " + target + " already");
     return true;
   }
   // A web session left open on the device would hold it at its old address: shortened to a
@@ -45,7 +43,7 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     BlockingConsole console =
         OpenConsole({.attempts = kMoveLogins, .logConnection = true, .exitCommand = "exit"});
     if (!console) {
-      services.writeLog("No login for the address move: the device keeps its address");
+      Log("No login for the address move: the device keeps its address");
       return true;
     }
     std::vector<Line> lines;
@@ -61,32 +59,28 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     services.view->SetTitleLine(TitleLine::MSName,
                                 QStringLiteral("Изменение адреса устройства..."));
   if (!Pause(afterMoveMs)) return false;
-  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId))
-    services.writeLog("Release/Renew");
+  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId)) Log("Release/Renew");
   return !Stopped();
 }
 
 StepResult TSA_WAN_CLONE::WriteClone() {
-  StepServices& services = Services();
-  TSetup& state = *services.setup;
+  TSetup& state = *Services().setup;
   if (!Pause(kBeforeCloneMs)) return StepResult::None();
   state.WanMac = macclone::BareMac(state.CloneMac);
-  if (macclone::SameMac(state.WanMac, state.DeviceWanMac)) {
-    services.writeLog("The device clones this MAC already");
-    return StepResult::Outcome("Next");
-  }
+  if (macclone::SameMac(state.WanMac, state.DeviceWanMac))
+    return LoggedOutcome("Next", "The device clones this MAC already");
   BlockingConsole console =
       OpenConsole({.attempts = kCloneLogins, .logConnection = true, .exitCommand = ExitCommand()});
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   const std::optional<std::string> shown = ReadDeviceCloneMac(console);
   const std::string write = ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("");
   if (!shown || macclone::SameMac(*shown, state.WanMac)) {
-    services.writeLog(shown ? "The device clones this MAC already"
-                            : "The device shows no clone MAC: nothing is written");
+    Log(shown ? "The device clones this MAC already"
+              : "The device shows no clone MAC: nothing is written");
   } else if (!macclone::IsMacDigits(state.WanMac) || write.empty()) {
     // A MAC typed or taken from elsewhere reaches the console only as twelve digits.
-    services.writeLog("No clone MAC is written: \"" + state.WanMac +
-                      "\" is not twelve hexadecimal digits or the model has no clone command");
+    Log("No clone MAC is written: \"" + state.WanMac +
+        "\" is not twelve hexadecimal digits or the model has no clone command");
   } else {
     std::string reply;
     if (console.Send(write + " " + state.WanMac, reply))
@@ -96,6 +90,5 @@ StepResult TSA_WAN_CLONE::WriteClone() {
         !reload.empty())
       console.Send(reload, reply);
   }
-  console.Close();
   return StepResult::Outcome("Next");
 }

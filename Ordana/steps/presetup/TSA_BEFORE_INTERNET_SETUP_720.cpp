@@ -6,7 +6,7 @@
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   if (!ReadMacAndReset()) {
-    Services().writeLog("No reset was sent: the later logins use the device record as it is");
+    Log("No reset was sent: the later logins use the device record as it is");
     return StepResult::Outcome(LeaveClientMode(Device()) ? "Next" : "DeviceNotPresent");
   }
   Services().waits->Wait(kResetMs);
@@ -29,7 +29,7 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
   Services().setup->CheckMac = clonemac::ReadCloneMac(console, Devices().Models());
   const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
   if (reset.empty()) {
-    Services().writeLog("The model has no reset command: nothing is reset");
+    Log("The model has no reset command: nothing is reset");
     return false;
   }
   // The device restarts on the line and drops the session: the line is sent once, never again
@@ -51,10 +51,9 @@ bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode(const ConsoleDevice& device)
   const std::string client = ModelCommand("CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT").value_or("");
   if (!mode.empty() && console.Send(mode, reply) && !client.empty() &&
       reply.find(client) != std::string::npos) {
-    Services().writeLog("The router is a Wi-Fi client: it goes back to router mode");
-    for (const std::string& line : {ModelCommand("WAN_CLONE", "SYS_OPERATION_0").value_or(""),
-                                    ModelCommand("RELOAD", "RELOAD").value_or("")})
-      if (!line.empty()) console.Send(line, reply);
+    Log("The router is a Wi-Fi client: it goes back to router mode");
+    SendLines(console, ModelLinesOf({{"WAN_CLONE", "SYS_OPERATION_0"}, {"RELOAD", "RELOAD"}}),
+              {.onCancel = OnCancel::Finish, .logReplies = false});
   }
   return true;
 }

@@ -24,28 +24,24 @@ std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::s
 StepResult TSA_PPPoE_pass_through::Work() {
   // Freed with the model's exit command, also where the companion program does the work.
   Consoles().EndBusyEvents(ExitCommand());
-  if (const std::string indexLine = ModelCommand("POE_PASS_SEL", "INDEX").value_or("");
-      !indexLine.empty())
-    SetOnDevice(indexLine);
-  else
+  if (ModelCommand("POE_PASS_SEL", "INDEX").value_or("").empty())
     StartCompanion();
+  else
+    SetOnDevice();
   return StepResult::Outcome("Next");
 }
 
-void TSA_PPPoE_pass_through::SetOnDevice(const std::string& indexLine) {
+void TSA_PPPoE_pass_through::SetOnDevice() {
   if (Services().view) Services().view->SetGaugeMax(kDeviceGaugeSeconds);
-  const std::string yesLine = ModelCommand("POE_PASS_SEL", "YES").value_or("");
-  const std::string saveLine = ModelCommand("POE_PASS_SEL", "SAVE").value_or("");
   BlockingConsole console =
       OpenConsole({.attempts = 1, .logConnection = true, .exitCommand = kLogout});
   if (!console) return;
-  std::vector<Line> lines;
-  for (const std::string& text : {indexLine, yesLine, saveLine})
-    if (!text.empty()) lines.push_back({text});
-  lines.back().pauseAfterMs = kAfterLinesMs;
   // The three lines belong together: a cancel does not cut them apart.
-  SendLines(console, lines, {.onCancel = OnCancel::Finish});
-  console.Close();
+  SendLines(
+      console,
+      ModelLinesOf({{"POE_PASS_SEL", "INDEX"}, {"POE_PASS_SEL", "YES"}, {"POE_PASS_SEL", "SAVE"}}),
+      {.onCancel = OnCancel::Finish});
+  Services().waits->Wait(kAfterLinesMs);
 }
 
 void TSA_PPPoE_pass_through::StartCompanion() {
@@ -53,22 +49,22 @@ void TSA_PPPoE_pass_through::StartCompanion() {
   IPageHost* host = Services().pages;
   if (!host) throw std::runtime_error("no program folder to start " + std::string(kCompanion));
   if (!platform::net::Ipv4Address::Parse(device.IP)) {
-    Services().writeLog("The device address " + device.IP +
-                        " is not a dotted IPv4 address: " + kCompanion + " is not started");
+    Log("The device address " + device.IP + " is not a dotted IPv4 address: " + kCompanion +
+        " is not started");
     return;
   }
   if (platform::net::HasControlCharacter(device.Password)) {
-    Services().writeLog("The device password holds a control character: " +
-                        std::string(kCompanion) + " is not started");
+    Log("The device password holds a control character: " + std::string(kCompanion) +
+        " is not started");
     return;
   }
   const auto started = platform::process::StartDetachedWithInput(
       {CompanionArguments(host->ProgramDir().toStdString(), device.IP), {}},
       device.Password + "\n");
   if (!started) {
-    Services().writeLog(std::string(kCompanion) + " cannot be started: " + started.Message());
+    Log(std::string(kCompanion) + " cannot be started: " + started.Message());
     return;
   }
-  Services().writeLog(std::string(kCompanion) + " started for " + device.IP);
+  Log(std::string(kCompanion) + " started for " + device.IP);
   Services().waits->Wait(kCompanionMs);
 }

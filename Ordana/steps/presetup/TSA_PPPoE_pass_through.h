@@ -29,6 +29,6 @@ class TSA_PPPoE_pass_through : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  void SetOnDevice(const std::string& indexLine);
+  void SetOnDevice();
   void StartCompanion();
 };

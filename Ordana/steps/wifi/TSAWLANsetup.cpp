@@ -19,10 +19,6 @@ constexpr int kCommandMs = 60000;
 const char* const kKeys[] = {"WPA2", "WPA", "WEP", "OPEN", "OFF"};
 const int kGauge[] = {60, 60, 60, 30, 20};
 
-bool Salvanto(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
-
 void SetGauge(StepServices& services, int max) {
   if (IMainView* view = services.view; view && view->GaugeExists()) view->SetGaugeMax(max);
 }
@@ -45,7 +41,7 @@ StepResult TSAWLANsetup::Work() {
   // sent.
   const std::vector<std::string> lines = commands.AddCommands("WLAN", key);
   if (lines.empty()) {
-    Services().writeLog("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
+    Log("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
     return StepResult::Outcome(
         AddedOutcome("DeviceNotSupported", FailureOutcome(), "the model has no command for it"));
   }
@@ -75,11 +71,9 @@ StepResult TSAWLANsetup::Work() {
     }
     // A line the device leaves unanswered (it hung up, say) stops the step: nothing is kept and
     // no summary claims a network the device may not have.
-    if (const SentLines sent = SendLines(console, sending, {.onCancel = OnCancel::Finish}); !sent) {
-      Services().writeLog("No answer to \"" + sent.failedLine +
-                          "\": the Wi-Fi settings are not kept");
-      return StepResult::Outcome("DeviceNotResponse");
-    }
+    if (const SentLines sent = SendLines(console, sending, {.onCancel = OnCancel::Finish}); !sent)
+      return LoggedOutcome("DeviceNotResponse", "No answer to \"" + sent.failedLine +
+                                                    "\": the Wi-Fi settings are not kept");
     if (!device.Device.WLAN_SCAN)
       if (IMainView* view = Services().view; view && view->GaugeExists())
         view->SetGaugeMax(view->GaugeMax() + 35);
@@ -98,9 +92,9 @@ void TSAWLANsetup::Finish(int mode) {
     Devices().Wlan().Save();
   } catch (const std::exception& e) {
     // The device has its settings; only the offer of them on the next run is lost.
-    Services().writeLog(std::string("Wi-Fi settings not kept: ") + e.what());
+    Log(std::string("Wi-Fi settings not kept: ") + e.what());
   }
-  if (!Salvanto(device.Model)) PostUsageReport(StatReport::kWlan);
+  if (!SalvantoModel()) PostUsageReport(StatReport::kWlan);
   if (mode == 4) {
     NameOutcome("Off");
     return;
@@ -114,11 +108,9 @@ void TSAWLANsetup::Finish(int mode) {
 
 void TSAWLANsetup::FillSummary(int mode) {
   TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
   const auto security = wifisummary::SecurityOfOwnMode(mode);
   if (!security) return;
-  if (const auto summary = wifisummary::SummaryOf(*security, state.WlanSsid, state.WlanKey, text))
-    wifisummary::Fill(state, *summary);
+  wifisummary::FillSummary(Services(), *security, state.WlanSsid, state.WlanKey);
   if (mode == 3) state.WlanStatusOpen = true;
 }
 
@@ -150,6 +142,6 @@ void TSAWLANsetup::WriteSettingsFile() {
   try {
     SaveWlanSettingsFile(state, SettingsFileText(state, Services().languageText));
   } catch (const std::exception& e) {
-    Services().writeLog(std::string("Wi-Fi settings text file not written: ") + e.what());
+    Log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }
 }

@@ -16,10 +16,6 @@ constexpr int kCommandMs = 20000;
 // The network name the device has from the factory: the kept name wins over it.
 const char* const kFactoryName = "Orvek";
 
-bool Salvanto(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
-
 bool WcfgConsole(const std::string& model) {
   return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
 }
@@ -32,7 +28,7 @@ StepResult TSA_ADSL_WLAN_SCAN::Work() {
   const TDev& device = Device();
   WifiRead read;  // nothing read: wireless off, radio on, mode off
 
-  if (Salvanto(device.Model)) {
+  if (SalvantoModel()) {
     switch (ReadStatus(read)) {
       case Session::Stopped:
         return StepResult::None();
@@ -71,8 +67,7 @@ KestrumConsole TSA_ADSL_WLAN_SCAN::Open() {
 std::vector<std::string> TSA_ADSL_WLAN_SCAN::Lines(const std::string& section,
                                                    const std::string& key) {
   std::vector<std::string> lines = Devices().Commands().AddCommands(section, key);
-  if (lines.empty())
-    Services().writeLog("No command " + section + "/" + key + " for " + Device().Model);
+  if (lines.empty()) Log("No command " + section + "/" + key + " for " + Device().Model);
   return lines;
 }
 
@@ -85,7 +80,6 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadStatus(WifiRead& read) {
   if (const Session asked = Ask(console, status, reply); asked != Session::Answered) return asked;
   read = devicewifi::ReadStatusReply(reply);
   if (!read.key.empty()) Services().setup->WlanKey = read.key;
-  LogReply(reply);
   return Session::Answered;
 }
 
@@ -95,12 +89,10 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadWcfg(WifiRead& read) {
   std::string reply;
   if (const Session asked = Ask(console, {"wlan scan"}, reply); asked != Session::Answered)
     return asked;
-  LogReply(reply);
   read.wirelessOn = devicewifi::WcfgWirelessOn(reply);
   if (!read.wirelessOn) return Session::Answered;
   if (const Session asked = Ask(console, {"wcfg ssid display"}, reply); asked != Session::Answered)
     return asked;
-  LogReply(reply);
   read.name = devicewifi::WcfgSsid(reply);
   if (const Session asked = Ask(console, {"wcfg sec 1 show"}, reply); asked != Session::Answered)
     return asked;
@@ -108,7 +100,6 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadWcfg(WifiRead& read) {
   read.mode = security.mode;
   read.key = security.key;
   if (!read.key.empty()) Services().setup->WlanKey = read.key;
-  LogReply(reply);
   return Session::Answered;
 }
 
@@ -120,21 +111,16 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ScanChannels() {
   if (!console) return Session::NoAnswer;
   std::string reply;
   if (const Session asked = Ask(console, scan, reply); asked != Session::Answered) return asked;
-  LogReply(reply);
   // A survey without its channel column: the radio is off and is switched on for the scan only.
   if (reply.find("Channel") == std::string::npos) {
     const std::vector<std::string> on = Lines("WLAN", "ON");
     const std::vector<std::string> off = Lines("WLAN", "OFF");
     if (on.empty()) return Session::NoAnswer;
     Session asked = Ask(console, on, reply);
-    if (asked == Session::Answered) {
-      LogReply(reply);
-      asked = Ask(console, scan, reply);
-      if (asked == Session::Answered) LogReply(reply);
-    }
+    if (asked == Session::Answered) asked = Ask(console, scan, reply);
     // The radio goes off again whatever became of the scan, a cancel included.
     std::string offReply;
-    if (!off.empty() && Ask(console, off, offReply, true) == Session::Answered) LogReply(offReply);
+    if (!off.empty()) Ask(console, off, offReply, true);
     if (asked != Session::Answered) return asked;
   }
   const int recommended = devicewifi::RecommendedChannel(reply);
@@ -180,6 +166,7 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::Ask(KestrumConsole& console,
   reply = sent.replies;
   switch (sent.end) {
     case SentLines::End::Complete:
+      LogReply(reply);
       return Session::Answered;
     case SentLines::End::Stopped:
       return Session::Stopped;

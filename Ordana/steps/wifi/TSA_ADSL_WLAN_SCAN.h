@@ -31,7 +31,7 @@ class TSA_ADSL_WLAN_SCAN : public ConsoleAction {
   Session ReadWcfg(devicewifi::WifiRead& read);
   Session ScanChannels();
   void Apply(const devicewifi::WifiRead& read);
-  // Each line in turn, its reply not logged yet (LogReply); the replies joined. Nothing is sent
+  // Each line in turn, the replies joined and logged once answered (LogReply). Nothing is sent
   // once the step is to stop, unless the lines must go even then.
   Session Ask(KestrumConsole& console, const std::vector<std::string>& lines, std::string& reply,
               bool evenWhenStopped = false);

@@ -39,8 +39,8 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   } else {
     int channel = state.BestWlanChannel();
     if (channel <= 0) {
-      Services().writeLog("No channel from the survey: the access point takes channel " +
-                          std::to_string(kFallbackChannel));
+      Log("No channel from the survey: the access point takes channel " +
+          std::to_string(kFallbackChannel));
       channel = kFallbackChannel;
     }
     add("WLAN_AP", "MODE_AP");
@@ -68,43 +68,22 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
 }
 
 StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
-  std::vector<std::string> setup;
-  try {
-    setup = SetupLines();
-  } catch (const CommandValueError& e) {
-    Services().writeLog(std::string("The Wi-Fi settings cannot be sent: ") + e.what());
-    return StepResult::Outcome("ConnectError");
-  }
-
+  const auto setup = BuiltLines([this] { return SetupLines(); }, "The Wi-Fi settings");
+  if (!setup) return StepResult::Outcome("ConnectError");
   BlockingConsole console = OpenConsole({.attempts = kConnects, .exitCommand = ExitCommand()});
-  if (!console) {
-    Services().writeLog("No session for the Wi-Fi set-up after " + std::to_string(kConnects) +
-                        " connects");
-    return StepResult::Outcome("ConnectError");
-  }
-  if (Stopped()) {
-    Services().writeLog("Stopped: the Wi-Fi set-up ends before the router is changed");
-    return StepResult::None();
-  }
+  if (!console)
+    return LoggedOutcome("ConnectError", "No session for the Wi-Fi set-up after " +
+                                             std::to_string(kConnects) + " connects");
+  if (Stopped()) return LoggedStop("the Wi-Fi set-up ends before the router is changed");
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, setup, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
-    Services().writeLog("A Wi-Fi set-up line was not answered: nothing more is sent");
-    return StepResult::Outcome("ConnectError");
-  }
+  if (!SendLines(console, *setup, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish}))
+    return LoggedOutcome("ConnectError",
+                         "A Wi-Fi set-up line was not answered: nothing more is sent");
   // The reload moves the device to its new address, so its session ends without a prompt.
   SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
-  FillSummaryAndFile();
+  const TWLAN& network = *Services().setup->CurrentWlan;
+  wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
+  wifisummary::SaveParameterFile(Services());
   return StepResult::Outcome("OK");
-}
-
-void TSA_WAN_WLAN_AP_SETUP::FillSummaryAndFile() {
-  TSetup& state = *Services().setup;
-  const TWLAN& network = *state.CurrentWlan;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  if (const auto summary =
-          wifisummary::SummaryOf(network.Security, network.Ssid, network.Key, text))
-    wifisummary::Fill(state, *summary);
-  wifisummary::SaveParameterFile(state, text,
-                                 [this](const std::string& line) { Services().writeLog(line); });
 }

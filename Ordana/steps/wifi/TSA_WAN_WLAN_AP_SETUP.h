@@ -13,7 +13,6 @@
 // session is closed and the rest is not sent). Cancel, exit or the wizard's end before the first
 // line end the chain at the step.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +36,4 @@ class TSA_WAN_WLAN_AP_SETUP : public BlockingConsoleAction {
  private:
   // The console lines of the set-up, the reload not among them.
   std::vector<std::string> SetupLines();
-  void FillSummaryAndFile();
 };

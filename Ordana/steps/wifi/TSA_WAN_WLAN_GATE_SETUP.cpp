@@ -36,8 +36,6 @@ wan::WanPlan OneLine(const char* section, const char* key) {
 
 }  // namespace
 
-void TSA_WAN_WLAN_GATE_SETUP::Log(const std::string& text) const { Services().writeLog(text); }
-
 std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
@@ -48,59 +46,40 @@ std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& pla
 
 StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   TSetup& state = *Services().setup;
-  if (!state.CurrentWlan) {
-    Log("No Wi-Fi network was chosen for the gateway: nothing is set up");
-    return StepResult::Outcome("ConnectError");
-  }
+  if (!state.CurrentWlan)
+    return LoggedOutcome("ConnectError",
+                         "No Wi-Fi network was chosen for the gateway: nothing is set up");
   const TWLAN& network = *state.CurrentWlan;
   const bool off = network.Security == kUnknownSecurity;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  if (const auto summary =
-          wifisummary::SummaryOf(network.Security, network.Ssid, network.Key, text))
-    wifisummary::Fill(state, *summary);
+  wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
   // Every value goes through the model's lines before the router is touched.
-  std::vector<std::string> gate;
-  try {
-    if (!off) gate = Render(GatePlan(network));
-  } catch (const CommandValueError& e) {
-    Log(std::string("The Wi-Fi gateway settings cannot be sent: ") + e.what());
-    return StepResult::Outcome("ConnectError");
-  }
+  const auto gate =
+      BuiltLines([&] { return off ? std::vector<std::string>() : Render(GatePlan(network)); },
+                 "The Wi-Fi gateway settings");
+  if (!gate) return StepResult::Outcome("ConnectError");
 
   BlockingConsole console =
       OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}});
-  if (!console) {
-    Log("No session for the Wi-Fi gateway set-up");
-    return StepResult::Outcome("ConnectError");
-  }
-  std::vector<Line> reload;
-  for (std::string& line : Render(OneLine("RELOAD", "RELOAD_BRIDGE"))) reload.push_back({line});
+  if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");
+  // Once begun, the router takes the set-up whole.
+  const SendPolicy whole = {.onCancel = OnCancel::Finish};
+  const std::vector<std::string> reload = Render(OneLine("RELOAD", "RELOAD_BRIDGE"));
   if (off) {
     Log("The network's security cannot be taken: the Wi-Fi gateway is switched off");
-    std::vector<Line> lines;
-    for (std::string& line : Render(OneLine("WLAN_GATE", "OFF"))) lines.push_back({line});
+    std::vector<std::string> lines = Render(OneLine("WLAN_GATE", "OFF"));
     lines.insert(lines.end(), reload.begin(), reload.end());
-    SendLines(console, lines, {.onCancel = OnCancel::Finish});
-    console.Close();
+    SendLines(console, lines, whole);
     return StepResult::Outcome("OFF");
   }
 
-  if (!console.Reopen()) {
-    Log("No session for the Wi-Fi gateway set-up");
-    return StepResult::Outcome("ConnectError");
-  }
-  std::vector<Line> lines;
-  for (std::string& line : gate) lines.push_back({line, LineFailure::Stop});
-  // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, lines, {.onCancel = OnCancel::Finish})) {
-    Log("The router did not answer a line of the Wi-Fi gateway: the rest is not sent");
-    console.Close();
-    return StepResult::Outcome("ConnectError");
-  }
-  SendLines(console, reload, {.onCancel = OnCancel::Finish});
+  if (!console.Reopen())
+    return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");
+  if (!SendLines(console, *gate, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish}))
+    return LoggedOutcome(
+        "ConnectError",
+        "The router did not answer a line of the Wi-Fi gateway: the rest is not sent");
+  SendLines(console, reload, whole);
   console.Close();
-  wifisummary::SaveParameterFile(
-      state, [this](const char* key) { return Services().languageText(key).toStdString(); },
-      [this](const std::string& line) { Log(line); });
+  wifisummary::SaveParameterFile(Services());
   return StepResult::Outcome("Next");
 }

@@ -11,7 +11,6 @@
 // sent).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +37,4 @@ class TSA_WAN_WLAN_GATE_SETUP : public BlockingConsoleAction {
  private:
   // The console lines of a plan through the model's commands; those the model lacks logged.
   std::vector<std::string> Render(const wan::WanPlan& plan) const;
-  void Log(const std::string& text) const;
 };

@@ -48,8 +48,6 @@ wan::WanPlan LinkPlan(const TSetup& state, const TWLAN& network) {
 
 }  // namespace
 
-void TSA_WAN_WLAN_SETUP::Log(const std::string& text) const { Services().writeLog(text); }
-
 std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) const {
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
@@ -138,48 +136,44 @@ bool TSA_WAN_WLAN_SETUP::WriteRoutes(Session& console, const std::string& gate,
   return true;
 }
 
-StepResult TSA_WAN_WLAN_SETUP::Fail(Session& console, const std::string& reason) {
-  Log(reason);
-  if (console) console->Close();
-  return StepResult::Outcome("ConnectError");
-}
-
 StepResult TSA_WAN_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
-  if (!state.CurrentWlan) {
-    Log("No Wi-Fi network was chosen for the uplink: nothing is set up");
-    return StepResult::Outcome("ConnectError");
-  }
+  if (!state.CurrentWlan)
+    return LoggedOutcome("ConnectError",
+                         "No Wi-Fi network was chosen for the uplink: nothing is set up");
   const TWLAN& network = *state.CurrentWlan;
   // Every value goes through the model's lines before the router is touched: a value no console
   // line can take stops the set-up with nothing changed.
-  std::vector<std::string> link, connection;
-  try {
-    link = Render(LinkPlan(state, network));
-    connection = Render(wan::MakeUplinkPlan(state));
-    wan::WanPlan routes;
-    wan::AddRouteLines(routes, state, state.WanIpSettings.Gate);
-    wan::RenderWanPlan(routes, [this](const std::string& section, const std::string& key) {
-      return ModelCommand(section, key);
-    });
-  } catch (const CommandValueError& e) {
-    Log(std::string("The Wi-Fi uplink settings cannot be sent: ") + e.what());
-    return StepResult::Outcome("ConnectError");
-  }
+  const auto batches = BuiltLines(
+      [&] {
+        std::vector<std::string> link = Render(LinkPlan(state, network));
+        std::vector<std::string> connection = Render(wan::MakeUplinkPlan(state));
+        wan::WanPlan routes;
+        wan::AddRouteLines(routes, state, state.WanIpSettings.Gate);
+        wan::RenderWanPlan(routes, [this](const std::string& section, const std::string& key) {
+          return ModelCommand(section, key);
+        });
+        return std::pair(std::move(link), std::move(connection));
+      },
+      "The Wi-Fi uplink settings");
+  if (!batches) return StepResult::Outcome("ConnectError");
+  const auto& [link, connection] = *batches;
   if (wifisummary::SecurityLineKey(network.Security, network.Key).empty())
     Log("The network's security (" + std::to_string(network.Security) +
         ") has no console line: none is sent");
 
   Session console;
-  if (!Open(console)) return Fail(console, "No session for the Wi-Fi uplink set-up");
+  if (!Open(console))
+    return LoggedOutcome("ConnectError", "No session for the Wi-Fi uplink set-up");
   if (!SendLines(*console, link, kWhole))
-    return Fail(console,
-                "The router did not answer a line of the Wi-Fi link: the rest is not sent");
+    return LoggedOutcome(
+        "ConnectError", "The router did not answer a line of the Wi-Fi link: the rest is not sent");
 
   const bool routesWanted = state.RoutesWanted && !state.Routes.empty();
   std::string gate = state.WanIpSettings.Gate;
   if (routesWanted && !state.WanIpSettings.Static && state.WanType >= 1 && state.WanType <= 3) {
-    if (!LearnGate(console, gate)) return Fail(console, "The provider's gateway is not learnt");
+    if (!LearnGate(console, gate))
+      return LoggedOutcome("ConnectError", "The provider's gateway is not learnt");
     if (wan::IsGatewayAddress(gate)) state.WanIpSettings.Gate = gate;
   }
   std::vector<std::string> routeLines;
@@ -187,18 +181,21 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
     if (!wan::IsGatewayAddress(gate))
       Log("No gateway for the static routes (\"" + gate + "\"): none is written");
     else if (!RoutesListed(console) && !WriteRoutes(console, gate, routeLines))
-      return Fail(console, "The router did not answer while the static routes were written");
+      return LoggedOutcome("ConnectError",
+                           "The router did not answer while the static routes were written");
   }
 
   if (!Open(console))
-    return Fail(console, "No session for the Internet connection over the Wi-Fi uplink");
+    return LoggedOutcome("ConnectError",
+                         "No session for the Internet connection over the Wi-Fi uplink");
   // The routes written go again at the head of the connection's batch.
   std::vector<std::string> batch = routeLines;
   batch.insert(batch.end(), connection.begin(), connection.end());
   if (!SendLines(*console, batch, kWhole))
-    return Fail(console,
-                "The router did not answer a line of the Internet connection: the rest is not "
-                "sent");
+    return LoggedOutcome(
+        "ConnectError",
+        "The router did not answer a line of the Internet connection: the rest is not "
+        "sent");
 
   // Cut waits end early; the router still reloads into its new settings.
   Services().waits->Wait(kBeforeReloadMs);

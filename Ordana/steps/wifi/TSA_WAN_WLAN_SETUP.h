@@ -73,6 +73,4 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   // written. False when the clearing or a route went unanswered (nothing written without a
   // session is no failure).
   bool WriteRoutes(Session& console, const std::string& gate, std::vector<std::string>& written);
-  StepResult Fail(Session& console, const std::string& reason);
-  void Log(const std::string& text) const;
 };

@@ -8,8 +8,6 @@
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
-void TSA_WAN_WLAN_Scan::Log(const std::string& text) const { Services().writeLog(text); }
-
 void TSA_WAN_WLAN_Scan::TakeSurvey(const std::string& reply) {
   TSetup& state = *Services().setup;
   try {
@@ -33,44 +31,37 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
   const std::string exit = ExitCommand();
   Consoles().EndBusyEvents(exit);
   Consoles().LeaveKeptBlocking(exit);
-  if (!Pause(kBeforeLoginMs)) {
-    Log("Stopped: the Wi-Fi survey ends before the router is asked");
-    return StepResult::None();
-  }
+  const char* const stopped = "the Wi-Fi survey ends before the router is asked";
+  if (!Pause(kBeforeLoginMs)) return LoggedStop(stopped);
   BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = exit, .progress = {}});
+  // Left before the log says why, as on every early way out.
   if (!console) {
     console.Close();
-    Log("No session for the Wi-Fi survey");
-    return StepResult::Outcome("Absent");
+    return LoggedOutcome("Absent", "No session for the Wi-Fi survey");
   }
-
-  if (state.WlanScanOn) {
-    std::vector<std::string> lines;
-    for (auto [section, key] :
-         {std::pair{"WAN_WLAN_SCAN", state.WlanScanKind ? "PRECOM1A" : "PRECOM1M"},
-          std::pair{"WAN_WLAN_SCAN", "PRECOM2"}, std::pair{"RELOAD", "RELOAD"}})
-      for (std::string& line : ModelLines(section, key, {}, IfMissing::Log))
-        lines.push_back(std::move(line));
-    // Once begun, the router takes the preparation whole.
-    SendLines(console, lines, {.onCancel = OnCancel::Finish});
-  }
+  // Once begun, the router takes the preparation whole.
+  if (state.WlanScanOn)
+    SendLines(console,
+              ModelLinesOf({{"WAN_WLAN_SCAN", state.WlanScanKind ? "PRECOM1A" : "PRECOM1M"},
+                            {"WAN_WLAN_SCAN", "PRECOM2"},
+                            {"RELOAD", "RELOAD"}},
+                           IfMissing::Log),
+              {.onCancel = OnCancel::Finish});
   if (Stopped()) {
     console.Close();
-    Log("Stopped: the Wi-Fi survey ends before the router is asked");
-    return StepResult::None();
+    return LoggedStop(stopped);
   }
 
   std::string reply;
   const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
   if (!scan || !console.Send(*scan, reply)) {
     console.Close();
-    Log(scan ? "The router did not answer the Wi-Fi survey"
-             : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
-    return StepResult::Outcome("ConnectError");
+    return LoggedOutcome("ConnectError",
+                         scan ? "The router did not answer the Wi-Fi survey"
+                              : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
   }
   Log("Telenet3: " + reply);
   TakeSurvey(reply);
   state.WlanScanAgain = false;
-  console.Close();
   return StepResult::Outcome("OK");
 }

@@ -34,5 +34,4 @@ class TSA_WAN_WLAN_Scan : public BlockingConsoleAction {
  private:
   // Fills both network lists from the survey reply, and the channel.
   void TakeSurvey(const std::string& reply);
-  void Log(const std::string& text) const;
 };

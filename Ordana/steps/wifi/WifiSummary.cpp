@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Ordana/device/store/WlanSettingsFile.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace wifisummary {
@@ -79,6 +80,24 @@ void SaveParameterFile(const TSetup& state, const std::function<std::string(cons
   } catch (const std::exception& e) {
     log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }
+}
+
+namespace {
+
+std::function<std::string(const char*)> TextOf(const StepServices& services) {
+  return [&services](const char* key) { return services.languageText(key).toStdString(); };
+}
+
+}  // namespace
+
+void FillSummary(const StepServices& services, uint8_t security, const std::string& ssid,
+                 const std::string& key) {
+  if (const std::optional<Summary> summary = SummaryOf(security, ssid, key, TextOf(services)))
+    Fill(*services.setup, *summary);
+}
+
+void SaveParameterFile(const StepServices& services) {
+  SaveParameterFile(*services.setup, TextOf(services), services.writeLog);
 }
 
 }  // namespace wifisummary

@@ -9,6 +9,7 @@
 #include <string>
 
 class TSetup;
+struct StepServices;
 
 namespace wifisummary {
 
@@ -41,5 +42,12 @@ std::string ParameterLines(const TSetup& state,
 // The device has its settings already: a file that cannot be written is only logged.
 void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
                        const std::function<void(const std::string&)>& log);
+
+// A step's summary of a network into its wizard state, in the language of its services; nothing
+// for an unknown security code.
+void FillSummary(const StepServices& services, uint8_t security, const std::string& ssid,
+                 const std::string& key);
+// SaveParameterFile for a step: its wizard state, its language, its log.
+void SaveParameterFile(const StepServices& services);
 
 }  // namespace wifisummary
