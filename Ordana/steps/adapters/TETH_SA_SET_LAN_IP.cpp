@@ -1,9 +1,6 @@
 #include "Ordana/steps/adapters/TETH_SA_SET_LAN_IP.h"
 
-#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/engine/TSetup.h"
-
-#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
@@ -30,31 +27,22 @@ std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
 }
 
 StepResult TETH_SA_SET_LAN_IP::Work() {
-  const std::string target = Services().setup->DeviceLanIp;
-  if (target.empty() || target == kFactoryAddress) return StepResult::Outcome("Next");
-  // The provider's data goes into a console line: only a plain dotted address may.
-  if (!platform::net::Ipv4Address::Parse(target))
-    return LoggedOutcome(
-        "Next",
-        "The provider's LAN address is not a dotted IPv4 address; the device keeps its address.");
-  TDev& device = Device();
-  if (target == device.IP) return LoggedOutcome("Next", "The device is at " + target + " already.");
+  if (Services().setup->DeviceLanIp == kFactoryAddress) return StepResult::Outcome("Next");
+  const std::optional<std::string> target = LanAddressToMoveTo(".");
+  if (!target) return StepResult::Outcome("Next");
 
   const std::string exitCommand = ExitCommand();
   {
     KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
     if (!console) return StepResult::Outcome("DeviceNotPresent");
     std::vector<Line> lines;
-    for (const std::string& line : MoveLines(device.Model, target))
+    for (const std::string& line : MoveLines(Device().Model, *target))
       lines.push_back(
           {.text = line, .timeOutMs = line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs});
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
-    DeviceMovedTo(target);
+    DeviceMovedTo(*target);
   }
-  if (!Pause(kSettleMs)) return StepResult::None();
-
-  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId)) Log("Release/Renew");
-  if (Stopped()) return StepResult::None();
+  if (!SettleAfterMove(kSettleMs)) return StepResult::None();
 
   KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
   return StepResult::Outcome(console ? "Next" : "DeviceNotPresent");

@@ -1,7 +1,5 @@
 #include "Ordana/steps/adsl/TADSL_CHECK_ADSL.h"
 
-#include "Ordana/device/store/TXMLDevice.h"
-
 namespace {
 
 constexpr int kStatusTimeOutMs = 50000;

@@ -1,14 +1,11 @@
 #include "Ordana/steps/adsl/TSA_SET_ANNEX.h"
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSA_SET_ANNEX::Work() {
   const std::string key = Services().setup->AnnexB ? "B" : "A";
-  std::vector<Line> lines;
-  for (const std::string& line : Devices().Commands().AddCommands("ANNEX", key))
-    lines.push_back({line, LineFailure::Stop});
+  const std::vector<std::string> lines = Devices().Commands().AddCommands("ANNEX", key);
   if (lines.empty())
     return LoggedOutcome("Next",
                          "No command ANNEX/" + key + " for the model: the annex is not written");
@@ -20,9 +17,9 @@ StepResult TSA_SET_ANNEX::Work() {
                                          .exitCommand = kQuit});
   if (!console)
     return LoggedOutcome("Next", "Annex " + key + " not written: no login to the device");
-  const bool sent = static_cast<bool>(SendLines(console, lines, {.onCancel = OnCancel::Finish}));
+  const bool sent = static_cast<bool>(
+      SendLines(console, lines, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish}));
   Log(sent ? "Annex " + key + " written"
            : "Annex " + key + ": the device did not answer the command");
-  console.Close();
   return StepResult::Outcome("Next");
 }

@@ -5,10 +5,12 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/report/StatReport.h"
+#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
+#include "Platform/net/Ipv4Address.h"
 
 // A session's way of sending a line, reconnecting and wording its replies for the log.
 class ConsoleStep::LineChannel {
@@ -258,3 +260,35 @@ bool ConsoleStep::SalvantoModel(const std::string& model) {
 }
 
 bool ConsoleStep::SalvantoModel() const { return SalvantoModel(Device().Model); }
+
+std::optional<std::string> ConsoleStep::LanAddressToMoveTo(const std::string& ending) const {
+  const std::string target = Services().setup->DeviceLanIp;
+  if (target.empty()) return std::nullopt;
+  // The provider's data goes into a console line: only a plain dotted address may.
+  if (!platform::net::Ipv4Address::Parse(target)) {
+    Log("The provider's LAN address is not a dotted IPv4 address; the device keeps its address" +
+        ending);
+    return std::nullopt;
+  }
+  if (target == Device().IP) {
+    Log("The device is at " + target + " already" + ending);
+    return std::nullopt;
+  }
+  return target;
+}
+
+bool ConsoleStep::SettleAfterMove(int settleMs) {
+  if (!Pause(settleMs)) return false;
+  const std::string& adapterId = Device().AdapterId;
+  if (!adapterId.empty() && RenewPcAdapterLease(adapterId)) Log("Release/Renew");
+  return !Stopped();
+}
+
+bool ConsoleStep::ReplyShows(BlockingConsole& console, const CommandKey& query,
+                             const CommandKey& answer) {
+  const std::string line = ModelCommand(query.first, query.second).value_or("");
+  const std::string shown = ModelCommand(answer.first, answer.second).value_or("");
+  std::string reply;
+  return !line.empty() && console.Send(line, reply) && !shown.empty() &&
+         reply.find(shown) != std::string::npos;
+}

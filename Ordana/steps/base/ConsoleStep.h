@@ -201,6 +201,19 @@ class ConsoleStep : public TStepAlgoritm {
   static bool SalvantoModel(const std::string& model);
   bool SalvantoModel() const;
 
+  // A move of the device to the LAN address the provider wants (DeviceLanIp). The address to
+  // move to; none when none is given, when it is no dotted IPv4 address (it never reaches a
+  // console line) or when the device is there already, the last two logged (ending closes the
+  // log line).
+  std::optional<std::string> LanAddressToMoveTo(const std::string& ending) const;
+  // After the move: waits settleMs for the device, then renews the lease of the PC's adapter
+  // toward it ("Release/Renew"). False when the step is to stop.
+  bool SettleAfterMove(int settleMs);
+
+  // Sends the model's query and tells whether the device's reply holds the model's answer text
+  // (its reply not logged); false when the model lacks either or the query goes unanswered.
+  bool ReplyShows(BlockingConsole& console, const CommandKey& query, const CommandKey& answer);
+
  private:
   SentLines Send(LineChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);
   void NoModelCommand(const std::string& section, const std::string& key) const;

@@ -1,6 +1,5 @@
 #include "Ordana/steps/macclone/TSA_CHECK_WAN_LINK_STATUS.h"
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {

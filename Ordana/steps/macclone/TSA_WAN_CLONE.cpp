@@ -1,12 +1,9 @@
 #include "Ordana/steps/macclone/TSA_WAN_CLONE.h"
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/console/WebForms.h"
-#include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/macclone/MacClone.h"
-#include "Platform/net/Ipv4Address.h"
 
 std::vector<std::string> TSA_WAN_CLONE::MoveLines(const std::string& address) {
   const std::string network = address.substr(0, address.rfind('.') + 1);
@@ -21,21 +18,11 @@ StepResult TSA_WAN_CLONE::Work() {
 }
 
 bool TSA_WAN_CLONE::MoveLanAddress() {
-  StepServices& services = Services();
-  TDev& device = Device();
-  const std::string target = services.setup->DeviceLanIp;
-  if (target.empty()) return true;
-  // The provider's data goes into a console line: only a plain dotted address may.
-  if (!platform::net::Ipv4Address::Parse(target)) {
-    Log("The provider's LAN address is not a dotted IPv4 address; the device keeps its address");
-    return true;
-  }
-  if (target == device.IP) {
-    Log("The device is at " + target + " already");
-    return true;
-  }
+  const std::optional<std::string> target = LanAddressToMoveTo("");
+  if (!target) return true;
   // A web session left open on the device would hold it at its old address: shortened to a
   // minute, else the device is given longer to come back.
+  const TDev& device = Device();
   const int afterMoveMs = WebSetSessionTimeout(device.IP, device.Login, device.Password, 1)
                               ? kAfterMoveMs
                               : kAfterMoveLongMs;
@@ -47,20 +34,16 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
       return true;
     }
     std::vector<Line> lines;
-    for (const std::string& line : MoveLines(target)) lines.push_back({line});
+    for (const std::string& line : MoveLines(*target)) lines.push_back({line});
     if (const std::string reload = ModelCommand("RELOAD", "RELOAD").value_or(""); !reload.empty())
       lines.push_back({reload, LineFailure::Ignore, 0, kAfterReloadMs});
     // The device must take the whole move once begun: a cancel does not cut it in two.
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
-    console.Close();
   }
-  DeviceMovedTo(target);
-  if (services.view)
-    services.view->SetTitleLine(TitleLine::MSName,
-                                QStringLiteral("Изменение адреса устройства..."));
-  if (!Pause(afterMoveMs)) return false;
-  if (!device.AdapterId.empty() && RenewPcAdapterLease(device.AdapterId)) Log("Release/Renew");
-  return !Stopped();
+  DeviceMovedTo(*target);
+  if (IMainView* view = Services().view)
+    view->SetTitleLine(TitleLine::MSName, QStringLiteral("Изменение адреса устройства..."));
+  return SettleAfterMove(afterMoveMs);
 }
 
 StepResult TSA_WAN_CLONE::WriteClone() {

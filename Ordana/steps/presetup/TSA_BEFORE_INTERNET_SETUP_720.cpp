@@ -1,6 +1,5 @@
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 
@@ -46,11 +45,7 @@ bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode(const ConsoleDevice& device)
                                                  .logConnection = true,
                                                  .exitCommand = ExitCommand()});
   if (!console) return false;
-  std::string reply;
-  const std::string mode = ModelCommand("WLAN_GATE", "MODE").value_or("");
-  const std::string client = ModelCommand("CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT").value_or("");
-  if (!mode.empty() && console.Send(mode, reply) && !client.empty() &&
-      reply.find(client) != std::string::npos) {
+  if (ReplyShows(console, {"WLAN_GATE", "MODE"}, {"CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT"})) {
     Log("The router is a Wi-Fi client: it goes back to router mode");
     SendLines(console, ModelLinesOf({{"WAN_CLONE", "SYS_OPERATION_0"}, {"RELOAD", "RELOAD"}}),
               {.onCancel = OnCancel::Finish, .logReplies = false});

@@ -1,7 +1,5 @@
 #include "Ordana/steps/presetup/TSA_PPPoE_pass_through.h"
 
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/IPageHost.h"
 #include "Platform/net/ConsoleText.h"

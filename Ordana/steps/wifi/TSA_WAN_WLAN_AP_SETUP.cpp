@@ -1,9 +1,7 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
 

@@ -1,8 +1,5 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_GATE_SETUP.h"
 
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TComList.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
@@ -25,12 +22,6 @@ wan::WanPlan GatePlan(const TWLAN& network) {
   line("WLAN_GATE", "CHID");
   values.Set("CHANNEL_ID", std::to_string(network.Channel));
   line("WLAN_GATE", "ON");
-  return plan;
-}
-
-wan::WanPlan OneLine(const char* section, const char* key) {
-  wan::WanPlan plan;
-  plan.lines.push_back({section, key, {}});
   return plan;
 }
 
@@ -63,10 +54,10 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");
   // Once begun, the router takes the set-up whole.
   const SendPolicy whole = {.onCancel = OnCancel::Finish};
-  const std::vector<std::string> reload = Render(OneLine("RELOAD", "RELOAD_BRIDGE"));
+  const std::vector<std::string> reload = ModelLines("RELOAD", "RELOAD_BRIDGE", {}, IfMissing::Log);
   if (off) {
     Log("The network's security cannot be taken: the Wi-Fi gateway is switched off");
-    std::vector<std::string> lines = Render(OneLine("WLAN_GATE", "OFF"));
+    std::vector<std::string> lines = ModelLines("WLAN_GATE", "OFF", {}, IfMissing::Log);
     lines.insert(lines.end(), reload.begin(), reload.end());
     SendLines(console, lines, whole);
     return StepResult::Outcome("OFF");

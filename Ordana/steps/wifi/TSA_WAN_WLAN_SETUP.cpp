@@ -1,9 +1,6 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_SETUP.h"
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/report/StatReport.h"
-#include "Ordana/device/store/TComList.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -58,20 +55,6 @@ std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) co
   return rendered.lines;
 }
 
-bool TSA_WAN_WLAN_SETUP::Open(Session& console) {
-  if (console && *console) return console->Reopen();
-  console.emplace(OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}}));
-  return static_cast<bool>(*console);
-}
-
-std::optional<std::string> TSA_WAN_WLAN_SETUP::Query(BlockingConsole& console,
-                                                     const std::string& section,
-                                                     const std::string& key) {
-  const SentLines sent = SendModelCommand(console, section, key, {}, kWhole);
-  if (!sent) return std::nullopt;
-  return sent.lastReply;
-}
-
 void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
   std::string reply;
   // The router may hang up as it reloads: its answer tells nothing.
@@ -81,22 +64,22 @@ void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
     Log("The model has no command RELOAD/RELOAD: the router is not reloaded");
 }
 
-bool TSA_WAN_WLAN_SETUP::LearnGate(Session& console, std::string& gate) {
-  Reload(*console);
-  console->Close();
+bool TSA_WAN_WLAN_SETUP::LearnGate(BlockingConsole& console, std::string& gate) {
+  Reload(console);
+  console.Close();
   // A cut wait ends early; the set-up goes on.
   Services().waits->Wait(kBeforeRouteLoginMs);
-  if (!Open(console)) {
+  if (!console.Reopen()) {
     Log("No session after the reload to read the router's routes");
     return false;
   }
   for (int query = 1;; ++query) {
-    const std::optional<std::string> reply = Query(*console, "SROUTE", "STATUS");
-    if (!reply) {
+    const SentLines sent = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole);
+    if (!sent) {
       Log("The router did not answer the query of its routes");
       return false;
     }
-    const wan::RouteLine last = wan::LastRouteLine(*reply);
+    const wan::RouteLine last = wan::LastRouteLine(sent.lastReply);
     Log("Telnet3 Destination=" + last.destination + ", Gate=" + last.gateway);
     gate = last.gateway;
     // The default route through a gateway: the connection is up.
@@ -109,29 +92,29 @@ bool TSA_WAN_WLAN_SETUP::LearnGate(Session& console, std::string& gate) {
   }
 }
 
-bool TSA_WAN_WLAN_SETUP::RoutesListed(Session& console) {
-  if (!Open(console)) {
+bool TSA_WAN_WLAN_SETUP::RoutesListed(BlockingConsole& console) {
+  if (!console.Reopen()) {
     Log("No session to read the router's routes: they are written");
     return false;
   }
-  const std::optional<std::string> reply = Query(*console, "SROUTE", "STATUS");
-  console->Close();
-  const bool listed = reply && wan::ListsRoutes(*reply);
+  const SentLines sent = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole);
+  console.Close();
+  const bool listed = sent && wan::ListsRoutes(sent.lastReply);
   if (listed) Log("The router lists the routes already: none are written");
   return listed;
 }
 
-bool TSA_WAN_WLAN_SETUP::WriteRoutes(Session& console, const std::string& gate,
+bool TSA_WAN_WLAN_SETUP::WriteRoutes(BlockingConsole& console, const std::string& gate,
                                      std::vector<std::string>& written) {
-  if (!Open(console)) {
+  if (!console.Reopen()) {
     Log("No session to write the static routes: none is written");
     return true;
   }
-  if (!Query(*console, "SROUTE", "CLEAR_ALL")) return false;
+  if (!SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole)) return false;
   wan::WanPlan routes;
   wan::AddRouteLines(routes, *Services().setup, gate);
   const std::vector<std::string> lines = Render(routes);
-  if (!SendLines(*console, lines, kWhole)) return false;
+  if (!SendLines(console, lines, kWhole)) return false;
   written = lines;
   return true;
 }
@@ -162,10 +145,10 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
     Log("The network's security (" + std::to_string(network.Security) +
         ") has no console line: none is sent");
 
-  Session console;
-  if (!Open(console))
-    return LoggedOutcome("ConnectError", "No session for the Wi-Fi uplink set-up");
-  if (!SendLines(*console, link, kWhole))
+  BlockingConsole console =
+      OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}});
+  if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi uplink set-up");
+  if (!SendLines(console, link, kWhole))
     return LoggedOutcome(
         "ConnectError", "The router did not answer a line of the Wi-Fi link: the rest is not sent");
 
@@ -185,13 +168,13 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
                            "The router did not answer while the static routes were written");
   }
 
-  if (!Open(console))
+  if (!console.Reopen())
     return LoggedOutcome("ConnectError",
                          "No session for the Internet connection over the Wi-Fi uplink");
   // The routes written go again at the head of the connection's batch.
   std::vector<std::string> batch = routeLines;
   batch.insert(batch.end(), connection.begin(), connection.end());
-  if (!SendLines(*console, batch, kWhole))
+  if (!SendLines(console, batch, kWhole))
     return LoggedOutcome(
         "ConnectError",
         "The router did not answer a line of the Internet connection: the rest is not "
@@ -199,9 +182,8 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
 
   // Cut waits end early; the router still reloads into its new settings.
   Services().waits->Wait(kBeforeReloadMs);
-  Reload(*console);
+  Reload(console);
   Services().waits->Wait(kAfterReloadMs);
   PostUsageReport(StatReport::kWlan);
-  console->Close();
   return StepResult::Outcome("OK");
 }

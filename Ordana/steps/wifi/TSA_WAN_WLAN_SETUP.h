@@ -16,7 +16,6 @@
 // Outcomes: "OK", "ConnectError" (no network chosen, a value no console line can take, no
 // session, or a line, the route query or a route left unanswered: the rest is not sent).
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,29 +47,22 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  using Session = std::optional<BlockingConsole>;
-
   // The console lines of a plan through the model's commands; those the model lacks logged.
   std::vector<std::string> Render(const wan::WanPlan& plan) const;
-  // Opens the session, or finds it still open.
-  bool Open(Session& console);
   // A line left unanswered ends its batch; once the first batch has begun, the router takes
   // the set-up whole.
   inline static const SendPolicy kWhole = {.onFailure = LineFailure::Stop,
                                            .onCancel = OnCancel::Finish};
-  // The model's command, its reply logged; nullopt when it went unanswered, an empty reply when
-  // the model has no such command.
-  std::optional<std::string> Query(BlockingConsole& console, const std::string& section,
-                                   const std::string& key);
   // Sends the model's reload command; the router may hang up on it.
   void Reload(BlockingConsole& console);
   // Reloads the router and reads the gateway from its route list; false when the router cannot
   // be reached again or leaves the query unanswered.
-  bool LearnGate(Session& console, std::string& gate);
+  bool LearnGate(BlockingConsole& console, std::string& gate);
   // Whether the router lists the routes already (the session left); false without a session.
-  bool RoutesListed(Session& console);
+  bool RoutesListed(BlockingConsole& console);
   // Clears the router's routes and adds the wanted ones through gate; the lines written go into
   // written. False when the clearing or a route went unanswered (nothing written without a
   // session is no failure).
-  bool WriteRoutes(Session& console, const std::string& gate, std::vector<std::string>& written);
+  bool WriteRoutes(BlockingConsole& console, const std::string& gate,
+                   std::vector<std::string>& written);
 };

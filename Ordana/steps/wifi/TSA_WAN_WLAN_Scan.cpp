@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"

@@ -1,7 +1,9 @@
 // The console step base against a simulated device of a model of its own (base/data): the rules of
 // the line sender the step tests do not show on their own (resend against skip, ignored lines that
 // count, a failure pattern, the last reply, a cancel a list outlives), and the model's commands
-// as lines: values checked where they meet the line, the gated template, a command sent by key.
+// as lines: values checked where they meet the line, the gated template, a command sent by key,
+// several commands at once, lines built before the device is touched, a reply asked for the
+// model's answer text.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,11 @@ namespace {
 class SenderStep : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
+  using BlockingConsoleAction::CommandKey;
   using BlockingConsoleAction::GatedModelLines;
+  using BlockingConsoleAction::IfMissing;
   using BlockingConsoleAction::ModelLines;
+  using BlockingConsoleAction::ModelLinesOf;
 
   SentLines Send(const std::vector<Line>& lines, const SendPolicy& policy = {}) {
     BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
@@ -28,6 +33,13 @@ class SenderStep : public BlockingConsoleAction {
     BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
     if (!console) return {.end = SentLines::End::Failed};
     return SendModelCommand(console, section, key, values, {.onFailure = LineFailure::Stop});
+  }
+  std::optional<std::vector<std::string>> BuiltServerLines(const CommandValues& values) {
+    return BuiltLines([&] { return ModelLines("SIP", "SERVER", values); }, "The SIP server");
+  }
+  bool Shows(const CommandKey& query, const CommandKey& answer) {
+    BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
+    return console && ReplyShows(console, query, answer);
   }
 
  protected:
@@ -188,5 +200,57 @@ TEST(ModelLines, ACommandTheModelLacksSendsNothingAndSaysSo) {
   EXPECT_EQ(device.LinesUpTo("exit"), (std::vector<std::string>{"exit"}));
   EXPECT_NE(device.LogText().find("no command SROUTE/ADD"), std::string::npos);
 }
+
+TEST(ModelLines, SeveralCommandsGiveTheirLinesInOrderAndAMissingOneIsLogged) {
+  SenderRig device;
+  EXPECT_EQ(device.step.ModelLinesOf({{"SROUTE", "STATUS"}, {"SIP", "NONE"}, {"EXIT", "EXIT"}},
+                                     SenderStep::IfMissing::Log),
+            (std::vector<std::string>{"route show", "exit"}));
+  EXPECT_NE(device.LogText().find("no command SIP/NONE"), std::string::npos);
+}
+
+TEST(ModelLines, LinesBuiltAheadGiveNoneAndSayWhyForAValueNoLineCanTake) {
+  SenderRig device;
+  EXPECT_EQ(device.step.BuiltServerLines({{"SERVER", "sip.example"}, {"PORT", "5060"}}),
+            (std::vector<std::string>{"ok sip server sip.example", "ok sip port 5060"}));
+  EXPECT_EQ(device.step.BuiltServerLines({{"SERVER", "a\r\nsys reset"}, {"PORT", "5060"}}),
+            std::nullopt);
+  EXPECT_NE(device.LogText().find("The SIP server cannot be sent: "), std::string::npos);
+}
+
+struct ShowsCase {
+  const char* name;
+  SenderStep::CommandKey query, answer;
+  bool shows;
+  std::vector<std::string> received;
+};
+
+class ReplyShows : public ::testing::TestWithParam<ShowsCase> {};
+
+TEST_P(ReplyShows, OnlyAnAnsweredQueryWhoseReplyHoldsTheModelsTextShowsIt) {
+  SenderRig device;
+  EXPECT_EQ(device.step.Shows(GetParam().query, GetParam().answer), GetParam().shows);
+  EXPECT_EQ(device.LinesUpTo("exit"), GetParam().received);
+  // The reply is the step's to judge, not the log's.
+  EXPECT_EQ(device.LogText().find("Telnet3 reply:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyShows,
+    ::testing::Values(
+        ShowsCase{
+            "Holds", {"SROUTE", "STATUS"}, {"ANSWER", "GATEWAY"}, true, {"route show", "exit"}},
+        ShowsCase{"DoesNotHold",
+                  {"SROUTE", "STATUS"},
+                  {"ANSWER", "OTHER"},
+                  false,
+                  {"route show", "exit"}},
+        ShowsCase{"NoAnswerText",
+                  {"SROUTE", "STATUS"},
+                  {"ANSWER", "NONE"},
+                  false,
+                  {"route show", "exit"}},
+        ShowsCase{"NoQuery", {"SROUTE", "ADD"}, {"ANSWER", "GATEWAY"}, false, {"exit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
