@@ -9,6 +9,7 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -291,4 +292,13 @@ bool ConsoleStep::ReplyShows(BlockingConsole& console, const CommandKey& query,
   std::string reply;
   return !line.empty() && console.Send(line, reply) && !shown.empty() &&
          reply.find(shown) != std::string::npos;
+}
+
+void ConsoleStep::SetGaugeMax(int max) const {
+  if (IMainView* view = Services().view; view && view->GaugeExists()) view->SetGaugeMax(max);
+}
+
+void ConsoleStep::GrowGauge(int more) const {
+  if (IMainView* view = Services().view; view && view->GaugeExists())
+    view->SetGaugeMax(view->GaugeMax() + more);
 }

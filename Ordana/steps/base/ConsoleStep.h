@@ -214,6 +214,10 @@ class ConsoleStep : public TStepAlgoritm {
   // (its reply not logged); false when the model lacks either or the query goes unanswered.
   bool ReplyShows(BlockingConsole& console, const CommandKey& query, const CommandKey& answer);
 
+  // The window's gauge set to max, or grown by more, where the window shows one.
+  void SetGaugeMax(int max) const;
+  void GrowGauge(int more) const;
+
  private:
   SentLines Send(LineChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);
   void NoModelCommand(const std::string& section, const std::string& key) const;

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/search/TDev.h"
@@ -18,10 +17,6 @@ namespace {
 constexpr int kCommandMs = 60000;
 const char* const kKeys[] = {"WPA2", "WPA", "WEP", "OPEN", "OFF"};
 const int kGauge[] = {60, 60, 60, 30, 20};
-
-void SetGauge(StepServices& services, int max) {
-  if (IMainView* view = services.view; view && view->GaugeExists()) view->SetGaugeMax(max);
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ StepResult TSAWLANsetup::Work() {
       waits.Wait(5000);
       texts.push_back(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0");
     }
-    SetGauge(Services(), kGauge[mode]);
+    SetGaugeMax(kGauge[mode]);
     texts.insert(texts.end(), lines.begin(), lines.end());
     std::vector<Line> sending;
     for (const std::string& text : texts) sending.push_back({text, LineFailure::Stop, kCommandMs});
@@ -74,9 +69,7 @@ StepResult TSAWLANsetup::Work() {
     if (const SentLines sent = SendLines(console, sending, {.onCancel = OnCancel::Finish}); !sent)
       return LoggedOutcome("DeviceNotResponse", "No answer to \"" + sent.failedLine +
                                                     "\": the Wi-Fi settings are not kept");
-    if (!device.Device.WLAN_SCAN)
-      if (IMainView* view = Services().view; view && view->GaugeExists())
-        view->SetGaugeMax(view->GaugeMax() + 35);
+    if (!device.Device.WLAN_SCAN) GrowGauge(35);
     if (device.Model == "R860HN EE") waits.Wait(15000);
   }
   if (device.Model == "R860HN EE") waits.Wait(10000);
