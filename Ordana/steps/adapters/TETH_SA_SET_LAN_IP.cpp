@@ -11,10 +11,6 @@ constexpr int kReplyTimeOutMs = 20000;
 constexpr int kApplyTimeOutMs = 30000;
 constexpr int kSettleMs = 5000;
 
-ConnectPolicy MovePolicy(const std::string& exitCommand) {
-  return {.attempts = 2, .retries = 1, .exitCommand = exitCommand, .progress = PumpConsoleEvents};
-}
-
 }  // namespace
 
 std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
@@ -31,9 +27,8 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
   const std::optional<std::string> target = LanAddressToMoveTo(".");
   if (!target) return StepResult::Outcome("Next");
 
-  const std::string exitCommand = ExitCommand();
   {
-    KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
+    KestrumConsole console = OpenConsole(UsualPolicy(1));
     if (!console) return StepResult::Outcome("DeviceNotPresent");
     std::vector<Line> lines;
     for (const std::string& line : MoveLines(Device().Model, *target))
@@ -44,6 +39,6 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
   }
   if (!SettleAfterMove(kSettleMs)) return StepResult::None();
 
-  KestrumConsole console = OpenConsole(MovePolicy(exitCommand));
+  KestrumConsole console = OpenConsole(UsualPolicy(1));
   return StepResult::Outcome(console ? "Next" : "DeviceNotPresent");
 }

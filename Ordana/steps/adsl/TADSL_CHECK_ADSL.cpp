@@ -23,11 +23,7 @@ StepResult TADSL_CHECK_ADSL::Work() {
   if (command.empty())
     return LoggedOutcome(
         "Off", "No command DIAG/CURRENT_MODEM_STATUS for the model: the line counts as off");
-  KestrumConsole console = OpenConsole({.attempts = 2,
-                                        .retries = 1,
-                                        .retryDelayMs = kRetryDelayMs,
-                                        .exitCommand = ExitCommand(),
-                                        .progress = PumpConsoleEvents});
+  KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryDelayMs));
   if (!console) return LoggedOutcome("Off", "Line state not known: no connection to the device");
   std::string reply;
   if (Send(console, command, kStatusTimeOutMs, &reply) != 0)

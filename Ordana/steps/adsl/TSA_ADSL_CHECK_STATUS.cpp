@@ -25,8 +25,7 @@ StepResult TSA_ADSL_CHECK_STATUS::Work() {
   for (const char* model : kSecuredModels)
     if (device.Model == model) return StepResult::Outcome("Secured");
 
-  KestrumConsole console =
-      OpenConsole({.attempts = 2, .exitCommand = ExitCommand(), .progress = PumpConsoleEvents});
+  KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console)
     return LoggedOutcome("Opend", "Console idle time not checked: no connection to the device");
   std::string reply;

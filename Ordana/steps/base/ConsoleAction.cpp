@@ -14,6 +14,14 @@ KestrumConsole ConsoleAction::OpenConsole(const ConsoleDevice& device, ConnectPo
   return Consoles().OpenKestrum(device, std::move(policy));
 }
 
+ConnectPolicy ConsoleAction::UsualPolicy(int retries, int retryDelayMs) const {
+  return {.attempts = 2,
+          .retries = retries,
+          .retryDelayMs = retryDelayMs,
+          .exitCommand = ExitCommand(),
+          .progress = PumpConsoleEvents};
+}
+
 int ConsoleAction::Send(KestrumConsole& console, const std::string& line, int timeOut,
                         std::string* reply) {
   std::string text;

@@ -26,6 +26,9 @@ class ConsoleAction : public ConsoleStep {
   KestrumConsole OpenConsole(ConnectPolicy policy);
   // Another device's console (a factory address), the current record left as it is.
   KestrumConsole OpenConsole(const ConsoleDevice& device, ConnectPolicy policy);
+  // The usual connect: two attempts a round, retries more rounds retryDelayMs apart, the model's
+  // exit command, the window kept responsive meanwhile.
+  ConnectPolicy UsualPolicy(int retries = 0, int retryDelayMs = 0) const;
   // Sends a line and logs the reply; the session's result (0 answered).
   int Send(KestrumConsole& console, const std::string& line, int timeOut,
            std::string* reply = nullptr);

@@ -60,10 +60,6 @@ StepResult TSA_ADSL_WLAN_SCAN::Work() {
   return StepResult::Outcome("Next");
 }
 
-KestrumConsole TSA_ADSL_WLAN_SCAN::Open() {
-  return OpenConsole({.attempts = 2, .exitCommand = ExitCommand(), .progress = PumpConsoleEvents});
-}
-
 std::vector<std::string> TSA_ADSL_WLAN_SCAN::Lines(const std::string& section,
                                                    const std::string& key) {
   std::vector<std::string> lines = Devices().Commands().AddCommands(section, key);
@@ -74,7 +70,7 @@ std::vector<std::string> TSA_ADSL_WLAN_SCAN::Lines(const std::string& section,
 TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadStatus(WifiRead& read) {
   const std::vector<std::string> status = Lines("WLAN", "STATUS");
   if (status.empty()) return Session::NoAnswer;
-  KestrumConsole console = Open();
+  KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console) return Session::NoAnswer;
   std::string reply;
   if (const Session asked = Ask(console, status, reply); asked != Session::Answered) return asked;
@@ -84,7 +80,7 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadStatus(WifiRead& read) {
 }
 
 TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ReadWcfg(WifiRead& read) {
-  KestrumConsole console = Open();
+  KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console) return Session::NoAnswer;
   std::string reply;
   if (const Session asked = Ask(console, {"wlan scan"}, reply); asked != Session::Answered)
@@ -107,7 +103,7 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::ScanChannels() {
   TSetup& state = *Services().setup;
   const std::vector<std::string> scan = Lines("WLAN_SCAN", "WLAN_SCAN");
   if (scan.empty()) return Session::NoAnswer;
-  KestrumConsole console = Open();
+  KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console) return Session::NoAnswer;
   std::string reply;
   if (const Session asked = Ask(console, scan, reply); asked != Session::Answered) return asked;

@@ -39,7 +39,6 @@ class TSA_ADSL_WLAN_SCAN : public ConsoleAction {
   void LogReply(const std::string& reply);
   // The lines of a command of the model database; none (and logged) when the model has none.
   std::vector<std::string> Lines(const std::string& section, const std::string& key);
-  KestrumConsole Open();
 
   // The keys the replies of this run showed, cut from the log.
   LogSecrets::Entry shown_;
