@@ -1,6 +1,5 @@
 #include "Ordana/steps/presetup/TSA_PPPoE_pass_through.h"
 
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/IPageHost.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
@@ -30,7 +29,7 @@ StepResult TSA_PPPoE_pass_through::Work() {
 }
 
 void TSA_PPPoE_pass_through::SetOnDevice() {
-  if (Services().view) Services().view->SetGaugeMax(kDeviceGaugeSeconds);
+  SetGaugeMax(kDeviceGaugeSeconds);
   BlockingConsole console =
       OpenConsole({.attempts = 1, .logConnection = true, .exitCommand = kLogout});
   if (!console) return;
