@@ -2,23 +2,12 @@
 
 #include <optional>
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
-
-namespace {
-
-bool HasMarker(const std::string& reply, const std::optional<std::string>& marker) {
-  return marker && !marker->empty() && reply.find(*marker) != std::string::npos;
-}
-
-}  // namespace
-
-void TSAStaticRouteSetup::Log(const std::string& text) const { Services().writeLog(text); }
 
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
   if (console && *console) LeaveWith(*console, {});
@@ -65,7 +54,7 @@ StepResult TSAStaticRouteSetup::Work() {
       Log("The device did not answer the WAN cable check: nothing is changed");
       return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
     }
-    if (HasMarker(reply, ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL"))) {
+    if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) {
       Log("The WAN cable is not connected");
       return StepResult::Outcome(LeaveWith(console, "CheckWAN"));
     }
@@ -84,8 +73,7 @@ StepResult TSAStaticRouteSetup::Work() {
       SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
       if (!LearnProviderGate(console)) {
         if (Stopped()) return Stop(&console);
-        return StepResult::Outcome(
-            LeaveWith(console, state.ManualMode ? "GetGateErrorM" : "GetGateErrorA"));
+        return StepResult::Outcome(LeaveWith(console, ModeOutcome("GetGateError")));
       }
     } else {
       Log("No login to learn the provider's gateway: the routes go without one");
@@ -135,13 +123,12 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
   const std::optional<std::string> status = ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP");
-  const std::optional<std::string> marker = ModelCommand("CH_INTERNET_ANSWER", "WAN_DHCP");
   if (!status) {
     Log("The model has no WAN address status command: the provider's gateway is not learnt");
     return false;
   }
   std::string reply;
-  for (int polls = 0; !HasMarker(reply, marker); ++polls) {
+  for (int polls = 0; !ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP"); ++polls) {
     if (polls == kAddressPolls) {
       Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
       return false;

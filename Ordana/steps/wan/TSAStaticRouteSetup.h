@@ -45,7 +45,6 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   std::string LeaveWith(BlockingConsole& console, const std::string& outcome);
   // Cancel, exit or the wizard's end before the script: the chain ends here.
   StepResult Stop(BlockingConsole* console);
-  void Log(const std::string& text) const;
   // One login, the connection lines logged.
   ConnectPolicy Login() const;
 

@@ -1,7 +1,5 @@
 #include "Ordana/steps/wancheck/TSACheckInternetConnectionWAN.h"
 
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
@@ -24,10 +22,6 @@ constexpr int kPingTries = 5;
 
 }  // namespace
 
-std::string TSACheckInternetConnectionWAN::Suffixed(const std::string& outcome) const {
-  return outcome + (Services().setup->ManualMode ? "M" : "A");
-}
-
 ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
                                                     int waitBeforeMs) const {
   return {.attempts = 1,
@@ -49,11 +43,9 @@ StepResult TSACheckInternetConnectionWAN::Work() {
       std::string reply;
       const std::string cable = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
       if (!cable.empty()) console->Send(cable, reply);
-      if (internetcheck::HasMarker(reply,
-                                   ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("")))
-        outcome = "WAN_CableNotConnected";
+      if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) outcome = "WAN_CableNotConnected";
     } else {
-      Services().writeLog("Step " + Name + ": no login, the cable is not checked");
+      Log("Step " + Name + ": no login, the cable is not checked");
     }
   }
   const std::string stateCommand = ModelCommand("CH_INTERNET", "CH_PROTOCOL").value_or("");
@@ -71,7 +63,7 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   }
   console->Close();
   if (!outcome) {
-    Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
+    Log("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
   }
   return StepResult::Outcome(*outcome);
@@ -81,7 +73,7 @@ void TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console, const s
                                                std::string& reply) {
   reply.clear();
   if (console.Send(command, reply)) return;
-  Services().writeLog("Step " + Name + ": the state query failed, logging in again");
+  Log("Step " + Name + ": the state query failed, logging in again");
   reply.clear();
   if (console.Reconnect()) console.Send(command, reply);
 }
@@ -93,7 +85,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
     console.emplace(OpenConsole(Logins(kRelogRetries, kRelogWaitMs, 0)));
     if (Stopped()) return std::nullopt;
     if (!*console) {
-      Services().writeLog("Step " + Name + ": no login for the state query, pinging instead");
+      Log("Step " + Name + ": no login for the state query, pinging instead");
       console->Close();
       return CheckByPing();
     }
@@ -122,8 +114,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
   std::string states;
   for (int entry : History) states += std::to_string(entry);
   const int settled = internetcheck::SettledState(History);
-  Services().writeLog("Step " + Name + ": WAN states " + states + ", settled on " +
-                      std::to_string(settled));
+  Log("Step " + Name + ": WAN states " + states + ", settled on " + std::to_string(settled));
   switch (settled) {
     case 1:
       return CheckByPing();
@@ -131,7 +122,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
     case 2:
       return ShortPingCheck();
     default:
-      return Suffixed("STATUS_" + std::to_string(settled));
+      return ModeOutcome("STATUS_" + std::to_string(settled));
   }
 }
 
@@ -148,7 +139,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPin
     --TriesLeft;
   }
   internetcheck::ReportEthernetWan(Services(), Devices().Providers(), false);
-  return Suffixed("PING_ERROR_");
+  return ModeOutcome("PING_ERROR_");
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingCheck() {
@@ -161,5 +152,5 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingC
     if (Stopped()) return std::nullopt;
     --TriesLeft;
   }
-  return Suffixed("STATUS_0");
+  return ModeOutcome("STATUS_0");
 }

@@ -39,5 +39,4 @@ class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
   // One connect per round, the given retries after waits of delayMs, the first after
   // waitBeforeMs.
   ConnectPolicy Logins(int retries, int delayMs, int waitBeforeMs) const;
-  std::string Suffixed(const std::string& outcome) const;
 };
