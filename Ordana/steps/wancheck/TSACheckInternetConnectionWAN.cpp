@@ -127,30 +127,28 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing() {
-  const internetcheck::TimeBound bound(*Services().waits, kPingBoundMs);
-  if (!Pause(kPingFirstWaitMs)) return std::nullopt;
-  while (TriesLeft > 0 && bound.Open()) {
-    if (!Pause(kPingWaitMs)) return std::nullopt;
-    if (internetcheck::CheckInternetFromPc(Services())) {
-      internetcheck::ReportEthernetWan(Services(), Devices().Providers(), true);
-      return "InternetConnectionSuccess";
-    }
-    if (Stopped()) return std::nullopt;
-    --TriesLeft;
-  }
-  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), false);
-  return ModeOutcome("PING_ERROR_");
+  const std::optional<bool> reached = PingFromPc(kPingBoundMs, kPingFirstWaitMs, kPingWaitMs);
+  if (!reached) return std::nullopt;
+  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
+  return *reached ? "InternetConnectionSuccess" : ModeOutcome("PING_ERROR_");
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingCheck() {
+  const std::optional<bool> reached = PingFromPc(kShortBoundMs, kShortFirstWaitMs, kShortWaitMs);
+  if (!reached) return std::nullopt;
+  return *reached ? "InternetConnectionSuccess" : ModeOutcome("STATUS_0");
+}
+
+std::optional<bool> TSACheckInternetConnectionWAN::PingFromPc(int boundMs, int firstWaitMs,
+                                                              int waitMs) {
   TriesLeft = kPingTries;
-  const internetcheck::TimeBound bound(*Services().waits, kShortBoundMs);
-  if (!Pause(kShortFirstWaitMs)) return std::nullopt;
+  const internetcheck::TimeBound bound(*Services().waits, boundMs);
+  if (!Pause(firstWaitMs)) return std::nullopt;
   while (TriesLeft > 0 && bound.Open()) {
-    if (!Pause(kShortWaitMs)) return std::nullopt;
-    if (internetcheck::CheckInternetFromPc(Services())) return "InternetConnectionSuccess";
+    if (!Pause(waitMs)) return std::nullopt;
+    if (internetcheck::CheckInternetFromPc(Services())) return true;
     if (Stopped()) return std::nullopt;
     --TriesLeft;
   }
-  return ModeOutcome("STATUS_0");
+  return false;
 }

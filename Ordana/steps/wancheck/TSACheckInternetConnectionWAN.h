@@ -33,6 +33,9 @@ class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
   Outcome PollProtocolState(std::optional<BlockingConsole>& console, const std::string& command);
   Outcome CheckByPing();
   Outcome ShortPingCheck();
+  // Pings from the PC, kPingTries at most within boundMs, firstWaitMs before the first try and
+  // waitMs before each: whether the PC reached the Internet, nullopt when the step was stopped.
+  std::optional<bool> PingFromPc(int boundMs, int firstWaitMs, int waitMs);
   // One state query into reply: on a failed send the console is opened again and the command sent
   // once more.
   void QueryState(BlockingConsole& console, const std::string& command, std::string& reply);
