@@ -1,5 +1,7 @@
 #include "Ordana/steps/base/ReplyText.h"
 
+#include <utility>
+
 namespace replytext {
 
 std::string Trimmed(const std::string& text) {
@@ -17,6 +19,15 @@ std::optional<std::string> ValueAfter(const std::string& reply, const std::strin
   const auto end = reply.find_first_of("\r\n", start);
   if (end == std::string::npos && lineEnd == LineEnd::Required) return std::string();
   return Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
+bool TakeValue(const std::string& reply, const std::string& label, LineEnd lineEnd,
+               std::string& field) {
+  if (label.empty()) return false;
+  std::optional<std::string> value = ValueAfter(reply, label, lineEnd);
+  if (!value || value->empty()) return false;
+  field = std::move(*value);
+  return true;
 }
 
 bool Holds(const std::string& reply, const std::string& marker) {

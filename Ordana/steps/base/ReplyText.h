@@ -23,6 +23,11 @@ enum class LineEnd {
 std::optional<std::string> ValueAfter(const std::string& reply, const std::string& label,
                                       LineEnd lineEnd);
 
+// The labelled value into field when the reply has one that is not empty (a missing or empty
+// value leaves what the field holds); whether it did. An empty label finds nothing.
+bool TakeValue(const std::string& reply, const std::string& label, LineEnd lineEnd,
+               std::string& field);
+
 // Whether the reply holds the marker; an empty marker is never found.
 bool Holds(const std::string& reply, const std::string& marker);
 

@@ -12,11 +12,7 @@ const char* const kNotAvailable = "[017] Device information not available (devic
 // A value read from the reply replaces the field only when there is one: a label on the last
 // line, without its line end, must not blank what the search found.
 bool Take(const std::string& reply, const std::string& label, std::string& field) {
-  std::string value;
-  if (label.empty() || !TSAGetParams::ExtractLabelValue(reply, label, value) || value.empty())
-    return false;
-  field = value;
-  return true;
+  return replytext::TakeValue(reply, label, replytext::LineEnd::Required, field);
 }
 
 }  // namespace

@@ -69,13 +69,14 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   return StepResult::Outcome(*outcome);
 }
 
-void TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console, const std::string& command,
-                                               std::string& reply) {
-  reply.clear();
-  if (console.Send(command, reply)) return;
+std::string TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console,
+                                                      const std::string& command) {
+  std::string reply;
+  if (console.Send(command, reply)) return reply;
   Log("Step " + Name + ": the state query failed, logging in again");
   reply.clear();
   if (console.Reconnect()) console.Send(command, reply);
+  return reply;
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtocolState(
@@ -96,17 +97,16 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
         ModelCommand("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s)).value_or("");
   const internetcheck::TimeBound bound(*Services().waits, kPollBoundMs);
 
-  std::string reply;
-  QueryState(*console, command, reply);
+  std::string reply = QueryState(*console, command);
   while (internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
     if (!Pause(kPollWaitMs)) return std::nullopt;
-    QueryState(*console, command, reply);
+    reply = QueryState(*console, command);
   }
   internetcheck::ClassifyStateReply(reply, markers, History);
   while (!internetcheck::HasMarker(reply, markers[1]) &&
          !internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
     if (!Pause(kPollWaitMs)) return std::nullopt;
-    QueryState(*console, command, reply);
+    reply = QueryState(*console, command);
     internetcheck::ClassifyStateReply(reply, markers, History);
   }
   console->Close();
