@@ -36,7 +36,7 @@ namespaces=()
 finish() {
   set +e
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-    kill -TERM "$run_pid" 2>/dev/null # the rig program ends what runs in its namespaces
+    kill -TERM "$run_pid" 2>/dev/null # the lab program ends what runs in its namespaces
     for _ in $(seq 50); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.2; done
     kill -KILL "$run_pid" 2>/dev/null
   fi
@@ -104,9 +104,9 @@ SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry DEVSIM_EXTRA=$ex
 run_pid=$!
 
 # Its namespaces, named once the program folder and the journal are fresh.
-rig_line() { grep -m1 '^netrig_run: PC namespace' "$work/run.log"; }
+rig_line() { grep -m1 '^netlab_run: PC namespace' "$work/run.log"; }
 wait_for 60 rig_line >/dev/null || fail "scripts/run made no namespaces"
-read -r pc_ns dev_ns < <(rig_line | sed -E 's/^netrig_run: PC namespace ([^,]+), device namespace (.+)$/\1 \2/')
+read -r pc_ns dev_ns < <(rig_line | sed -E 's/^netlab_run: PC namespace ([^,]+), device namespace (.+)$/\1 \2/')
 namespaces=("$pc_ns" "$dev_ns")
 echo "run test: display $DISPLAY, namespaces $pc_ns and $dev_ns"
 

@@ -74,13 +74,13 @@ std::optional<LinkAddress> ParseDeviceAddress(const std::string& text, int defau
 }
 
 std::string WhyNoMove() {
-  // The machine's namespace as the test rig hands it to its programs, else pid 1's.
+  // The machine's namespace as the test lab hands it to its programs, else pid 1's.
   auto identity = [](const char* path) {
     struct stat st {};
     return ::stat(path, &st) == 0 ? std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino)
                                   : std::string();
   };
-  const char* given = std::getenv("NETRIG_MACHINE_NAMESPACE");
+  const char* given = std::getenv("NETLAB_MACHINE_NAMESPACE");
   const std::string machine = given && *given ? std::string(given) : identity("/proc/1/ns/net");
   const std::string own = identity("/proc/self/ns/net");
   if (machine.empty() || own.empty()) return "the network namespaces cannot be compared";

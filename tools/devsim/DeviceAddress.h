@@ -1,7 +1,7 @@
 #pragma once
 // The device's own address on its link, and moving it: the link is re-addressed with iproute2
 // (an argument vector, never a shell) and the new address announced with busybox arping -U. A
-// move happens only inside a network namespace of its own (a test rig's or the run command's),
+// move happens only inside a network namespace of its own (a test lab's or the run command's),
 // never in the machine's own one.
 
 #include <optional>
@@ -26,7 +26,7 @@ std::optional<LinkAddress> FindLinkAddress(const std::string& address);
 std::optional<LinkAddress> ParseDeviceAddress(const std::string& text, int defaultPrefix);
 
 // Empty when this process may change its links' addresses: it runs in a network namespace other
-// than the machine's own (NETRIG_MACHINE_NAMESPACE, "device:inode" as the test rig passes it to
+// than the machine's own (NETLAB_MACHINE_NAMESPACE, "device:inode" as the test lab passes it to
 // its programs, else pid 1's). Otherwise the reason it may not, also when it cannot tell.
 std::string WhyNoMove();
 

@@ -8,3 +8,8 @@ BlockingConsole BlockingConsoleAction::OpenConsole(const ConsoleDevice& device,
                                                    ConnectPolicy policy) {
   return Consoles().OpenBlocking(device, TimeOutMs(), std::move(policy));
 }
+
+StepResult BlockingConsoleAction::Leave(BlockingConsole& console, const std::string& outcome) {
+  console.Close();
+  return StepResult::Outcome(outcome);
+}

@@ -29,4 +29,8 @@ class BlockingConsoleAction : public ConsoleStep {
   BlockingConsole OpenConsole(ConnectPolicy policy);
   // Another device's console (a factory address), the current record left as it is.
   BlockingConsole OpenConsole(const ConsoleDevice& device, ConnectPolicy policy);
+
+  // Leaves the device now (the exit command, then the disconnect) and names the outcome: the
+  // close comes before the step's last log lines.
+  static StepResult Leave(BlockingConsole& console, const std::string& outcome);
 };

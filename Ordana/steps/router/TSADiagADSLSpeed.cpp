@@ -1,36 +1,19 @@
 #include "Ordana/steps/router/TSADiagADSLSpeed.h"
 
-#include <stdexcept>
-
-#include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/device/search/TDev.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
+#include "Ordana/engine/TextCase.h"
+#include "Ordana/steps/base/ReplyText.h"
+#include "Ordana/steps/router/DiagSessions.h"
 
 bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::string& label,
                                        std::string& target) {
   if (label.empty()) return false;
-  const auto at = reply.find(label);
-  if (at == std::string::npos) return false;
-  const auto start = at + label.size();
-  // A value ends with its line, whichever line end the device uses.
-  const auto end = reply.find_first_of("\r\n", start);
-  target = Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
-  return true;
+  const auto found = replytext::ValueAfter(reply, label, replytext::LineEnd::Optional);
+  if (found) target = *found;
+  return found.has_value();
 }
 
 StepResult TSADiagADSLSpeed::Work() {
@@ -46,15 +29,6 @@ StepResult TSADiagADSLSpeed::Work() {
     return RoutingTest();
   }
 
-  for (std::string* rate : {&state.NearRate, &state.FarRate, &state.NearInterleavedRate,
-                            &state.NearFastRate, &state.FarInterleavedRate, &state.FarFastRate})
-    *rate = "0 ";
-  state.DslNotUp = false;
-  const std::string nearLabel = ReplyConstant("Cnear_end_bit_rate");
-  const std::string notUpLabel = ReplyConstant("Cdsl_modem_not_up");
-  std::string reply;
-  diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
-
   const std::pair<const char*, std::string*> rates[] = {
       {"Cnear_end_bit_rate", &state.NearRate},
       {"Cfar_end_bit_rate", &state.FarRate},
@@ -62,15 +36,19 @@ StepResult TSADiagADSLSpeed::Work() {
       {"Cnear_end_fast_channel_bit_rate", &state.NearFastRate},
       {"Cfar_end_interleaved_channel_bit_rate", &state.FarInterleavedRate},
       {"Cfar_end_fast_channel_bit_rate", &state.FarFastRate}};
+  for (const auto& [key, target] : rates) *target = "0 ";
+  state.DslNotUp = false;
+  std::string reply;
+  diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
   for (const auto& [key, target] : rates) ValueAfterLabel(reply, ReplyConstant(key), *target);
-  if (!diag::Contains(reply, nearLabel)) {
+  if (!diag::Contains(reply, ReplyConstant("Cnear_end_bit_rate"))) {
     ValueAfterLabel(reply, "DownstreamRate:", state.NearRate);
     ValueAfterLabel(reply, "UpstreamRate:", state.FarRate);
     ValueAfterLabel(reply, "Downstream Attainable Rate:", state.NearInterleavedRate);
     ValueAfterLabel(reply, "Upstream Attainable Rate:", state.FarInterleavedRate);
   }
 
-  if (diag::Contains(reply, notUpLabel)) {
+  if (diag::Contains(reply, ReplyConstant("Cdsl_modem_not_up"))) {
     state.DslNotUp = true;
     return StepResult::Outcome("dsl_modem_not_up");
   }

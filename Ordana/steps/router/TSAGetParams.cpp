@@ -3,53 +3,31 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
-
-#include <stdexcept>
+#include "Ordana/steps/base/ReplyText.h"
 
 namespace {
 
 const char* const kNotAvailable = "[017] Device information not available (device setup).";
 
-std::string TrimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A value read from the reply replaces the field only when there is one: a label on the last
 // line, without its line end, must not blank what the search found.
-void Take(const std::string& reply, const std::string& label, std::string& field) {
-  std::string value;
-  if (!label.empty() && TSAGetParams::ExtractLabelValue(reply, label, value) && !value.empty())
-    field = value;
+bool Take(const std::string& reply, const std::string& label, std::string& field) {
+  return replytext::TakeValue(reply, label, replytext::LineEnd::Required, field);
 }
 
 }  // namespace
 
 bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string& label,
                                      std::string& value) {
-  const auto at = reply.find(label);
-  if (at == std::string::npos) return false;
-  const auto start = at + label.size();
-  // A value ends with its line, whichever line end the device uses.
-  const auto end = reply.find_first_of("\r\n", start);
-  const std::string taken =
-      end == std::string::npos ? std::string() : reply.substr(start, end - start);
-  value = TrimBlanks(taken);
-  return true;
+  const auto found = replytext::ValueAfter(reply, label, replytext::LineEnd::Required);
+  if (found) value = *found;
+  return found.has_value();
 }
 
 void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TSetup& state) {
   for (const std::string* label :
-       {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion}) {
-    std::string value;
-    if (!label->empty() && ExtractLabelValue(reply, *label, value) && !value.empty()) {
-      device.Firmware = value;
-      break;
-    }
-  }
+       {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion})
+    if (Take(reply, *label, device.Firmware)) break;
   Take(reply, ReplyLabels.BootbaseVersion, state.BootbaseVersion);
   Take(reply, ReplyLabels.RomFileVersion, state.RomFileVersion);
   Take(reply, ReplyLabels.RomFileChecksum, state.RomFileChecksum);
@@ -72,7 +50,7 @@ std::string TSAGetParams::ReadByTelnet3() {
       Device(), 50000,
       {.attempts = 1, .retries = 1, .retryDelayMs = 1000, .exitCommand = exitCommand_});
   if (!console) {
-    Services().writeLog(kNotAvailable);
+    Log(kNotAvailable);
     return "GetParamsError";
   }
   std::string reply;
@@ -89,7 +67,7 @@ std::string TSAGetParams::ReadByOvTel() {
       OpenConsole({.attempts = 2, .retries = 1, .retryDelayMs = 500, .exitCommand = exitCommand_});
   if (!console) {
     console.Close();
-    Services().writeLog(kNotAvailable);
+    Log(kNotAvailable);
     return "GetParamsError";
   }
   std::string reply;

@@ -1,7 +1,5 @@
 #include "Ordana/steps/router/TSASaveLoginPassword.h"
 
-#include <stdexcept>
-
 #include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
@@ -9,9 +7,6 @@
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSASaveLoginPassword::Work() {
-  TComList& commands = Devices().Commands();
-  TXMLChannel& channels = Devices().Channels();
-  TSetup& state = *Services().setup;
   bool connected = false;
   bool written = false;
   {
@@ -19,8 +14,8 @@ StepResult TSASaveLoginPassword::Work() {
     Services().waits->Wait(100);
     connected = static_cast<bool>(console);
     if (connected) {
-      channels.Save(state.StaticRouteNeeded);
-      const SentLines sent = SendLines(console, commands.GetLoginCommands(),
+      Devices().Channels().Save(Services().setup->StaticRouteNeeded);
+      const SentLines sent = SendLines(console, Devices().Commands().GetLoginCommands(),
                                        {.timeOutMs = 10000, .onCancel = OnCancel::Finish});
       written = sent.failedLine.empty();
     }

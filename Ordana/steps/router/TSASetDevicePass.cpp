@@ -1,16 +1,10 @@
 #include "Ordana/steps/router/TSASetDevicePass.h"
 
-#include <stdexcept>
-
-#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 50000;
 const std::string kPlaceholder = "<DEVICE_PASSWORD>";
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -41,45 +35,42 @@ StepResult TSASetDevicePass::Work() {
   TSetup& state = *Services().setup;
   if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
-  TDev& device = Device();
   NewPassword = state.NewDevicePassword;
-  const std::string exitCommand = ModelCommand("EXIT", "EXIT").value_or("sys quit");
-
   IStepWaits& waits = *Services().waits;
   bool taken = false;
   {
     // Connect; when that fails "sys atsh"; when that fails too, close and connect once more.
-    BlockingConsole console = OpenConsole({.attempts = 1,
-                                           .retries = 1,
-                                           .logConnection = true,
-                                           .probe = ConnectPolicy::Probe::OnFailure,
-                                           .exitCommand = exitCommand});
+    BlockingConsole console =
+        OpenConsole({.attempts = 1,
+                     .retries = 1,
+                     .logConnection = true,
+                     .probe = ConnectPolicy::Probe::OnFailure,
+                     .exitCommand = ModelCommand("EXIT", "EXIT").value_or("sys quit")});
     if (console) {
-      const std::string command =
-          ModelCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD").value_or("sys password");
-      const std::string line = PasswordLine(command, NewPassword);
+      const std::string line = PasswordLine(
+          ModelCommand("DEVICE_PASSWORD", "DEVICE_PASSWORD").value_or("sys password"), NewPassword);
       std::string reply;
       waits.Wait(100);
       taken = console.Send(line, reply);
       waits.Wait(100);
       if (!taken) {
-        if (console.Reopen()) taken = console.Send(line, reply);
+        taken = console.Reopen() && console.Send(line, reply);
         waits.Wait(100);
       }
       if (taken) {
-        Services().writeLog("Set password.");
+        Log("Set password.");
         // The device restarts and drops the session: no answer is expected.
         if (const std::string reboot =
                 ModelCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT").value_or("");
             !reboot.empty())
           console.Send(reboot, reply);
         waits.Wait(1000);
-        device.Password = NewPassword;
+        Device().Password = NewPassword;
       }
     }
   }
   if (taken) return StepResult::Outcome("Next");
   // The device keeps its password, and so does the record: later logins still work.
-  Services().writeLog("The device password was not changed");
+  Log("The device password was not changed");
   return StepResult::Outcome("DeviceLoginPassError");
 }

@@ -16,9 +16,8 @@ std::optional<BlockingConsole> RouteConsoleAction::LoginWithPauses(const std::st
                                          .exitCommand = kExit});
   if (console) return console;
   if (console.OpenCut())
-    Services().writeLog("Login to " + purpose + " stopped by the user or the wizard's end");
+    Log("Login to " + purpose + " stopped by the user or the wizard's end");
   else
-    Services().writeLog("No login to " + purpose + " after " + std::to_string(kLoginTries) +
-                        " tries");
+    Log("No login to " + purpose + " after " + std::to_string(kLoginTries) + " tries");
   return std::nullopt;
 }

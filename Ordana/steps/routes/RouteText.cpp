@@ -59,6 +59,10 @@ bool RepeatsAnEntry(const std::vector<std::unique_ptr<TSRoute>>& list, const TSR
   return false;
 }
 
+bool IsAddress(const std::string& text) {
+  return platform::net::Ipv4Address::Parse(text).has_value();
+}
+
 bool IsDeviceLan(const std::string& address) {
   return address.find("192.168.1.") != std::string::npos;
 }

@@ -34,6 +34,9 @@ std::string DeriveGate(const std::string& value);
 // compared with the entry it edits.
 bool RepeatsAnEntry(const std::vector<std::unique_ptr<TSRoute>>& list, const TSRoute& route);
 
+// Whether text is a dotted IPv4 address.
+bool IsAddress(const std::string& text);
+
 // The device's own LAN, where no route may lead.
 bool IsDeviceLan(const std::string& address);
 

@@ -1,9 +1,7 @@
 #include "Ordana/steps/routes/TSAIsNeedStaticRoute.h"
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TComList.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/routes/RouteText.h"
 
@@ -29,29 +27,26 @@ void TSAIsNeedStaticRoute::Probe() {
                                          .probe = ConnectPolicy::Probe::EveryRound,
                                          .exitCommand = ExitCommand()});
   if (!console || Stopped()) {
-    Services().writeLog("No login to look for the provider network: no static route is set");
+    Log("No login to look for the provider network: no static route is set");
     return;
   }
-  const std::string notAvailable = ModelCommand("CONST", "Cnot_available").value_or("");
   const std::string inetLabel = ModelCommand("CONST", "Cinet").value_or("");
   state.RouteGate.clear();
   for (const char* key : {"GET_IP0", "GET_IP1"}) {
     const std::string command = ModelCommand("STATIC_ROUTE", key).value_or("");
     std::string reply;
-    if (command.empty()) continue;
-    if (!console.Send(command, reply)) continue;
-    if (!notAvailable.empty() && reply.find(notAvailable) != std::string::npos) continue;
+    if (command.empty() || !console.Send(command, reply)) continue;
+    if (ReplyShows(reply, "CONST", "Cnot_available")) continue;
     const std::string value = routes::ExtractLabelledValue(reply, inetLabel);
     if (HasProviderNetwork(value)) state.RouteGate = value;
   }
   if (state.RouteGate.empty()) {
-    Services().writeLog("No provider network on the device: no static route is set");
+    Log("No provider network on the device: no static route is set");
     return;
   }
   const std::string gate = routes::DeriveGate(state.RouteGate);
   if (gate.empty()) {
-    Services().writeLog("The provider network " + state.RouteGate +
-                        " gives no gateway: no static route is set");
+    Log("The provider network " + state.RouteGate + " gives no gateway: no static route is set");
     return;
   }
   state.RouteGate = gate;
@@ -63,13 +58,10 @@ void TSAIsNeedStaticRoute::SendStaticRouteScript(BlockingConsole& console) {
   try {
     lines = Devices().Commands().AddCommands("STATIC_ROUTE", "STATIC_ROUTE");
   } catch (const CommandValueError& e) {
-    Services().writeLog(std::string("The static route script is not sent: ") + e.what());
+    Log(std::string("The static route script is not sent: ") + e.what());
     return;
   }
   lines.insert(lines.begin(), std::string());
-  for (const std::string& line : lines) {
-    std::string reply;
-    console.Send(line, reply);
-  }
+  SendLines(console, lines, {.onCancel = OnCancel::Finish, .logReplies = false});
   console.Close();
 }

@@ -2,15 +2,9 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Platform/net/Ipv4Address.h"
+#include "Ordana/steps/routes/RouteText.h"
 
-namespace {
-
-bool IsAddress(const std::string& text) {
-  return platform::net::Ipv4Address::Parse(text).has_value();
-}
-
-}  // namespace
+using routes::IsAddress;
 
 StepResult TSA_WAN_SROUTE_SETUP::Work() {
   const TSetup& state = *Services().setup;
@@ -22,8 +16,7 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
   const TSetup& state = *Services().setup;
   const std::string& gate = state.WanIpSettings.Gate;
   if (!IsAddress(gate)) {
-    Services().writeLog("The routes' gateway \"" + gate +
-                        "\" is no IPv4 address: no static route is written");
+    Log("The routes' gateway \"" + gate + "\" is no IPv4 address: no static route is written");
     return;
   }
   // The lines are made before the login, so a value the console cannot take sends nothing.
@@ -32,8 +25,8 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
     lines = ModelLines("SROUTE", "CLEAR_ALL");
     for (const auto& route : state.Routes) {
       if (!route || !IsAddress(route->Net) || !IsAddress(route->Bits)) {
-        Services().writeLog("A static route that is no address and mask is left out: " +
-                            (route ? route->Net + " " + route->Bits : std::string()));
+        Log("A static route that is no address and mask is left out: " +
+            (route ? route->Net + " " + route->Bits : std::string()));
         continue;
       }
       for (std::string& line : ModelLines(
@@ -42,7 +35,7 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
         lines.push_back(std::move(line));
     }
   } catch (const CommandValueError& e) {
-    Services().writeLog(std::string("No static route is written: ") + e.what());
+    Log(std::string("No static route is written: ") + e.what());
     return;
   }
   std::optional<BlockingConsole> console = LoginWithPauses("write the static routes");

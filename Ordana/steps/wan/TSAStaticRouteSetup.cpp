@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMessageBox.h"
@@ -10,29 +9,19 @@
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 
-namespace {
-
-bool HasMarker(const std::string& reply, const std::optional<std::string>& marker) {
-  return marker && !marker->empty() && reply.find(*marker) != std::string::npos;
-}
-
-}  // namespace
-
-void TSAStaticRouteSetup::Log(const std::string& text) const { Services().writeLog(text); }
-
-StepResult TSAStaticRouteSetup::Stop(BlockingConsole* console) {
-  if (console && *console) LeaveWith(*console, {});
+StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
+  if (console) console.Close();
   Log("Stopped: the WAN set-up ends before its script is sent");
   return StepResult::None();
 }
 
-ConnectPolicy TSAStaticRouteSetup::Login() const {
-  return {.attempts = 1, .logConnection = true, .exitCommand = ExitCommand()};
-}
-
-std::string TSAStaticRouteSetup::LeaveWith(BlockingConsole& console, const std::string& outcome) {
-  console.Close();
-  return outcome;
+ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
+  return {.attempts = 1,
+          .waitBeforeMs = first ? kBeforeLoginMs : 0,
+          .waitBeforeStops = first,
+          .endBusyEvents = first,
+          .logConnection = true,
+          .exitCommand = ExitCommand()};
 }
 
 StepResult TSAStaticRouteSetup::Work() {
@@ -51,11 +40,9 @@ StepResult TSAStaticRouteSetup::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  Consoles().EndBusyEvents(ExitCommand());
-  Services().waits->Wait(kBeforeLoginMs);
-  if (Stopped()) return Stop(nullptr);
   timeOut_ = kTimeOutMs;
-  BlockingConsole console = OpenConsole(Login());
+  BlockingConsole console = OpenConsole(Login(true));
+  if (console.OpenCut()) return Stop(console);
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
   // The cable first: with the WAN down nothing is changed.
@@ -63,11 +50,11 @@ StepResult TSAStaticRouteSetup::Work() {
     std::string reply;
     if (!console.Send(*cable, reply)) {
       Log("The device did not answer the WAN cable check: nothing is changed");
-      return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
+      return Leave(console, "DeviceNotResponse");
     }
-    if (HasMarker(reply, ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL"))) {
+    if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) {
       Log("The WAN cable is not connected");
-      return StepResult::Outcome(LeaveWith(console, "CheckWAN"));
+      return Leave(console, "CheckWAN");
     }
   } else {
     Log("The model has no WAN cable check: the cable is taken as connected");
@@ -83,9 +70,8 @@ StepResult TSAStaticRouteSetup::Work() {
       SendModelCommand(console, "ETHERNET", "DYNAMIC", {}, kWhole);
       SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
       if (!LearnProviderGate(console)) {
-        if (Stopped()) return Stop(&console);
-        return StepResult::Outcome(
-            LeaveWith(console, state.ManualMode ? "GetGateErrorM" : "GetGateErrorA"));
+        if (Stopped()) return Stop(console);
+        return Leave(console, ModeOutcome("GetGateError"));
       }
     } else {
       Log("No login to learn the provider's gateway: the routes go without one");
@@ -94,7 +80,7 @@ StepResult TSAStaticRouteSetup::Work() {
 
   const bool addRoutes = routesWanted && !DeviceListsRoutes(console);
   // The script is not sent yet: a stop ends the set-up here.
-  if (Stopped()) return Stop(&console);
+  if (Stopped()) return Stop(console);
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   wan::ApplyWanPlan(state, plan);
   if (plan.unknownType) {
@@ -108,7 +94,7 @@ StepResult TSAStaticRouteSetup::Work() {
   } catch (const CommandValueError& e) {
     // Only the router's own answer (the gateway) can get here.
     Log(std::string("The WAN settings cannot be sent: ") + e.what());
-    return StepResult::Outcome(LeaveWith(console, "DeviceNotResponse"));
+    return Leave(console, "DeviceNotResponse");
   }
   for (const std::string& missing : script.missing)
     Log("The model has no command " + missing + ": nothing is sent for it");
@@ -117,7 +103,7 @@ StepResult TSAStaticRouteSetup::Work() {
   std::optional<BlockingConsole> again;
   BlockingConsole* session = &console;
   if (!console) {
-    again.emplace(OpenConsole(Login()));
+    again.emplace(OpenConsole(Login(false)));
     if (!*again) return StepResult::Outcome("DeviceNotResponse");
     session = &*again;
   }
@@ -125,23 +111,22 @@ StepResult TSAStaticRouteSetup::Work() {
   if (!SendLines(*session, script.lines,
                  {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
-    return StepResult::Outcome(LeaveWith(*session, "DeviceNotResponse"));
+    return Leave(*session, "DeviceNotResponse");
   }
   SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
-  return StepResult::Outcome(LeaveWith(*session, "Next"));
+  return Leave(*session, "Next");
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
   const std::optional<std::string> status = ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP");
-  const std::optional<std::string> marker = ModelCommand("CH_INTERNET_ANSWER", "WAN_DHCP");
   if (!status) {
     Log("The model has no WAN address status command: the provider's gateway is not learnt");
     return false;
   }
   std::string reply;
-  for (int polls = 0; !HasMarker(reply, marker); ++polls) {
+  for (int polls = 0; !ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP"); ++polls) {
     if (polls == kAddressPolls) {
       Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
       return false;
@@ -178,7 +163,7 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
     return false;
   }
   const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
-  LeaveWith(console, {});
+  console.Close();
   const bool listed = wan::ListsRoutes(reply);
   if (listed) Log("The router lists the routes already: none are added");
   return listed;

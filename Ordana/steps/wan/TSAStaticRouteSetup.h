@@ -42,12 +42,11 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   bool LearnProviderGate(BlockingConsole& console);
   // Whether the router lists the routes already; leaves the console.
   bool DeviceListsRoutes(BlockingConsole& console);
-  std::string LeaveWith(BlockingConsole& console, const std::string& outcome);
   // Cancel, exit or the wizard's end before the script: the chain ends here.
-  StepResult Stop(BlockingConsole* console);
-  void Log(const std::string& text) const;
-  // One login, the connection lines logged.
-  ConnectPolicy Login() const;
+  StepResult Stop(BlockingConsole& console);
+  // One login, the connection lines logged; the first ends a busy event-driven session and waits
+  // kBeforeLoginMs before it (a stop in the wait ends the set-up).
+  ConnectPolicy Login(bool first) const;
 
   int timeOut_ = kTimeOutMs;
 };

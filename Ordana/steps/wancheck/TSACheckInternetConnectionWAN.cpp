@@ -1,7 +1,5 @@
 #include "Ordana/steps/wancheck/TSACheckInternetConnectionWAN.h"
 
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
@@ -24,10 +22,6 @@ constexpr int kPingTries = 5;
 
 }  // namespace
 
-std::string TSACheckInternetConnectionWAN::Suffixed(const std::string& outcome) const {
-  return outcome + (Services().setup->ManualMode ? "M" : "A");
-}
-
 ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
                                                     int waitBeforeMs) const {
   return {.attempts = 1,
@@ -49,11 +43,9 @@ StepResult TSACheckInternetConnectionWAN::Work() {
       std::string reply;
       const std::string cable = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
       if (!cable.empty()) console->Send(cable, reply);
-      if (internetcheck::HasMarker(reply,
-                                   ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("")))
-        outcome = "WAN_CableNotConnected";
+      if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) outcome = "WAN_CableNotConnected";
     } else {
-      Services().writeLog("Step " + Name + ": no login, the cable is not checked");
+      Log("Step " + Name + ": no login, the cable is not checked");
     }
   }
   const std::string stateCommand = ModelCommand("CH_INTERNET", "CH_PROTOCOL").value_or("");
@@ -71,19 +63,20 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   }
   console->Close();
   if (!outcome) {
-    Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
+    Log("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
   }
   return StepResult::Outcome(*outcome);
 }
 
-void TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console, const std::string& command,
-                                               std::string& reply) {
-  reply.clear();
-  if (console.Send(command, reply)) return;
-  Services().writeLog("Step " + Name + ": the state query failed, logging in again");
+std::string TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console,
+                                                      const std::string& command) {
+  std::string reply;
+  if (console.Send(command, reply)) return reply;
+  Log("Step " + Name + ": the state query failed, logging in again");
   reply.clear();
   if (console.Reconnect()) console.Send(command, reply);
+  return reply;
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtocolState(
@@ -93,7 +86,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
     console.emplace(OpenConsole(Logins(kRelogRetries, kRelogWaitMs, 0)));
     if (Stopped()) return std::nullopt;
     if (!*console) {
-      Services().writeLog("Step " + Name + ": no login for the state query, pinging instead");
+      Log("Step " + Name + ": no login for the state query, pinging instead");
       console->Close();
       return CheckByPing();
     }
@@ -104,17 +97,16 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
         ModelCommand("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s)).value_or("");
   const internetcheck::TimeBound bound(*Services().waits, kPollBoundMs);
 
-  std::string reply;
-  QueryState(*console, command, reply);
+  std::string reply = QueryState(*console, command);
   while (internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
     if (!Pause(kPollWaitMs)) return std::nullopt;
-    QueryState(*console, command, reply);
+    reply = QueryState(*console, command);
   }
   internetcheck::ClassifyStateReply(reply, markers, History);
   while (!internetcheck::HasMarker(reply, markers[1]) &&
          !internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
     if (!Pause(kPollWaitMs)) return std::nullopt;
-    QueryState(*console, command, reply);
+    reply = QueryState(*console, command);
     internetcheck::ClassifyStateReply(reply, markers, History);
   }
   console->Close();
@@ -122,8 +114,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
   std::string states;
   for (int entry : History) states += std::to_string(entry);
   const int settled = internetcheck::SettledState(History);
-  Services().writeLog("Step " + Name + ": WAN states " + states + ", settled on " +
-                      std::to_string(settled));
+  Log("Step " + Name + ": WAN states " + states + ", settled on " + std::to_string(settled));
   switch (settled) {
     case 1:
       return CheckByPing();
@@ -131,35 +122,33 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
     case 2:
       return ShortPingCheck();
     default:
-      return Suffixed("STATUS_" + std::to_string(settled));
+      return ModeOutcome("STATUS_" + std::to_string(settled));
   }
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing() {
-  const internetcheck::TimeBound bound(*Services().waits, kPingBoundMs);
-  if (!Pause(kPingFirstWaitMs)) return std::nullopt;
-  while (TriesLeft > 0 && bound.Open()) {
-    if (!Pause(kPingWaitMs)) return std::nullopt;
-    if (internetcheck::CheckInternetFromPc(Services())) {
-      internetcheck::ReportEthernetWan(Services(), Devices().Providers(), true);
-      return "InternetConnectionSuccess";
-    }
-    if (Stopped()) return std::nullopt;
-    --TriesLeft;
-  }
-  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), false);
-  return Suffixed("PING_ERROR_");
+  const std::optional<bool> reached = PingFromPc(kPingBoundMs, kPingFirstWaitMs, kPingWaitMs);
+  if (!reached) return std::nullopt;
+  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
+  return *reached ? "InternetConnectionSuccess" : ModeOutcome("PING_ERROR_");
 }
 
 TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingCheck() {
+  const std::optional<bool> reached = PingFromPc(kShortBoundMs, kShortFirstWaitMs, kShortWaitMs);
+  if (!reached) return std::nullopt;
+  return *reached ? "InternetConnectionSuccess" : ModeOutcome("STATUS_0");
+}
+
+std::optional<bool> TSACheckInternetConnectionWAN::PingFromPc(int boundMs, int firstWaitMs,
+                                                              int waitMs) {
   TriesLeft = kPingTries;
-  const internetcheck::TimeBound bound(*Services().waits, kShortBoundMs);
-  if (!Pause(kShortFirstWaitMs)) return std::nullopt;
+  const internetcheck::TimeBound bound(*Services().waits, boundMs);
+  if (!Pause(firstWaitMs)) return std::nullopt;
   while (TriesLeft > 0 && bound.Open()) {
-    if (!Pause(kShortWaitMs)) return std::nullopt;
-    if (internetcheck::CheckInternetFromPc(Services())) return "InternetConnectionSuccess";
+    if (!Pause(waitMs)) return std::nullopt;
+    if (internetcheck::CheckInternetFromPc(Services())) return true;
     if (Stopped()) return std::nullopt;
     --TriesLeft;
   }
-  return Suffixed("STATUS_0");
+  return false;
 }

@@ -33,11 +33,13 @@ class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
   Outcome PollProtocolState(std::optional<BlockingConsole>& console, const std::string& command);
   Outcome CheckByPing();
   Outcome ShortPingCheck();
-  // One state query into reply: on a failed send the console is opened again and the command sent
-  // once more.
-  void QueryState(BlockingConsole& console, const std::string& command, std::string& reply);
+  // Pings from the PC, kPingTries at most within boundMs, firstWaitMs before the first try and
+  // waitMs before each: whether the PC reached the Internet, nullopt when the step was stopped.
+  std::optional<bool> PingFromPc(int boundMs, int firstWaitMs, int waitMs);
+  // One state query and its reply: on a failed send the console is opened again and the command
+  // sent once more.
+  std::string QueryState(BlockingConsole& console, const std::string& command);
   // One connect per round, the given retries after waits of delayMs, the first after
   // waitBeforeMs.
   ConnectPolicy Logins(int retries, int delayMs, int waitBeforeMs) const;
-  std::string Suffixed(const std::string& outcome) const;
 };

@@ -15,7 +15,7 @@
 #include "Ordana/shell/MenuWidgets.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr int32_t kAfterIdentification = 2652;
 
 class DeviceChoice : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 std::vector<std::string> After(const std::vector<std::string>& lines, std::size_t count) {
@@ -33,12 +33,12 @@ std::vector<std::string> After(const std::vector<std::string>& lines, std::size_
 }
 
 TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
-  NetRig rig;
-  rig.AddDevice("dev1", "02:52:4c:00:00:0a", "192.168.1.10/24");
-  E2eDevice router(rig, E2eDevice::ModelProfile("R-5300"));
-  E2eDevice chosen(rig, E2eDevice::ModelProfile("VRX718S EE"), "192.168.1.10");
-  const std::string before = E2ePcState(rig);
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  lab.AddDevice("dev1", "02:52:4c:00:00:0a", "192.168.1.10/24");
+  E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice chosen(lab, E2eDevice::ModelProfile("VRX718S EE"), "192.168.1.10");
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         E2eStartTheSearch(wizard);
@@ -89,7 +89,7 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
             << "the exit is marked clean";
       },
       E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
 }  // namespace

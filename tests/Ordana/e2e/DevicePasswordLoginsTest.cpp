@@ -12,7 +12,7 @@
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -51,9 +51,9 @@ void ManualSetUp(E2eWizard& wizard) {
 }
 
 TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPassword) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         const QString archives = PickArchiveFolder(wizard);

@@ -1,5 +1,5 @@
 // The device's own Wi-Fi network from the main menu's Wi-Fi line, with the whole wizard in the
-// rig's PC namespace and the sample VRX718S EE at 192.168.1.1: the device's name, security and
+// lab's PC namespace and the sample VRX718S EE at 192.168.1.1: the device's name, security and
 // key are read, its channel chosen (its own recommendation, or the least loaded channel of its
 // survey), shown on the Wi-Fi page, checked and written back with the key the user typed.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr int kChainMs = 180000;
 
 class DeviceWifi : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -122,12 +122,12 @@ std::vector<std::string> ExpectedLines(int channel) {
           "wlan save"};
 }
 
-void Walk(NetRig& rig, const std::string& profile, int channel) {
-  E2eDevice device(rig, profile);
-  const std::string before = E2ePcState(rig);
+void Walk(NetLab& lab, const std::string& profile, int channel) {
+  E2eDevice device(lab, profile);
+  const std::string before = E2ePcState(lab);
   QTemporaryDir desktop;
   ASSERT_TRUE(desktop.isValid());
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         SetUpTheWifi(wizard, desktop.path().toStdString(), channel);
@@ -138,20 +138,20 @@ void Walk(NetRig& rig, const std::string& profile, int channel) {
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, ExpectedLines(channel)), "") << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC is as it was after EXIT";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC is as it was after EXIT";
 }
 
 TEST_F(DeviceWifi, TheOwnNetworkIsReadAndWrittenOnTheRecommendedChannel) {
-  NetRig rig;
-  Walk(rig, E2eDevice::ModelProfile("VRX718S EE"), 11);
+  NetLab lab;
+  Walk(lab, E2eDevice::ModelProfile("VRX718S EE"), 11);
 }
 
 TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
   const int channel = TBestChannel::Choose(kSurvey);
   ASSERT_NE(channel, 6) << "the sample survey must tell its choice from the default";
   ASSERT_NE(channel, 13);
-  NetRig rig;
-  Walk(rig,
+  NetLab lab;
+  Walk(lab,
        std::string(build_paths::kDevsimModelProfileDir) + "/VRX718S_EE-no-recommendation.profile",
        channel);
 }

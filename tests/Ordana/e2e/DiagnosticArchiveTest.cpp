@@ -1,4 +1,4 @@
-// The diagnostic archive from the main menu, with the whole wizard in the rig's PC namespace and
+// The diagnostic archive from the main menu, with the whole wizard in the lab's PC namespace and
 // the simulated VRX718S EE at 192.168.1.1: the archive holds the device's files fetched over FTP,
 // its console report and the PC's reports, and never the device password.
 #include <gtest/gtest.h>
@@ -13,16 +13,16 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/Ordana/steps/ZipMembers.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 class DiagnosticArchive : public E2eFolderPickingTest {};
 
 TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("VRX718S EE"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         const QString archives = PickArchiveFolder(wizard);

@@ -14,7 +14,7 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -67,13 +67,13 @@ bool DiagnoseAWrongPassword(E2eWizard& wizard) {
 
 class Diagnostics : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
-  NetRig rig;
-  E2eDevice device(rig, TrainsOnlyOnT1413(rig.WorkDirectory()));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, TrainsOnlyOnT1413(lab.WorkDirectory()));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
@@ -104,9 +104,9 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
 // rates and dial without trying other modulations, and the provider's refusal of the password
 // ends on the page that says so, with the line's rates and the buttons it names.
 TEST_F(Diagnostics, TheSampleRouterWithAWrongPasswordEndsOnTheRefusedLoginPage) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();

@@ -39,7 +39,7 @@
 #include "Ordana/shell/WizardProgram.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -124,14 +124,14 @@ int E2eClock::Real(int milliseconds) const {
   return milliseconds <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(milliseconds * scale_)));
 }
 
-E2eDevice::E2eDevice(NetRig& rig, const std::string& profile, const std::string& address) {
-  journal_ = rig.WorkDirectory() + "/journal-" + address + ".txt";
-  const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", address + ":23", "--profile", profile,
+E2eDevice::E2eDevice(NetLab& lab, const std::string& profile, const std::string& address) {
+  journal_ = lab.WorkDirectory() + "/journal-" + address + ".txt";
+  const std::string log = lab.WorkDirectory() + "/devsim-" + address + ".log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", address + ":23", "--profile", profile,
                      "--journal", journal_, "--time-scale", std::to_string(kE2eTimeScale)},
                     {}, log);
-  if (!netrig::WaitForFileText(log, "listening", std::chrono::seconds(10)))
-    throw std::runtime_error("devsim did not start: " + netrig::ReadWholeFile(log));
+  if (!netlab::WaitForFileText(log, "listening", std::chrono::seconds(10)))
+    throw std::runtime_error("devsim did not start: " + netlab::ReadWholeFile(log));
 }
 
 std::string E2eDevice::ModelProfile(const std::string& model) {
@@ -144,10 +144,10 @@ std::string E2eDevice::ModelProfile(const std::string& model) {
 std::string E2eDevice::Journal() const {
   // devsim journals each read as it comes: the last lines of a session just closed may still be
   // on their way, so the file is read once it stopped growing.
-  std::string text = netrig::ReadWholeFile(journal_);
+  std::string text = netlab::ReadWholeFile(journal_);
   for (int i = 0; i < 20; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::string again = netrig::ReadWholeFile(journal_);
+    std::string again = netlab::ReadWholeFile(journal_);
     if (again == text) break;
     text = std::move(again);
   }
@@ -177,7 +177,7 @@ E2eWizard::E2eWizard() {
   InitReplyLabels();
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   programDir_ = dir_.path() + "/program/";
-  // The same program folder as the run command makes, Pelix.ini for the rig included.
+  // The same program folder as the run command makes, Pelix.ini for the lab included.
   const auto prepared = platform::process::RunProcess(
       {{std::string(build_paths::kSourceDir) + "/scripts/prepare-program", build_paths::kBinaryDir,
         programDir_.toStdString()},
@@ -347,7 +347,7 @@ void E2eWizard::Exit() {
 bool E2eWizard::HasFile(const QString& name) const { return QFile::exists(programDir_ + name); }
 
 std::string E2eWizard::ReadFile(const QString& name) const {
-  return netrig::ReadWholeFile((programDir_ + name).toStdString());
+  return netlab::ReadWholeFile((programDir_ + name).toStdString());
 }
 
 int E2eWizard::FileMode(const QString& name) const {
@@ -473,31 +473,31 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 
 // The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
 // through every namespace of the machine, other tests' included.
-std::string E2ePcState(const NetRig& rig) {
-  return rig.IpInPc({"-br", "link", "show"}) + rig.IpInPc({"-4", "-o", "addr", "show"}) +
-         rig.PcRoutesAndNeighbours();
+std::string E2ePcState(const NetLab& lab) {
+  return lab.IpInPc({"-br", "link", "show"}) + lab.IpInPc({"-4", "-o", "addr", "show"}) +
+         lab.PcRoutesAndNeighbours();
 }
 
-std::string E2ePcDhcpClientLog(const NetRig& rig) { return rig.WorkDirectory() + "/udhcpc.log"; }
+std::string E2ePcDhcpClientLog(const NetLab& lab) { return lab.WorkDirectory() + "/udhcpc.log"; }
 
-std::string E2eStartPcDhcpClient(NetRig& rig) {
-  const std::string state = rig.WorkDirectory() + "/netcfg";
+std::string E2eStartPcDhcpClient(NetLab& lab) {
+  const std::string state = lab.WorkDirectory() + "/netcfg";
   // The PC namespace's own folder, where the wizard's network layer looks for the client.
   const std::string folder =
-      platform::netcfg::NamespaceStateDirectory(state, rig.PcNamespaceFile());
+      platform::netcfg::NamespaceStateDirectory(state, lab.PcNamespaceFile());
   EXPECT_FALSE(folder.empty()) << "the PC namespace has no identity";
   std::filesystem::create_directories(folder);
-  const std::string resolver = rig.WorkDirectory() + "/resolv.conf";
+  const std::string resolver = lab.WorkDirectory() + "/resolv.conf";
   ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
   ::setenv("ROUTELYNX_NETCFG_RESOLVER", resolver.c_str(), 1);
-  rig.StartInPc(
+  lab.StartInPc(
       {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
        std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
       {"ROUTELYNX_NETCFG_STATE=" + state, "ROUTELYNX_NETCFG_RESOLVER=" + resolver},
-      E2ePcDhcpClientLog(rig));
+      E2ePcDhcpClientLog(lab));
   EXPECT_TRUE(
-      netrig::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+      netlab::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
       << "pc0 took no lease\n"
-      << netrig::ReadWholeFile(E2ePcDhcpClientLog(rig));
+      << netlab::ReadWholeFile(E2ePcDhcpClientLog(lab));
   return folder;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The end-to-end fixture: the whole wizard (the program's own objects, WizardProgram) in-process
-// in the PC namespace of a network rig, against devsim in the device namespace at 192.168.1.1.
+// in the PC namespace of a network lab, against devsim in the device namespace at 192.168.1.1.
 //
-//     NetRig rig;
-//     E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the rig
-//     NETRIG_EXPECT_OK(rig.InPc([&] {
+//     NetLab lab;
+//     E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the lab
+//     NETLAB_EXPECT_OK(lab.InPc([&] {
 //       E2eWizard wizard;                   // a private program folder, registry and Pelix host
 //       dir wizard.Start();                     // first activation: step 401 wizard.Next(); //
 //       presses NEXT through the main window's buttons ASSERT_TRUE(wizard.WaitForPage(1002));
@@ -38,7 +38,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/engine/WaitServices.h"
 
@@ -67,11 +67,11 @@ class E2eClock : public IClock {
   std::atomic<std::int64_t> aheadMs_{0};
 };
 
-// devsim started in the rig's device namespace on 192.168.1.1:23 with a journal file; its
+// devsim started in the lab's device namespace on 192.168.1.1:23 with a journal file; its
 // delays run at kE2eTimeScale.
 class E2eDevice {
  public:
-  E2eDevice(netrig::NetRig& rig, const std::string& profile,
+  E2eDevice(netlab::NetLab& lab, const std::string& profile,
             const std::string& address = "192.168.1.1");
   // A generated profile of a sample model (data/models), e.g. "R-5300".
   static std::string ModelProfile(const std::string& model);
@@ -92,7 +92,7 @@ class E2eWizard {
   static constexpr std::chrono::milliseconds kRunTimeout{std::chrono::minutes(5)};
 
   // Makes the program folder as the run command does (scripts/prepare-program: the build's
-  // programs and sample files, Pelix.ini for the rig's link and device MACs) and points the
+  // programs and sample files, Pelix.ini for the lab's link and device MACs) and points the
   // registry and Pelix there.
   E2eWizard();
   ~E2eWizard();
@@ -184,11 +184,11 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
 // the page of step `page` is on the screen.
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
 
-// A test that needs the rig and lets the wizard pick a folder: the picker it installs for the
+// A test that needs the lab and lets the wizard pick a folder: the picker it installs for the
 // diagnostic archive is dropped after the test.
 class E2eFolderPickingTest : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   // Makes a folder beside the wizard's program folder and has the wizard's folder picker answer
   // it.
   static QString PickArchiveFolder(E2eWizard& wizard);
@@ -221,13 +221,13 @@ std::string E2eMissingInOrder(const std::vector<std::string>& received,
 // The lines as a listing for a failure message.
 std::string E2eListing(const std::vector<std::string>& lines);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.
-std::string E2ePcState(const netrig::NetRig& rig);
+std::string E2ePcState(const netlab::NetLab& lab);
 
-// pc0 on busybox udhcpc, run by the rig with the program's DHCP event program, holding a lease
+// pc0 on busybox udhcpc, run by the lab with the program's DHCP event program, holding a lease
 // once this returns (a test failure otherwise). The wizard's network layer is pointed at the
 // client's state folder, so that a lease renewal finds the client; the test unsets
 // ROUTELYNX_NETCFG_STATE and ROUTELYNX_NETCFG_RESOLVER after. Returns the PC namespace's folder
 // in it (NamespaceStateDirectory), which holds the pid and lease files. Its log:
 // E2ePcDhcpClientLog.
-std::string E2eStartPcDhcpClient(netrig::NetRig& rig);
-std::string E2ePcDhcpClientLog(const netrig::NetRig& rig);
+std::string E2eStartPcDhcpClient(netlab::NetLab& lab);
+std::string E2ePcDhcpClientLog(const netlab::NetLab& lab);

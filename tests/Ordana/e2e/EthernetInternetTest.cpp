@@ -1,7 +1,7 @@
 // The Internet set-up of the sample Ethernet router VRX724W EE from the first page to the result:
 // the provider's static routes (one from the tariff, one added by hand), the login, the DMZ, the
 // WAN MAC cloned from the PC, the set-up over the console and the check, with the whole wizard in
-// the rig's PC namespace and the simulated device at 192.168.1.1.
+// the lab's PC namespace and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,12 +21,12 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 constexpr const char* kModel = "VRX724W EE";
-// The rig's PC adapter, fixed so that the cloned MAC is known.
+// The lab's PC adapter, fixed so that the cloned MAC is known.
 constexpr const char* kPcMac = "02:52:4c:00:00:7e";
 constexpr const char* kPcMacDigits = "02524C00007E";
 
@@ -46,11 +46,11 @@ constexpr int kChainMs = 180000;
 
 class EthernetInternet : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
-netrig::RigOptions PcWithKnownMac() {
-  netrig::RigOptions options;
+netlab::LabOptions PcWithKnownMac() {
+  netlab::LabOptions options;
   options.pcMac = kPcMac;
   return options;
 }
@@ -167,10 +167,10 @@ const std::vector<std::string> kSetUpLines = {
     "wan link", "wan state"};
 
 TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
-  NetRig rig(PcWithKnownMac());
-  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(rig);
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         // The Internet check's test hosts: the device, which answers a ping.
@@ -233,15 +233,15 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
 // Without a host that answers the check's pings the connection is written all the same and the
 // check says the Internet does not answer; the usage report says so too.
 TEST_F(EthernetInternet, WithoutAnAnsweringTestHostTheCheckSaysTheInternetDoesNotAnswer) {
-  NetRig rig(PcWithKnownMac());
-  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheRouteList(wizard);
@@ -267,16 +267,16 @@ TEST_F(EthernetInternet, WithoutAnAnsweringTestHostTheCheckSaysTheInternetDoesNo
 // The same device with no cable in its WAN port: the link check finds it down, so nothing is
 // cloned, and the set-up stops at its own cable check, before any route is cleared.
 TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
-  NetRig rig(PcWithKnownMac());
-  std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  NetLab lab(PcWithKnownMac());
+  std::string profile = netlab::ReadWholeFile(E2eDevice::ModelProfile(kModel));
   const std::string plugged = "wan-cable = up";
   ASSERT_NE(profile.find(plugged), std::string::npos);
   profile.replace(profile.find(plugged), plugged.size(), "wan-cable = down");
-  const std::string unplugged = rig.WorkDirectory() + "/vrx724w-unplugged.profile";
+  const std::string unplugged = lab.WorkDirectory() + "/vrx724w-unplugged.profile";
   std::ofstream(unplugged) << profile;
-  E2eDevice device(rig, unplugged);
-  const std::string before = E2ePcState(rig);
-  NETRIG_EXPECT_OK(rig.InPc(
+  E2eDevice device(lab, unplugged);
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheRouteList(wizard);
@@ -310,7 +310,7 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
   // cable page came from the set-up.
   EXPECT_EQ(Count(lines, "wan link"), 3) << E2eListing(lines);
   EXPECT_EQ(Count(lines, "wan state"), 0) << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(rig), before);
+  EXPECT_EQ(E2ePcState(lab), before);
 }
 
 }  // namespace

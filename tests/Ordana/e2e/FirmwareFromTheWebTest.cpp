@@ -16,7 +16,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -43,14 +43,14 @@ std::string FileText(const QString& path) {
 }
 
 // The generated old-firmware profile with the upload form answering 500.
-std::string FailingFormProfile(const NetRig& rig) {
+std::string FailingFormProfile(const NetLab& lab) {
   std::string text =
       FileText(QString::fromStdString(E2eDevice::ModelProfile("VRX960N EE-old-firmware")));
   const std::string route = "[route POST /goform/formUpload]\n";
   const auto at = text.find(route);
   if (at == std::string::npos) throw std::runtime_error("the profile has no upload form");
   text.insert(at + route.size(), "status = 500\n");
-  const std::string path = rig.WorkDirectory() + "/vrx960n-upload-500.profile";
+  const std::string path = lab.WorkDirectory() + "/vrx960n-upload-500.profile";
   std::ofstream(path) << text;
   return path;
 }
@@ -85,7 +85,7 @@ void WalkToTheUpdateChoice(E2eWizard& wizard) {
 class FirmwareFromTheWeb : public ::testing::Test {
  protected:
   void SetUp() override {
-    NETRIG_REQUIRE_RIG();
+    NETLAB_REQUIRE_LAB();
     start_ = std::chrono::steady_clock::now();
   }
   void TearDown() override {
@@ -98,12 +98,12 @@ class FirmwareFromTheWeb : public ::testing::Test {
 };
 
 TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE-old-firmware"));
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX960N EE-old-firmware"));
   const std::string image =
       FileText(QString(build_paths::kProgramDir) + "/FWN_1/VRX960N_EE/vrx960n.bin");
   ASSERT_FALSE(image.empty());
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheUpdateChoice(wizard);
@@ -139,9 +139,9 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
 }
 
 TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
-  NetRig rig;
-  E2eDevice device(rig, FailingFormProfile(rig));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, FailingFormProfile(lab));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheUpdateChoice(wizard);

@@ -9,19 +9,19 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 class FirmwareUpdate : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300-old-firmware"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300-old-firmware"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");

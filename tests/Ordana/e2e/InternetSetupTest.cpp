@@ -1,5 +1,5 @@
 // The Internet set-up of the sample ADSL router from the first page to the result, with the
-// whole wizard in the rig's PC namespace and the simulated R-5300 at 192.168.1.1.
+// whole wizard in the lab's PC namespace and the simulated R-5300 at 192.168.1.1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,15 +12,15 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/TfmMAIN.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 // The whole chain in the PC namespace with this password, up to the page of step endStep; then
 // the checks on that page, the exit, and the clean-exit mark.
-void RunSetUp(NetRig& rig, const QString& password, int32_t endStep, const char* shot,
+void RunSetUp(NetLab& lab, const QString& password, int32_t endStep, const char* shot,
               const std::function<void(E2eWizard&)>& checks) {
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard);
@@ -37,7 +37,7 @@ void RunSetUp(NetRig& rig, const QString& password, int32_t endStep, const char*
 
 class InternetSetup : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 }  // namespace
@@ -61,10 +61,10 @@ const std::vector<std::string> kSetUpLines = {
     "exit"};
 
 TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  const std::string before = E2ePcState(rig);
-  RunSetUp(rig, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  const std::string before = E2ePcState(lab);
+  RunSetUp(lab, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
     E2eExpectPageSays(wizard,
                       {"Интернет работает", "Мастер записал в устройство", "R-5300",
                        "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше"});
@@ -78,14 +78,14 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
     }
   });
   EXPECT_EQ(E2eMissingInOrder(device.Lines(), kSetUpLines), "") << E2eListing(device.Lines());
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
 TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingElse) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  const std::string before = E2ePcState(rig);
-  RunSetUp(rig, "wrong-pass", 2013, "pppoe-failure", [](E2eWizard& wizard) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  const std::string before = E2ePcState(lab);
+  RunSetUp(lab, "wrong-pass", 2013, "pppoe-failure", [](E2eWizard& wizard) {
     E2eExpectPageSays(wizard, {"Провайдер не принял имя пользователя или пароль",
                                "вместе с введёнными именем пользователя и паролем", "Что делать"});
     EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
@@ -97,7 +97,7 @@ TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingEl
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0)
       << "a failed check sets no idle time";
-  EXPECT_EQ(E2ePcState(rig), before) << "nothing else changed on the PC";
+  EXPECT_EQ(E2ePcState(lab), before) << "nothing else changed on the PC";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Platform/process/ChildProcess.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int32_t kRouteListPage = 2801;
 
 class LanAddress : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -41,15 +41,15 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
-  netrig::RigOptions options;
+  netlab::LabOptions options;
   options.pcAddress = "";  // pc0 takes its address from the device's DHCP server
-  NetRig rig(options);
-  E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE"));
+  NetLab lab(options);
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX960N EE"));
   // The lease renewal finds the PC's DHCP client through the state folder.
-  E2eStartPcDhcpClient(rig);
+  E2eStartPcDhcpClient(lab);
   ASSERT_FALSE(HasFailure());
 
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
@@ -67,7 +67,7 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
 
         // The factory address: no session, nothing sent.
         auto sessions = [&device] {
-          const std::string text = netrig::ReadWholeFile(device.JournalPath());
+          const std::string text = netlab::ReadWholeFile(device.JournalPath());
           long count = 0;
           for (auto at = text.find(" open "); at != std::string::npos;
                at = text.find(" open ", at + 1))
@@ -99,7 +99,7 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
 
   // The device answers at its new address only.
   const std::string deviceAddresses =
-      rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+      lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
   EXPECT_NE(deviceAddresses.find("192.168.10.1/24"), std::string::npos) << deviceAddresses;
   EXPECT_EQ(deviceAddresses.find("192.168.1.1/"), std::string::npos) << deviceAddresses;
 }

@@ -12,7 +12,7 @@
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "Ordana/device/search/TADS4.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -39,13 +39,13 @@ bool OnAResultPage(const E2eWizard& wizard) {
 
 class ManualChannels : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5300"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheProvider(wizard);

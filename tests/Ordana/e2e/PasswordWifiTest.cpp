@@ -1,5 +1,5 @@
 // The device password and Wi-Fi branches of the sample scenario, with the whole wizard in the
-// rig's PC namespace: a device whose owner changed its password, and a Wi-Fi router that gets a
+// lab's PC namespace: a device whose owner changed its password, and a Wi-Fi router that gets a
 // new password and its wireless network switched off.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 class PasswordAndWifi : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 // From the first page to the search: the wizard shows the page of the step that the search and
@@ -50,9 +50,9 @@ void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets
 }
 
 TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
-  NetRig rig;
-  E2eDevice device(rig, std::string(build_paths::kDevsimProfileDir) + "/r5300-locked.profile");
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, std::string(build_paths::kDevsimProfileDir) + "/r5300-locked.profile");
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);
@@ -78,9 +78,9 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
 }
 
 TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5302W"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5302W"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);
@@ -114,10 +114,10 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
 }
 
 TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-5320W"));
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5320W"));
   const std::string key = "Wifi$ecret-42";
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheSearch(wizard);

@@ -11,13 +11,13 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 class SearchRollback : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
@@ -26,13 +26,13 @@ class SearchRollback : public ::testing::Test {
   // pc0 at 192.168.1.2/24, set by hand; the device runs its DHCP server on the link. The search
   // runs with `dhcpEvent` as the program the PC's DHCP client calls; the wizard then exits.
   // Returns the PC's addresses after the exit.
-  std::string SearchAndExit(NetRig& rig, const std::string& dhcpEvent) {
-    E2eDevice device(rig, E2eDevice::ModelProfile("VRX960N EE"));
-    const std::string state = rig.WorkDirectory() + "/netcfg";
+  std::string SearchAndExit(NetLab& lab, const std::string& dhcpEvent) {
+    E2eDevice device(lab, E2eDevice::ModelProfile("VRX960N EE"));
+    const std::string state = lab.WorkDirectory() + "/netcfg";
     std::filesystem::create_directories(state);
     ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
     ::setenv("ROUTELYNX_NETCFG_DHCP_EVENT", dhcpEvent.c_str(), 1);
-    NETRIG_EXPECT_OK(rig.InPc(
+    NETLAB_EXPECT_OK(lab.InPc(
         [&] {
           E2eWizard wizard;
           E2eStartTheSearch(wizard);
@@ -43,18 +43,18 @@ class SearchRollback : public ::testing::Test {
           wizard.Exit();
         },
         E2eWizard::kRunTimeout));
-    return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+    return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
   }
 };
 
 TEST_F(SearchRollback, APcThatGetsNoLeaseKeepsItsOwnAddress) {
-  NetRig rig;
-  const std::string before = E2ePcState(rig);
+  NetLab lab;
+  const std::string before = E2ePcState(lab);
   // A client whose lease events all fail: the switch brings no address.
-  const std::string after = SearchAndExit(rig, "/bin/false");
+  const std::string after = SearchAndExit(lab, "/bin/false");
   EXPECT_NE(after.find("inet 192.168.1.2/24"), std::string::npos) << after;
   // Put back, the address carries the broadcast address the kernel computes for it.
-  std::string now = E2ePcState(rig);
+  std::string now = E2ePcState(lab);
   for (auto at = now.find(" brd 192.168.1.255"); at != std::string::npos;
        at = now.find(" brd 192.168.1.255"))
     now.erase(at, std::string(" brd 192.168.1.255").size());
@@ -62,9 +62,9 @@ TEST_F(SearchRollback, APcThatGetsNoLeaseKeepsItsOwnAddress) {
 }
 
 TEST_F(SearchRollback, ThePcStaysOnTheDhcpOfTheDeviceItFound) {
-  NetRig rig;
+  NetLab lab;
   const std::string after =
-      SearchAndExit(rig, std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event");
+      SearchAndExit(lab, std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event");
   // The device's pool is .33 to .62; the search's temporary addresses are gone.
   EXPECT_NE(after.find("inet 192.168.1."), std::string::npos) << after;
   EXPECT_EQ(after.find("192.168.1.2/"), std::string::npos) << after;

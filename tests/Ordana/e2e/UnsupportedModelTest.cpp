@@ -8,13 +8,13 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
 class UnsupportedModel : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 void ExpectNothingDoneSays(E2eWizard& wizard, const std::vector<const char*>& words) {
@@ -23,9 +23,9 @@ void ExpectNothingDoneSays(E2eWizard& wizard, const std::vector<const char*>& wo
 }
 
 TEST_F(UnsupportedModel, NoBranchClaimsASetUpItDidNotMake) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile("R-720W"));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheTariff(wizard, "Ethernet");

@@ -1,7 +1,7 @@
 // The sample VRX724W EE made a wireless bridge (WAD) to another router, from the main menu to the
 // PC's check: the router's survey, the network and its key, the bridge's LAN address, the set-up
 // lines, the router's restart at its new address, and the PC's lease renewed through the bridge.
-// The other router is dev0 at 192.168.1.254 with the rig's DHCP server; the sample router runs on
+// The other router is dev0 at 192.168.1.254 with the lab's DHCP server; the sample router runs on
 // its own link of the device namespace at 192.168.1.1.
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
-using netrig::ReadWholeFile;
+using netlab::NetLab;
+using netlab::ReadWholeFile;
 
 namespace {
 
@@ -55,20 +55,20 @@ const std::vector<std::string> kBridgeLines = {
 // beside it at 192.168.1.1, and pc0 on busybox udhcpc with a lease of that network.
 class WifiAccessPoint : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
 
   void StartTheNetwork(const std::string& router) {
-    netrig::RigOptions options;
+    netlab::LabOptions options;
     options.pcAddress = "";
     options.deviceAddress = std::string(kOtherRouter) + "/24";
-    rig_ = std::make_unique<NetRig>(options);
+    rig_ = std::make_unique<NetLab>(options);
     rig_->AddDevice("mv0", "02:52:4c:00:00:07", "192.168.1.1/24");
     device_ = std::make_unique<E2eDevice>(*rig_, E2eDevice::ModelProfile(kModel));
-    netrig::DhcpServerOptions server;
+    netlab::DhcpServerOptions server;
     server.router = router;
     server.dnsServers = {router};
     rig_->StartDhcpServer(server);
@@ -78,7 +78,7 @@ class WifiAccessPoint : public ::testing::Test {
   // What every bridge set-up leaves, whether or not the PC reached the network.
   void ExpectTheBridgeAndTheRenewedLease();
 
-  std::unique_ptr<NetRig> rig_;
+  std::unique_ptr<NetLab> rig_;
   std::unique_ptr<E2eDevice> device_;
   std::string state_;
 };
@@ -145,23 +145,23 @@ void ExpectTheBridgeLines(const E2eDevice& device) {
 }
 
 // The router restarted at the bridge address and answers there only.
-void ExpectTheRouterMoved(const NetRig& rig, const E2eDevice& device) {
+void ExpectTheRouterMoved(const NetLab& lab, const E2eDevice& device) {
   EXPECT_NE(device.Journal().find("moved to 192.168.1.70/24"), std::string::npos)
       << device.Journal();
-  const std::string held = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "mv0"});
+  const std::string held = lab.IpInDevice({"-4", "-o", "address", "show", "dev", "mv0"});
   EXPECT_NE(held.find("inet 192.168.1.70/24"), std::string::npos) << held;
   EXPECT_EQ(held.find("192.168.1.1/"), std::string::npos) << held;
 }
 
 // After the exit pc0 holds one address, the one of the lease its client took again during the
 // check.
-void ExpectOnlyTheRenewedLease(const NetRig& rig, const std::string& state) {
-  const std::string log = ReadWholeFile(E2ePcDhcpClientLog(rig));
+void ExpectOnlyTheRenewedLease(const NetLab& lab, const std::string& state) {
+  const std::string log = ReadWholeFile(E2ePcDhcpClientLog(lab));
   std::size_t obtained = 0;
   for (auto at = log.find(" obtained"); at != std::string::npos; at = log.find(" obtained", at + 1))
     ++obtained;
   EXPECT_GE(obtained, 2u) << "the first lease and the renewed one\n" << log;
-  const std::string held = rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  const std::string held = lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
   EXPECT_EQ(std::count(held.begin(), held.end(), '\n'), 1) << held;
   const std::string lease = ReadWholeFile(state + "/pc0.lease");
   const auto address = held.find("inet ");
@@ -180,7 +180,7 @@ void WifiAccessPoint::ExpectTheBridgeAndTheRenewedLease() {
 TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
   StartTheNetwork(kOtherRouter);
   if (HasFailure()) return;
-  NETRIG_EXPECT_OK(rig_->InPc(
+  NETLAB_EXPECT_OK(rig_->InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheCheck(wizard, kDonePage);
@@ -205,7 +205,7 @@ TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
 TEST_F(WifiAccessPoint, ABridgeToANetworkWithoutItsRouterLeavesThePcOffTheNetwork) {
   StartTheNetwork(kNobody);
   if (HasFailure()) return;
-  NETRIG_EXPECT_OK(rig_->InPc(
+  NETLAB_EXPECT_OK(rig_->InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheCheck(wizard, kOffNetworkPage);

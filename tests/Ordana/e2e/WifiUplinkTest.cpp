@@ -1,7 +1,7 @@
 // The Internet over the provider's Wi-Fi on the sample VRX724W EE: the branch page's Wi-Fi line,
 // the Wi-Fi tariff, the router's survey of the air, the provider's network found among the
 // neighbours, its key, the WAN address, the kind of connection with its account, and the set-up
-// of the router as the provider's Wi-Fi client, with the whole wizard in the rig's PC namespace
+// of the router as the provider's Wi-Fi client, with the whole wizard in the lab's PC namespace
 // and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -51,23 +51,23 @@ constexpr int32_t kNoSurveyPage = 2955;
 constexpr int32_t kListPage = 2947;
 
 // The sample VRX724W EE with some text of its profile changed (each first occurrence), written
-// into the rig's folder.
-std::string ChangedProfile(NetRig& rig,
+// into the lab's folder.
+std::string ChangedProfile(NetLab& lab,
                            const std::vector<std::pair<std::string, std::string>>& changes) {
-  std::string profile = netrig::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  std::string profile = netlab::ReadWholeFile(E2eDevice::ModelProfile(kModel));
   for (const auto& [text, by] : changes) {
     const auto at = profile.find(text);
     EXPECT_NE(at, std::string::npos) << text;
     if (at != std::string::npos) profile.replace(at, text.size(), by);
   }
-  const std::string path = rig.WorkDirectory() + "/vrx724w-changed.profile";
+  const std::string path = lab.WorkDirectory() + "/vrx724w-changed.profile";
   std::ofstream(path) << profile;
   return path;
 }
 
 class WifiUplink : public ::testing::Test {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 // From the first page through the search to the branch page of the Ethernet router with Wi-Fi,
@@ -114,10 +114,10 @@ void FillStaticAddress(E2eWizard& wizard, const QString& mask) {
 }
 
 TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(rig);
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
@@ -199,7 +199,7 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
       << E2eListing(lines);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wlan client roam manual"), 0)
       << "the uplink prepares the automatic variant only";
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
 }  // namespace
@@ -209,9 +209,9 @@ namespace {
 // A second network of the tariff on the air: the user picks it from the two on the choice page,
 // strongest first, and the key page comes with it.
 TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
-  NetRig rig;
-  E2eDevice device(rig, ChangedProfile(rig, {{"4   Home Net 5       ", "4   ExampleNet-5G    "}}));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, ChangedProfile(lab, {{"4   Home Net 5       ", "4   ExampleNet-5G    "}}));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheWifiTariff(wizard);
@@ -242,10 +242,10 @@ TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
 // The router hangs up on the survey: the walk stops on the page that says so; from there the
 // main menu's Internet line lists the device's own tariffs again.
 TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
-  NetRig rig;
-  E2eDevice device(rig,
-                   ChangedProfile(rig, {{"delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"}}));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab,
+                   ChangedProfile(lab, {{"delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"}}));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheWifiTariff(wizard);
@@ -278,10 +278,10 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
 // The tariff's network is not on the air: the list page shows every access point heard, names
 // as plain text, strongest first, and the row chosen reaches the key page.
 TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
-  NetRig rig;
-  E2eDevice device(rig, ChangedProfile(rig, {{"1   ExampleNet       ", "1   OtherNet         "},
+  NetLab lab;
+  E2eDevice device(lab, ChangedProfile(lab, {{"1   ExampleNet       ", "1   OtherNet         "},
                                              {"2   EXAMPLENET       ", "2   OTHERNET         "}}));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheWifiTariff(wizard);
@@ -319,10 +319,10 @@ namespace {
 TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   constexpr const char* kUplinkKey = "Ab$cd1234";
   constexpr const char* kPppoePassword = "Ppp0e-Secret";
-  NetRig rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(rig);
-  NETRIG_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheKeyPage(wizard);
@@ -404,7 +404,7 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   EXPECT_EQ(*(batch2 + 2), "ip nat on") << E2eListing(setUp);
   EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(batch2, setUp.end()), {"sys reload"}), "")
       << E2eListing(setUp);
-  EXPECT_EQ(E2ePcState(rig), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
 }  // namespace

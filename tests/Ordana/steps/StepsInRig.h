@@ -1,11 +1,11 @@
 #pragma once
-// What the step tests in the network rig share: the search and session servers registered for
+// What the step tests in the network lab share: the search and session servers registered for
 // the test, and the program's device layer (model database, search, session over Kestrum) on a
 // step rig's program folder, reached by the steps through their context.
 
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/StepRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TOvTel.h"
@@ -19,11 +19,11 @@
 
 #include <memory>
 
-// Skipped outside the rig; fails when the servers cannot be registered.
+// Skipped outside the lab; fails when the servers cannot be registered.
 class StepsInRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    NETRIG_REQUIRE_RIG();
+    NETLAB_REQUIRE_LAB();
     servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
     ASSERT_TRUE(servers_->Registered());
   }

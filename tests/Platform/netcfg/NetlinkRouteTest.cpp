@@ -1,5 +1,5 @@
 #include "Platform/netcfg/NetlinkRoute.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 using namespace platform::netcfg;
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 
 namespace {
 
-RigOptions RigWithPcMac() {
-  RigOptions options;
+LabOptions LabWithPcMac() {
+  LabOptions options;
   options.pcMac = "02:52:4c:00:00:02";
   return options;
 }
@@ -42,9 +42,9 @@ bool HasAddress(NetlinkRoute& netlink, int index, const char* address, unsigned 
 }  // namespace
 
 TEST(NetlinkRoute, ListsTheLinksOfThePcNamespace) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig(RigWithPcMac());
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab(LabWithPcMac());
+  NETLAB_EXPECT_OK(lab.InPc([] {
     NetlinkRoute netlink;
     ASSERT_TRUE(netlink.OpenStatus().IsOk()) << netlink.OpenStatus().Message();
     auto links = netlink.Links();
@@ -74,10 +74,10 @@ TEST(NetlinkRoute, ListsTheLinksOfThePcNamespace) {
 }
 
 TEST(NetlinkRoute, UnpluggedCableAndSwitchedOffLinkStatus) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInDevice({"link", "set", "dev0", "down"});
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInDevice({"link", "set", "dev0", "down"});
+  NETLAB_EXPECT_OK(lab.InPc([] {
     NetlinkRoute netlink;
     // The kernel reports the lost carrier a moment after the peer goes down.
     auto pc = FindLink(netlink, "pc0");
@@ -101,9 +101,9 @@ TEST(NetlinkRoute, UnpluggedCableAndSwitchedOffLinkStatus) {
 }
 
 TEST(NetlinkRoute, AddsAndDeletesAddresses) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([] {
     NetlinkRoute netlink;
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
     EXPECT_TRUE(HasAddress(netlink, pc0, "192.168.1.2", 24));
@@ -136,9 +136,9 @@ TEST(NetlinkRoute, AddsAndDeletesAddresses) {
 }
 
 TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([] {
     NetlinkRoute netlink;
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
     RouteInfo route;
@@ -169,18 +169,18 @@ TEST(NetlinkRoute, AddsAndDeletesTheDefaultRoute) {
 }
 
 TEST(NetlinkRoute, FlushesLearntNeighboursButKeepsStaticOnes) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  const auto ping = lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
   ASSERT_EQ(ping.exitCode, 0) << ping.output;
-  rig.IpInPc({"neigh", "replace", "192.168.1.77", "lladdr", "02:00:00:00:00:77", "dev", "pc0",
+  lab.IpInPc({"neigh", "replace", "192.168.1.77", "lladdr", "02:00:00:00:00:77", "dev", "pc0",
               "nud", "permanent"});
-  ASSERT_NE(rig.IpInPc({"neigh", "show", "dev", "pc0"}).find("192.168.1.1 "), std::string::npos);
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  ASSERT_NE(lab.IpInPc({"neigh", "show", "dev", "pc0"}).find("192.168.1.1 "), std::string::npos);
+  NETLAB_EXPECT_OK(lab.InPc([] {
     NetlinkRoute netlink;
     EXPECT_TRUE(netlink.FlushNeighbours(static_cast<int>(if_nametoindex("pc0"))).IsOk());
   }));
-  const std::string after = rig.IpInPc({"neigh", "show", "dev", "pc0"});
+  const std::string after = lab.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_EQ(after.find("192.168.1.1 "), std::string::npos) << after;
   EXPECT_NE(after.find("192.168.1.77"), std::string::npos) << after;
 }

@@ -1,6 +1,6 @@
 #include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +17,29 @@
 #include <unistd.h>
 
 using namespace platform::netcfg;
-using netrig::DhcpServerOptions;
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::DhcpServerOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 
 namespace {
 
-// A NetworkControl whose store, DHCP state and resolver file all live in the rig's work folder
-// (the DHCP state in another folder when given). The rig's veth links stand in for the PC's
+// A NetworkControl whose store, DHCP state and resolver file all live in the lab's work folder
+// (the DHCP state in another folder when given). The lab's veth links stand in for the PC's
 // cards. What the DHCP client logs is kept in `logged`.
 struct Layer {
-  explicit Layer(const NetRig& rig, bool withResolver = false,
+  explicit Layer(const NetLab& lab, bool withResolver = false,
                  std::map<std::string, unsigned> physicalLinks = {{"pc0", MediaWired},
                                                                   {"pc1", MediaWired}},
                  const std::string& stateDirectory = {})
-      : registry(rig.WorkDirectory() + "/registry"), network([&] {
+      : registry(lab.WorkDirectory() + "/registry"), network([&] {
           PcNetworkSettings s;
           s.registry = &registry;
           s.physicalLinks = physicalLinks;
           s.dhcp.stateDirectory =
-              stateDirectory.empty() ? rig.WorkDirectory() + "/netcfg" : stateDirectory;
+              stateDirectory.empty() ? lab.WorkDirectory() + "/netcfg" : stateDirectory;
           s.dhcp.eventProgram = std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event";
           s.dhcp.log = [this](const std::string& line) { logged.push_back(line); };
-          if (withResolver) s.resolverFile = rig.WorkDirectory() + "/resolv.conf";
+          if (withResolver) s.resolverFile = lab.WorkDirectory() + "/resolv.conf";
           return s;
         }()) {}
   platform::win::Registry registry;
@@ -76,13 +76,13 @@ std::string ReadText(const std::string& path) {
 }  // namespace
 
 TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.AddLinkPair("pc1", "dev1");
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.IpInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.AddLinkPair("pc1", "dev1");
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  lab.IpInPc({"address", "add", "10.0.0.2/8", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     auto adapters = layer.network.Adapters();
     ASSERT_TRUE(adapters.IsOk());
     std::vector<std::string> names;
@@ -109,13 +109,13 @@ TEST(NetworkControl, AdapterAndInterfaceListsLeaveOutLoopbackAndSwitchedOffLinks
 // Links without a bus device (a bridge and its port, veth pairs) are no adapters of the PC unless
 // the settings name them, each with its media subtype.
 TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.AddLinkPair("pc1", "dev1", true);
-  rig.IpInPc({"link", "add", "br0", "type", "bridge"});
-  rig.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
-  rig.IpInPc({"link", "set", "brp0", "master", "br0"});
-  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.IpInPc({"link", "set", name, "up"});
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.AddLinkPair("pc1", "dev1", true);
+  lab.IpInPc({"link", "add", "br0", "type", "bridge"});
+  lab.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+  lab.IpInPc({"link", "set", "brp0", "master", "br0"});
+  for (const char* name : {"br0", "brp0", "brp0peer"}) lab.IpInPc({"link", "set", name, "up"});
   const struct {
     std::map<std::string, unsigned> named;
     std::vector<std::pair<std::string, unsigned>> adapters;
@@ -126,8 +126,8 @@ TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem) {
        {{"pc0", MediaWired}, {"pc1", MediaWireless}}},
   };
   for (const auto& c : cases) {
-    NETRIG_EXPECT_OK(rig.InPc([&] {
-      Layer layer(rig, false, c.named);
+    NETLAB_EXPECT_OK(lab.InPc([&] {
+      Layer layer(lab, false, c.named);
       auto adapters = layer.network.Adapters();
       ASSERT_TRUE(adapters.IsOk());
       std::vector<std::pair<std::string, unsigned>> listed;
@@ -150,12 +150,12 @@ TEST(NetworkControl, VirtualLinksAreAdaptersOnlyWhenTheSettingsNameThem) {
 }
 
 TEST(NetworkControl, InterfaceWithoutAddressListsTheEmptyPair) {
-  NETRIG_REQUIRE_RIG();
-  RigOptions options;
+  NETLAB_REQUIRE_LAB();
+  LabOptions options;
   options.pcAddress.clear();
-  NetRig rig(options);
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NetLab lab(options);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     EXPECT_EQ(AddressesOf(layer.network, "pc0"),
               (std::vector<platform::net::AddressWithMask>{{Ipv4Address(), Ipv4Address()}}));
     EXPECT_EQ(InterfaceNamed(layer.network, "pc0")->gateway, Ipv4Address());
@@ -163,11 +163,11 @@ TEST(NetworkControl, InterfaceWithoutAddressListsTheEmptyPair) {
 }
 
 TEST(NetworkControl, AddressContextDeletesTheAddressFromAnotherProcess) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
   std::uint32_t context = 0;
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     auto added = layer.network.AddAddress(static_cast<int>(if_nametoindex("pc0")), Ip("172.16.5.9"),
                                           Ip("255.255.0.0"));
     ASSERT_TRUE(added.IsOk()) << added.Status().Message();
@@ -175,25 +175,25 @@ TEST(NetworkControl, AddressContextDeletesTheAddressFromAnotherProcess) {
     EXPECT_FALSE(layer.network.AddAddress(1, Ip("172.16.5.10"), Ip("255.0.255.0")).IsOk());
   }));
   context = Ip("172.16.5.9").HostOrder();
-  ASSERT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"),
+  ASSERT_NE(lab.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9/16"),
             std::string::npos);
   // A second process (as after a crash) deletes it by its context alone.
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     EXPECT_TRUE(layer.network.DeleteAddress(context).IsOk());
     EXPECT_EQ(layer.network.DeleteAddress(context).ErrorNumber(), ENOENT);
     EXPECT_FALSE(layer.network.DeleteAddress(0).IsOk());
   }));
-  EXPECT_EQ(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"),
+  EXPECT_EQ(lab.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("172.16.5.9"),
             std::string::npos);
 }
 
 TEST(NetworkControl, SwitchingAConnectionOffAndOnRestoresItsSettings) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     const SwitchOutcome off = net.SetConnectionEnabled("ROOT\\IF_pc0&", false);
     EXPECT_EQ(off.result, SwitchResult::Switched) << off.status.Message();
@@ -218,25 +218,25 @@ TEST(NetworkControl, SwitchingAConnectionOffAndOnRestoresItsSettings) {
 // the export the rollback keeps, hold the new one, not the one stored by the first run. An
 // imported entry still wins over the live state until it is applied.
 TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  const std::string exported = lab.WorkDirectory() + "/" + InterfaceGuid("pc0");
   const auto onlyAddress = [](const char* text) {
     return std::vector<platform::net::AddressWithMask>{{Ip(text), Ip("255.255.255.0")}};
   };
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
     ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true).result,
               SwitchResult::Switched);
   }));
-  rig.IpInPc({"address", "add", "192.168.7.20/24", "dev", "pc0"});
-  rig.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
-  rig.IpInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  lab.IpInPc({"address", "add", "192.168.7.20/24", "dev", "pc0"});
+  lab.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+  lab.IpInPc({"route", "replace", "default", "via", "192.168.7.1", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     ASSERT_TRUE(net.ExportSettings("pc0", exported).IsOk());
     ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
@@ -248,10 +248,10 @@ TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn) {
   }));
   // A change made during the run; the rollback's import of the export taken after the user's
   // change wins over it.
-  rig.IpInPc({"address", "add", "10.3.3.3/8", "dev", "pc0"});
-  rig.IpInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  lab.IpInPc({"address", "add", "10.3.3.3/8", "dev", "pc0"});
+  lab.IpInPc({"address", "del", "192.168.7.20/24", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
     ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
@@ -267,37 +267,37 @@ TEST(NetworkControl, SettingsChangedBetweenRunsSurviveASwitchOffAndOn) {
 // Taking a link down drops its other routes and its static IPv6 addresses; switching it on
 // again, and a restart after an import of its export, bring them back.
 TEST(NetworkControl, RoutesAndIpv6AddressesSurviveASwitchOffAndOn) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
-  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
-  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  lab.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  const std::string exported = lab.WorkDirectory() + "/" + InterfaceGuid("pc0");
   const auto check = [&](const char* when) {
-    EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+    EXPECT_NE(lab.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
               std::string::npos)
         << when;
-    EXPECT_NE(rig.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
+    EXPECT_NE(lab.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
               std::string::npos)
         << when;
   };
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
     ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
   }));
-  EXPECT_EQ(rig.IpInPc({"route", "show", "10.9.0.0/16"}), "");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  EXPECT_EQ(lab.IpInPc({"route", "show", "10.9.0.0/16"}), "");
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     const SwitchOutcome on = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
     ASSERT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
   check("after a switch off and on");
 
-  rig.IpInPc({"route", "del", "10.9.0.0/16"});
-  rig.IpInPc({"-6", "address", "del", "2001:db8::2/64", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  lab.IpInPc({"route", "del", "10.9.0.0/16"});
+  lab.IpInPc({"-6", "address", "del", "2001:db8::2/64", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     ASSERT_TRUE(layer.network.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
     ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
@@ -310,12 +310,12 @@ TEST(NetworkControl, RoutesAndIpv6AddressesSurviveASwitchOffAndOn) {
 // A link whose settings cannot be kept is not switched off: switched on again it would come back
 // without its addresses' route.
 TEST(NetworkControl, ConnectionWhoseSettingsCannotBeKeptStaysOn) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  std::ofstream(rig.WorkDirectory() + "/registry") << "not a folder\n";
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  std::ofstream(lab.WorkDirectory() + "/registry") << "not a folder\n";
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     const SwitchOutcome off = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false);
     EXPECT_EQ(off.result, SwitchResult::Failed);
     EXPECT_TRUE(off.switched.empty());
@@ -328,10 +328,10 @@ TEST(NetworkControl, ConnectionWhoseSettingsCannotBeKeptStaysOn) {
 // An address added by context is temporary: the settings a switch-off keeps never hold it, so a
 // switch-on after its removal does not bring it back.
 TEST(NetworkControl, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     const auto added =
         net.AddAddress(static_cast<int>(if_nametoindex("pc0")), Ip("10.5.5.5"), Ip("255.0.0.0"));
@@ -348,10 +348,10 @@ TEST(NetworkControl, AddedAddressIsNotKeptInTheSettingsOfALinkSwitchedOff) {
 }
 
 TEST(NetworkControl, EmptyOrUnknownIdSwitchesNothing) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     for (const char* text : {"", "PCI\\IF_nothing&", "IF_pc0&\\1"}) {
       const SwitchOutcome outcome = layer.network.SetConnectionEnabled(text, false);
       EXPECT_EQ(outcome.result, SwitchResult::NoMatch) << text;
@@ -361,19 +361,19 @@ TEST(NetworkControl, EmptyOrUnknownIdSwitchesNothing) {
     // Loopback is no connection, whatever the text.
     EXPECT_EQ(layer.network.SetConnectionEnabled("IF_lo&", false).result, SwitchResult::NoMatch);
   }));
-  EXPECT_NE(rig.IpInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
+  EXPECT_NE(lab.IpInPc({"link", "show", "dev", "lo"}).find("UP"), std::string::npos);
 }
 
 TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
   DhcpServerOptions server;
   server.dnsServers = {"192.168.1.1", "192.168.1.53"};
-  rig.StartDhcpServer(server);
-  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  lab.StartDhcpServer(server);
+  const std::string exported = lab.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     ASSERT_TRUE(net.ExportSettings("pc0", exported).IsOk());
 
@@ -430,11 +430,11 @@ TEST(NetworkControl, SwitchesToDhcpAndBackThroughTheExportedSettings) {
 // No server answers: the link keeps its address, its gateway and its static setting, and no
 // client is left running.
 TEST(NetworkControl, ADhcpSwitchWithoutALeaseKeepsTheStaticSettings) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     const Status dhcp = net.SetAddressDhcp("pc0");
     EXPECT_EQ(dhcp.ErrorNumber(), ETIMEDOUT) << dhcp.Message();
@@ -450,10 +450,10 @@ TEST(NetworkControl, ADhcpSwitchWithoutALeaseKeepsTheStaticSettings) {
 }
 
 TEST(NetworkControl, DhcpSwitchOfAnUnknownInterfaceChangesNothing) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     for (const char* name : {"nosuch0", "pc0\" dhcp", "", "lo"})
       EXPECT_EQ(layer.network.SetAddressDhcp(name).ErrorNumber(), ENODEV) << name;
     EXPECT_FALSE(layer.network.RenewDhcp("pc0").IsOk());  // static: nothing to renew
@@ -461,24 +461,24 @@ TEST(NetworkControl, DhcpSwitchOfAnUnknownInterfaceChangesNothing) {
 }
 
 TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenConfigured) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.StartDhcpServer();
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.StartDhcpServer();
   const std::string machineResolver = ReadText("/etc/resolv.conf");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
+  NETLAB_EXPECT_OK(lab.InPc([&] {
     const int pc0 = static_cast<int>(if_nametoindex("pc0"));
     {
-      Layer layer(rig);
+      Layer layer(lab);
       EXPECT_TRUE(layer.network.DnsServers(pc0).value().empty());
       ASSERT_TRUE(layer.network.SetDnsServers("pc0", {Ip("192.168.1.1"), Ip("8.8.8.8")}).IsOk());
       EXPECT_EQ(layer.network.DnsServers(pc0).value(),
                 (std::vector<Ipv4Address>{Ip("192.168.1.1"), Ip("8.8.8.8")}));
     }
-    EXPECT_EQ(access((rig.WorkDirectory() + "/resolv.conf").c_str(), F_OK), -1);
+    EXPECT_EQ(access((lab.WorkDirectory() + "/resolv.conf").c_str(), F_OK), -1);
 
-    Layer withResolver(rig, true);
+    Layer withResolver(lab, true);
     ASSERT_TRUE(withResolver.network.SetDnsServers("pc0", {Ip("192.168.1.53")}).IsOk());
-    EXPECT_EQ(ReadText(rig.WorkDirectory() + "/resolv.conf"),
+    EXPECT_EQ(ReadText(lab.WorkDirectory() + "/resolv.conf"),
               "# Written by Routelynx\nnameserver 192.168.1.53\n");
     ASSERT_TRUE(withResolver.network.SetDnsDhcp("pc0").IsOk());
     EXPECT_TRUE(withResolver.network.DnsServers(pc0).value().empty());  // no lease yet
@@ -488,7 +488,7 @@ TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenC
     ASSERT_TRUE(withResolver.network.SetAddressDhcp("pc0").IsOk());
     EXPECT_EQ(withResolver.network.DnsServers(pc0).value(),
               (std::vector<Ipv4Address>{Ip("192.168.1.1")}));
-    EXPECT_EQ(ReadText(rig.WorkDirectory() + "/resolv.conf"),
+    EXPECT_EQ(ReadText(lab.WorkDirectory() + "/resolv.conf"),
               "# Written by Routelynx\nnameserver 192.168.1.1\n");
 
     // Entered by setns, this process sees the machine's own resolver file: it is left alone,
@@ -496,7 +496,7 @@ TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenC
     for (const bool system : {false, true}) {
       PcNetworkSettings s;
       s.registry = &withResolver.registry;
-      s.dhcp.stateDirectory = rig.WorkDirectory() + "/netcfg";
+      s.dhcp.stateDirectory = lab.WorkDirectory() + "/netcfg";
       s.resolverFile = system ? "" : "/etc/resolv.conf";
       s.systemResolver = system;
       NetworkControl machine(s);
@@ -507,20 +507,20 @@ TEST(NetworkControl, DnsServersAreStoredPerInterfaceAndReachTheResolverOnlyWhenC
 }
 
 TEST(NetworkControl, DialupConnectionsListUpTunnelsOnly) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     auto none = layer.network.DialupConnections();
     ASSERT_TRUE(none.IsOk());
     EXPECT_TRUE(none.value().empty());
   }));
-  rig.IpInPc({"tuntap", "add", "mode", "tun", "name", "tun0"});
-  NETRIG_EXPECT_OK(
-      rig.InPc([&] { EXPECT_TRUE(Layer(rig).network.DialupConnections().value().empty()); }));
-  rig.IpInPc({"link", "set", "tun0", "up"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    auto list = Layer(rig).network.DialupConnections();
+  lab.IpInPc({"tuntap", "add", "mode", "tun", "name", "tun0"});
+  NETLAB_EXPECT_OK(
+      lab.InPc([&] { EXPECT_TRUE(Layer(lab).network.DialupConnections().value().empty()); }));
+  lab.IpInPc({"link", "set", "tun0", "up"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    auto list = Layer(lab).network.DialupConnections();
     ASSERT_TRUE(list.IsOk());
     ASSERT_EQ(list.value().size(), 1u);
     EXPECT_EQ(list.value()[0].name, "tun0");
@@ -541,19 +541,19 @@ class PcNetworkKeptSettings : public ::testing::TestWithParam<KeptSettingCase> {
 }  // namespace
 
 TEST_P(PcNetworkKeptSettings, ComeBackExactlyAfterASwitchOffAndOn) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
-  for (const auto& args : GetParam().setup) rig.IpInPc(args);
-  const std::string before = rig.PcRoutesAndNeighbours();
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  for (const auto& args : GetParam().setup) lab.IpInPc(args);
+  const std::string before = lab.PcRoutesAndNeighbours();
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     ASSERT_EQ(layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result,
               SwitchResult::Switched);
     const SwitchOutcome on = layer.network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
     EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
-  EXPECT_EQ(rig.PcRoutesAndNeighbours(), before);
+  EXPECT_EQ(lab.PcRoutesAndNeighbours(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -609,22 +609,22 @@ INSTANTIATE_TEST_SUITE_P(
 // One route that cannot be put back is reported; the others still come back, and the imported
 // entry counts as applied.
 TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.AddLinkPair("pc1", "dev1", true);
-  rig.IpInPc({"address", "add", "10.1.1.2/24", "dev", "pc1"});
-  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.AddLinkPair("pc1", "dev1", true);
+  lab.IpInPc({"address", "add", "10.1.1.2/24", "dev", "pc1"});
+  lab.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
   // Its source address lives on pc1, which the import below takes away first.
-  rig.IpInPc(
+  lab.IpInPc(
       {"route", "add", "10.8.0.0/16", "via", "192.168.1.1", "dev", "pc0", "src", "10.1.1.2"});
-  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  const std::string exported = lab.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
   }));
-  rig.IpInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  lab.IpInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     NetworkControl& net = layer.network;
     ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
     ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
@@ -635,20 +635,20 @@ TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
     EXPECT_FALSE(
         InterfaceSettingsStore(layer.registry).ImportPending(InterfaceGuid("pc0")).value());
   }));
-  EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+  EXPECT_NE(lab.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
             std::string::npos);
 }
 
 // Under `ip netns exec`, /etc/resolv.conf is the namespace's copy mounted over it: a file that
 // cannot be renamed over. It is rewritten in place, and nothing is left beside it.
 TEST(NetworkControl, ResolverFileMountedOverAnotherIsRewrittenInPlace) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  const std::string copy = rig.WorkDirectory() + "/namespace-resolv.conf";
-  const std::string mounted = rig.WorkDirectory() + "/resolv.conf";
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  const std::string copy = lab.WorkDirectory() + "/namespace-resolv.conf";
+  const std::string mounted = lab.WorkDirectory() + "/resolv.conf";
   std::ofstream(copy) << "nameserver 10.0.0.1\n";
   std::ofstream(mounted) << "nameserver 10.0.0.2\n";
-  NETRIG_EXPECT_OK(rig.InPc([&] {
+  NETLAB_EXPECT_OK(lab.InPc([&] {
     // inPc runs in a mount namespace of its own: the mount ends with it.
     ASSERT_EQ(mount(copy.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
@@ -702,14 +702,14 @@ class LeftDhcpState : public ::testing::TestWithParam<Leftover> {};
 // the DNS servers and the settings taken from the kernel show the static address without the
 // lease's gateway, DHCP server or DNS servers; both files are removed and the log says so.
 TEST_P(LeftDhcpState, IsIgnoredRemovedAndLogged) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
   pid_t named = 0;
-  if (GetParam() == Leftover::OtherProgram) named = rig.StartInPc({"sleep", "600"});
+  if (GetParam() == Leftover::OtherProgram) named = lab.StartInPc({"sleep", "600"});
   if (GetParam() == Leftover::ClientOfAnotherNamespace)
-    named = rig.StartInDevice({"busybox", "sh", "-c", "sleep 600; :", "udhcpc", "-i", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    const std::string folder = NamespaceStateDirectory(rig.WorkDirectory() + "/netcfg");
+    named = lab.StartInDevice({"busybox", "sh", "-c", "sleep 600; :", "udhcpc", "-i", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    const std::string folder = NamespaceStateDirectory(lab.WorkDirectory() + "/netcfg");
     ASSERT_FALSE(folder.empty());
     const pid_t pid = named ? named : EndedProcess();
     const std::function<void(Layer&)> readers[] = {
@@ -739,7 +739,7 @@ TEST_P(LeftDhcpState, IsIgnoredRemovedAndLogged) {
     };
     for (const auto& read : readers) {
       LeaveDhcpState(folder, pid);
-      Layer layer(rig);
+      Layer layer(lab);
       read(layer);
       EXPECT_FALSE(layer.network.Dhcp().Lease("pc0"));
       EXPECT_FALSE(layer.network.Dhcp().RunningClient("pc0"));
@@ -771,12 +771,12 @@ INSTANTIATE_TEST_SUITE_P(NetworkControl, LeftDhcpState,
                            return "ClientOfAnotherNamespace";
                          });
 
-// Two rigs at once, each PC with its pc0, and one state folder for both: the lease that a real
+// Two labs at once, each PC with its pc0, and one state folder for both: the lease that a real
 // client holds in A is A's alone. B lists its pc0 as the kernel has it; A still has its lease.
 TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart) {
-  NETRIG_REQUIRE_RIG();
-  NetRig a;
-  NetRig b;
+  NETLAB_REQUIRE_LAB();
+  NetLab a;
+  NetLab b;
   a.StartDhcpServer();
   const std::string shared = a.WorkDirectory() + "/netcfg";
   const std::map<std::string, unsigned> cards = {{"pc0", MediaWired}};
@@ -790,7 +790,7 @@ TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart)
            pc.addresses[0].address <= Ip("192.168.1.150");
   };
 
-  NETRIG_EXPECT_OK(a.InPc([&] {
+  NETLAB_EXPECT_OK(a.InPc([&] {
     Layer layer(a, false, cards, shared);
     EXPECT_EQ(NamespaceStateDirectory(shared), folderOfA);
     const Status dhcp = layer.network.SetAddressDhcp("pc0");
@@ -799,7 +799,7 @@ TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart)
   ASSERT_TRUE(Exists(folderOfA + "/pc0.lease"));
   ASSERT_TRUE(Exists(folderOfA + "/udhcpc-pc0.pid"));
 
-  NETRIG_EXPECT_OK(b.InPc([&] {
+  NETLAB_EXPECT_OK(b.InPc([&] {
     Layer layer(b, false, cards, shared);
     EXPECT_EQ(NamespaceStateDirectory(shared), folderOfB);
     const auto pc = InterfaceNamed(layer.network, "pc0");
@@ -817,7 +817,7 @@ TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart)
   }));
   EXPECT_FALSE(Exists(folderOfB + "/pc0.lease"));
 
-  NETRIG_EXPECT_OK(a.InPc([&] {
+  NETLAB_EXPECT_OK(a.InPc([&] {
     Layer layer(a, false, cards, shared);
     const auto pc = InterfaceNamed(layer.network, "pc0");
     ASSERT_TRUE(pc);
@@ -839,26 +839,26 @@ TEST(NetworkControl, NamespacesWithAnInterfaceOfTheSameNameKeepTheirLeasesApart)
 // then the file names the process that has ended. Its lease still counts and its files stay: the
 // client is found among the namespace's processes by its interface and pid file.
 TEST(NetworkControl, AClientWhosePidFileNamesAnEndedProcessKeepsItsLease) {
-  NETRIG_REQUIRE_RIG();
-  RigOptions options;
+  NETLAB_REQUIRE_LAB();
+  LabOptions options;
   options.pcAddress.clear();
-  NetRig rig(options);
-  rig.StartDhcpServer();
-  const std::string state = rig.WorkDirectory() + "/netcfg";
-  const std::string folder = NamespaceStateDirectory(state, rig.PcNamespaceFile());
+  NetLab lab(options);
+  lab.StartDhcpServer();
+  const std::string state = lab.WorkDirectory() + "/netcfg";
+  const std::string folder = NamespaceStateDirectory(state, lab.PcNamespaceFile());
   ASSERT_FALSE(folder.empty());
   std::filesystem::create_directories(folder);
-  const pid_t client = rig.StartInPc(
+  const pid_t client = lab.StartInPc(
       {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
        std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-      {"ROUTELYNX_NETCFG_STATE=" + state}, rig.WorkDirectory() + "/udhcpc.log");
+      {"ROUTELYNX_NETCFG_STATE=" + state}, lab.WorkDirectory() + "/udhcpc.log");
   ASSERT_TRUE(
-      netrig::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
-      << netrig::ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+      netlab::WaitForFileText(folder + "/pc0.lease", "192.168.1.", std::chrono::seconds(20)))
+      << netlab::ReadWholeFile(lab.WorkDirectory() + "/udhcpc.log");
   const pid_t ended = EndedProcess();
   std::ofstream(folder + "/udhcpc-pc0.pid") << ended << "\n";
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    Layer layer(rig);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
     EXPECT_EQ(layer.network.Dhcp().RunningClient("pc0"), std::optional<pid_t>(client));
     const auto lease = layer.network.Dhcp().Lease("pc0");
     ASSERT_TRUE(lease);
@@ -869,5 +869,5 @@ TEST(NetworkControl, AClientWhosePidFileNamesAnEndedProcessKeepsItsLease) {
     EXPECT_TRUE(layer.logged.empty()) << layer.logged.front();
   }));
   EXPECT_TRUE(Exists(folder + "/pc0.lease"));
-  EXPECT_EQ(netrig::ReadWholeFile(folder + "/udhcpc-pc0.pid"), std::to_string(ended) + "\n");
+  EXPECT_EQ(netlab::ReadWholeFile(folder + "/udhcpc-pc0.pid"), std::to_string(ended) + "\n");
 }

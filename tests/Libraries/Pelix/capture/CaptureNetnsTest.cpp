@@ -1,4 +1,4 @@
-// Real captures in the network test rig: pc0 at 192.168.1.33/24 in the PC namespace, dev0 at
+// Real captures in the network test lab: pc0 at 192.168.1.33/24 in the PC namespace, dev0 at
 // 192.168.1.1/24 with the test maker prefix in the device namespace. The listeners run inside
 // the PC namespace; nothing touches the machine's own namespace.
 
@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "Libraries/Pelix/capture/Sniffers.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
 namespace pelix {
 namespace {
 
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 
 const MacAddress kPcMac{0x02, 0x00, 0x00, 0x00, 0x00, 0x33};
 const MacAddress kDeviceMac{0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};
@@ -36,12 +36,12 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 class CaptureNetnsTest : public testing::Test {
  protected:
   void SetUp() override {
-    NETRIG_REQUIRE_RIG();
-    RigOptions options;
+    NETLAB_REQUIRE_LAB();
+    LabOptions options;
     options.pcAddress = "192.168.1.33/24";
     options.pcMac = "02:00:00:00:00:33";
     options.deviceMac = "02:ab:cd:00:00:01";
-    rig_ = std::make_unique<NetRig>(options);
+    rig_ = std::make_unique<NetLab>(options);
   }
 
   capture::SnifferOptions Options() {
@@ -51,7 +51,7 @@ class CaptureNetnsTest : public testing::Test {
   }
 
   const capture::CaptureInterface pc0_{"pc0", kPcMac, {kPcAddress}};
-  std::unique_ptr<NetRig> rig_;
+  std::unique_ptr<NetLab> rig_;
   std::vector<std::string> log_;
   std::vector<capture::SniffedNode> nodes_;
 };
@@ -127,7 +127,7 @@ TEST_F(CaptureNetnsTest, ArpListenRefusesALinkThatIsNotEthernet) {
 }
 
 TEST_F(CaptureNetnsTest, DhcpListenSniffsTheOfferOfUdhcpd) {
-  netrig::DhcpServerOptions server;
+  netlab::DhcpServerOptions server;
   server.subnetMask = "255.255.0.0";
   rig_->StartDhcpServer(server);
   EXPECT_TRUE(rig_->InPc([&] {

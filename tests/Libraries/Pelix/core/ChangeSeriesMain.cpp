@@ -1,6 +1,6 @@
 // pelix_change_series: makes the series of PC changes an automatic device search makes, through
 // the search server's own code, and kills itself (SIGKILL) just before the Nth change of the PC
-// when asked to. The rollback test runs it inside the rig's PC namespace and then checks that the
+// when asked to. The rollback test runs it inside the lab's PC namespace and then checks that the
 // journal left behind restores the PC exactly.
 //
 //   pelix_change_series KILL_BEFORE            (0: make every change and end normally)
@@ -10,7 +10,7 @@
 #include "Libraries/Pelix/core/CNetIfaceList.h"
 #include "Libraries/Pelix/core/CRollback.h"
 #include "Libraries/Pelix/core/PcNetwork.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include <csignal>
 #include <cstdio>
@@ -92,9 +92,9 @@ class KillingPcNetwork final : public PcNetwork {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!netrig::InsideRigNamespace()) {
+  if (!netlab::InsideLabNamespace()) {
     std::fprintf(stderr,
-                 "pelix_change_series changes the PC: it runs only inside a test rig namespace\n");
+                 "pelix_change_series changes the PC: it runs only inside a test lab namespace\n");
     return 2;
   }
   KillingPcNetwork network(SystemPcNetwork(), argc > 1 ? std::atoi(argv[1]) : 0);

@@ -3,7 +3,7 @@
 // addresses, routes, DHCP state and DNS.
 #include "Libraries/Pelix/core/CRollback.h"
 #include "Libraries/Pelix/core/PcNetwork.h"
-#include "tests/Libraries/Pelix/PelixRig.h"
+#include "tests/Libraries/Pelix/PelixLab.h"
 
 #include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
@@ -15,7 +15,7 @@
 
 using namespace pelix;
 using namespace pelix::core;
-using netrig::NetRig;
+using netlab::NetLab;
 using pelix::test::TempHostDir;
 
 namespace {
@@ -37,23 +37,23 @@ std::vector<std::string> Words(const std::string& line) {
 
 // What the test compares: every link with its switch state, every IPv4 address (with "dynamic"
 // for a leased one), the routes, and what the child wrote of DHCP clients and DNS servers.
-std::string Snapshot(const NetRig& rig, const TempHostDir& host) {
+std::string Snapshot(const NetLab& lab, const TempHostDir& host) {
   std::vector<std::string> facts;
-  for (const auto& line : Lines(rig.IpInPc({"-o", "link", "show"}))) {
+  for (const auto& line : Lines(lab.IpInPc({"-o", "link", "show"}))) {
     auto w = Words(line);
     if (w.size() < 3) continue;
     std::string name = w[1].substr(0, w[1].find_first_of(":@"));
     bool up = w[2].find("UP") != std::string::npos && w[2].find("UP") < w[2].find('>');
     facts.push_back("link " + name + (up ? " up" : " down"));
   }
-  for (const auto& line : Lines(rig.IpInPc({"-4", "-o", "address", "show"}))) {
+  for (const auto& line : Lines(lab.IpInPc({"-4", "-o", "address", "show"}))) {
     auto w = Words(line);
     if (w.size() < 4) continue;
     bool dynamic = std::find(w.begin(), w.end(), "dynamic") != w.end();
     facts.push_back("address " + w[1] + " " + w[3] + (dynamic ? " dynamic" : ""));
   }
   // Routes compare by destination, gateway and link; who added them ("proto") is not compared.
-  for (const auto& line : Lines(rig.IpInPc({"-4", "route", "show"}))) {
+  for (const auto& line : Lines(lab.IpInPc({"-4", "route", "show"}))) {
     auto w = Words(line);
     std::string route = "route";
     for (size_t i = 0; i < w.size(); ++i) {
@@ -73,9 +73,9 @@ std::string Snapshot(const NetRig& rig, const TempHostDir& host) {
 }
 
 // Facts only the network layer knows, written by a child in the PC namespace.
-void WriteChildFacts(const NetRig& rig, const TempHostDir& host) {
+void WriteChildFacts(const NetLab& lab, const TempHostDir& host) {
   std::string file = host.File("child-facts.txt");
-  ASSERT_TRUE(rig.InPc([file] {
+  ASSERT_TRUE(lab.InPc([file] {
     std::string facts;
     auto interfaces = SystemPcNetwork().Interfaces();
     if (interfaces)
@@ -97,9 +97,9 @@ void WriteChildFacts(const NetRig& rig, const TempHostDir& host) {
 
 // A DHCP client the rollback failed to stop would outlive the namespace: stop it whatever happened.
 struct StopDhcpClientAtEnd {
-  const NetRig& rig;
+  const NetLab& lab;
   ~StopDhcpClientAtEnd() {
-    rig.InPc([] {
+    lab.InPc([] {
       platform::netcfg::DhcpClientSettings dhcp;
       dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
       platform::netcfg::DhcpClient(dhcp).Stop("pc0");
@@ -117,17 +117,17 @@ class PelixNetnsKill : public ::testing::TestWithParam<KillCase> {};
 }  // namespace
 
 TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   const KillCase c = GetParam();
-  pelix::test::PelixRig env;
-  auto& rig = env.rig;
+  pelix::test::PelixLab env;
+  auto& lab = env.lab;
   auto& host = env.host;
-  StopDhcpClientAtEnd stopClient{rig};
-  rig.StartDhcpServer();
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  StopDhcpClientAtEnd stopClient{lab};
+  lab.StartDhcpServer();
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  lab.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   // The PC's own DNS server, kept in the interface's settings.
-  ASSERT_TRUE(rig.InPc([] {
+  ASSERT_TRUE(lab.InPc([] {
     platform::netcfg::PcNetworkSettings settings;
     settings.registry = &platform::win::DefaultRegistry();
     settings.dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
@@ -136,16 +136,16 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
         network.SetDnsServers("pc0", {*platform::netcfg::Ipv4Address::Parse("192.168.1.53")})
             .IsOk());
   }));
-  WriteChildFacts(rig, host);
-  const std::string before = Snapshot(rig, host);
+  WriteChildFacts(lab, host);
+  const std::string before = Snapshot(lab, host);
 
   auto series =
-      rig.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
+      lab.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
                    std::to_string(c.killBefore)},
                   std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, c.killBefore == 0 ? 0 : 128 + SIGKILL) << series.output;
-  WriteChildFacts(rig, host);
-  const std::string during = Snapshot(rig, host);
+  WriteChildFacts(lab, host);
+  const std::string during = Snapshot(lab, host);
   if (c.killBefore == 0 || c.killBefore > 2) {
     EXPECT_NE(during, before) << series.output;
   }
@@ -163,9 +163,9 @@ TEST_P(PelixNetnsKill, RollbackAfterKillRestoresThePc) {
   }
 
   const bool full = c.full;
-  EXPECT_TRUE(rig.InPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
-  WriteChildFacts(rig, host);
-  EXPECT_EQ(Snapshot(rig, host), before) << series.output << "\njournal:\n"
+  EXPECT_TRUE(lab.InPc([full] { CRollback(SystemPcNetwork()).Run(full); }));
+  WriteChildFacts(lab, host);
+  EXPECT_EQ(Snapshot(lab, host), before) << series.output << "\njournal:\n"
                                          << host.Read("rback.ini");
 }
 
@@ -184,30 +184,30 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, PelixNetnsKill,
 // The rollback itself can die half-way: the journal is still there, and a second rollback
 // finishes the work.
 TEST(PelixNetnsKillRollback, RollbackKilledHalfWayIsCompletedByTheNextOne) {
-  NETRIG_REQUIRE_RIG();
-  pelix::test::PelixRig env;
-  auto& rig = env.rig;
+  NETLAB_REQUIRE_LAB();
+  pelix::test::PelixLab env;
+  auto& lab = env.lab;
   auto& host = env.host;
-  StopDhcpClientAtEnd stopClient{rig};
-  rig.StartDhcpServer();
-  rig.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
-  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  WriteChildFacts(rig, host);
-  const std::string before = Snapshot(rig, host);
+  StopDhcpClientAtEnd stopClient{lab};
+  lab.StartDhcpServer();
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1", "dev", "pc0"});
+  lab.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  WriteChildFacts(lab, host);
+  const std::string before = Snapshot(lab, host);
   const std::string program =
       std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series";
 
-  auto series = rig.RunInPc({program, "0"});
+  auto series = lab.RunInPc({program, "0"});
   ASSERT_EQ(series.exitCode, 0) << series.output;
   // Killed before its third change: the address is gone, the settings imported, pc0 not yet back.
-  auto rollback = rig.RunInPc({program, "3", "rollback"});
+  auto rollback = lab.RunInPc({program, "3", "rollback"});
   EXPECT_EQ(rollback.exitCode, 128 + SIGKILL) << rollback.output;
-  WriteChildFacts(rig, host);
-  EXPECT_NE(Snapshot(rig, host), before);
+  WriteChildFacts(lab, host);
+  EXPECT_NE(Snapshot(lab, host), before);
 
-  EXPECT_TRUE(rig.InPc([] { CRollback(SystemPcNetwork()).Run(false); }));
-  WriteChildFacts(rig, host);
-  EXPECT_EQ(Snapshot(rig, host), before) << rollback.output << "\njournal:\n"
+  EXPECT_TRUE(lab.InPc([] { CRollback(SystemPcNetwork()).Run(false); }));
+  WriteChildFacts(lab, host);
+  EXPECT_EQ(Snapshot(lab, host), before) << rollback.output << "\njournal:\n"
                                          << host.Read("rback.ini");
 }
 
@@ -221,11 +221,11 @@ class PelixNetnsKillRoutes : public ::testing::TestWithParam<int> {};
 // DHCP-protocol route on the static link, route metrics) and its permanent neighbours are what they
 // were after a search that turned pc0 to DHCP, killed or not, and the full rollback.
 TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
-  NETRIG_REQUIRE_RIG();
-  pelix::test::PelixRig env;
-  auto& rig = env.rig;
-  StopDhcpClientAtEnd stopClient{rig};
-  rig.StartDhcpServer();
+  NETLAB_REQUIRE_LAB();
+  pelix::test::PelixLab env;
+  auto& lab = env.lab;
+  StopDhcpClientAtEnd stopClient{lab};
+  lab.StartDhcpServer();
   const std::vector<std::vector<std::string>> setup = {
       {"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"},
       {"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "metric", "50"},
@@ -243,17 +243,17 @@ TEST_P(PelixNetnsKillRoutes, FullRollbackPutsBackEveryRouteAndNeighbour) {
       {"-6", "neigh", "add", "2001:db8::7", "lladdr", "02:00:00:00:00:08", "dev", "pc0", "nud",
        "permanent"},
   };
-  for (const auto& args : setup) rig.IpInPc(args);
-  const std::string before = rig.PcRoutesAndNeighbours();
+  for (const auto& args : setup) lab.IpInPc(args);
+  const std::string before = lab.PcRoutesAndNeighbours();
 
   auto series =
-      rig.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
+      lab.RunInPc({std::string(build_paths::kBinaryDir) + "/tests/bin/pelix_change_series",
                    std::to_string(GetParam())},
                   std::chrono::seconds(60));
   EXPECT_EQ(series.exitCode, GetParam() == 0 ? 0 : 128 + SIGKILL) << series.output;
-  EXPECT_NE(rig.PcRoutesAndNeighbours(), before);
-  NETRIG_EXPECT_OK(rig.InPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
-  EXPECT_EQ(rig.PcRoutesAndNeighbours(), before) << series.output << "\nlog:\n"
+  EXPECT_NE(lab.PcRoutesAndNeighbours(), before);
+  NETLAB_EXPECT_OK(lab.InPc([] { EXPECT_TRUE(CRollback(SystemPcNetwork()).Run(true)); }));
+  EXPECT_EQ(lab.PcRoutesAndNeighbours(), before) << series.output << "\nlog:\n"
                                                  << env.host.Read("logads.txt");
 }
 

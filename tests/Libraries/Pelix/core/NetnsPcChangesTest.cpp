@@ -1,4 +1,4 @@
-// Changes to the PC made through the platform's network layer, inside the rig's PC namespace.
+// Changes to the PC made through the platform's network layer, inside the lab's PC namespace.
 #include "Libraries/Pelix/core/CEthAdapterList.h"
 #include "Libraries/Pelix/core/CNetIface.h"
 #include "Libraries/Pelix/core/CNetIfaceList.h"
@@ -6,7 +6,7 @@
 #include "Libraries/Pelix/core/CheckPpp.h"
 #include "Libraries/Pelix/core/DisableEnableConnections.h"
 #include "Libraries/Pelix/core/PcNetwork.h"
-#include "tests/Libraries/Pelix/PelixRig.h"
+#include "tests/Libraries/Pelix/PelixLab.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
 #include "Platform/netcfg/NetworkControl.h"
@@ -23,7 +23,7 @@
 using namespace pelix;
 using namespace pelix::core;
 using pelix::test::LinkUp;
-using pelix::test::PelixRig;
+using pelix::test::PelixLab;
 
 namespace {
 
@@ -38,10 +38,10 @@ std::optional<CNetIface> InterfaceNamed(const std::string& name) {
 }  // namespace
 
 TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  EXPECT_TRUE(lab.InPc([] {
     auto& net = SystemPcNetwork();
     auto pc0 = InterfaceNamed("pc0");
     ASSERT_TRUE(pc0);
@@ -65,10 +65,10 @@ TEST(PelixNetnsPc, AddressAddedJournalledAndRemovedByRollback) {
 }
 
 TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  EXPECT_TRUE(lab.InPc([] {
     auto& net = SystemPcNetwork();
     auto pc0 = InterfaceNamed("pc0");
     ASSERT_TRUE(pc0);
@@ -88,11 +88,11 @@ TEST(PelixNetnsPc, AdapterOffAndOnByPlugAndPlayId) {
 }
 
 TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsNeverListed) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  lab.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  EXPECT_TRUE(lab.InPc([] {
     auto& net = SystemPcNetwork();
     CEthAdapterList adapters;
     adapters.Load(net);
@@ -119,13 +119,13 @@ TEST(PelixNetnsPc, WiredAdaptersSwitchedOnAreSwitchedOffByRollbackAndLoopbackIsN
 // Pelix.ini names the links that count as cards without a bus device behind them, each with its
 // medium; a line with another medium names nothing and is logged.
 TEST(PelixNetnsPc, LinksNamedInTheSettingsAreTheOnlyVirtualAdapters) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  rig.AddLinkPair("pc1", "dev1", true);
-  rig.AddLinkPair("pc2", "dev2", true);
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  lab.AddLinkPair("pc1", "dev1", true);
+  lab.AddLinkPair("pc2", "dev2", true);
   env.host.Write("Pelix.ini", "[Links]\r\npc0=Wireless\r\npc1=wired\r\npc2=cable\r\n");
-  EXPECT_TRUE(rig.InPc([] {
+  EXPECT_TRUE(lab.InPc([] {
     auto interfaces = SystemPcNetwork().Interfaces();
     ASSERT_TRUE(interfaces);
     std::vector<std::pair<std::string, uint32_t>> listed;
@@ -140,19 +140,19 @@ TEST(PelixNetnsPc, LinksNamedInTheSettingsAreTheOnlyVirtualAdapters) {
 }
 
 TEST(PelixNetnsPc, DialUpStateOfThePc) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  EXPECT_TRUE(lab.InPc([] {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(SystemPcNetwork()), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "The following RAS connections are currently active\n\n");
   }));
   // A VPN tunnel that is up.
-  rig.IpInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
-  rig.IpInPc({"link", "set", "vpn0", "up"});
-  EXPECT_TRUE(rig.InPc([] {
+  lab.IpInPc({"tuntap", "add", "dev", "vpn0", "mode", "tun"});
+  lab.IpInPc({"link", "set", "vpn0", "up"});
+  EXPECT_TRUE(lab.InPc([] {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CheckPpp(SystemPcNetwork()), 1u);
     testing::internal::GetCapturedStdout();
@@ -162,12 +162,12 @@ TEST(PelixNetnsPc, DialUpStateOfThePc) {
 // The user's own settings outlive the search's switching and a full rollback: a static address
 // changed between two runs, a static route other than the default one and an IPv6 address.
 TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
   const std::string guid = "{70633000-0000-0000-0000-000000000000}";
   const auto run = [&] {
-    EXPECT_TRUE(rig.InPc([&] {
+    EXPECT_TRUE(lab.InPc([&] {
       auto& net = SystemPcNetwork();
       CRollback journal(net);
       ASSERT_TRUE(journal.RecordInterfaceParams(guid));
@@ -178,18 +178,18 @@ TEST(PelixNetnsPc, UsersSettingsSurviveSwitchingAndFullRollbacksOfLaterRuns) {
     }));
   };
   run();
-  rig.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
-  rig.IpInPc({"address", "add", "192.168.1.20/24", "dev", "pc0"});
-  rig.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
-  rig.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
+  lab.IpInPc({"address", "del", "192.168.1.2/24", "dev", "pc0"});
+  lab.IpInPc({"address", "add", "192.168.1.20/24", "dev", "pc0"});
+  lab.IpInPc({"route", "add", "10.9.0.0/16", "via", "192.168.1.1", "dev", "pc0"});
+  lab.IpInPc({"-6", "address", "add", "2001:db8::2/64", "dev", "pc0", "nodad"});
   run();
-  EXPECT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"),
+  EXPECT_NE(lab.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.20/24"),
             std::string::npos);
-  EXPECT_EQ(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"),
+  EXPECT_EQ(lab.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/"),
             std::string::npos);
-  EXPECT_NE(rig.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
+  EXPECT_NE(lab.IpInPc({"route", "show", "10.9.0.0/16"}).find("via 192.168.1.1 dev pc0"),
             std::string::npos);
-  EXPECT_NE(rig.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
+  EXPECT_NE(lab.IpInPc({"-6", "address", "show", "dev", "pc0"}).find("2001:db8::2/64"),
             std::string::npos);
 }
 
@@ -208,9 +208,9 @@ struct EqualAddressCase {
 
 class PelixNetnsEqualAddress : public ::testing::TestWithParam<EqualAddressCase> {};
 
-std::vector<std::string> CopiesOfJournalledAddress(const netrig::NetRig& rig) {
+std::vector<std::string> CopiesOfJournalledAddress(const netlab::NetLab& lab) {
   std::vector<std::string> out;
-  std::istringstream in(rig.IpInPc({"-4", "-o", "address", "show"}));
+  std::istringstream in(lab.IpInPc({"-4", "-o", "address", "show"}));
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string number, link, family, address;
@@ -225,14 +225,14 @@ std::vector<std::string> CopiesOfJournalledAddress(const netrig::NetRig& rig) {
 
 // The rollback removes only the address the search added, never the user's own equal one.
 TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   const EqualAddressCase c = GetParam();
-  PelixRig env;
-  auto& rig = env.rig;
+  PelixLab env;
+  auto& lab = env.lab;
   // A veth counts as a card only when Pelix.ini names it.
-  env.host.Write("Pelix.ini", std::string(PelixRig::kRigLinks) + "enx0011223344ab=wired\r\n");
-  for (const auto& args : c.setup) rig.IpInPc(args);
-  NETRIG_EXPECT_OK(rig.InPc([&] {
+  env.host.Write("Pelix.ini", std::string(PelixLab::kLabLinks) + "enx0011223344ab=wired\r\n");
+  for (const auto& args : c.setup) lab.IpInPc(args);
+  NETLAB_EXPECT_OK(lab.InPc([&] {
     auto& net = SystemPcNetwork();
     CRollback journal(net);
     const Ipv4Address address = Ipv4Address::ParseLenient("10.20.30.40");
@@ -245,7 +245,7 @@ TEST_P(PelixNetnsEqualAddress, RollbackLeavesTheUsersEqualAddress) {
     }
     CRollback(net).Run(false);
   }));
-  EXPECT_EQ(CopiesOfJournalledAddress(rig), c.left);
+  EXPECT_EQ(CopiesOfJournalledAddress(lab), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(EqualAddresses, PelixNetnsEqualAddress,
@@ -294,19 +294,19 @@ std::string ReadFile(const std::string& path) {
 // DNS static, then to DHCP as the search does it: the resolver file holds the lease's server; the
 // rollback puts back the file the PC had (or its absence).
 TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   const bool hadFile = GetParam();
-  PelixRig env;
-  auto& rig = env.rig;
-  netrig::DhcpServerOptions server;
+  PelixLab env;
+  auto& lab = env.lab;
+  netlab::DhcpServerOptions server;
   server.dnsServers = {"192.168.1.99"};
-  rig.StartDhcpServer(server);
+  lab.StartDhcpServer(server);
   const std::string file = env.ResolverFile();
   const std::string guid = "{70633000-0000-0000-0000-000000000000}";
   const std::string previous = "# the user's own\nnameserver 192.168.1.53\nsearch home.example\n";
   if (hadFile) std::ofstream(file) << previous;
   const std::string machineResolver = ReadFile("/etc/resolv.conf");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
+  NETLAB_EXPECT_OK(lab.InPc([&] {
     auto& net = SystemPcNetwork();
     const uint32_t index = InterfaceNamed("pc0")->Info().index;
     {
@@ -333,7 +333,7 @@ TEST_P(PelixNetnsDnsToDhcp, ResolverFollowsTheLeaseAndTheRollbackRestoresIt) {
               std::vector<Ipv4Address>{Ipv4Address::ParseLenient("192.168.1.53")});
   }));
   EXPECT_EQ(ReadFile("/etc/resolv.conf"), machineResolver);
-  rig.InPc([] {
+  lab.InPc([] {
     platform::netcfg::DhcpClientSettings dhcp;
     dhcp.stateDirectory = std::getenv("ROUTELYNX_NETCFG_STATE");
     platform::netcfg::DhcpClient(dhcp).Stop("pc0");

@@ -1,15 +1,15 @@
-// Ping and port checks on a real wire: the PC and device namespaces of the network test rig.
+// Ping and port checks on a real wire: the PC and device namespaces of the network test lab.
 #include "Libraries/Pelix/core/CPortCheck.h"
 #include "Libraries/Pelix/core/PingHost.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace pelix;
 using namespace pelix::core;
-using netrig::IcmpResponderOptions;
-using netrig::NetRig;
+using netlab::IcmpResponderOptions;
+using netlab::NetLab;
 
 namespace {
 
@@ -21,18 +21,18 @@ bool Ping(const std::string& host, uint32_t timeoutMs) {
 }
 
 // A neighbour that never answers: frames to it go nowhere.
-void AddGhost(NetRig& rig, const std::string& address) {
-  rig.IpInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud",
+void AddGhost(NetLab& lab, const std::string& address) {
+  lab.IpInPc({"neigh", "replace", address, "lladdr", "02:00:00:00:00:77", "dev", "pc0", "nud",
               "permanent"});
 }
 
 }  // namespace
 
 TEST(PelixNetns, PingAnswersSilenceLocalAddressesAndNames) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  AddGhost(rig, "192.168.1.77");
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  AddGhost(lab, "192.168.1.77");
+  EXPECT_TRUE(lab.InPc([] {
     EXPECT_TRUE(Ping("192.168.1.1", 1500));
     EXPECT_FALSE(Ping("192.168.1.77", 500));
     // Our own echo request comes back to a raw socket first when the target is local.
@@ -43,9 +43,9 @@ TEST(PelixNetns, PingAnswersSilenceLocalAddressesAndNames) {
 }
 
 TEST(PelixNetns, PingWithoutRawSocketRightsFails) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  EXPECT_TRUE(lab.InPc([] {
     ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
     Ipv4Address from;
     uint32_t rtt = 0;
@@ -65,14 +65,14 @@ struct DelayCase {
 class PelixNetnsPingDelay : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(PelixNetnsPingDelay, OnlyTheFirstDatagramCounts) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   const auto c = GetParam();
-  NetRig rig;
+  NetLab lab;
   IcmpResponderOptions options;
   options.delayMs = c.delayMs;
   options.foreignMessageFirst = c.foreignFirst;
-  rig.StartIcmpResponder(options);
-  EXPECT_TRUE(rig.InPc([c] { EXPECT_EQ(Ping("192.168.1.1", c.timeoutMs), c.answered); }));
+  lab.StartIcmpResponder(options);
+  EXPECT_TRUE(lab.InPc([c] { EXPECT_EQ(Ping("192.168.1.1", c.timeoutMs), c.answered); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Replies, PelixNetnsPingDelay,
                                            DelayCase{0, true, 1500, false}));
 
 TEST(PelixNetns, PortChecksOfOpenRefusingAndSilentNodes) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.StartInDevice({"busybox", "nc", "-ll", "-p", "23", "-e", "/bin/true"});
-  AddGhost(rig, "192.168.1.77");
-  AddGhost(rig, "192.168.1.78");
-  EXPECT_TRUE(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.StartInDevice({"busybox", "nc", "-ll", "-p", "23", "-e", "/bin/true"});
+  AddGhost(lab, "192.168.1.77");
+  AddGhost(lab, "192.168.1.78");
+  EXPECT_TRUE(lab.InPc([] {
     // Wait until the device's listener is up.
     for (int i = 0; i < 50 && !CheckTcpPort("192.168.1.1", 23, 200); ++i) usleep(100000);
     EXPECT_TRUE(CheckPortWithWorker("192.168.1.1", 23, 4000));

@@ -1,5 +1,5 @@
-// The search's view of the PC (SystemSearchHost) on the rig's wire.
-#include "tests/Libraries/Pelix/PelixRig.h"
+// The search's view of the PC (SystemSearchHost) on the lab's wire.
+#include "tests/Libraries/Pelix/PelixLab.h"
 #include "Libraries/Pelix/search/SystemSearchHost.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
@@ -8,17 +8,17 @@
 #include <gtest/gtest.h>
 
 using namespace pelix::search;
-using pelix::test::PelixRig;
+using pelix::test::PelixLab;
 
 // The free-address probe asks from the address pc0 has now, not from the one an earlier listing
 // of the interfaces saw: the device learns the sender of each request it is asked.
 TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
-  NETRIG_REQUIRE_RIG();
-  PelixRig env;
-  auto& rig = env.rig;
-  rig.IpInPc({"addr", "flush", "dev", "pc0"});
-  rig.IpInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  PelixLab env;
+  auto& lab = env.lab;
+  lab.IpInPc({"addr", "flush", "dev", "pc0"});
+  lab.IpInPc({"addr", "add", "192.168.1.9/24", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([] {
     IfaceRecord snapshot;  // pc0 as listed before the change of its address
     auto links = platform::netcfg::NetlinkRoute().Links();
     ASSERT_TRUE(links.IsOk());
@@ -39,7 +39,7 @@ TEST(PelixNetnsSearchHost, FreeAddressProbeAsksFromTheLiveAddress) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers.front().ip.ToString(), "192.168.1.1");
   }));
-  const std::string learnt = rig.IpInDevice({"neigh", "show", "dev", "dev0"});
+  const std::string learnt = lab.IpInDevice({"neigh", "show", "dev", "dev0"});
   EXPECT_NE(learnt.find("192.168.1.9 "), std::string::npos) << learnt;
   EXPECT_EQ(learnt.find("192.168.1.2 "), std::string::npos) << learnt;
 }

@@ -1,9 +1,9 @@
-// Times one whole device search of 192.168.1.0/24 in the network test rig, with the simulated
-// device present and absent, and the sweep of the same network by arp-scan in the same rig, each
+// Times one whole device search of 192.168.1.0/24 in the network test lab, with the simulated
+// device present and absent, and the sweep of the same network by arp-scan in the same lab, each
 // under /usr/bin/time -v inside the PC namespace. Run by hand as root:
 //   build/tests/bin/pelix_search_benchmark
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
 #include <chrono>
@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 using pelix::search::testing::RegisteredServers;
 
 namespace {
@@ -24,10 +24,10 @@ std::string Field(const std::string& text, const char* pattern) {
   return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : "?";
 }
 
-void Timed(NetRig& rig, const char* label, const std::vector<std::string>& command) {
+void Timed(NetLab& lab, const char* label, const std::vector<std::string>& command) {
   std::vector<std::string> argv{"/usr/bin/time", "-v"};
   argv.insert(argv.end(), command.begin(), command.end());
-  const auto out = rig.RunInPc(argv, std::chrono::seconds(120));
+  const auto out = lab.RunInPc(argv, std::chrono::seconds(120));
   const std::string& text = out.output;
   std::string found;
   std::istringstream lines(text);
@@ -43,9 +43,9 @@ void Timed(NetRig& rig, const char* label, const std::vector<std::string>& comma
               found.c_str());
 }
 
-void StartConsole(NetRig& rig) {
-  const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+void StartConsole(NetLab& lab) {
+  const std::string log = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
                      std::string(build_paths::kDevsimProfileDir) + "/r5300.profile"},
                     {}, log);
   for (int i = 0; i < 100; ++i) {
@@ -60,7 +60,7 @@ void StartConsole(NetRig& rig) {
 }  // namespace
 
 int main() {
-  const std::string why = NetRig::UnavailableReason();
+  const std::string why = NetLab::UnavailableReason();
   if (!why.empty()) {
     std::fprintf(stderr, "pelix_search_benchmark: %s\n", why.c_str());
     return 77;
@@ -73,19 +73,19 @@ int main() {
   const std::vector<std::string> arpScan{"arp-scan", "--interface=pc0", "--retry=1",
                                          "192.168.1.0/24"};
   {
-    NetRig rig;
-    StartConsole(rig);
-    Timed(rig, "search, device present (manual)", {build_paths::kSearchOnce});
-    Timed(rig, "search, device present (automatic)", {build_paths::kSearchOnce, "--auto"});
-    Timed(rig, "arp-scan, device present", arpScan);
+    NetLab lab;
+    StartConsole(lab);
+    Timed(lab, "search, device present (manual)", {build_paths::kSearchOnce});
+    Timed(lab, "search, device present (automatic)", {build_paths::kSearchOnce, "--auto"});
+    Timed(lab, "arp-scan, device present", arpScan);
   }
   {
-    RigOptions options;
+    LabOptions options;
     options.deviceAddress = "";
-    NetRig rig(options);
-    Timed(rig, "search, device absent (manual)", {build_paths::kSearchOnce});
-    Timed(rig, "search, device absent (automatic)", {build_paths::kSearchOnce, "--auto"});
-    Timed(rig, "arp-scan, device absent", arpScan);
+    NetLab lab(options);
+    Timed(lab, "search, device absent (manual)", {build_paths::kSearchOnce});
+    Timed(lab, "search, device absent (automatic)", {build_paths::kSearchOnce, "--auto"});
+    Timed(lab, "arp-scan, device absent", arpScan);
   }
   return 0;
 }

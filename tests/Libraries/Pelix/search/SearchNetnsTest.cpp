@@ -1,7 +1,7 @@
 // The search server as the wizard uses it, on a real wire: Pelix.DSE and Pelix.Iface created by
-// their identifiers inside the rig's PC namespace, the simulated device in the device namespace.
+// their identifiers inside the lab's PC namespace, the simulated device in the device namespace.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/win/IniFile.h"
@@ -17,8 +17,8 @@
 
 using namespace pelix;
 using namespace pelix::server;
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 using pelix::search::testing::CreateByProgId;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
@@ -45,12 +45,12 @@ std::string RouterProfile() {
 }
 
 // The simulated device's console on 192.168.1.1:23; returns once it listens.
-void StartConsole(NetRig& rig, const std::string& journal,
+void StartConsole(NetLab& lab, const std::string& journal,
                   const std::string& profileText = RouterProfile()) {
-  const std::string profile = rig.WorkDirectory() + "/device.profile";
+  const std::string profile = lab.WorkDirectory() + "/device.profile";
   std::ofstream(profile) << profileText;
-  const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+  const std::string log = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
                      "--journal", journal},
                     {}, log);
   ASSERT_TRUE(WaitForText(log, "devsim: listening on", std::chrono::seconds(10))) << ReadFile(log);
@@ -106,7 +106,7 @@ uint32_t Search(bool portFilter, std::vector<Node>& nodes, int* progress = nullp
 class SearchInRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    NETRIG_REQUIRE_RIG();
+    NETLAB_REQUIRE_LAB();
     servers_ = std::make_unique<RegisteredServers>();
     ASSERT_TRUE(servers_->Registered());
   }
@@ -118,9 +118,9 @@ class SearchInRig : public ::testing::Test {
 };
 
 TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
-  NetRig rig;
-  StartConsole(rig, rig.WorkDirectory() + "/journal.txt");
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab;
+  StartConsole(lab, lab.WorkDirectory() + "/journal.txt");
+  EXPECT_TRUE(lab.InPc([] {
     std::vector<Node> nodes;
     int progress = 0;
     EXPECT_EQ(Search(true, nodes, &progress), 0u);
@@ -138,8 +138,8 @@ TEST_F(SearchInRig, DeviceFoundThroughArpAndItsOpenTelnetPort) {
 }
 
 TEST_F(SearchInRig, DeviceWithoutConsoleIsFoundByArpAloneAndDroppedByThePortFilter) {
-  NetRig rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab;
+  EXPECT_TRUE(lab.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 0u);
     ASSERT_EQ(nodes.size(), 1u);
@@ -154,29 +154,29 @@ TEST_F(SearchInRig, DeviceWithoutConsoleIsFoundByArpAloneAndDroppedByThePortFilt
 TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
   const struct {
     const char* name;
-    RigOptions options;
+    LabOptions options;
     uint32_t code;
     const char* logged;
   } cases[] = {
       {"empty network",
        [] {
-         RigOptions o;
+         LabOptions o;
          o.deviceAddress = "";
          return o;
        }(),
        1, "ADS_NOT_PRESENT"},
       {"cable pulled",
        [] {
-         RigOptions o;
+         LabOptions o;
          o.deviceLinkUp = false;
          return o;
        }(),
        4, "ADS_CABLE_NOT_CONNECTED/ADS_IFACE_ERROR"},
   };
   for (const auto& c : cases) {
-    NetRig rig(c.options);
+    NetLab lab(c.options);
     const uint32_t expected = c.code;
-    EXPECT_TRUE(rig.InPc([expected] {
+    EXPECT_TRUE(lab.InPc([expected] {
       std::vector<Node> nodes;
       EXPECT_EQ(Search(false, nodes), expected);
       EXPECT_TRUE(nodes.empty());
@@ -189,15 +189,15 @@ TEST_F(SearchInRig, EmptyNetworkAndPulledCable) {
 // A bridge with a port that has its carrier is no cable: with pc0's cable pulled the search
 // reports the pulled cable, and neither it nor the full rollback that follows touches the bridge.
 TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
-  RigOptions options;
+  LabOptions options;
   options.deviceLinkUp = false;
-  NetRig rig(options);
-  rig.IpInPc({"link", "add", "br0", "type", "bridge"});
-  rig.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
-  rig.IpInPc({"link", "set", "brp0", "master", "br0"});
-  for (const char* name : {"br0", "brp0", "brp0peer"}) rig.IpInPc({"link", "set", name, "up"});
-  rig.IpInPc({"address", "add", "10.77.0.1/24", "dev", "br0"});
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab(options);
+  lab.IpInPc({"link", "add", "br0", "type", "bridge"});
+  lab.IpInPc({"link", "add", "brp0", "type", "veth", "peer", "name", "brp0peer"});
+  lab.IpInPc({"link", "set", "brp0", "master", "br0"});
+  for (const char* name : {"br0", "brp0", "brp0peer"}) lab.IpInPc({"link", "set", name, "up"});
+  lab.IpInPc({"address", "add", "10.77.0.1/24", "dev", "br0"});
+  EXPECT_TRUE(lab.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 4u);
     platform::com::CoInitialize(nullptr);
@@ -215,7 +215,7 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
   const std::string log = servers_->Read("logads.txt");
   EXPECT_EQ(log.find("br0"), std::string::npos) << log;
   EXPECT_EQ(log.find("brp0"), std::string::npos) << log;
-  const std::string bridge = rig.IpInPc({"-4", "address", "show", "dev", "br0"});
+  const std::string bridge = lab.IpInPc({"-4", "address", "show", "dev", "br0"});
   EXPECT_NE(bridge.find(",UP,"), std::string::npos) << bridge;
   EXPECT_NE(bridge.find("10.77.0.1/24"), std::string::npos) << bridge;
 }
@@ -223,27 +223,27 @@ TEST_F(SearchInRig, BridgeIsNoCableAndTheFullRollbackLeavesItAlone) {
 // A PC straight out of the box: its interface has no address at all. The search gives it a
 // temporary one in the device's network and finds the device there.
 TEST_F(SearchInRig, PcWithoutAnyAddressFindsTheDevice) {
-  RigOptions options;
+  LabOptions options;
   options.pcAddress.clear();
-  NetRig rig(options);
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab(options);
+  EXPECT_TRUE(lab.InPc([] {
     std::vector<Node> nodes;
     EXPECT_EQ(Search(false, nodes), 0u);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
-  EXPECT_NE(rig.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+  EXPECT_NE(lab.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
             std::string::npos);
   EXPECT_EQ(servers_->Read("logads.txt").find("canceled! Orvek IP present!"), std::string::npos);
 }
 
 TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
   // The PC has no address in the device's network; only the DHCP offer tells the search of it.
-  RigOptions options;
+  LabOptions options;
   options.pcAddress = "10.9.9.2/24";
-  NetRig rig(options);
-  rig.StartDhcpServer();
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab(options);
+  lab.StartDhcpServer();
+  EXPECT_TRUE(lab.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
@@ -275,7 +275,7 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
     EXPECT_EQ(nodes[0].ip, "192.168.1.1");
   }));
   // The search gave the PC a temporary address in the offered network, journalled for the rollback.
-  EXPECT_NE(rig.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
+  EXPECT_NE(lab.IpInPc({"-4", "addr", "show", "dev", "pc0"}).find("192.168.1.60/24"),
             std::string::npos);
   EXPECT_EQ(
       platform::win::IniFile(servers_->HostFile("rback.ini")).ReadString("NTEContext", "COUNT", ""),
@@ -283,8 +283,8 @@ TEST_F(SearchInRig, DeviceAnsweringDhcpIsFoundThroughItsOffer) {
 }
 
 TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
-  NetRig rig;
-  EXPECT_TRUE(rig.InPc([] {
+  NetLab lab;
+  EXPECT_TRUE(lab.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto iface = CreateByProgId<IIface>(u"Pelix.Iface");
@@ -326,8 +326,8 @@ TEST_F(SearchInRig, InterfaceInventoryListsThePcInterface) {
 // the device would after "config network dhcp"; its script takes the lease and announces it.
 class DeviceDhcpClient {
  public:
-  DeviceDhcpClient(NetRig& rig, std::string journal) : rig_(rig), journal_(std::move(journal)) {
-    script_ = rig.WorkDirectory() + "/device-dhcp.sh";
+  DeviceDhcpClient(NetLab& lab, std::string journal) : rig_(lab), journal_(std::move(journal)) {
+    script_ = lab.WorkDirectory() + "/device-dhcp.sh";
     std::ofstream(script_) << "#!/bin/sh\n"
                               "case \"$1\" in bound|renew)\n"
                               "  ip addr flush dev \"$interface\"\n"
@@ -346,21 +346,21 @@ class DeviceDhcpClient {
   ~DeviceDhcpClient() { thread_.join(); }
 
  private:
-  NetRig& rig_;
+  NetLab& rig_;
   std::string journal_;
   std::string script_;
   std::thread thread_;
 };
 
 // A DHCP server on the PC's side of the wire, for the device to take its new address from.
-void StartPcDhcpServer(NetRig& rig) {
-  const std::string leases = rig.WorkDirectory() + "/pc-udhcpd.leases";
+void StartPcDhcpServer(NetLab& lab) {
+  const std::string leases = lab.WorkDirectory() + "/pc-udhcpd.leases";
   std::ofstream(leases).flush();
-  const std::string config = rig.WorkDirectory() + "/pc-udhcpd.conf";
+  const std::string config = lab.WorkDirectory() + "/pc-udhcpd.conf";
   std::ofstream(config) << "interface pc0\nstart 192.168.1.100\nend 192.168.1.150\nlease_file "
-                        << leases << "\npidfile " << rig.WorkDirectory()
+                        << leases << "\npidfile " << lab.WorkDirectory()
                         << "/pc-udhcpd.pid\noption subnet 255.255.255.0\n";
-  rig.StartInPc({"busybox", "udhcpd", "-f", config}, {}, rig.WorkDirectory() + "/pc-udhcpd.log");
+  lab.StartInPc({"busybox", "udhcpd", "-f", config}, {}, lab.WorkDirectory() + "/pc-udhcpd.log");
 }
 
 uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t timeOutSeconds = 15,
@@ -384,14 +384,14 @@ uint32_t SwitchToDhcp(const std::string& password, std::string& newIp, uint32_t 
 }
 
 TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
-  NetRig rig;
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  StartConsole(rig, journal);
-  StartPcDhcpServer(rig);
-  const std::string answer = rig.WorkDirectory() + "/new-ip.txt";
+  NetLab lab;
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  StartConsole(lab, journal);
+  StartPcDhcpServer(lab);
+  const std::string answer = lab.WorkDirectory() + "/new-ip.txt";
   {
-    DeviceDhcpClient client(rig, journal);
-    EXPECT_TRUE(rig.InPc(
+    DeviceDhcpClient client(lab, journal);
+    EXPECT_TRUE(lab.InPc(
         [answer] {
           std::string newIp;
           EXPECT_EQ(SwitchToDhcp("6381", newIp), 1u);
@@ -402,17 +402,17 @@ TEST_F(SearchInRig, SwitchToDhcpMovesTheDeviceToTheLeasedAddress) {
   const std::string newIp = ReadFile(answer);
   EXPECT_EQ(newIp.rfind("192.168.1.1", 0), 0u) << newIp;  // 192.168.1.100 .. 150
   EXPECT_NE(newIp, "192.168.1.1");
-  EXPECT_NE(rig.IpInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"),
+  EXPECT_NE(lab.IpInDevice({"-4", "addr", "show", "dev", "dev0"}).find(newIp + "/24"),
             std::string::npos);
   EXPECT_NE(JournalBytes(journal).find("admin\\r"), std::string::npos);
 }
 
 TEST_F(SearchInRig, SwitchToDhcpEndsCleanlyOnAWrongPassword) {
-  NetRig rig;
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  StartConsole(rig, journal);
+  NetLab lab;
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  StartConsole(lab, journal);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [] {
         std::string newIp;
         EXPECT_EQ(SwitchToDhcp("wrong", newIp), 0u);
@@ -439,14 +439,14 @@ TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
       {"password of 100 bytes", "admin", std::string(98, 'p') + "é", false},
   };
   for (const auto& c : cases) {
-    NetRig rig;
-    const std::string journal = rig.WorkDirectory() + "/journal.txt";
+    NetLab lab;
+    const std::string journal = lab.WorkDirectory() + "/journal.txt";
     const std::string login = c.fits ? c.login : "admin", password = c.fits ? c.password : "6381";
-    StartConsole(rig, journal,
+    StartConsole(lab, journal,
                  "[device]\nlogin-style = login-password\nlogin = " + login +
                      "\npassword = " + password +
                      "\nprompt = \"ras> \"\n[command config network dhcp]\nreply = OK\n");
-    EXPECT_TRUE(rig.InPc(
+    EXPECT_TRUE(lab.InPc(
         [&c] {
           std::string newIp;
           EXPECT_EQ(SwitchToDhcp(c.password, newIp, 1, c.login),
@@ -464,11 +464,11 @@ TEST_F(SearchInRig, SwitchToDhcpSendsCredentialsAsUtf8OrNotAtAll) {
 }
 
 TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
-  NetRig rig;
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  StartConsole(rig, journal, "[device]\nlogin-style = silent\ngreeting = R-5300\n");
+  NetLab lab;
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  StartConsole(lab, journal, "[device]\nlogin-style = silent\ngreeting = R-5300\n");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [] {
         std::string newIp;
         EXPECT_EQ(SwitchToDhcp("6381", newIp, 3), 0u);
@@ -479,8 +479,8 @@ TEST_F(SearchInRig, SwitchToDhcpGivesUpOnASilentConsole) {
 }
 
 TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
-  NetRig rig;
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  EXPECT_TRUE(lab.InPc(
       [] {
         platform::com::CoInitialize(nullptr);
         {
@@ -505,12 +505,12 @@ TEST_F(SearchInRig, AutomaticModeJournalsTheActiveInterfaceBeforeItSearches) {
 }
 
 TEST_F(SearchInRig, StorageDeviceSearchReadsTheModelThroughItsCursor) {
-  NetRig rig;
-  const std::string output = rig.WorkDirectory() + "/responder.log";
-  rig.StartInDevice({build_paths::kStorageDeviceResponder, "dev0", "192.168.1.1", "NAS-7", "10"},
+  NetLab lab;
+  const std::string output = lab.WorkDirectory() + "/responder.log";
+  lab.StartInDevice({build_paths::kStorageDeviceResponder, "dev0", "192.168.1.1", "NAS-7", "10"},
                     {}, output);
   ASSERT_TRUE(WaitForText(output, "ready", std::chrono::seconds(10)));
-  EXPECT_TRUE(rig.InPc([] {
+  EXPECT_TRUE(lab.InPc([] {
     platform::com::CoInitialize(nullptr);
     {
       auto dse = CreateByProgId<IDSE>(u"Pelix.DSE");

@@ -5,7 +5,7 @@
 #include "Libraries/Pelix/core/CRollback.h"
 #include "Libraries/Pelix/core/PcNetwork.h"
 #include "Libraries/Pelix/server/PelixInterfaces.h"
-#include "tests/Libraries/Pelix/PelixRig.h"
+#include "tests/Libraries/Pelix/PelixLab.h"
 #include "tests/Libraries/Pelix/TempHostDir.h"
 
 #include "Platform/com/ComPtr.h"
@@ -188,13 +188,13 @@ TEST_F(PelixServer, AdapterListNeverShowsLoopbackAndHasNoNames) {
   }
 }
 
-// The same server inside the network rig's PC namespace: ping, the dial-up check and the two
+// The same server inside the network lab's PC namespace: ping, the dial-up check and the two
 // rollback members over a journal with an address the PC was given.
-TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
-  NETRIG_REQUIRE_RIG();
-  pelix::test::PelixRig env;
-  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the rig's own registry
-  EXPECT_TRUE(env.rig.InPc([&] {
+TEST_F(PelixServer, RollbackPingAndDialUpInsideTheLab) {
+  NETLAB_REQUIRE_LAB();
+  pelix::test::PelixLab env;
+  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the lab's own registry
+  EXPECT_TRUE(env.lab.InPc([&] {
     platform::com::CoInitialize(nullptr);
     {
       auto dse = Create<IDSE>(u"Pelix.DSE");
@@ -235,12 +235,12 @@ TEST_F(PelixServer, RollbackPingAndDialUpInsideTheRig) {
 // switched pc0 off through Adap and pc1 on through the search object leaves a journal from which
 // the next rollback brings both back as they were.
 TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
-  NETRIG_REQUIRE_RIG();
-  pelix::test::PelixRig env;
-  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the rig's own registry
-  env.rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  NETLAB_REQUIRE_LAB();
+  pelix::test::PelixLab env;
+  ASSERT_EQ(RunRegsvr32({"/s", build_paths::kPelix}), 0);  // into the lab's own registry
+  env.lab.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
   const std::string reached = env.host.File("switched");
-  EXPECT_FALSE(env.rig.InPc([&] {
+  EXPECT_FALSE(env.lab.InPc([&] {
     platform::com::CoInitialize(nullptr);
     auto adap = Create<IAdap>(u"Pelix.Adap");
     auto dse = Create<IDSE>(u"Pelix.DSE");
@@ -264,7 +264,7 @@ TEST_F(PelixServer, AdaptersSwitchedByTheMembersComeBackAfterAKill) {
   EXPECT_NE(journal.find("ROOT\\IF_pc0&"), std::string::npos) << journal;
   EXPECT_NE(journal.find("ROOT\\IF_pc1&"), std::string::npos) << journal;
 
-  NETRIG_EXPECT_OK(env.rig.InPc([&] {
+  NETLAB_EXPECT_OK(env.lab.InPc([&] {
     EXPECT_FALSE(LinkUp("pc0"));
     EXPECT_TRUE(LinkUp("pc1"));
     platform::com::CoInitialize(nullptr);

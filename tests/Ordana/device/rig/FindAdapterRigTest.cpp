@@ -1,7 +1,7 @@
-// Which PC adapter a found device answers on, from the real interface listing in the rig's PC
+// Which PC adapter a found device answers on, from the real interface listing in the lab's PC
 // namespace with two adapters: pc0 at 192.168.1.2/24 (listed first) and pc1 at 192.168.0.2/24.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Platform/netcfg/InterfaceIdentity.h"
 #include "Ordana/device/search/TADS4.h"
@@ -13,18 +13,18 @@
 namespace {
 
 TEST(FindAdapterInRig, TheAdapterWhoseNetworkHoldsTheAddressWinsOverTheFirstNumber) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
   std::ofstream(servers.HostFile("Pelix.ini"), std::ios::app) << "pc1=wired\n";
-  netrig::NetRig rig;
-  rig.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
-  rig.IpInPc({"addr", "add", "192.168.0.2/24", "dev", "pc1"});
-  rig.IpInPc({"link", "set", "pc1peer", "up"});
-  rig.IpInPc({"link", "set", "pc1", "up"});
+  netlab::NetLab lab;
+  lab.IpInPc({"link", "add", "pc1", "type", "veth", "peer", "name", "pc1peer"});
+  lab.IpInPc({"addr", "add", "192.168.0.2/24", "dev", "pc1"});
+  lab.IpInPc({"link", "set", "pc1peer", "up"});
+  lab.IpInPc({"link", "set", "pc1", "up"});
   const std::string pc0 = platform::netcfg::InterfaceGuid("pc0");
   const std::string pc1 = platform::netcfg::InterfaceGuid("pc1");
-  NETRIG_EXPECT_OK(rig.InPc([&] {
+  NETLAB_EXPECT_OK(lab.InPc([&] {
     struct Case {
       const char* address;
       const std::string& adapter;

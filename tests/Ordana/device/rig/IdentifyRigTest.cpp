@@ -1,7 +1,7 @@
-// Identification over the console session: the real Kestrum.so in the rig's PC namespace, the
+// Identification over the console session: the real Kestrum.so in the lab's PC namespace, the
 // simulated device at 192.168.1.1:23 in the device namespace.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/engine/RegistryStore.h"
@@ -22,7 +22,7 @@
 #include <sstream>
 #include <thread>
 
-using netrig::NetRig;
+using netlab::NetLab;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
 
@@ -53,10 +53,10 @@ struct Outcome {
 class IdentifyInRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    NETRIG_REQUIRE_RIG();
+    NETLAB_REQUIRE_LAB();
     servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
     ASSERT_TRUE(servers_->Registered());
-    rig_ = std::make_unique<NetRig>();
+    rig_ = std::make_unique<NetLab>();
   }
 
   // Serves `profileText` on the device's address and runs `work` in the PC namespace with a wizard
@@ -128,7 +128,7 @@ class IdentifyInRig : public ::testing::Test {
   std::string Log() const { return ReadFile(program_ + "LOG.TXT"); }
 
   std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
-  std::unique_ptr<NetRig> rig_;
+  std::unique_ptr<NetLab> rig_;
   std::string journal_, program_;
   int runs_ = 0;
 };

@@ -1,8 +1,8 @@
 // The adapter table of the HTML pages from the real interface listing Pelix.Iface, inside the
-// rig's PC namespace (pc0 at 192.168.1.2/24, no gateway, no DNS server), with the DHCP state in
-// the rig's own folder.
+// lab's PC namespace (pc0 at 192.168.1.2/24, no gateway, no DNS server), with the DHCP state in
+// the lab's own folder.
 #include "tests/Libraries/Pelix/search/ComClient.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/engine/TSetup.h"
@@ -23,12 +23,12 @@ namespace {
 
 namespace nc = platform::netcfg;
 
-std::string StateFolder(const netrig::NetRig& rig) { return rig.WorkDirectory() + "/netcfg"; }
+std::string StateFolder(const netlab::NetLab& lab) { return lab.WorkDirectory() + "/netcfg"; }
 
 // The table of pc0 as the kernel has it, read in the PC namespace.
-void ExpectTheKernelsTable(const netrig::NetRig& rig) {
-  NETRIG_EXPECT_OK(rig.InPc([&] {
-    ::setenv("ROUTELYNX_NETCFG_STATE", StateFolder(rig).c_str(), 1);
+void ExpectTheKernelsTable(const netlab::NetLab& lab) {
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    ::setenv("ROUTELYNX_NETCFG_STATE", StateFolder(lab).c_str(), 1);
     QTemporaryDir program;
     const TSetup setup("SETUP.INI", (program.path() + "/").toStdString(),
                        program.path().toStdString());
@@ -45,22 +45,22 @@ void ExpectTheKernelsTable(const netrig::NetRig& rig) {
 }
 
 TEST(PcAdaptersInRig, PageTableListsThePcInterface) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
-  netrig::NetRig rig;
-  ExpectTheKernelsTable(rig);
+  netlab::NetLab lab;
+  ExpectTheKernelsTable(lab);
 }
 
 // What a DHCP client that no longer runs left in the PC namespace's state folder (a lease of
 // another address with a router and a DNS server, and its pid file, as after a crash): the table
 // shows pc0 as the kernel has it, the files are gone and the search log says why.
 TEST(PcAdaptersInRig, PageTableLeavesOutTheLeaseOfAClientThatNoLongerRuns) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
-  netrig::NetRig rig;
-  const std::string folder = nc::NamespaceStateDirectory(StateFolder(rig), rig.PcNamespaceFile());
+  netlab::NetLab lab;
+  const std::string folder = nc::NamespaceStateDirectory(StateFolder(lab), lab.PcNamespaceFile());
   ASSERT_FALSE(folder.empty());
   std::filesystem::create_directories(folder);
   nc::DhcpLease lease;
@@ -76,7 +76,7 @@ TEST(PcAdaptersInRig, PageTableLeavesOutTheLeaseOfAClientThatNoLongerRuns) {
   ::waitpid(ended, nullptr, 0);
   std::ofstream(folder + "/udhcpc-pc0.pid") << ended << "\n";
 
-  ExpectTheKernelsTable(rig);
+  ExpectTheKernelsTable(lab);
   EXPECT_FALSE(std::filesystem::exists(folder + "/pc0.lease"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/udhcpc-pc0.pid"));
   const std::string log = servers.Read("logads.txt");

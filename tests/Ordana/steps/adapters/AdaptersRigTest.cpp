@@ -1,11 +1,11 @@
 // The PC adapter checks and the LAN address move with the real Pelix.so and Kestrum.so in the PC
-// namespace of the network rig: the rig's veth links stand in for the PC's cards (Pelix.ini names
+// namespace of the network lab: the lab's veth links stand in for the PC's cards (Pelix.ini names
 // them wired or wireless), with fixed addresses or leases from busybox udhcpd, and the simulated
 // device of the sample model in the device namespace.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/StepsInRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/console/TOvTel.h"
 #include "Platform/netcfg/DhcpClient.h"
@@ -21,9 +21,9 @@
 #include <fstream>
 #include <thread>
 
-using netrig::NetRig;
-using netrig::ReadWholeFile;
-using netrig::WaitUntilHolds;
+using netlab::NetLab;
+using netlab::ReadWholeFile;
+using netlab::WaitUntilHolds;
 using namespace std::chrono_literals;
 
 namespace {
@@ -51,38 +51,38 @@ struct AdapterCase {
   const char* wifi;      // the outcome of the Wi-Fi check
 };
 
-// The rig with the search server's state (the DHCP clients it sees) in the rig's folder.
+// The lab with the search server's state (the DHCP clients it sees) in the lab's folder.
 class AdaptersInRig : public StepsInRig {
  protected:
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
-  void UseRigState(const NetRig& rig) {
-    ::setenv("ROUTELYNX_NETCFG_STATE", (rig.WorkDirectory() + "/netcfg").c_str(), 1);
-    ::setenv("ROUTELYNX_NETCFG_RESOLVER", (rig.WorkDirectory() + "/resolv.conf").c_str(), 1);
+  void UseLabState(const NetLab& lab) {
+    ::setenv("ROUTELYNX_NETCFG_STATE", (lab.WorkDirectory() + "/netcfg").c_str(), 1);
+    ::setenv("ROUTELYNX_NETCFG_RESOLVER", (lab.WorkDirectory() + "/resolv.conf").c_str(), 1);
   }
-  // pc0 on busybox udhcpc, run in the foreground (the rig stops it) with the pid file where the
-  // search server and the lease renewal look for it: the PC namespace's folder in the rig's
+  // pc0 on busybox udhcpc, run in the foreground (the lab stops it) with the pid file where the
+  // search server and the lease renewal look for it: the PC namespace's folder in the lab's
   // state folder.
-  pid_t StartDhcpClient(NetRig& rig, const std::string& expected) {
-    const std::string state = rig.WorkDirectory() + "/netcfg";
+  pid_t StartDhcpClient(NetLab& lab, const std::string& expected) {
+    const std::string state = lab.WorkDirectory() + "/netcfg";
     const std::string folder =
-        platform::netcfg::NamespaceStateDirectory(state, rig.PcNamespaceFile());
+        platform::netcfg::NamespaceStateDirectory(state, lab.PcNamespaceFile());
     std::filesystem::create_directories(folder);
-    const pid_t pid = rig.StartInPc(
+    const pid_t pid = lab.StartInPc(
         {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
          std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
         {"ROUTELYNX_NETCFG_STATE=" + state,
-         "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
-        rig.WorkDirectory() + "/udhcpc.log");
+         "ROUTELYNX_NETCFG_RESOLVER=" + lab.WorkDirectory() + "/resolv.conf"},
+        lab.WorkDirectory() + "/udhcpc.log");
     const std::string held = WaitUntilHolds(
         [&] {
-          return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+          return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
         },
         expected, 20s);
     EXPECT_NE(held.find(expected), std::string::npos)
-        << held << ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+        << held << ReadWholeFile(lab.WorkDirectory() + "/udhcpc.log");
     return pid;
   }
   void NameLinks(const std::string& links) {
@@ -111,25 +111,25 @@ TEST_F(AdaptersInRig, TheChecksTellFixedAddressesAndAWifiCardThatIsUp) {
   };
   for (const AdapterCase& c : cases) {
     SCOPED_TRACE(c.name);
-    netrig::RigOptions options;
+    netlab::LabOptions options;
     if (c.pc0Dhcp) options.pcAddress = "";
-    NetRig rig(options);
-    UseRigState(rig);
+    NetLab lab(options);
+    UseLabState(lab);
     if (c.pc0Dhcp) {
-      rig.StartDhcpServer();
-      StartDhcpClient(rig, "inet 192.168.1.1");
+      lab.StartDhcpServer();
+      StartDhcpClient(lab, "inet 192.168.1.1");
     }
     std::string links = std::string("pc0=") + c.pc0Medium + "\n";
     if (c.second != Second::None) {
       const bool up = c.second != Second::WiredStaticDown && c.second != Second::WirelessDown;
-      rig.AddLinkPair("pc1", "dv1", up);
+      lab.AddLinkPair("pc1", "dv1", up);
       if (c.second != Second::WirelessUpNoAddress)
-        rig.IpInPc({"address", "add", "10.7.0.2/24", "dev", "pc1"});
+        lab.IpInPc({"address", "add", "10.7.0.2/24", "dev", "pc1"});
       const bool wired = c.second == Second::WiredStaticUp || c.second == Second::WiredStaticDown;
       links += std::string("pc1=") + (wired ? "wired" : "wireless") + "\n";
     }
     NameLinks(links);
-    NETRIG_EXPECT_OK(rig.InPc(
+    NETLAB_EXPECT_OK(lab.InPc(
         [&c] {
           StepRig steps;
           const StepRun adapters = steps.Run("new_a_check_adapters", kAdapterOutcomes);
@@ -151,21 +151,21 @@ TEST_F(AdaptersInRig, TheChecksTellFixedAddressesAndAWifiCardThatIsUp) {
 // The device moves to the provider's LAN address; the PC's lease on the adapter the device was
 // found through is given back and taken again, and the device is reached at its new address.
 TEST_F(AdaptersInRig, TheDeviceMovesToItsNewAddressAndThePcFollows) {
-  netrig::RigOptions options;
+  netlab::LabOptions options;
   options.pcAddress = "";
-  NetRig rig(options);
-  UseRigState(rig);
+  NetLab lab(options);
+  UseLabState(lab);
   NameLinks("pc0=wired\n");
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  const std::string devsimLog = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  const std::string devsimLog = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
                      std::string(build_paths::kDevsimModelProfileDir) + "/VRX960N_EE.profile",
                      "--journal", journal},
                     {}, devsimLog);
-  ASSERT_TRUE(netrig::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
-  StartDhcpClient(rig, "inet 192.168.1.");
+  ASSERT_TRUE(netlab::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
+  StartDhcpClient(lab, "inet 192.168.1.");
 
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [] {
         SampleStoresRig steps("VRX960N EE");
         platform::xml::XmlElement model;  // the model's commands: its exit command
@@ -193,10 +193,10 @@ TEST_F(AdaptersInRig, TheDeviceMovesToItsNewAddressAndThePcFollows) {
   const auto again = text.rfind("open 192.168.10.");
   ASSERT_NE(again, std::string::npos) << text;
   EXPECT_NE(text.find("exit\\r", again), std::string::npos) << text.substr(again);
-  const std::string addresses = rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  const std::string addresses = lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
   EXPECT_NE(addresses.find("inet 192.168.10."), std::string::npos) << addresses;
   EXPECT_EQ(addresses.find("192.168.1."), std::string::npos) << addresses;
-  EXPECT_NE(rig.IpInPc({"-4", "route", "show", "default"}).find("via 192.168.10.1 dev pc0"),
+  EXPECT_NE(lab.IpInPc({"-4", "route", "show", "default"}).find("via 192.168.10.1 dev pc0"),
             std::string::npos);
 }
 

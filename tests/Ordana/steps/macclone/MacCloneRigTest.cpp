@@ -1,4 +1,4 @@
-// The LAN address move before the clone write, in the network rig: the simulated router in the
+// The LAN address move before the clone write, in the network lab: the simulated router in the
 // device namespace moves to the provider's address once the wizard leaves its console, and its
 // web side takes (or lacks) the session time-out form that decides how long the wizard waits for
 // it.
@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
-using netrig::NetRig;
-using netrig::ReadWholeFile;
+using netlab::NetLab;
+using netlab::ReadWholeFile;
 using namespace std::chrono_literals;
 
 namespace {
@@ -31,23 +31,23 @@ void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
 class CloneMove : public ::testing::TestWithParam<MoveCase> {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 TEST_P(CloneMove, TheRouterMovesToTheProvidersAddressBeforeTheClone) {
   const MoveCase& c = GetParam();
-  NetRig rig;
-  const std::string profile = rig.WorkDirectory() + "/router.profile";
+  NetLab lab;
+  const std::string profile = lab.WorkDirectory() + "/router.profile";
   std::ofstream(profile) << CloneProfile("up", "00-00-00-00-00-00")
                          << (c.webForm ? kTimeoutForm : "");
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  const std::string devsimLog = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  const std::string devsimLog = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
                      "--journal", journal},
                     {}, devsimLog);
-  ASSERT_TRUE(netrig::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
+  ASSERT_TRUE(netlab::WaitForFileText(devsimLog, "listening", 10s)) << ReadWholeFile(devsimLog);
 
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [&c] {
         CloneRig steps(CloneProfile("up", "00-00-00-00-00-00"), false);
         steps.device.IP = "192.168.1.1";
@@ -74,7 +74,7 @@ TEST_P(CloneMove, TheRouterMovesToTheProvidersAddressBeforeTheClone) {
       << ReadWholeFile(journal);
 
   // The device moves once the wizard has left its console, on a thread of its own.
-  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to 192.168.10.1/24", 10s));
+  EXPECT_TRUE(netlab::WaitForFileText(journal, "moved to 192.168.10.1/24", 10s));
   const std::string text = ReadWholeFile(journal);
   std::size_t at = 0;
   for (const char* line :
@@ -87,7 +87,7 @@ TEST_P(CloneMove, TheRouterMovesToTheProvidersAddressBeforeTheClone) {
   EXPECT_EQ(text.find("#2 open"), std::string::npos) << "one session: the move's";
   EXPECT_EQ(text.find("web POST \"/goform/formSysTimeoutSetup\" status 302") != std::string::npos,
             c.webForm);
-  EXPECT_NE(rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"}).find("192.168.10.1/24"),
+  EXPECT_NE(lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"}).find("192.168.10.1/24"),
             std::string::npos);
 }
 

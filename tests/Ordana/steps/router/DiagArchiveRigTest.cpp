@@ -1,10 +1,10 @@
 // The diagnostic archive against the simulated device of each model branch on the wire of the
-// network test rig: the real Kestrum.so for the console, the device's FTP and web sides for its
+// network test lab: the real Kestrum.so for the console, the device's FTP and web sides for its
 // files. The archive holds the fetched files and the console report, never the password.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/Ordana/steps/ZipMembers.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
@@ -23,7 +23,7 @@
 #include <map>
 #include <thread>
 
-using netrig::NetRig;
+using netlab::NetLab;
 using pelix::search::testing::ReadFile;
 
 namespace {
@@ -71,23 +71,23 @@ std::string ProfileWithSecret(std::string model, const std::string& commandShowi
 class DiagArchiveInRig : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(DiagArchiveInRig, HoldsTheFetchedFilesAndTheConsoleReportButNoPassword) {
-  NETRIG_REQUIRE_RIG();
+  NETLAB_REQUIRE_LAB();
   const pelix::search::testing::RegisteredServers servers;
   ASSERT_TRUE(servers.Registered());
   const ModelCase& c = GetParam();
-  NetRig rig;
-  const std::string profile = rig.WorkDirectory() + "/device.profile",
-                    log = rig.WorkDirectory() + "/devsim.log";
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
+  NetLab lab;
+  const std::string profile = lab.WorkDirectory() + "/device.profile",
+                    log = lab.WorkDirectory() + "/devsim.log";
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
   std::ofstream(profile) << ProfileWithSecret(c.model, c.commandShowingSecrets);
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
                      "--journal", journal},
                     {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(ReadFile(log).find("listening"), std::string::npos) << ReadFile(log);
 
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [&] {
         StepRig steps;
         TSetup& state = steps.Setup();

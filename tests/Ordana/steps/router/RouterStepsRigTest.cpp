@@ -1,8 +1,8 @@
 // The device search action and the device-count decision as the sample scenario runs them: the
-// real Pelix.so and Kestrum.so in the rig's PC namespace, the simulated R-5300 at 192.168.1.1.
+// real Pelix.so and Kestrum.so in the lab's PC namespace, the simulated R-5300 at 192.168.1.1.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/StepsInRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
@@ -31,8 +31,8 @@
 #include <sstream>
 #include <thread>
 
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 using pelix::search::testing::JournalBytes;
 using pelix::search::testing::ReadFile;
 
@@ -43,13 +43,13 @@ const std::vector<std::string> kSearchOutcomes = {
 const std::vector<std::string> kCountOutcomes = {
     "DeviceNotResponse", "Many", "One", "OneNotSupportedFW", "OneNotSupportedNewFW", "GetPassword"};
 
-void StartConsole(NetRig& rig, const std::string& address = "192.168.1.1",
+void StartConsole(NetLab& lab, const std::string& address = "192.168.1.1",
                   const std::string& profile = std::string(build_paths::kDevsimProfileDir) +
                                                "/r5300.profile") {
-  const std::string log = rig.WorkDirectory() + "/devsim-" + address + ".log";
-  rig.StartInDevice(
+  const std::string log = lab.WorkDirectory() + "/devsim-" + address + ".log";
+  lab.StartInDevice(
       {build_paths::kDevsim, "--listen", address + ":23", "--profile", profile, "--journal",
-       rig.WorkDirectory() +
+       lab.WorkDirectory() +
            (address == "192.168.1.1" ? "/journal.txt" : "/journal-" + address + ".txt")},
       {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
@@ -69,9 +69,9 @@ struct DeviceLayer : ProgramDeviceLayer {
 using RouterStepsInRig = StepsInRig;
 
 TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACleanExit) {
-  NetRig rig;
-  StartConsole(rig);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -94,13 +94,13 @@ TEST_F(RouterStepsInRig, OneDeviceIsFoundThroughItsAdapterAndTheRollbackMarksACl
         EXPECT_TRUE(TADS4::ReadExitMark(dir));
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
-  NetRig rig;
-  StartConsole(rig);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -116,18 +116,18 @@ TEST_F(RouterStepsInRig, TheFoundDeviceIsIdentifiedAndMadeCurrent) {
         EXPECT_EQ(steps.Setup().Model, "R-5300");
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheirOwnMacs) {
-  RigOptions options;
+  LabOptions options;
   options.deviceAddress = "192.168.1.20/24";
-  NetRig rig(options);
+  NetLab lab(options);
   // Both carry the maker's MAC prefix: the search keeps only those.
-  rig.AddDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
-  StartConsole(rig, "192.168.1.20");
-  StartConsole(rig, "192.168.1.1");
-  EXPECT_TRUE(rig.InPc(
+  lab.AddDevice("dev1", "02:52:4c:00:00:02", "192.168.1.1/24");
+  StartConsole(lab, "192.168.1.20");
+  StartConsole(lab, "192.168.1.1");
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -147,14 +147,14 @@ TEST_F(RouterStepsInRig, TwoDevicesOfTheMakerAreBothIdentifiedAndListedWithTheir
         EXPECT_EQ(count.outcome, std::optional<std::string>("Many"));
       },
       std::chrono::seconds(180)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
-  RigOptions options;
+  LabOptions options;
   options.deviceAddress = "10.9.9.9/24";  // nothing answers in the networks searched
-  NetRig rig(options);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab(options);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -180,10 +180,10 @@ TEST_F(RouterStepsInRig, NoDeviceOnTheWireIsNotPresent) {
 // The probe of the fixed addresses runs without a search: the device it finds still carries its
 // MAC (the usage report names it) and the PC adapter it is reached through.
 TEST_F(RouterStepsInRig, TheSecondProbeKnowsTheDevicesMacAndItsAdapter) {
-  NetRig rig;
-  StartConsole(rig);
-  const std::string pcMac = rig.IpInPc({"-br", "link", "show", "pc0"});
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  const std::string pcMac = lab.IpInPc({"-br", "link", "show", "pc0"});
+  EXPECT_TRUE(lab.InPc(
       [&pcMac] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -199,14 +199,14 @@ TEST_F(RouterStepsInRig, TheSecondProbeKnowsTheDevicesMacAndItsAdapter) {
             << pcMac << " / " << device.AdapterMac;
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {
-  RigOptions options;
+  LabOptions options;
   options.deviceLinkUp = false;
-  NetRig rig(options);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab(options);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -217,8 +217,8 @@ TEST_F(RouterStepsInRig, APulledCableIsReportedAsSuch) {
 }
 
 TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailure) {
-  NetRig rig;
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -234,18 +234,18 @@ TEST_F(RouterStepsInRig, ASearchServerThatCannotBeCreatedEndsTheStepWithItsFailu
 
 // The sample router's console under another model name: it answers, but no model of the
 // database is named.
-std::string UnknownModelProfile(NetRig& rig) {
+std::string UnknownModelProfile(NetLab& lab) {
   std::string profile = ReadFile(std::string(build_paths::kDevsimProfileDir) + "/r5300.profile");
   for (std::size_t at; (at = profile.find("R-5300")) != std::string::npos;)
     profile.replace(at, 6, "Q-0000");
-  const std::string path = rig.WorkDirectory() + "/unknown.profile";
+  const std::string path = lab.WorkDirectory() + "/unknown.profile";
   std::ofstream(path) << profile;
   return path;
 }
 
 struct SearchCase {
   const char* name;
-  RigOptions options;
+  LabOptions options;
   bool pcLinkWired;  // pc0 counts as the PC's wired card
   bool unknownModel;
   uint8_t result;
@@ -259,9 +259,9 @@ TEST_P(SearchResults, AreTheSearchsOwn) {
   const SearchCase& c = GetParam();
   if (!c.pcLinkWired)
     std::ofstream(servers_->HostFile("Pelix.ini")) << "[Maker]\nExtraMacPrefixes=02:52:4C\n";
-  NetRig rig(c.options);
-  if (c.unknownModel) StartConsole(rig, "192.168.1.1", UnknownModelProfile(rig));
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab(c.options);
+  if (c.unknownModel) StartConsole(lab, "192.168.1.1", UnknownModelProfile(lab));
+  EXPECT_TRUE(lab.InPc(
       [&c] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -270,16 +270,16 @@ TEST_P(SearchResults, AreTheSearchsOwn) {
         EXPECT_FALSE(TADS4::ReadExitMark(steps.ProgramDir().toStdString()));
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
-RigOptions CableOut() {
-  RigOptions options;
+LabOptions CableOut() {
+  LabOptions options;
   options.deviceLinkUp = false;
   return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rig, SearchResults,
+INSTANTIATE_TEST_SUITE_P(Lab, SearchResults,
                          ::testing::Values(SearchCase{"NoWiredCard", {}, false, false, 3},
                                            SearchCase{"NoCable", CableOut(), true, false, 4},
                                            SearchCase{"UnknownModel", {}, true, true, 5}),
@@ -306,10 +306,10 @@ class CancelWhen : public IEventPump {
 // A cancel before the search's results are read ends it with "nothing found": the device on the
 // wire is never logged in to and nothing is listed.
 TEST_F(RouterStepsInRig, ACancelledSearchReadsNoResults) {
-  NetRig rig;
-  StartConsole(rig);
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -325,10 +325,10 @@ TEST_F(RouterStepsInRig, ACancelledSearchReadsNoResults) {
 // A cancel while the found nodes are probed ends the search there with the result it holds:
 // the search found nodes (0), but no device is listed and no second probe follows.
 TEST_F(RouterStepsInRig, ACancelWhileProbingListsNoDevice) {
-  NetRig rig;
-  StartConsole(rig);
-  const std::string journal = rig.WorkDirectory() + "/journal.txt";
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  EXPECT_TRUE(lab.InPc(
       [&journal] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -348,9 +348,9 @@ TEST_F(RouterStepsInRig, ACancelWhileProbingListsNoDevice) {
 // The adapter listing that cannot be read (its class gone from the registry) gives a device
 // without adapter data; the search still ends.
 TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData) {
-  NetRig rig;
-  StartConsole(rig);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartConsole(lab);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         DeviceLayer layer(steps);
@@ -362,7 +362,7 @@ TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData
         EXPECT_EQ(device.AdapterMac + device.AdapterMask + device.AdapterGate, "");
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 // The sample gateway model after its firmware upload: the configuration reset over the Kestrum
@@ -370,7 +370,7 @@ TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData
 // asks: whether the device asks before it resets. A "y" typed without the question would reset
 // it all the same (the profile takes "y" after the reset command), so only a device that asked
 // takes the factory password afterwards.
-void RunGatewayUpdate(NetRig& rig, bool asks) {
+void RunGatewayUpdate(NetLab& lab, bool asks) {
   std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/R-5301VL-Q1.profile");
   std::stringstream text;
   text << in.rdbuf();
@@ -378,10 +378,10 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
   profile.insert(profile.find("[device]\n") + 9, "password = devpass\nreboot-time = 500\n");
   const std::string question = "reply = \"Do you want to restore default ROM file(y/n)?\"";
   if (!asks) profile.replace(profile.find(question), question.size(), "reply = OK");
-  const std::string path = rig.WorkDirectory() + "/gateway.profile";
+  const std::string path = lab.WorkDirectory() + "/gateway.profile";
   std::ofstream(path) << profile;
-  StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.InPc(
+  StartConsole(lab, "192.168.1.1", path);
+  EXPECT_TRUE(lab.InPc(
       [asks] {
         InitReplyLabels();
         StepRig steps;
@@ -417,7 +417,7 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
 
         const std::size_t waitsBefore = steps.Waits().asked.size();
         StepRun update = steps.Run("algoritm_update_mp", {"AlgorithmGetParams", "FtpUpdateError"});
-        // The console dialogue of the reset takes longer than the rig gives a handler.
+        // The console dialogue of the reset takes longer than the lab gives a handler.
         if (auto* action = dynamic_cast<TStepAlgoritm*>(update.step); action && update.awaiting) {
           (void)QTest::qWaitFor([action] { return !action->AwaitsOutcome(); }, 60000);
           update.outcome = action->NamedOutcome();
@@ -454,33 +454,33 @@ void RunGatewayUpdate(NetRig& rig, bool asks) {
         FTP = nullptr;
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 }  // namespace
 
 TEST_F(RouterStepsInRig, AGatewayIsResetAfterItsUpdateAndReachedAgainWithTheFactoryPassword) {
-  NetRig rig;
-  RunGatewayUpdate(rig, true);
+  NetLab lab;
+  RunGatewayUpdate(lab, true);
 }
 
 TEST_F(RouterStepsInRig, AGatewayThatDoesNotAskIsNotAnsweredYesAndKeepsItsPassword) {
-  NetRig rig;
-  RunGatewayUpdate(rig, false);
+  NetLab lab;
+  RunGatewayUpdate(lab, false);
 }
 
 TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClosedAgain) {
-  NetRig rig;
+  NetLab lab;
   std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/SALVANTO.profile");
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();
   profile.insert(profile.find("[command sys atsh]\n") + 19,
                  "reply = F/W version : V3.10(CA.1) | 01/01/2012\n");
-  const std::string path = rig.WorkDirectory() + "/salvanto.profile";
+  const std::string path = lab.WorkDirectory() + "/salvanto.profile";
   std::ofstream(path) << profile;
-  StartConsole(rig, "192.168.1.1", path);
-  EXPECT_TRUE(rig.InPc(
+  StartConsole(lab, "192.168.1.1", path);
+  EXPECT_TRUE(lab.InPc(
       [] {
         InitReplyLabels();
         StepRig steps;
@@ -504,5 +504,5 @@ TEST_F(RouterStepsInRig, TheSalvantoFamilyIsReadOverTheKestrumSessionWhichIsClos
                   steps.Log().end());
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }

@@ -1,8 +1,8 @@
 // The rollback step and the fixed-address probe with the real Pelix.so and Kestrum.so in the
-// rig's PC namespace and the simulated R-5300 at 192.168.1.1.
+// lab's PC namespace and the simulated R-5300 at 192.168.1.1.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/StepsInRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TOvTel.h"
@@ -19,8 +19,8 @@
 #include <memory>
 #include <thread>
 
-using netrig::NetRig;
-using netrig::RigOptions;
+using netlab::LabOptions;
+using netlab::NetLab;
 using pelix::search::testing::ReadFile;
 
 namespace {
@@ -28,17 +28,17 @@ namespace {
 const std::vector<std::string> kSearchOutcomes = {
     "Present", "2_SAME_IP", "NoAdapters", "CableNotConnected", "NotPresent", "NotSupported"};
 
-void StartRouter(NetRig& rig) {
-  const std::string log = rig.WorkDirectory() + "/devsim.log";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+void StartRouter(NetLab& lab) {
+  const std::string log = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
                      std::string(build_paths::kDevsimProfileDir) + "/r5300.profile", "--journal",
-                     rig.WorkDirectory() + "/journal.txt"},
+                     lab.WorkDirectory() + "/journal.txt"},
                     {}, log);
   for (int i = 0; i < 200 && ReadFile(log).find("listening") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-// The IPv4 addresses of pc0, read inside the rig's PC namespace.
+// The IPv4 addresses of pc0, read inside the lab's PC namespace.
 std::string AddressesOfPc0() {
   QProcess ip;
   ip.start("ip", {"-4", "-o", "addr", "show", "dev", "pc0"});
@@ -51,15 +51,15 @@ using SearchStepsInRig = StepsInRig;
 // A PC without an address gets a temporary one for the search; the rollback step takes it away
 // again and marks a clean exit.
 TEST_F(SearchStepsInRig, TheRollbackStepUndoesTheSearchsAddressAndMarksACleanExit) {
-  RigOptions options;
+  LabOptions options;
   options.pcAddress.clear();
-  NetRig rig(options);
-  StartRouter(rig);
-  const auto pcAddresses = [&rig] {
-    return rig.IpInPc({"-4", "-o", "addr", "show", "dev", "pc0"});
+  NetLab lab(options);
+  StartRouter(lab);
+  const auto pcAddresses = [&lab] {
+    return lab.IpInPc({"-4", "-o", "addr", "show", "dev", "pc0"});
   };
   ASSERT_EQ(pcAddresses(), "");
-  EXPECT_TRUE(rig.InPc(
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         ProgramDeviceLayer layer(steps);
@@ -88,20 +88,20 @@ TEST_F(SearchStepsInRig, TheRollbackStepUndoesTheSearchsAddressAndMarksACleanExi
         EXPECT_TRUE(TADS4::ReadExitMark(dir));
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
   EXPECT_EQ(pcAddresses(), "") << "the search's address is gone";
 }
 
 // A remembered router address that is not a dotted IPv4 address is neither probed nor offered:
 // the router at the factory address is found once.
 TEST_F(SearchStepsInRig, TheFixedProbeIgnoresARememberedAddressThatIsNotOne) {
-  NetRig rig;
-  StartRouter(rig);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartRouter(lab);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         ProgramDeviceLayer layer(steps);
-        ::Setup = &steps.Setup();  // the device layer logs to the rig's program folder
+        ::Setup = &steps.Setup();  // the device layer logs to the lab's program folder
         steps.Setup().R5300TmvIp = "192.168.1.1 ";
         ASSERT_EQ(layer.search->ProbeFixedAddresses(*layer.session), 0);
         ASSERT_EQ(layer.search->Devices().Count(), 1);
@@ -114,16 +114,16 @@ TEST_F(SearchStepsInRig, TheFixedProbeIgnoresARememberedAddressThatIsNotOne) {
         ::Setup = nullptr;
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 // The remembered network of the other router model is searched only when it is a dotted IPv4
 // address: a text that merely starts like one neither reaches the search server nor changes the
 // PC.
 TEST_F(SearchStepsInRig, ASearchSkipsARememberedNetworkThatIsNotAnAddress) {
-  NetRig rig;
-  StartRouter(rig);
-  EXPECT_TRUE(rig.InPc(
+  NetLab lab;
+  StartRouter(lab);
+  EXPECT_TRUE(lab.InPc(
       [] {
         StepRig steps;
         ProgramDeviceLayer layer(steps);
@@ -141,7 +141,7 @@ TEST_F(SearchStepsInRig, ASearchSkipsARememberedNetworkThatIsNotAnAddress) {
         ::Setup = nullptr;
       },
       std::chrono::seconds(120)))
-      << ReadFile(rig.WorkDirectory() + "/journal.txt");
+      << ReadFile(lab.WorkDirectory() + "/journal.txt");
 }
 
 }  // namespace

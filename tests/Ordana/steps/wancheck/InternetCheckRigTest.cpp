@@ -1,6 +1,6 @@
-// The Internet checks of the Ethernet routers inside the PC namespace of a network test rig: the
+// The Internet checks of the Ethernet routers inside the PC namespace of a network test lab: the
 // router is the simulated VRX724W EE on the namespace's loopback, its state replies scripted by
-// call number, and the PC's pings go for real to the rig's device end (192.168.1.1 answers) or to
+// call number, and the PC's pings go for real to the lab's device end (192.168.1.1 answers) or to
 // a network the namespace has no route to (fails at once). Waits end at once while the step's
 // clock moves on by each, so minutes of polling take moments.
 
@@ -13,14 +13,14 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "LoopbackHttpServer.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 namespace {
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 const char* const kModel = "VRX724W EE";
-const char* const kAnswering = "192.168.1.1";  // the rig's device end
+const char* const kAnswering = "192.168.1.1";  // the lab's device end
 const char* const kSilent = "10.255.0.1";      // no route from the PC namespace
 const char* const kSilent2 = "10.255.0.2";
 
@@ -94,11 +94,11 @@ devsim::DeviceProfile Profile(const ModelTexts& texts, const CheckCase& c) {
   return profile;
 }
 
-// A parametrised test that needs the rig: skipped outside it.
+// A parametrised test that needs the lab: skipped outside it.
 template <class Param>
 class InRig : public ::testing::TestWithParam<Param> {
  protected:
-  void SetUp() override { NETRIG_REQUIRE_RIG(); }
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
 void WriteIni(StepRig& rig, const std::string& text) {
@@ -136,8 +136,8 @@ using InternetCheckWan = InRig<CheckCase>;
 
 TEST_P(InternetCheckWan, ChecksTheCableTheProtocolStateAndThePcAndClosesTheConsole) {
   const CheckCase& c = GetParam();
-  NetRig net;
-  NETRIG_EXPECT_OK(net.InPc([&c] {
+  NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([&c] {
     const ModelTexts texts;
     ASSERT_FALSE(texts.protocol.empty());
     LoopbackHttpServer statServer;
@@ -259,8 +259,8 @@ using InternetCheckWanStop = InRig<StopKind>;
 
 TEST_P(InternetCheckWanStop, EndsAtTheNextWaitWithTheConsoleClosedAndNoOutcome) {
   const StopKind kind = GetParam();
-  NetRig net;
-  NETRIG_EXPECT_OK(net.InPc([kind] {
+  NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([kind] {
     const ModelTexts texts;
     const CheckCase c{"", {2}, false, false, false, true, 0, "", 0, -1};
     ConsoleStepsRig rig(kModel, Profile(texts, c));
@@ -285,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, InternetCheckWanStop,
                          [](const auto& info) { return std::string(StopName(info.param)); });
 
 TEST(InternetCheckWanLogin, WithoutALoginThePingsDecide) {
-  NETRIG_REQUIRE_RIG();
-  NetRig net;
-  NETRIG_EXPECT_OK(net.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([] {
     const ModelTexts texts;
     devsim::DeviceProfile profile =
         Profile(texts, CheckCase{"", {1}, false, false, false, true, 0, "", 0, -1});
@@ -323,8 +323,8 @@ using WanCheckInternet = InRig<PcCheckCase>;
 
 TEST_P(WanCheckInternet, PingsTheTestHostsEvery20SecondsUntilOneAnswers) {
   const PcCheckCase& c = GetParam();
-  NetRig net;
-  NETRIG_EXPECT_OK(net.InPc([&c] {
+  NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([&c] {
     StepRig rig;
     WriteIni(rig, std::string("[REACH]\nQUERY_HOST=") + c.queryHost + "\nHOME_SITE=" + c.homeSite +
                       "\n");

@@ -1,9 +1,9 @@
-// The check after a WAD set-up in the network rig: the PC's adapter runs busybox udhcpc with a
-// lease from the rig's DHCP server on the device side; the server is then started again with
+// The check after a WAD set-up in the network lab: the PC's adapter runs busybox udhcpc with a
+// lease from the lab's DHCP server on the device side; the server is then started again with
 // another router, so only a lease taken anew names it. The check renews the lease through the
 // program's network layer, reads the adapter's gateway from the real Pelix.so and pings it.
 #include "tests/Ordana/steps/StepsInRig.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Ordana/device/search/TDev.h"
 #include "Platform/netcfg/DhcpClient.h"
@@ -20,15 +20,15 @@
 #include <filesystem>
 #include <fstream>
 
-using netrig::NetRig;
-using netrig::ReadWholeFile;
+using netlab::NetLab;
+using netlab::ReadWholeFile;
 using namespace std::chrono_literals;
 
 namespace {
 
 const std::vector<std::string> kOutcomes = {"Yes", "No"};
 
-// Nobody in the rig holds this address.
+// Nobody in the lab holds this address.
 constexpr const char* kNobody = "192.168.1.254";
 // dev0, the device namespace's end of the link.
 constexpr const char* kDeviceSide = "192.168.1.1";
@@ -37,41 +37,41 @@ class WadCheckInRig : public StepsInRig {
  protected:
   void TearDown() override { ::unsetenv("ROUTELYNX_NETCFG_STATE"); }
 
-  // The PC namespace's folder in the rig's state folder: the pid and lease files of its clients.
-  static std::string PcStateFolder(const NetRig& rig) {
-    return platform::netcfg::NamespaceStateDirectory(rig.WorkDirectory() + "/netcfg",
-                                                     rig.PcNamespaceFile());
+  // The PC namespace's folder in the lab's state folder: the pid and lease files of its clients.
+  static std::string PcStateFolder(const NetLab& lab) {
+    return platform::netcfg::NamespaceStateDirectory(lab.WorkDirectory() + "/netcfg",
+                                                     lab.PcNamespaceFile());
   }
 
   // The PC's card of that name on DHCP, holding a lease that names `router`; the lease
-  // renewal finds the client by its pid file in the PC namespace's folder of the rig's state
+  // renewal finds the client by its pid file in the PC namespace's folder of the lab's state
   // folder.
-  void StartDhcp(NetRig& rig, const std::string& link, const std::string& router) {
-    netrig::DhcpServerOptions server;
+  void StartDhcp(NetLab& lab, const std::string& link, const std::string& router) {
+    netlab::DhcpServerOptions server;
     server.router = router;
-    serverPid_ = rig.StartDhcpServer(server);
-    const std::string state = rig.WorkDirectory() + "/netcfg";
-    const std::string folder = PcStateFolder(rig);
+    serverPid_ = lab.StartDhcpServer(server);
+    const std::string state = lab.WorkDirectory() + "/netcfg";
+    const std::string folder = PcStateFolder(lab);
     std::filesystem::create_directories(folder);
     ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
-    rig.StartInPc(
+    lab.StartInPc(
         {"busybox", "udhcpc", "-f", "-i", link, "-p", folder + "/udhcpc-" + link + ".pid", "-s",
          std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
         {"ROUTELYNX_NETCFG_STATE=" + state,
-         "ROUTELYNX_NETCFG_RESOLVER=" + rig.WorkDirectory() + "/resolv.conf"},
-        rig.WorkDirectory() + "/udhcpc.log");
+         "ROUTELYNX_NETCFG_RESOLVER=" + lab.WorkDirectory() + "/resolv.conf"},
+        lab.WorkDirectory() + "/udhcpc.log");
     const std::string lease = folder + "/" + link + ".lease";
-    ASSERT_TRUE(netrig::WaitForFileText(lease, "192.168.1.", 20s))
-        << ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+    ASSERT_TRUE(netlab::WaitForFileText(lease, "192.168.1.", 20s))
+        << ReadWholeFile(lab.WorkDirectory() + "/udhcpc.log");
   }
 
-  // The PC's card pc0, renamed where the case asks (the rig makes it as pc0), named a wired card
+  // The PC's card pc0, renamed where the case asks (the lab makes it as pc0), named a wired card
   // for the search server.
-  void NameCard(NetRig& rig, const std::string& link) {
-    if (link != NetRig::pcLink) {
-      rig.IpInPc({"link", "set", NetRig::pcLink, "down"});
-      rig.IpInPc({"link", "set", NetRig::pcLink, "name", link});
-      rig.IpInPc({"link", "set", link, "up"});
+  void NameCard(NetLab& lab, const std::string& link) {
+    if (link != NetLab::pcLink) {
+      lab.IpInPc({"link", "set", NetLab::pcLink, "down"});
+      lab.IpInPc({"link", "set", NetLab::pcLink, "name", link});
+      lab.IpInPc({"link", "set", link, "up"});
     }
     std::ofstream(servers_->HostFile("Pelix.ini"))
         << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\n"
@@ -116,20 +116,20 @@ TEST_F(WadCheckInRig, TheRenewedLeasesRouterIsPinged) {
   };
   for (const WadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    netrig::RigOptions options;
+    netlab::LabOptions options;
     options.pcAddress = "";
-    options.pcLinkUp = std::string(c.link) == NetRig::pcLink;
-    NetRig rig(options);
-    NameCard(rig, c.link);
-    StartDhcp(rig, c.link, c.firstRouter);
+    options.pcLinkUp = std::string(c.link) == NetLab::pcLink;
+    NetLab lab(options);
+    NameCard(lab, c.link);
+    StartDhcp(lab, c.link, c.firstRouter);
     if (HasFatalFailure()) return;
     // The other router's network from now on: only a renewed lease names it.
-    rig.Stop(serverPid_);
-    netrig::DhcpServerOptions server;
+    lab.Stop(serverPid_);
+    netlab::DhcpServerOptions server;
     server.router = c.router;
-    rig.StartDhcpServer(server);
+    lab.StartDhcpServer(server);
 
-    const bool ran = rig.InPc(
+    const bool ran = lab.InPc(
         [&c] {
           StepRig steps;
           TDev device;
@@ -149,7 +149,7 @@ TEST_F(WadCheckInRig, TheRenewedLeasesRouterIsPinged) {
         },
         60s);
     EXPECT_TRUE(ran) << "the check in the PC namespace failed (its output is above)\n"
-                     << ReadWholeFile(rig.WorkDirectory() + "/udhcpc.log");
+                     << ReadWholeFile(lab.WorkDirectory() + "/udhcpc.log");
   }
 }
 
@@ -158,16 +158,16 @@ TEST_F(WadCheckInRig, TheRenewedLeasesRouterIsPinged) {
 class WadCheckStop : public WadCheckInRig, public ::testing::WithParamInterface<StopKind> {};
 
 TEST_P(WadCheckStop, EndsTheWaitAndLeavesTheLease) {
-  netrig::RigOptions options;
+  netlab::LabOptions options;
   options.pcAddress = "";
-  NetRig rig(options);
-  NameCard(rig, NetRig::pcLink);
-  StartDhcp(rig, NetRig::pcLink, kDeviceSide);
+  NetLab lab(options);
+  NameCard(lab, NetLab::pcLink);
+  StartDhcp(lab, NetLab::pcLink, kDeviceSide);
   if (HasFatalFailure()) return;
-  const std::string lease = PcStateFolder(rig) + "/pc0.lease";
+  const std::string lease = PcStateFolder(lab) + "/pc0.lease";
   const std::string before = ReadWholeFile(lease);
   const StopKind kind = GetParam();
-  NETRIG_EXPECT_OK(rig.InPc([kind] {
+  NETLAB_EXPECT_OK(lab.InPc([kind] {
     StepRig steps;
     TDev device;
     device.AdapterId = platform::netcfg::InterfaceGuid("pc0");

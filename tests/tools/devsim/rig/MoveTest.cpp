@@ -1,7 +1,7 @@
 // A device that is told its new LAN address moves there: its link in the device namespace takes
 // the address, it listens there and nowhere else, and its DHCP server (busybox udhcpd) hands out
 // the new network's pool, so a PC on its DHCP (busybox udhcpc) follows after a renewal.
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-using netrig::NetRig;
-using netrig::ReadWholeFile;
-using netrig::WaitUntilHolds;
+using netlab::NetLab;
+using netlab::ReadWholeFile;
+using netlab::WaitUntilHolds;
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,42 +83,42 @@ int HostIn(const std::string& ipOutput, const std::string& network) {
 }  // namespace
 
 TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
-  NETRIG_REQUIRE_RIG();
-  netrig::RigOptions options;
+  NETLAB_REQUIRE_LAB();
+  netlab::LabOptions options;
   options.pcAddress = "";  // pc0 takes its address from the device
-  NetRig rig(options);
-  const std::string dir = rig.WorkDirectory();
+  NetLab lab(options);
+  const std::string dir = lab.WorkDirectory();
   const std::string profile = dir + "/moving.profile";
   std::ofstream(profile) << kProfile;
   const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
                      "--journal", journal},
                     {}, log);
-  ASSERT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  ASSERT_TRUE(netlab::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
 
-  // The PC's DHCP client, in the foreground so that the rig stops it.
+  // The PC's DHCP client, in the foreground so that the lab stops it.
   std::filesystem::create_directories(dir + "/netcfg");
   const std::vector<std::string> environment = {
       "ROUTELYNX_NETCFG_STATE=" + dir + "/netcfg",
       "ROUTELYNX_NETCFG_RESOLVER=" + dir + "/resolv.conf"};
-  const pid_t client = rig.StartInPc(
+  const pid_t client = lab.StartInPc(
       {"busybox", "udhcpc", "-f", "-i", "pc0", "-s",
        std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
       environment, dir + "/udhcpc.log");
-  auto pcAddresses = [&] { return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}); };
+  auto pcAddresses = [&] { return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}); };
   // A lease from the pool, .33 to .40.
   const std::string leased = WaitUntilHolds(pcAddresses, "inet 192.168.1.", 20s);
   ASSERT_GE(HostIn(leased, "192.168.1."), 33) << leased << ReadWholeFile(dir + "/udhcpc.log");
   ASSERT_LE(HostIn(leased, "192.168.1."), 40) << leased;
 
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_EXPECT_OK(lab.InPc([] {
     EXPECT_NE(Talk("192.168.1.1", "ip lanip 192.168.10.1").find("OK\r\ndev> "), std::string::npos);
   }));
   // The journal says so once the old address is gone.
   EXPECT_NE(WaitUntilHolds([&] { return ReadWholeFile(journal); }, "moved to 192.168.10.1/24", 10s)
                 .find("moved to 192.168.10.1/24"),
             std::string::npos);
-  const std::string moved = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  const std::string moved = lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
   EXPECT_NE(moved.find("inet 192.168.10.1/24"), std::string::npos) << moved;
   EXPECT_EQ(moved.find("192.168.1.1/"), std::string::npos) << moved;
 
@@ -132,7 +132,7 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
   EXPECT_LE(HostIn(renewed, "192.168.10."), 40) << renewed;
   EXPECT_EQ(renewed.find("192.168.1."), std::string::npos) << renewed;
 
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_EXPECT_OK(lab.InPc([] {
     const std::string there = Talk("192.168.10.1");
     EXPECT_NE(there.find("dev> "), std::string::npos) << there;
     EXPECT_EQ(Talk("192.168.1.1"), "refused");
@@ -141,28 +141,28 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
 
 namespace {
 
-// devsim in the rig's device namespace on 192.168.1.1:23 with this profile; gives its journal.
-std::string StartDevice(NetRig& rig, const std::string& name, const std::string& profileText) {
-  const std::string dir = rig.WorkDirectory();
+// devsim in the lab's device namespace on 192.168.1.1:23 with this profile; gives its journal.
+std::string StartDevice(NetLab& lab, const std::string& name, const std::string& profileText) {
+  const std::string dir = lab.WorkDirectory();
   const std::string profile = dir + "/" + name + ".profile";
   std::ofstream(profile) << profileText;
   const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
-  rig.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
                      "--journal", journal},
                     {}, log);
-  EXPECT_TRUE(netrig::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
+  EXPECT_TRUE(netlab::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
   return journal;
 }
 
 // The journal says the device moved to the address (a /24), its link holds that address only,
 // and it answers there and no longer at 192.168.1.1.
-void ExpectMovedTo(NetRig& rig, const std::string& journal, const std::string& address) {
-  EXPECT_TRUE(netrig::WaitForFileText(journal, "moved to " + address + "/24", 10s))
+void ExpectMovedTo(NetLab& lab, const std::string& journal, const std::string& address) {
+  EXPECT_TRUE(netlab::WaitForFileText(journal, "moved to " + address + "/24", 10s))
       << ReadWholeFile(journal);
-  const std::string addresses = rig.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+  const std::string addresses = lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
   EXPECT_NE(addresses.find("inet " + address + "/24"), std::string::npos) << addresses;
   EXPECT_EQ(addresses.find("192.168.1.1/"), std::string::npos) << addresses;
-  NETRIG_EXPECT_OK(rig.InPc([&journal, &address] {
+  NETLAB_EXPECT_OK(lab.InPc([&journal, &address] {
     const std::string there = Talk(address);
     EXPECT_NE(there.find("dev> "), std::string::npos) << there << ReadWholeFile(journal);
     EXPECT_EQ(Talk("192.168.1.1"), "refused");
@@ -173,28 +173,28 @@ void ExpectMovedTo(NetRig& rig, const std::string& journal, const std::string& a
 
 // A value set for the next reboot moves the device when it comes back.
 TEST(DevsimRig, AnAddressSetForTheRebootTakesEffectWhenTheDeviceComesBack) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
   const std::string journal =
-      StartDevice(rig, "rebooting",
+      StartDevice(lab, "rebooting",
                   "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
                   "[command lan addr *]\ncapture = next-address\nreply = OK\n"
                   "[command sys reboot]\nset-on-reboot = address %next-address%\n"
                   "action = reboot\n");
   ASSERT_FALSE(HasFailure());
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_EXPECT_OK(lab.InPc([] {
     EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.7").find("OK"), std::string::npos);
     EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the reboot";
     Talk("192.168.1.1", "sys reboot");
   }));
-  ExpectMovedTo(rig, journal, "192.168.1.7");
+  ExpectMovedTo(lab, journal, "192.168.1.7");
 }
 
 // An address set by the exit command moves the device once the session has ended.
 TEST(DevsimRig, AnAddressSetByTheLogoutTakesEffectOnceTheSessionEnded) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  const std::string journal = StartDevice(rig, "logout",
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  const std::string journal = StartDevice(lab, "logout",
                                           "[device]\nlogin-style = none\nprompt = \"dev> \"\n"
                                           "[command lan addr *]\ncapture = next-address\n"
                                           "reply = OK\n"
@@ -202,12 +202,12 @@ TEST(DevsimRig, AnAddressSetByTheLogoutTakesEffectOnceTheSessionEnded) {
                                           "set = address %next-address%\naction = close\n"
                                           "[command exit]\naction = close\n");
   ASSERT_FALSE(HasFailure());
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_EXPECT_OK(lab.InPc([] {
     Talk("192.168.1.1", "exit");
     EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "a plain logout stays";
     EXPECT_NE(Talk("192.168.1.1", "lan addr 192.168.1.9").find("OK"), std::string::npos);
     EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos) << "not before the logout";
     Talk("192.168.1.1", "exit");
   }));
-  ExpectMovedTo(rig, journal, "192.168.1.9");
+  ExpectMovedTo(lab, journal, "192.168.1.9");
 }

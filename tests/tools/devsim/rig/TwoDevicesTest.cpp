@@ -1,7 +1,7 @@
-// Two simulated devices at once on the PC's link (the network rig), each with its own MAC and
+// Two simulated devices at once on the PC's link (the network lab), each with its own MAC and
 // web side on port 80, one of them moved to another address during the run; the PC reaches
 // them with libcurl from its own namespace.
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-using netrig::NetRig;
+using netlab::NetLab;
 
 namespace {
 
@@ -38,18 +38,18 @@ std::string Fetch(const std::string& url) {
   return code == CURLE_OK ? body : "error " + std::to_string(code);
 }
 
-std::string WriteProfile(const NetRig& rig, const std::string& name) {
-  const std::string path = rig.WorkDirectory() + "/" + name + ".profile";
+std::string WriteProfile(const NetLab& lab, const std::string& name) {
+  const std::string path = lab.WorkDirectory() + "/" + name + ".profile";
   std::ofstream(path) << "[device]\nlogin-style = password-only\n[route GET /id]\nreply = " << name
                       << "\n";
   return path;
 }
 
 // Starts devsim in the device namespace and waits until it listens.
-pid_t StartDevice(NetRig& rig, const std::string& name, const std::string& address) {
-  const std::string log = rig.WorkDirectory() + "/" + name + "-" + address + ".log";
-  const pid_t pid = rig.StartInDevice(
-      {build_paths::kDevsim, "--listen", address + ":23", "--profile", WriteProfile(rig, name)}, {},
+pid_t StartDevice(NetLab& lab, const std::string& name, const std::string& address) {
+  const std::string log = lab.WorkDirectory() + "/" + name + "-" + address + ".log";
+  const pid_t pid = lab.StartInDevice(
+      {build_paths::kDevsim, "--listen", address + ":23", "--profile", WriteProfile(lab, name)}, {},
       log);
   for (int i = 0; i < 200; ++i) {
     std::ifstream in(log);
@@ -64,26 +64,26 @@ pid_t StartDevice(NetRig& rig, const std::string& name, const std::string& addre
 }  // namespace
 
 TEST(DevsimRig, TwoDevicesWithTheirOwnMacsAndOneMovesToAnotherAddress) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
-  StartDevice(rig, "first", "192.168.1.1");
-  const pid_t second = StartDevice(rig, "second", "192.168.1.5");
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+  StartDevice(lab, "first", "192.168.1.1");
+  const pid_t second = StartDevice(lab, "second", "192.168.1.5");
 
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_EXPECT_OK(lab.InPc([] {
     EXPECT_EQ(Fetch("http://192.168.1.1/id"), "first");
     EXPECT_EQ(Fetch("http://192.168.1.5/id"), "second");
   }));
-  const auto neighbours = rig.IpInPc({"neigh", "show", "dev", "pc0"});
+  const auto neighbours = lab.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos)
       << neighbours;
   EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos)
       << neighbours;
 
-  rig.Stop(second);
-  rig.MoveDeviceAddress("dev1", "192.168.1.7/24");
-  StartDevice(rig, "second", "192.168.1.7");
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  lab.Stop(second);
+  lab.MoveDeviceAddress("dev1", "192.168.1.7/24");
+  StartDevice(lab, "second", "192.168.1.7");
+  NETLAB_EXPECT_OK(lab.InPc([] {
     EXPECT_EQ(Fetch("http://192.168.1.7/id"), "second");
     EXPECT_EQ(Fetch("http://192.168.1.1/id"), "first");
     EXPECT_EQ(Fetch("http://192.168.1.5/id").rfind("error", 0), 0u);

@@ -1,12 +1,12 @@
 #pragma once
-// Bookkeeping shared by the rig's parts: which namespaces and helper processes this process
+// Bookkeeping shared by the lab's parts: which namespaces and helper processes this process
 // made, so that they can be removed from a signal handler or at exit, and the start-up
 // hand-shake of in-process helpers.
 
 #include <string>
 #include <sys/types.h>
 
-namespace netrig {
+namespace netlab {
 
 inline constexpr const char* kNamespaceFolder = "/run/netns";
 inline constexpr const char* kNamespacePrefix = "rlx-";
@@ -30,4 +30,4 @@ void RemoveRegisteredNamespaces(int slot);
 void SetReadyDescriptor(int fd);
 void SignalReady();
 
-}  // namespace netrig
+}  // namespace netlab

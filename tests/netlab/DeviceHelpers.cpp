@@ -1,8 +1,8 @@
 // The helpers that play the device's side of the wire: ARP and ICMP responders (in-process
 // children inside the device namespace) and busybox udhcpd.
 
-#include "tests/netrig/NetRig.h"
-#include "tests/netrig/RigInternals.h"
+#include "tests/netlab/NetLab.h"
+#include "tests/netlab/LabInternals.h"
 
 #include <arpa/inet.h>
 #include <array>
@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace netrig {
+namespace netlab {
 namespace {
 
 using Mac = std::array<unsigned char, 6>;
@@ -30,14 +30,14 @@ Mac ParseMac(const std::string& text) {
   Mac mac{};
   unsigned v[6];
   if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
-    throw RigError("not a MAC address: " + text);
+    throw LabError("not a MAC address: " + text);
   for (int i = 0; i < 6; ++i) mac[i] = static_cast<unsigned char>(v[i]);
   return mac;
 }
 
 in_addr_t ParseAddress(const std::string& text) {
   in_addr a{};
-  if (inet_pton(AF_INET, text.c_str(), &a) != 1) throw RigError("not an IPv4 address: " + text);
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) throw LabError("not an IPv4 address: " + text);
   return a.s_addr;
 }
 
@@ -45,7 +45,7 @@ Mac LinkMac(int fd, const char* link) {
   ifreq request{};
   std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
   if (ioctl(fd, SIOCGIFHWADDR, &request) != 0)
-    throw RigError("cannot read the MAC of " + std::string(link));
+    throw LabError("cannot read the MAC of " + std::string(link));
   Mac mac{};
   std::memcpy(mac.data(), request.ifr_hwaddr.sa_data, 6);
   return mac;
@@ -89,15 +89,15 @@ ArpFrame MakeArp(uint16_t operation, const Mac& from, in_addr_t senderIp, const 
 
 void RunArpResponder(const ArpResponderOptions& options) {
   const int fd = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ARP));
-  if (fd < 0) throw RigError("ARP socket: " + std::string(std::strerror(errno)));
+  if (fd < 0) throw LabError("ARP socket: " + std::string(std::strerror(errno)));
   sockaddr_ll where{};
   where.sll_family = AF_PACKET;
   where.sll_protocol = htons(ETH_P_ARP);
-  where.sll_ifindex = static_cast<int>(if_nametoindex(NetRig::deviceLink));
+  where.sll_ifindex = static_cast<int>(if_nametoindex(NetLab::deviceLink));
   where.sll_halen = 6;
   if (where.sll_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0)
-    throw RigError("cannot bind the ARP socket to dev0");
-  const Mac own = LinkMac(fd, NetRig::deviceLink);
+    throw LabError("cannot bind the ARP socket to dev0");
+  const Mac own = LinkMac(fd, NetLab::deviceLink);
   const Mac replyMac = options.replyMac.empty() ? own : ParseMac(options.replyMac);
   std::vector<in_addr_t> answered;
   for (const auto& a : options.addresses) answered.push_back(ParseAddress(a));
@@ -151,10 +151,10 @@ void RunIcmpResponder(const IcmpResponderOptions& options) {
   {
     std::ofstream ignore("/proc/sys/net/ipv4/icmp_echo_ignore_all");
     ignore << "1\n";
-    if (!ignore.flush()) throw RigError("cannot silence the device kernel's echo replies");
+    if (!ignore.flush()) throw LabError("cannot silence the device kernel's echo replies");
   }
   const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-  if (fd < 0) throw RigError("ICMP socket: " + std::string(std::strerror(errno)));
+  if (fd < 0) throw LabError("ICMP socket: " + std::string(std::strerror(errno)));
   SignalReady();
   unsigned char packet[2048];
   while (true) {
@@ -182,15 +182,15 @@ void RunIcmpResponder(const IcmpResponderOptions& options) {
 
 }  // namespace
 
-pid_t NetRig::StartArpResponder(const ArpResponderOptions& options) {
+pid_t NetLab::StartArpResponder(const ArpResponderOptions& options) {
   return StartFunction(deviceNamespace_, [options] { RunArpResponder(options); });
 }
 
-pid_t NetRig::StartIcmpResponder(const IcmpResponderOptions& options) {
+pid_t NetLab::StartIcmpResponder(const IcmpResponderOptions& options) {
   return StartFunction(deviceNamespace_, [options] { RunIcmpResponder(options); });
 }
 
-pid_t NetRig::StartDhcpServer(const DhcpServerOptions& options) {
+pid_t NetLab::StartDhcpServer(const DhcpServerOptions& options) {
   const std::string config = workDirectory_ + "/udhcpd.conf";
   const std::string leases = workDirectory_ + "/udhcpd.leases";
   {
@@ -208,7 +208,7 @@ pid_t NetRig::StartDhcpServer(const DhcpServerOptions& options) {
       for (const auto& d : options.dnsServers) out << " " << d;
       out << "\n";
     }
-    if (!out.flush()) throw RigError("cannot write " + config);
+    if (!out.flush()) throw LabError("cannot write " + config);
   }
   std::ofstream{leases};
   const pid_t pid =
@@ -222,7 +222,7 @@ pid_t NetRig::StartDhcpServer(const DhcpServerOptions& options) {
   std::ifstream log(workDirectory_ + "/udhcpd.log");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   Stop(pid);
-  throw RigError("udhcpd did not start: " + text);
+  throw LabError("udhcpd did not start: " + text);
 }
 
-}  // namespace netrig
+}  // namespace netlab

@@ -1,9 +1,9 @@
 #pragma once
-// A network test rig with everything the search server keeps on disk pointed into temporary
+// A network test lab with everything the search server keeps on disk pointed into temporary
 // folders: host folder (journal, log), registry (interface settings) and the DHCP client's state.
-// The rig's veth links pc0 and pc1 stand in for the PC's wired cards (Pelix.ini, [Links]).
+// The lab's veth links pc0 and pc1 stand in for the PC's wired cards (Pelix.ini, [Links]).
 #include "tests/Libraries/Pelix/TempHostDir.h"
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include "Platform/netcfg/NetlinkRoute.h"
 #include "tests/BuildPaths.h"
@@ -12,19 +12,19 @@
 
 namespace pelix::test {
 
-class PelixRig {
+class PelixLab {
  public:
-  explicit PelixRig(netrig::RigOptions options = {}) : rig(options) {
-    setenv("ROUTELYNX_NETCFG_STATE", (rig.WorkDirectory() + "/netcfg").c_str(), 1);
+  explicit PelixLab(netlab::LabOptions options = {}) : lab(options) {
+    setenv("ROUTELYNX_NETCFG_STATE", (lab.WorkDirectory() + "/netcfg").c_str(), 1);
     setenv("ROUTELYNX_NETCFG_DHCP_EVENT",
            (std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event").c_str(), 1);
-    host.Write("Pelix.ini", kRigLinks);
+    host.Write("Pelix.ini", kLabLinks);
     // Code run in the namespace by setns sees the machine's /etc/resolv.conf: DNS goes here.
     setenv("ROUTELYNX_NETCFG_RESOLVER", ResolverFile().c_str(), 1);
   }
-  static constexpr const char* kRigLinks = "[Links]\r\npc0=wired\r\npc1=wired\r\n";
-  std::string ResolverFile() const { return rig.WorkDirectory() + "/resolv.conf"; }
-  ~PelixRig() {
+  static constexpr const char* kLabLinks = "[Links]\r\npc0=wired\r\npc1=wired\r\n";
+  std::string ResolverFile() const { return lab.WorkDirectory() + "/resolv.conf"; }
+  ~PelixLab() {
     unsetenv("ROUTELYNX_NETCFG_STATE");
     unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
     unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -32,7 +32,7 @@ class PelixRig {
 
   TempHostDir host;
   TempRegistry registry;
-  netrig::NetRig rig;
+  netlab::NetLab lab;
 };
 
 // Whether a link of the calling namespace (loopback included) is switched on, as the kernel tells.

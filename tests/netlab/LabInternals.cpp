@@ -1,4 +1,4 @@
-#include "tests/netrig/RigInternals.h"
+#include "tests/netlab/LabInternals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace netrig {
+namespace netlab {
 namespace {
 
 constexpr int kSlots = 16;
@@ -105,7 +105,7 @@ void DeleteNamespace(const char* name, const char* identity) {
 }
 
 void CleanupAll() {
-  if (getpid() != ownerPid) return;  // a forked child never removes its parent's rig
+  if (getpid() != ownerPid) return;  // a forked child never removes its parent's lab
   for (auto& slot : slots) {
     if (!slot.used) continue;
     for (auto& pid : slot.helpers) {
@@ -224,4 +224,4 @@ void SignalReady() {
   }
 }
 
-}  // namespace netrig
+}  // namespace netlab

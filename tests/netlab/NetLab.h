@@ -1,11 +1,11 @@
 #pragma once
-// The network test rig: two network namespaces made for one test, the PC and the device,
+// The network test lab: two network namespaces made for one test, the PC and the device,
 // joined by a veth pair (pc0 in the PC namespace, dev0 at 192.168.1.1/24 in the device
 // namespace). Programs and in-process code run inside them; nothing is ever added to,
 // changed in or sent from the machine's own namespace.
 //
-// Everything the rig makes is removed by its destructor, and also when the test process is
-// interrupted (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT) or exits without unwinding; a rig
+// Everything the lab makes is removed by its destructor, and also when the test process is
+// interrupted (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT) or exits without unwinding; a lab
 // also sweeps namespaces left by test processes that no longer exist.
 
 #include "Platform/process/ChildProcess.h"
@@ -17,16 +17,16 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace netrig {
+namespace netlab {
 
 using platform::process::ProcessOutput;
 
-class RigError : public std::runtime_error {
+class LabError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-struct RigOptions {
+struct LabOptions {
   // Address of pc0 with its prefix; empty leaves pc0 without an address.
   std::string pcAddress = "192.168.1.2/24";
   std::string deviceAddress = "192.168.1.1/24";
@@ -69,29 +69,29 @@ struct DhcpServerOptions {
   unsigned leaseSeconds = 600;
 };
 
-class NetRig {
+class NetLab {
  public:
   static constexpr const char* pcLink = "pc0";
   static constexpr const char* deviceLink = "dev0";
 
-  // Empty when this process can build a rig; otherwise the reason it cannot (for GTEST_SKIP).
+  // Empty when this process can build a lab; otherwise the reason it cannot (for GTEST_SKIP).
   static std::string UnavailableReason();
 
-  // Builds both namespaces; throws RigError (after removing what it made) when that fails.
-  explicit NetRig(RigOptions options = {});
-  ~NetRig();
-  NetRig(const NetRig&) = delete;
-  NetRig& operator=(const NetRig&) = delete;
+  // Builds both namespaces; throws LabError (after removing what it made) when that fails.
+  explicit NetLab(LabOptions options = {});
+  ~NetLab();
+  NetLab(const NetLab&) = delete;
+  NetLab& operator=(const NetLab&) = delete;
 
   const std::string& PcNamespace() const { return pcNamespace_; }
   const std::string& DeviceNamespace() const { return deviceNamespace_; }
   // The PC namespace's file (/run/netns/<name>): its inode is the namespace's identity, the
   // one /proc/self/ns/net shows to a process inside.
   std::string PcNamespaceFile() const;
-  // A private folder for configuration and lease files, removed with the rig.
+  // A private folder for configuration and lease files, removed with the lab.
   const std::string& WorkDirectory() const { return workDirectory_; }
 
-  // `ip -n <namespace> args...`; returns its output, throws RigError when it fails.
+  // `ip -n <namespace> args...`; returns its output, throws LabError when it fails.
   std::string IpInPc(const std::vector<std::string>& args) const;
   std::string IpInDevice(const std::vector<std::string>& args) const;
   // Every IPv4 and IPv6 route table and the permanent neighbour entries of the PC namespace,
@@ -113,7 +113,7 @@ class NetRig {
   void MoveDeviceAddress(const std::string& link, const std::string& address);
 
   // Runs a program in a namespace with `ip netns exec` and waits for it. The program sees
-  // NETRIG_NAMESPACE=<namespace> so it can check where it runs (insideRigNamespace).
+  // NETLAB_NAMESPACE=<namespace> so it can check where it runs (insideLabNamespace).
   ProcessOutput RunInPc(const std::vector<std::string>& argv,
                         std::chrono::milliseconds timeout = std::chrono::seconds(60),
                         const std::vector<std::string>& extraEnvironment = {}) const;
@@ -121,14 +121,14 @@ class NetRig {
                             std::chrono::milliseconds timeout = std::chrono::seconds(60),
                             const std::vector<std::string>& extraEnvironment = {}) const;
 
-  // Starts a program in a namespace; the rig stops it at teardown at the latest.
+  // Starts a program in a namespace; the lab stops it at teardown at the latest.
   pid_t StartInPc(const std::vector<std::string>& argv,
                   const std::vector<std::string>& extraEnvironment = {},
                   const std::string& logFile = {});
   pid_t StartInDevice(const std::vector<std::string>& argv,
                       const std::vector<std::string>& extraEnvironment = {},
                       const std::string& logFile = {});
-  // Stops a process started by this rig (SIGTERM, then SIGKILL) and reaps it.
+  // Stops a process started by this lab (SIGTERM, then SIGKILL) and reaps it.
   void Stop(pid_t pid);
 
   // Runs fn in a child process inside the namespace, with the namespace's own /sys mounted
@@ -152,7 +152,7 @@ class NetRig {
   pid_t Track(pid_t pid);
   void Teardown() noexcept;
 
-  RigOptions options_;
+  LabOptions options_;
   std::string pcNamespace_;
   std::string deviceNamespace_;
   std::string workDirectory_;
@@ -161,10 +161,10 @@ class NetRig {
   int slot_ = -1;
 };
 
-// True when the calling process runs in the network namespace named by NETRIG_NAMESPACE and
-// that namespace is not the machine's own. Programs started by the rig call this before
+// True when the calling process runs in the network namespace named by NETLAB_NAMESPACE and
+// that namespace is not the machine's own. Programs started by the lab call this before
 // touching the network.
-bool InsideRigNamespace();
+bool InsideLabNamespace();
 
 // True when the calling process shares the network namespace of pid 1.
 bool InMachineNamespace();
@@ -182,20 +182,20 @@ bool WaitForFileText(const std::string& path, const std::string& text,
 std::string WaitUntilHolds(const std::function<std::string()>& read, const std::string& text,
                            std::chrono::milliseconds timeout);
 
-}  // namespace netrig
+}  // namespace netlab
 
-// First statement of every test that needs a rig: skips with the reason when the process
+// First statement of every test that needs a lab: skips with the reason when the process
 // cannot build one (not root, no iproute2).
-#define NETRIG_REQUIRE_RIG()                                             \
+#define NETLAB_REQUIRE_LAB()                                             \
   do {                                                                   \
-    const std::string netrigWhy = ::netrig::NetRig::UnavailableReason(); \
-    if (!netrigWhy.empty()) GTEST_SKIP() << netrigWhy;                   \
+    const std::string netlabWhy = ::netlab::NetLab::UnavailableReason(); \
+    if (!netlabWhy.empty()) GTEST_SKIP() << netlabWhy;                   \
   } while (0)
 
 // Checks that code run by inPc/inDevice succeeded, without printing the code itself:
-// NETRIG_EXPECT_OK(rig.InPc([&] { ... }));
-#define NETRIG_EXPECT_OK(...)                                                                \
+// NETLAB_EXPECT_OK(lab.InPc([&] { ... }));
+#define NETLAB_EXPECT_OK(...)                                                                \
   do {                                                                                       \
-    const bool netrigOk = (__VA_ARGS__);                                                     \
-    EXPECT_TRUE(netrigOk) << "the code run in a rig namespace failed (its output is above)"; \
+    const bool netlabOk = (__VA_ARGS__);                                                     \
+    EXPECT_TRUE(netlabOk) << "the code run in a lab namespace failed (its output is above)"; \
   } while (0)

@@ -1,4 +1,4 @@
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-using namespace netrig;
+using namespace netlab;
 using namespace std::chrono_literals;
 
 namespace {
@@ -25,12 +25,12 @@ bool NamespaceExists(const std::string& name) {
 }
 
 // Runs one of the DISABLED_ child tests below in a fresh copy of this program, which builds a
-// rig, prints its namespace names and then ends the way `mode` says.
+// lab, prints its namespace names and then ends the way `mode` says.
 std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
   const auto out =
       platform::process::RunProcess({{"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                      "--gtest_filter=RigChild.DISABLED_BuildAndEnd"},
-                                     {"NETRIG_CHILD_END=" + mode}},
+                                      "--gtest_filter=LabChild.DISABLED_BuildAndEnd"},
+                                     {"NETLAB_CHILD_END=" + mode}},
                                     60s);
   EXPECT_TRUE(out.IsOk());
   std::vector<std::string> names;
@@ -44,62 +44,62 @@ std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
 
 }  // namespace
 
-TEST(RigChild, DISABLED_BuildAndEnd) {
-  NetRig rig;
-  rig.StartIcmpResponder({});
-  std::printf("namespace %s\nnamespace %s\n", rig.PcNamespace().c_str(),
-              rig.DeviceNamespace().c_str());
+TEST(LabChild, DISABLED_BuildAndEnd) {
+  NetLab lab;
+  lab.StartIcmpResponder({});
+  std::printf("namespace %s\nnamespace %s\n", lab.PcNamespace().c_str(),
+              lab.DeviceNamespace().c_str());
   std::fflush(stdout);
-  const std::string mode = std::getenv("NETRIG_CHILD_END") ? std::getenv("NETRIG_CHILD_END") : "";
+  const std::string mode = std::getenv("NETLAB_CHILD_END") ? std::getenv("NETLAB_CHILD_END") : "";
   if (mode == "term") raise(SIGTERM);
   if (mode == "kill") raise(SIGKILL);
   if (mode == "exit") std::exit(0);
 }
 
-TEST(RigChild, DISABLED_ReportsWhereItRuns) {
-  std::printf("inside=%d machine=%d\n", InsideRigNamespace() ? 1 : 0, InMachineNamespace() ? 1 : 0);
+TEST(LabChild, DISABLED_ReportsWhereItRuns) {
+  std::printf("inside=%d machine=%d\n", InsideLabNamespace() ? 1 : 0, InMachineNamespace() ? 1 : 0);
 }
 
-// A program under test can tell that it runs in a rig namespace, and never mistakes the
+// A program under test can tell that it runs in a lab namespace, and never mistakes the
 // machine's namespace for one.
-TEST(NetRig, ProgramsKnowWhetherTheyRunInsideTheRig) {
-  NETRIG_REQUIRE_RIG();
+TEST(NetLab, ProgramsKnowWhetherTheyRunInsideTheLab) {
+  NETLAB_REQUIRE_LAB();
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
   const std::vector<std::string> report{self, "--gtest_also_run_disabled_tests",
-                                        "--gtest_filter=RigChild.DISABLED_ReportsWhereItRuns"};
-  NetRig rig;
-  const auto inside = rig.RunInPc(report);
+                                        "--gtest_filter=LabChild.DISABLED_ReportsWhereItRuns"};
+  NetLab lab;
+  const auto inside = lab.RunInPc(report);
   EXPECT_NE(inside.output.find("inside=1 machine=0"), std::string::npos) << inside.output;
   const auto outside =
-      platform::process::RunProcess({report, {"NETRIG_NAMESPACE=" + rig.PcNamespace()}}, 60s);
+      platform::process::RunProcess({report, {"NETLAB_NAMESPACE=" + lab.PcNamespace()}}, 60s);
   ASSERT_TRUE(outside.IsOk());
   EXPECT_NE(outside.value().output.find("inside=0 machine=1"), std::string::npos)
       << outside.value().output;
-  EXPECT_FALSE(InsideRigNamespace());
+  EXPECT_FALSE(InsideLabNamespace());
 }
 
-TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
-  NETRIG_REQUIRE_RIG();
+TEST(NetLab, BuildsTwoJoinedNamespacesAndRemovesThem) {
+  NETLAB_REQUIRE_LAB();
   std::string pc, device, work;
   {
-    NetRig rig;
-    pc = rig.PcNamespace();
-    device = rig.DeviceNamespace();
-    work = rig.WorkDirectory();
+    NetLab lab;
+    pc = lab.PcNamespace();
+    device = lab.DeviceNamespace();
+    work = lab.WorkDirectory();
     EXPECT_TRUE(NamespaceExists(pc));
     EXPECT_TRUE(NamespaceExists(device));
-    EXPECT_NE(rig.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"),
+    EXPECT_NE(lab.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("192.168.1.1/24"),
               std::string::npos);
-    EXPECT_NE(rig.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"),
+    EXPECT_NE(lab.IpInPc({"-4", "address", "show", "dev", "pc0"}).find("192.168.1.2/24"),
               std::string::npos);
-    const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
+    const auto ping = lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.1"});
     EXPECT_EQ(ping.exitCode, 0) << ping.output;
     // `ip netns exec` gives the program the namespace's own /sys.
-    const auto sys = rig.RunInPc({"ls", "/sys/class/net"});
+    const auto sys = lab.RunInPc({"ls", "/sys/class/net"});
     EXPECT_NE(sys.output.find("pc0"), std::string::npos) << sys.output;
     EXPECT_EQ(sys.output.find("dev0"), std::string::npos) << sys.output;
-    const auto env = rig.RunInPc({"printenv", "NETRIG_NAMESPACE"});
+    const auto env = lab.RunInPc({"printenv", "NETLAB_NAMESPACE"});
     EXPECT_EQ(env.output, pc + "\n");
   }
   EXPECT_FALSE(NamespaceExists(pc));
@@ -109,16 +109,16 @@ TEST(NetRig, BuildsTwoJoinedNamespacesAndRemovesThem) {
 
 // Several devices on the PC's link, each with its own MAC, and one that moves to another address
 // and then to none (bridge mode).
-TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
-  rig.AddDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
+TEST(NetLab, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.AddDevice("dev1", "02:52:4c:00:00:11", "192.168.1.5/24");
+  lab.AddDevice("dev2", "02:52:4c:00:00:22", "192.168.1.6/24");
   for (const char* address : {"192.168.1.1", "192.168.1.5", "192.168.1.6"}) {
-    const auto ping = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
+    const auto ping = lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", address});
     EXPECT_EQ(ping.exitCode, 0) << address << ping.output;
   }
-  const auto neighbours = rig.IpInPc({"neigh", "show", "dev", "pc0"});
+  const auto neighbours = lab.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_NE(neighbours.find("192.168.1.1 lladdr 02:52:4c:00:00:01"), std::string::npos)
       << neighbours;
   EXPECT_NE(neighbours.find("192.168.1.5 lladdr 02:52:4c:00:00:11"), std::string::npos)
@@ -126,57 +126,57 @@ TEST(NetRig, SeveralDevicesWithTheirOwnMacsAndAnAddressThatMoves) {
   EXPECT_NE(neighbours.find("192.168.1.6 lladdr 02:52:4c:00:00:22"), std::string::npos)
       << neighbours;
   // Replies leave through the device's own interface.
-  EXPECT_NE(rig.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
+  EXPECT_NE(lab.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.5"}).find("dev dev1"),
             std::string::npos);
 
-  rig.MoveDeviceAddress("dev1", "192.168.1.7/24");
-  EXPECT_EQ(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
-  EXPECT_NE(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
-  EXPECT_NE(rig.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
+  lab.MoveDeviceAddress("dev1", "192.168.1.7/24");
+  EXPECT_EQ(lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "3", "192.168.1.7"}).exitCode, 0);
+  EXPECT_NE(lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.5"}).exitCode, 0);
+  EXPECT_NE(lab.IpInDevice({"route", "get", "192.168.1.2", "from", "192.168.1.7"}).find("dev dev1"),
             std::string::npos);
-  rig.MoveDeviceAddress("dev1", "");
-  EXPECT_EQ(rig.IpInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "),
+  lab.MoveDeviceAddress("dev1", "");
+  EXPECT_EQ(lab.IpInDevice({"-4", "address", "show", "dev", "dev1"}).find("inet "),
             std::string::npos);
-  EXPECT_NE(rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
-  rig.MoveDeviceAddress("dev0", "10.0.0.1/24");
-  EXPECT_NE(rig.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"),
+  EXPECT_NE(lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.7"}).exitCode, 0);
+  lab.MoveDeviceAddress("dev0", "10.0.0.1/24");
+  EXPECT_NE(lab.IpInDevice({"-4", "address", "show", "dev", "dev0"}).find("10.0.0.1/24"),
             std::string::npos);
 }
 
-TEST(NetRig, PcWithoutAddressAndLinkDown) {
-  NETRIG_REQUIRE_RIG();
-  RigOptions options;
+TEST(NetLab, PcWithoutAddressAndLinkDown) {
+  NETLAB_REQUIRE_LAB();
+  LabOptions options;
   options.pcAddress.clear();
   options.pcLinkUp = false;
-  NetRig rig(options);
-  const std::string link = rig.IpInPc({"-4", "address", "show", "dev", "pc0"});
+  NetLab lab(options);
+  const std::string link = lab.IpInPc({"-4", "address", "show", "dev", "pc0"});
   EXPECT_EQ(link.find("inet "), std::string::npos) << link;
-  EXPECT_EQ(rig.IpInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
+  EXPECT_EQ(lab.IpInPc({"link", "show", "dev", "pc0"}).find(",UP"), std::string::npos);
 }
 
-TEST(NetRig, InPcRunsCodeInsideThePcNamespaceOnly) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  NETRIG_EXPECT_OK(rig.InPc([] {
+TEST(NetLab, InPcRunsCodeInsideThePcNamespaceOnly) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  NETLAB_EXPECT_OK(lab.InPc([] {
     EXPECT_FALSE(InMachineNamespace());
     EXPECT_NE(if_nametoindex("pc0"), 0u);
     EXPECT_EQ(if_nametoindex("dev0"), 0u);
     EXPECT_EQ(access("/sys/class/net/pc0", F_OK), 0);
   }));
-  NETRIG_EXPECT_OK(rig.InDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
-  EXPECT_FALSE(rig.InPc([] { throw std::runtime_error("a failure inside the namespace"); }));
+  NETLAB_EXPECT_OK(lab.InDevice([] { EXPECT_NE(if_nametoindex("dev0"), 0u); }));
+  EXPECT_FALSE(lab.InPc([] { throw std::runtime_error("a failure inside the namespace"); }));
   // The test process itself never moved.
   EXPECT_EQ(if_nametoindex("pc0"), 0u);
 }
 
-TEST(NetRig, RemovesItsNamespacesWhenTheTestThrows) {
-  NETRIG_REQUIRE_RIG();
+TEST(NetLab, RemovesItsNamespacesWhenTheTestThrows) {
+  NETLAB_REQUIRE_LAB();
   std::string pc, device;
   try {
-    NetRig rig;
-    pc = rig.PcNamespace();
-    device = rig.DeviceNamespace();
-    rig.StartIcmpResponder({});
+    NetLab lab;
+    pc = lab.PcNamespace();
+    device = lab.DeviceNamespace();
+    lab.StartIcmpResponder({});
     throw std::runtime_error("test failed half way");
   } catch (const std::runtime_error&) {
   }
@@ -184,60 +184,60 @@ TEST(NetRig, RemovesItsNamespacesWhenTheTestThrows) {
   EXPECT_FALSE(NamespaceExists(device));
 }
 
-TEST(NetRig, FailedCommandThrowsWithItsOutput) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+TEST(NetLab, FailedCommandThrowsWithItsOutput) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
   try {
-    rig.IpInPc({"link", "set", "nosuchlink", "up"});
-    FAIL() << "expected a RigError";
-  } catch (const RigError& e) {
+    lab.IpInPc({"link", "set", "nosuchlink", "up"});
+    FAIL() << "expected a LabError";
+  } catch (const LabError& e) {
     EXPECT_NE(std::string(e.what()).find("nosuchlink"), std::string::npos) << e.what();
   }
 }
 
-class InterruptedRig : public ::testing::TestWithParam<const char*> {};
+class InterruptedLab : public ::testing::TestWithParam<const char*> {};
 
 // A test process that is ended by a signal or exits without unwinding leaves nothing behind;
-// one that is killed outright leaves names that the next rig sweeps away.
-TEST_P(InterruptedRig, LeavesNoNamespace) {
-  NETRIG_REQUIRE_RIG();
+// one that is killed outright leaves names that the next lab sweeps away.
+TEST_P(InterruptedLab, LeavesNoNamespace) {
+  NETLAB_REQUIRE_LAB();
   const auto names = NamespacesOfChildEndingBy(GetParam());
   if (std::string(GetParam()) == "kill") {
-    NetRig sweeper;
+    NetLab sweeper;
   }
   for (const auto& name : names) EXPECT_FALSE(NamespaceExists(name)) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, InterruptedRig, ::testing::Values("term", "exit", "kill"));
+INSTANTIATE_TEST_SUITE_P(Endings, InterruptedLab, ::testing::Values("term", "exit", "kill"));
 
 TEST(DeviceHelpers, ArpResponderAnswersForExtraAddresses) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
   const auto before =
-      rig.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
+      lab.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "1", "192.168.1.77"});
   EXPECT_NE(before.exitCode, 0) << before.output;
-  rig.StartArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
+  lab.StartArpResponder({{"192.168.1.77", "192.168.1.0"}, "02:00:00:00:00:77", {}});
   const auto after =
-      rig.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
+      lab.RunInPc({"busybox", "arping", "-I", "pc0", "-c", "1", "-w", "3", "192.168.1.77"});
   EXPECT_EQ(after.exitCode, 0) << after.output;
   EXPECT_NE(after.output.find("02:00:00:00:00:77"), std::string::npos) << after.output;
 }
 
 TEST(DeviceHelpers, IcmpResponderDelaysItsReply) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.StartIcmpResponder({1500, false});
-  const auto tooShort = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.StartIcmpResponder({1500, false});
+  const auto tooShort = lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "1", "192.168.1.1"});
   EXPECT_NE(tooShort.exitCode, 0) << tooShort.output;
-  const auto longEnough = rig.RunInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
+  const auto longEnough = lab.RunInPc({"busybox", "ping", "-c", "1", "-W", "4", "192.168.1.1"});
   EXPECT_EQ(longEnough.exitCode, 0) << longEnough.output;
 }
 
 TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst) {
-  NETRIG_REQUIRE_RIG();
-  NetRig rig;
-  rig.StartIcmpResponder({0, true});
-  NETRIG_EXPECT_OK(rig.InPc([] {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.StartIcmpResponder({0, true});
+  NETLAB_EXPECT_OK(lab.InPc([] {
     const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     ASSERT_GE(fd, 0);
     unsigned char request[16] = {ICMP_ECHO, 0,   0,   0, 0x12, 0x34, 0, 1,
@@ -268,12 +268,12 @@ TEST(DeviceHelpers, IcmpResponderSendsAForeignMessageFirst) {
 }
 
 TEST(DeviceHelpers, DhcpServerLeasesAnAddress) {
-  NETRIG_REQUIRE_RIG();
-  RigOptions options;
+  NETLAB_REQUIRE_LAB();
+  LabOptions options;
   options.pcAddress.clear();
-  NetRig rig(options);
-  rig.StartDhcpServer({});
-  const auto client = rig.RunInPc(
+  NetLab lab(options);
+  lab.StartDhcpServer({});
+  const auto client = lab.RunInPc(
       {"busybox", "udhcpc", "-i", "pc0", "-q", "-n", "-t", "5", "-T", "1", "-s", "/bin/true"}, 30s);
   EXPECT_EQ(client.exitCode, 0) << client.output;
   EXPECT_NE(client.output.find("obtained from 192.168.1.1"), std::string::npos) << client.output;

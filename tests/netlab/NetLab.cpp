@@ -1,6 +1,6 @@
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
-#include "tests/netrig/RigInternals.h"
+#include "tests/netlab/LabInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace netrig {
+namespace netlab {
 namespace {
 
 using namespace std::chrono_literals;
@@ -63,7 +63,7 @@ std::string Describe(const ProcessOutput& out) {
 // be the machine's own namespace.
 bool EnterNamespace(const std::string& ns) {
   const auto fail = [&ns](const char* step) {
-    std::fprintf(stderr, "netrig: cannot enter namespace %s (%s: %s)\n", ns.c_str(), step,
+    std::fprintf(stderr, "netlab: cannot enter namespace %s (%s: %s)\n", ns.c_str(), step,
                  std::strerror(errno));
     return false;
   };
@@ -109,10 +109,10 @@ std::string IdentityText(const char* path) {
 // The namespace this process started in, taken before any code could move it.
 const std::string startNamespace = IdentityText("/proc/self/ns/net");
 
-// The machine's own namespace: the one a rig's parent gave to its programs, else pid 1's
+// The machine's own namespace: the one a lab's parent gave to its programs, else pid 1's
 // when it may be read, else the one this process started in (a test process starts there).
 std::string MachineNamespace() {
-  if (const char* given = std::getenv("NETRIG_MACHINE_NAMESPACE"); given && *given) return given;
+  if (const char* given = std::getenv("NETLAB_MACHINE_NAMESPACE"); given && *given) return given;
   const std::string init = IdentityText("/proc/1/ns/net");
   return init.empty() ? startNamespace : init;
 }
@@ -125,8 +125,8 @@ bool InMachineNamespace() {
   return machine.empty() || self.empty() || machine == self;  // cannot tell: treat as the machine's
 }
 
-bool InsideRigNamespace() {
-  const char* name = std::getenv("NETRIG_NAMESPACE");
+bool InsideLabNamespace() {
+  const char* name = std::getenv("NETLAB_NAMESPACE");
   if (!name || !*name || std::strchr(name, '/')) return false;
   const std::string path = std::string(kNamespaceFolder) + "/" + name;
   return SameFile(path.c_str(), "/proc/self/ns/net") && !InMachineNamespace();
@@ -171,9 +171,9 @@ std::string WaitUntilHolds(const std::function<std::string()>& read, const std::
   return last;
 }
 
-std::string NetRig::UnavailableReason() {
+std::string NetLab::UnavailableReason() {
   if (geteuid() != 0)
-    return "needs root: the network test rig creates network namespaces (run the tests as root, as "
+    return "needs root: the network test lab creates network namespaces (run the tests as root, as "
            "CI does)";
   if (!ProgramOnPath("ip"))
     return "needs iproute2 ('ip' is not on PATH; scripts/install-deps installs it)";
@@ -181,9 +181,9 @@ std::string NetRig::UnavailableReason() {
   return {};
 }
 
-NetRig::NetRig(RigOptions options) : options_(std::move(options)) {
+NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
   const std::string why = UnavailableReason();
-  if (!why.empty()) throw RigError(why);
+  if (!why.empty()) throw LabError(why);
   InstallCleanupHandlers();
   SweepStaleNamespaces();
 
@@ -191,23 +191,23 @@ NetRig::NetRig(RigOptions options) : options_(std::move(options)) {
   pcNamespace_ = std::string(kNamespacePrefix) + "pc-" + suffix;
   deviceNamespace_ = std::string(kNamespacePrefix) + "dev-" + suffix;
   slot_ = RegisterNamespaces(pcNamespace_, deviceNamespace_);
-  if (slot_ < 0) throw RigError("too many network rigs alive in one process");
+  if (slot_ < 0) throw LabError("too many network labs alive in one process");
 
   try {
     for (const auto& ns : {pcNamespace_, deviceNamespace_}) {
       const auto out = platform::process::RunProcess({{"ip", "netns", "add", ns}, {}}, 30s);
       if (!out || out.value().exitCode != 0)
-        throw RigError("ip netns add " + ns +
+        throw LabError("ip netns add " + ns +
                        " failed: " + (out ? Describe(out.value()) : out.Status().Message()));
       const std::string path = std::string(kNamespaceFolder) + "/" + ns;
       if (IdentityText(path.c_str()) == MachineNamespace())
-        throw RigError("namespace " + ns + " is the machine's own; refusing to use it");
+        throw LabError("namespace " + ns + " is the machine's own; refusing to use it");
     }
     NoteNamespaceIdentities(slot_);
 
-    char workTemplate[] = "/tmp/netrig-XXXXXX";
+    char workTemplate[] = "/tmp/netlab-XXXXXX";
     if (!mkdtemp(workTemplate))
-      throw RigError("cannot create a work folder: " + std::string(std::strerror(errno)));
+      throw LabError("cannot create a work folder: " + std::string(std::strerror(errno)));
     workDirectory_ = workTemplate;
 
     IpInPc({"link", "add", pcLink, "type", "veth", "peer", "name", deviceLink, "netns",
@@ -229,7 +229,7 @@ NetRig::NetRig(RigOptions options) : options_(std::move(options)) {
         operational = IpInPc({"link", "show", "dev", pcLink}).find("state UP") != std::string::npos;
         if (!operational) usleep(50000);
       }
-      if (!operational) throw RigError("pc0 did not become operational");
+      if (!operational) throw LabError("pc0 did not become operational");
     }
   } catch (...) {
     Teardown();
@@ -237,9 +237,9 @@ NetRig::NetRig(RigOptions options) : options_(std::move(options)) {
   }
 }
 
-NetRig::~NetRig() { Teardown(); }
+NetLab::~NetLab() { Teardown(); }
 
-void NetRig::Teardown() noexcept {
+void NetLab::Teardown() noexcept {
   for (pid_t pid : helpers_) platform::process::StopProcess(pid, 1000ms);
   helpers_.clear();
   if (slot_ >= 0) {
@@ -261,15 +261,15 @@ static std::string IpIn(const std::string& ns, const std::vector<std::string>& a
   auto out = platform::process::RunProcess({argv, {}, /*errorsApart=*/true}, 30s);
   std::string command;
   for (const auto& a : argv) command += a + " ";
-  if (!out) throw RigError(command + "failed: " + out.Status().Message());
+  if (!out) throw LabError(command + "failed: " + out.Status().Message());
   if (out.value().exitCode != 0) {
     out.value().output += out.value().errors;
-    throw RigError(command + "failed: " + Describe(out.value()));
+    throw LabError(command + "failed: " + Describe(out.value()));
   }
   return out.value().output;
 }
 
-std::string NetRig::PcRoutesAndNeighbours() const {
+std::string NetLab::PcRoutesAndNeighbours() const {
   for (int i = 0; i < 100 && !IpInPc({"-6", "address", "show", "tentative"}).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return IpInPc({"route", "show", "table", "all"}) +
@@ -277,19 +277,19 @@ std::string NetRig::PcRoutesAndNeighbours() const {
          IpInPc({"neigh", "show", "nud", "permanent"});
 }
 
-std::string NetRig::PcNamespaceFile() const {
+std::string NetLab::PcNamespaceFile() const {
   return std::string(kNamespaceFolder) + "/" + pcNamespace_;
 }
 
-std::string NetRig::IpInPc(const std::vector<std::string>& args) const {
+std::string NetLab::IpInPc(const std::vector<std::string>& args) const {
   return IpIn(pcNamespace_, args);
 }
 
-std::string NetRig::IpInDevice(const std::vector<std::string>& args) const {
+std::string NetLab::IpInDevice(const std::vector<std::string>& args) const {
   return IpIn(deviceNamespace_, args);
 }
 
-void NetRig::AddLinkPair(const std::string& pcName, const std::string& deviceName, bool up) const {
+void NetLab::AddLinkPair(const std::string& pcName, const std::string& deviceName, bool up) const {
   IpInPc({"link", "add", pcName, "type", "veth", "peer", "name", deviceName, "netns",
           deviceNamespace_});
   if (up) {
@@ -298,7 +298,7 @@ void NetRig::AddLinkPair(const std::string& pcName, const std::string& deviceNam
   }
 }
 
-void NetRig::AddDevice(const std::string& link, const std::string& mac,
+void NetLab::AddDevice(const std::string& link, const std::string& mac,
                        const std::string& address) {
   if (addedDevices_.empty()) {
     // Each address answers ARP only on its own interface and announces itself from it.
@@ -306,7 +306,7 @@ void NetRig::AddDevice(const std::string& link, const std::string& mac,
          {"net.ipv4.conf.all.arp_ignore=1", "net.ipv4.conf.all.arp_announce=2"}) {
       const auto out = RunInDevice({"sysctl", "-q", "-w", setting}, std::chrono::seconds(30));
       if (out.exitCode != 0)
-        throw RigError(std::string("sysctl ") + setting + " failed: " + Describe(out));
+        throw LabError(std::string("sysctl ") + setting + " failed: " + Describe(out));
     }
   }
   IpInDevice({"link", "add", "link", deviceLink, "name", link, "address", mac, "type", "macvlan",
@@ -316,7 +316,7 @@ void NetRig::AddDevice(const std::string& link, const std::string& mac,
   MoveDeviceAddress(link, address);
 }
 
-void NetRig::MoveDeviceAddress(const std::string& link, const std::string& address) {
+void NetLab::MoveDeviceAddress(const std::string& link, const std::string& address) {
   IpInDevice({"address", "flush", "dev", link});
   const auto added = std::find(addedDevices_.begin(), addedDevices_.end(), link);
   const std::string table = added == addedDevices_.end()
@@ -346,8 +346,8 @@ static platform::process::ProcessRequest ExecIn(const std::string& ns,
   request.argv = {"ip", "netns", "exec", ns};
   request.argv.insert(request.argv.end(), argv.begin(), argv.end());
   request.extraEnvironment = extraEnvironment;
-  request.extraEnvironment.push_back("NETRIG_NAMESPACE=" + ns);
-  request.extraEnvironment.push_back("NETRIG_MACHINE_NAMESPACE=" + MachineNamespace());
+  request.extraEnvironment.push_back("NETLAB_NAMESPACE=" + ns);
+  request.extraEnvironment.push_back("NETLAB_MACHINE_NAMESPACE=" + MachineNamespace());
   return request;
 }
 
@@ -355,24 +355,24 @@ static ProcessOutput RunIn(const std::string& ns, const std::vector<std::string>
                            std::chrono::milliseconds timeout, const std::vector<std::string>& env) {
   const auto out = platform::process::RunProcess(ExecIn(ns, argv, env), timeout);
   if (!out)
-    throw RigError("cannot run " + (argv.empty() ? std::string("nothing") : argv.front()) + ": " +
+    throw LabError("cannot run " + (argv.empty() ? std::string("nothing") : argv.front()) + ": " +
                    out.Status().Message());
   return out.value();
 }
 
-ProcessOutput NetRig::RunInPc(const std::vector<std::string>& argv,
+ProcessOutput NetLab::RunInPc(const std::vector<std::string>& argv,
                               std::chrono::milliseconds timeout,
                               const std::vector<std::string>& extraEnvironment) const {
   return RunIn(pcNamespace_, argv, timeout, extraEnvironment);
 }
 
-ProcessOutput NetRig::RunInDevice(const std::vector<std::string>& argv,
+ProcessOutput NetLab::RunInDevice(const std::vector<std::string>& argv,
                                   std::chrono::milliseconds timeout,
                                   const std::vector<std::string>& extraEnvironment) const {
   return RunIn(deviceNamespace_, argv, timeout, extraEnvironment);
 }
 
-pid_t NetRig::Track(pid_t pid) {
+pid_t NetLab::Track(pid_t pid) {
   helpers_.push_back(pid);
   RegisterHelper(slot_, pid);
   return pid;
@@ -381,23 +381,23 @@ pid_t NetRig::Track(pid_t pid) {
 static pid_t StartIn(const std::string& ns, const std::vector<std::string>& argv,
                      const std::vector<std::string>& env, const std::string& logFile) {
   const auto started = platform::process::StartProcess(ExecIn(ns, argv, env), logFile);
-  if (!started) throw RigError(started.Status().Message());
+  if (!started) throw LabError(started.Status().Message());
   return started.value();
 }
 
-pid_t NetRig::StartInPc(const std::vector<std::string>& argv,
+pid_t NetLab::StartInPc(const std::vector<std::string>& argv,
                         const std::vector<std::string>& extraEnvironment,
                         const std::string& logFile) {
   return Track(StartIn(pcNamespace_, argv, extraEnvironment, logFile));
 }
 
-pid_t NetRig::StartInDevice(const std::vector<std::string>& argv,
+pid_t NetLab::StartInDevice(const std::vector<std::string>& argv,
                             const std::vector<std::string>& extraEnvironment,
                             const std::string& logFile) {
   return Track(StartIn(deviceNamespace_, argv, extraEnvironment, logFile));
 }
 
-void NetRig::Stop(pid_t pid) {
+void NetLab::Stop(pid_t pid) {
   for (auto it = helpers_.begin(); it != helpers_.end(); ++it) {
     if (*it == pid) {
       platform::process::StopProcess(pid, 1000ms);
@@ -408,7 +408,7 @@ void NetRig::Stop(pid_t pid) {
   }
 }
 
-bool NetRig::RunFunction(const std::string& ns, const std::function<void()>& fn,
+bool NetLab::RunFunction(const std::string& ns, const std::function<void()>& fn,
                          std::chrono::milliseconds timeout) const {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -420,17 +420,17 @@ bool NetRig::RunFunction(const std::string& ns, const std::function<void()>& fn,
     try {
       fn();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "netrig: exception in namespace %s: %s\n", ns.c_str(), e.what());
+      std::fprintf(stderr, "netlab: exception in namespace %s: %s\n", ns.c_str(), e.what());
       FinishChild(2);
     } catch (...) {
-      std::fprintf(stderr, "netrig: unknown exception in namespace %s\n", ns.c_str());
+      std::fprintf(stderr, "netlab: unknown exception in namespace %s\n", ns.c_str());
       FinishChild(2);
     }
     FinishChild(::testing::Test::HasFailure() ? 1 : 0);
   }
   const auto waited = platform::process::WaitForProcess(pid, timeout);
   if (!waited) {
-    std::fprintf(stderr, "netrig: code in namespace %s did not finish in time\n", ns.c_str());
+    std::fprintf(stderr, "netlab: code in namespace %s did not finish in time\n", ns.c_str());
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return false;
@@ -438,26 +438,26 @@ bool NetRig::RunFunction(const std::string& ns, const std::function<void()>& fn,
   return waited.value() == 0;
 }
 
-bool NetRig::InPc(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
+bool NetLab::InPc(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
   return RunFunction(pcNamespace_, fn, timeout);
 }
 
-bool NetRig::InDevice(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
+bool NetLab::InDevice(const std::function<void()>& fn, std::chrono::milliseconds timeout) const {
   return RunFunction(deviceNamespace_, fn, timeout);
 }
 
 // Starts fn in a child inside the namespace and returns once fn has called its ready
 // callback (or throws when the child dies or takes more than five seconds to get ready).
-pid_t NetRig::StartFunction(const std::string& ns, const std::function<void()>& fn) {
+pid_t NetLab::StartFunction(const std::string& ns, const std::function<void()>& fn) {
   int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) throw RigError("pipe: " + std::string(std::strerror(errno)));
+  if (pipe2(ready, O_CLOEXEC) != 0) throw LabError("pipe: " + std::string(std::strerror(errno)));
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = fork();
   if (pid < 0) {
     close(ready[0]);
     close(ready[1]);
-    throw RigError("fork: " + std::string(std::strerror(errno)));
+    throw LabError("fork: " + std::string(std::strerror(errno)));
   }
   if (pid == 0) {
     ResetChildSignals();
@@ -467,7 +467,7 @@ pid_t NetRig::StartFunction(const std::string& ns, const std::function<void()>& 
     try {
       fn();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "netrig helper: %s\n", e.what());
+      std::fprintf(stderr, "netlab helper: %s\n", e.what());
       FinishChild(2);
     }
     FinishChild(0);
@@ -480,9 +480,9 @@ pid_t NetRig::StartFunction(const std::string& ns, const std::function<void()>& 
   close(ready[0]);
   if (!isReady) {
     Stop(pid);
-    throw RigError("a helper in namespace " + ns + " did not start");
+    throw LabError("a helper in namespace " + ns + " did not start");
   }
   return pid;
 }
 
-}  // namespace netrig
+}  // namespace netlab

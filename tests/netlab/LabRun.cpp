@@ -1,13 +1,13 @@
-// netrig_run: runs a program on the PC side of a network rig against a device program on the
-// other, in the same rig the end-to-end tests build (NetRig with its default options):
+// netlab_run: runs a program on the PC side of a network lab against a device program on the
+// other, in the same lab the end-to-end tests build (NetLab with its default options):
 //
-//     netrig_run [--device-log FILE] [--device-ready TEXT] [--extra-device MAC,ADDRESS/PREFIX]...
+//     netlab_run [--device-log FILE] [--device-ready TEXT] [--extra-device MAC,ADDRESS/PREFIX]...
 //                -- DEVICE_PROGRAM ARGS... [-- EXTRA_PROGRAM ARGS...]... -- PC_PROGRAM ARGS...
 //
 // It starts the device program in the device namespace (its output appended to FILE), waits at
 // most ten seconds until FILE holds TEXT, then runs the PC program in the PC namespace on this
 // program's terminal and waits for it. When the PC program ends, or this program is interrupted,
-// the rig goes with everything still running inside it. The exit status is the PC program's.
+// the lab goes with everything still running inside it. The exit status is the PC program's.
 //
 // Each --extra-device is another device on the PC's link (dev1, dev2, ... in the device
 // namespace, each with its own MAC and address); the program sections between the device
@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/netrig/NetRig.h"
+#include "tests/netlab/NetLab.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: netrig_run [--device-log FILE] [--device-ready TEXT] [--extra-device "
+               "usage: netlab_run [--device-log FILE] [--device-ready TEXT] [--extra-device "
                "MAC,ADDRESS/PREFIX]... -- DEVICE_PROGRAM ARGS... [-- EXTRA_PROGRAM ARGS...]... -- "
                "PC_PROGRAM ARGS...\n");
   return 2;
@@ -48,12 +48,12 @@ int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv) 
   std::fflush(stderr);
   const pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "netrig_run: fork: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "netlab_run: fork: %s\n", std::strerror(errno));
     return 1;
   }
   if (pid == 0) {
     execvp(args[0], args.data());
-    std::fprintf(stderr, "netrig_run: cannot run ip: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "netlab_run: cannot run ip: %s\n", std::strerror(errno));
     _exit(127);
   }
   int status = 0;
@@ -80,12 +80,12 @@ bool ParseExtraDevice(const std::string& text, ExtraDevice& device) {
 
 // Starts a device program with its output in log and waits for the ready text; false when it
 // did not get ready.
-bool StartDevice(netrig::NetRig& rig, const std::vector<std::string>& program,
+bool StartDevice(netlab::NetLab& lab, const std::vector<std::string>& program,
                  const std::string& log, const std::string& ready) {
-  rig.StartInDevice(program, {}, log);
-  if (ready.empty() || netrig::WaitForFileText(log, ready, std::chrono::seconds(10))) return true;
-  std::fprintf(stderr, "netrig_run: the device program did not get ready: %s\n",
-               netrig::ReadWholeFile(log).c_str());
+  lab.StartInDevice(program, {}, log);
+  if (ready.empty() || netlab::WaitForFileText(log, ready, std::chrono::seconds(10))) return true;
+  std::fprintf(stderr, "netlab_run: the device program did not get ready: %s\n",
+               netlab::ReadWholeFile(log).c_str());
   return false;
 }
 
@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
     return deviceLog == "/dev/null" ? deviceLog : deviceLog + "-dev" + std::to_string(n + 1);
   };
 
-  const std::string why = netrig::NetRig::UnavailableReason();
+  const std::string why = netlab::NetLab::UnavailableReason();
   if (!why.empty()) {
-    std::fprintf(stderr, "netrig_run: %s\n", why.c_str());
+    std::fprintf(stderr, "netlab_run: %s\n", why.c_str());
     return 1;
   }
   // A log left by an earlier run must not count as ready.
@@ -132,17 +132,17 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < extras.size(); ++n) std::ofstream(extraLog(n), std::ios::trunc);
   }
   try {
-    netrig::NetRig rig;
-    std::fprintf(stderr, "netrig_run: PC namespace %s, device namespace %s\n",
-                 rig.PcNamespace().c_str(), rig.DeviceNamespace().c_str());
-    if (!StartDevice(rig, device, deviceLog, deviceReady)) return 1;
+    netlab::NetLab lab;
+    std::fprintf(stderr, "netlab_run: PC namespace %s, device namespace %s\n",
+                 lab.PcNamespace().c_str(), lab.DeviceNamespace().c_str());
+    if (!StartDevice(lab, device, deviceLog, deviceReady)) return 1;
     for (std::size_t n = 0; n < extras.size(); ++n) {
-      rig.AddDevice("dev" + std::to_string(n + 1), extras[n].mac, extras[n].address);
-      if (!StartDevice(rig, extras[n].program, extraLog(n), deviceReady)) return 1;
+      lab.AddDevice("dev" + std::to_string(n + 1), extras[n].mac, extras[n].address);
+      if (!StartDevice(lab, extras[n].program, extraLog(n), deviceReady)) return 1;
     }
-    return RunInNamespace(rig.PcNamespace(), pc);
+    return RunInNamespace(lab.PcNamespace(), pc);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "netrig_run: %s\n", e.what());
+    std::fprintf(stderr, "netlab_run: %s\n", e.what());
     return 1;
   }
 }
