@@ -288,10 +288,9 @@ bool ConsoleStep::SettleAfterMove(int settleMs) {
 bool ConsoleStep::ReplyShows(BlockingConsole& console, const CommandKey& query,
                              const CommandKey& answer) {
   const std::string line = ModelCommand(query.first, query.second).value_or("");
-  const std::string shown = ModelCommand(answer.first, answer.second).value_or("");
   std::string reply;
-  return !line.empty() && console.Send(line, reply) && !shown.empty() &&
-         reply.find(shown) != std::string::npos;
+  return !line.empty() && console.Send(line, reply) &&
+         ReplyShows(reply, answer.first, answer.second);
 }
 
 void ConsoleStep::SetGaugeMax(int max) const {

@@ -127,18 +127,12 @@ class ConsoleStep : public TStepAlgoritm {
   std::string ExitCommand() const;
 
   // Replies, scripts and outcomes read by the model and the wizard's mode (ConsoleStepReplies).
-  using CommandKeys = std::vector<std::pair<std::string, std::string>>;
   // Whether the reply holds the model's marker text (section, key); a marker the model lacks or
   // leaves empty is never found.
   bool ReplyShows(const std::string& reply, const std::string& section,
                   const std::string& key) const;
-  // The lines of several model commands in order, each as ModelLines without values; a command
-  // the model lacks adds none.
-  std::vector<std::string> ModelScript(const CommandKeys& keys) const;
   // The outcome with "M" after it in a manual set-up, "A" otherwise.
   std::string ModeOutcome(const std::string& outcome) const;
-  // A line in the step log.
-  void Log(const std::string& text) const;
 
   using CommandValues = std::vector<std::pair<std::string, std::string>>;
   enum class IfMissing { Quiet, Log };

@@ -24,7 +24,7 @@ std::optional<std::string> TSA_WAN_SROUTE_GET_GATE::LearnGate() {
       return std::nullopt;
     }
     SendLines(console,
-              ModelScript({{"DNS", "AUTO"}, {"ETHERNET", "DYNAMIC"}, {"RELOAD", "RELOAD_WAN"}}),
+              ModelLinesOf({{"DNS", "AUTO"}, {"ETHERNET", "DYNAMIC"}, {"RELOAD", "RELOAD_WAN"}}),
               RoutePolicy());
     Log("Telnet3: reload");
   }
