@@ -172,6 +172,19 @@ std::vector<std::string> E2eDevice::Lines(unsigned session) const {
   return lines;
 }
 
+std::vector<std::vector<std::string>> E2eDevice::Sessions() const {
+  std::map<unsigned, std::string> bytes;
+  std::istringstream in(Journal());
+  for (std::string line; std::getline(in, line);) {
+    unsigned s = 0;
+    std::string b;
+    if (ParseJournalLine(line, s, b)) bytes[s] += b;
+  }
+  std::vector<std::vector<std::string>> sessions;
+  for (auto& [s, b] : bytes) sessions.push_back(SplitLines(b));
+  return sessions;
+}
+
 E2eWizard::E2eWizard() {
   App();
   InitReplyLabels();
