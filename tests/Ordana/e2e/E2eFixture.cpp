@@ -31,6 +31,7 @@
 #include "Platform/win/IniFile.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TStep.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
@@ -394,7 +395,7 @@ void E2eWalkToTheMenu(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   wizard.Shot("device-found");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   wizard.Shot("menu");
 }
 
@@ -430,8 +431,17 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
   ASSERT_TRUE(wizard.Next());
 }
 
+bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs) {
+  return E2eWaitUntil(
+      [&] {
+        const TStep* page = wizard.Page();
+        return page && page->Name.rfind(kMainMenuName, 0) == 0;
+      },
+      timeoutMs);
+}
+
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page) {
-  return wizard.Menu() && wizard.WaitForPage(1101) && wizard.ChooseMenuItem(item) &&
+  return wizard.Menu() && E2eWaitForTheMainMenu(wizard) && wizard.ChooseMenuItem(item) &&
          wizard.WaitForPage(page);
 }
 

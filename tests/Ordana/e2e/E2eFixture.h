@@ -170,7 +170,7 @@ class E2eWizard {
 // Start, welcome, preparation, notes, and NEXT there: the search runs.
 void E2eStartTheSearch(E2eWizard& wizard);
 // Start, welcome, preparation, notes, the search and identification (step 1002); ends on the main
-// menu (1101).
+// menu of the device's family.
 void E2eWalkToTheMenu(E2eWizard& wizard);
 // The sample chain, first stretch: E2eWalkToTheMenu, then the main menu's Internet line; ends on
 // the provider page (1102).
@@ -181,6 +181,11 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLitera
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
+
+// The main menu of the device's family on the screen: each family has a menu page of its own (its
+// step name starts with kMainMenuName), reached through the family check that MENU leads to.
+inline constexpr const char* kMainMenuName = "Main_Menu";
+bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs = 120000);
 
 // MENU on the page on the screen, then the main menu's line of that transition name; true once
 // the page of step `page` is on the screen.

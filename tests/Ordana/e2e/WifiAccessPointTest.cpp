@@ -262,7 +262,7 @@ TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
         wizard.Shot("first-survey");
         ASSERT_TRUE(wizard.Back());
 
-        ASSERT_TRUE(wizard.WaitForPage(1101)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
         ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
             << "the screen shows " << wizard.PageName();

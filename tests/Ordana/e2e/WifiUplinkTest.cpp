@@ -259,7 +259,7 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
         // Back in the main menu the uplink is over: the Internet line offers the device's own
         // tariffs again.
         ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(wizard.WaitForPage(1101)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
         ASSERT_TRUE(wizard.WaitForPage(1102)) << "the screen shows " << wizard.PageName();
         wizard.Choose("cbCOUNTRY", "Россия");

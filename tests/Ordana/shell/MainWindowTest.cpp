@@ -94,7 +94,7 @@ TEST(MainWindow, WalksTheSampleScenario) {
   Screenshot(main, "03b-device-found");
 
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
-  EXPECT_EQ(f.Step(), "Main_Menu") << "the identified device leads to the main menu";
+  EXPECT_EQ(f.Shown(), "Main_Menu") << "the identified device leads to its family's main menu";
   f.factory->RunStep(12);
   EXPECT_EQ(f.Step(), "Finish");
   EXPECT_EQ(main.TitleLineText(TitleLine::StepName), "Добро пожаловать в Интернет!");
