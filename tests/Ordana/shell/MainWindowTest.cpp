@@ -36,7 +36,8 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_EQ(f.SubTitle(), "Добро пожаловать");
   EXPECT_EQ(main.TitleLineText(TitleLine::MasterName), "версия 1.4.18");
   ASSERT_NE(f.Button("NEXT"), nullptr);
-  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
+  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(266, 437, 80, 24))
+      << "NEXT stands where it stands on the pages with BACK";
   EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
   EXPECT_EQ(f.Button("NEXT")->text(), "Далее");
   EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString()))
