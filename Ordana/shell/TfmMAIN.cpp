@@ -287,8 +287,8 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
   HideNavButtons();
   for (const TRVButtonRec& rec : NavButtons_) buttonPool_.push_back(rec.Button);
   NavButtons_.clear();
-  int left = 166;
   const bool finalMenu = hooks_.finalMenu();
+  std::vector<std::pair<QPushButton*, NavSlot>> shown;
   for (const TTransList& t : step.Trans.Items) {
     if (t.TransType != kTransButton || (!t.NameTrans.empty() && t.NameTrans[0] == '_') ||
         !IsTransitionShown(step.Name, t.NameTrans, finalMenu))
@@ -305,20 +305,70 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
     button->setText(t.Caption);
     button->setEnabled(true);
     button->setObjectName(QString::fromStdString(t.NameTrans));
-    // A caption longer than the usual button widens its button and moves the next ones on.
-    const int width = std::max(kNavButtonWidth, button->sizeHint().width());
-    const bool isExit = QString::fromStdString(t.NameTrans).toUpper() == "EXIT";
-    if (isExit) {
-      button->setGeometry(kExitButtonRight - width, 437, width, 24);
-    } else {
-      button->setGeometry(left, 437, width, 24);
-      left += width + kNavButtonGap;
-    }
-    button->show();
-    button->raise();
+    shown.emplace_back(button, SlotOf(t.NameTrans));
     NavButtons_.push_back({button, t, &step});
   }
+  PlaceNavButtons(shown);
+  for (const auto& [button, slot] : shown) {
+    button->show();
+    button->raise();
+  }
   repaint();
+}
+
+TfmMAIN::NavSlot TfmMAIN::SlotOf(const std::string& transName) {
+  const QString name = QString::fromStdString(transName).toUpper();
+  if (name == "BACK" || name == "PRIOR") return NavSlot::Back;
+  if (name == "NEXT") return NavSlot::Next;
+  if (name == "EXIT") return NavSlot::Exit;
+  return NavSlot::Other;
+}
+
+// BACK and NEXT keep their places on every page, whatever else the page offers, so that a click
+// where the user found NEXT before never lands on another button: BACK first, NEXT beside it,
+// EXIT at the right end, the page's other buttons after NEXT's place. Only when those would run
+// into EXIT do they take a place the page leaves free. A caption longer than the usual button
+// widens its button and moves the next ones on.
+void TfmMAIN::PlaceNavButtons(const std::vector<std::pair<QPushButton*, NavSlot>>& shown) {
+  constexpr int kFirstLeft = 166, kTop = 437, kHeight = 24;
+  const auto widthOf = [](QPushButton* button) {
+    return std::max(kNavButtonWidth, button->sizeHint().width());
+  };
+  int backWidth = kNavButtonWidth, nextWidth = kNavButtonWidth, exitLeft = kExitButtonRight;
+  bool hasBack = false, hasNext = false;
+  std::vector<QPushButton*> others;
+  for (const auto& [button, slot] : shown) {
+    if (slot == NavSlot::Back) backWidth = widthOf(button), hasBack = true;
+    if (slot == NavSlot::Next) nextWidth = widthOf(button), hasNext = true;
+    if (slot == NavSlot::Exit) exitLeft = kExitButtonRight - widthOf(button);
+    if (slot == NavSlot::Other) others.push_back(button);
+  }
+  const int nextLeft = kFirstLeft + backWidth + kNavButtonGap;
+  int othersWidth = 0;
+  for (QPushButton* button : others) othersWidth += widthOf(button) + kNavButtonGap;
+  int left = nextLeft + nextWidth + kNavButtonGap;
+  // When the row after NEXT's place is too short for them, the others start at the first place
+  // the page leaves free: BACK's on a page without BACK, else NEXT's on a page without NEXT.
+  QPushButton* inBacksPlace = nullptr;
+  if (left + othersWidth > exitLeft && !others.empty()) {
+    if (!hasBack && widthOf(others.front()) <= backWidth)
+      inBacksPlace = others.front();
+    else if (!hasNext)
+      left = nextLeft;
+  }
+  for (const auto& [button, slot] : shown) {
+    const int width = widthOf(button);
+    if (slot == NavSlot::Back || button == inBacksPlace) {
+      button->setGeometry(kFirstLeft, kTop, width, kHeight);
+    } else if (slot == NavSlot::Next) {
+      button->setGeometry(nextLeft, kTop, width, kHeight);
+    } else if (slot == NavSlot::Exit) {
+      button->setGeometry(exitLeft, kTop, width, kHeight);
+    } else {
+      button->setGeometry(left, kTop, width, kHeight);
+      left += width + kNavButtonGap;
+    }
+  }
 }
 
 void TfmMAIN::SetNextButtonsEnabled(bool enabled) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Ordana/engine/ExitSummary.h"
@@ -184,6 +186,10 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Where a navigation button stands in the row under the page.
+  enum class NavSlot { Back, Next, Exit, Other };
+  static NavSlot SlotOf(const std::string& transName);
+  void PlaceNavButtons(const std::vector<std::pair<QPushButton*, NavSlot>>& shown);
   void LoadSkin();
   void CreateWebPanel();
   void CreateTextPanel();

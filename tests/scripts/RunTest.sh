@@ -131,19 +131,18 @@ wait_for 60 has_step Start || fail "the wizard did not start"
 wait_for 30 main_window >/dev/null || fail "no wizard window on the display"
 window=$(main_window)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The navigation buttons sit in the bar along the window's bottom edge, from the left after the
-# side panel in the page's order, 100 px apart (Back before Next where a page has both); Exit at
-# the right end.
+# The navigation buttons sit in the bar along the window's bottom edge, after the side panel:
+# Back and Next keep their places on every page (Back first, Next 100 px to its right, also on a
+# page without Back); Exit at the right end.
 button_y=$((HEIGHT - 27))
-first_x=205
-second_x=305
+next_x=305
 exit_x=$((WIDTH - 52))
 click() { xdotool mousemove --window "$window" "$1" "$button_y" click 1; }
 
 # Next on each page, as a user who waits for the next page; a click the page was not ready for
 # yet is repeated after a while.
-# The welcome page has no Back: its Next is the first button.
-for page in Preparation:$first_x Notes:$second_x DeviceSearch:$second_x; do
+# The welcome page has no Back: its Next stands where it stands on every other page.
+for page in Preparation:$next_x Notes:$next_x DeviceSearch:$next_x; do
   next_step=${page%%:*}
   for attempt in 1 2 3; do
     sleep 0.5

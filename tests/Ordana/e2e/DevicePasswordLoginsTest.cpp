@@ -60,7 +60,7 @@ TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPa
         E2eWalkToTheProvider(wizard);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(wizard.Press("PRIOR"));
-        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
         ASSERT_TRUE(wizard.WaitForPage(2402));
         wizard.Fill("edDEVICE_PASS_NEW1", "Neo42");

@@ -67,7 +67,7 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   wizard.Shot("main-menu");
   ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
   ASSERT_TRUE(wizard.WaitForPage(kWifiPage, kChainMs)) << "read, and on to the Wi-Fi page";

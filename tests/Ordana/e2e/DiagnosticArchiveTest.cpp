@@ -34,7 +34,7 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Diagnostics"));
         ASSERT_TRUE(wizard.WaitForPage(2500));
         EXPECT_TRUE(

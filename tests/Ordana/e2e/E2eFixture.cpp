@@ -31,6 +31,7 @@
 #include "Platform/win/IniFile.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TStep.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
@@ -170,6 +171,19 @@ std::vector<std::string> E2eDevice::Lines(unsigned session) const {
   for (unsigned s : order)
     for (std::string& l : SplitLines(bytes[s])) lines.push_back(std::move(l));
   return lines;
+}
+
+std::vector<std::vector<std::string>> E2eDevice::Sessions() const {
+  std::map<unsigned, std::string> bytes;
+  std::istringstream in(Journal());
+  for (std::string line; std::getline(in, line);) {
+    unsigned s = 0;
+    std::string b;
+    if (ParseJournalLine(line, s, b)) bytes[s] += b;
+  }
+  std::vector<std::vector<std::string>> sessions;
+  for (auto& [s, b] : bytes) sessions.push_back(SplitLines(b));
+  return sessions;
 }
 
 E2eWizard::E2eWizard() {
@@ -381,7 +395,7 @@ void E2eWalkToTheMenu(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   wizard.Shot("device-found");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   wizard.Shot("menu");
 }
 
@@ -417,8 +431,17 @@ void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& passw
   ASSERT_TRUE(wizard.Next());
 }
 
+bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs) {
+  return E2eWaitUntil(
+      [&] {
+        const TStep* page = wizard.Page();
+        return page && page->Name.rfind(kMainMenuName, 0) == 0;
+      },
+      timeoutMs);
+}
+
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page) {
-  return wizard.Menu() && wizard.WaitForPage(1101) && wizard.ChooseMenuItem(item) &&
+  return wizard.Menu() && E2eWaitForTheMainMenu(wizard) && wizard.ChooseMenuItem(item) &&
          wizard.WaitForPage(page);
 }
 

@@ -79,6 +79,8 @@ class E2eDevice {
   // Every line the device received, over all sessions in journal order, split at line ends
   // (CR, LF, CR LF, CR NUL); session 0 means all, 1 the first connection, and so on.
   std::vector<std::string> Lines(unsigned session = 0) const;
+  // The lines of every session, one entry per connection in the order they came.
+  std::vector<std::vector<std::string>> Sessions() const;
   // The journal file as devsim wrote it.
   std::string Journal() const;
   const std::string& JournalPath() const { return journal_; }
@@ -168,7 +170,7 @@ class E2eWizard {
 // Start, welcome, preparation, notes, and NEXT there: the search runs.
 void E2eStartTheSearch(E2eWizard& wizard);
 // Start, welcome, preparation, notes, the search and identification (step 1002); ends on the main
-// menu (1101).
+// menu of the device's family.
 void E2eWalkToTheMenu(E2eWizard& wizard);
 // The sample chain, first stretch: E2eWalkToTheMenu, then the main menu's Internet line; ends on
 // the provider page (1102).
@@ -179,6 +181,11 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLitera
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
+
+// The main menu of the device's family on the screen: each family has a menu page of its own (its
+// step name starts with kMainMenuName), reached through the family check that MENU leads to.
+inline constexpr const char* kMainMenuName = "Main_Menu";
+bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs = 120000);
 
 // MENU on the page on the screen, then the main menu's line of that transition name; true once
 // the page of step `page` is on the screen.

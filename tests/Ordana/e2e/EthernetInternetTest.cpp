@@ -106,7 +106,7 @@ void WalkToTheRouteList(E2eWizard& wizard) {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.Press("PRIOR"));
-  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
   ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
   wizard.Shot("branch");

@@ -65,7 +65,7 @@ void WalkToTheUpdateChoice(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1101));
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
   ASSERT_TRUE(wizard.WaitForPage(kEthernetWlanPage))
       << "the branch of an Ethernet router with Wi-Fi";

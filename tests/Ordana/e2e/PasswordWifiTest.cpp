@@ -86,7 +86,7 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
         WalkToTheSearch(wizard);
         ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
         SetNewPassword(wizard, "Neo42");
         ASSERT_TRUE(wizard.WaitForPage(2421, 180000)) << "the model has Wi-Fi";
@@ -123,7 +123,7 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
         WalkToTheSearch(wizard);
         ASSERT_TRUE(wizard.WaitForPage(1002));
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1101));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
         ASSERT_TRUE(wizard.WaitForPage(2402));
         ASSERT_TRUE(wizard.Press("SKIP"));

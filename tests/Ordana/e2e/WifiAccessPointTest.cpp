@@ -218,4 +218,66 @@ TEST_F(WifiAccessPoint, ABridgeToANetworkWithoutItsRouterLeavesThePcOffTheNetwor
   ExpectTheBridgeAndTheRenewedLease();
 }
 
+// The survey's own session: the radio made a client for the survey, the air surveyed, the session
+// left; nothing else goes out in it.
+const std::vector<std::string> kSurveyLines = {
+    "wlan mode client",
+    "wlan client roam manual",
+    "wlan active 1",
+    "wlan survey clear",
+    "sys reload",
+    "wlan survey",
+    "exit",
+};
+
+// The sessions that surveyed the air, from their first preparation line on.
+std::vector<std::vector<std::string>> SurveySessions(const E2eDevice& device) {
+  std::vector<std::vector<std::string>> surveys;
+  for (const std::vector<std::string>& session : device.Sessions()) {
+    if (std::find(session.begin(), session.end(), "wlan survey") == session.end()) continue;
+    const auto first = std::find(session.begin(), session.end(), kSurveyLines.front());
+    surveys.emplace_back(first, session.end());
+  }
+  return surveys;
+}
+
+// The user looks at the list, goes back to the menu and tries the bridge again after an access
+// point nearby was switched on: the second try surveys the air anew and lists what the radio hears
+// now, the new access point first as the strongest.
+TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
+  StartTheNetwork(kOtherRouter);
+  if (HasFailure()) return;
+  NETRIG_EXPECT_OK(rig_->InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(GridColumn(*list, 0),
+                  (std::vector<std::string>{"ExampleNet", "Home Net 5", "Cafe <b>& Bar"}));
+        wizard.Shot("first-survey");
+        ASSERT_TRUE(wizard.Back());
+
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(GridColumn(*list, 0), (std::vector<std::string>{"Office AP", "ExampleNet",
+                                                                  "Home Net 5", "Cafe <b>& Bar"}));
+        wizard.Shot("second-survey");
+        wizard.Exit();
+      },
+      std::chrono::minutes(2)));
+  const std::vector<std::vector<std::string>> surveys = SurveySessions(*device_);
+  ASSERT_EQ(surveys.size(), 2u) << E2eListing(device_->Lines());
+  for (const std::vector<std::string>& survey : surveys)
+    EXPECT_EQ(survey, kSurveyLines) << E2eListing(survey);
+}
+
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
         // Back in the main menu the uplink is over: the Internet line offers the device's own
         // tariffs again.
         ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(wizard.WaitForPage(1101)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
         ASSERT_TRUE(wizard.WaitForPage(1102)) << "the screen shows " << wizard.PageName();
         wizard.Choose("cbCOUNTRY", "Россия");
@@ -405,6 +405,53 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(batch2, setUp.end()), {"sys reload"}), "")
       << E2eListing(setUp);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+}
+
+// The user leaves the uplink after the survey, back to the branch page, and starts it again once
+// an access point nearby was switched on: the second start surveys the air anew, with the radio
+// made a client again first, and the survey lists what the radio hears now.
+TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
+  NetRig rig;
+  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
+  NETRIG_EXPECT_OK(rig.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheKeyPage(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(::Setup && ::Setup->WlanScanResult);
+        EXPECT_EQ(::Setup->WlanScanResult->size(), 5u);
+        ASSERT_TRUE(wizard.Back());
+        ASSERT_TRUE(wizard.WaitForPage(kListPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Back());
+        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Press("PRIOR"));
+        ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
+        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+        wizard.Choose("cbTARIF", "Wi-Fi");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(::Setup->WlanScanResult);
+        EXPECT_EQ(::Setup->WlanScanResult->size(), 6u) << "the access point switched on meanwhile";
+        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+        EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet") << "the tariff's network still";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  // Each start's survey in a session of its own: the radio made the uplink's client, the air
+  // surveyed, the session left.
+  const std::vector<std::string> survey = {
+      "wlan mode client", "wlan client roam auto", "wlan active 1", "wlan survey clear",
+      "sys reload",       "wlan survey",           "exit"};
+  std::size_t surveys = 0;
+  for (const std::vector<std::string>& session : device.Sessions()) {
+    const auto first = std::find(session.begin(), session.end(), survey.front());
+    if (std::find(session.begin(), session.end(), "wlan survey") == session.end()) continue;
+    ++surveys;
+    EXPECT_EQ(std::vector<std::string>(first, session.end()), survey) << E2eListing(session);
+  }
+  EXPECT_EQ(surveys, 2u) << E2eListing(device.Lines());
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_EQ(f.SubTitle(), "Добро пожаловать");
   EXPECT_EQ(main.TitleLineText(TitleLine::MasterName), "версия 1.4.18");
   ASSERT_NE(f.Button("NEXT"), nullptr);
-  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(166, 437, 80, 24));
+  EXPECT_EQ(f.Button("NEXT")->geometry(), QRect(266, 437, 80, 24))
+      << "NEXT stands where it stands on the pages with BACK";
   EXPECT_EQ(f.Button("EXIT")->geometry(), QRect(538, 437, 80, 24));
   EXPECT_EQ(f.Button("NEXT")->text(), "Далее");
   EXPECT_TRUE(TADS4::ReadExitMark(f.programDir.toStdString()))
@@ -94,7 +95,7 @@ TEST(MainWindow, WalksTheSampleScenario) {
   Screenshot(main, "03b-device-found");
 
   QTest::mouseClick(f.Button("NEXT"), Qt::LeftButton);
-  EXPECT_EQ(f.Step(), "Main_Menu") << "the identified device leads to the main menu";
+  EXPECT_EQ(f.Shown(), "Main_Menu") << "the identified device leads to its family's main menu";
   f.factory->RunStep(12);
   EXPECT_EQ(f.Step(), "Finish");
   EXPECT_EQ(main.TitleLineText(TitleLine::StepName), "Добро пожаловать в Интернет!");

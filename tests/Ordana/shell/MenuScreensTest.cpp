@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QWindow>
 #include <QTreeWidget>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Ordana/device/store/DeviceStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
@@ -59,7 +62,7 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
   f.factory->RunStep(12);
   ASSERT_EQ(f.Step(), "Finish");
   QTest::mouseClick(f.Button("MENU"), Qt::LeftButton);
-  ASSERT_EQ(f.Step(), "Main_Menu");
+  ASSERT_EQ(f.Shown(), "Main_Menu");
   ASSERT_NE(MenuLine(QString::fromStdString(device.Device.OfficialName)), nullptr)
       << "the device line";
   ASSERT_NE(MenuLine("Пароль устройства"), nullptr);
@@ -73,7 +76,7 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
     if (label->text() == "English" && label->isVisible()) english = label;
   ASSERT_NE(english, nullptr);
   QTest::mouseClick(english, Qt::LeftButton);
-  EXPECT_EQ(f.Step(), "Main_Menu");
+  EXPECT_EQ(f.Shown(), "Main_Menu");
   EXPECT_EQ(f.SubTitle(), "Main menu");
   EXPECT_NE(MenuLine("Internet connection"), nullptr);
   // Nothing of the title bar and the device line stays in Russian.
@@ -142,7 +145,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 
   f.factory->RunStep(1101);
   const std::size_t rows = TStepMenu::MenuItems(*::Setup).size();
-  ASSERT_EQ(rows, 8u);
+  ASSERT_EQ(rows, 6u) << "the ADSL router's menu: no Wi-Fi lines";
   for (std::size_t i = 0; i < rows; ++i) {
     for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
       f.factory->RunStep(1101);
@@ -162,11 +165,64 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
   QWidget* first = main.findChild<QWidget*>("language0");
   ASSERT_NE(first, nullptr);
   clickAt(first->parentWidget(), QPoint(17, first->geometry().center().y()));  // on the square
-  EXPECT_EQ(f.Step(), "Main_Menu");
+  EXPECT_EQ(f.Shown(), "Main_Menu");
   EXPECT_EQ(CurrentLanguage, "ENGLISH");
   CurrentLanguage = "RUSSIAN";
   Lang = nullptr;
   f.setup->CurrentDevice = nullptr;
+}
+
+// The main menu is the device family's own: for each sample model the menu offers only what that
+// device can do. The Wi-Fi lines need a radio, the wireless bridge an Ethernet router with one
+// (its radio joins another router's network).
+TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
+  ShellFixture f;
+  const auto stores = CreateDeviceStores(*f.setup, nullptr);
+  f.UseStores(*stores);
+  TXMLLang lang((f.programDir + "steps.xml").toStdString());
+  Lang = &lang;
+  f.Start();
+  const std::vector<std::string> common = {"Device", "Password", "Language", "Diagnostics",
+                                           "Report"};
+  const struct {
+    const char* model;
+    std::vector<std::string> more;
+  } cases[] = {
+      {"R-5300", {"Internet"}},
+      {"R-5300 TMV", {"Internet"}},
+      {"R-5301VL-Q1", {"Internet"}},
+      {"R-5302W", {"Internet", "Wi-Fi"}},
+      {"R-5320W", {"Internet", "Wi-Fi"}},
+      {"VRX718S EE", {"Internet", "Wi-Fi"}},
+      {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge"}},
+      {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge"}},
+      {"R-720W", {"Internet", "Wi-Fi"}},
+      {"SALVANTO", {"Internet", "Wi-Fi"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    TDev device;
+    device.IP = "192.168.1.1";
+    device.Model = c.model;
+    XMLDevice->GetDevice(c.model, device.Device);
+    ASSERT_EQ(device.Device.ModelName, c.model);
+    f.setup->CurrentDevice = &device;
+    f.factory->RunStep(1090);  // where MENU leads on every page
+    std::set<std::string> rows;
+    for (const MenuItem& item : TStepMenu::MenuItems(*::Setup)) rows.insert(item.Trans.NameTrans);
+    std::set<std::string> expected(common.begin(), common.end());
+    expected.insert(c.more.begin(), c.more.end());
+    EXPECT_EQ(rows, expected);
+    // What the device cannot do is never offered, whatever the family.
+    if (device.Device.NUM_WIFI == 0) {
+      EXPECT_EQ(rows.count("Wi-Fi") + rows.count("WifiBridge"), 0u);
+    }
+    if (!device.Device.LINK_TYPE_WAN) {
+      EXPECT_EQ(rows.count("WifiBridge"), 0u);
+    }
+  }
+  f.setup->CurrentDevice = nullptr;
+  Lang = nullptr;
 }
 
 }  // namespace

@@ -168,5 +168,10 @@ struct ShellFixture {
   std::string Step() const {
     return factory->CurrentStep() ? factory->CurrentStep()->Name : std::string();
   }
+  // The page on the screen: the owner of the navigation buttons (an action that led to it stays
+  // the factory's current step while its chain runs).
+  std::string Shown() const {
+    return main->NavButtons().empty() ? std::string() : main->NavButtons().front().Step->Name;
+  }
   QString SubTitle() const { return main->TitleLineText(TitleLine::MSName); }
 };
