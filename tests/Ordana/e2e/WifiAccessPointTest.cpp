@@ -247,7 +247,7 @@ std::vector<std::vector<std::string>> SurveySessions(const E2eDevice& device) {
 TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
   StartTheNetwork(kOtherRouter);
   if (HasFailure()) return;
-  NETRIG_EXPECT_OK(rig_->InPc(
+  NETLAB_EXPECT_OK(rig_->InPc(
       [&] {
         E2eWizard wizard;
         E2eWalkToTheMenu(wizard);

@@ -411,9 +411,9 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
 // an access point nearby was switched on: the second start surveys the air anew, with the radio
 // made a client again first, and the survey lists what the radio hears now.
 TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
-  NetRig rig;
+  NetLab rig;
   E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  NETRIG_EXPECT_OK(rig.InPc(
+  NETLAB_EXPECT_OK(rig.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheKeyPage(wizard);
