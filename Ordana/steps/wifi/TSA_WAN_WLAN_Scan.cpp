@@ -62,7 +62,8 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
 
   std::string reply;
   const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
-  if (!scan || !console.Send(*scan, reply)) {
+  // The table goes to the log once, below.
+  if (!scan || !console.SendLoggedByCaller(*scan, reply)) {
     console.Close();
     Log(scan ? "The router did not answer the Wi-Fi survey"
              : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
