@@ -584,6 +584,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "lock", "1400", "advmss", "1360", "initcwnd", "20"},
                          {"-6", "route", "add", "2001:db8:3::/48", "via", "2001:db8::1", "dev",
                           "pc0", "mtu", "1280", "hoplimit", "9"}}},
+        // The congestion control is a name among the metrics; its lock bit comes back with it.
+        KeptSettingCase{"CongestionControl",
+                        {{"route", "add", "10.2.0.0/16", "via", "192.168.1.1", "dev", "pc0",
+                          "congctl", "lock", "reno"},
+                         {"route", "add", "10.1.0.0/16", "via", "192.168.1.1", "dev", "pc0", "mtu",
+                          "lock", "1400", "congctl", "reno"},
+                         {"-6", "route", "add", "2001:db8:6::/48", "via", "2001:db8::1", "dev",
+                          "pc0", "congctl", "lock", "reno"}}},
         KeptSettingCase{
             "OtherTables",
             {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
@@ -605,6 +613,42 @@ INSTANTIATE_TEST_SUITE_P(
              {"neigh", "add", "192.168.1.7", "lladdr", "02:00:00:00:00:07", "dev", "pc0", "nud",
               "permanent"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Static addresses put back from exported settings come back as they were: without a
+// broadcast, with one of their own, with their network's. The exported congestion control of a
+// route comes back with them, and the PC's route listing still works.
+TEST(NetworkControl, ImportedAddressesAndRoutesComeBackAsTheyWere) {
+  NETRIG_REQUIRE_RIG();
+  NetRig rig;
+  rig.IpInPc({"address", "add", "10.1.2.3/24", "dev", "pc0"});
+  rig.IpInPc({"address", "add", "10.1.3.3/24", "broadcast", "10.1.3.77", "dev", "pc0"});
+  rig.IpInPc({"address", "add", "10.1.4.3/24", "broadcast", "+", "dev", "pc0"});
+  rig.IpInPc({"address", "add", "10.1.5.3/32", "broadcast", "10.1.5.255", "dev", "pc0"});
+  rig.IpInPc({"route", "add", "10.2.0.0/16", "via", "192.168.1.1", "dev", "pc0", "congctl", "lock",
+              "reno"});
+  const auto addresses = [&rig] {
+    return rig.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  };
+  const std::string addressesBefore = addresses();
+  const std::string routesBefore = rig.PcRoutesAndNeighbours();
+  const std::string exported = rig.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    Layer layer(rig);
+    ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
+  }));
+  rig.IpInPc({"address", "flush", "dev", "pc0"});
+  NETRIG_EXPECT_OK(rig.InPc([&] {
+    Layer layer(rig);
+    NetworkControl& net = layer.network;
+    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
+    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
+  }));
+  EXPECT_EQ(addresses(), addressesBefore);
+  EXPECT_EQ(rig.PcRoutesAndNeighbours(), routesBefore);
+  EXPECT_NE(routesBefore.find("congctl lock reno"), std::string::npos) << routesBefore;
+}
 
 // One route that cannot be put back is reported; the others still come back, and the imported
 // entry counts as applied.
