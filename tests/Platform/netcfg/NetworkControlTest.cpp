@@ -66,6 +66,15 @@ std::vector<platform::net::AddressWithMask> AddressesOf(NetworkControl& network,
   return entry ? entry->addresses : std::vector<platform::net::AddressWithMask>{};
 }
 
+// Imports the settings exported to `file` for pc0 and switches pc0 off and on, as the rollback
+// does; the outcome of switching it on.
+SwitchOutcome ImportAndSwitchOffAndOn(NetworkControl& network, const std::string& file) {
+  const Status imported = network.ImportSettings(InterfaceGuid("pc0"), file);
+  EXPECT_TRUE(imported.IsOk()) << imported.Message();
+  EXPECT_EQ(network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+  return network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream text;
@@ -639,10 +648,7 @@ TEST(NetworkControl, ImportedAddressesAndRoutesComeBackAsTheyWere) {
   rig.IpInPc({"address", "flush", "dev", "pc0"});
   NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
-    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    const SwitchOutcome on = ImportAndSwitchOffAndOn(layer.network, exported);
     EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
   }));
   EXPECT_EQ(addresses(), addressesBefore);
@@ -669,10 +675,7 @@ TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
   rig.IpInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
   NETRIG_EXPECT_OK(rig.InPc([&] {
     Layer layer(rig);
-    NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
-    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    const SwitchOutcome on = ImportAndSwitchOffAndOn(layer.network, exported);
     EXPECT_EQ(on.result, SwitchResult::Failed);
     EXPECT_NE(on.status.Message().find("10.8.0.0/16"), std::string::npos) << on.status.Message();
     EXPECT_EQ(on.switched, std::vector<std::string>{"pc0"});
