@@ -37,10 +37,13 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     return true;
   }
   // A web session left open on the device would hold it at its old address: shortened to a
-  // minute, else the device is given longer to come back.
-  const int afterMoveMs = WebSetSessionTimeout(device.IP, device.Login, device.Password, 1)
+  // minute, else the device is given longer to come back. The window stays live meanwhile and
+  // the program's end stops the post.
+  const auto ending = [&services] { return services.setup->EndRequested || services.exitFlag; };
+  const int afterMoveMs = WebSetSessionTimeout(device.IP, device.Login, device.Password, 1, ending)
                               ? kAfterMoveMs
                               : kAfterMoveLongMs;
+  if (ending()) return false;
   {
     BlockingConsole console =
         OpenConsole({.attempts = kMoveLogins, .logConnection = true, .exitCommand = "exit"});
