@@ -559,7 +559,8 @@ Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
       if (metric != RTAX_CC_ALGO && rtnl_route_get_metric(r, metric, &value) == 0)
         route.metrics[static_cast<unsigned>(metric)] = value;
     }
-    route.congestionControl = d.congestionControl;
+    // A name that could not be written back is left out; the write then drops its lock bit.
+    if (IsCongestionControlName(d.congestionControl)) route.congestionControl = d.congestionControl;
     result.push_back(std::move(route));
   }
   return result;

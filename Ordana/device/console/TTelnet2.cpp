@@ -256,7 +256,10 @@ void TTelnet2::Cancelled() {
                                       " lines not sent"));
   timer_.stop();
   Disconnect();
-  Fire(OnError, kCancelled);
+  // Posted: the first line goes out from inside SendCommands, whose caller is still setting up.
+  QTimer::singleShot(0, this, [this, operation = operation_] {
+    if (operation == operation_) Fire(OnError, kCancelled);
+  });
 }
 
 void TTelnet2::DoError(int code) {

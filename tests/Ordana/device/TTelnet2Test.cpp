@@ -167,11 +167,12 @@ TEST_F(TTelnet2Test, ACancelInAPauseEndsTheBatchThere) {
   ASSERT_TRUE(session->SendCommands({"sys stdio", "show version", "sys atsh"}));
   QElapsedTimer took;
   took.start();
-  ASSERT_TRUE(PumpUntil([&] { return !events.empty() && !session->Connected(); }));
+  ASSERT_TRUE(PumpUntil([&] { return events.find("error") != std::string::npos; }));
   EXPECT_LT(took.elapsed(), timeoutMs / 2);
   EXPECT_EQ(events, "disconnected;error " + std::to_string(TTelnet2::kCancelled) + ";");
   EXPECT_FALSE(session->CommandsPending());
   EXPECT_FALSE(session->Busy());
+  EXPECT_FALSE(session->Connected());
   EXPECT_EQ(device->Journal().Received().find("show version"), std::string::npos);
 }
 
