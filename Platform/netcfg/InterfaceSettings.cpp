@@ -76,7 +76,8 @@ std::optional<unsigned> Decimal(std::string_view digits, unsigned long limit) {
 }
 
 // "destination/prefix gateway metric [table N] [proto N] [scope N] [type N] [onlink] [src A]
-// [rtax N V]...", the destination a network of that prefix, every address of one family.
+// [rtax N V]... [congctl NAME]", the destination a network of that prefix, every address of one
+// family.
 std::optional<StoredRoute> ParseRoute(std::string_view text) {
   const std::vector<std::string> fields = SplitList(text, " ");
   if (fields.size() < 3) return std::nullopt;
@@ -113,6 +114,13 @@ std::optional<StoredRoute> ParseRoute(std::string_view text) {
     const std::string& key = fields[i];
     if (key == "onlink") {
       r.onLink = true;
+      continue;
+    }
+    if (key == "congctl") {
+      if (i + 1 >= fields.size() || !r.congestionControl.empty() ||
+          !IsCongestionControlName(fields[i + 1]))
+        return std::nullopt;
+      r.congestionControl = fields[++i];
       continue;
     }
     if (key == "rtax") {
@@ -155,6 +163,7 @@ std::string FormatRoute(const StoredRoute& r) {
   if (!r.source.empty()) text += " src " + r.source;
   for (const auto& [metric, value] : r.metrics)
     text += " rtax " + std::to_string(metric) + " " + std::to_string(value);
+  if (!r.congestionControl.empty()) text += " congctl " + r.congestionControl;
   return text;
 }
 
@@ -207,6 +216,17 @@ Result<InterfaceSettings> SettingsFrom(const RawValues& raw, bool enableDhcp) {
           EINVAL, "not a usable address and mask: " + addresses.value()[i].ToString() + " " +
                       masks.value()[i].ToString());
     s.addresses.emplace_back(addresses.value()[i], masks.value()[i]);
+  }
+  for (const auto& text : RawList(raw, "Broadcast")) {
+    if (text.empty()) continue;
+    const std::vector<std::string> pair = SplitList(text, " ");
+    const auto address = pair.size() == 2 ? Ipv4Address::Parse(pair[0]) : std::nullopt;
+    const auto broadcast = pair.size() == 2 ? Ipv4Address::Parse(pair[1]) : std::nullopt;
+    const bool known = address && std::any_of(s.addresses.begin(), s.addresses.end(),
+                                              [&](const auto& a) { return a.first == *address; });
+    if (!known || !broadcast || !s.broadcasts.emplace(*address, *broadcast).second)
+      return Status::Failure(EINVAL, "Broadcast holds \"" + text +
+                                         "\", which is not a static address and its broadcast");
   }
   s.gateways = gateways.value();
   s.nameServers = servers.value();
@@ -287,6 +307,11 @@ Status InterfaceSettingsStore::Save(std::string_view guid, const InterfaceSettin
     key->WriteInt("EnableDHCP", s.enableDhcp ? 1 : 0);
     key->WriteMultiString("IPAddress", Texts(addresses));
     key->WriteMultiString("SubnetMask", Texts(masks));
+    std::vector<std::string> broadcasts;
+    for (const auto& [a, m] : s.addresses)
+      if (const auto it = s.broadcasts.find(a); it != s.broadcasts.end())
+        broadcasts.push_back(a.ToString() + " " + it->second.ToString());
+    key->WriteMultiString("Broadcast", broadcasts);
     key->WriteMultiString("DefaultGateway", Texts(s.gateways));
     std::string servers;
     for (const auto& t : Texts(s.nameServers)) servers += (servers.empty() ? "" : ",") + t;
@@ -344,9 +369,9 @@ Status InterfaceSettingsStore::ImportFrom(std::string_view guid,
     return true;
   };
 
-  static const char* const known[] = {"enabledhcp",     "ipaddress",   "subnetmask",
-                                      "defaultgateway", "nameserver",  "dhcpserver",
-                                      "routes",         "ipv6address", "neighbours"};
+  static const char* const known[] = {"enabledhcp",     "ipaddress",  "subnetmask", "broadcast",
+                                      "defaultgateway", "nameserver", "dhcpserver", "routes",
+                                      "ipv6address",    "neighbours"};
   RawValues raw;
   bool enableDhcp = false;
   bool sawKey = false;

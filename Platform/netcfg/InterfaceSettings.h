@@ -4,11 +4,14 @@
 // and imports for its rollback:
 //   HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{GUID}
 // with the values EnableDHCP (dword), IPAddress, SubnetMask, DefaultGateway (multi-strings),
+// Broadcast (multi-string, "address broadcast" for a static address whose broadcast is not its
+// network's, 0.0.0.0 for none; an address not listed gets its network's),
 // NameServer (comma-separated string; empty: the DHCP lease's servers), DhcpServer, and the
 // values for what taking a link down loses and Windows keeps elsewhere: Routes (multi-string,
 // "destination/prefix gateway metric" for each route through the link, IPv4 or IPv6, gateway
 // 0.0.0.0 or :: for none, followed by "table N proto N scope N type N", "onlink", "src
-// ADDRESS" and "rtax N V" for each route metric (kernel number, value) where they apply;
+// ADDRESS", "rtax N V" for each route metric (kernel number, value) and "congctl NAME" where
+// they apply;
 // missing ones read as a static main-table unicast route without metrics),
 // IPv6Address (multi-string, "address/prefix" for each static global IPv6 address) and
 // Neighbours (multi-string, "address link-address" for each permanent neighbour entry).
@@ -20,6 +23,7 @@
 #include "Platform/net/Result.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +42,9 @@ using StoredRoute = LinkRoute;
 struct InterfaceSettings {
   bool enableDhcp = false;
   std::vector<std::pair<Ipv4Address, Ipv4Address>> addresses;  // (address, mask), static mode only
+  // The broadcast of a static address as the kernel had it (0.0.0.0: none); an address not
+  // listed gets its network's.
+  std::map<Ipv4Address, Ipv4Address> broadcasts;
   std::vector<Ipv4Address> gateways;
   std::vector<Ipv4Address> nameServers;  // static DNS; empty: follow DHCP
   Ipv4Address dhcpServer;

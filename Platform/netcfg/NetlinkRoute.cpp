@@ -3,6 +3,7 @@
 #include "Platform/net/MacAddress.h"
 
 #include <algorithm>
+#include <cctype>
 #include <arpa/inet.h>
 #include <cstring>
 #include <cerrno>
@@ -13,8 +14,11 @@
 #include <linux/neighbour.h>
 #include <linux/rtnetlink.h>
 #include <netlink/addr.h>
+#include <netlink/attr.h>
 #include <netlink/cache.h>
 #include <netlink/errno.h>
+#include <netlink/handlers.h>
+#include <netlink/msg.h>
 #include <netlink/netlink.h>
 #include <netlink/route/addr.h>
 #include <netlink/route/link.h>
@@ -70,12 +74,16 @@ void PutLink(rtnl_link* l) { rtnl_link_put(l); }
 void PutRtAddr(rtnl_addr* a) { rtnl_addr_put(a); }
 void PutRoute(rtnl_route* r) { rtnl_route_put(r); }
 void PutNeigh(rtnl_neigh* n) { rtnl_neigh_put(n); }
+void PutCallbacks(nl_cb* c) { nl_cb_put(c); }
+void PutMessage(nl_msg* m) { nlmsg_free(m); }
 using CachePtr = std::unique_ptr<nl_cache, Deleter<nl_cache, PutCache>>;
 using AddrPtr = std::unique_ptr<nl_addr, Deleter<nl_addr, PutAddr>>;
 using LinkPtr = std::unique_ptr<rtnl_link, Deleter<rtnl_link, PutLink>>;
 using RtAddrPtr = std::unique_ptr<rtnl_addr, Deleter<rtnl_addr, PutRtAddr>>;
 using RoutePtr = std::unique_ptr<rtnl_route, Deleter<rtnl_route, PutRoute>>;
 using NeighPtr = std::unique_ptr<rtnl_neigh, Deleter<rtnl_neigh, PutNeigh>>;
+using CallbacksPtr = std::unique_ptr<nl_cb, Deleter<nl_cb, PutCallbacks>>;
+using MessagePtr = std::unique_ptr<nl_msg, Deleter<nl_msg, PutMessage>>;
 
 AddrPtr MakeAddress(Ipv4Address address, unsigned prefixLength) {
   const uint32_t networkOrder = address.NetworkOrder();
@@ -113,6 +121,55 @@ Status ReadNeighbourTable(nl_sock* socket, CachePtr& cache) {
   if (err < 0) return NlFailure(err, "cannot read the neighbour table");
   cache.reset(raw);
   return Status::Ok();
+}
+
+// A route as the kernel dumped it, with its congestion control: that is a name inside
+// RTA_METRICS, which the library's route object reads as a number.
+struct DumpedRoute {
+  RoutePtr route;
+  std::string congestionControl;
+};
+
+std::string CongestionControlOf(nlmsghdr* header) {
+  nlattr* metrics = nlmsg_find_attr(header, sizeof(rtmsg), RTA_METRICS);
+  if (!metrics) return {};
+  nlattr* metric = nullptr;
+  int left = 0;
+  nla_for_each_nested(metric, metrics, left) {
+    if (nla_type(metric) != RTAX_CC_ALGO) continue;
+    const auto* text = static_cast<const char*>(nla_data(metric));
+    return std::string(text, strnlen(text, static_cast<std::size_t>(nla_len(metric))));
+  }
+  return {};
+}
+
+int TakeDumpedRoute(nl_msg* message, void* into) {
+  nlmsghdr* header = nlmsg_hdr(message);
+  if (header->nlmsg_type != RTM_NEWROUTE) return NL_OK;
+  rtnl_route* parsed = nullptr;
+  if (rtnl_route_parse(header, &parsed) < 0 || !parsed) return NL_OK;
+  static_cast<std::vector<DumpedRoute>*>(into)->push_back(
+      {RoutePtr(parsed), CongestionControlOf(header)});
+  return NL_OK;
+}
+
+// Every route of every table, IPv4 and IPv6. A dump that the kernel reports as interrupted by a
+// change is read again.
+Result<std::vector<DumpedRoute>> DumpRoutes(nl_sock* socket) {
+  for (int attempt = 0;; ++attempt) {
+    rtmsg request{};
+    request.rtm_family = AF_UNSPEC;
+    int err = nl_send_simple(socket, RTM_GETROUTE, NLM_F_DUMP, &request, sizeof request);
+    if (err < 0) return NlFailure(err, "cannot read the route table");
+    CallbacksPtr callbacks(nl_cb_alloc(NL_CB_DEFAULT));
+    if (!callbacks) return Status::Failure(ENOMEM, "out of memory");
+    std::vector<DumpedRoute> routes;
+    nl_cb_set(callbacks.get(), NL_CB_VALID, NL_CB_CUSTOM, TakeDumpedRoute, &routes);
+    err = nl_recvmsgs(socket, callbacks.get());
+    if (err == -NLE_DUMP_INTR && attempt < 3) continue;
+    if (err < 0) return NlFailure(err, "cannot read the route table");
+    return routes;
+  }
 }
 
 // Reads one of the kernel's tables afresh and hands each of its objects to fn.
@@ -219,6 +276,13 @@ void ReadSysfs(LinkInfo& link) {
 
 }  // namespace
 
+// A congestion control name as the kernel takes one: letters, digits, "_" and "-", at most 15.
+bool IsCongestionControlName(std::string_view name) {
+  return !name.empty() && name.size() < 16 && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+}
+
 std::string LinkInfo::Description() const {
   if (!driver.empty()) return driver;
   if (!kind.empty()) return kind;
@@ -314,6 +378,7 @@ Result<std::vector<AddressInfo>> NetlinkRoute::Addresses(int index) {
     info.validLifetime = rtnl_addr_get_valid_lifetime(a);
     info.secondary = rtnl_addr_get_flags(a) & IFA_F_SECONDARY;
     if (const char* label = rtnl_addr_get_label(a)) info.label = label;
+    info.broadcast = Ipv4Of(rtnl_addr_get_broadcast(a));
     result.push_back(std::move(info));
   });
   if (!status) return status;
@@ -321,17 +386,20 @@ Result<std::vector<AddressInfo>> NetlinkRoute::Addresses(int index) {
 }
 
 Status NetlinkRoute::AddAddress(int index, Ipv4Address address, unsigned prefixLength,
-                                std::uint32_t validLifetime, bool replace,
-                                const std::string& label) {
+                                std::uint32_t validLifetime, bool replace, const std::string& label,
+                                std::optional<Ipv4Address> broadcast) {
   if (!socket_) return Check();
   if (address.IsZero() || prefixLength > 32)
     return Status::Failure(EINVAL, "not an address to add: " + address.ToString() + "/" +
                                        std::to_string(prefixLength));
   RtAddrPtr a = MakeRouteAddress(index, address, prefixLength);
   if (!a) return Status::Failure(ENOMEM, "out of memory");
-  if (prefixLength < 31) {
-    AddrPtr broadcast = MakeAddress(address | ~Ipv4Address::MaskFromPrefix(prefixLength), 32);
-    if (broadcast) rtnl_addr_set_broadcast(a.get(), broadcast.get());
+  if (!broadcast && prefixLength < 31)
+    broadcast = address | ~Ipv4Address::MaskFromPrefix(prefixLength);
+  if (broadcast && !broadcast->IsZero()) {
+    AddrPtr brd = MakeAddress(*broadcast, 32);
+    if (!brd) return Status::Failure(ENOMEM, "out of memory");
+    rtnl_addr_set_broadcast(a.get(), brd.get());
   }
   if (!label.empty() && rtnl_addr_set_label(a.get(), label.c_str()) < 0)
     return Status::Failure(EINVAL, "not an address label: " + label);
@@ -463,16 +531,18 @@ Status NetlinkRoute::DeleteRoute(const RouteInfo& route) {
 
 Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
   if (!socket_) return Check();
+  auto dumped = DumpRoutes(socket_);
+  if (!dumped) return dumped.Status();
   std::vector<LinkRoute> result;
-  const auto read = [&](CachePtr& cache) { return ReadRouteTable(socket_, AF_UNSPEC, cache); };
-  const Status status = EachObject<rtnl_route>(read, [&](rtnl_route* r) {
+  for (const DumpedRoute& d : dumped.value()) {
+    rtnl_route* r = d.route.get();
     const int family = rtnl_route_get_family(r);
     const unsigned protocol = rtnl_route_get_protocol(r);
     if ((family != AF_INET && family != AF_INET6) || rtnl_route_get_nnexthops(r) != 1 ||
         protocol == RTPROT_KERNEL || protocol == RTPROT_RA)
-      return;
+      continue;
     rtnl_nexthop* nh = rtnl_route_nexthop_n(r, 0);
-    if (rtnl_route_nh_get_ifindex(nh) != index) return;
+    if (rtnl_route_nh_get_ifindex(nh) != index) continue;
     LinkRoute route;
     route.family = family;
     route.destination = DestinationText(rtnl_route_get_dst(r), family);
@@ -486,13 +556,13 @@ Result<std::vector<LinkRoute>> NetlinkRoute::LinkRoutes(int index) {
     route.onLink = rtnl_route_nh_get_flags(nh) & RTNH_F_ONLINK;
     for (int metric = RTAX_LOCK; metric <= RTAX_MAX; ++metric) {
       std::uint32_t value = 0;
-      // The congestion control name comes as a text, which the library reads as a number.
       if (metric != RTAX_CC_ALGO && rtnl_route_get_metric(r, metric, &value) == 0)
         route.metrics[static_cast<unsigned>(metric)] = value;
     }
+    // A name that could not be written back is left out; the write then drops its lock bit.
+    if (IsCongestionControlName(d.congestionControl)) route.congestionControl = d.congestionControl;
     result.push_back(std::move(route));
-  });
-  if (!status) return status;
+  }
   return result;
 }
 
@@ -513,12 +583,26 @@ Status NetlinkRoute::AddLinkRoute(int index, const LinkRoute& route) {
   rtnl_route_set_protocol(r.get(), static_cast<uint8_t>(route.protocol));
   rtnl_route_set_scope(r.get(), static_cast<uint8_t>(route.scope));
   rtnl_route_set_type(r.get(), static_cast<uint8_t>(route.type));
+  // The metrics go out in a nest of this layer's own: the library writes numbers only, and the
+  // congestion control is a name. A lock bit goes out only with its metric: one without it
+  // makes the kernel hold a route that `ip route show` cannot print.
+  std::uint32_t lockable = 0;
   for (const auto& [metric, value] : route.metrics) {
-    if (rtnl_route_set_metric(r.get(), static_cast<int>(metric), value) < 0) {
+    if (metric < RTAX_LOCK || metric > RTAX_MAX || metric == RTAX_CC_ALGO) {
       rtnl_route_nh_free(nh);
       return Status::Failure(EINVAL, "the route to " + RouteText(route) + " has metric " +
                                          std::to_string(metric) + ", which is none");
     }
+    if (metric != RTAX_LOCK) lockable |= 1u << metric;
+  }
+  if (!route.congestionControl.empty()) {
+    if (!IsCongestionControlName(route.congestionControl)) {
+      rtnl_route_nh_free(nh);
+      return Status::Failure(EINVAL,
+                             "the route to " + RouteText(route) +
+                                 " has no congestion control name: " + route.congestionControl);
+    }
+    lockable |= 1u << RTAX_CC_ALGO;
   }
   rtnl_route_nh_set_ifindex(nh, index);
   if (route.onLink) rtnl_route_nh_set_flags(nh, RTNH_F_ONLINK);
@@ -534,7 +618,25 @@ Status NetlinkRoute::AddLinkRoute(int index, const LinkRoute& route) {
     if (rtnl_route_set_pref_src(r.get(), source.value().get()) < 0)
       return Status::Failure(EINVAL, "not a source address: " + route.source);
   }
-  const int err = rtnl_route_add(socket_, r.get(), NLM_F_REPLACE);
+  nl_msg* raw = nullptr;
+  if (const int err = rtnl_route_build_add_request(r.get(), NLM_F_REPLACE, &raw); err < 0)
+    return NlFailure(err, "cannot add the route to " + RouteText(route));
+  MessagePtr message(raw);
+  const auto locks = route.metrics.find(RTAX_LOCK);
+  const std::uint32_t locked = locks == route.metrics.end() ? 0 : locks->second & lockable;
+  if (lockable != 0) {
+    nlattr* nest = nla_nest_start(message.get(), RTA_METRICS);
+    bool put = nest != nullptr;
+    if (put && locked) put = nla_put_u32(message.get(), RTAX_LOCK, locked) == 0;
+    for (const auto& [metric, value] : route.metrics)
+      if (put && metric != RTAX_LOCK)
+        put = nla_put_u32(message.get(), static_cast<int>(metric), value) == 0;
+    if (put && !route.congestionControl.empty())
+      put = nla_put_string(message.get(), RTAX_CC_ALGO, route.congestionControl.c_str()) == 0;
+    if (!put || nla_nest_end(message.get(), nest) < 0)
+      return Status::Failure(ENOMEM, "the route to " + RouteText(route) + " is too long");
+  }
+  const int err = nl_send_sync(socket_, message.release());
   if (err < 0) return NlFailure(err, "cannot add the route to " + RouteText(route));
   return Status::Ok();
 }

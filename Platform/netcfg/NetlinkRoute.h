@@ -7,6 +7,8 @@
 #include "Platform/net/Result.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct nl_sock;
@@ -29,12 +31,14 @@ class NetlinkRoute {
 
   // IPv4 addresses in the kernel's dump order (per link: primary first). index 0: all links.
   Result<std::vector<AddressInfo>> Addresses(int index = 0);
-  // Adds address/prefix with its broadcast address; fails with EEXIST when the link already
-  // has it, unless replace is set (which updates its lifetime). validLifetime 0xFFFFFFFF:
-  // permanent. A label (at most 15 bytes) marks the address.
+  // Adds address/prefix; fails with EEXIST when the link already has it, unless replace is set
+  // (which updates its lifetime). validLifetime 0xFFFFFFFF: permanent. A label (at most 15
+  // bytes) marks the address. The broadcast address as given (0.0.0.0: none); without one, the
+  // network's (none for a /31 or /32).
   Status AddAddress(int index, Ipv4Address address, unsigned prefixLength,
                     std::uint32_t validLifetime = 0xffffffffu, bool replace = false,
-                    const std::string& label = {});
+                    const std::string& label = {},
+                    std::optional<Ipv4Address> broadcast = std::nullopt);
   // With a label, only an address carrying that label is deleted (the kernel compares it).
   Status DeleteAddress(int index, Ipv4Address address, unsigned prefixLength,
                        const std::string& label = {});
@@ -56,9 +60,11 @@ class NetlinkRoute {
   // metrics, except those that come back by themselves: the kernel's own (its addresses'
   // networks, link-local, local and multicast tables) and router advertisements'. Routes of
   // protocol dhcp are listed: only the caller knows whether a DHCP client brings them back.
+  // Read from the kernel's own dump, so that the congestion control keeps its name.
   Result<std::vector<LinkRoute>> LinkRoutes(int index);
-  // Adds the route through the link as given (protocol, scope, type, table, flags and metrics
-  // included), replacing one with the same destination and metric.
+  // Adds the route through the link as given (protocol, scope, type, table, flags, metrics and
+  // congestion control included), replacing one with the same destination and metric. A lock
+  // bit of a metric the route does not have is left out.
   Status AddLinkRoute(int index, const LinkRoute& route);
 
   // The link's permanent neighbour entries (IPv4 and IPv6) with a link-layer address.

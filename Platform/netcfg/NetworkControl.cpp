@@ -206,11 +206,18 @@ Result<InterfaceSettings> NetworkControl::KernelSettings(const LinkInfo& link) {
   for (const auto& a : table.value()) {
     if (a.Expires())
       expiring = true;
-    else if (!IsTemporary(a, link.name))
+    else if (!IsTemporary(a, link.name)) {
       s.addresses.emplace_back(a.address, a.Mask());
+      // Kept where it is not the one an added address gets (its network's, none from /31).
+      const Ipv4Address usual = a.prefixLength < 31 ? a.address | ~a.Mask() : Ipv4Address();
+      if (a.broadcast != usual) s.broadcasts.emplace(a.address, a.broadcast);
+    }
   }
   s.enableDhcp = dhcp_.RunningClient(link.name).has_value() || expiring;
-  if (s.enableDhcp) s.addresses.clear();
+  if (s.enableDhcp) {
+    s.addresses.clear();
+    s.broadcasts.clear();
+  }
   if (const Ipv4Address gateway = DefaultGateway(link.index); gateway && !s.enableDhcp)
     s.gateways.push_back(gateway);
   if (const auto lease = dhcp_.Lease(link.name); lease && s.enableDhcp)
@@ -361,7 +368,12 @@ Status NetworkControl::ApplyStoredSettings(const std::string& name) {
         std::any_of(table.value().begin(), table.value().end(),
                     [&](const AddressInfo& a) { return SameAddress(a, address, mask); });
     if (!present) {
-      if (auto added = netlink_.AddAddress(index, address, *mask.PrefixOfMask()); !added && result)
+      const auto kept = s.broadcasts.find(address);
+      const std::optional<Ipv4Address> broadcast =
+          kept == s.broadcasts.end() ? std::nullopt : std::optional(kept->second);
+      if (auto added = netlink_.AddAddress(index, address, *mask.PrefixOfMask(), 0xffffffffu, false,
+                                           {}, broadcast);
+          !added && result)
         result = added;
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::netcfg {
@@ -52,6 +53,7 @@ struct AddressInfo {
   std::uint32_t validLifetime = 0xffffffffu;
   bool secondary = false;
   std::string label;
+  Ipv4Address broadcast;  // 0.0.0.0: the address has none
 
   Ipv4Address Mask() const { return Ipv4Address::MaskFromPrefix(prefixLength); }
   bool Expires() const { return validLifetime != 0xffffffffu; }
@@ -87,12 +89,16 @@ struct LinkRoute {
   unsigned type = 1;      // RTN_UNICAST
   bool onLink = false;    // the gateway is reached on the link whatever its networks
   // The route's metrics by kernel number (RTAX_*: 2 mtu, 8 advmss, 11 initcwnd, ...), with the
-  // lock bits under 1 (RTAX_LOCK; "mtu lock" sets bit 2). The congestion control name (16) is
-  // not among them: it is a text, not a number.
+  // lock bits under 1 (RTAX_LOCK; "mtu lock" sets bit 2). The congestion control (16) is not
+  // among them: it is a name, kept apart; its lock bit is among the lock bits.
   std::map<unsigned, std::uint32_t> metrics;
+  std::string congestionControl;  // "reno", "cubic", ...; empty: none
 
   bool operator==(const LinkRoute&) const = default;
 };
+
+// A congestion control name as the kernel takes one: letters, digits, "_" and "-", at most 15.
+bool IsCongestionControlName(std::string_view name);
 
 // A neighbour entry the user set by hand (permanent): IPv4 or IPv6 address, link-layer address.
 struct LinkNeighbour {

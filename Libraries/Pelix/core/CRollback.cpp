@@ -51,7 +51,8 @@ std::optional<unsigned> ParseJournalNumber(std::string_view text) {
 
 }  // namespace
 
-CRollback::CRollback(PcNetwork& network) : network_(network), journal_(JournalPath()) {}
+// The journal names the PC's adapters and the settings it saved: it is the user's alone.
+CRollback::CRollback(PcNetwork& network) : network_(network), journal_(JournalPath(), 0600) {}
 
 std::string CRollback::JournalPath() { return GetHostDirectory() + "rback.ini"; }
 std::string CRollback::ResultPath() { return GetHostDirectory() + "result.ini"; }

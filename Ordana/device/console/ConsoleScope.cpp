@@ -207,6 +207,10 @@ bool BlockingConsole::Send(const std::string& line, std::string& reply, int time
                        : session_->SendCommand(line, reply);
 }
 
+bool BlockingConsole::SendLoggedByCaller(const std::string& line, std::string& reply) {
+  return session_->SendCommand(line, reply, false);
+}
+
 bool BlockingConsole::StillConnected() const { return connected_ && session_->IsConnected(); }
 
 void BlockingConsole::SendLast(const std::string& line) {

@@ -157,6 +157,8 @@ class BlockingConsole {
   // Sends a line; true when the device answered (reply holds what it said). timeOutMs 0: the
   // session's own time-out.
   bool Send(const std::string& line, std::string& reply, int timeOutMs = 0);
+  // Sends a line whose reply the caller logs itself (the session's own time-out).
+  bool SendLoggedByCaller(const std::string& line, std::string& reply);
   // Whether the connection is still up (the device may have hung up).
   bool StillConnected() const;
   // Sends a line the device answers by hanging up (a reset): the session is left after it.

@@ -15,6 +15,8 @@ using platform::inet::TelnetError;
 
 namespace {
 
+constexpr const char* kPasswordPrompt = "Password:";
+
 std::size_t CountOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -87,6 +89,7 @@ TTelnet2::~TTelnet2() {
 void TTelnet2::Connect() {
   received_.clear();
   if (telnet_.Connected()) return;
+  passwordPrompts_ = 0;
   try {
     telnet_.SetTimeoutSec(3);
     const bool reset = state_.FactoryPasswordReset;
@@ -163,7 +166,10 @@ void TTelnet2::SendCommand(const std::string& command) { SendCommands({command})
 
 bool TTelnet2::SendCommands(std::vector<std::string> lines) {
   try {
-    CancellableSleep(3000);
+    if (!CancellableSleep(3000) || state_.EndRequested) {
+      WriteLogLine("Commands not sent: stopped before the first line");
+      return false;
+    }
     commandsPending_ = true;
     masksActive_ = false;
     queue_.assign(lines.begin(), lines.end());
@@ -219,9 +225,13 @@ void TTelnet2::SendNext() {
   lastLineSent_ = false;
   const unsigned operation = operation_;
   waitingToSend_ = true;
-  CancellableSleep(200);
+  const bool waited = CancellableSleep(200) && !state_.EndRequested;
   waitingToSend_ = false;
   if (operation != operation_ || queue_.empty()) return;
+  if (!waited) {
+    Cancelled();
+    return;
+  }
   received_.clear();
   const std::string line = queue_.front();
   queue_.pop_front();
@@ -238,6 +248,18 @@ void TTelnet2::TimerFired() {
   timer_.stop();
   Disconnect();
   Fire(OnTimeout);
+}
+
+// As a time-out does: the lines left are dropped and the session closes before the step hears.
+void TTelnet2::Cancelled() {
+  WriteLogLine(QString::fromStdString("Commands sending stopped: " + std::to_string(queue_.size()) +
+                                      " lines not sent"));
+  timer_.stop();
+  Disconnect();
+  // Posted: the first line goes out from inside SendCommands, whose caller is still setting up.
+  QTimer::singleShot(0, this, [this, operation = operation_] {
+    if (operation == operation_) Fire(OnError, kCancelled);
+  });
 }
 
 void TTelnet2::DoError(int code) {
@@ -282,9 +304,16 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
   // the last line does not also end the batch.
   const bool lastLineAnswered = lastLineSent_;
   const std::string chunk = bytes.toStdString();
+  const std::size_t chunkStart = received_.size();
   received_ += chunk;
   WriteLogRaw(QString::fromStdString(WithoutSaveCursor(chunk)));
-  if (CountOf(chunk, "Password:") >= 2) {
+  // The console asks again when it refused the password typed blind, in the same read or a later
+  // one; after the login, a reply that asks twice in one read still means a refused password.
+  if (settling_)
+    CountPasswordPrompts(chunkStart);
+  else
+    passwordPrompts_ = static_cast<int>(CountOf(chunk, kPasswordPrompt));
+  if (passwordPrompts_ >= 2) {
     Abort();
     return;
   }
@@ -300,6 +329,15 @@ void TTelnet2::DataIn(const QByteArray& bytes) {
     lastLineSent_ = false;
     DoFinish();
   }
+}
+
+void TTelnet2::CountPasswordPrompts(std::size_t from) {
+  const std::string_view prompt = kPasswordPrompt;
+  // A prompt that began in an earlier read and ends in this one counts now, and only now.
+  const std::size_t start = from >= prompt.size() - 1 ? from - (prompt.size() - 1) : 0;
+  for (auto at = received_.find(prompt, start); at != std::string::npos;
+       at = received_.find(prompt, at + prompt.size()))
+    ++passwordPrompts_;
 }
 
 void TTelnet2::PromptArrived() {

@@ -23,6 +23,9 @@ class TTelnet2 : public QObject {
   // After the blind login the console answers each typed line (a password-only console shows a
   // prompt for each); the first queued line goes out once it has been this quiet.
   static constexpr int kLoginQuietMs = 700;
+  // OnError's code when a cancel or the program's end, in one of the pauses before a line, ended
+  // the batch: nothing more went out and the session closed.
+  static constexpr int kCancelled = 998;
 
   // `timeoutMs` bounds every operation (a batch or a masked command) from its start.
   explicit TTelnet2(TSetup& state, int timeoutMs = kDefaultTimeoutMs);
@@ -34,6 +37,8 @@ class TTelnet2 : public QObject {
   void Connect();
   void Disconnect();
   void SendCommand(const std::string& command);
+  // False when the lines cannot be taken, also when a cancel or the program's end comes in the
+  // pause before them (nothing goes out then).
   bool SendCommands(std::vector<std::string> lines);
   void SendWithMasks(const std::string& command, const std::vector<std::string>& labels);
   void Abort();
@@ -71,6 +76,10 @@ class TTelnet2 : public QObject {
   void DoData();
   void DoDisconnected();
   void DataIn(const QByteArray& chunk);
+  // The login's "Password:" prompts in the bytes from `from` on, one cut by a read included.
+  void CountPasswordPrompts(std::size_t from);
+  // A cancel or the program's end in the pause before a line: the batch ends, the session closes.
+  void Cancelled();
   void LoggedIn();
   bool PromptReceived() const;
 
@@ -90,6 +99,7 @@ class TTelnet2 : public QObject {
   QTimer quietTimer_;           // ends the settling once the console is quiet
   bool waitingToSend_ = false;  // inside SendNext's pause: what comes belongs to the line before
   unsigned operation_ = 0;      // moves on whenever a batch starts or ends
+  int passwordPrompts_ = 0;     // since the connection opened: a second one refuses the login
 };
 
 // Clears the step events (not OnDisconnected), so a step that has ended hears nothing more.

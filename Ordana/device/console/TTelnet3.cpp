@@ -165,13 +165,13 @@ bool TTelnet3::Connect(const TTelnetParams& params) {
   return false;
 }
 
-bool TTelnet3::SendCommand(const std::string& command, std::string& reply) {
+bool TTelnet3::SendCommand(const std::string& command, std::string& reply, bool logReply) {
   if (running_) return false;
   Log("Telnet3_command: " + command);
   CancellableSleep(100);
   if (!Execute(Operation::Command, command + "\r")) return false;
   reply = reply_;
-  Log("Telnet3_reply: " + reply);
+  if (logReply || reply == "send_error" || reply == "time_out") Log("Telnet3_reply: " + reply);
   return reply != "send_error" && reply != "time_out";
 }
 

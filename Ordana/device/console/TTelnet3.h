@@ -22,7 +22,8 @@ class TTelnet3 : public QObject {
   void SetPort(std::uint16_t port) { port_ = port; }
 
   bool Connect(const TTelnetParams& params);
-  bool SendCommand(const std::string& command, std::string& reply);
+  // logReply false: the caller logs the reply itself, so that it stands in the log once.
+  bool SendCommand(const std::string& command, std::string& reply, bool logReply = true);
   void Disconnect(const std::string& exitCommand);
   void SendExit(const std::string& exitCommand);
   bool IsConnected();

@@ -1,9 +1,11 @@
 #include "Ordana/device/console/WebForms.h"
 
 #include "Ordana/engine/WriteLog.h"
+#include "Platform/inet/BlockingCall.h"
 #include "Platform/inet/HttpClient.h"
 #include "Platform/net/Ipv4Address.h"
 
+#include <atomic>
 #include <exception>
 
 const char* const kDeviceFormAccept =
@@ -41,7 +43,8 @@ void WebLogout(const std::string&, const std::string&, const std::string&) {}
 namespace {
 
 bool PostSessionTimeout(const std::string& address, const std::string& login,
-                        const std::string& password, int minutes) {
+                        const std::string& password, int minutes,
+                        const std::function<bool()>& stopped) {
   const std::optional<std::string> host = DeviceWebHost(address);
   if (!host) {
     WriteLog(QString::fromStdString("Web session time-out not set: \"" + address +
@@ -61,8 +64,26 @@ bool PostSessionTimeout(const std::string& address, const std::string& login,
   request.followRedirects = false;
   std::string reason;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const platform::inet::HttpResult result = platform::inet::SendHttp(request);
+    if (stopped && stopped()) {
+      reason = "stopped";
+      break;
+    }
+    platform::inet::HttpResult result;
+    if (stopped) {
+      // The request runs on a worker while the window's events are handled here, where `stopped`
+      // is asked; the worker sees the answer through the flag.
+      std::atomic<bool> stop = false;
+      request.stopped = [&stop] { return stop.load(); };
+      result = platform::inet::CallPumping([&request] { return platform::inet::SendHttp(request); },
+                                           [&stop, &stopped] {
+                                             if (!stop && stopped()) stop = true;
+                                           });
+      if (stop) reason = "stopped";
+    } else {
+      result = platform::inet::SendHttp(request);
+    }
     if (Accepted(result)) return true;
+    if (reason == "stopped") break;
     reason = result.completed ? "status " + std::to_string(result.status) : result.error;
   }
   WriteLog(QString::fromStdString("Web session time-out not set on " + address + ": " + reason));
@@ -72,9 +93,10 @@ bool PostSessionTimeout(const std::string& address, const std::string& login,
 }  // namespace
 
 bool WebSetSessionTimeout(const std::string& address, const std::string& login,
-                          const std::string& password, int minutes) {
+                          const std::string& password, int minutes,
+                          const std::function<bool()>& stopped) {
   try {
-    return PostSessionTimeout(address, login, password, minutes);
+    return PostSessionTimeout(address, login, password, minutes, stopped);
   } catch (const std::exception& error) {
     WriteLog(QString("Web session time-out not set: ") + error.what());
   } catch (...) {

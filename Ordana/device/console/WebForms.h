@@ -3,6 +3,7 @@
 // answer, refuses the credentials or rejects the form never raises: the caller gets false and the
 // log says why.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,5 +22,8 @@ void WebLogout(const std::string& address, const std::string& login, const std::
 // Posts the session time-out form (Basic authentication, no redirects), once more on a failure.
 // True when one of the two posts was answered with a 2xx or 3xx status; false, with the reason
 // logged, for every failure (an address that is no device address included). Never raises.
+// With `stopped`, the window's events are handled while the posts run, and `stopped` is asked
+// meanwhile: true ends them at once, as a failure. Without it they run in place (at exit).
 bool WebSetSessionTimeout(const std::string& address, const std::string& login,
-                          const std::string& password, int minutes);
+                          const std::string& password, int minutes,
+                          const std::function<bool()>& stopped = {});

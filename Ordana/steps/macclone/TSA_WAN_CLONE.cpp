@@ -21,11 +21,15 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
   const std::optional<std::string> target = LanAddressToMoveTo("");
   if (!target) return true;
   // A web session left open on the device would hold it at its old address: shortened to a
-  // minute, else the device is given longer to come back.
+  // minute, else the device is given longer to come back. The window stays live meanwhile and
+  // the program's end stops the post.
   const TDev& device = Device();
-  const int afterMoveMs = WebSetSessionTimeout(device.IP, device.Login, device.Password, 1)
+  StepServices& services = Services();
+  const auto ending = [&services] { return services.setup->EndRequested || services.exitFlag; };
+  const int afterMoveMs = WebSetSessionTimeout(device.IP, device.Login, device.Password, 1, ending)
                               ? kAfterMoveMs
                               : kAfterMoveLongMs;
+  if (ending()) return false;
   {
     BlockingConsole console =
         OpenConsole({.attempts = kMoveLogins, .logConnection = true, .exitCommand = "exit"});

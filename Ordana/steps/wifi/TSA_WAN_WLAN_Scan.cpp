@@ -52,7 +52,8 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
 
   std::string reply;
   const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
-  if (!scan || !console.Send(*scan, reply)) {
+  // The table goes to the log once, below.
+  if (!scan || !console.SendLoggedByCaller(*scan, reply)) {
     console.Close();
     return LoggedOutcome("ConnectError",
                          scan ? "The router did not answer the Wi-Fi survey"

@@ -114,6 +114,68 @@ TEST_F(TTelnet2Test, ARefusedPasswordEndsInLoginFailed) {
   EXPECT_EQ(device->Journal().Received().find("sys stdio"), std::string::npos);
 }
 
+// The console asks for the password again after a refused one: in the same write, in writes of
+// their own (the blind "24" and "8" are refused too), or with its first prompt cut in two reads.
+// Each way the session sees the refusal at once, long before its time-out.
+TEST_F(TTelnet2Test, ARefusedPasswordIsSeenWhereverTheReadsCutThePrompts) {
+  timeoutMs = 20000;
+  const std::pair<const char*, std::string> consoles[] = {
+      {"both prompts in one write", ""},
+      {"each prompt in a write of its own",
+       "refusal = \"Password: \"\nanswer-delay = 100\nlogin-attempts = 5\n"},
+      {"the first prompt cut in two writes",
+       "prompt-mode = split\nrefusal = \"Password: \"\nanswer-delay = 100\nlogin-attempts = 5\n"},
+  };
+  for (const auto& [name, extra] : consoles) {
+    SCOPED_TRACE(name);
+    events.clear();
+    dev.Password = "wrong";
+    Start(extra);
+    ASSERT_TRUE(session->SendCommands({"sys stdio"}));
+    QElapsedTimer took;
+    took.start();
+    PumpUntil([&] { return events.find("login-failed;") != std::string::npos; });
+    EXPECT_EQ(events, "disconnected;login-failed;");
+    EXPECT_LT(took.elapsed(), timeoutMs / 2) << "the refusal waited for the time-out";
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(device->Journal().Received().find("sys stdio"), std::string::npos);
+  }
+}
+
+// A cancel in the pause before the batch sends nothing and opens no connection; one in the pause
+// before a later line ends the batch there: that line never goes out, the session closes and the
+// step hears it at once, not at the time-out.
+TEST_F(TTelnet2Test, ACancelInAPauseEndsTheBatchThere) {
+  timeoutMs = 20000;
+  Start();
+  pump.onPump = [this](int pumps) {
+    if (pumps == 5) state->CancelRequested = true;
+  };
+  EXPECT_FALSE(session->SendCommands({"sys stdio", "show version"}));
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(device->Journal().Received(), "");
+  EXPECT_FALSE(session->Connected());
+  EXPECT_EQ(events, "");
+
+  state->CancelRequested = false;
+  pump.onPump = [this](int) {
+    if (device->Journal().Received().find("sys stdio\r") != std::string::npos)
+      state->CancelRequested = true;
+  };
+  ASSERT_TRUE(session->SendCommands({"sys stdio", "show version", "sys atsh"}));
+  QElapsedTimer took;
+  took.start();
+  ASSERT_TRUE(PumpUntil([&] { return events.find("error") != std::string::npos; }));
+  EXPECT_LT(took.elapsed(), timeoutMs / 2);
+  EXPECT_EQ(events, "disconnected;error " + std::to_string(TTelnet2::kCancelled) + ";");
+  EXPECT_FALSE(session->CommandsPending());
+  EXPECT_FALSE(session->Busy());
+  EXPECT_FALSE(session->Connected());
+  EXPECT_EQ(device->Journal().Received().find("show version"), std::string::npos);
+}
+
 TEST_F(TTelnet2Test, ADropWhileBusyIsError999ThenDisconnected) {
   Start("drop-on-line = 1\n");
   ASSERT_TRUE(session->SendCommands({"sys stdio", "show version"}));

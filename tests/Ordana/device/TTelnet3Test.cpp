@@ -20,6 +20,10 @@ reply = OK
 [command slow]
 delay = 400
 reply = done
+[command wan adsl linedata far]
+reply = far-end interleaved channel bit rate: 1024
+[command wan adsl linedata near]
+reply = near-end interleaved channel bit rate: 24000
 [command sys quit]
 action = close
 )";
@@ -131,6 +135,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, TTelnet3Credentials,
                                            CredentialCase{"admin",
                                                           "63\x1b"
                                                           "81"}));
+
+// The line rates are read on a session found open: the check that finds it must take exactly its
+// own answer, or every reply after it is the one before and the receive rate reads as none.
+TEST_F(TTelnet3Test, EachReplyAfterTheOpenSessionCheckIsItsCommandsOwn) {
+  // Each answer a while after its line, as a busy device gives it.
+  Start("login-style = login-password\nanswer-delay = 100\n");
+  ASSERT_TRUE(session.Connect(params));
+  ASSERT_TRUE(session.Connect(params));
+  ASSERT_NE(Log().find("Telnet3_already_connected!"), std::string::npos);
+  for (const auto& [line, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"wan adsl linedata far", "far-end interleaved channel bit rate: 1024"},
+           {"wan adsl linedata near", "near-end interleaved channel bit rate: 24000"},
+           {"show version", "Product model : R-5300"}}) {
+    std::string reply;
+    ASSERT_TRUE(session.SendCommand(line, reply)) << line;
+    EXPECT_NE(reply.find(answer), std::string::npos) << line << " answered: " << reply;
+  }
+}
 
 TEST_F(TTelnet3Test, ARefusedConnectIsAConnectError) {
   Start("login-style = none\n");

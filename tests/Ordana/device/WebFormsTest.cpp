@@ -1,9 +1,14 @@
 // The web session time-out form as the simulated device's web side receives it.
 #include "Ordana/device/console/WebForms.h"
 
+#include "tests/Ordana/device/DeviceTestSupport.h"
 #include "tools/devsim/ConsoleServer.h"
 
 #include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +72,28 @@ TEST_F(WebSessionTimeoutForm, AnAddressThatIsNoDeviceAddressSendsNothing) {
   }
   EXPECT_TRUE(device.WebRequests().empty());
   EXPECT_EQ(DeviceWebHost("192.168.1.1"), std::optional<std::string>("192.168.1.1"));
+}
+
+// A web side that takes the connection and never answers: the window's events are handled while
+// the post waits, and the program's end, asked for meanwhile, stops it with no second post.
+TEST(WebSessionTimeoutFormStop, TheProgramsEndStopsAPostThatGetsNoAnswer) {
+  EnsureQtApp();
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  int connections = 0;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (silent.hasPendingConnections()) {
+      silent.nextPendingConnection()->setParent(&silent);
+      ++connections;
+    }
+  });
+  bool ending = false;
+  QTimer::singleShot(300, [&ending] { ending = true; });
+  const std::string address = "127.0.0.1:" + std::to_string(silent.serverPort());
+  EXPECT_FALSE(WebSetSessionTimeout(address, "admin", "6381", 1, [&ending] { return ending; }));
+  EXPECT_TRUE(ending) << "the window's events waited for the post";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(connections, 1);
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ TEST_F(Diagnostics, TheSampleRouterWithAWrongPasswordEndsOnTheRefusedLoginPage) 
         wizard.Shot("diag-sample-wrong-password");
         const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
         EXPECT_TRUE(page.contains(QString::fromUtf8("линия ADSL работает"))) << page.toStdString();
+        // The rates devsim answers, each read from its own command's reply.
+        EXPECT_TRUE(page.contains(QString::fromUtf8("приём 24000 кбит/с, передача 1024 кбит/с")))
+            << page.toStdString();
         EXPECT_TRUE(page.contains(QString::fromUtf8("Меню"))) << page.toStdString();
         EXPECT_NE(wizard.Button("MENU"), nullptr);
         wizard.Exit();

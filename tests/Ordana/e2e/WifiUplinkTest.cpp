@@ -411,9 +411,9 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
 // an access point nearby was switched on: the second start surveys the air anew, with the radio
 // made a client again first, and the survey lists what the radio hears now.
 TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
-  NetLab rig;
-  E2eDevice device(rig, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(rig.InPc(
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
         WalkToTheKeyPage(wizard);

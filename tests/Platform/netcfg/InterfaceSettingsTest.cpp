@@ -29,6 +29,7 @@ class SettingsStoreTest : public ::testing::Test {
     InterfaceSettings s;
     s.addresses = {{*Ipv4Address::Parse("192.168.1.33"), *Ipv4Address::Parse("255.255.255.0")},
                    {*Ipv4Address::Parse("10.0.0.2"), *Ipv4Address::Parse("255.0.0.0")}};
+    s.broadcasts = {{*Ipv4Address::Parse("192.168.1.33"), Ipv4Address()}};  // none
     s.gateways = {*Ipv4Address::Parse("192.168.1.1")};
     s.nameServers = {*Ipv4Address::Parse("192.168.1.1"), *Ipv4Address::Parse("8.8.8.8")};
     StoredRoute viaGateway;
@@ -48,6 +49,8 @@ class SettingsStoreTest : public ::testing::Test {
     ipv6Default.destination = "::/0";
     ipv6Default.gateway = "2001:db8::1";
     ipv6Default.metric = 1024;
+    ipv6Default.metrics = {{1, 1u << 16}};  // congctl lock reno
+    ipv6Default.congestionControl = "reno";
     s.routes = {viaGateway, onLinkWithSource, ipv6Default};
     s.ipv6Addresses = {"2001:db8::2/64"};
     s.neighbours = {{"192.168.1.7", "02:00:00:00:00:07"}, {"2001:db8::7", "02:00:00:00:00:08"}};
@@ -165,6 +168,21 @@ TEST_F(SettingsStoreTest, RefusesFilesThatHoldMoreOrOtherThanTheSettings) {
        std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 99 1\"\r\n"},
       {"a route's congestion control as a number",
        std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 16 1\"\r\n"},
+      {"a congestion control that is no name",
+       std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 congctl reno;x\"\r\n"},
+      {"a congestion control without name",
+       std::string(kHeader) + kKey + "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 congctl\"\r\n"},
+      {"a congestion control twice",
+       std::string(kHeader) + kKey +
+           "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 congctl reno congctl cubic\"\r\n"},
+      {"a broadcast of an address the settings lack",
+       std::string(kHeader) + kKey +
+           "\"IPAddress\"=\"192.168.1.3\"\r\n\"SubnetMask\"=\"255.255.255.0\"\r\n"
+           "\"Broadcast\"=\"192.168.1.4 0.0.0.0\"\r\n"},
+      {"a broadcast that is no address",
+       std::string(kHeader) + kKey +
+           "\"IPAddress\"=\"192.168.1.3\"\r\n\"SubnetMask\"=\"255.255.255.0\"\r\n"
+           "\"Broadcast\"=\"192.168.1.3 none\"\r\n"},
       {"a route metric twice",
        std::string(kHeader) + kKey +
            "\"Routes\"=\"10.9.0.0/16 192.168.1.1 0 rtax 2 1 rtax 2 9\"\r\n"},

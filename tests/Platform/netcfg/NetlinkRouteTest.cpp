@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <unistd.h>
 
@@ -183,4 +184,43 @@ TEST(NetlinkRoute, FlushesLearntNeighboursButKeepsStaticOnes) {
   const std::string after = lab.IpInPc({"neigh", "show", "dev", "pc0"});
   EXPECT_EQ(after.find("192.168.1.1 "), std::string::npos) << after;
   EXPECT_NE(after.find("192.168.1.77"), std::string::npos) << after;
+}
+
+// A route kept by an older run may carry the lock bit of a congestion control it does not name:
+// the bit is left out, since a route that holds it alone cannot be listed by `ip route show`.
+// Named, the control goes out with its lock; a name the kernel could never take is refused.
+TEST(NetlinkRoute, WritesNoLockBitWithoutItsMetric) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  struct Case {
+    const char* destination;
+    std::string congestionControl;
+    bool added;
+    const char* listed;
+  };
+  const unsigned locks = (1u << RTAX_MTU) | (1u << RTAX_CC_ALGO) | (1u << RTAX_HOPLIMIT);
+  const std::vector<Case> cases = {
+      {"10.2.0.0/16", "", true, "mtu lock 1400"},
+      {"10.3.0.0/16", "reno", true, "mtu lock 1400 congctl lock reno"},
+      {"10.4.0.0/16", "reno;x", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    NETLAB_EXPECT_OK(lab.InPc([&] {
+      NetlinkRoute netlink;
+      LinkRoute route;
+      route.destination = c.destination;
+      route.gateway = "192.168.1.1";
+      route.metrics = {{RTAX_LOCK, locks}, {RTAX_MTU, 1400}};
+      route.congestionControl = c.congestionControl;
+      EXPECT_EQ(netlink.AddLinkRoute(static_cast<int>(if_nametoindex("pc0")), route).IsOk(),
+                c.added)
+          << c.destination;
+    }));
+    const std::string listed = lab.IpInPc({"route", "show", c.destination});
+    if (c.listed)
+      EXPECT_NE(listed.find(c.listed), std::string::npos) << listed;
+    else
+      EXPECT_EQ(listed, "");
+  }
+  EXPECT_NE(lab.IpInPc({"route", "show"}).find("10.3.0.0/16"), std::string::npos);
 }

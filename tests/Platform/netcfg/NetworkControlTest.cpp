@@ -66,6 +66,15 @@ std::vector<platform::net::AddressWithMask> AddressesOf(NetworkControl& network,
   return entry ? entry->addresses : std::vector<platform::net::AddressWithMask>{};
 }
 
+// Imports the settings exported to `file` for pc0 and switches pc0 off and on, as the rollback
+// does; the outcome of switching it on.
+SwitchOutcome ImportAndSwitchOffAndOn(NetworkControl& network, const std::string& file) {
+  const Status imported = network.ImportSettings(InterfaceGuid("pc0"), file);
+  EXPECT_TRUE(imported.IsOk()) << imported.Message();
+  EXPECT_EQ(network.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
+  return network.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream text;
@@ -584,6 +593,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "lock", "1400", "advmss", "1360", "initcwnd", "20"},
                          {"-6", "route", "add", "2001:db8:3::/48", "via", "2001:db8::1", "dev",
                           "pc0", "mtu", "1280", "hoplimit", "9"}}},
+        // The congestion control is a name among the metrics; its lock bit comes back with it.
+        KeptSettingCase{"CongestionControl",
+                        {{"route", "add", "10.2.0.0/16", "via", "192.168.1.1", "dev", "pc0",
+                          "congctl", "lock", "reno"},
+                         {"route", "add", "10.1.0.0/16", "via", "192.168.1.1", "dev", "pc0", "mtu",
+                          "lock", "1400", "congctl", "reno"},
+                         {"-6", "route", "add", "2001:db8:6::/48", "via", "2001:db8::1", "dev",
+                          "pc0", "congctl", "lock", "reno"}}},
         KeptSettingCase{
             "OtherTables",
             {{"route", "add", "default", "via", "192.168.1.1", "dev", "pc0", "table", "100"},
@@ -606,6 +623,39 @@ INSTANTIATE_TEST_SUITE_P(
               "permanent"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Static addresses put back from exported settings come back as they were: without a
+// broadcast, with one of their own, with their network's. The exported congestion control of a
+// route comes back with them, and the PC's route listing still works.
+TEST(NetworkControl, ImportedAddressesAndRoutesComeBackAsTheyWere) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  lab.IpInPc({"address", "add", "10.1.2.3/24", "dev", "pc0"});
+  lab.IpInPc({"address", "add", "10.1.3.3/24", "broadcast", "10.1.3.77", "dev", "pc0"});
+  lab.IpInPc({"address", "add", "10.1.4.3/24", "broadcast", "+", "dev", "pc0"});
+  lab.IpInPc({"address", "add", "10.1.5.3/32", "broadcast", "10.1.5.255", "dev", "pc0"});
+  lab.IpInPc({"route", "add", "10.2.0.0/16", "via", "192.168.1.1", "dev", "pc0", "congctl", "lock",
+              "reno"});
+  const auto addresses = [&lab] {
+    return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  };
+  const std::string addressesBefore = addresses();
+  const std::string routesBefore = lab.PcRoutesAndNeighbours();
+  const std::string exported = lab.WorkDirectory() + "/" + InterfaceGuid("pc0");
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
+    ASSERT_TRUE(layer.network.ExportSettings("pc0", exported).IsOk());
+  }));
+  lab.IpInPc({"address", "flush", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc([&] {
+    Layer layer(lab);
+    const SwitchOutcome on = ImportAndSwitchOffAndOn(layer.network, exported);
+    EXPECT_EQ(on.result, SwitchResult::Switched) << on.status.Message();
+  }));
+  EXPECT_EQ(addresses(), addressesBefore);
+  EXPECT_EQ(lab.PcRoutesAndNeighbours(), routesBefore);
+  EXPECT_NE(routesBefore.find("congctl lock reno"), std::string::npos) << routesBefore;
+}
+
 // One route that cannot be put back is reported; the others still come back, and the imported
 // entry counts as applied.
 TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
@@ -625,10 +675,7 @@ TEST(NetworkControl, RouteThatCannotBePutBackIsReportedAndTheRestGoesBack) {
   lab.IpInPc({"address", "del", "10.1.1.2/24", "dev", "pc1"});
   NETLAB_EXPECT_OK(lab.InPc([&] {
     Layer layer(lab);
-    NetworkControl& net = layer.network;
-    ASSERT_TRUE(net.ImportSettings(InterfaceGuid("pc0"), exported).IsOk());
-    ASSERT_EQ(net.SetConnectionEnabled("ROOT\\IF_pc0&", false).result, SwitchResult::Switched);
-    const SwitchOutcome on = net.SetConnectionEnabled("ROOT\\IF_pc0&", true);
+    const SwitchOutcome on = ImportAndSwitchOffAndOn(layer.network, exported);
     EXPECT_EQ(on.result, SwitchResult::Failed);
     EXPECT_NE(on.status.Message().find("10.8.0.0/16"), std::string::npos) << on.status.Message();
     EXPECT_EQ(on.switched, std::vector<std::string>{"pc0"});

@@ -43,6 +43,28 @@ TEST(RollbackJournal, NteContextsCountInTheFileAndKeyNumbersFollowCount) {
   EXPECT_EQ(other.RecordNteContext(7), 3u);
 }
 
+// The journal is readable by the user alone, whether this search starts it or finds one that an
+// older run left open to everybody.
+TEST(RollbackJournal, IsTheUsersAloneNewOrLeftByAnOlderRun) {
+  for (const bool leftBefore : {false, true}) {
+    SCOPED_TRACE(leftBefore ? "left by an older run" : "new");
+    TempHostDir host;
+    FakePcNetwork net;
+    if (leftBefore) {
+      host.Write("rback.ini", "[ON]\r\n0=ROOT\\IF_pc9&\\0\r\n");
+      ASSERT_EQ(::chmod(CRollback::JournalPath().c_str(), 0644), 0);
+    }
+    CRollback journal(net);
+    ASSERT_TRUE(journal.RecordSwitchedOn("ROOT\\IF_pc0&\\0"));
+    ASSERT_NE(journal.RecordNteContext(42), 0u);
+    struct stat info {};
+    ASSERT_EQ(::stat(CRollback::JournalPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    platform::win::IniFile file(CRollback::JournalPath());
+    EXPECT_EQ(file.ReadString("ON", leftBefore ? "1" : "0", ""), "ROOT\\IF_pc0&\\0");
+  }
+}
+
 TEST(RollbackJournal, SecondSearchAddsToTheFirstSearchsEntries) {
   TempHostDir host;
   FakePcNetwork net;

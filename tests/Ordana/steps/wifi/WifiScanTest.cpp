@@ -134,6 +134,18 @@ TEST(Survey, ASurveyNotDueStandsWithoutAConnection) {
   EXPECT_FALSE(rig.State().WlanNetworks);
 }
 
+// The survey table stands in the log once, with its label; the session does not log it again.
+TEST(Survey, TheTableStandsInTheLogOnce) {
+  SurveyRig rig(Profile());
+  ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  const std::string log = rig.LogText();
+  std::size_t rows = 0;
+  for (std::size_t at = 0; (at = log.find("00:11:22:33:44:04", at)) != std::string::npos; ++at)
+    ++rows;
+  EXPECT_EQ(rows, 1u) << log;
+  EXPECT_NE(log.find("Telenet3: "), std::string::npos);
+}
+
 // A manual set-up has no provider of the database: the provider's logo goes.
 TEST(Survey, AManualSetUpHidesTheProvidersLogo) {
   for (const bool manual : {false, true}) {
