@@ -5,6 +5,7 @@
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLChannel.h"
@@ -12,6 +13,22 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/device/store/TXML_WLAN.h"
+
+std::optional<std::string> DeviceContext::ModelCommand(const std::string& section,
+                                                       const std::string& key) const {
+  std::string text;
+  if (Models().GetCommand(section, key, text)) return text;
+  return std::nullopt;
+}
+
+TDevList* DeviceContext::FoundDevices() const { return search ? &search->Devices() : nullptr; }
+
+void DeviceContext::MoveDevice(TDev& record, const std::string& address) const {
+  if (TDevList* list = FoundDevices())
+    for (int index = 0; index < list->Count(); ++index)
+      if (list->GetDevice(index) == &record) return list->SetAddress(index, address);
+  record.IP = address;
+}
 
 DeviceContext DeviceContext::FromGlobals() {
   DeviceContext context;

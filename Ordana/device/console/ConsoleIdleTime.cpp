@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/CancellableSleep.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/StepServices.h"
@@ -17,12 +18,12 @@ namespace {
 constexpr int kRetryWaitMs = 3000;
 
 // "sys stdio" and the setting that matches its unit; true when "sys stdio" itself succeeded.
-bool SendIdleTimeSettings(TOvTel& session) {
+bool SendIdleTimeSettings(KestrumConsole& console) {
   std::string reply;
-  const int asked = session.SendCommandReply("sys stdio", 20000, reply);
+  const int asked = console.Send("sys stdio", 20000, reply);
   const std::string setting = IdleTimeSetting(reply);
   std::string settingReply;
-  session.SendCommandReply(setting, 30000, settingReply);
+  console.Send(setting, 30000, settingReply);
   WriteLog(QString::fromStdString(settingReply));
   return asked == 0;
 }
@@ -35,8 +36,19 @@ std::string IdleTimeSetting(const std::string& stdioReply) {
 
 void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
                            const std::function<void(int)>& wait) {
+  DeviceContext devices;
+  devices.models = &database;
+  devices.kestrum = &session;
+  SetConsoleIdleTimeout(devices, state, wait);
+}
+
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state,
+                           const std::function<void(int)>& wait) {
   const TDev* device = state.CurrentDevice;
-  if (!device) return;
+  if (!device) {
+    WriteLog("Console idle time: no current device");
+    return;
+  }
   // The rounds go on whatever the waits report.
   struct Pauses : IStepWaits {
     const std::function<void(int)>& wait;
@@ -52,18 +64,17 @@ void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& dat
     QDateTime Now() override { return QDateTime::currentDateTime(); }
   } pauses(wait);
   try {
-    std::string exitCommand;
-    if (!database.GetCommand("EXIT", "EXIT", exitCommand)) exitCommand.clear();
-    KestrumConsole console(session, pauses, *device,
-                           {.attempts = 2,
-                            .retries = 1,
-                            .retryDelayMs = kRetryWaitMs,
-                            .exitCommand = exitCommand,
-                            .progress = PumpConsoleEvents});
-    const bool done = console && SendIdleTimeSettings(session);
+    KestrumConsole console =
+        ConsoleSessions(devices, pauses)
+            .OpenKestrum(*device, {.attempts = 2,
+                                   .retries = 1,
+                                   .retryDelayMs = kRetryWaitMs,
+                                   .exitCommand = devices.ModelCommand("EXIT", "EXIT").value_or(""),
+                                   .progress = PumpConsoleEvents});
+    const bool done = console && SendIdleTimeSettings(console);
     if (!done && console.Reconnect(kRetryWaitMs)) {
       WriteLog("Connected");
-      SendIdleTimeSettings(session);
+      SendIdleTimeSettings(console);
     }
     console.Close();
     WriteLog("Disconnected");

@@ -6,6 +6,7 @@
 #include <string>
 
 class TOvTel;
+struct DeviceContext;
 class TSetup;
 class TXMLDevice;
 
@@ -15,6 +16,10 @@ class TXMLDevice;
 // happens without a current device. `wait` waits between the rounds (the wizard's cancellable
 // sleep unless a step passes its own waits).
 void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
+                           const std::function<void(int)>& wait = {});
+// The same over a device context's session and model database, for a step: a part the context
+// lacks is logged as the reason the idle time was not set, as any other failure is.
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state,
                            const std::function<void(int)>& wait = {});
 
 // The line that sets six minutes in the unit a "sys stdio" reply shows: "sys stdio 360" when the

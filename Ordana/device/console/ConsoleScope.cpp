@@ -146,7 +146,11 @@ void KestrumConsole::Closed() {
 BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device,
                                  int timeOut, ConnectPolicy policy, ConsoleLog log,
                                  const ConsoleStop& stop)
-    : session_(&session), waits_(&waits), policy_(std::move(policy)), log_(std::move(log)) {
+    : session_(&session),
+      waits_(&waits),
+      policy_(std::move(policy)),
+      log_(std::move(log)),
+      stop_(stop) {
   if (!OpenPause(waits, policy_.waitBeforeMs, stop) && policy_.waitBeforeStops) {
     // Nothing was opened: the scope has nothing to leave.
     openCut_ = closed_ = true;
@@ -157,16 +161,30 @@ BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const Co
   params_.Login = device.login;
   params_.Password = device.password;
   params_.TimeOut = timeOut;
-  connected_ = Round(true);
-  for (int retry = 0; !connected_ && retry < policy_.retries; ++retry) {
-    session.Disconnect(policy_.exitCommand);
-    if (!OpenPause(waits, policy_.retryDelayMs, stop)) {
+  connected_ = Rounds();
+  if (connected_ && policy_.logConnection && log_) log_("Connected");
+}
+
+bool BlockingConsole::Rounds() {
+  bool connected = Round(true);
+  for (int retry = 0; !connected && retry < policy_.retries; ++retry) {
+    session_->Disconnect(policy_.exitCommand);
+    if (!OpenPause(*waits_, policy_.retryDelayMs, stop_)) {
       openCut_ = true;
       break;
     }
-    connected_ = Round(false);
+    connected = Round(false);
   }
+  return connected;
+}
+
+bool BlockingConsole::ReopenByRounds() {
+  if (StillConnected()) return true;
+  closed_ = false;
+  openCut_ = false;
+  connected_ = Rounds();
   if (connected_ && policy_.logConnection && log_) log_("Connected");
+  return connected_;
 }
 
 BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
@@ -174,6 +192,7 @@ BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
       waits_(other.waits_),
       policy_(std::move(other.policy_)),
       log_(std::move(other.log_)),
+      stop_(std::move(other.stop_)),
       params_(std::move(other.params_)),
       connected_(other.connected_),
       openCut_(other.openCut_),
@@ -282,3 +301,19 @@ BlockingConsole ConsoleSessions::OpenBlocking(const ConsoleDevice& device, int t
 }
 
 EventConsole ConsoleSessions::OpenEvents() const { return EventConsole(devices_.Events()); }
+
+BlockingConsole ConsoleSessions::OpenHandedOn(const ConsoleDevice& device, int timeOut,
+                                              ConnectPolicy policy) const {
+  const TTelnetParams& last = devices_.Blocking().LastParams();
+  return OpenBlocking(device, last.Host.empty() ? timeOut : last.TimeOut, std::move(policy));
+}
+
+void ConsoleSessions::LeaveEvents(const std::string& exitCommand) const {
+  TTelnet2& session = devices_.Events();
+  DetachStepEvents(session);
+  session.OnDisconnected = nullptr;
+  if (!exitCommand.empty() && session.Connected()) session.SendCommand(exitCommand);
+  session.Disconnect();
+}
+
+TTelnet2& ConsoleSessions::EventSession() const { return devices_.Events(); }

@@ -174,12 +174,21 @@ class BlockingConsole {
   // Sends the exit command and closes now; idempotent.
   void Close();
 
+  // ---- The whole open again (issue 36) ----
+  // A connection that still answers goes on; else the device is opened again as the scope's
+  // start did: the policy's rounds with their probe and retries, "Connected" logged when the
+  // policy says. For a step that comes back to the device over a long watch.
+  bool ReopenByRounds();
+
  private:
   bool Round(bool first);
+  // The first round and the retries of the policy; true when one connected.
+  bool Rounds();
   TTelnet3R* session_;
   IStepWaits* waits_;
   ConnectPolicy policy_;
   ConsoleLog log_;
+  ConsoleStop stop_;
   TTelnetParams params_;
   bool connected_ = false;
   bool openCut_ = false;
@@ -228,6 +237,19 @@ class ConsoleSessions {
   // Leaves a blocking session an earlier step kept (Keep()) with exitCommand, so the next open
   // logs in anew; true when there was one.
   bool LeaveKeptBlocking(const std::string& exitCommand) const;
+
+  // ---- Sessions handed on and the event-driven session (issue 36) ----
+  // The blocking session an earlier step may have kept (Keep()) goes on: the open takes that
+  // connection's time-out where there was one, else timeOut.
+  BlockingConsole OpenHandedOn(const ConsoleDevice& device, int timeOut,
+                               ConnectPolicy policy) const;
+  // Ends the event-driven session now: the step events and the disconnect handler an earlier
+  // step left are taken off first, so no step hears the end; exitCommand is sent first when the
+  // session is connected (empty: none).
+  void LeaveEvents(const std::string& exitCommand) const;
+  // The event-driven session, for an event action that finishes in its handlers
+  // (EventConsoleAction); other steps open a scope.
+  TTelnet2& EventSession() const;
 
  private:
   void BeforeOpen(const ConnectPolicy& policy) const;

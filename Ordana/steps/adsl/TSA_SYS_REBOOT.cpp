@@ -83,9 +83,7 @@ void TSA_SYS_REBOOT::GiveUp(const std::string& why) {
   if (ended_) return;
   ended_ = true;
   Services().writeLog("Reboot for the PPPoA channel: " + why + "; the set-up goes on");
-  TTelnet2& session = Session();
-  session.OnDisconnected = nullptr;
-  session.Disconnect();
+  Consoles().LeaveEvents("");
   End("Next");
 }
 

@@ -74,13 +74,7 @@ std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
 }  // namespace
 
 void ConsoleStep::DeviceMovedTo(const std::string& address) {
-  TDev& record = Device();
-  if (TADS4* search = Devices().search) {
-    TDevList& list = search->Devices();
-    for (int index = 0; index < list.Count(); ++index)
-      if (list.GetDevice(index) == &record) return list.SetAddress(index, address);
-  }
-  record.IP = address;
+  Devices().MoveDevice(Device(), address);
 }
 
 ConsoleSessions ConsoleStep::Consoles() const {
@@ -100,10 +94,9 @@ std::string ConsoleStep::ExitCommand() const { return ModelCommand("EXIT", "EXIT
 std::optional<std::string> ConsoleStep::ModelCommand(const std::string& section,
                                                      const std::string& key,
                                                      IfMissing ifMissing) const {
-  std::string text;
-  if (Devices().Models().GetCommand(section, key, text)) return text;
-  if (ifMissing == IfMissing::Log) NoModelCommand(section, key);
-  return std::nullopt;
+  std::optional<std::string> text = Devices().ModelCommand(section, key);
+  if (!text && ifMissing == IfMissing::Log) NoModelCommand(section, key);
+  return text;
 }
 
 std::vector<std::string> ConsoleStep::ModelLines(const std::string& section, const std::string& key,

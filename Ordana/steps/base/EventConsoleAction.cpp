@@ -4,7 +4,7 @@
 
 #include "Ordana/device/console/TTelnet2.h"
 
-TTelnet2& EventConsoleAction::Session() const { return Devices().Events(); }
+TTelnet2& EventConsoleAction::Session() const { return Consoles().EventSession(); }
 
 std::string EventConsoleAction::FailureOutcome() const {
   return AddedOutcome("DeviceNotResponse", NoAnswerOutcome(), "no usable answer from the device");
@@ -58,7 +58,7 @@ void EventConsoleAction::Failed(const std::string& why) {
 }
 
 void EventConsoleAction::End(const std::string& outcome) {
-  DetachStepEvents(Devices().Events());
+  DetachStepEvents(Session());
   NameOutcome(outcome);
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kFactoryAddress = "192.168.1.1";
 constexpr const char* kRejected = "valid subcommands are";
 constexpr const char* kUploadError = "Firmware upload error!";
 constexpr int kResetReplyMs = 3000;
@@ -40,14 +39,16 @@ StepResult TSA_HTTP_FU::Work() {
 
   if (ResetToFactory(device)) {
     svc.waits->Wait(kResetWaitMs);
+    // The reset device answers at its factory address with its factory password.
+    DeviceMovedTo(svc.addresses.factory);
     device.Password = state.FactoryPassword;
-    device.IP = kFactoryAddress;
   }
 
+  const ConsoleDevice target(device);
   bool uploaded = false;
   for (int attempt = 0; attempt < kUploadTries && !uploaded; ++attempt) {
     if (state.EndRequested || svc.exitFlag) return StepResult::None();
-    uploaded = Upload(device, *image);
+    uploaded = Upload(target, *image);
   }
   if (!uploaded) ShowUploadError("the device did not take the image");
   svc.waits->Wait(kRestartWaitMs);
@@ -112,14 +113,14 @@ bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
   return true;
 }
 
-bool TSA_HTTP_FU::Upload(const TDev& device, const std::filesystem::path& image) {
+bool TSA_HTTP_FU::Upload(const ConsoleDevice& device, const std::filesystem::path& image) {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
-  const std::optional<std::string> host = DeviceWebHost(device.IP);
+  const std::optional<std::string> host = DeviceWebHost(device.address);
   const std::optional<std::string> reached =
       host ? DeviceWebHost(svc.addresses.web(*host)) : std::nullopt;
   if (!reached) {
-    svc.writeLog("Firmware upload: \"" + device.IP + "\" is no device address");
+    svc.writeLog("Firmware upload: \"" + device.address + "\" is no device address");
     return false;
   }
   platform::inet::HttpRequest request;
@@ -129,7 +130,7 @@ bool TSA_HTTP_FU::Upload(const TDev& device, const std::filesystem::path& image)
                      {"Referer", "http://" + *host + "/upload.asp"},
                      {"User-Agent", kDeviceFormUserAgent},
                      {"Connection", "Keep-Alive"}};
-  request.auth = platform::inet::BasicAuth{device.Login, device.Password};
+  request.auth = platform::inet::BasicAuth{device.login, device.password};
   request.form = {platform::inet::HttpFormPart{.name = "binary", .file = image.string()}};
   request.timeoutMs = kUploadTimeOutMs;
   request.stopped = [&state, &svc] { return state.EndRequested || svc.exitFlag; };
@@ -137,7 +138,7 @@ bool TSA_HTTP_FU::Upload(const TDev& device, const std::filesystem::path& image)
       platform::inet::CallPumping([&request] { return platform::inet::SendHttp(request); });
   // The form answers with its status page or a redirect to it.
   const bool accepted = result.completed && result.status >= 200 && result.status < 400;
-  svc.writeLog("Firmware upload to " + device.IP + ": " +
+  svc.writeLog("Firmware upload to " + device.address + ": " +
                (result.completed ? "status " + std::to_string(result.status) : result.error));
   return accepted;
 }

@@ -28,7 +28,7 @@ class TSA_HTTP_FU : public BlockingConsoleAction {
   std::optional<std::filesystem::path> Image(std::string& reason) const;
   // True when the device took the factory reset.
   bool ResetToFactory(TDev& device);
-  // One POST of the form; true when the device accepted it.
-  bool Upload(const TDev& device, const std::filesystem::path& image);
+  // One POST of the form to the device as it answers now; true when it accepted it.
+  bool Upload(const ConsoleDevice& device, const std::filesystem::path& image);
   void ShowUploadError(const std::string& reason);
 };

@@ -25,7 +25,7 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
                                          .webLogout = true,
                                          .exitCommand = ExitCommand()});
   if (!console) return false;
-  Services().setup->CheckMac = clonemac::ReadCloneMac(console, Devices().Models());
+  Services().setup->CheckMac = clonemac::ReadCloneMac(console, Devices());
   const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
   if (reset.empty()) {
     Log("The model has no reset command: nothing is reset");

@@ -2,25 +2,17 @@
 
 #include <QHostAddress>
 #include <QString>
-#include <stdexcept>
 
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/search/TDev.h"
-#include "Ordana/device/console/TOvTel.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
-#include "Ordana/engine/WriteLog.h"
 
 namespace diag {
 
 namespace {
-
-void Log(const std::string& text) { WriteLog(QString::fromStdString(text)); }
 
 std::vector<std::string> SplitAtDollar(const std::string& text) {
   std::vector<std::string> lines;
@@ -54,9 +46,7 @@ std::string DialChannelName(int index) { return "PVC_" + std::to_string(index + 
 
 std::string DeviceCommand(const DeviceContext& devices, const std::string& section,
                           const std::string& key) {
-  std::string text;
-  if (devices.models) devices.models->GetCommand(section, key, text);
-  return text;
+  return devices.ModelCommand(section, key).value_or("");
 }
 
 std::string ExitCommand(const DeviceContext& devices) {
@@ -71,30 +61,11 @@ bool Contains(const std::string& text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string::npos;
 }
 
-namespace {
-
-const TDev& CurrentDevice(const TSetup& state) {
-  if (!state.CurrentDevice) throw std::runtime_error("no current device");
-  return *state.CurrentDevice;
-}
-
-}  // namespace
-
 ConnectPolicy BlockingPolicy(const std::string& exitCommand) {
   return {.attempts = 1,
           .retries = 1,
           .probe = ConnectPolicy::Probe::OnFailure,
           .exitCommand = exitCommand};
-}
-
-bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
-                     int timeOut, const std::string& exitCommand) {
-  BlockingConsole console =
-      ConsoleSessions(devices, waits)
-          .OpenBlocking(CurrentDevice(state), timeOut, BlockingPolicy(exitCommand));
-  const bool connected = static_cast<bool>(console);
-  console.Keep();
-  return connected;
 }
 
 bool SendLines(BlockingConsole& session, const std::string& command, std::string& reply,
@@ -120,12 +91,7 @@ ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnec
 }
 
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits) {
-  if (!devices.kestrum || !devices.models || !state.CurrentDevice) {
-    Log("Console idle time: no session");
-    return;
-  }
-  ::SetConsoleIdleTimeout(*devices.kestrum, state, *devices.models,
-                          [&waits](int ms) { waits.Wait(ms); });
+  ::SetConsoleIdleTimeout(devices, state, [&waits](int ms) { waits.Wait(ms); });
 }
 
 bool IsUsableAddress(const std::string& text) {

@@ -32,10 +32,6 @@ bool Contains(const std::string& text, const std::string& part);
 // How the diagnostic steps reach the blocking session: connect; when that fails "sys atsh"; when
 // that fails too, close and connect once more.
 ConnectPolicy BlockingPolicy(const std::string& exitCommand);
-// The blocking session to the current device by that policy. The session stays as it is for the
-// caller's next request (it closes it itself); throws without a current device.
-bool BlockingConnect(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
-                     int timeOut, const std::string& exitCommand);
 // Sends every "$"-separated line of a device command and joins the replies; false when one failed.
 bool SendLines(BlockingConsole& session, const std::string& command, std::string& reply,
                int timeOut);
@@ -46,7 +42,8 @@ bool SendLines(BlockingConsole& session, const std::string& command, std::string
 ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnect = 0);
 
 // Sets how long the device's console may stay idle (six minutes in the device's own unit) over
-// the session over Kestrum; the wizard goes on whatever happens.
+// the session over Kestrum; the wizard goes on whatever happens (a context without the session
+// or the model database is logged as the reason).
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits);
 
 // A dotted IPv4 address other than 0.0.0.0.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Ordana/device/console/ConsoleScope.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/StepServices.h"
@@ -25,12 +24,6 @@ inline ConnectPolicy HandedOnPolicy(const std::string& exitCommand) {
           .retries = 1,
           .probe = ConnectPolicy::Probe::AfterConnect,
           .exitCommand = exitCommand};
-}
-
-// The time-out to go on with the blocking session: its last connection's (timeOut before its
-// first connection).
-inline int HandedOnTimeOut(const TTelnet3& session, int timeOut) {
-  return session.LastParams().Host.empty() ? timeOut : session.LastParams().TimeOut;
 }
 
 }  // namespace routersteps

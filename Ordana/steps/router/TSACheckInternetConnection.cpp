@@ -2,30 +2,22 @@
 
 #include <cctype>
 
-#include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/search/PelixClient.h"
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/search/TDev.h"
-#include "Ordana/device/console/TOvTel.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
 #include "Ordana/engine/TextCase.h"
 
 namespace {
 
-std::string Command(const DeviceContext& devices, const std::string& section,
-                    const std::string& key) {
-  std::string text;
-  if (devices.models) devices.models->GetCommand(section, key, text);
-  return text;
-}
+// The device is asked four times for the provider's host.
+constexpr int kPolls = 4;
 
 bool HostName(const std::string& text) {
   if (text.empty() || text.size() > 253) return false;
@@ -55,7 +47,6 @@ bool TSACheckInternetConnection::IsHostOrAddress(const std::string& text) {
 
 StepResult TSACheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
-  Polls = 3;
   state.InterfaceErrorText.clear();
 
   const TXMLProvider& providers = Devices().Providers();
@@ -71,16 +62,14 @@ StepResult TSACheckInternetConnection::Work() {
   const std::string host = state.ProviderAddress.empty()
                                ? ReachabilityTargets::FromSetup(state).QueryHost
                                : state.ProviderAddress;
-  QueryCommand = Command(Devices(), "DIAG", "IP_DNS_QUERY_NAME") + " " + host;
+  query_ = ModelCommand("DIAG", "IP_DNS_QUERY_NAME").value_or("") + " " + host;
   state.IpAddressSeen = false;
-  ExitCommand = Command(Devices(), "EXIT", "EXIT");
 
-  // The check leaves the device itself; without it, a session the step before left open is
-  // closed here.
-  TTelnet3R& blocking = Devices().Blocking();
-  const bool deviceChecked = !Stopped();
-  if (deviceChecked && DeviceSideCheck(blocking)) return StepResult::Outcome(ReportSuccess());
-  if (!deviceChecked) blocking.Disconnect(ExitCommand);
+  // The check leaves the device itself; without it, a session the step before kept is left here.
+  if (Stopped())
+    Consoles().LeaveKeptBlocking(ExitCommand());
+  else if (DeviceSideCheck())
+    return StepResult::Outcome(ReportSuccess());
   if (Stopped()) {
     Services().writeLog("Step " + Name + ": stopped, the Internet check ends");
     return StepResult::None();
@@ -96,31 +85,25 @@ StepResult TSACheckInternetConnection::Work() {
   return StepResult::Outcome("InternetConnectionNotSuccess");
 }
 
-bool TSACheckInternetConnection::DeviceSideCheck(TTelnet3R& session) {
+bool TSACheckInternetConnection::DeviceSideCheck() {
   TSetup& state = *Services().setup;
   if (!state.CurrentDevice) {
-    session.Disconnect(ExitCommand);
+    Consoles().LeaveKeptBlocking(ExitCommand());
     return false;
   }
   BlockingConsole console =
-      ConsoleSessions(Devices(), *Services().waits)
-          .OpenBlocking(*state.CurrentDevice, routersteps::HandedOnTimeOut(session, 50000),
-                        routersteps::HandedOnPolicy(ExitCommand));
-  const bool connected = static_cast<bool>(console);
-  std::string reply;
-  if (!connected || Stopped()) return false;
+      Consoles().OpenHandedOn(Device(), TimeOutMs(), routersteps::HandedOnPolicy(ExitCommand()));
+  if (!console || Stopped()) return false;
   LoadReplyConstants(Devices().Models());
   const std::string& mark = ReplyConstant("CIP_address");
-  for (int poll = 0; poll <= Polls; ++poll) {
-    if (Stopped()) return false;
+  for (int poll = 0; poll < kPolls; ++poll) {
     Services().waits->Wait(15000);
     if (Stopped()) return false;
-    reply.clear();
-    session.SendCommandR(QueryCommand, reply, 10000);
+    std::string reply;
+    console.Send(query_, reply, 10000);
     if (Stopped()) return false;
     if (!mark.empty() && reply.find(mark) != std::string::npos) {
       state.IpAddressSeen = true;
-      console.Close();
       return true;
     }
   }
@@ -147,7 +130,7 @@ std::string TSACheckInternetConnection::ReportSuccess() {
       break;
   }
   PostReport(true);
-  SetConsoleIdleTime();
+  diag::SetConsoleIdleTimeout(Devices(), state, *Services().waits);
   return "InternetConnectionSuccess";
 }
 
@@ -181,11 +164,4 @@ void TSACheckInternetConnection::PostReport(bool success) {
   } catch (const std::exception& e) {
     Services().writeLog(std::string("Usage report: ") + e.what());
   }
-}
-
-void TSACheckInternetConnection::SetConsoleIdleTime() {
-  const DeviceContext& devices = Devices();
-  if (!devices.kestrum || !devices.models) return;
-  SetConsoleIdleTimeout(*devices.kestrum, *Services().setup, *devices.models,
-                        [this](int ms) { Services().waits->Wait(ms); });
 }

@@ -8,17 +8,11 @@
 
 #include <string>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
-class TTelnet3R;
-
-class TSACheckInternetConnection : public TStepAlgoritm {
+class TSACheckInternetConnection : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
-
-  std::string ExitCommand;
-  std::string QueryCommand;
-  int32_t Polls = 3;  // the number of polls minus one
+  using BlockingConsoleAction::BlockingConsoleAction;
 
   // 0 the PC's settings look right, 1 its adapter's gateway is not the device, 2 the device is
   // not among the adapter's DNS servers.
@@ -30,10 +24,13 @@ class TSACheckInternetConnection : public TStepAlgoritm {
  protected:
   StepResult Work() override;
   int GaugeSeconds() const override { return 30; }
+  // A session the step before kept goes on with its own time-out.
+  int TimeOutMs() const override { return 50000; }
 
  private:
-  bool DeviceSideCheck(TTelnet3R& session);
+  bool DeviceSideCheck();
   std::string ReportSuccess();
   void PostReport(bool success);
-  void SetConsoleIdleTime();
+
+  std::string query_;
 };

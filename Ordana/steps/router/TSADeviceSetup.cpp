@@ -1,11 +1,9 @@
 #include "Ordana/steps/router/TSADeviceSetup.h"
 
 #include <QString>
-#include <optional>
 
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/TComList.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
@@ -15,12 +13,13 @@
 #include "Ordana/steps/router/RouterStepHelpers.h"
 #include "Ordana/engine/TextCase.h"
 
-using routersteps::SetGauge;
-
 namespace {
 
 // The answer of the sample models to a line they do not take, for models whose table names none.
 constexpr const char* kDefaultRefusal = "Invalid command";
+// The VPI and VCI a disabled node is moved to, one more for each node cleared.
+constexpr int kDummyVpi = 240;
+constexpr int kDummyVci = 65000;
 
 // The reply line that holds the refusal, trimmed.
 std::string RefusalLine(const std::string& reply, const std::string& refusal) {
@@ -38,8 +37,7 @@ std::string RefusalLine(const std::string& reply, const std::string& refusal) {
 StepResult TSADeviceSetup::Work() {
   TSetup& state = *Services().setup;
   TXMLProvider& providers = Devices().Providers();
-  TTelnet3R& session = Devices().Blocking();
-  SetGauge(Services(), 40 * static_cast<int>(providers.ChannelList.size()) + 135);
+  routersteps::SetGauge(Services(), 40 * static_cast<int>(providers.ChannelList.size()) + 135);
   providers.PutInternetChannelFirst();
   Devices().Channels().Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
@@ -50,15 +48,8 @@ StepResult TSADeviceSetup::Work() {
     state.Model = state.CurrentDevice->Model;
     state.TargetFirmware = state.CurrentDevice->Firmware;
   }
-  ExitCommand = ConsoleStep::ExitCommand();
-  const std::string outcome = Run(session);
+  const std::string outcome = Run();
   return outcome.empty() ? StepResult::None() : StepResult::Outcome(outcome);
-}
-
-std::string TSADeviceSetup::Lost(BlockingConsole& console, const std::string& reason) {
-  Services().writeLog("Device set-up stopped: " + reason + "; nothing more is sent");
-  console.Close();
-  return "DeviceNotResponse";
 }
 
 void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& reply) {
@@ -69,107 +60,73 @@ void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& rep
   state.RefusedSetupLines.push_back(CleanLogText(entry, state.Secrets()));
 }
 
-std::string TSADeviceSetup::Run(TTelnet3R& session) {
+std::optional<std::string> TSADeviceSetup::Ended(BlockingConsole& console, const SentLines& sent) {
+  std::string reason;
+  switch (sent.end) {
+    case SentLines::End::Complete:
+      return std::nullopt;
+    case SentLines::End::Stopped:
+      return std::string();
+    case SentLines::End::Unanswered:
+      reason = "no answer to " + std::to_string(kUnansweredInARow) +
+               " commands in a row, the last " + sent.failedLine;
+      break;
+    case SentLines::End::Failed:
+      reason = "the line " + sent.failedLine + " was not taken on its resend";
+      break;
+  }
+  Services().writeLog("Device set-up stopped: " + reason + "; nothing more is sent");
+  console.Close();
+  return "DeviceNotResponse";
+}
+
+std::optional<std::string> TSADeviceSetup::ClearNodes(BlockingConsole& console) {
   TSetup& state = *Services().setup;
-  DummyVpi = 240;
-  DummyVci = 65000;
-  const auto command = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key).value_or("");
+  const auto command = [this](const char* key) {
+    return ModelCommand("NODE_DISABLE", key).value_or("");
   };
-  NdIndex = command("NODE_DISABLE", "ND_INDEX");
-  NdDisp = command("NODE_DISABLE", "ND_DISP");
-  NdClear = command("NODE_DISABLE", "ND_CLEAR");
-  NdIspName = command("NODE_DISABLE", "ND_ISPNAME");
-  NdVpi = command("NODE_DISABLE", "ND_VPI");
-  NdVci = command("NODE_DISABLE", "ND_VCI");
-  NdDisable = command("NODE_DISABLE", "ND_DISABLE");
-  NdSave = command("NODE_DISABLE", "ND_SAVE");
-  refusal_ = command("CONST", "CInvalid_command");
-  if (refusal_.empty()) refusal_ = kDefaultRefusal;
-
-  // The parameters step leaves the session open; without it, the session starts here.
-  BlockingConsole console =
-      Consoles().OpenBlocking(Device(), routersteps::HandedOnTimeOut(session, TimeOutMs()),
-                              routersteps::HandedOnPolicy(ExitCommand));
-  if (!console) return "DeviceNotResponse";
-  if (Stopped()) return {};
-  // The node pass reads a reply constant of the identified model and firmware.
-  LoadReplyConstants(Devices().Models());
-
-  // The set-up lines may carry the account: their replies stay out of the log.
-  const auto refused = [this](const std::string& line, const std::string& reply) {
-    NoteRefusal(line, reply);
-  };
-  // The node and pass-through passes: a failed line reconnects and the pass goes on; the count
-  // of unanswered lines runs over both.
+  // A failed line reconnects and the pass goes on; the count of unanswered lines runs over the
+  // node and pass-through passes.
   int unanswered = 0;
   const SendPolicy pass = {.onFailure = LineFailure::ReconnectAndSkip,
                            .unansweredInARow = &unanswered,
                            .logReplies = false,
-                           .onReply = refused};
-  // A set-up or port-mapping line lost on its resend ends the run: what follows (the node save
-  // among it) must not store a channel that lacks it.
-  const SendPolicy resend = {.onFailure = LineFailure::ReconnectAndResend,
-                             .reconnectDelayMs = 500,
-                             .logReplies = false,
-                             .onReply = refused};
-  // The outcome when a list ended the run early: empty on a stop.
-  const auto ended = [this, &console](const SentLines& sent) -> std::optional<std::string> {
-    switch (sent.end) {
-      case SentLines::End::Complete:
-        return std::nullopt;
-      case SentLines::End::Stopped:
-        return std::string();
-      case SentLines::End::Unanswered:
-        return Lost(console, "no answer to " + std::to_string(kUnansweredInARow) +
-                                 " commands in a row, the last " + sent.failedLine);
-      case SentLines::End::Failed:
-        break;
-    }
-    return Lost(console, "the line " + sent.failedLine + " was not taken on its resend");
-  };
-
+                           .onReply = refused_};
+  int vpi = kDummyVpi, vci = kDummyVci;
   for (int node = 1; node <= 8; ++node) {
     const std::string n = std::to_string(node);
-    const SentLines shown = SendLines(console, {NdIndex + " " + n, NdDisp + " " + n}, pass);
-    if (auto end = ended(shown)) return *end;
+    const SentLines shown =
+        SendLines(console, {command("ND_INDEX") + " " + n, command("ND_DISP") + " " + n}, pass);
+    if (auto end = Ended(console, shown)) return end;
     state.VpiVciAnswer = true;
     // A display left unanswered is read as far as it came.
     const std::string& display = shown.failedReply.empty() ? shown.lastReply : shown.failedReply;
     const std::string& mark = ReplyConstant("CVPI_VCI");
     if (!mark.empty() && display.find(mark) != std::string::npos) continue;
-    const SentLines cleared =
-        SendLines(console,
-                  {NdClear, NdIspName + " " + n, NdVpi + " " + std::to_string(DummyVpi),
-                   NdVci + " " + std::to_string(DummyVci), NdDisable, NdSave},
-                  pass);
-    if (auto end = ended(cleared)) return *end;
-    ++DummyVpi;
-    ++DummyVci;
+    const SentLines cleared = SendLines(console,
+                                        {command("ND_CLEAR"), command("ND_ISPNAME") + " " + n,
+                                         command("ND_VPI") + " " + std::to_string(vpi++),
+                                         command("ND_VCI") + " " + std::to_string(vci++),
+                                         command("ND_DISABLE"), command("ND_SAVE")},
+                                        pass);
+    if (auto end = Ended(console, cleared)) return end;
   }
-  if (!state.PppoePassThrough) {
-    const SentLines off =
-        SendLines(console,
-                  {command("POE_PASS_SEL", "INDEX"), command("POE_PASS_SEL", "NO"),
-                   command("POE_PASS_SEL", "SAVE")},
-                  pass);
-    if (auto end = ended(off)) return *end;
-  }
-  if (Stopped()) return {};
+  if (state.PppoePassThrough) return std::nullopt;
+  std::vector<std::string> off;
+  for (const char* key : {"INDEX", "NO", "SAVE"})
+    off.push_back(ModelCommand("POE_PASS_SEL", key).value_or(""));
+  return Ended(console, SendLines(console, off, pass));
+}
 
-  if (auto end = ended(SendLines(console, Devices().Commands().BuildSetupScript(), resend)))
-    return *end;
-
-  TXMLProvider& providers = Devices().Providers();
-  const auto& channels = providers.ChannelList;
-  if (!channels.empty() && channels.front()->MTU != 0)
-    SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)},
-              {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused});
-
+std::vector<std::string> TSADeviceSetup::PortMappingLines() const {
+  const TSetup& state = *Services().setup;
+  const TXMLProvider& providers = Devices().Providers();
   PortMappingInput mapping;
-  mapping.command = command;
+  mapping.command = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key).value_or("");
+  };
   for (const auto& g : providers.Groups) mapping.groups.push_back(g.get());
-  for (const auto& c : channels) mapping.channels.push_back(c.get());
+  for (const auto& c : providers.ChannelList) mapping.channels.push_back(c.get());
   mapping.portMappingUsed = state.PortMappingUsed;
   mapping.modelUsbPorts = state.CurrentDevice ? state.CurrentDevice->Device.NUM_USB : 0;
   std::vector<std::string> lines = BuildPortMappingV2(mapping);
@@ -177,19 +134,52 @@ std::string TSADeviceSetup::Run(TTelnet3R& session) {
     const std::vector<std::string> more = (*build)(mapping);
     lines.insert(lines.end(), more.begin(), more.end());
   }
+  return lines;
+}
+
+std::string TSADeviceSetup::Run() {
+  refusal_ = ModelCommand("CONST", "CInvalid_command").value_or("");
+  if (refusal_.empty()) refusal_ = kDefaultRefusal;
+  // The set-up lines may carry the account: their replies stay out of the log.
+  refused_ = [this](const std::string& line, const std::string& reply) {
+    NoteRefusal(line, reply);
+  };
+
+  // The parameters step leaves the session open; without it, the session starts here.
+  BlockingConsole console =
+      Consoles().OpenHandedOn(Device(), TimeOutMs(), routersteps::HandedOnPolicy(ExitCommand()));
+  if (!console) return "DeviceNotResponse";
+  if (Stopped()) return {};
+  // The node pass reads a reply constant of the identified model and firmware.
+  LoadReplyConstants(Devices().Models());
+  if (auto end = ClearNodes(console)) return *end;
+  if (Stopped()) return {};
+
+  // A set-up or port-mapping line lost on its resend ends the run: what follows (the node save
+  // among it) must not store a channel that lacks it.
+  SendPolicy resend = {.onFailure = LineFailure::ReconnectAndResend,
+                       .reconnectDelayMs = 500,
+                       .logReplies = false,
+                       .onReply = refused_};
+  if (auto end =
+          Ended(console, SendLines(console, Devices().Commands().BuildSetupScript(), resend)))
+    return *end;
+
+  const auto& channels = Devices().Providers().ChannelList;
+  const SendPolicy whole = {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused_};
+  if (!channels.empty() && channels.front()->MTU != 0)
+    SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)}, whole);
+
   // A slow model answers a port-mapping line only at the next prompt.
-  SendPolicy mappingPolicy = resend;
-  mappingPolicy.timeOutMs = 7000;
-  mappingPolicy.emptyLineMs = 3000;
-  if (auto end = ended(SendLines(console, lines, mappingPolicy))) return *end;
+  resend.timeOutMs = 7000;
+  resend.emptyLineMs = 3000;
+  if (auto end = Ended(console, SendLines(console, PortMappingLines(), resend))) return *end;
 
   for (const auto& c : channels) {
     if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") {
-      SendLines(console, {"lan index 1", "lan dhcp mode none", "lan save"},
-                {.timeOutMs = 10000,
-                 .onCancel = OnCancel::Finish,
-                 .logReplies = false,
-                 .onReply = refused});
+      SendPolicy dhcp = whole;
+      dhcp.timeOutMs = 10000;
+      SendLines(console, {"lan index 1", "lan dhcp mode none", "lan save"}, dhcp);
       break;
     }
   }

@@ -8,6 +8,8 @@
 // answers as refused are logged and kept for the result page. Cancel, exit or the wizard ending
 // stop the run without an outcome.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,6 @@ class TSADeviceSetup : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
 
-  int32_t DummyVpi = 240;
-  int32_t DummyVci = 65000;
-  std::string NdIndex, NdDisp, NdClear, NdIspName, NdVpi, NdVci, NdDisable, NdSave;
-  std::string ExitCommand;
-
  protected:
   StepResult Work() override;
   int TimeOutMs() const override { return 50000; }
@@ -30,11 +27,17 @@ class TSADeviceSetup : public BlockingConsoleAction {
 
  private:
   // The outcome, or an empty text when the run stopped on cancel or exit.
-  std::string Run(TTelnet3R& session);
-  // Logs why the run ends, closes the session and gives the failure outcome.
-  std::string Lost(BlockingConsole& console, const std::string& reason);
+  std::string Run();
+  // The old channel nodes disabled and PPPoE pass-through off; the outcome when a list ended the
+  // run early.
+  std::optional<std::string> ClearNodes(BlockingConsole& console);
+  // The port-mapping lines of the model's command table.
+  std::vector<std::string> PortMappingLines() const;
+  // The outcome when a list ended the run early (empty on a stop); none when it went through.
+  std::optional<std::string> Ended(BlockingConsole& console, const SentLines& sent);
   // Keeps a line whose answer says the device refused it.
   void NoteRefusal(const std::string& line, const std::string& reply);
 
   std::string refusal_;
+  std::function<void(const std::string&, const std::string&)> refused_;
 };

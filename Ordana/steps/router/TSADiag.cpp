@@ -99,9 +99,7 @@ void TSADiag::Log(const std::string& text) { Services().writeLog(text); }
 void TSADiag::LogReply(const std::string& reply) { Log(MaskSecretValues(reply)); }
 
 std::string TSADiag::DeviceCommand(const std::string& section, const std::string& key) const {
-  std::string text;
-  if (TXMLDevice* models = Devices().models) models->GetCommand(section, key, text);
-  return text;
+  return Devices().ModelCommand(section, key).value_or("");
 }
 
 StepResult TSADiag::Work() {
@@ -121,7 +119,12 @@ StepResult TSADiag::Work() {
   LogAdditionalInfo(device);
   if (device) {
     FetchDeviceFiles(*device);
-    ConsoleReports(*device);
+    try {
+      ConsoleReports(*device);
+    } catch (const std::exception& e) {
+      // A part of the device layer the run lacks leaves the reports out, as a silent device does.
+      Log("Can't connect to device! " + std::string(e.what()));
+    }
   } else {
     Log("No current device: the device's files and reports are left out.");
   }
@@ -190,10 +193,6 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
 }
 
 void TSADiag::ConsoleReports(const TDev& device) {
-  if (!Devices().kestrum) {
-    Log("Can't connect to device!");
-    return;
-  }
   Log("Try connect...");
   KestrumConsole console = ConsoleSessions(Devices(), *Services().waits)
                                .OpenKestrum(device, {.attempts = 2,

@@ -1,137 +1,120 @@
 #include "Ordana/steps/router/TSADiagADSLStatus.h"
 
-#include <stdexcept>
-
-#include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/engine/TextCase.h"
-#include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TextCase.h"
+#include "Ordana/steps/router/DiagSessions.h"
 
 namespace {
 
 constexpr int kPollsPerRound = 6;
-constexpr int kTimeOutMs = 50000;
 constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
+
+std::string Adsl2Name(const std::string& reply) {
+  const std::string lower = AsciiLower(reply);
+  if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
+  if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
+  return {};
+}
 
 }  // namespace
 
 StepResult TSADiagADSLStatus::Work() {
+  // Opened on the first poll; it leaves the device on every path out of the step.
+  std::optional<BlockingConsole> console;
+  console_ = &console;
+  const std::string outcome = Watch();
+  if (!Stopped()) return StepResult::Outcome(outcome);
+  Services().writeLog("Step " + Name + ": stopped, the line check ends");
+  return StepResult::None();
+}
+
+std::string TSADiagADSLStatus::Watch() {
   TSetup& state = *Services().setup;
   state.AdslDiagState = 0;
-  session_ = &Devices().Blocking();
-  exitCommand_ = diag::ExitCommand(Devices());
-  statusCommand_ = diag::DeviceCommand(Devices(), "DIAG", "CURRENT_MODEM_STATUS");
-
+  // A stop ends the watch too: Work names no outcome then.
+  const auto over = [this, &state] { return Stopped() || state.AdslDiagState == 1; };
   IStepWaits& waits = *Services().waits;
   const QDateTime start = waits.Now();
   Poll(15000);
-  if (Stopped()) return Stop();
-  while ((state.AdslDiagState == 0 || state.AdslDiagState == 3) &&
-         start.msecsTo(waits.Now()) <= kFirstPhaseMs) {
+  while (!Stopped() && (state.AdslDiagState == 0 || state.AdslDiagState == 3) &&
+         start.msecsTo(waits.Now()) <= kFirstPhaseMs)
     Poll(15000);
-    if (Stopped()) return Stop();
-  }
-  if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+  if (over()) return "ADSLStatusUP";
 
   const std::string chosen = AsciiLower(state.Modulation);
   const std::pair<const char*, int> others[] = {{"gdmt", 20000}, {"t1.413", 10000}};
   for (const auto& [modulation, waitMs] : others) {
     if (chosen == modulation) continue;
     SetModulation(modulation);
-    if (Stopped()) return Stop();
-    Poll(waitMs);
-    if (Stopped()) return Stop();
-    if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+    if (!Stopped()) Poll(waitMs);
+    if (over()) return "ADSLStatusUP";
   }
   SetModulation(DetectAdsl2Name());
-  if (Stopped()) return Stop();
-  Poll(10000);
-  if (Stopped()) return Stop();
-  if (state.AdslDiagState == 1) return StepResult::Outcome("ADSLStatusUP");
+  if (!Stopped()) Poll(10000);
+  if (over()) return "ADSLStatusUP";
 
   SetModulation(state.Modulation);
-  session_->Disconnect(exitCommand_);
   switch (state.AdslDiagState) {
     case 2:
-      return StepResult::Outcome("ADSLStatusInitializing");
+      return "ADSLStatusInitializing";
     case 0:
-      return StepResult::Outcome("ADSLStatusDown");
+      return "ADSLStatusDown";
     default:
-      return StepResult::Outcome("ADSLStatusConnectError");
+      return "ADSLStatusConnectError";
   }
 }
 
-bool TSADiagADSLStatus::Connect() {
-  return diag::BlockingConnect(Devices(), *Services().setup, *Services().waits, kTimeOutMs,
-                               exitCommand_);
-}
-
-StepResult TSADiagADSLStatus::Stop() {
-  Services().writeLog("Step " + Name + ": stopped, the line check ends");
-  session_->Disconnect(exitCommand_);
-  return StepResult::None();
-}
-
-void TSADiagADSLStatus::ShowConnecting() {
-  if (Services().view)
-    Services().view->SetTitleLine(TitleLine::MSName, QStringLiteral("Идет установка соединения"));
+bool TSADiagADSLStatus::Connected() {
+  std::optional<BlockingConsole>& console = *console_;
+  if (console) return console->ReopenByRounds();
+  console.emplace(OpenConsole(diag::BlockingPolicy(ExitCommand())));
+  return static_cast<bool>(*console);
 }
 
 void TSADiagADSLStatus::Poll(int waitMs) {
   TSetup& state = *Services().setup;
   state.AdslDiagState = [&]() -> uint8_t {
-    if (!Connect()) {
+    if (!Connected()) {
       // A device that refuses at once would otherwise be called without a pause for two minutes.
       Services().waits->Wait(waitMs);
       return 3;
     }
+    BlockingConsole& console = **console_;
+    const std::string status = ModelCommand("DIAG", "CURRENT_MODEM_STATUS").value_or("");
     std::string reply;
-    session_->SendCommandR("wan adsl open", reply, 20000);
+    console.Send("wan adsl open", reply, 20000);
     for (int i = 0; i < kPollsPerRound; ++i) {
       // Stopped: Work ends the step once this poll returns.
       if (Stopped() || !Pause(waitMs)) return 0;
-      session_->SendCommandR(statusCommand_, reply, 10000);
-      if (reply.find(" up") != std::string::npos) {
-        ShowConnecting();
-        return 1;
-      }
+      console.Send(status, reply, 10000);
+      if (reply.find(" up") != std::string::npos) break;
     }
-    if (AsciiLower(reply).find("initializing") == std::string::npos) return 0;
-    ShowConnecting();
-    return 2;
+    const bool up = reply.find(" up") != std::string::npos;
+    if (!up && AsciiLower(reply).find("initializing") == std::string::npos) return 0;
+    if (Services().view)
+      Services().view->SetTitleLine(TitleLine::MSName, QStringLiteral("Идет установка соединения"));
+    return up ? 1 : 2;
   }();
 }
 
 void TSADiagADSLStatus::SetModulation(const std::string& modulation) {
-  if (!Connect()) return;
+  if (Stopped() || !Connected()) return;
   const std::string command =
-      diag::CutAtPlaceholder(diag::DeviceCommand(Devices(), "MODULATION", "MODULATION"));
-  std::string reply;
-  session_->SendCommand("wan adsl close", reply);
-  session_->SendCommand(command + modulation, reply);
-  session_->SendCommand("wan adsl open", reply);
+      diag::CutAtPlaceholder(ModelCommand("MODULATION", "MODULATION").value_or(""));
+  SendLines(**console_, {"wan adsl close", command + modulation, "wan adsl open"},
+            {.onCancel = OnCancel::Finish, .logReplies = false});
 }
 
 std::string TSADiagADSLStatus::DetectAdsl2Name() {
-  if (!Connect()) return "adsl2plus";
+  if (Stopped() || !Connected()) return "adsl2plus";
+  BlockingConsole& console = **console_;
   const std::string command =
-      diag::CutAtPlaceholder(diag::DeviceCommand(Devices(), "MODULATION", "MODULATION"));
-  const auto named = [](const std::string& reply) -> std::string {
-    const std::string lower = AsciiLower(reply);
-    if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
-    if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
-    return {};
-  };
+      diag::CutAtPlaceholder(ModelCommand("MODULATION", "MODULATION").value_or(""));
   std::string reply;
-  session_->SendCommand(command, reply);
-  if (std::string name = named(reply); !name.empty()) return name;
-  if (!session_->SendCommand(command, reply)) {
-    session_->Disconnect(exitCommand_);
-    session_->Connect(session_->LastParams());
-    session_->SendCommand(command, reply);
-  }
-  const std::string name = named(reply);
+  console.Send(command, reply);
+  if (std::string name = Adsl2Name(reply); !name.empty()) return name;
+  if (!console.Send(command, reply) && console.Reconnect()) console.Send(command, reply);
+  const std::string name = Adsl2Name(reply);
   return name.empty() ? "adsl2plus" : name;
 }

@@ -1,36 +1,34 @@
 #pragma once
 // Watches the ADSL line come up over the blocking session: polls the line state for up to two
 // minutes, then tries the other modulations one by one and restores the chosen one when none
-// brings the line up. Cancel, exit or the wizard ending stop it at the next poll: the session is
-// closed and no outcome is named.
+// brings the line up. Cancel, exit or the wizard ending stop it at the next poll: the scope
+// leaves the device and no outcome is named.
 
+#include <optional>
 #include <string>
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 
-class TTelnet3R;
-
-class TSADiagADSLStatus : public TStepAlgoritm {
+class TSADiagADSLStatus : public BlockingConsoleAction {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using BlockingConsoleAction::BlockingConsoleAction;
 
  protected:
   StepResult Work() override;
   int GaugeSeconds() const override { return 350; }
+  int TimeOutMs() const override { return 50000; }
   std::string FailureOutcome() const override { return "ADSLStatusConnectError"; }
 
  private:
+  // The outcome of the watch (a stop ends it early).
+  std::string Watch();
   // Sets AdslDiagState: 0 down, 1 up, 2 initialising, 3 no connection.
   void Poll(int waitMs);
   void SetModulation(const std::string& modulation);
   std::string DetectAdsl2Name();
-  void ShowConnecting();
-  // The blocking session to the current device, left open for the next request.
-  bool Connect();
-  // Closes the session of a stopped run.
-  StepResult Stop();
+  // The device's console, opened on first use and again by the policy where it dropped.
+  bool Connected();
 
-  TTelnet3R* session_ = nullptr;
-  std::string exitCommand_;
-  std::string statusCommand_;
+  // The step's console for the whole watch (Work's own scope).
+  std::optional<BlockingConsole>* console_ = nullptr;
 };

@@ -1,25 +1,20 @@
 #include "Ordana/steps/router/TSASetNailedUp.h"
 
-#include <stdexcept>
-
 #include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/engine/TextCase.h"
-#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 StepResult TSASetNailedUp::Work() {
   TComList& commands = Devices().Commands();
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
-  const ConnectPolicy policy = diag::BlockingPolicy(diag::ExitCommand(Devices()));
+  const ConnectPolicy policy = diag::BlockingPolicy(ExitCommand());
   const int channel = diag::DialChannelIndex(Devices());
   if (channel < 0) {
     waits.Wait(5000);
-    Devices().Blocking().Disconnect(policy.exitCommand);
+    Consoles().LeaveKeptBlocking(policy.exitCommand);
     return StepResult::Outcome("ACheckInternetConnection");
   }
   const TPVC& dial = *diag::DialChannel(Devices());

@@ -2,8 +2,9 @@
 // Updates the device's firmware over FTP and finishes when the transfer reports its end. Two
 // VoIP gateway models are then brought back to their factory state: their configuration is
 // reset over the console, the PC's adapter renews its address, and the steps that follow reach
-// the device at its factory address with the factory password. A device that was not reset (no
-// login, or it did not ask to restore) keeps the address and password it had.
+// the device at its factory address with the factory password (the record moves there through
+// the device list). A device that was not reset (no login, or it did not ask to restore) keeps
+// the address and password it had.
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
@@ -22,7 +23,4 @@ class TSAUpdateMP : public ConsoleAction {
   // True when the device asked to restore its factory settings and was told yes.
   bool RomReset();
   void RenewAdapter();
-  void PumpProgress();
-
-  std::string exitCommand_;
 };

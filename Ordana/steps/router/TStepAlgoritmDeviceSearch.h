@@ -1,11 +1,11 @@
 #pragma once
 // Ends the event-driven console session before a new device search ("sys quit", then closed).
 
-#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/base/ConsoleStep.h"
 
-class TStepAlgoritmDeviceSearch : public TStepAlgoritm {
+class TStepAlgoritmDeviceSearch : public ConsoleStep {
  public:
-  using TStepAlgoritm::TStepAlgoritm;
+  using ConsoleStep::ConsoleStep;
 
  protected:
   StepResult Work() override;

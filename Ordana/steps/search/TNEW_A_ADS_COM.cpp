@@ -30,7 +30,7 @@ StepResult TNEW_A_ADS_COM::Work() {
 
 void TNEW_A_ADS_COM::OnSearchTimer() {
   TADS4& search = Devices().Search();
-  TOvTel& session = Devices().Kestrum();
+  TOvTel& session = Devices().SearchSession();
   // The bar follows the search's phases; the gauge's own timer only fills the time between them.
   IMainView* view = Services().view;
   search.OnPhase = [view](int percent) {

@@ -31,6 +31,6 @@ StepResult TNEW_IdentDevice::Work() {
                   [](char c) { return c == ' '; }))
     return StepResult::Outcome("ErrorPassword");
   std::string reply;
-  device->Identify(Devices().Kestrum(), state, Devices().Models(), reply);
+  device->Identify(Devices().SearchSession(), state, Devices().Models(), reply);
   return StepResult::Outcome(OutcomeOf(device->Status));
 }

@@ -31,8 +31,8 @@ void TNEW_ListIP::Build(QWidget* inner) {
   CreateNotePanel(inner, 10, inner->height() - kNoteGap, 453, kNoteHeight, QColor(102, 102, 102));
   // Before the first search there is no list to look at.
   const DeviceContext* devices = Services().device;
-  TADS4* search = devices ? devices->search : nullptr;
-  if (search && NeedsUsbNote(search->Devices()))
+  const TDevList* found = devices ? devices->FoundDevices() : nullptr;
+  if (found && NeedsUsbNote(*found))
     ShowNote(
         QStringLiteral("Внимание! При настройке услуги с IP-телевидением, настройку "
                        "производите подключившись к порту USB."));

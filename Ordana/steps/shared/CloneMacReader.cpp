@@ -1,7 +1,7 @@
 #include "Ordana/steps/shared/CloneMacReader.h"
 
 #include "Ordana/device/console/ConsoleScope.h"
-#include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/device/DeviceContext.h"
 #include "Platform/net/ConsoleText.h"
 
 #include <algorithm>
@@ -44,10 +44,10 @@ namespace {
 // The second reply to the model's clone query with the label of its value; nullopt when the
 // model has no WAN_CLONE command.
 std::optional<std::pair<std::string, std::string>> AskTwice(BlockingConsole& session,
-                                                            TXMLDevice& models) {
-  std::string command, label;
-  if (!models.GetCommand("WAN_CLONE", "WAN_CLONE", command) || command.empty()) return std::nullopt;
-  if (!models.GetCommand("WAN_CLONE", "WAN_CLONE_ANSWER", label)) label.clear();
+                                                            const DeviceContext& devices) {
+  const std::string command = devices.ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("");
+  if (command.empty()) return std::nullopt;
+  const std::string label = devices.ModelCommand("WAN_CLONE", "WAN_CLONE_ANSWER").value_or("");
   std::string reply;
   session.Send(command + " ?", reply);
   reply.clear();
@@ -57,14 +57,15 @@ std::optional<std::pair<std::string, std::string>> AskTwice(BlockingConsole& ses
 
 }  // namespace
 
-std::optional<std::string> ReadCloneMacValue(BlockingConsole& session, TXMLDevice& models) {
-  const auto answer = AskTwice(session, models);
+std::optional<std::string> ReadCloneMacValue(BlockingConsole& session,
+                                             const DeviceContext& devices) {
+  const auto answer = AskTwice(session, devices);
   if (!answer) return std::nullopt;
   return CloneMacValue(answer->first, answer->second);
 }
 
-std::string ReadCloneMac(BlockingConsole& session, TXMLDevice& models) {
-  const auto answer = AskTwice(session, models);
+std::string ReadCloneMac(BlockingConsole& session, const DeviceContext& devices) {
+  const auto answer = AskTwice(session, devices);
   if (!answer) return {};
   const std::optional<std::string> mac = MacInReply(answer->first, answer->second);
   if (!mac || IsZeroMac(*mac)) return {};

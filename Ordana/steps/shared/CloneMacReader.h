@@ -7,7 +7,7 @@
 #include <string>
 
 class BlockingConsole;
-class TXMLDevice;
+struct DeviceContext;
 
 namespace clonemac {
 
@@ -24,10 +24,11 @@ std::optional<std::string> CloneMacValue(const std::string& reply, const std::st
 
 // Asks the connected session for the cloned MAC as the device shows it, zeros included; nullopt
 // when the model has no WAN_CLONE command or the reply holds no value (CloneMacValue).
-std::optional<std::string> ReadCloneMacValue(BlockingConsole& session, TXMLDevice& models);
+std::optional<std::string> ReadCloneMacValue(BlockingConsole& session,
+                                             const DeviceContext& devices);
 
 // Asks the connected session for the cloned MAC; empty when the model has no WAN_CLONE command,
 // the reply holds no MAC or the MAC is all zeros. The replies are logged by the session.
-std::string ReadCloneMac(BlockingConsole& session, TXMLDevice& models);
+std::string ReadCloneMac(BlockingConsole& session, const DeviceContext& devices);
 
 }  // namespace clonemac

@@ -46,8 +46,7 @@ void TStepWLANsetup::Build(QWidget* inner) {
   const TDev* device = state.CurrentDevice;
   model_ = device ? device->Model : std::string();
   const bool scan = device && device->Device.WLAN_SCAN;
-  std::string wep;
-  WepAvailable = Devices().Models().GetCommand("WLAN", "WEP", wep) && !wep.empty();
+  WepAvailable = !Devices().ModelCommand("WLAN", "WEP").value_or("").empty();
   Position = Positions(WepAvailable);
 
   Top = 25;

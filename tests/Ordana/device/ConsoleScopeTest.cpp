@@ -414,6 +414,60 @@ TEST_F(ConsoleScopeTest, ReopenLogsInAgainOnlyWhereTheConnectionIsGone) {
   EXPECT_FALSE(blocking.IsConnected());
 }
 
+// ReopenByRounds goes on in a connection that still answers; where the scope left the device it
+// opens it again by the policy, with the connection lines the policy asks for.
+TEST_F(ConsoleScopeTest, ReopenByRoundsOpensAgainByThePolicyWithItsConnectionLines) {
+  Start("login-password");
+  std::vector<std::string> log;
+  const ConsoleSessions sessions(devices, waits,
+                                 [&log](const std::string& line) { log.push_back(line); });
+  {
+    BlockingConsole scope = sessions.OpenBlocking(
+        device, 2000, {.attempts = 1, .logConnection = true, .exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope.ReopenByRounds());
+    EXPECT_EQ(console->SessionCount(), 1u) << "a connection that answers goes on";
+    scope.Close();
+    EXPECT_TRUE(scope.ReopenByRounds());
+    EXPECT_TRUE(scope.StillConnected());
+  }
+  EXPECT_EQ(console->SessionCount(), 2u);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Connected", "Disconnected", "Connected", "Disconnected"}));
+  EXPECT_FALSE(blocking.IsConnected());
+}
+
+// A blocking session an earlier step kept goes on with its own time-out; without one the step's
+// time-out holds.
+TEST_F(ConsoleScopeTest, AHandedOnSessionKeepsItsTimeOut) {
+  Start("login-password");
+  const ConnectPolicy policy{.attempts = 1, .exitCommand = "sys quit"};
+  { Consoles().OpenHandedOn(device, 1500, policy).Keep(); }
+  EXPECT_EQ(blocking.LastParams().TimeOut, 1500) << "no session before: the step's time-out";
+  EXPECT_TRUE(Consoles().LeaveKeptBlocking("sys quit"));
+  {
+    BlockingConsole scope = Consoles().OpenHandedOn(device, 9000, policy);
+    ASSERT_TRUE(scope);
+  }
+  EXPECT_EQ(blocking.LastParams().TimeOut, 1500) << "the kept session's time-out goes on";
+}
+
+// Leaving the event-driven session takes off the handlers an earlier step left, so none hears
+// its end.
+TEST_F(ConsoleScopeTest, LeavingTheEventSessionSilencesEarlierHandlers) {
+  TSetup& setup = *state;
+  TTelnet2 events(setup, 1000);
+  devices.events = &events;
+  bool heard = false;
+  events.OnDisconnected = [&heard] { heard = true; };
+  events.OnFinish = [&heard] { heard = true; };
+  Consoles().LeaveEvents("");
+  EXPECT_FALSE(events.OnDisconnected);
+  EXPECT_FALSE(events.OnFinish);
+  EXPECT_FALSE(heard);
+  EXPECT_EQ(&Consoles().EventSession(), &events);
+}
+
 // A session that is not wired is an error naming it, raised where a step opens it.
 TEST_F(ConsoleScopeTest, AnUnwiredSessionIsAClearError) {
   try {

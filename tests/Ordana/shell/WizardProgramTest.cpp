@@ -109,8 +109,11 @@ TEST(WizardProgram, DeviceContextAndGlobalsAreWiredAndClearedInOnePlace) {
   EXPECT_EQ(&context.SipProviders(), XMLProviderSIP);
   EXPECT_EQ(&context.Commands(), ComList);
   EXPECT_EQ(&context.Wlan(), XmlWlan);
-  EXPECT_EQ(&context.Blocking(), Telnet3R);
-  EXPECT_EQ(&context.Events(), Telnet2);
+  // The sessions go out through the console scope only: the wiring itself is checked.
+  ASSERT_NE(context.blocking, nullptr);
+  ASSERT_NE(context.events, nullptr);
+  EXPECT_EQ(context.blocking, Telnet3R);
+  EXPECT_EQ(context.events, Telnet2);
 
   w.program.reset();
   const void* left[] = {XMLDevice, XMLProvider, XMLChannel, XMLProviderSIP, ComList, XmlWlan,

@@ -409,6 +409,14 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
         device.Password = "devpass";
         device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
         state.CurrentDevice = &device;
+        // The record is listed: where the reset moves the device, its row follows.
+        TDevList& listed = layer.search->Devices();
+        device.GridRow = 0;
+        listed.Add(&device);
+        std::vector<std::string> rowAddresses;
+        listed.OnAddressSet = [&rowAddresses](int row, const std::string& ip) {
+          rowAddresses.push_back(std::to_string(row) + " " + ip);
+        };
         std::vector<std::string> renewed;
         steps.Services().pc.renewLease = [&renewed](const std::string& id) {
           renewed.push_back(id);
@@ -429,6 +437,10 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
         EXPECT_EQ(update.outcome, std::optional<std::string>("AlgorithmGetParams"));
         EXPECT_EQ(renewed, std::vector<std::string>{device.AdapterId});
         EXPECT_EQ(device.IP, "192.168.1.1");
+        // Reset, the device moved to the factory address through the device list; not reset,
+        // the record is left alone.
+        EXPECT_EQ(rowAddresses,
+                  asks ? std::vector<std::string>{"0 192.168.1.1"} : std::vector<std::string>{});
         // Reset, the device takes the factory password; not reset, it keeps its own.
         EXPECT_EQ(device.Password, asks ? state.FactoryPassword : std::string("devpass"));
         const auto logged = [&](const std::string& line) {
@@ -448,6 +460,8 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
             steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
         EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
         EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
+        listed.Clear();
+        listed.OnAddressSet = nullptr;
         console.Disconnect("sys quit");
         Telnet3R = nullptr;
         Telnet2 = nullptr;

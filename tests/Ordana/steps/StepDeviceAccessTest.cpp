@@ -1,0 +1,105 @@
+// Steps reach the device layer through accessors and the console scope only: no step reads a
+// model command directly, reads a raw part of the device context, reconnects, disconnects or
+// logs the connection lines by hand, and only the device search takes the raw session over
+// Kestrum (its rounds log in to many devices, below the steps).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/BuildPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rule {
+  const char* why;
+  std::regex pattern;
+  // A folder of Ordana/steps/ where the pattern is the folder's own job (empty: none).
+  std::string allowedIn;
+};
+
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> rules = {
+      {"reads a model command directly (ModelCommand, DeviceContext::ModelCommand)",
+       std::regex(R"(\bGetCommand\s*\()"), ""},
+      {"reads a raw part of the device context (its accessors)",
+       std::regex(R"((Devices\(\)|\bdevices)\s*(\.|->)\s*(models|providers|channels|sipProviders|)"
+                  R"(commands|wlan|replyLabels|search|ftp|kestrum|blocking|events)\b)"),
+       ""},
+      {"checks a part by a bare call (the accessor raises where the part is used)",
+       std::regex(R"(^\s*Devices\(\)\.\w+\(\);)"), ""},
+      {"reconnects by hand (the scope's Reopen or ReopenByRounds)",
+       std::regex(R"(\bLastParams\s*\(|\bGetTelnetParams\s*\(|(\.|->)\s*Connect\s*\()"), ""},
+      {"disconnects by hand (the scope leaves the device; LeaveKeptBlocking, LeaveEvents)",
+       std::regex(R"((\.|->)\s*Disconnect(With)?\s*\()"), ""},
+      {"logs the connection lines by hand (ConnectPolicy::logConnection)",
+       std::regex(R"("(Dis)?[Cc]onnected")"), ""},
+      {"takes the raw session over Kestrum (a console scope)",
+       std::regex(R"(\bSearchSession\s*\()"), "search"},
+  };
+  return rules;
+}
+
+// Lines of the job code that match a rule for another reason, with it.
+bool Excepted(const std::string& file, const std::string& line) {
+  // The diagnostic archive's FTP client, no console session.
+  return file == "router/TSADiag.cpp" && line.find("ftp.Disconnect()") != std::string::npos;
+}
+
+std::vector<std::string> Refused(const fs::path& stepsDir) {
+  std::vector<std::string> refused;
+  for (const auto& entry : fs::recursive_directory_iterator(stepsDir)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+    const std::string file = fs::relative(entry.path(), stepsDir).generic_string();
+    const std::string folder = file.substr(0, file.find('/'));
+    std::ifstream source(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(source, line); ++number) {
+      // Comments may name what code must not do.
+      const std::size_t comment = line.find("//");
+      const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+      for (const Rule& rule : Rules())
+        if (std::regex_search(code, rule.pattern) && folder != rule.allowedIn &&
+            !Excepted(file, code))
+          refused.push_back(file + ":" + std::to_string(number) + ": " + line + "\n  " + rule.why);
+    }
+  }
+  return refused;
+}
+
+TEST(StepDeviceAccess, StepsReachTheDeviceLayerThroughAccessorsAndTheConsoleScopeOnly) {
+  const fs::path stepsDir = fs::path(build_paths::kSourceDir) / "Ordana" / "steps";
+  // A wrong source path would otherwise pass with nothing scanned.
+  ASSERT_TRUE(fs::exists(stepsDir / "router" / "TSADeviceSetup.cpp")) << stepsDir;
+  for (const std::string& line : Refused(stepsDir)) ADD_FAILURE() << line;
+}
+
+// The rules over lines a step once wrote.
+TEST(StepDeviceAccess, TheRulesCatchTheOldHandWork) {
+  const auto caught = [](const std::string& code) {
+    for (const Rule& rule : Rules())
+      if (std::regex_search(code, rule.pattern)) return true;
+    return false;
+  };
+  for (const char* code :
+       {"  if (devices.models) devices.models->GetCommand(section, key, text);",
+        "  if (!Devices().kestrum) {", "  Devices().Blocking();",
+        "    session_->Connect(session_->LastParams());",
+        "  Devices().Blocking().Disconnect(policy.exitCommand);",
+        "  Services().writeLog(\"Connected\");", "  TOvTel& session = Devices().SearchSession();"})
+    EXPECT_TRUE(caught(code)) << code;
+  for (const char* code : {"  const std::string exit = ExitCommand();",
+                           "  Consoles().LeaveKeptBlocking(ExitCommand());",
+                           "  if (!console.Reopen()) return StepResult::Outcome(\"X\");",
+                           "  TXMLDevice& models = Devices().Models();"})
+    EXPECT_FALSE(caught(code)) << code;
+}
+
+}  // namespace
