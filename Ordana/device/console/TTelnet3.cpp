@@ -171,7 +171,7 @@ bool TTelnet3::SendCommand(const std::string& command, std::string& reply) {
   CancellableSleep(100);
   if (!Execute(Operation::Command, command + "\r")) return false;
   reply = reply_;
-  Log("Telnet3_reply: " + reply);
+  Log("Telnet3_reply: " + ReplyLogText(reply));
   return reply != "send_error" && reply != "time_out";
 }
 

@@ -18,7 +18,6 @@ constexpr uint8_t kClientRadio = 2;
 
 std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   TSetup& state = *Services().setup;
-  if (!state.CurrentWlan) state.CurrentWlan.emplace();
   const TWLAN& network = *state.CurrentWlan;
   const bool bridge = state.WlanMode == kBridgeMode;
   TComX lines;
@@ -68,6 +67,10 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
 }
 
 StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
+  if (!Services().setup->CurrentWlan) {
+    Services().writeLog("No Wi-Fi network was chosen for the access point: nothing is set up");
+    return StepResult::Outcome("ConnectError");
+  }
   std::vector<std::string> setup;
   try {
     setup = SetupLines();

@@ -5,6 +5,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
@@ -68,7 +69,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
              : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
     return StepResult::Outcome("ConnectError");
   }
-  Log("Telenet3: " + reply);
+  Log("Telenet3: " + ReplyLogText(reply));
   TakeSurvey(reply);
   state.WlanScanAgain = false;
   console.Close();
