@@ -132,11 +132,17 @@ std::vector<TWLAN> ParseSurveyTable(std::string_view reply, AdHoc adHoc) {
   const std::size_t header = reply.find(kHeaderEnd);
   if (header == std::string_view::npos) return networks;
   // The header row and its line end.
-  std::string rest(reply.substr(std::min(reply.size(), header + kHeaderEnd.size() + 2)));
-  if (const std::size_t underline = rest.find(kUnderline); underline != std::string::npos)
+  std::string_view table = reply.substr(std::min(reply.size(), header + kHeaderEnd.size() + 2));
+  // The underline row with its line end; where it stands below the header, no copy is made.
+  std::string rest;
+  if (const std::size_t underline = table.find(kUnderline); underline == 0) {
+    table.remove_prefix(std::min(table.size(), kUnderlineLength));
+  } else if (underline != std::string_view::npos) {
+    rest = std::string(table);
     rest.erase(underline, kUnderlineLength);
+    table = rest;
+  }
 
-  std::string_view table(rest);
   for (std::size_t end = table.find(kLineEnd); end != std::string_view::npos;
        end = table.find(kLineEnd)) {
     const std::string_view line = table.substr(0, end);

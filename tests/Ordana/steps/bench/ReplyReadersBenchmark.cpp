@@ -16,6 +16,7 @@
 
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Ordana/steps/wifi/DeviceWifiReplies.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
@@ -130,6 +131,12 @@ const Case kCases[] = {
      SurveyTable()},
     {"SurveyTableOneLine",
      [] { return Reply(surveytest::Header() + "1   ", "Net 00:11:", "\r\n"); }, SurveyTable()},
+    // The powerline adapters a diagnosis lists: many rows, and line feeds up to a last ":".
+    {"PowerlineListRows",
+     [] { return Reply("hdr\r\n=========\r\n", "00:11:22:33:44:55 adapter\r\n"); },
+     Reader(TSADiag::ParsePowerlineList)},
+    {"PowerlineListLineFeeds", [] { return Reply("=========\n", "\n", ":"); },
+     Reader(TSADiag::ParsePowerlineList)},
     // The router's routing table.
     {"DefaultGateOneLine", [] { return Reply("", "UG "); }, Reader(wan::ParseDefaultGate)},
     {"DefaultGateManyRoutes",
