@@ -139,8 +139,10 @@ std::string CutSecrets(const std::string& text, std::vector<std::string> secrets
 
 // Control bytes a terminal would act on (ESC sequences, window titles, BEL, BS, and the C1
 // controls in their UTF-8 form) are written as "\x1b" escapes, so that reading the log in a
-// terminal shows them instead of running them. Tab and line ends stay.
-std::string EscapeControls(const std::string& text) {
+// terminal shows them instead of running them. Tab stays; line breaks go to lineBreak, which
+// writes them, and are given the break's length (2 for CR LF and LF CR, else 1).
+template <typename LineBreak>
+std::string EscapeControls(std::string_view text, LineBreak lineBreak) {
   static const char hex[] = "0123456789abcdef";
   std::string result;
   result.reserve(text.size());
@@ -156,13 +158,21 @@ std::string EscapeControls(const std::string& text) {
       escape(byte);
       escape(next);
       ++i;
-    } else if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7f) {
+    } else if (byte == '\r' || byte == '\n') {
+      const bool pair = (next == '\r' || next == '\n') && next != byte;
+      lineBreak(result, text.substr(i, pair ? 2 : 1));
+      if (pair) ++i;
+    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
       escape(byte);
     } else {
       result.push_back(static_cast<char>(byte));
     }
   }
   return result;
+}
+
+std::string EscapeControls(const std::string& text) {
+  return EscapeControls(text, [](std::string& out, std::string_view brk) { out += brk; });
 }
 
 // The model code is replaced only in text about to be written: replaced earlier, it would
@@ -220,6 +230,14 @@ void WriteLogRaw(const QString& text) {
   } catch (...) {
     // As for normal entries.
   }
+}
+
+std::string ReplyLogText(std::string_view reply) {
+  std::string text =
+      EscapeControls(reply, [](std::string& out, std::string_view) { out += "\r\n  "; });
+  // The indent of a line that never came.
+  if (text.ends_with("\r\n  ")) text.resize(text.size() - 2);
+  return text;
 }
 
 void AppendToFile(const std::string& data, const std::string& fileName, bool newLine) {

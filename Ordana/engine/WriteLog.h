@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A normal entry: a line break (unless the file is empty), "<date time>  ", the text.
@@ -23,6 +24,12 @@ void WriteLogRaw(const QString& text);
 std::string CleanLogText(const std::string& text);
 // The same with the secrets given (a copy of a log made outside the log's own path).
 std::string CleanLogText(const std::string& text, const std::vector<std::string>& secrets);
+
+// A device's reply as an entry holds it: each line break (CR LF, LF CR, a lone CR or LF) written
+// as CR LF with the next line indented by two blanks, and every other control byte but tab
+// escaped as "\x1b", so that text the device passes on (a network name from the air) can neither
+// act on a terminal nor start a line that reads as an entry of the log's own.
+std::string ReplyLogText(std::string_view reply);
 
 // Appends Data to FileName (created with mode 0600 when missing), with CR LF
 // before it when NewLine is set and the file is not empty. Throws

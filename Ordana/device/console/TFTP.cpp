@@ -53,6 +53,15 @@ bool TFTP::LoadFileList(const std::string& model, const std::string& firmware) {
   for (const auto& [key, value] : ini.ReadSectionValues(model)) {
     if (value != firmware) continue;
     for (const auto& entry : ini.ReadSectionValues(key)) files_.push_back(entry.second);
+    // A control byte would reach a file name, an FTP command line and the log: such a list is
+    // as unusable as an empty one, and none of it is kept.
+    const bool controlBytes = std::any_of(files_.begin(), files_.end(), [](const auto& entry) {
+      return devicetext::HasControlCharacter(entry);
+    });
+    if (controlBytes) {
+      files_.clear();
+      Log("A file list entry of section " + key + " holds a control character");
+    }
     if (!files_.empty()) return true;
     const QString text =
         "[007] " + (Lang ? Lang->GetText("ErrorFileListFU") : QStringLiteral("ErrorFileListFU"));

@@ -171,7 +171,8 @@ bool TTelnet3::SendCommand(const std::string& command, std::string& reply, bool 
   CancellableSleep(100);
   if (!Execute(Operation::Command, command + "\r")) return false;
   reply = reply_;
-  if (logReply || reply == "send_error" || reply == "time_out") Log("Telnet3_reply: " + reply);
+  if (logReply || reply == "send_error" || reply == "time_out")
+    Log("Telnet3_reply: " + ReplyLogText(reply));
   return reply != "send_error" && reply != "time_out";
 }
 

@@ -220,30 +220,60 @@ void ParseAdslState(TSetup& state, const std::string& value) {
 }
 
 const std::vector<std::string>& SecretReplyLabels() {
+  // "ASCII" labels a WEP key on its own ("1 ASCII : abcde").
   static const std::vector<std::string> labels = {"PASSWORD",  "PASSWD", "PASSPHRASE", "PWD",
                                                   "PSK",       "WPAPSK", "KEY",        "SECRET",
-                                                  "COMMUNITY", "PIN"};
+                                                  "COMMUNITY", "PIN",    "ASCII"};
   return labels;
 }
+
+namespace {
+
+// Calls lineDone(line, valueStart) for each line of the reply (lines end at CR or LF), and
+// ends(lineEnd) with the line ends after it; valueStart is npos on a line without a secret.
+template <typename Line, typename Ends>
+void ForEachReplyLine(const std::string& reply, Line lineDone, Ends ends) {
+  for (std::size_t start = 0; start < reply.size();) {
+    const std::size_t end = std::min(reply.find_first_of("\r\n", start), reply.size());
+    const std::string_view line = std::string_view(reply).substr(start, end - start);
+    lineDone(line, SecretValueStart(line));
+    const std::size_t next = std::min(reply.find_first_not_of("\r\n", end), reply.size());
+    ends(std::string_view(reply).substr(end, next - end));
+    start = next;
+  }
+}
+
+}  // namespace
 
 std::string MaskSecretValues(const std::string& reply) {
   std::string masked;
   masked.reserve(reply.size());
-  for (std::size_t start = 0; start < reply.size();) {
-    const std::size_t end = std::min(reply.find_first_of("\r\n", start), reply.size());
-    const std::string_view line = std::string_view(reply).substr(start, end - start);
-    const std::size_t value = SecretValueStart(line);
-    if (value < line.size()) {
-      masked.append(line.substr(0, value));
-      masked.append(kMaskedValue);
-    } else {
-      masked.append(line);
-    }
-    const std::size_t next = std::min(reply.find_first_not_of("\r\n", end), reply.size());
-    masked.append(reply, end, next - end);
-    start = next;
-  }
+  ForEachReplyLine(
+      reply,
+      [&masked](std::string_view line, std::size_t value) {
+        if (value < line.size()) {
+          masked.append(line.substr(0, value));
+          masked.append(kMaskedValue);
+        } else {
+          masked.append(line);
+        }
+      },
+      [&masked](std::string_view ends) { masked.append(ends); });
   return masked;
+}
+
+std::vector<std::string> SecretValues(const std::string& reply) {
+  std::vector<std::string> values;
+  ForEachReplyLine(
+      reply,
+      [&values](std::string_view line, std::size_t value) {
+        if (value >= line.size()) return;
+        std::string_view text = line.substr(value);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        if (!text.empty()) values.emplace_back(text);
+      },
+      [](std::string_view) {});
+  return values;
 }
 
 void ParseReplyLine(TSetup& state, const std::string& label, const std::string& value) {

@@ -43,3 +43,6 @@ const std::vector<std::string>& SecretReplyLabels();
 // "_-./()") and then ':' or '='; the value is the rest of the line after the separators and
 // blanks.
 std::string MaskSecretValues(const std::string& reply);
+// The values MaskSecretValues replaces, without their trailing blanks, one per line at most, in
+// the order of the lines: what a log that also cuts them elsewhere must know of the reply.
+std::vector<std::string> SecretValues(const std::string& reply);

@@ -71,19 +71,22 @@ std::vector<std::string> TSADiag::ParsePowerlineList(const std::string& reply) {
   if (reply.find("errCode=7") != std::string::npos) return found;
   const std::size_t rule = reply.find("=========");
   if (rule == std::string::npos) return found;
-  std::size_t lineEnd = reply.find('\n', rule);
-  std::string rest = lineEnd == std::string::npos ? std::string() : reply.substr(lineEnd + 1);
-  // Each address goes into a console line: it ends with its line, and only a plain one is kept.
+  // Each address goes into a console line: it ends with its line, and only a plain one is kept
+  // (an empty one would send the bare status command once more).
   const auto plain = [](const std::string& address) {
     return std::all_of(address.begin(), address.end(), [](unsigned char c) {
       return std::isalnum(c) || c == ':' || c == '-' || c == '.';
     });
   };
-  while (rest.find(':') != std::string::npos) {
-    const std::string address = rest.substr(0, rest.find_first_of(" \r\n"));
-    if (plain(address)) found.push_back(address);
-    lineEnd = rest.find('\n');
-    rest = lineEnd == std::string::npos ? std::string() : rest.substr(lineEnd + 1);
+  // The lines below the rule up to the one that holds the last ":", in one pass.
+  const std::size_t lastColon = reply.rfind(':');
+  for (std::size_t pos = reply.find('\n', rule); pos != std::string::npos;) {
+    ++pos;
+    if (lastColon == std::string::npos || lastColon < pos) break;
+    const std::size_t end = std::min(reply.find_first_of(" \r\n", pos), reply.size());
+    const std::string address = reply.substr(pos, end - pos);
+    if (!address.empty() && plain(address)) found.push_back(address);
+    pos = reply.find('\n', pos);
   }
   return found;
 }

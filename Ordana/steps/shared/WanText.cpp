@@ -24,31 +24,23 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-// The line around the occurrence at pos: from just after the line feed before it to just
-// before the next line end, at most kRouteLineMax characters.
-std::string LineAround(const std::string& text, std::size_t pos) {
-  const std::size_t feed = pos == 0 ? std::string::npos : text.rfind('\n', pos - 1);
-  const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
-  std::size_t end = text.find_first_of("\r\n", pos);
-  if (end == std::string::npos) end = text.size();
-  return text.substr(start, std::min(end - start, kRouteLineMax));
-}
-
 }  // namespace
 
 std::optional<std::string> ParseDefaultGate(const std::string& table) {
-  std::vector<std::string> lines;
-  for (std::size_t pos = table.find("UG"); pos != std::string::npos;
-       pos = table.find("UG", pos + 3))
-    lines.push_back(LineAround(table, pos));
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    const std::vector<std::string> fields = Fields(*line);
+  // One pass: of each line holding "UG", the fields of its first kRouteLineMax characters.
+  std::optional<std::string> gate;
+  for (std::size_t start = 0; start < table.size();) {
+    const std::size_t end = std::min(table.find_first_of("\r\n", start), table.size());
+    const std::string_view line = std::string_view(table).substr(start, end - start);
+    start = end + 1;
+    if (line.find("UG") == std::string_view::npos) continue;
+    const std::vector<std::string> fields = Fields(std::string(line.substr(0, kRouteLineMax)));
     if (fields.size() < 3) continue;
     if (fields[0].find("0.0.0.0") != std::string::npos &&
         fields[2].find("0.0.0.0") != std::string::npos && IsPlainIpv4(fields[1]))
-      return fields[1];
+      gate = fields[1];
   }
-  return std::nullopt;
+  return gate;
 }
 
 bool IsPlainIpv4(const std::string& text) {

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <charconv>
 
+#include "Ordana/device/store/ReplyLabels.h"
+
 namespace devicewifi {
 
 namespace {
 
 constexpr int kNoRecommendation = 13;
+// A WEP key of 40 bits in ASCII; a shorter value after a key label ("Key index = 1") is no key,
+// and cut from every later log line it would take words that are none.
+constexpr std::size_t kShortestKey = 5;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,6 +25,12 @@ std::string RestOfLine(const std::string& text, std::size_t pos) {
   if (pos >= text.size()) return {};
   const std::size_t end = text.find_first_of("\r\n", pos);
   return text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+}
+
+// From pos to the end of its line, as a view.
+std::string_view LineAt(const std::string& text, std::size_t pos) {
+  const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  return std::string_view(text).substr(pos, end - pos);
 }
 
 std::string DropLeadingBlanks(const std::string& text) {
@@ -109,20 +120,8 @@ WifiRead WcfgSecurity(const std::string& reply) {
 
 std::vector<std::string> KeysShown(const std::string& reply) {
   std::vector<std::string> keys;
-  const auto every = [&](const char* label, auto read) {
-    for (std::size_t pos = reply.find(label); pos != std::string::npos;
-         pos = reply.find(label, pos + 1))
-      if (std::string key = read(reply, label, pos); !key.empty()) keys.push_back(std::move(key));
-  };
-  const auto afterLabel = [](const std::string& r, const char* l, std::size_t p) {
-    return AfterLabel(r, l, p);
-  };
-  const auto afterEquals = [](const std::string& r, const char* l, std::size_t p) {
-    return AfterEquals(r, l, p);
-  };
-  for (const char* label : {"ASCII key :", "ASCII :"}) every(label, afterLabel);
-  for (const char* label : {"Pre-shared key", "Key1 ", "Key2 ", "Key3 ", "Key4 "})
-    every(label, afterEquals);
+  for (std::string& value : SecretValues(reply))
+    if (value.size() >= kShortestKey) keys.push_back(std::move(value));
   return keys;
 }
 
@@ -142,16 +141,16 @@ std::optional<std::vector<TWLAN>> ParseSurvey(const std::string& reply) {
   const std::size_t headEnd = reply.find('\n', rule);
   std::vector<TWLAN> networks;
   if (headEnd == std::string::npos) return networks;
-  std::size_t pos = headEnd + 1;
   int number = 1;
-  while (reply.find('%', pos) != std::string::npos) {
-    const std::string line = RestOfLine(reply, pos);
+  // One pass over the lines below the rule; a line without "%" is no row.
+  for (std::size_t pos = headEnd + 1; pos < reply.size();) {
     const std::size_t next = reply.find('\n', pos);
+    const std::string_view line = LineAt(reply, pos);
     pos = next == std::string::npos ? reply.size() : next + 1;
     const std::size_t percent = line.find('%');
-    if (percent == std::string::npos) continue;  // not a row of the table
+    if (percent == std::string_view::npos) continue;
     const std::size_t start = percent > 13 ? percent - 13 : 0;
-    std::string window = DropLeadingBlanks(line.substr(start, percent - start));
+    std::string window = DropLeadingBlanks(std::string(line.substr(start, percent - start)));
     TWLAN network;
     network.Number = number;
     network.Ssid = std::to_string(number);

@@ -36,8 +36,10 @@ std::string WcfgSsid(const std::string& reply);
 // WEP last) and the key of a WPA or WEP network. Only mode and key are filled.
 WifiRead WcfgSecurity(const std::string& reply);
 
-// Every value the replies show behind a key label, whether or not the mode reads it, for the log
-// to cut.
+// Every value the reply shows behind a key or password label, whether or not the mode reads it,
+// for the log to cut: the labels and their rule are the log's own (SecretValues: any letter
+// case, ":" or "=" with or without blanks, "Pre-Shared Key", "WPA Passphrase", "Key1", "1 ASCII"),
+// one value per line, values shorter than a WEP key (5 characters) left out.
 std::vector<std::string> KeysShown(const std::string& reply);
 
 // The channel of "Recommend Channel: N"; 13 (no recommendation) when the label is missing or
@@ -49,7 +51,7 @@ bool IsUsableRecommendation(int channel);
 // The rows of the survey table below its "------------------" rule: each row holding "%" gives a
 // network numbered from 1, with the channel and signal read from the 13 characters before the
 // row's "%" (a channel that is no number reads 13, a signal 0). nullopt when the reply holds no
-// table.
+// table. One pass over the reply.
 std::optional<std::vector<TWLAN>> ParseSurvey(const std::string& reply);
 
 }  // namespace devicewifi

@@ -7,6 +7,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 
 using devicewifi::WifiRead;
 
@@ -176,5 +177,5 @@ TSA_ADSL_WLAN_SCAN::Session TSA_ADSL_WLAN_SCAN::Ask(KestrumConsole& console,
 void TSA_ADSL_WLAN_SCAN::LogReply(const std::string& reply) {
   for (std::string& key : devicewifi::KeysShown(reply)) shownKeys_.push_back(std::move(key));
   shown_.Set(shownKeys_);
-  Services().writeLog(reply);
+  Services().writeLog(ReplyLogText(reply));
 }

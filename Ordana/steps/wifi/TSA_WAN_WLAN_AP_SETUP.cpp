@@ -16,7 +16,6 @@ constexpr uint8_t kClientRadio = 2;
 
 std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   TSetup& state = *Services().setup;
-  if (!state.CurrentWlan) state.CurrentWlan.emplace();
   const TWLAN& network = *state.CurrentWlan;
   const bool bridge = state.WlanMode == kBridgeMode;
   TComX lines;
@@ -66,6 +65,9 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
 }
 
 StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
+  if (!Services().setup->CurrentWlan)
+    return LoggedOutcome("ConnectError",
+                         "No Wi-Fi network was chosen for the access point: nothing is set up");
   const auto setup = BuiltLines([this] { return SetupLines(); }, "The Wi-Fi settings");
   if (!setup) return StepResult::Outcome("ConnectError");
   BlockingConsole console = OpenConsole({.attempts = kConnects, .exitCommand = ExitCommand()});

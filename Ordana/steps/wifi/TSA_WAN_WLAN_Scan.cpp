@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/wifi/WifiSurvey.h"
 
@@ -59,7 +60,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
                          scan ? "The router did not answer the Wi-Fi survey"
                               : "The model has no command WAN_WLAN_SCAN/SCAN: no survey");
   }
-  Log("Telenet3: " + reply);
+  Log("Telenet3: " + ReplyLogText(reply));
   TakeSurvey(reply);
   state.WlanScanAgain = false;
   return StepResult::Outcome("OK");

@@ -27,10 +27,14 @@ enum class AdHoc { Keep, LeaveOut };
 // A row longer than this is no survey row: the table ends before it.
 inline constexpr std::size_t kLongestSurveyRow = 1024;
 
-// The networks of the survey table in its order. The table ends at an empty row, a row without
-// the MAC column or the signal column (a cut row) and an overlong row; the networks before it
-// are kept. A reply without the "Signal" header holds none. A column that is no whole number
-// reads 0.
+// The networks of the survey table in its order. Names come from the air: a row whose name holds
+// a control byte (a tab, ESC, a line end...) is left out and the table goes on; so is a row that
+// a line end in its name cut in two, from its first line (running number and blank) to the first
+// later one that ends as a row does (MAC to signal), within a row's length. The table ends at an
+// empty line, a line without a blank, an overlong line and a line that is no row and no start of
+// one within that length; the networks before it are kept. A reply without the "Signal" header
+// holds none. A column that is no whole number reads 0. Time and memory grow linearly with the
+// reply.
 std::vector<TWLAN> ParseSurveyTable(std::string_view reply, AdHoc adHoc);
 
 // The security word of a row: 4 for any word holding "WPA-PSK" as written; otherwise the word
@@ -43,8 +47,13 @@ uint8_t SecurityFromWord(const std::string& word);
 // case) only at its first place.
 std::vector<const TWLAN*> SurveyView(const std::vector<TWLAN>& networks);
 
-// The networks of the view whose name, in double quotes, occurs in the tariff's expected names,
-// in the view's order. None for an empty text.
+// The names of the tariff's text, each written in double quotes ("ExampleNet", "Cafe"): the text
+// between each opening quote and the next one, in order; an empty pair names nothing, and an
+// opening quote without its closing one is left out.
+std::vector<std::string> QuotedNames(std::string_view text);
+
+// The networks of the view whose name is one of the tariff's quoted names, whole and as written,
+// in the view's order. None for a text without names.
 std::vector<const TWLAN*> ExpectedNetworks(const std::vector<TWLAN>& networks,
                                            const std::string& expectedNames);
 

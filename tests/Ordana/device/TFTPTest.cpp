@@ -285,6 +285,23 @@ TEST_F(TFTPTest, TheListIsTheFirstEntryWhoseFirmwareMatchesExactly) {
   EXPECT_NE(log.find("New firmware: V5"), std::string::npos);
 }
 
+// A control byte in an entry would reach a file name, the FTP line or the log: the whole list is
+// refused with the list's message, as an empty one is, and nothing of it is kept.
+TEST_F(TFTPTest, AListEntryWithAControlByteRefusesTheListWithItsMessage) {
+  for (const std::string entry : {"fw\\a\x1b[2J.bin->a", "fw\\a.bin->a\x07", "fw\\a\rb.bin->a",
+                                  "fw\\a.bin->\x7f", "fw\\a\tb.bin->a"}) {
+    box.shown.clear();
+    WriteList({"fw\\ok.bin->ok", entry});
+    EXPECT_FALSE(ftp->LoadFileList("R-5300", "V1.0(AA.1) | 01/01/2008")) << entry;
+    EXPECT_TRUE(ftp->FileList().empty()) << entry;
+    EXPECT_EQ(box.shown, std::vector<std::string>{"Сообщение: [007] ErrorFileListFU"}) << entry;
+  }
+  const std::string log = Log();
+  EXPECT_NE(log.find("[007] ErrorFileListFU"), std::string::npos);
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find('\x07'), std::string::npos);
+}
+
 TEST_F(TFTPTest, NoListForTheFirmwareEndsAtOnceWithTheCancelLine) {
   WriteList({});
   state->UpdateFirmware = "V7.0";

@@ -85,6 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"RawCodeSplitOverChunks", {"ab\x1b", "[2Jcd"}, "\\x1b[2Jcd"}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
+// A device's reply may carry text from elsewhere (names from the air): logged, no byte of it acts
+// on a terminal and none of its line breaks starts a line of the log's own.
+TEST(ReplyLogText, EscapesControlBytesAndIndentsEveryLineOfTheReply) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Survey\r\n1   Evil\x1b[2J\x07\tNet\r\n<01.01.2027 00:00:00>  Forged\r\n",
+       "Survey\r\n  1   Evil\\x1b[2J\\x07\tNet\r\n  <01.01.2027 00:00:00>  Forged\r\n"},
+      {"a\nb\rc\n\rd", "a\r\n  b\r\n  c\r\n  d"},
+      {"\r\n\r\nx", "\r\n  \r\n  x"},
+      {"csi\xc2\x9b del\x7f", "csi\\xc2\\x9b del\\x7f"},
+      {"Привет", "Привет"},
+      {"", ""},
+  };
+  for (const auto& [reply, logged] : cases) EXPECT_EQ(ReplyLogText(reply), logged) << reply;
+}
+
 TEST_F(WriteLogTest, CreatesTheLogForTheOwnerOnly) {
   WriteLog("x");
   struct stat info {};

@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         PowerlineCase{"AddressEndsAtABareLineFeed",
                       "=========\n00:11:22:33:44:55\nras> ",
                       {"00:11:22:33:44:55"}},
+        // An empty line is no address: it would send the bare status command once more.
+        PowerlineCase{"EmptyLinesAreNoAddress",
+                      "=========\r\n\r\n \r\n00:11:22:33:44:55 AV\r\n\r\nras:> ",
+                      {"00:11:22:33:44:55"}},
         PowerlineCase{"ControlCharactersAreNoAddress",
                       "=========\r\n00:11:22\x1b[2J:33 AV\r\n00:11:22:33:44:66 AV\r\n",
                       {"00:11:22:33:44:66"}}),

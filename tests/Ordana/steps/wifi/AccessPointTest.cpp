@@ -191,6 +191,17 @@ TEST(ApSetup, ANetworkNameWithALineEndIsRefusedBeforeTheDeviceIsTouched) {
   EXPECT_EQ(rig.console.SessionCount(), 0u);
 }
 
+// Without a chosen network there is nothing to set up: the device is not touched, as for the
+// uplink and the gateway set-ups.
+TEST(ApSetup, WithoutAChosenNetworkNothingIsSetUp) {
+  SetupRig rig;
+  rig.Setup().CurrentWlan.reset();
+  ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("ConnectError"));
+  EXPECT_EQ(rig.console.SessionCount(), 0u);
+  EXPECT_FALSE(rig.Setup().CurrentWlan) << "no empty network stands in for the missing one";
+  EXPECT_NE(rig.LogText().find("No Wi-Fi network was chosen"), std::string::npos);
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;

@@ -1,5 +1,6 @@
 // The readers of what a device's console says about its own Wi-Fi network, over tables of
 // replies as the consoles give them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -130,9 +131,31 @@ TEST(WcfgReplies, EveryKeyShownIsFoundForTheLog) {
       "Pre-shared key            = psk-1\r\nKey1                      = wep-1\r\n"
       "Key3                      = wep-3\r\nASCII key : ascii-1\r\n2 ASCII : ascii-2\r\n"
       "Key4                      = \r\n";
-  EXPECT_EQ(devicewifi::KeysShown(reply),
-            (std::vector<std::string>{"ascii-1", "ascii-2", "psk-1", "wep-1", "wep-3"}));
+  EXPECT_THAT(devicewifi::KeysShown(reply),
+              ::testing::UnorderedElementsAre("ascii-1", "ascii-2", "psk-1", "wep-1", "wep-3"));
   EXPECT_EQ(devicewifi::KeysShown("SSID01: Home\r\n"), std::vector<std::string>{});
+}
+
+// The key is found whatever the firmware calls its label and however it spaces the "=".
+TEST(WcfgReplies, AKeyIsFoundUnderEveryLabelSpelling) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Pre-Shared Key            = Sp3lled-Key\r\n", "Sp3lled-Key"},
+      {"PRE-SHARED KEY=Upper-K3y\r\n", "Upper-K3y"},
+      {"Pre-shared key=NoBlank-K3y\r\n", "NoBlank-K3y"},
+      {"WPA Passphrase : Phrase-K3y\r\n", "Phrase-K3y"},
+      {"wpa passphrase=lower-K3y", "lower-K3y"},
+      {"key=value-K3y\r\n", "value-K3y"},
+      {"Key = spaced-K3y\r\n", "spaced-K3y"},
+      {"KEY1 = wep-K3y-1\r\n", "wep-K3y-1"},
+      {"ascii key: ascii-K3y\r\n", "ascii-K3y"},
+      {"1 ascii : wep-ascii\r\n", "wep-ascii"},
+  };
+  for (const auto& [reply, key] : cases)
+    EXPECT_THAT(devicewifi::KeysShown(reply), ::testing::ElementsAre(key)) << reply;
+  // Words that only hold a label, and a line without a value, show no key.
+  for (const char* reply : {"keyboard = us\r\n", "monkey: 1\r\n", "Pre-shared key =   \r\n",
+                            "Security Mode             = wpa2psk\r\n"})
+    EXPECT_EQ(devicewifi::KeysShown(reply), std::vector<std::string>{}) << reply;
 }
 
 TEST(ChannelSurvey, TheRecommendationIsTheNumberAfterItsLabel) {

@@ -10,6 +10,7 @@
 
 #include "Ordana/device/store/TBestChannel.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
+#include "tools/devsim/ConsoleText.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {
@@ -45,15 +46,16 @@ const std::vector<surveytest::Network>& Air() {
 }
 
 // The router: the survey answers the table of the air (or drops the line), anything else "OK".
-std::string Profile(bool dropOnSurvey = false) {
+std::string Profile(bool dropOnSurvey = false,
+                    const std::vector<surveytest::Network>& air = Air()) {
   std::string survey = "[command wlan survey]\n";
   if (dropOnSurvey) {
     survey += "action = drop\n";
   } else {
-    const std::string table = surveytest::Table(Air());
+    const std::string table = surveytest::Table(air);
     for (std::size_t start = 0, end; (end = table.find("\r\n", start)) != std::string::npos;
          start = end + 2)
-      survey += "reply = \"" + table.substr(start, end - start) + "\"\n";
+      survey += "reply = \"" + devsim::EscapeBytes(table.substr(start, end - start)) + "\"\n";
   }
   return FamilyFile("wifi", "R-7250.profile") + survey;
 }
@@ -125,6 +127,27 @@ INSTANTIATE_TEST_SUITE_P(Preparation, Survey,
                                                            {"wlan client manual", "wlan client on",
                                                             "wlan radio on", "wlan reload"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A nearby access point names itself: a name with control bytes and a line end is no network to
+// offer, and the log shows it escaped inside the survey, never as a line of the log's own.
+TEST(Survey, ANameWithControlBytesIsNoNetworkAndWritesNothingRawIntoTheLog) {
+  std::vector<surveytest::Network> air = Air();
+  air.insert(air.begin() + 1,
+             {.name = "Evil\x1b]0;title\x07\r\n<01.01.2027 00:00:00>  Forged entry",
+              .mac = "00:11:22:33:44:66",
+              .signal = "99"});
+  SurveyRig rig(Profile(false, air));
+  ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  std::vector<std::string> all;
+  for (const TWLAN& n : *rig.State().WlanScanResult) all.push_back(n.Ssid);
+  EXPECT_EQ(all,
+            (std::vector<std::string>{"ExampleNet", "EXAMPLENET", "Party", "My Home", "<b>&"}));
+  const std::string log = rig.LogText();
+  EXPECT_NE(log.find("Forged entry"), std::string::npos) << "the reply is logged";
+  EXPECT_EQ(log.find("\n<01.01.2027"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find('\x07'), std::string::npos);
+}
 
 TEST(Survey, ASurveyNotDueStandsWithoutAConnection) {
   SurveyRig rig(Profile());

@@ -133,12 +133,43 @@ TEST(SurveyTable, TheTableEndsAtARowThatIsNoNetworkAndKeepsTheOnesBefore) {
                            "AP WPA2 50\r\n" +
                            after},
       {"a 50 KB line without blanks", first + std::string(50 * 1024, 'y') + "\r\n" + after},
-      {"a stray control byte row", first + "\x1b[2J\r\n" + after},
   };
   for (const auto& c : cases) {
     const auto parsed = wifi::ParseSurveyTable(c.reply, wifi::AdHoc::Keep);
     ASSERT_EQ(parsed.size(), 1u) << c.name;
     EXPECT_EQ(parsed[0].Ssid, "First") << c.name;
+  }
+}
+
+// Names come from the air: a row whose name holds a control byte, a line end among them, is no
+// network to offer, while the rows around it still are.
+TEST(SurveyTable, ARowWhoseNameHoldsAControlByteIsDroppedAndTheRestKept) {
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"ESC", "Evil\x1b[2JNet"},
+      {"BEL", "Bell\x07"},
+      {"a tab", "Tab\tNet"},
+      {"DEL", "Del\x7f"},
+      {"a C1 control", "Csi\xc2\x9b"},
+      {"LF", "Line\nFeed"},
+      {"CR", "Carriage\rReturn"},
+      {"CR LF", "Two\r\nLines"},
+      {"CR LF first", "\r\nLeading"},
+      {"CR LF last", "Trailing\r\n"},
+      {"CR LF and a colon before it", "a:b\r\nc"},
+      {"CR LF and a row of its own", "X\r\n9   Fake  00:11:22:33:44:99  6  (G)  AP  NO  99"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply =
+        Table({{.name = "First", .signal = "60"},
+               {.name = c.name, .mac = "00:11:22:33:44:66", .channel = "11", .signal = "50"},
+               {.name = "After", .mac = "00:11:22:33:44:77", .channel = "1", .signal = "40"}});
+    EXPECT_EQ(Fields(wifi::ParseSurveyTable(reply, wifi::AdHoc::Keep)),
+              (std::vector<std::string>{"First|00:11:22:33:44:55|6|2|0|5|60",
+                                        "After|00:11:22:33:44:77|1|2|0|5|40"}))
+        << c.what;
   }
 }
 
@@ -232,8 +263,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ExampleNet", 40}, {"Home", 90}, {"Example-5G", 65}},
                  "\"ExampleNet\",\"Example-5G\"",
                  "Select",
-                 "Example-5G (Уровень сигнала: 65%),ExampleNet (Уровень сигнала: 40%),"}),
+                 "Example-5G (Уровень сигнала: 65%),ExampleNet (Уровень сигнала: 40%),"},
+        // Names are compared whole: a name from the air that spans two of the tariff's quoted
+        // names, or holds one of them, is none of them.
+        SsidCase{"ANameSpanningTwoNames",
+                 {{"ExampleNet\", \"ExampleNet-5G", 80}, {"Home", 60}},
+                 "\"ExampleNet\", \"ExampleNet-5G\"",
+                 "False",
+                 ""},
+        SsidCase{"ANameHoldingAQuotedName",
+                 {{"Fake \"ExampleNet\"", 80}, {"\"ExampleNet\"", 70}},
+                 "\"ExampleNet\"",
+                 "False",
+                 ""},
+        SsidCase{"APartOfAName", {{"Example", 80}, {"Net", 70}}, "\"ExampleNet\"", "False", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SsidCheck, TheTariffsTextIsSplitIntoItsQuotedNames) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"\"ExampleNet\", \"ExampleNet-5G\"", {"ExampleNet", "ExampleNet-5G"}},
+      {"\"A,B\",\"C D\"", {"A,B", "C D"}},
+      {"\"\", \"X\"", {"X"}},
+      {"ExampleNet", {}},
+      {"\"Open", {}},
+      {"\"One\" \"Two", {"One"}},
+      {"", {}},
+  };
+  for (const auto& [text, names] : cases) EXPECT_EQ(wifi::QuotedNames(text), names) << text;
+}
 
 TEST(SsidCheck, NoSurveyYetFindsNothing) {
   SampleStoresRig rig("VRX724W EE");
