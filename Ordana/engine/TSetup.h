@@ -64,6 +64,9 @@ class TWLAN {
       0;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
   int32_t Signal = 0;
   std::string Key;
+  // The key page kept the surveyed name as it is (the user could not change it): the check
+  // before the set-up holds it to the air's limits only, not to the rule for typed names.
+  bool SsidKept = false;
 
   // Classifiers for the columns of a scan listing.
   static uint8_t BandFromText(const std::string& text);

@@ -110,6 +110,7 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
 
   // The name and kind of a surveyed network are the air's; only an unknown kind is the user's.
   const bool editable = mode_ == 1 || mode_ == 4 || network.Security == 6;
+  nameKept_ = !editable;
   for (QWidget* control : std::initializer_list<QWidget*>{edSSID, laSSID, cbSecurity, laSecurity})
     if (control) control->setEnabled(editable);
 
@@ -154,7 +155,8 @@ void TS_WAN_WLAN_Key::PathBoxChanged() {
 }
 
 void TS_WAN_WLAN_Key::NameChanged() {
-  if (wifirules::NameNeedsWarning(edSSID->text().toStdString()))
+  // A kept surveyed name is the air's: nothing the user could mend.
+  if (!nameKept_ && wifirules::NameNeedsWarning(edSSID->text().toStdString()))
     ShowNoteColored(Services().languageText("edWAN_WLAN_SSID"), kRed);
   else
     HideNote();
@@ -177,6 +179,7 @@ void TS_WAN_WLAN_Key::Apply(QObject*, bool&) {
   // No item chosen (a kind the list lacks) keeps the record's kind.
   if (const auto security = wifirules::SecurityOfItem(item)) network.Security = *security;
   network.Ssid = edSSID->text().toStdString();
+  network.SsidKept = nameKept_;
   network.Key = edKey->text().toStdString();
   if (mode_ == 0 || mode_ == 1 || mode_ == 4) network.Channel = cbChannel->currentIndex() + 1;
   state.SaveWlanFile = !cbPath->isHidden() && cbPath->isChecked();

@@ -47,5 +47,6 @@ class TS_WAN_WLAN_Key : public TStepPage {
   bool ChannelShown() const;
 
   int mode_ = 2;
+  bool nameKept_ = false;          // the surveyed name is shown as it is and cannot be changed
   const char* keyNote_ = nullptr;  // what a dropped key character shows; none before WPA or WEP
 };
