@@ -251,6 +251,12 @@ class TSetup {
   std::string WlanSsid;
   std::string WlanKey;
   std::string WlanChannel;
+  // Where the Wi-Fi page starts. The branch read the device's wireless and found it off: the page
+  // starts on "off", any other start would switch the radio on unasked. The page was left
+  // before: WlanSecurity, WlanSsid, WlanKey and WlanChannelNo hold what it showed, and it shows
+  // that again as it was (an empty name included). A new reading of the device clears both.
+  bool WlanReadOff = false;
+  bool WlanPageHeld = false;
   std::string DesktopDir;
   bool SaveWlanFile = false;
   // The Wi-Fi summary, a line of the settings text file each: 0 the network name ("-" when
