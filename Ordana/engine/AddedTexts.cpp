@@ -25,6 +25,14 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
                                 "WEP encryption is outdated and does not protect the network."};
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
+const AddedText kWlanKeyRefusedWpa{
+    "WLAN_KEY_REFUSED_WPA",
+    "Ключ WPA должен содержать от 8 до 63 символов: латинские буквы, цифры и знаки, без пробелов.",
+    "A WPA key holds 8 to 63 characters: Latin letters, digits and signs, no blanks."};
+const AddedText kWlanKeyRefusedWep{
+    "WLAN_KEY_REFUSED_WEP",
+    "Ключ WEP должен содержать ровно 13 символов: латинские буквы, цифры и знаки, без пробелов.",
+    "A WEP key holds exactly 13 characters: Latin letters, digits and signs, no blanks."};
 
 const AddedText kModemPasswordBadChar{
     "ModemPasswordBadChar",
@@ -64,7 +72,7 @@ std::span<const AddedText* const> All() {
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
       &kTitleSetup,
-      &kWlanNoNetworks,
+      &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};

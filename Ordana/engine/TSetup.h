@@ -67,6 +67,9 @@ class TWLAN {
   // The key page kept the surveyed name as it is (the user could not change it): the check
   // before the set-up holds it to the air's limits only, not to the rule for typed names.
   bool SsidKept = false;
+  // The key page was left with this record: on coming back to it (the check sends the user back)
+  // the page says what the check refused.
+  bool KeyPageLeft = false;
 
   // Classifiers for the columns of a scan listing.
   static uint8_t BandFromText(const std::string& text);

@@ -522,6 +522,39 @@ INSTANTIATE_TEST_SUITE_P(Names, SurveyedNameOutsideTheRule,
                                            "Net,Guest", "My(Net)", "Net/2G", "Net$exit", "<KEY>",
                                            kCyrillic32));
 
+// The check sends the user back to the key page: the page says what it refused, and the key
+// the user typed is still there to mend.
+struct RefusedCase {
+  uint8_t security;
+  const char* key;
+  const char* note;  // "" for a record the check takes
+};
+
+class UplinkKeyPageBack : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {
+  const RefusedCase& c = GetParam();
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(c.security));
+  EXPECT_EQ(rig.Note(), "") << "nothing refused yet";
+  page.edKey->setText(c.key);
+  rig.Leave(page);
+  const std::string outcome =
+      rig.Run("algoritm_wan_wlan_key_check", kKeyCheckOutcomes).outcome.value_or("");
+  EXPECT_EQ(outcome == "Next", std::string(c.note).empty()) << outcome;
+
+  TS_WAN_WLAN_Key& again = rig.Open<TS_WAN_WLAN_Key>("step_wan_wlan_key");
+  EXPECT_EQ(rig.Note().toStdString(), c.note);
+  EXPECT_EQ(again.edKey->text(), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UplinkKeyPageBack,
+    ::testing::Values(RefusedCase{5, "short", addedtexts::kWlanKeyRefusedWpa.russian},
+                      RefusedCase{4, "", addedtexts::kWlanKeyRefusedWpa.russian},
+                      RefusedCase{1, "0123456789", addedtexts::kWlanKeyRefusedWep.russian},
+                      RefusedCase{5, "long-enough", ""}));
+
 TEST(UplinkKeyPage, AWpaNetworkShowsAsWpaPskAndLeavesAsIt) {
   PageRig rig;
   TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(2));
