@@ -25,6 +25,31 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
                                 "WEP encryption is outdated and does not protect the network."};
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
+const AddedText kWlanKeyRefusedWpa{
+    "WLAN_KEY_REFUSED_WPA",
+    "Ключ WPA должен содержать от 8 до 63 символов: латинские буквы, цифры и знаки, без пробелов.",
+    "A WPA key holds 8 to 63 characters: Latin letters, digits and signs, no blanks."};
+const AddedText kWlanKeyRefusedWep{
+    "WLAN_KEY_REFUSED_WEP",
+    "Ключ WEP должен содержать ровно 13 символов: латинские буквы, цифры и знаки, без пробелов.",
+    "A WEP key holds exactly 13 characters: Latin letters, digits and signs, no blanks."};
+const AddedText kMacHexDigitsOnly{
+    "MAC_HEX_DIGITS_ONLY", "В MAC-адресе допустимы только цифры 0-9 и латинские буквы A-F.",
+    "A MAC address holds only the digits 0-9 and the Latin letters A-F."};
+const AddedText kMacGroupAddress{
+    "MAC_GROUP_ADDRESS",
+    "Первый байт нечётный: это групповой адрес, а не адрес устройства. Проверьте MAC-адрес по "
+    "договору.",
+    "The first octet is odd: this is a group address, not a device's. Check the MAC address of "
+    "the contract."};
+const AddedText kRefusedSetupLines{
+    "REFUSED_SETUP_LINES_NOTE",
+    "Устройство не приняло эти команды настройки (ниже каждая команда с ответом устройства): "
+    "эти параметры остались прежними, остальные записаны. Если что-то работает не так, "
+    "передайте этот список в службу поддержки.",
+    "The device did not take these set-up commands (below, each with the device's answer): "
+    "these settings stayed as they were, the others were written. If something does not work "
+    "as it should, give this list to support."};
 
 const AddedText kModemPasswordBadChar{
     "ModemPasswordBadChar",
@@ -64,7 +89,8 @@ std::span<const AddedText* const> All() {
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
       &kTitleSetup,
-      &kWlanNoNetworks,
+      &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep,
+      &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};

@@ -25,6 +25,14 @@ extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;
 extern const AddedText kWlanWepWarning;
 extern const AddedText kWlanNoNetworks;  // the network list when the survey found none
+// The key page back from the check: the key it held was refused.
+extern const AddedText kWlanKeyRefusedWpa;
+extern const AddedText kWlanKeyRefusedWep;
+// The contract's MAC: a typed character that is no hexadecimal digit; a group address.
+extern const AddedText kMacHexDigitsOnly;
+extern const AddedText kMacGroupAddress;
+// Above the list of set-up commands the device refused: what the list means.
+extern const AddedText kRefusedSetupLines;
 extern const AddedText kModemPasswordBadChar;
 extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
 extern const AddedText kDiagPathEmpty;         // the archive page with no folder

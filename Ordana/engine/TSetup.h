@@ -64,6 +64,12 @@ class TWLAN {
       0;  // 0 NO, 1 WEP, 2 WPA (also WPA/WPA2, WPA2/WPA), 3 WPA2, 4 *WPA-PSK*, 5 WPA2-PSK, 6 other
   int32_t Signal = 0;
   std::string Key;
+  // The key page kept the surveyed name as it is (the user could not change it): the check
+  // before the set-up holds it to the air's limits only, not to the rule for typed names.
+  bool SsidKept = false;
+  // The key page was left with this record: on coming back to it (the check sends the user back)
+  // the page says what the check refused.
+  bool KeyPageLeft = false;
 
   // Classifiers for the columns of a scan listing.
   static uint8_t BandFromText(const std::string& text);
@@ -248,6 +254,12 @@ class TSetup {
   std::string WlanSsid;
   std::string WlanKey;
   std::string WlanChannel;
+  // Where the Wi-Fi page starts. The branch read the device's wireless and found it off: the page
+  // starts on "off", any other start would switch the radio on unasked. The page was left
+  // before: WlanSecurity, WlanSsid, WlanKey and WlanChannelNo hold what it showed, and it shows
+  // that again as it was (an empty name included). A new reading of the device clears both.
+  bool WlanReadOff = false;
+  bool WlanPageHeld = false;
   std::string DesktopDir;
   bool SaveWlanFile = false;
   // The Wi-Fi summary, a line of the settings text file each: 0 the network name ("-" when

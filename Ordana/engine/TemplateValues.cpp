@@ -182,9 +182,9 @@ QString ShownAddress(const std::string& address) {
 // The set-up lines the device refused, each with its answer; empty when it took every line.
 QString RefusedSetupLines(const TSetup& s) {
   if (s.RefusedSetupLines.empty()) return QString();
-  const bool english = QString::fromStdString(CurrentLanguage).toUpper() == "ENGLISH";
-  QString text = english ? QStringLiteral("<p>The device refused these set-up commands:</p><ul>")
-                         : QStringLiteral("<p>Устройство не приняло команды настройки:</p><ul>");
+  const QString meaning = Lang ? Lang->GetAddedText(addedtexts::kRefusedSetupLines)
+                               : BuiltInText(addedtexts::kRefusedSetupLines);
+  QString text = "<p>" + Esc(meaning.toStdString()) + "</p><ul>";
   for (const std::string& line : s.RefusedSetupLines) text += "<li>" + Esc(line) + "</li>";
   return text + "</ul>";
 }

@@ -7,7 +7,9 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/TitlePlaceholders.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/shell/QtOwnTexts.h"
 
 #include <QFileDialog>
 
@@ -16,9 +18,11 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.registry = &platform::win::DefaultRegistry();
   services.waits = &WizardWaits();
   services.pickers.saveFile = [](QWidget* parent, const QString& title, const QString& proposed) {
+    UseQtTextsOf(CurrentLanguage);  // the language page may have changed it
     return QFileDialog::getSaveFileName(parent, title, proposed);
   };
   services.pickers.folder = [](QWidget* parent, const QString& start) {
+    UseQtTextsOf(CurrentLanguage);
     return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
   };
   services.pc.renewLease = RenewPcAdapterLease;

@@ -20,6 +20,7 @@
 #include "Ordana/engine/PcUtilities.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/shell/ProviderPreset.h"
+#include "Ordana/shell/QtOwnTexts.h"
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/shell/StepServicesWiring.h"
@@ -194,6 +195,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   p.lang->ReadAhead();  // the first page's texts
   Lang = p.lang.get();
   CurrentLanguage = "RUSSIAN";
+  UseQtTextsOf(CurrentLanguage);
 
   StepServices& services = p.services;
   ConnectStepServices(services, *Setup);
@@ -236,7 +238,10 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
 
   MainWindowHooks& hooks = p.hooks;
   hooks.getText = [](const QString& key) { return Lang->GetText(key.toStdString()); };
-  hooks.setLanguage = [](const QString& language) { CurrentLanguage = language.toStdString(); };
+  hooks.setLanguage = [](const QString& language) {
+    CurrentLanguage = language.toStdString();
+    UseQtTextsOf(CurrentLanguage);
+  };
   hooks.isAdmin = [] { return IsAdmin(); };
   hooks.kernelSupported = [] { return KernelSupported(GetKernelVersion()); };
   hooks.lastExitClean = [programDir] { return TADS4::ReadExitMark(programDir.toStdString()); };

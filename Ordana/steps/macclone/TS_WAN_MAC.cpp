@@ -5,6 +5,7 @@
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
+#include "Ordana/steps/macclone/TfmMAC.h"
 #include "Platform/regexpr/TRegExpr.h"
 
 namespace {
@@ -25,6 +26,7 @@ void TS_WAN_MAC::Build(QWidget*) {
   form.EnableNext = [view](bool complete) {
     if (view) view->SetNextButtonsEnabled(complete);
   };
+  form.Text = [this](const AddedText& text) { return Services().addedText(text); };
   form.FormShow();
   Services().setup->MacSource = 1;
 }
@@ -37,7 +39,8 @@ bool TS_WAN_MAC::IsMacText(const QString& text) {
 }
 
 void TS_WAN_MAC::UpdateNextButton() {
-  if (Services().view) Services().view->SetNextButtonsEnabled(IsMacText(JoinedMac()));
+  if (Services().view)
+    Services().view->SetNextButtonsEnabled(IsMacText(JoinedMac()) && Form().Acceptable());
 }
 
 void TS_WAN_MAC::Apply(QObject*, bool&) { Services().setup->CloneMac = JoinedMac().toStdString(); }

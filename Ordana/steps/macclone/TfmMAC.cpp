@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
@@ -62,10 +63,20 @@ TfmMAC::TfmMAC() {
     colon->setFont(WizardFont(16, true));
     SetTextColour(colon, kTextColour);
   }
+
+  laNote = new QLabel(this);
+  laNote->setObjectName("laMAC_NOTE");
+  laNote->setTextFormat(Qt::PlainText);
+  laNote->setWordWrap(true);
+  laNote->setGeometry(kEditLeft, kEditTop + 32, 420, 42);
+  laNote->setFont(WizardFont(14));
+  SetTextColour(laNote, QColor(255, 0, 0));
+  laNote->hide();
 }
 
 void TfmMAC::FormShow() {
   for (QLineEdit* edit : edM) edit->clear();
+  laNote->hide();
   edM[0]->setFocus();
 }
 
@@ -75,16 +86,37 @@ QString TfmMAC::JoinedMac() const {
   return parts.join(':');
 }
 
+bool TfmMAC::GroupAddress() const {
+  bool number = false;
+  const int first = edM[0]->text().toInt(&number, 16);
+  return edM[0]->text().size() == 2 && number && (first & 1) != 0;
+}
+
+bool TfmMAC::Acceptable() const {
+  int total = 0;
+  for (const QLineEdit* each : edM) total += static_cast<int>(each->text().size());
+  return total == 12 && !GroupAddress();
+}
+
 void TfmMAC::edM1Change(QLineEdit* edit) {
   const QString digits = HexDigitsOnly(edit->text());
   if (digits != edit->text()) {
+    // Upper-casing alone is no drop.
+    dropped_ = dropped_ || digits.size() < edit->text().size();
     edit->setText(digits);  // runs this handler again, with nothing left to change
     return;
   }
   edit->setCursorPosition(static_cast<int>(digits.size()));
-  int total = 0;
-  for (const QLineEdit* each : edM) total += static_cast<int>(each->text().size());
-  if (EnableNext) EnableNext(total == 12);
+  const auto text = [this](const AddedText& added) {
+    return Text ? Text(added) : BuiltInText(added);
+  };
+  if (GroupAddress())
+    laNote->setText(text(addedtexts::kMacGroupAddress));
+  else if (dropped_)
+    laNote->setText(text(addedtexts::kMacHexDigitsOnly));
+  laNote->setVisible(GroupAddress() || dropped_);
+  dropped_ = false;
+  if (EnableNext) EnableNext(Acceptable());
 }
 
 void TfmMAC::edM1KeyUp(QLineEdit* edit, int key) {

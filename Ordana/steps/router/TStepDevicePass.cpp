@@ -13,12 +13,14 @@ constexpr int kLongestPassword = 15;
 }
 
 void TStepDevicePass::Build(QWidget* inner) {
-  Password = new PasswordPair(
-      *this, inner,
-      {"edDEVICE_PASS_NEW1", "laDEVICE_PASS_NEW1", "edDEVICE_PASS_NEW2", "laDEVICE_PASS_NEW2", {}},
-      {.top = 35, .left = 27, .width = 200, .confirmTop = 85, .confirmLeft = 27});
+  Password =
+      new PasswordPair(*this, inner,
+                       {"edDEVICE_PASS_NEW1", "laDEVICE_PASS_NEW1", "edDEVICE_PASS_NEW2",
+                        "laDEVICE_PASS_NEW2", "laDEVICE_PASS_MATCH"},
+                       {.top = 35, .left = 27, .width = 200, .confirmTop = 85, .confirmLeft = 27});
   edNew1 = Password->Edit;
   edNew2 = Password->Confirmation;
+  laMatch = Password->MatchLabel;  // says while typing whether the two entries agree
   cbShow = Password->AddShowBox(115, 27);
   laBadChar = CreateControlCharacterNote(*this, inner, 140, 27);
   for (QLineEdit* edit : {edNew1, edNew2}) edit->setMaxLength(kLongestPassword);

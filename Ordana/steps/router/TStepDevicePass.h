@@ -19,6 +19,7 @@ class TStepDevicePass : public TStepPage {
   QLineEdit* edNew2 = nullptr;
   QCheckBox* cbShow = nullptr;
   QLabel* laBadChar = nullptr;  // shown while an edit holds a control character
+  QLabel* laMatch = nullptr;    // whether the confirmation agrees, as the login pages say it
 
  protected:
   void Build(QWidget* inner) override;

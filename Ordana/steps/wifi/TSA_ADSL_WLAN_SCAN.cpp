@@ -26,6 +26,8 @@ bool WcfgConsole(const std::string& model) {
 StepResult TSA_ADSL_WLAN_SCAN::Work() {
   TSetup& state = *Services().setup;
   state.WlanNoScan = true;  // until the device recommends a channel
+  state.WlanReadOff = false;
+  state.WlanPageHeld = false;
   const TDev& device = Device();
   WifiRead read;  // nothing read: wireless off, radio on, mode off
 
@@ -40,6 +42,7 @@ StepResult TSA_ADSL_WLAN_SCAN::Work() {
     }
     if (!read.radioOn) return StepResult::Outcome("RaidoOff");
     Apply(read);
+    state.WlanReadOff = !read.wirelessOn;
     return StepResult::Outcome("Next");
   }
 
@@ -52,6 +55,7 @@ StepResult TSA_ADSL_WLAN_SCAN::Work() {
       Services().writeLog("The device's Wi-Fi settings could not be read; the kept ones are used");
     }
     Apply(read);
+    state.WlanReadOff = session == Session::Answered && !read.wirelessOn;
     if (ScanChannels() == Session::Stopped) return StepResult::None();
     return StepResult::Outcome("Next");
   }

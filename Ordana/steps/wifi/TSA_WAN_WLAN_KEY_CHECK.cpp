@@ -6,5 +6,6 @@
 std::string TSA_WAN_WLAN_KEY_CHECK::Decide(TSetup& state, const DecisionStores&) const {
   // No record yet is an empty, open network: its empty name fails.
   const TWLAN network = state.CurrentWlan.value_or(TWLAN{});
-  return wifirules::CheckUplinkNameAndKey(network.Security, network.Ssid, network.Key);
+  return wifirules::CheckUplinkNameAndKey(network.Security, network.Ssid, network.Key,
+                                          network.SsidKept);
 }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
@@ -110,6 +111,7 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
 
   // The name and kind of a surveyed network are the air's; only an unknown kind is the user's.
   const bool editable = mode_ == 1 || mode_ == 4 || network.Security == 6;
+  nameKept_ = !editable;
   for (QWidget* control : std::initializer_list<QWidget*>{edSSID, laSSID, cbSecurity, laSecurity})
     if (control) control->setEnabled(editable);
 
@@ -122,7 +124,19 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   QObject::connect(edSSID, &QLineEdit::textChanged, edSSID, [this] { NameChanged(); });
   QObject::connect(btPath, &QPushButton::clicked, btPath, [this] { Browse(); });
   SecurityChanged();
+  if (network.KeyPageLeft) SayWhatTheCheckRefused(network);
   (editable ? static_cast<QWidget*>(edSSID) : edKey)->setFocus();
+}
+
+void TS_WAN_WLAN_Key::SayWhatTheCheckRefused(const TWLAN& network) {
+  const std::string fault = wifirules::CheckUplinkNameAndKey(network.Security, network.Ssid,
+                                                             network.Key, network.SsidKept);
+  if (fault == "ErrorWLAN_KEY_WPA")
+    ShowNoteColored(Services().addedText(addedtexts::kWlanKeyRefusedWpa), kRed);
+  else if (fault == "ErrorWLAN_KEY_WEP")
+    ShowNoteColored(Services().addedText(addedtexts::kWlanKeyRefusedWep), kRed);
+  else if (fault == "ErrorWLAN_NAME")
+    ShowNoteColored(Services().languageText("edWAN_WLAN_SSID"), kRed);
 }
 
 void TS_WAN_WLAN_Key::SecurityChanged() {
@@ -154,7 +168,8 @@ void TS_WAN_WLAN_Key::PathBoxChanged() {
 }
 
 void TS_WAN_WLAN_Key::NameChanged() {
-  if (wifirules::NameNeedsWarning(edSSID->text().toStdString()))
+  // A kept surveyed name is the air's: nothing the user could mend.
+  if (!nameKept_ && wifirules::NameNeedsWarning(edSSID->text().toStdString()))
     ShowNoteColored(Services().languageText("edWAN_WLAN_SSID"), kRed);
   else
     HideNote();
@@ -177,6 +192,8 @@ void TS_WAN_WLAN_Key::Apply(QObject*, bool&) {
   // No item chosen (a kind the list lacks) keeps the record's kind.
   if (const auto security = wifirules::SecurityOfItem(item)) network.Security = *security;
   network.Ssid = edSSID->text().toStdString();
+  network.SsidKept = nameKept_;
+  network.KeyPageLeft = true;
   network.Key = edKey->text().toStdString();
   if (mode_ == 0 || mode_ == 1 || mode_ == 4) network.Channel = cbChannel->currentIndex() + 1;
   state.SaveWlanFile = !cbPath->isHidden() && cbPath->isChecked();

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TWLAN;
 
 class TS_WAN_WLAN_Key : public TStepPage {
  public:
@@ -40,6 +41,8 @@ class TS_WAN_WLAN_Key : public TStepPage {
 
  private:
   void SecurityChanged();
+  // Back from the check with the record the page was left with: the note says what was refused.
+  void SayWhatTheCheckRefused(const TWLAN& network);
   void PathBoxChanged();
   void NameChanged();
   void Browse();
@@ -47,5 +50,6 @@ class TS_WAN_WLAN_Key : public TStepPage {
   bool ChannelShown() const;
 
   int mode_ = 2;
+  bool nameKept_ = false;          // the surveyed name is shown as it is and cannot be changed
   const char* keyNote_ = nullptr;  // what a dropped key character shows; none before WPA or WEP
 };

@@ -19,6 +19,10 @@ const QColor kRed(255, 0, 0);
 constexpr int kWpaKeyLength = 63;
 constexpr int kWepKeyLength = 13;
 constexpr int kChannels = 11;
+constexpr int kModeOff = 4;
+// The mode the page offers where nothing read or kept says otherwise: the device's Wi-Fi on,
+// with WPA2.
+constexpr int kModeStartOn = 0;
 
 }  // namespace
 
@@ -33,6 +37,16 @@ int TStepWLANsetup::InitialPosition(const std::string& model, bool wepAvailable,
   if (wepAvailable) return mode == 3 ? 1 : mode;
   static const std::array<int, 5> kWithoutWep{0, 1, 0, 2, 3};
   return mode >= 0 && mode < 5 ? kWithoutWep[static_cast<std::size_t>(mode)] : -1;
+}
+
+int TStepWLANsetup::StartPosition(const TSetup& state) const {
+  const int mode = state.WlanSecurity;
+  const auto position = [this](int of) { return Position[static_cast<std::size_t>(of)]; };
+  if (state.WlanPageHeld && mode >= 0 && mode < 5 && position(mode) >= 0) return position(mode);
+  // "Off" only where the device is off: from anything else NEXT would switch its radio off,
+  // and any other start where it is off would switch it on, though the user chose neither.
+  if (state.WlanReadOff) return position(kModeOff);
+  return InitialPosition(model_, WepAvailable, mode == kModeOff ? kModeStartOn : mode);
 }
 
 bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ == "R860HN EE"; }
@@ -106,15 +120,18 @@ void TStepWLANsetup::Build(QWidget* inner) {
 
   CreateNotePanel(inner, 6, 200, 460, 55, kRed);
 
+  // Back on the page (after an error page, say), it shows what it held: an empty name stays
+  // empty rather than becoming a generated one that would rename the network.
+  const bool held = state.WlanPageHeld;
   edName->setText(QString::fromStdString(state.WlanSsid));
-  if (edName->text().isEmpty()) edName->setText(MakeDefaultSsid());
+  if (edName->text().isEmpty() && !held) edName->setText(MakeDefaultSsid());
   edKey->setText(QString::fromStdString(state.WlanKey));
-  if (edKey->text().isEmpty()) edKey->setText(MakeDefaultWlanKey());
+  if (edKey->text().isEmpty() && !held) edKey->setText(MakeDefaultWlanKey());
   wifipages::InstallKeyPressFilter(*this, *edName, [] { return "WLAN_KEY_PRESS_ERROR_NAME"; });
   wifipages::InstallKeyPressFilter(*this, *edKey, [this] { return keyNote_; });
 
-  cbSecurity->setCurrentIndex(InitialPosition(model_, WepAvailable, state.WlanSecurity));
-  const int channel = scan ? state.WlanChannelNo - 1 : 6;
+  cbSecurity->setCurrentIndex(StartPosition(state));
+  const int channel = scan || held ? state.WlanChannelNo - 1 : 6;
   cbChannel->setCurrentIndex(channel >= 0 && channel < kChannels ? channel : -1);
   if (cbChannel->currentIndex() < 0) cbChannel->setCurrentIndex(5);
 
@@ -167,6 +184,7 @@ void TStepWLANsetup::Apply(QObject*, bool&) {
     state.WlanChannel = std::to_string(state.WlanChannelNo);
   }
   if (HasModeN() && cbModeN) state.WlanModeN = cbModeN->isChecked();
+  state.WlanPageHeld = true;
   for (QWidget* control : std::initializer_list<QWidget*>{
            cbSecurity, laSecurity, edName, laName, laKey, edKey, laChannel, cbChannel, cbPath,
            cbModeN, laPathNote, laWepWarning})

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TSetup;
 
 class TStepWLANsetup : public TStepPage {
  public:
@@ -44,6 +45,8 @@ class TStepWLANsetup : public TStepPage {
 
  private:
   void SecurityChanged();
+  // The list position the page starts on.
+  int StartPosition(const TSetup& state) const;
   bool HasModeN() const;
   bool Salvanto() const;
 

@@ -35,6 +35,13 @@ bool IsUplinkName(const std::string& name) {
   return true;
 }
 
+bool IsSurveyedName(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 bool NameNeedsWarning(const std::string& name) {
   if (name.empty()) return true;
   for (unsigned char c : name)
@@ -49,8 +56,8 @@ bool IsAcceptedKeyPress(char16_t code) {
          code == 26;
 }
 
-std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name,
-                                  const std::string& key) {
+std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name, const std::string& key,
+                                  bool surveyedName) {
   switch (security) {
     case 1:
       if (!IsWepKey(key)) return "ErrorWLAN_KEY_WEP";
@@ -64,7 +71,8 @@ std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name,
     default:
       break;
   }
-  return IsUplinkName(name) ? "Next" : "ErrorWLAN_NAME";
+  const bool nameFits = surveyedName ? IsSurveyedName(name) : IsUplinkName(name);
+  return nameFits ? "Next" : "ErrorWLAN_NAME";
 }
 
 std::vector<SecurityItem> SecurityItems(int wlanMode) {

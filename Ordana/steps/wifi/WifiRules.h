@@ -23,6 +23,11 @@ bool IsWpaKey(const std::string& key);
 // A network name of the uplink: 1 to 32 characters, each a Latin letter, a digit, a blank or one
 // of ". [ ] _ - + ! @".
 bool IsUplinkName(const std::string& name);
+// A network name that came from the survey and that the key page keeps as it is: 1 to 32 octets
+// (the air's limit; a Cyrillic letter takes two) without a control character. Whatever else it
+// holds reaches the console as plain text: the command templates are split into lines before
+// values go in, and a control character is the only thing that could start a new command.
+bool IsSurveyedName(const std::string& name);
 // What the key page warns about while the name is typed: empty, or a character other than a
 // Latin letter, a digit or one of ". _ - +". It warns only.
 bool NameNeedsWarning(const std::string& name);
@@ -32,9 +37,10 @@ bool IsAcceptedKeyPress(char16_t code);
 // The outcome of the uplink's name and key check for a record's security code: "Next" or the
 // first fault ("ErrorWLAN_NAME", "ErrorWLAN_KEY_WEP", "ErrorWLAN_KEY_WPA"). Every security whose
 // key goes to the device (WEP, WPA, WPA2, WPA-PSK, WPA2-PSK) takes the key rule first; every one
-// takes the name rule.
-std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name,
-                                  const std::string& key);
+// takes the name rule, the uplink name rule for a name the user typed, the surveyed name rule for
+// a name the page kept from the survey (surveyedName).
+std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name, const std::string& key,
+                                  bool surveyedName = false);
 
 // One item of the key page's security list: its language text and the security code it stands
 // for.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
 #include "Ordana/steps/macclone/TfmMAC.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
@@ -565,6 +567,36 @@ TEST(MacForm, TwelveDigitsEnableNextAndElevenDoNot) {
   f.form.FormShow();
   EXPECT_EQ(f.form.JoinedMac(), ":::::") << "shown empty";
   EXPECT_TRUE(f.Edit(1)->hasFocus());
+}
+
+// What the form drops or refuses it says: a letter that is no hexadecimal digit, and a group
+// (multicast) address, whose first octet is odd, which holds NEXT off though all twelve digits
+// are there.
+TEST(MacForm, SaysWhatItDropsAndRefusesAGroupAddress) {
+  FormFixture f;
+  EXPECT_TRUE(f.form.laNote->isHidden());
+  QTest::keyClicks(f.Edit(1), "0");
+  QTest::keyClicks(f.Edit(1), "g");
+  EXPECT_EQ(f.Edit(1)->text(), "0");
+  EXPECT_FALSE(f.form.laNote->isHidden());
+  EXPECT_EQ(f.form.laNote->text(), BuiltInText(addedtexts::kMacHexDigitsOnly));
+  QTest::keyClicks(f.Edit(1), "c");
+  EXPECT_TRUE(f.form.laNote->isHidden()) << "a digit typed takes the note away";
+  for (int n = 2; n <= 6; ++n) QTest::keyClicks(f.Edit(n), "0a");
+  EXPECT_TRUE(f.enabled.back()) << "0C: a device's address";
+
+  for (const char* first : {"01", "33", "FF"}) {
+    f.Edit(1)->setText(first);
+    EXPECT_FALSE(f.enabled.back()) << first;
+    EXPECT_FALSE(f.form.laNote->isHidden()) << first;
+    EXPECT_EQ(f.form.laNote->text(), BuiltInText(addedtexts::kMacGroupAddress)) << first;
+    EXPECT_FALSE(f.form.Acceptable()) << first;
+  }
+  f.Edit(1)->setText("02");
+  EXPECT_TRUE(f.enabled.back());
+  EXPECT_TRUE(f.form.laNote->isHidden());
+  f.form.FormShow();
+  EXPECT_TRUE(f.form.laNote->isHidden());
 }
 
 TEST(MacPage, IsMacTextTakesSixHexPairsJoinedByColons) {

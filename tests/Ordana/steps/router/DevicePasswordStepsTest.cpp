@@ -293,6 +293,25 @@ TEST(DevicePassPage, BothEntriesReachTheStateMaskedAndAtMost15Characters) {
   EXPECT_EQ(page->edNew1->echoMode(), QLineEdit::Normal);
 }
 
+// The confirmation says while it is typed whether it agrees, as the login pages do.
+TEST(DevicePassPage, TheConfirmationSaysWhileTypedWhetherItAgrees) {
+  SampleStoresRig rig("R-5300");
+  const StepRun run = rig.Run("step_device_pass", {"NEXT"});
+  auto* page = dynamic_cast<TStepDevicePass*>(run.step);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->laMatch, nullptr);
+  EXPECT_EQ(page->laMatch->text(), "") << "nothing typed yet";
+  QTest::keyClicks(page->edNew1, "Neo42");
+  QTest::keyClicks(page->edNew2, "Neo4");
+  EXPECT_FALSE(page->laMatch->isHidden());
+  EXPECT_EQ(page->laMatch->text(), "Пароли не совпадают!");
+  QTest::keyClicks(page->edNew2, "2");
+  EXPECT_EQ(page->laMatch->text(), "OK");
+  const QRect match = page->laMatch->geometry();
+  EXPECT_FALSE(match.intersects(page->edNew2->geometry()));
+  EXPECT_LE(match.right(), page->laMatch->parentWidget()->width());
+}
+
 TEST(DevicePassPage, AControlCharacterShowsTheNoteAndHoldsNextOff) {
   SampleStoresRig rig("R-5300");
   const StepRun run = rig.Run("step_device_pass", {"NEXT"});

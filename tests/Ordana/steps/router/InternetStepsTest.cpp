@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -216,6 +217,22 @@ TEST(DeviceSetup, ARefusedLineIsLoggedWithTheDevicesAnswerAndShownOnTheResultPag
   EXPECT_EQ(clean.Run("algoritm_device_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("ASetInternetSettings"));
   EXPECT_EQ(FillTemplate(clean.Setup(), "REFUSED_SETUP_LINES", TemplateSources{}), QString());
+}
+
+// The refused commands are console syntax: the result page says above them what they mean, in
+// the wizard's language.
+TEST(DeviceSetup, TheRefusedLinesOnTheResultPageSayWhatTheyMean) {
+  SetupRig rig;
+  rig.Setup().RefusedSetupLines = {"ip mtu 1492: Invalid command"};
+  for (const auto& [language, words] :
+       {std::pair{"RUSSIAN", "эти параметры остались прежними"},
+        std::pair{"ENGLISH", "these settings stayed as they were"}}) {
+    CurrentLanguage = language;
+    const QString page = FillTemplate(rig.Setup(), "REFUSED_SETUP_LINES", TemplateSources{});
+    EXPECT_TRUE(page.contains(QString::fromUtf8(words))) << page.toStdString();
+    EXPECT_LT(page.indexOf(QString::fromUtf8(words)), page.indexOf("ip mtu 1492"));
+  }
+  CurrentLanguage = "RUSSIAN";
 }
 
 TEST(DeviceSetup, ALineLostOnItsResendEndsTheSetUpBeforeAnythingIsSaved) {

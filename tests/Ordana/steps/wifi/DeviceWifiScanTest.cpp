@@ -6,6 +6,10 @@
 #include <memory>
 #include <thread>
 
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "Ordana/steps/wifi/TStepWLANsetup.h"
 #include "tests/Ordana/steps/wifi/WifiConsoleRig.h"
 
 namespace {
@@ -273,5 +277,48 @@ TEST(DeviceWifiScan, ACancelEndsTheStepBeforeTheNextLine) {
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_EQ(rig.Lines(), (std::vector<std::string>{"wlan scan", "wcfg ssid display", "exit"}));
 }
+
+}  // namespace
+
+namespace {
+
+// The walk of the Wi-Fi branch after the reading: the settings page left as it came up (the user
+// changed nothing), the check and the set-up. The device's radio ends as the user left the page.
+struct UntouchedCase {
+  const char* what;
+  const char* radio;       // the device's radio before the walk
+  const char* pageShows;   // the list entry the page starts on
+  const char* outcome;     // of the set-up
+  const char* radioAfter;  // the device's radio after the walk
+};
+
+void PrintTo(const UntouchedCase& c, std::ostream* out) { *out << c.what; }
+
+class UntouchedWifiPage : public ::testing::TestWithParam<UntouchedCase> {};
+
+TEST_P(UntouchedWifiPage, LeavesTheRadioAsItWas) {
+  const UntouchedCase& c = GetParam();
+  ScanRig rig("VRX718S EE", {{"wlan-radio", c.radio}});
+  rig.Keep(1, "Kept-Net", "kept-key-1", "3");
+  ASSERT_EQ(rig.Run("algoritm_adsl_wlan_scan", kOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  auto* page = dynamic_cast<TStepWLANsetup*>(rig.Run("wlan_setup", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->cbSecurity->currentText().toStdString(), c.pageShows);
+  bool proceed = true;
+  page->Apply(nullptr, proceed);
+  ASSERT_EQ(rig.Run("algoritm_check_params_wlan",
+                    {"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP"})
+                .outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(rig.Run("algoritm_wlan_setup", {"Next", "Off", "DeviceNotResponse"}).outcome,
+            std::optional<std::string>(c.outcome));
+  EXPECT_EQ(rig.console.Variable("wlan-radio"), c.radioAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, UntouchedWifiPage,
+    ::testing::Values(UntouchedCase{"radio on", "on", "<cbWLAN_SEC5>", "Next", "on"},
+                      UntouchedCase{"radio off", "off", "<cbWLAN_SEC4>", "Off", "off"}));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_IP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_Key.h"
+#include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wifi/WifiRules.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 #include "tests/Ordana/steps/wifi/UplinkPageRig.h"
@@ -59,6 +60,7 @@ TEST_P(NameAndKeyCheck, NamesTheFirstFault) {
     network.Security = static_cast<uint8_t>(c.security);
     network.Ssid = c.ssid;
     network.Key = c.key;
+    network.SsidKept = std::string(c.type) == "kept";
     state.CurrentWlan = network;
   }
   const char* type =
@@ -70,6 +72,12 @@ const std::string k32(32, 'n');
 const std::string k33(33, 'n');
 const std::string kWpa = "abcd-1234";
 const std::string kWep13 = "0123456789abc";
+// 16 Cyrillic letters: 32 octets in UTF-8.
+const std::string kCyrillic32 = [] {
+  std::string name;
+  for (int i = 0; i < 16; ++i) name += "Д";
+  return name;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameAndKeyCheck,
@@ -104,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Other: no key goes out, the name still does.
         KeyCase{"UplinkOtherAnyKey", "uplink", 6, "net", "", "Next"},
         KeyCase{"UplinkOtherBadName", "uplink", 6, "net;x", "", "ErrorWLAN_NAME"},
+        // A surveyed name the key page kept: the air's limits only (1 to 32 octets, no control
+        // character), whatever the name rule says; the key rules stay.
+        KeyCase{"KeptNameWithApostrophe", "kept", 5, "John's Net", kWpa, "Next"},
+        KeyCase{"KeptName32Octets", "kept", 0, k32, "", "Next"},
+        KeyCase{"KeptCyrillicName32Octets", "kept", 0, kCyrillic32, "", "Next"},
+        KeyCase{"KeptCyrillicName33Octets", "kept", 0, kCyrillic32 + "x", "", "ErrorWLAN_NAME"},
+        KeyCase{"KeptEmptyName", "kept", 0, "", "", "ErrorWLAN_NAME"},
+        KeyCase{"KeptNameWithCrLf", "kept", 0, "Net\r\nexit", "", "ErrorWLAN_NAME"},
+        KeyCase{"KeptNameWithEscape", "kept", 0, "Net\x1b[2J", "", "ErrorWLAN_NAME"},
+        KeyCase{"KeptNameWithDelete", "kept", 0, "Net\x7f", "", "ErrorWLAN_NAME"},
+        KeyCase{"KeptNameShortWpaKey", "kept", 5, "John's Net", "short", "ErrorWLAN_KEY_WPA"},
         // The device's own network (65): printable names without blanks.
         KeyCase{"Own32CharacterName", "own", 3, k32, "", "Next"},
         KeyCase{"Own33CharacterName", "own", 3, k33, "", "ErrorWLAN_NAME"},
@@ -447,6 +466,94 @@ TEST(UplinkKeyPage, ASurveyedWpa2PskNetworkKeepsItsNameAndKindAndTakesTheTypedKe
   EXPECT_FALSE(rig.Setup().SaveWlanFile) << "the box was not shown";
   EXPECT_TRUE(page.edKey->isHidden());
 }
+
+// Names of the air that the typed-name rule refuses. Where the page keeps a surveyed name (the
+// user cannot change it), the check lets it through and it goes into its console line as it is;
+// where the user types it, the rule stays.
+class SurveyedNameOutsideTheRule : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SurveyedNameOutsideTheRule, IsJoinedWhereThePageKeepsItAndRefusedWhereItIsTyped) {
+  const std::string& ssid = GetParam();
+  ASSERT_FALSE(wifirules::IsUplinkName(ssid)) << "a name the rule takes proves nothing here";
+  for (int mode : {0, 2, 3}) {
+    PageRig rig;
+    TWLAN network = Surveyed(5);
+    network.Ssid = ssid;
+    TS_WAN_WLAN_Key& page = rig.KeyPage(mode, network);
+    EXPECT_FALSE(page.edSSID->isEnabled()) << mode;
+    EXPECT_EQ(page.edSSID->text().toStdString(), ssid) << mode;
+    EXPECT_EQ(rig.Note(), "") << "mode " << mode << ": nothing the user could mend";
+    page.edKey->setText(QString::fromStdString(kWpa));
+    rig.Leave(page);
+    EXPECT_EQ(rig.Setup().CurrentWlan->Ssid, ssid) << mode;
+    EXPECT_EQ(rig.Run("algoritm_wan_wlan_key_check", kKeyCheckOutcomes).outcome,
+              std::optional<std::string>("Next"))
+        << "mode " << mode;
+  }
+
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(4, Surveyed(5));
+  ASSERT_TRUE(page.edSSID->isEnabled());
+  page.edSSID->setText(QString::fromStdString(ssid));
+  EXPECT_EQ(rig.Note(), "<edWAN_WLAN_SSID>");
+  page.edKey->setText(QString::fromStdString(kWpa));
+  rig.Leave(page);
+  EXPECT_EQ(rig.Run("algoritm_wan_wlan_key_check", kKeyCheckOutcomes).outcome,
+            std::optional<std::string>("ErrorWLAN_NAME"));
+}
+
+// The command text is split into lines before the name goes in, and an inserted name is not
+// scanned for placeholders: the name stays one value on its own line.
+TEST_P(SurveyedNameOutsideTheRule, ReachesItsConsoleLineAsItIs) {
+  const std::string& ssid = GetParam();
+  wan::WanPlan plan;
+  plan.lines.push_back({"WLAN_COM1", "WLAN_ESSID", {}});
+  plan.values.Set("SSID", ssid);
+  plan.values.Set("KEY", "secret-key");
+  const wan::RenderedPlan rendered =
+      wan::RenderWanPlan(plan, [](const std::string&, const std::string&) {
+        return std::optional<std::string>("wlan essid <SSID>$wlan apply");
+      });
+  EXPECT_EQ(rendered.lines, (std::vector<std::string>{"wlan essid " + ssid, "wlan apply"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SurveyedNameOutsideTheRule,
+                         ::testing::Values("Cafe <b>& Bar", "John's Net", "Net#1", "Дом",
+                                           "Net,Guest", "My(Net)", "Net/2G", "Net$exit", "<KEY>",
+                                           kCyrillic32));
+
+// The check sends the user back to the key page: the page says what it refused, and the key
+// the user typed is still there to mend.
+struct RefusedCase {
+  uint8_t security;
+  const char* key;
+  const char* note;  // "" for a record the check takes
+};
+
+class UplinkKeyPageBack : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {
+  const RefusedCase& c = GetParam();
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(2, Surveyed(c.security));
+  EXPECT_EQ(rig.Note(), "") << "nothing refused yet";
+  page.edKey->setText(c.key);
+  rig.Leave(page);
+  const std::string outcome =
+      rig.Run("algoritm_wan_wlan_key_check", kKeyCheckOutcomes).outcome.value_or("");
+  EXPECT_EQ(outcome == "Next", std::string(c.note).empty()) << outcome;
+
+  TS_WAN_WLAN_Key& again = rig.Open<TS_WAN_WLAN_Key>("step_wan_wlan_key");
+  EXPECT_EQ(rig.Note().toStdString(), c.note);
+  EXPECT_EQ(again.edKey->text(), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UplinkKeyPageBack,
+    ::testing::Values(RefusedCase{5, "short", addedtexts::kWlanKeyRefusedWpa.russian},
+                      RefusedCase{4, "", addedtexts::kWlanKeyRefusedWpa.russian},
+                      RefusedCase{1, "0123456789", addedtexts::kWlanKeyRefusedWep.russian},
+                      RefusedCase{5, "long-enough", ""}));
 
 TEST(UplinkKeyPage, AWpaNetworkShowsAsWpaPskAndLeavesAsIt) {
   PageRig rig;

@@ -255,6 +255,69 @@ TEST(WlanSetupPage, TheKeyFilterDropsABlankWithARedNote) {
   EXPECT_EQ(rig.Pages().Notes().NoteLabel->text(), "<WLAN_KEY_PRESS_ERROR_NAME>");
 }
 
+// Nothing read from the device and nothing kept: the page starts with the Wi-Fi on, so leaving it
+// untouched asks the set-up for no switch-off.
+TEST(WlanSetupPage, WithNothingReadItStartsWithTheWifiOn) {
+  SetupPage rig("R-5302W");
+  ASSERT_EQ(rig.Setup().WlanSecurity, 4) << "the start state";
+  TStepWLANsetup* page = rig.Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->cbSecurity->currentText(), "<cbWLAN_SEC5>");
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().WlanSecurity, 0);
+}
+
+// An error page's BACK comes back to the page as the user left it: no generated name or key for
+// an empty one, and the list entries chosen.
+struct HeldCase {
+  const char* model;
+  int security;  // chosen on the page
+  const char* name;
+  const char* key;
+  const char* outcome;  // of the check
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.model << " " << c.outcome; }
+
+class WlanSetupBack : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(WlanSetupBack, ShowsWhatThePageHeld) {
+  const HeldCase& c = GetParam();
+  SetupPage rig(c.model);
+  rig.Setup().WlanSecurity = 0;
+  rig.Setup().WlanSsid = "VRX718S-Home";
+  rig.Setup().WlanKey = "home-key-123";
+  rig.Setup().WlanNoScan = true;
+  TStepWLANsetup* page = rig.Open();
+  ASSERT_NE(page, nullptr);
+  page->cbSecurity->setCurrentIndex(page->Position[static_cast<std::size_t>(c.security)]);
+  page->edName->setText(c.name);
+  page->edKey->setText(c.key);
+  page->cbChannel->setCurrentIndex(2);
+  rig.Leave(page);
+  ASSERT_EQ(rig.Run("algoritm_check_params_wlan",
+                    {"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA", "ErrorWLAN_KEY_WEP"})
+                .outcome,
+            std::optional<std::string>(c.outcome));
+
+  page = rig.Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->edName->text(), c.name);
+  EXPECT_EQ(page->edKey->text(), c.key);
+  EXPECT_EQ(page->cbSecurity->currentIndex(), page->Position[static_cast<std::size_t>(c.security)]);
+  EXPECT_EQ(page->cbChannel->currentText(), "3");
+  rig.Leave(page);
+  EXPECT_EQ(rig.Setup().WlanSsid, c.name);
+  EXPECT_EQ(rig.Setup().WlanKey, c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WlanSetupBack,
+    ::testing::Values(HeldCase{"R-5302W", 0, "", "home-key-123", "ErrorWLAN_NAME"},
+                      HeldCase{"R-5302W", 1, "VRX718S-Home", "", "ErrorWLAN_KEY_WPA"},
+                      HeldCase{"R-5320W", 2, "VRX718S-Home", "short", "ErrorWLAN_KEY_WEP"},
+                      HeldCase{"R-5320W", 3, "Open Net", "", "ErrorWLAN_NAME"}));
+
 struct ChannelCase {
   const char* model;
   bool noScan;
