@@ -122,7 +122,12 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
     FocusField(i - 1, -1);
     return true;
   }
-  if ((k == Qt::Key_Period || k == Qt::Key_Space) && !f->text().isEmpty() && i < 3) {
+  const bool separator = k == Qt::Key_Period || k == Qt::Key_Space;
+  // A full stop right after three digits moved on is the one the user meant to type there.
+  const bool enteredByItself = advancedTo_ == i;
+  advancedTo_ = -1;
+  if (separator && enteredByItself) return true;
+  if (separator && !f->text().isEmpty() && i < 3) {
     FocusField(i + 1, 0, true);
     return true;
   }
@@ -155,8 +160,11 @@ void CEditIPAddr::FieldChanged(int i) {
   } else if (value <= 0) {
     clamp(range1, "1");
   }
-  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText())
-    FocusField(i + 1, 0);
+  // Moving on selects the next number, so that typing replaces it as in a plain text box.
+  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) {
+    FocusField(i + 1, 0, true);
+    advancedTo_ = i + 1;
+  }
 }
 
 bool CEditIPAddr::eventFilter(QObject* watched, QEvent* event) {

@@ -48,4 +48,5 @@ class CEditIPAddr : public QWidget {
   QFrame* Frame;
   std::array<QLineEdit*, 4> Fields{};
   std::array<QLabel*, 3> Dots{};
+  int advancedTo_ = -1;  // the field the focus moved to after three digits, until the next key
 };

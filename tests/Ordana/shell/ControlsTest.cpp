@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/Gauge.h"
@@ -140,6 +141,36 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   f.edit->Field(3)->setFocus();
   QTest::keyClicks(f.edit->Field(3), "256");
   EXPECT_EQ(f.edit->Field(3)->text(), "255");
+}
+
+// Typing a whole address over a filled control gives the typed address, as typing over the
+// selected text of a plain text box does; with or without the full stops after three digits.
+TEST(CEditIPAddr, TypingOverAFilledAddressReplacesIt) {
+  const struct {
+    bool fullRange;
+    const char* filled;
+    const char* typed;
+    const char* address;
+  } cases[] = {
+      {true, "255.255.255.0", "255.255.255.250", "255.255.255.250"},
+      {true, "255.255.255.0", "255.255.0.0", "255.255.0.0"},
+      {true, "255.255.255.0", "255255255128", "255.255.255.128"},
+      {false, "10.0.0.1", "192.168.1.1", "192.168.1.1"},
+      {false, "192.168.100.200", "10.1.2.3", "10.1.2.3"},
+  };
+  for (const auto& c : cases) {
+    IpFixture f;
+    f.edit->FullRange = c.fullRange;
+    f.edit->SetText(c.filled);
+    f.edit->setFocus();
+    ASSERT_EQ(f.edit->Field(0)->selectedText(), QString(c.filled).section('.', 0, 0));
+    for (const char ch : std::string(c.typed)) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr) << c.typed;
+      QTest::keyClick(focused, ch);
+    }
+    EXPECT_EQ(f.Text(), c.address) << c.filled << " typed over with " << c.typed;
+  }
 }
 
 TEST(UIPAddrUtils, Validation) {
