@@ -80,6 +80,12 @@ const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статическ�
                               "The mask of the static route is not valid!"};
 const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
                               "The route %1 cannot be added!"};
+const AddedText kMacFormCaption{"laMAC", "MAC-адрес:", "MAC address:"};
+const AddedText kMacFormNote{"laMAC_NOTE",
+                             "Введите МАС-адрес, который был указан при заключении контракта с "
+                             "провайдером. Например: 00:19:СВ:00:00:01.",
+                             "Enter the MAC address given in your contract with the provider. "
+                             "For example: 00:19:CB:00:00:01."};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
@@ -93,7 +99,8 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong,
-      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};
+      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
+      &kMacFormCaption, &kMacFormNote};
   // clang-format on
   return all;
 }

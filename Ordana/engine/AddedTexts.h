@@ -51,6 +51,9 @@ extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a fai
 extern const AddedText kReportSaveTitle;
 extern const AddedText kReportNotWritten;
 extern const AddedText kReportLogNotCopied;
+// The contract MAC form: its caption and its note.
+extern const AddedText kMacFormCaption;
+extern const AddedText kMacFormNote;
 
 // Every one of them.
 std::span<const AddedText* const> All();

@@ -6,6 +6,7 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TStep.h"
+#include "Ordana/engine/TXMLLang.h"
 
 StepFactory::StepFactory(StepServices& services) : svc_(services) { svc_.factory = this; }
 
@@ -72,6 +73,9 @@ void StepFactory::RunStep(int32_t stepId) {
     throw std::runtime_error(text);
   }
 
+  // Texts edited in the scenario file since the last step are taken from here on.
+  TXMLLang::FileMayHaveChanged();
+
   // A throwaway load learns the type code; it also sets the titles and logs the step.
   uint16_t code = 0;
   {
@@ -105,9 +109,15 @@ void StepFactory::RunStep(int32_t stepId) {
       if (code == 0) browserUsed_ = true;
       std::unique_ptr<TStep> created = creators_[code](svc_, stepId);
       TStep* step = created.get();
+      const uint64_t madeBefore = stepsMadeCurrent_;
       step->Execute();  // an error here leaves CurrentStep as it was
       steps_.push_back(std::move(created));
-      current_ = step;
+      // An action that ran the chain on leaves current the step the chain reached (the page on
+      // the screen); only a step that ran nothing further becomes current itself.
+      if (stepsMadeCurrent_ == madeBefore) {
+        current_ = step;
+        ++stepsMadeCurrent_;
+      }
       if (row.kind == StepKind::Page && view) {
         view->BuildNavButtons(*step);
         switch (row.next) {

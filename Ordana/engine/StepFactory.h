@@ -48,8 +48,12 @@ class StepFactory {
 
   void RunStep(int32_t stepId);
 
+  // The step the last chain reached: the page on the screen, or the action that ended the chain.
   TStep* CurrentStep() const { return current_; }
-  void SetCurrentStep(TStep* step) { current_ = step; }
+  void SetCurrentStep(TStep* step) {
+    current_ = step;
+    ++stepsMadeCurrent_;
+  }
   bool BrowserUsed() const { return browserUsed_; }
 
  private:
@@ -58,6 +62,7 @@ class StepFactory {
   std::array<std::string_view, kStepTypeCount> families_;  // the family that registered each code
   std::vector<std::unique_ptr<TStep>> steps_;              // kept until the program ends
   TStep* current_ = nullptr;
+  uint64_t stepsMadeCurrent_ = 0;  // counts the steps made current, to see nested ones
   bool browserUsed_ = false;
   int depth_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "Ordana/engine/TXMLLang.h"
 
+#include <atomic>
 #include <exception>
 
 #include "Ordana/engine/AddedTexts.h"
@@ -13,6 +14,11 @@ std::string CurrentLanguage = "RUSSIAN";
 TXMLLang* Lang = nullptr;
 
 namespace {
+
+// Counts the calls of FileMayHaveChanged; starts at 1 so that a new object looks at its file.
+std::atomic<uint64_t> fileGeneration{1};
+// How long the texts are used without looking at the file while no step runs.
+constexpr std::chrono::seconds kFileLookInterval{1};
 
 const QString kDeviceNamePlaceholder = QStringLiteral("<%DeviceName%>");
 const std::string kMissingTextKey = "ComRecNotPresent";
@@ -37,23 +43,40 @@ void TXMLLang::ReadAhead() {
   if (!ahead_.valid()) ahead_ = std::async(std::launch::async, Parse, fileName_);
 }
 
-// The file is parsed again only when its size or modification time changed.
+void TXMLLang::FileMayHaveChanged() { fileGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+// The file is parsed again only when its size or modification time changed; it is looked at
+// once per step, or after a second without steps.
 const TXMLLang::Section& TXMLLang::Load() {
+  const uint64_t generation = fileGeneration.load(std::memory_order_relaxed);
+  const auto now = std::chrono::steady_clock::now();
   if (ahead_.valid()) {
     try {
       section_ = ahead_.get();
+      entrySection_ = nullptr;
     } catch (const std::exception&) {
       // Read again below, where the error reaches the caller.
     }
+  } else if (section_ && checkedGeneration_ == generation && now - checkedAt_ < kFileLookInterval) {
+    return *section_;
   }
+  if (auto fresh = LoadFresh(); fresh != section_) {
+    section_ = std::move(fresh);
+    entrySection_ = nullptr;
+  }
+  checkedGeneration_ = generation;
+  checkedAt_ = now;
+  return *section_;
+}
+
+std::shared_ptr<const TXMLLang::Section> TXMLLang::LoadFresh() const {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
   const auto modified = error ? std::filesystem::file_time_type()
                               : std::filesystem::last_write_time(fileName_, error);
   if (error) throw XmlFileError(fileName_ + ": the file is missing");
-  if (section_ && section_->size == size && section_->modified == modified) return *section_;
-  section_ = Parse(fileName_);
-  return *section_;
+  if (section_ && section_->size == size && section_->modified == modified) return section_;
+  return Parse(fileName_);
 }
 
 std::shared_ptr<const TXMLLang::Section> TXMLLang::Parse(const std::string& fileName) {
@@ -77,10 +100,26 @@ std::shared_ptr<const TXMLLang::Section> TXMLLang::Parse(const std::string& file
       throw XmlFileError(fileName + ": the language element " + element.LocalName() +
                          " has a malformed name or title: " + error.what());
     }
-    for (const auto& attribute : element.Attributes())
-      if (attribute.namespaceUri.empty())
-        language.texts.insert(QString::fromStdString(attribute.name),
-                              QString::fromStdString(attribute.value));
+    language.upperCode = language.code.toUpper();
+    // Decoded once here, so that a look-up neither encodes its key nor decodes its text. Only a
+    // key in the form the codec writes is found, as when keys were compared encoded.
+    for (const auto& attribute : element.Attributes()) {
+      if (!attribute.namespaceUri.empty()) continue;
+      const QString encodedKey = QString::fromStdString(attribute.name);
+      QString key;
+      try {
+        key = DecodeText(encodedKey);
+      } catch (const ConversionError&) {
+        continue;
+      }
+      if (EncodeText(key) != encodedKey) continue;
+      std::optional<QString> text;
+      try {
+        text = DecodeText(QString::fromStdString(attribute.value));
+      } catch (const ConversionError&) {
+      }
+      language.texts.insert_or_assign(key.toStdString(), std::move(text));
+    }
     section->languages.push_back(std::move(language));
   }
   return section;
@@ -98,21 +137,25 @@ void TXMLLang::LoadLanguages(QStringList& titles) {
 }
 
 const TXMLLang::Language* TXMLLang::CurrentLanguageEntry() {
+  const Section& section = Load();
+  if (entrySection_ == &section && entryLanguage_ == CurrentLanguage) return entry_;
   const QString current = QString::fromStdString(CurrentLanguage).toUpper();
-  for (const auto& language : Load().languages)
-    if (language.code.toUpper() == current) return &language;
-  return nullptr;
+  entry_ = nullptr;
+  for (const auto& language : section.languages)
+    if (language.upperCode == current) {
+      entry_ = &language;
+      break;
+    }
+  entrySection_ = &section;
+  entryLanguage_ = CurrentLanguage;
+  return entry_;
 }
 
 bool TXMLLang::Find(const Language& language, const std::string& key, QString& text) {
-  const auto found = language.texts.constFind(EncodeText(QString::fromStdString(key)));
-  if (found == language.texts.constEnd()) return false;
-  try {
-    text = DecodeText(*found);
-    return true;
-  } catch (const ConversionError&) {
-    return false;
-  }
+  const auto found = language.texts.find(key);
+  if (found == language.texts.end() || !found->second) return false;
+  text = *found->second;
+  return true;
 }
 
 void TXMLLang::ReportMissing(const Language& language, const std::string& key) {

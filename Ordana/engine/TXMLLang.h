@@ -9,10 +9,14 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IMessageBox;
@@ -32,6 +36,11 @@ class TXMLLang : public TXML {
   QStringList LanguageTitles;
 
   void LoadLanguages(QStringList& titles);
+
+  // The file is looked at again (and read again when its size or time changed) at the first
+  // look-up after this call, which every step makes, or when a second has passed since it was
+  // last looked at; look-ups in between use the texts as they were.
+  static void FileMayHaveChanged();
 
   // Starts reading the file on a worker thread, for a caller that waits on something else
   // first; the next text or language look-up takes the result, or reads the file itself when
@@ -68,10 +77,14 @@ class TXMLLang : public TXML {
  private:
   struct Language {
     QString code, title;
-    QHash<QString, QString> texts;  // encoded key -> encoded text
+    QString upperCode;  // the code upper-cased, as the current language is compared
+    // Decoded key (UTF-8) -> decoded text; nullopt for a text that cannot be decoded.
+    std::unordered_map<std::string, std::optional<QString>> texts;
   };
   struct Section;
   const Section& Load();
+  // The texts of the file as it is now: the ones held when it did not change, else read anew.
+  std::shared_ptr<const Section> LoadFresh() const;
   // Parses the file as it is now; throws XmlFileError.
   static std::shared_ptr<const Section> Parse(const std::string& fileName);
   // The first language whose code is the current language; null when none is.
@@ -83,6 +96,12 @@ class TXMLLang : public TXML {
 
   std::string fileName_;
   std::shared_ptr<const Section> section_;
+  // The entry of the current language in section_, while neither changes.
+  std::string entryLanguage_;
+  const Section* entrySection_ = nullptr;
+  const Language* entry_ = nullptr;
+  uint64_t checkedGeneration_ = 0;                   // of FileMayHaveChanged, at the last look
+  std::chrono::steady_clock::time_point checkedAt_;  // when the file was last looked at
   std::future<std::shared_ptr<const Section>> ahead_;
 };
 

@@ -118,6 +118,15 @@ std::string CutSecrets(const std::string& text, std::vector<std::string> secrets
   // Longer secrets first, so that one which holds a shorter one is cut whole.
   std::stable_sort(secrets.begin(), secrets.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  // Most text holds nothing to cut: one look for each pattern, and no copy to compare.
+  const bool nothingToCut =
+      text.find(
+          "\x1b"
+          "7") == std::string::npos &&
+      std::none_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
+        return !secret.empty() && text.find(secret) != std::string::npos;
+      });
+  if (nothingToCut) return text;
   std::string result = text;
   // Cutting a save-cursor pair can join the halves of a secret, so both cuts
   // repeat until neither finds anything.
@@ -140,13 +149,16 @@ std::string CutSecrets(const std::string& text, std::vector<std::string> secrets
 // Control bytes a terminal would act on (ESC sequences, window titles, BEL, BS, and the C1
 // controls in their UTF-8 form) are written as "\x1b" escapes, so that reading the log in a
 // terminal shows them instead of running them. Tab stays; line breaks go to lineBreak, which
-// writes them, and are given the break's length (2 for CR LF and LF CR, else 1).
+// writes them, and are given the break's length (2 for CR LF and LF CR, else 1). escaped tells
+// whether any byte was escaped.
 template <typename LineBreak>
-std::string EscapeControls(std::string_view text, LineBreak lineBreak) {
+std::string EscapeControls(std::string_view text, LineBreak lineBreak, bool& escaped) {
   static const char hex[] = "0123456789abcdef";
+  escaped = false;
   std::string result;
   result.reserve(text.size());
   const auto escape = [&](unsigned char byte) {
+    escaped = true;
     result += "\\x";
     result += hex[byte >> 4];
     result += hex[byte & 15];
@@ -171,15 +183,19 @@ std::string EscapeControls(std::string_view text, LineBreak lineBreak) {
   return result;
 }
 
-std::string EscapeControls(const std::string& text) {
-  return EscapeControls(text, [](std::string& out, std::string_view brk) { out += brk; });
+std::string EscapeControls(const std::string& text, bool& escaped) {
+  return EscapeControls(
+      text, [](std::string& out, std::string_view brk) { out += brk; }, escaped);
 }
 
 // The model code is replaced only in text about to be written: replaced earlier, it would
 // hide a secret that holds it from the cut of a later chunk. The secrets are cut once more after
 // the escapes, which could join the text around a control byte into one.
 std::string Clean(const std::string& text, const std::vector<std::string>& secrets) {
-  std::string result = CutSecrets(EscapeControls(CutSecrets(text, secrets)), secrets);
+  bool escaped = false;
+  std::string result = EscapeControls(CutSecrets(text, secrets), escaped);
+  // Cut text holds no secret any more; only escapes can make one.
+  if (escaped) result = CutSecrets(result, secrets);
   ReplaceAll(result, kModelCode, "SLV");
   return result;
 }
@@ -233,8 +249,9 @@ void WriteLogRaw(const QString& text) {
 }
 
 std::string ReplyLogText(std::string_view reply) {
-  std::string text =
-      EscapeControls(reply, [](std::string& out, std::string_view) { out += "\r\n  "; });
+  bool escaped = false;
+  std::string text = EscapeControls(
+      reply, [](std::string& out, std::string_view) { out += "\r\n  "; }, escaped);
   // The indent of a line that never came.
   if (text.ends_with("\r\n  ")) text.resize(text.size() - 2);
   return text;

@@ -1,6 +1,9 @@
 #include "Ordana/shell/CEditIPAddr.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +14,9 @@
 #include "Ordana/shell/WizardLook.h"
 
 CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
-  setMinimumWidth(100);
   resize(100, 21);
   setFocusPolicy(Qt::StrongFocus);
   Frame = new QFrame(this);
-  Frame->setGeometry(rect());
   Frame->setFrameShape(QFrame::Box);
   Frame->setLineWidth(1);
   SetBackground(Frame, Qt::white);
@@ -29,7 +30,6 @@ CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
     // Whatever the key filter lets through (a full stop that moves nowhere, pasted or dropped
     // text, an input method), a field only ever holds digits.
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), field));
-    field->setGeometry(24 * i + 1, 1, 21, 19);
     field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
     field->setProperty("tag", i);
     field->setContextMenuPolicy(Qt::NoContextMenu);
@@ -40,11 +40,34 @@ CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
   }
   for (int i = 0; i < 3; ++i) {
     auto* dot = new QLabel(".", Frame);
-    dot->setGeometry(24 * i + 22, 1, 3, 19);
     dot->setProperty("tag", i);
     dot->installEventFilter(this);
     Dots[static_cast<std::size_t>(i)] = dot;
   }
+  LayOutFields();
+}
+
+int CEditIPAddr::FieldWidth(const QFont& font) {
+  // The widest number and the line edit's own margins (2 pixels each side) and caret.
+  return std::max(kFieldWidth, QFontMetrics(font).horizontalAdvance("255") + 5);
+}
+
+void CEditIPAddr::LayOutFields() {
+  if (!Fields[3] || !Dots[2]) return;  // a font that comes while the control is being made
+  const int width = FieldWidth(font());
+  for (int i = 0; i < 4; ++i)
+    Field(i)->setGeometry((width + kDotWidth) * i + 1, 1, width, kFieldHeight);
+  for (int i = 0; i < 3; ++i)
+    Dot(i)->setGeometry((width + kDotWidth) * i + 1 + width, 1, kDotWidth, kFieldHeight);
+  // The box holds the four numbers; a wider control leaves room beside it.
+  const int span = 4 * width + 3 * kDotWidth + 2;
+  Frame->setGeometry(0, 0, span, height());
+  setMinimumWidth(span);
+}
+
+void CEditIPAddr::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) LayOutFields();
 }
 
 int CEditIPAddr::FieldIndex(QObject* o) const {
@@ -122,7 +145,12 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
     FocusField(i - 1, -1);
     return true;
   }
-  if ((k == Qt::Key_Period || k == Qt::Key_Space) && !f->text().isEmpty() && i < 3) {
+  const bool separator = k == Qt::Key_Period || k == Qt::Key_Space;
+  // A full stop right after three digits moved on is the one the user meant to type there.
+  const bool enteredByItself = advancedTo_ == i;
+  advancedTo_ = -1;
+  if (separator && enteredByItself) return true;
+  if (separator && !f->text().isEmpty() && i < 3) {
     FocusField(i + 1, 0, true);
     return true;
   }
@@ -155,8 +183,11 @@ void CEditIPAddr::FieldChanged(int i) {
   } else if (value <= 0) {
     clamp(range1, "1");
   }
-  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText())
-    FocusField(i + 1, 0);
+  // Moving on selects the next number, so that typing replaces it as in a plain text box.
+  if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) {
+    FocusField(i + 1, 0, true);
+    advancedTo_ = i + 1;
+  }
 }
 
 bool CEditIPAddr::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,9 @@ class CEditIPAddr : public QWidget {
   // signals OnError and then throws the validation error.
   void SetText(const QString& text);
 
+  // The width of a field that shows "255" whole, selected or not, in the font.
+  static int FieldWidth(const QFont& font);
+
   QLineEdit* Field(int i) const { return Fields[static_cast<std::size_t>(i)]; }
   QLabel* Dot(int i) const { return Dots[static_cast<std::size_t>(i)]; }
 
@@ -38,8 +41,12 @@ class CEditIPAddr : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // A new font sizes the fields anew.
+  void changeEvent(QEvent* event) override;
 
  private:
+  static constexpr int kFieldWidth = 21, kFieldHeight = 19, kDotWidth = 3;
+  void LayOutFields();
   int FieldIndex(QObject* o) const;
   bool FieldKeyDown(int i, class QKeyEvent* key);
   void FieldChanged(int i);
@@ -48,4 +55,5 @@ class CEditIPAddr : public QWidget {
   QFrame* Frame;
   std::array<QLineEdit*, 4> Fields{};
   std::array<QLabel*, 3> Dots{};
+  int advancedTo_ = -1;  // the field the focus moved to after three digits, until the next key
 };

@@ -21,11 +21,12 @@ TStepWeb::TemplateFill& Fill() {
   return fill;
 }
 
-// The expanded page can hold passwords and keys: only the owner may read it.
+// The expanded page can hold passwords and keys: only the owner may read it. It is made afresh
+// for every page, so it is replaced atomically but not flushed to disk.
 bool WritePagePrivately(const QString& path, const QByteArray& data) {
   try {
-    platform::win::WritePrivateFile(QFile::encodeName(path).toStdString(),
-                                    std::string_view(data.constData(), data.size()));
+    platform::win::ReplacePrivateFile(QFile::encodeName(path).toStdString(),
+                                      std::string_view(data.constData(), data.size()));
     return true;
   } catch (const std::system_error&) {
     return false;

@@ -83,9 +83,8 @@ int CreateLockedTemporaryFile(const std::filesystem::path& folder,
   Fail("cannot keep a temporary file for", path, EAGAIN);
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+void WriteAndRename(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
+                    bool flush) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern;
@@ -105,12 +104,22 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) abandon("cannot sync", errno);
+  if (flush && ::fsync(fd) != 0) abandon("cannot sync", errno);
   // Renamed while still open and locked, so no clean-up takes it for a dead writer's; the data
   // is on disk after the fsync, so closing cannot lose any.
   if (::rename(temporary.c_str(), path.c_str()) != 0) abandon("cannot replace", errno);
   ::close(fd);
-  SyncFolder(folder);
+  if (flush) SyncFolder(folder);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  WriteAndRename(path, bytes, mode, true);
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  WriteAndRename(path, bytes, mode, false);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

@@ -15,6 +15,11 @@ namespace platform::win {
 // (ours, and locked by no live writer) are removed first.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
+// The same atomic replacement without the two flushes, for files made afresh from other files
+// at every use (an expanded page): readers see the old or the new content, never a mix, but
+// after a power cut the file may be lost, which costs nothing as it is made again.
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
+
 // The mode of every file the program keeps to its user: secrets (passwords, keys, pages showing
 // them) and the records of the user's network and PC (search results, reports, rollback marks).
 inline constexpr mode_t kPrivateFileMode = 0600;
@@ -23,6 +28,12 @@ inline constexpr mode_t kPrivateFileMode = 0600;
 // readable by the owner only.
 inline void WritePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
   WriteFileAtomically(path, bytes, kPrivateFileMode);
+}
+
+// A private file made afresh at every use (an expanded page showing secrets): atomic and
+// readable by the owner only, not flushed to disk.
+inline void ReplacePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
+  ReplaceFileAtomically(path, bytes, kPrivateFileMode);
 }
 
 // The whole file, or nullopt when it does not exist. Throws std::system_error on other errors.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 
 namespace {
@@ -30,16 +31,13 @@ TfmMAC::TfmMAC() {
   resize(445, 185);
   SetBackground(this, kPageColour);
 
-  laMAC = new QLabel(QStringLiteral("MAC-адрес:"), this);
+  laMAC = new QLabel(this);
   laMAC->setObjectName("laMAC");
   laMAC->setGeometry(kEditLeft, 62, 120, 16);
   laMAC->setFont(WizardFont(16));
   SetTextColour(laMAC, kTextColour);
 
-  TntLabel1 =
-      new QLabel(QStringLiteral("Введите МАС-адрес, который был указан при заключении контракта с "
-                                "провайдером. Например: 00:19:СВ:00:00:01."),
-                 this);
+  TntLabel1 = new QLabel(this);
   TntLabel1->setObjectName("TntLabel1");
   TntLabel1->setWordWrap(true);
   TntLabel1->setGeometry(kEditLeft, 8, 420, 42);
@@ -75,6 +73,9 @@ TfmMAC::TfmMAC() {
 }
 
 void TfmMAC::FormShow() {
+  // In the language chosen by now: the form lives for the whole run.
+  laMAC->setText(ProjectText(addedtexts::kMacFormCaption));
+  TntLabel1->setText(ProjectText(addedtexts::kMacFormNote));
   for (QLineEdit* edit : edM) edit->clear();
   laNote->hide();
   edM[0]->setFocus();

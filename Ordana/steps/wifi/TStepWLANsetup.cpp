@@ -1,6 +1,10 @@
 #include "Ordana/steps/wifi/TStepWLANsetup.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +52,28 @@ int TStepWLANsetup::StartPosition(const TSetup& state) const {
   if (state.WlanReadOff) return position(kModeOff);
   return InitialPosition(model_, WepAvailable, mode == kModeOff ? kModeStartOn : mode);
 }
+
+namespace {
+
+// Runs a function each time the watched widget is shown or hidden; lives as long as it.
+class ShownOrHidden : public QObject {
+ public:
+  ShownOrHidden(QWidget& watched, std::function<void()> changed)
+      : QObject(&watched), changed_(std::move(changed)) {
+    watched.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) changed_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
+}  // namespace
 
 bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ == "R860HN EE"; }
 
@@ -97,11 +123,14 @@ void TStepWLANsetup::Build(QWidget* inner) {
   laPathNote->setWordWrap(true);
   laPathNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StyleWizardFont(laPathNote);
-  laPathNote->setGeometry(27, Top + 20, inner->width() - 45, 50);
   laPathNote->setText(
       QStringLiteral("Файл может использоваться в качестве памятки, чтобы подключиться к этой "
                      "беспроводной сети в дальнейшем."));
+  laPathNote->setGeometry(27, Top + 20, inner->width() - 45, 0);
+  laPathNote->resize(laPathNote->width(), laPathNote->heightForWidth(laPathNote->width()));
   laPathNote->show();
+  // The notes about the key stand below the file's note, in the rest of the page.
+  const int notesTop = laPathNote->geometry().bottom() + 3;
   cbChannel = new QComboBox;
   cbChannel->setObjectName("cbWLAN_CHANNEL");
   laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 25, 390, 56);
@@ -114,11 +143,15 @@ void TStepWLANsetup::Build(QWidget* inner) {
   laWepWarning->setWordWrap(true);
   StyleWizardFont(laWepWarning);
   SetTextColour(laWepWarning, kRed);
-  laWepWarning->setGeometry(27, inner->height() - 24, 420, 20);
+  laWepWarning->setGeometry(27, notesTop, 420, 20);
   laWepWarning->setText(Services().addedText(addedtexts::kWlanWepWarning));
   laWepWarning->hide();
 
-  CreateNotePanel(inner, 6, 200, 460, 55, kRed);
+  CreateNotePanel(inner, 6, notesTop, 460, std::min(55, inner->height() - notesTop - 1), kRed);
+  // A note on the typed key takes the place of the warning about WEP while it shows.
+  if (QWidget* note = Host().Notes().NotePanel)
+    new ShownOrHidden(*note,
+                      [this, note] { laWepWarning->setVisible(wepWarned_ && note->isHidden()); });
 
   // Back on the page (after an error page, say), it shows what it held: an empty name stays
   // empty rather than becoming a generated one that would rename the network.
@@ -154,7 +187,9 @@ void TStepWLANsetup::SecurityChanged() {
   } else {
     HideNote();
   }
-  laWepWarning->setVisible(p >= 0 && p == Position[2]);
+  wepWarned_ = p >= 0 && p == Position[2];
+  const QWidget* note = Host().Notes().NotePanel;
+  laWepWarning->setVisible(wepWarned_ && (!note || note->isHidden()));
   edKey->setVisible(p < Position[3]);
   laKey->setVisible(p < Position[3]);
   edName->setVisible(p != Position[4]);
@@ -185,6 +220,8 @@ void TStepWLANsetup::Apply(QObject*, bool&) {
   }
   if (HasModeN() && cbModeN) state.WlanModeN = cbModeN->isChecked();
   state.WlanPageHeld = true;
+
+  wepWarned_ = false;
   for (QWidget* control : std::initializer_list<QWidget*>{
            cbSecurity, laSecurity, edName, laName, laKey, edKey, laChannel, cbChannel, cbPath,
            cbModeN, laPathNote, laWepWarning})

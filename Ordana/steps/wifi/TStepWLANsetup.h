@@ -52,6 +52,7 @@ class TStepWLANsetup : public TStepPage {
 
   std::string model_;
   const char* keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";  // what a dropped key character shows
+  bool wepWarned_ = false;  // WEP is chosen: the warning shows unless a key note stands there
 
  protected:
   void Build(QWidget* inner) override;

@@ -52,8 +52,8 @@ bool NameNeedsWarning(const std::string& name) {
 }
 
 bool IsAcceptedKeyPress(char16_t code) {
-  return (code >= 33 && code <= 126) || code == 3 || code == 8 || code == 22 || code == 24 ||
-         code == 26;
+  return (code >= 33 && code <= 126) || code == 1 || code == 3 || code == 8 || code == 22 ||
+         code == 24 || code == 26;
 }
 
 std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name, const std::string& key,

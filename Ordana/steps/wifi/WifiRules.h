@@ -2,9 +2,9 @@
 // The rules for Wi-Fi names and keys, and the security list of the uplink's key page.
 //
 // Content (what reaches the device) takes printable ASCII without the blank, codes 33 to 126.
-// The pages' key filters also let the editing keys through (Ctrl+C, Backspace, Ctrl+V, Ctrl+X,
-// Ctrl+Z) so that editing works, but as content those codes would reach the device's console,
-// so the content rules refuse them.
+// The pages' key filters also let the editing keys through (Ctrl+A, Ctrl+C, Backspace, Ctrl+V,
+// Ctrl+X, Ctrl+Z) so that editing works, but as content those codes would reach the device's
+// console, so the content rules refuse them.
 
 #include <cstdint>
 #include <optional>

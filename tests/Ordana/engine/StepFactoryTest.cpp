@@ -61,7 +61,7 @@ TEST(StepFactory, UnknownOrDoubledClassesAreRefused) {
   }
 }
 
-TEST(StepFactory, ChainOfActionsLeavesTheFirstActionCurrent) {
+TEST(StepFactory, ChainOfActionsLeavesThePageOnTheScreenCurrent) {
   StepWorld w;
   w.scenario.Add(1, "A", kAction).trans = {FakeScenario::Button("Next", 2, kTransNone)};
   w.scenario.Add(2, "B", kAction).trans = {FakeScenario::Button("Yes", 3, kTransNone)};
@@ -72,16 +72,28 @@ TEST(StepFactory, ChainOfActionsLeavesTheFirstActionCurrent) {
   w.factory.RunStep(1);
 
   ASSERT_NE(w.factory.CurrentStep(), nullptr);
-  EXPECT_EQ(w.factory.CurrentStep()->Name, "A");
-  // Inside each action, right after its outcome ran, the inner chain's first step was current.
+  EXPECT_EQ(w.factory.CurrentStep()->Name, "P");
+  // Inside each action, right after its outcome ran, the page the chain reached was current.
   EXPECT_EQ(ScriptedAction::currentAfterOutcome[3]->Name, "P");
-  EXPECT_EQ(ScriptedAction::currentAfterOutcome[2]->Name, "C");
-  EXPECT_EQ(ScriptedAction::currentAfterOutcome[1]->Name, "B");
+  EXPECT_EQ(ScriptedAction::currentAfterOutcome[2]->Name, "P");
+  EXPECT_EQ(ScriptedAction::currentAfterOutcome[1]->Name, "P");
   EXPECT_EQ(w.view.navBuilds, 1);
   EXPECT_EQ(w.view.titles[TitleLine::MSName], "P");
   EXPECT_FALSE(w.view.busy) << "the chain reached a page: normal cursor";
   // Every step logged once, in chain order.
   EXPECT_EQ(w.log, (std::vector<std::string>{"Step:  A", "Step:  B", "Step:  C", "Step:  P"}));
+}
+
+TEST(StepFactory, ChainEndingOnAnActionLeavesThatActionCurrent) {
+  StepWorld w;
+  w.scenario.Add(1, "A", kAction).trans = {FakeScenario::Button("Next", 2, kTransNone)};
+  w.scenario.Add(2, "B", kAction);
+  ScriptedAction::outcomes = {{1, "Next"}};
+
+  w.factory.RunStep(1);
+
+  ASSERT_NE(w.factory.CurrentStep(), nullptr);
+  EXPECT_EQ(w.factory.CurrentStep()->Name, "B");
 }
 
 TEST(StepFactory, PageResetsCursorAndHidesCover) {

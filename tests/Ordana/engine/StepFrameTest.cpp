@@ -66,7 +66,12 @@ TEST_P(StepFrame, WorkResultRunsAtMostOneOutcome) {
     EXPECT_TRUE(w.Logged(c.logged)) << c.logged;
   }
   EXPECT_TRUE(w.view.progressBuilt) << "the frame ran";
-  EXPECT_EQ(w.factory.CurrentStep(), LambdaAction::last);
+  // The page the outcome reached is current; without one, the action itself.
+  ASSERT_NE(w.factory.CurrentStep(), nullptr);
+  if (c.pages.empty())
+    EXPECT_EQ(w.factory.CurrentStep(), LambdaAction::last);
+  else
+    EXPECT_EQ(w.factory.CurrentStep()->Name, c.pages.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(

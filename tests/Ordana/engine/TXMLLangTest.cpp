@@ -163,9 +163,11 @@ TEST_F(TXMLLangTest, TranslateControlCaptionsByObjectName) {
   EXPECT_EQ(box.shown[0].second, QString::fromUtf8("[005] Нет текста laUnknown"));
 }
 
+// An edited file is read again at the next step (each step says the file may have changed).
 TEST_F(TXMLLangTest, ChangedFileIsReadAgain) {
   EXPECT_EQ(lang.GetText("NotAdmin"), QString::fromUtf8(" Нет прав."));
   Write({{"RUSSIAN", "Русский", {{"NotAdmin", "changed, and longer than before"}}}});
+  TXMLLang::FileMayHaveChanged();
   EXPECT_EQ(lang.GetText("NotAdmin"), "changed, and longer than before");
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/Gauge.h"
@@ -43,9 +44,16 @@ struct IpFixture {
 
 TEST(CEditIPAddr, LayoutAndRoundTrip) {
   IpFixture f;
-  EXPECT_EQ(f.edit->size(), QSize(100, 21));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.edit->Field(i)->geometry(), QRect(24 * i + 1, 1, 21, 19));
-  EXPECT_EQ(f.edit->Dot(2)->x(), 70);
+  EXPECT_EQ(f.edit->height(), 21);
+  for (int i = 0; i < 4; ++i) {
+    const QRect field = f.edit->Field(i)->geometry();
+    EXPECT_EQ(field.height(), 19);
+    EXPECT_GE(field.width(), 21);
+    EXPECT_TRUE(f.edit->rect().contains(field)) << i;
+    if (i < 3) {
+      EXPECT_EQ(f.edit->Dot(i)->x(), field.right() + 1) << "the dot follows the number";
+    }
+  }
   f.edit->SetText("192.168.1.1");
   EXPECT_EQ(f.Text(), "192.168.1.1");
   f.edit->Field(2)->clear();
@@ -54,6 +62,25 @@ TEST(CEditIPAddr, LayoutAndRoundTrip) {
   EXPECT_EQ(f.Text(), "unchanged") << "a cleared control leaves the caller's text";
   f.edit->Field(1)->setText("007");
   EXPECT_EQ(f.Text(), "0.7.0.0");
+}
+
+// A selected "255" shows whole in the fonts the pages give the control, however narrow the
+// place the page gives it.
+TEST(CEditIPAddr, EachNumberShowsTheWidestValueWhole) {
+  for (const QFont& font :
+       {QFont("MS Sans Serif", 10), QFont("Arial", 12), QFont("DejaVu Sans", 11)}) {
+    IpFixture f;
+    f.edit->setFont(font);
+    f.edit->setGeometry(0, 0, 60, 21);
+    f.edit->SetText("255.255.255.255");
+    for (int i = 0; i < 4; ++i) {
+      const QLineEdit* field = f.edit->Field(i);
+      EXPECT_GE(field->width(), QFontMetrics(field->font()).horizontalAdvance("255") + 4)
+          << font.family().toStdString() << " field " << i;
+      EXPECT_TRUE(f.edit->rect().contains(QRect(field->mapTo(f.edit, QPoint(0, 0)), field->size())))
+          << font.family().toStdString() << " field " << i;
+    }
+  }
 }
 
 TEST(CEditIPAddr, LeavingTheControlSelectsTheFirstNumber) {
@@ -140,6 +167,36 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   f.edit->Field(3)->setFocus();
   QTest::keyClicks(f.edit->Field(3), "256");
   EXPECT_EQ(f.edit->Field(3)->text(), "255");
+}
+
+// Typing a whole address over a filled control gives the typed address, as typing over the
+// selected text of a plain text box does; with or without the full stops after three digits.
+TEST(CEditIPAddr, TypingOverAFilledAddressReplacesIt) {
+  const struct {
+    bool fullRange;
+    const char* filled;
+    const char* typed;
+    const char* address;
+  } cases[] = {
+      {true, "255.255.255.0", "255.255.255.250", "255.255.255.250"},
+      {true, "255.255.255.0", "255.255.0.0", "255.255.0.0"},
+      {true, "255.255.255.0", "255255255128", "255.255.255.128"},
+      {false, "10.0.0.1", "192.168.1.1", "192.168.1.1"},
+      {false, "192.168.100.200", "10.1.2.3", "10.1.2.3"},
+  };
+  for (const auto& c : cases) {
+    IpFixture f;
+    f.edit->FullRange = c.fullRange;
+    f.edit->SetText(c.filled);
+    f.edit->setFocus();
+    ASSERT_EQ(f.edit->Field(0)->selectedText(), QString(c.filled).section('.', 0, 0));
+    for (const char ch : std::string(c.typed)) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr) << c.typed;
+      QTest::keyClick(focused, ch);
+    }
+    EXPECT_EQ(f.Text(), c.address) << c.filled << " typed over with " << c.typed;
+  }
 }
 
 TEST(UIPAddrUtils, Validation) {

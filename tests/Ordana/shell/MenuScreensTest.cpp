@@ -20,6 +20,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TXMLStep.h"
 #include "Ordana/shell/TfmProviders.h"
 #include "Ordana/shell/TfmTrans.h"
 #include "Ordana/shell/MenuWidgets.h"
@@ -120,6 +121,13 @@ TEST(MenuScreens, MainMenuLanguageProviderAndPortGrid) {
 // Every line of the main menu and of the language page takes a click wherever the pointer is on
 // its row: on the bullet, the caption, the band and the status at its end, with the line's note
 // shown by the pointer on the way.
+// The id of the first step logged after the first `from` entries of the log; 0 when none.
+int32_t FirstStepRunSince(ShellFixture& f, std::size_t from) {
+  for (std::size_t i = from; i < f.log.size(); ++i)
+    if (f.log[i].rfind("Step:  ", 0) == 0) return f.scenario->FindStepId(f.log[i].substr(7));
+  return 0;
+}
+
 TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
   ShellFixture f;
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
@@ -154,9 +162,9 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
       const std::string caption = item.Label->text().toStdString();
       const int32_t target = item.Trans.TargetId;
       QWidget* band = item.Band;
+      const std::size_t logged = f.log.size();
       clickAt(band->parentWidget(), QPoint(x, band->geometry().center().y()));
-      EXPECT_EQ(f.factory->CurrentStep() ? f.factory->CurrentStep()->StepId : 0, target)
-          << "row " << caption << " at x " << x;
+      EXPECT_EQ(FirstStepRunSince(f, logged), target) << "row " << caption << " at x " << x;
     }
   }
 

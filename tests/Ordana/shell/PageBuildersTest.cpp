@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/ProviderPreset.h"
 #include "tests/Ordana/shell/ShellFixture.h"
@@ -67,7 +69,8 @@ TEST(PageBuilders, PlaceInputPutsTheCaptionAbove) {
 
   auto* ip = new CEditIPAddr;
   QLabel* none = w.page.PlaceInput(w.inner, ip, "", 100, 30, 100);
-  EXPECT_EQ(ip->geometry(), QRect(30, 100, 100, 21));
+  // Wider than asked where the page's font needs more room to show "255" whole.
+  EXPECT_EQ(ip->geometry(), QRect(30, 100, std::max(100, ip->minimumWidth()), 21));
   EXPECT_EQ(none, nullptr) << "an empty key makes no label";
 
   auto* combo = new QComboBox;

@@ -74,6 +74,17 @@ inline bool CutsItsText(const QWidget* w) {
                                               Qt::TextWordWrap | Qt::AlignLeft, button->text());
     return needed.width() > room.width() || needed.height() > room.height();
   }
+  // Each number of an address edit shows "255" whole inside the control.
+  if (auto* ip = qobject_cast<const CEditIPAddr*>(w)) {
+    for (int i = 0; i < 4; ++i) {
+      const QLineEdit* field = ip->Field(i);
+      const QRect place(field->mapTo(ip, QPoint(0, 0)), field->size());
+      if (QFontMetrics(field->font()).horizontalAdvance("255") + 4 > field->width() ||
+          !ip->rect().contains(place))
+        return true;
+    }
+    return false;
+  }
   if (auto* button = qobject_cast<const QPushButton*>(w)) {
     if (button->text().isEmpty()) return false;
     QStyleOptionButton option;

@@ -230,6 +230,30 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
   }
 }
 
+// A refused key character on the Wi-Fi page shows its note apart from the note about the file,
+// with the file box ticked and with the extra check box of the models with 802.11n.
+TEST_P(PageScreensIn, TheWifiPageShowsAKeyNoteApartFromTheFileNote) {
+  const std::string language = GetParam();
+  for (const char* model : {"R-5320W", "VRX960N EE"}) {
+    for (const uint8_t security : {uint8_t{0}, uint8_t{2}}) {
+      PageScreens f(language, model);
+      f.setup->SaveWlanFile = true;
+      f.setup->WlanSecurity = security;
+      f.factory->RunStep(2406);
+      ASSERT_EQ(f.PageName(), "WlanSetup");
+      auto* key = f.main->findChild<QLineEdit*>("edWLAN_KEY");
+      ASSERT_NE(key, nullptr);
+      key->setFocus();
+      key->end(false);
+      QTest::keyClick(key, Qt::Key_Space);
+      ASSERT_FALSE(f.main->Notes().NotePanel->isHidden()) << model << ": the key note shows";
+      Screenshot(*f.main, QString("page-%1-WlanSetup-key-note-%2-%3")
+                              .arg(QString::fromStdString(language).toLower(),
+                                   QString(model).replace(' ', '_'), QString::number(security)));
+    }
+  }
+}
+
 // The shown label whose text is that language text, or nullptr.
 QLabel* ShownText(QWidget& window, const std::string& key) {
   const QString text = Lang->GetText(key);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/steps/macclone/MacClone.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
@@ -597,6 +598,27 @@ TEST(MacForm, SaysWhatItDropsAndRefusesAGroupAddress) {
   EXPECT_TRUE(f.form.laNote->isHidden());
   f.form.FormShow();
   EXPECT_TRUE(f.form.laNote->isHidden());
+}
+
+// The form is made once at the start; its texts follow the language chosen since.
+TEST(MacForm, TextsAreThoseOfTheLanguageInUse) {
+  const struct {
+    const char* language;
+    const char* caption;
+    const char* noteStart;
+  } cases[] = {
+      {"RUSSIAN", "MAC-адрес:", "Введите МАС-адрес"},
+      {"ENGLISH", "MAC address:", "Enter the MAC address"},
+  };
+  const std::string before = CurrentLanguage;
+  FormFixture f;
+  for (const auto& c : cases) {
+    CurrentLanguage = c.language;
+    f.form.FormShow();
+    EXPECT_EQ(f.form.laMAC->text(), QString::fromUtf8(c.caption)) << c.language;
+    EXPECT_TRUE(f.form.TntLabel1->text().startsWith(QString::fromUtf8(c.noteStart))) << c.language;
+  }
+  CurrentLanguage = before;
 }
 
 TEST(MacPage, IsMacTextTakesSixHexPairsJoinedByColons) {

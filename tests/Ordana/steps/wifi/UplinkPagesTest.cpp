@@ -148,8 +148,8 @@ TEST(NameAndKeyCheck, WithoutAChosenNetworkTheNameIsMissing) {
 }
 
 TEST(KeyPressFilter, PassesPrintableCharactersAndTheEditingKeysOnly) {
-  for (char16_t code :
-       {u'!', u'~', u'a', u'$', char16_t{3}, char16_t{8}, char16_t{22}, char16_t{24}, char16_t{26}})
+  for (char16_t code : {u'!', u'~', u'a', u'$', char16_t{1}, char16_t{3}, char16_t{8}, char16_t{22},
+                        char16_t{24}, char16_t{26}})
     EXPECT_TRUE(wifirules::IsAcceptedKeyPress(code)) << int(code);
   for (char16_t code : {u' ', char16_t{127}, char16_t{13}, char16_t{0}, u'я'})
     EXPECT_FALSE(wifirules::IsAcceptedKeyPress(code)) << int(code);
@@ -595,6 +595,20 @@ TEST(UplinkKeyPage, TheFiltersDropWhatNoNameOrKeyHoldsAndSaySo) {
   QTest::keyClick(page.edSSID, Qt::Key_Space);
   EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_NAME>");
   EXPECT_FALSE(page.edSSID->text().contains(' '));
+}
+
+// Select-all as a keyboard sends it (Ctrl held, the character 1) reaches the box, so what is
+// typed next replaces the old key instead of being added to it.
+TEST(UplinkKeyPage, SelectAllThenTypingReplacesTheKey) {
+  PageRig rig;
+  TS_WAN_WLAN_Key& page = rig.KeyPage(1, TWLAN{});
+  page.edKey->setText("shr");
+  page.edKey->setFocus();
+  QTest::sendKeyEvent(QTest::Click, page.edKey, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+  EXPECT_EQ(page.edKey->selectedText(), "shr");
+  EXPECT_EQ(rig.Note(), "") << "no note for an editing key";
+  QTest::keyClicks(page.edKey, "Uplink-Key-77");
+  EXPECT_EQ(page.edKey->text(), "Uplink-Key-77");
 }
 
 TEST(UplinkKeyPage, ANameOutsideTheSafeCharactersWarnsButIsKept) {
