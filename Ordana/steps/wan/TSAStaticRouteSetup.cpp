@@ -96,6 +96,7 @@ StepResult TSAStaticRouteSetup::Work() {
     Log(std::string("The WAN settings cannot be sent: ") + e.what());
     return Leave(console, "DeviceNotResponse");
   }
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
   for (const std::string& missing : script.missing)
     Log("The model has no command " + missing + ": nothing is sent for it");
 
@@ -141,9 +142,14 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   for (int read = 1; read <= kRouteReads; ++read) {
     if (const std::optional<std::string> gate = wan::ParseDefaultGate(
             SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply)) {
-      state.RouteGate = *gate;
-      Log("The provider's gateway: " + *gate);
-      return true;
+      // Only an address is a gateway: other words in its column are no route's gateway.
+      if (const std::optional<std::string> refused = wan::GatewayRefused(*gate)) {
+        Log(*refused);
+      } else {
+        state.RouteGate = *gate;
+        Log("The provider's gateway: " + *gate);
+        return true;
+      }
     }
     if (read < kRouteReads && !Pause(kPollMs)) {
       Log("Stopped while waiting for the default route");

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -145,6 +146,33 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
   EXPECT_NE(routes.find("static 172.16.0.0 255.240.0.0 10.20.30.1 br0"), std::string::npos)
       << routes;
   EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
+}
+
+// A route of the provider file that is no address and mask is left out and logged; the others
+// and the connection are written.
+TEST(StaticRouteSetup, ARouteThatIsNoAddressAndMaskIsLeftOut) {
+  WanRig w(Router());
+  TSetup& s = w.State();
+  s.WanType = 2;
+  s.WanVpn.Server = "vpn.example.invalid";
+  s.ChannelLogin = "alice";
+  AddRoute(s, "10.0.0.0 255.255.255.255 6.6.6.6 ;", "255.0.0.0");
+  AddRoute(s, "10.1.0.0", "");
+  AddRoute(s, "172.16.0.0", "255.240.0.0");
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const auto sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  std::vector<std::string> added;
+  std::copy_if(sessions[1].begin(), sessions[1].end(), std::back_inserter(added),
+               [](const std::string& l) { return l.rfind("route add", 0) == 0; });
+  EXPECT_EQ(added, std::vector<std::string>{"route add 172.16.0.0 255.240.0.0 10.20.30.1"});
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("left out: \"10.0.0.0 255.255.255.255 6.6.6.6 ;\" \"255.0.0.0\""),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("left out: \"10.1.0.0\" \"\""), std::string::npos) << log;
 }
 
 // A static WAN goes through its own gateway: nothing is polled.
@@ -305,13 +333,18 @@ TEST_P(NoGate, EndsInTheGatewayErrorWithinItsBoundsAndSendsNoScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routers, NoGate,
-    ::testing::Values(GateFailCase{"NoAddressTariff", false, wantest::kRouteTable, false,
-                                   "GetGateErrorA", 20, 0, "no address after 20 polls"},
-                      GateFailCase{"NoAddressManual", false, wantest::kRouteTable, true,
-                                   "GetGateErrorM", 20, 0, "no address after 20 polls"},
-                      GateFailCase{"NoDefaultRoute", true,
-                                   "10.20.30.0 0.0.0.0 255.255.255.0 U 0 0 0 eth1", false,
-                                   "GetGateErrorA", 3, 10, "no default route after 10 reads"}),
+    ::testing::Values(
+        GateFailCase{"NoAddressTariff", false, wantest::kRouteTable, false, "GetGateErrorA", 20, 0,
+                     "no address after 20 polls"},
+        GateFailCase{"NoAddressManual", false, wantest::kRouteTable, true, "GetGateErrorM", 20, 0,
+                     "no address after 20 polls"},
+        GateFailCase{"NoDefaultRoute", true, "10.20.30.0 0.0.0.0 255.255.255.0 U 0 0 0 eth1", false,
+                     "GetGateErrorA", 3, 10, "no default route after 10 reads"},
+        // A gateway column with more than an address in it is no gateway.
+        GateFailCase{"AGatewayWithAnotherCommand", true, "0.0.0.0 1.2;x.y.z 0.0.0.0 UG 0 0 0 eth1",
+                     false, "GetGateErrorA", 3, 10, "\"1.2;x.y.z\" is no IPv4 address"},
+        GateFailCase{"AGatewayInMarkup", true, "0.0.0.0 <b>1.2.3.4</b> 0.0.0.0 UG 0 0 0 eth1", true,
+                     "GetGateErrorM", 3, 10, "is no IPv4 address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StopCase {
