@@ -33,11 +33,21 @@ StepResult TSAStaticRouteSetup::Work() {
   };
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
+  wan::RenderedPlan tried;
   try {
-    wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
+    tried = wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
   } catch (const CommandValueError& e) {
     Log(std::string("The WAN settings cannot be sent: ") + e.what());
     return StepResult::Outcome("DeviceNotResponse");
+  }
+  // A model without one line of the script cannot take the connection: nothing is written,
+  // and the result must not say it was.
+  if (tried.lines.empty()) {
+    for (const std::string& missing : tried.missing)
+      Log("The model has no command " + missing + ": nothing is sent for it");
+    Log("The model has no command of the WAN set-up: nothing was written to the device");
+    return StepResult::Outcome(
+        AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
   }
 
   timeOut_ = kTimeOutMs;

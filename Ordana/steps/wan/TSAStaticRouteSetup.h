@@ -10,8 +10,10 @@
 // Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
 // "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
 // no answer to the cable check, a value no console line can take, or the device stopping in the
-// middle of the script), "Next". Cancel, exit or the wizard's end stop the waits and polls and
-// end the chain at the step unless the script has begun: the router then takes it whole.
+// middle of the script), "DeviceNotSupported" (the model has no command of the script: nothing
+// was written; "DeviceNotResponse" where the scenario lacks it), "Next". Cancel, exit or the
+// wizard's end stop the waits and polls and end the chain at the step unless the script has begun:
+// the router then takes it whole.
 
 #include <optional>
 #include <string>

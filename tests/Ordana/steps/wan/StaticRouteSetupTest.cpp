@@ -175,6 +175,71 @@ TEST(StaticRouteSetup, ARouteThatIsNoAddressAndMaskIsLeftOut) {
   EXPECT_NE(log.find("left out: \"10.1.0.0\" \"\""), std::string::npos) << log;
 }
 
+// The sample VRX960N EE takes the PPPoE account of a tariff: its console has the commands of the
+// set-up, so the account reaches the device before the chain goes on to the check.
+TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
+  ConsoleStepsRig rig("VRX960N EE", ModelProfile("VRX960N EE"));
+  TSetup& s = rig.Setup();
+  s.WanType = 1;
+  s.ChannelLogin = "alice";
+  s.ChannelPassword = "Pa55-word";
+  const StepRun run = rig.Run("algoritm_static_route_setup", kOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys restart\r", std::chrono::seconds(2)));
+  std::vector<std::string> lines = ConsoleLines(rig.console, 1);
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) {
+                               return l.empty() || l == "admin" || l == "6381" || l == "exit";
+                             }),
+              lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "wan link", "ip route flush", "wan ip dynamic", "ip dns auto",
+                       "wan pppoe dynamic user alice password Pa55-word auth 0 service 0 ",
+                       "ip nat enable", "wan save", "sys restart"}));
+  EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
+}
+
+struct NothingCase {
+  const char* name;
+  std::vector<std::string> outcomes;
+  const char* outcome;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
+
+class NoCommand : public ::testing::TestWithParam<NothingCase> {};
+
+// A model with none of the set-up's commands gets nothing, not even a login, and the step does not
+// name the outcome of a written connection: where the scenario has no not-supported page, the
+// failure's.
+TEST_P(NoCommand, WritesNothingAndSaysSo) {
+  OwnModelRig w("wan", "R-724N", FamilyFile("wan", "R-724T.profile"), {.programLog = true});
+  PptpTariff(w.State());
+  const StepRun run = w.Run("algoritm_static_route_setup", GetParam().outcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>(GetParam().outcome));
+  EXPECT_EQ(run.waits, std::vector<int>{});
+  EXPECT_EQ(w.console->Journal().Received(), "");
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("The model has no command WLAN_COM3/WAN_PPTP_DYNAMIC"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("nothing was written"), std::string::npos) << log;
+}
+
+std::vector<std::string> WithNotSupported() {
+  std::vector<std::string> outcomes = kOutcomes;
+  outcomes.push_back("DeviceNotSupported");
+  return outcomes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, NoCommand,
+                         ::testing::Values(NothingCase{"WithANotSupportedPage", WithNotSupported(),
+                                                       "DeviceNotSupported"},
+                                           NothingCase{"WithoutOne", kOutcomes,
+                                                       "DeviceNotResponse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A static WAN goes through its own gateway: nothing is polled.
 TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   WanRig w(Router());
