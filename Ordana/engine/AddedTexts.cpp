@@ -56,6 +56,12 @@ const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статическ�
 const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
                               "The route %1 cannot be added!"};
 
+const AddedText kWanDmzOn{"WAN_DMZ_ON", "включена для компьютера %1", "switched on for the PC %1"};
+const AddedText kWanDmzLeft{"WAN_DMZ_LEFT", "не менялась", "not changed"};
+const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
+                                  "не включена: устройство не принимает её от мастера",
+                                  "not switched on: the device does not take it from the wizard"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
       // clang-format off
@@ -66,7 +72,7 @@ std::span<const AddedText* const> All() {
       &kTitleSetup,
       &kWlanNoNetworks,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
-      &kWanMaskWrong,
+      &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};
   // clang-format on
   return all;

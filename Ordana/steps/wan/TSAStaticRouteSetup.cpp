@@ -4,6 +4,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -109,6 +110,8 @@ StepResult TSAStaticRouteSetup::Work() {
   for (const std::string& leftOut : plan.leftOut) Log(leftOut);
   for (const std::string& missing : script.missing)
     Log("The model has no command " + missing + ": nothing is sent for it");
+  // The DMZ goes with the script, before the router reloads into its new settings.
+  for (std::string& line : DmzLines()) script.lines.push_back(std::move(line));
 
   // The route count left the console: the script goes over a new login.
   std::optional<BlockingConsole> again;
@@ -126,6 +129,28 @@ StepResult TSAStaticRouteSetup::Work() {
   }
   SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(*session, "Next");
+}
+
+std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
+  TSetup& state = *Services().setup;
+  if (!state.Dmz) {
+    state.ResultDmz = Services().addedText(addedtexts::kWanDmzLeft).toStdString();
+    return {};
+  }
+  const auto notWritten = [&](const std::string& why) {
+    Log(why + ": the DMZ is not switched on");
+    state.ResultDmz = Services().addedText(addedtexts::kWanDmzNotWritten).toStdString();
+    return std::vector<std::string>{};
+  };
+  if (!ModelCommand("DMZ", "ON")) return notWritten("The model has no command DMZ/ON");
+  // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
+  const std::string host = Services().pc.addressToward(Device().IP);
+  if (!wan::IsGatewayAddress(host))
+    return notWritten("The PC has no address toward the router (\"" + host + "\")");
+  std::vector<std::string> lines = ModelLines("DMZ", "ON", {{"DMZ_HOST", host}});
+  state.ResultDmz =
+      Services().addedText(addedtexts::kWanDmzOn).arg(QString::fromStdString(host)).toStdString();
+  return lines;
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {

@@ -240,6 +240,67 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, NoCommand,
                                                        "DeviceNotResponse"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct DmzCase {
+  const char* name;
+  bool asked;
+  std::string pcAddress;  // what the PC's routing gives toward the router
+  const char* line;       // the DMZ line before the reload; nullptr: none
+  const char* result;     // the result page's DMZ text holds this
+};
+
+void PrintTo(const DmzCase& c, std::ostream* out) { *out << c.name; }
+
+class Dmz : public ::testing::TestWithParam<DmzCase> {};
+
+// The DMZ the user asked for goes to the router through the model's command, for the PC's own
+// address, and the result page says what was done; nothing is sent that the user did not ask
+// for or that is no address.
+TEST_P(Dmz, IsWrittenForThePcWhenAskedAndSaid) {
+  const DmzCase& c = GetParam();
+  WanRig w(Router());
+  TSetup& s = w.State();
+  s.Dmz = c.asked;
+  bool asked = false;
+  w.rig.Services().pc.addressToward = [&](const std::string& device) {
+    asked = true;
+    EXPECT_EQ(device, w.device.IP);
+    return c.pcAddress;
+  };
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  std::vector<std::string> lines{"wan cable",   "route clear", "wan ip dynamic", "dns auto",
+                                 "wan ip auto", "wan save",    "sys firewall on"};
+  if (c.line) lines.push_back(c.line);
+  lines.push_back("sys reload");
+  EXPECT_EQ(w.Sessions(), std::vector<std::vector<std::string>>{lines});
+  EXPECT_EQ(asked, c.asked);
+  EXPECT_NE(s.ResultDmz.find(c.result), std::string::npos) << s.ResultDmz;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Dmz,
+    ::testing::Values(DmzCase{"Asked", true, "192.168.1.33", "dmz on 192.168.1.33",
+                              "включена для компьютера 192.168.1.33"},
+                      DmzCase{"NotAsked", false, "192.168.1.33", nullptr, "не менялась"},
+                      DmzCase{"NoAddressTowardTheRouter", true, "", nullptr, "не включена"},
+                      DmzCase{"AnAddressWithMoreWords", true, "192.168.1.33 ; sys reset", nullptr,
+                              "не включена"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A model without a DMZ command gets none, and the result page does not say the DMZ is on.
+TEST(StaticRouteSetup, AModelWithoutADmzCommandLeavesItAndSaysSo) {
+  ConsoleStepsRig rig("VRX960N EE", ModelProfile("VRX960N EE"));
+  TSetup& s = rig.Setup();
+  s.WanType = 1;
+  s.ChannelLogin = "alice";
+  s.Dmz = true;
+  EXPECT_EQ(rig.Run("algoritm_static_route_setup", kOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_NE(s.ResultDmz.find("не включена"), std::string::npos) << s.ResultDmz;
+  EXPECT_NE(rig.LogText().find("no command DMZ/ON"), std::string::npos);
+}
+
 // A static WAN goes through its own gateway: nothing is polled.
 TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   WanRig w(Router());
