@@ -145,8 +145,7 @@ std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
   if (!ModelCommand("DMZ", "ON")) return notWritten("The model has no command DMZ/ON");
   // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
   const std::string host = Services().pc.addressToward(Device().IP);
-  if (!wan::IsGatewayAddress(host))
-    return notWritten("The PC has no address toward the router (\"" + host + "\")");
+  if (!wan::IsGatewayAddress(host)) return notWritten("The PC has no address toward the router");
   std::vector<std::string> lines = ModelLines("DMZ", "ON", {{"DMZ_HOST", host}});
   state.ResultDmz =
       Services().addedText(addedtexts::kWanDmzOn).arg(QString::fromStdString(host)).toStdString();

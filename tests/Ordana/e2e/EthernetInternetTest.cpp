@@ -138,6 +138,12 @@ void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
   ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
 }
 
+// The Internet check's test hosts: the device, which answers a ping.
+void AnsweringTestHosts(E2eWizard& wizard) {
+  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+}
+
 void ExpectNoSecretIn(E2eWizard& wizard, const QString& file) {
   const std::string text = wizard.ReadFile(file);
   EXPECT_FALSE(text.empty()) << file.toStdString();
@@ -174,9 +180,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        // The Internet check's test hosts: the device, which answers a ping.
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        AnsweringTestHosts(wizard);
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
         EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
@@ -245,8 +249,7 @@ TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage)
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        AnsweringTestHosts(wizard);
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
         EnterLoginAndCloneThePcMac(wizard, true);
