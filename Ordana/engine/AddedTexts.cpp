@@ -87,6 +87,12 @@ const AddedText kMacFormNote{"laMAC_NOTE",
                              "Enter the MAC address given in your contract with the provider. "
                              "For example: 00:19:CB:00:00:01."};
 
+const AddedText kWanDmzOn{"WAN_DMZ_ON", "включена для компьютера %1", "switched on for the PC %1"};
+const AddedText kWanDmzLeft{"WAN_DMZ_LEFT", "не менялась", "not changed"};
+const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
+                                  "не включена: устройство не принимает её от мастера",
+                                  "not switched on: the device does not take it from the wizard"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
       // clang-format off
@@ -98,7 +104,7 @@ std::span<const AddedText* const> All() {
       &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep,
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
-      &kWanMaskWrong,
+      &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote};
   // clang-format on

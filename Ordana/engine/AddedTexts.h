@@ -45,6 +45,12 @@ extern const AddedText kRouteRepeated;
 extern const AddedText kRouteNotNetwork;
 extern const AddedText kRouteBadMask;
 extern const AddedText kRouteRefused;
+// What the WAN set-up did with the DMZ: switched on for the PC ("%1" its address), left as it
+// was (the user did not ask for it), or not written (the device has no command for it, or the
+// PC has no address toward it).
+extern const AddedText kWanDmzOn;
+extern const AddedText kWanDmzLeft;
+extern const AddedText kWanDmzNotWritten;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).

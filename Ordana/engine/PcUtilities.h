@@ -36,6 +36,11 @@ QString RandomLetters3();
 // folder.
 bool FirmwareFoldersPresent(const QString& programDir);
 
+// The PC's own IPv4 address on its way to a device at that address, as the PC's routing picks
+// it (a datagram socket is connected there; nothing is sent). Empty for a text that is no dotted
+// address or when the PC has no way there.
+std::string PcAddressToward(const std::string& address);
+
 // One of the 32 contiguous IPv4 masks written exactly in dotted form.
 bool IsValidNetmask(const std::string& mask);
 // The class-based mask of an address; mask stays as it was for an empty address

@@ -74,7 +74,11 @@ struct PcCalls {
   using RenewLease = bool(const std::string& adapterId);
   // Whether the Internet answers from the PC by name (name resolution, then pings).
   using InternetByName = bool();
+  // The PC's own address on its way to a device at that address; empty when there is none.
+  using AddressToward = std::string(const std::string& deviceAddress);
   std::function<RenewLease> renewLease = Unwired<RenewLease>{"the PC's lease renewal"};
+  std::function<AddressToward> addressToward =
+      Unwired<AddressToward>{"the PC's address toward the device"};
   std::function<InternetByName> internetByName =
       Unwired<InternetByName>{"the Internet check from the PC"};
 };

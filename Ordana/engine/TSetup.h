@@ -315,6 +315,8 @@ class TSetup {
   std::string ResultDns1, ResultDns2, ResultDns3;
   std::string ResultVpnServer, ResultServiceName, ResultLogin, ResultPassword;
   std::string ResultAuthType, ResultEncryption;
+  // What the WAN set-up did with the DMZ, as the result page says it.
+  std::string ResultDmz;
   bool WlanScanOn = false;
   std::string CheckMac;
   std::string CloneMac;

@@ -287,6 +287,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"WAN_PASSWORD", &s.ResultPassword},
         {"WAN_AUTH_TYPE", &s.ResultAuthType},
         {"WAN_ENCODE_TYPE", &s.ResultEncryption},
+        {"WAN_DMZ", &s.ResultDmz},
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return Esc(*field);

@@ -26,6 +26,7 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
     return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
   };
   services.pc.renewLease = RenewPcAdapterLease;
+  services.pc.addressToward = PcAddressToward;
   // The check waits as the steps do (a test rig's waits once it sets them).
   services.pc.internetByName = [&services, &setup] {
     Reachability reach(ReachabilityTargets::FromSetup(setup),

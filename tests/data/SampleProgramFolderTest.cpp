@@ -152,6 +152,31 @@ TEST(SampleProgramFolder, EveryPageShowsBackBeforeNext) {
   EXPECT_GT(seen.size(), 50u) << "the walk reaches the scenario's steps";
 }
 
+// The Internet set-up of an Ethernet router that could write none of its lines leads to a page
+// that says nothing was written, never to the pages that follow a written connection.
+TEST(SampleProgramFolder, AnEthernetSetUpThatWritesNothingSaysSo) {
+  for (const auto& [language, words] :
+       {std::pair{"RUSSIAN", "В устройство ничего не записано"},
+        std::pair{"ENGLISH", "Nothing was written to the device"}}) {
+    TXMLStep scenario(QString::fromStdString(kProgramDir + "/steps.xml"),
+                      [language = language] { return QString(language); });
+    StepServices services;
+    TStep setup(services, scenario.FindStepId("Eth_Setup"));
+    scenario.LoadStep(setup);
+    int32_t target = 0;
+    for (const TTransList& t : setup.Trans.Items)
+      if (t.NameTrans == "DeviceNotSupported") target = t.TargetId;
+    ASSERT_NE(target, 0) << "the set-up has a not-supported outcome";
+    TStep page(services, target);
+    scenario.LoadStep(page);
+    QFile file(QString::fromStdString(kProgramDir + "/" + page.FileName).replace('\\', '/'));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.FileName;
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << language << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("записал"))) << text.toStdString();
+  }
+}
+
 TEST(SampleProgramFolder, SettingsFileGivesTheDefaults) {
   const auto registry =
       std::filesystem::temp_directory_path() / ("sample-registry-" + std::to_string(::getpid()));

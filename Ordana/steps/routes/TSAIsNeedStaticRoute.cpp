@@ -4,11 +4,23 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/routes/RouteText.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
 bool HasProviderNetwork(const std::string& value) {
   return value.find("10.253") != std::string::npos || value.find("10.254") != std::string::npos;
+}
+
+// The dotted mask of a prefix length of 0 to 32; empty for any other text.
+std::string MaskOfBits(const std::string& bits) {
+  if (bits.empty() || bits.size() > 2 || bits.find_first_not_of("0123456789") != std::string::npos)
+    return {};
+  const int prefix = std::stoi(bits);
+  if (prefix > 32) return {};
+  return platform::net::Ipv4Address::MaskFromPrefix(static_cast<unsigned>(prefix)).ToString();
 }
 
 }  // namespace
@@ -38,7 +50,12 @@ void TSAIsNeedStaticRoute::Probe() {
     if (command.empty() || !console.Send(command, reply)) continue;
     if (ReplyShows(reply, "CONST", "Cnot_available")) continue;
     const std::string value = routes::ExtractLabelledValue(reply, inetLabel);
-    if (HasProviderNetwork(value)) state.RouteGate = value;
+    if (!HasProviderNetwork(value)) continue;
+    // Only an address names the provider network: other words are never taken into a line.
+    if (wan::IsGatewayAddress(value))
+      state.RouteGate = value;
+    else
+      Log(*wan::GatewayRefused(value));
   }
   if (state.RouteGate.empty()) {
     Log("No provider network on the device: no static route is set");
@@ -54,6 +71,16 @@ void TSAIsNeedStaticRoute::Probe() {
 }
 
 void TSAIsNeedStaticRoute::SendStaticRouteScript(BlockingConsole& console) {
+  TSetup& state = *Services().setup;
+  // The tariff gives the route's prefix length; the mask is made from it when none is given.
+  if (state.RouteSubnetMask.empty()) state.RouteSubnetMask = MaskOfBits(state.RouteSubnetBits);
+  std::optional<std::string> refused = wan::GatewayRefused(state.RouteGate);
+  if (!refused) refused = wan::RouteRefused(state.RouteSubnetIp, state.RouteSubnetMask);
+  if (refused) {
+    Log(*refused);
+    console.Close();
+    return;
+  }
   std::vector<std::string> lines;
   try {
     lines = Devices().Commands().AddCommands("STATIC_ROUTE", "STATIC_ROUTE");

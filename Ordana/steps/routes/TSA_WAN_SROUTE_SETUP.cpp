@@ -2,9 +2,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/routes/RouteText.h"
-
-using routes::IsAddress;
+#include "Ordana/steps/shared/WanPlan.h"
 
 StepResult TSA_WAN_SROUTE_SETUP::Work() {
   const TSetup& state = *Services().setup;
@@ -15,8 +13,8 @@ StepResult TSA_WAN_SROUTE_SETUP::Work() {
 void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
   const TSetup& state = *Services().setup;
   const std::string& gate = state.WanIpSettings.Gate;
-  if (!IsAddress(gate)) {
-    Log("The routes' gateway \"" + gate + "\" is no IPv4 address: no static route is written");
+  if (const std::optional<std::string> refused = wan::GatewayRefused(gate)) {
+    Log(*refused);
     return;
   }
   // The lines are made before the login, so a value the console cannot take sends nothing.
@@ -24,9 +22,9 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
   try {
     lines = ModelLines("SROUTE", "CLEAR_ALL");
     for (const auto& route : state.Routes) {
-      if (!route || !IsAddress(route->Net) || !IsAddress(route->Bits)) {
-        Log("A static route that is no address and mask is left out: " +
-            (route ? route->Net + " " + route->Bits : std::string()));
+      if (!route) continue;
+      if (const std::optional<std::string> refused = wan::RouteRefused(route->Net, route->Bits)) {
+        Log(*refused);
         continue;
       }
       for (std::string& line : ModelLines(

@@ -3,6 +3,8 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanText.h"
+#include "Platform/net/ConsoleText.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace wan {
 
@@ -276,9 +278,61 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   return plan;
 }
 
+namespace {
+
+// A value as the log shows it: quoted, a control byte as "\xNN", so a value never makes a line.
+std::string Quoted(const std::string& value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool IsDottedQuad(const std::string& text) {
+  return platform::net::Ipv4Address::Parse(text).has_value();
+}
+
+}  // namespace
+
+std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask) {
+  if (IsDottedQuad(address) && IsDottedQuad(mask)) return std::nullopt;
+  return "A static route that is no address and mask is left out: " + Quoted(address) + " " +
+         Quoted(mask);
+}
+
+std::optional<std::string> GatewayRefused(const std::string& gate) {
+  if (IsGatewayAddress(gate)) return std::nullopt;
+  return "The routes' gateway " + Quoted(gate) + " is no IPv4 address: no static route is written";
+}
+
 void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate) {
   for (const char* name : {"SROUTE_IP", "SROUTE_MASK", "SROUTE_GATE"}) plan.values.Set(name, "");
+  // A control byte is no shape to leave out but a value no line can take, whatever the gateway.
+  for (const auto& route : state.Routes)
+    if (route && (platform::net::HasControlCharacter(route->Net) ||
+                  platform::net::HasControlCharacter(route->Bits)))
+      throw CommandValueError("the static route " + Quoted(route->Net) + " " + Quoted(route->Bits) +
+                              " holds a control character");
+  if (state.Routes.empty()) return;
+  if (std::optional<std::string> refused = GatewayRefused(gate)) {
+    plan.leftOut.push_back(std::move(*refused));
+    return;
+  }
   for (const auto& route : state.Routes) {
+    if (!route) continue;
+    if (std::optional<std::string> refused = RouteRefused(route->Net, route->Bits)) {
+      plan.leftOut.push_back(std::move(*refused));
+      continue;
+    }
     PlanValues own;
     own.Set("SROUTE_IP", route->Net);
     own.Set("SROUTE_MASK", route->Bits);

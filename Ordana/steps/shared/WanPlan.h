@@ -66,6 +66,8 @@ struct WanPlan {
   WanSummary summary;
   // The connection type has no command: no WAN line was planned.
   bool unknownType = false;
+  // What was left out of the plan and why, a line each for the log.
+  std::vector<std::string> leftOut;
 
   // What the set-up settles in the state (nullopt: left as it is).
   std::optional<std::string> dns1, dns2;        // the provider's DNS servers
@@ -74,7 +76,7 @@ struct WanPlan {
 };
 
 // The plan for the state. addRoutes: a SROUTE/ADD line per route of state.Routes, through
-// state.RouteGate.
+// state.RouteGate (AddRouteLines; its CommandValueError comes through).
 WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
 
 // The plan of a router whose Internet comes over its Wi-Fi uplink: the connection line (802.1X,
@@ -85,7 +87,18 @@ WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
 // commands. No summary, nothing to settle.
 WanPlan MakeUplinkPlan(const TSetup& state);
 
-// Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate.
+// Why a route cannot go into a console line, for the log: its address or its mask is no dotted
+// IPv4 address. nullopt for a route that can.
+std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask);
+
+// Why gate cannot be a route's gateway in a console line, for the log: it is no gateway address
+// (IsGatewayAddress). nullopt for a gateway that can.
+std::optional<std::string> GatewayRefused(const std::string& gate);
+
+// Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate. A route that
+// RouteRefused refuses is left out, and with a gate that GatewayRefused refuses no route line is
+// added; each is named in plan.leftOut. Throws CommandValueError for a route with a control
+// character, whatever the gate: no console line can take it.
 void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate);
 
 // Writes the plan's summary and settled values into the state.

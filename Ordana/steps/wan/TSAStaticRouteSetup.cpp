@@ -4,6 +4,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -33,11 +34,21 @@ StepResult TSAStaticRouteSetup::Work() {
   };
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
+  wan::RenderedPlan tried;
   try {
-    wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
+    tried = wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
   } catch (const CommandValueError& e) {
     Log(std::string("The WAN settings cannot be sent: ") + e.what());
     return StepResult::Outcome("DeviceNotResponse");
+  }
+  // A model without one line of the script cannot take the connection: nothing is written,
+  // and the result must not say it was.
+  if (tried.lines.empty()) {
+    for (const std::string& missing : tried.missing)
+      Log("The model has no command " + missing + ": nothing is sent for it");
+    Log("The model has no command of the WAN set-up: nothing was written to the device");
+    return StepResult::Outcome(
+        AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
   }
 
   timeOut_ = kTimeOutMs;
@@ -96,8 +107,11 @@ StepResult TSAStaticRouteSetup::Work() {
     Log(std::string("The WAN settings cannot be sent: ") + e.what());
     return Leave(console, "DeviceNotResponse");
   }
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
   for (const std::string& missing : script.missing)
     Log("The model has no command " + missing + ": nothing is sent for it");
+  // The DMZ goes with the script, before the router reloads into its new settings.
+  for (std::string& line : DmzLines()) script.lines.push_back(std::move(line));
 
   // The route count left the console: the script goes over a new login.
   std::optional<BlockingConsole> again;
@@ -115,6 +129,27 @@ StepResult TSAStaticRouteSetup::Work() {
   }
   SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(*session, "Next");
+}
+
+std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
+  TSetup& state = *Services().setup;
+  if (!state.Dmz) {
+    state.ResultDmz = Services().addedText(addedtexts::kWanDmzLeft).toStdString();
+    return {};
+  }
+  const auto notWritten = [&](const std::string& why) {
+    Log(why + ": the DMZ is not switched on");
+    state.ResultDmz = Services().addedText(addedtexts::kWanDmzNotWritten).toStdString();
+    return std::vector<std::string>{};
+  };
+  if (!ModelCommand("DMZ", "ON")) return notWritten("The model has no command DMZ/ON");
+  // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
+  const std::string host = Services().pc.addressToward(Device().IP);
+  if (!wan::IsGatewayAddress(host)) return notWritten("The PC has no address toward the router");
+  std::vector<std::string> lines = ModelLines("DMZ", "ON", {{"DMZ_HOST", host}});
+  state.ResultDmz =
+      Services().addedText(addedtexts::kWanDmzOn).arg(QString::fromStdString(host)).toStdString();
+  return lines;
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
@@ -141,9 +176,14 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   for (int read = 1; read <= kRouteReads; ++read) {
     if (const std::optional<std::string> gate = wan::ParseDefaultGate(
             SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply)) {
-      state.RouteGate = *gate;
-      Log("The provider's gateway: " + *gate);
-      return true;
+      // Only an address is a gateway: other words in its column are no route's gateway.
+      if (const std::optional<std::string> refused = wan::GatewayRefused(*gate)) {
+        Log(*refused);
+      } else {
+        state.RouteGate = *gate;
+        Log("The provider's gateway: " + *gate);
+        return true;
+      }
     }
     if (read < kRouteReads && !Pause(kPollMs)) {
       Log("Stopped while waiting for the default route");

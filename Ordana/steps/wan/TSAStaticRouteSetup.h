@@ -4,17 +4,21 @@
 // gateway and the WAN is dynamic, the router takes a dynamic address and the gateway of its
 // default route is read. Then one script sets the DNS servers, the routes (unless the router
 // lists them already), the connection (Ethernet, PPPoE, PPTP, L2TP or 802.1X, static or
-// dynamic) and the model's closing commands, and the router reloads. The result page's WAN
-// texts are filled on the way (the password masked).
+// dynamic), the model's closing commands and, when the user asked for it and the model has the
+// command, the DMZ for the PC, and the router reloads. The result page's WAN texts are filled on
+// the way (the password masked), the DMZ's among them.
 //
 // Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
 // "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
 // no answer to the cable check, a value no console line can take, or the device stopping in the
-// middle of the script), "Next". Cancel, exit or the wizard's end stop the waits and polls and
-// end the chain at the step unless the script has begun: the router then takes it whole.
+// middle of the script), "DeviceNotSupported" (the model has no command of the script: nothing
+// was written; "DeviceNotResponse" where the scenario lacks it), "Next". Cancel, exit or the
+// wizard's end stop the waits and polls and end the chain at the step unless the script has begun:
+// the router then takes it whole.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -40,6 +44,9 @@ class TSAStaticRouteSetup : public BlockingConsoleAction {
   inline static const SendPolicy kWhole = {.onCancel = OnCancel::Finish};
   // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate.
   bool LearnProviderGate(BlockingConsole& console);
+  // The lines that switch the DMZ on for the PC when the user asked for it and the model has a
+  // command for it (the PC's address in it); what was done goes to the result page.
+  std::vector<std::string> DmzLines();
   // Whether the router lists the routes already; leaves the console.
   bool DeviceListsRoutes(BlockingConsole& console);
   // Cancel, exit or the wizard's end before the script: the chain ends here.

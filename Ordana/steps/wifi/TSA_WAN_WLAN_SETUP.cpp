@@ -113,6 +113,7 @@ bool TSA_WAN_WLAN_SETUP::WriteRoutes(BlockingConsole& console, const std::string
   if (!SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole)) return false;
   wan::WanPlan routes;
   wan::AddRouteLines(routes, *Services().setup, gate);
+  for (const std::string& leftOut : routes.leftOut) Log(leftOut);
   const std::vector<std::string> lines = Render(routes);
   if (!SendLines(console, lines, kWhole)) return false;
   written = lines;

@@ -120,9 +120,9 @@ void WalkToTheRouteList(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
 }
 
-// From the route list with what it holds: the login, the DMZ page as it comes, the PC's MAC for
-// the WAN port; then the chain runs the set-up and the check.
-void EnterLoginAndCloneThePcMac(E2eWizard& wizard) {
+// From the route list with what it holds: the login, the DMZ page as it comes (or switched on),
+// the PC's MAC for the WAN port; then the chain runs the set-up and the check.
+void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
   wizard.Fill("edLOGIN", "alice");
@@ -130,11 +130,18 @@ void EnterLoginAndCloneThePcMac(E2eWizard& wizard) {
   wizard.Shot("login");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+  if (dmz) wizard.Tick("rbDMZ_ON", true);
   wizard.Shot("dmz");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
   wizard.Shot("mac-choice");
   ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
+}
+
+// The Internet check's test hosts: the device, which answers a ping.
+void AnsweringTestHosts(E2eWizard& wizard) {
+  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
 }
 
 void ExpectNoSecretIn(E2eWizard& wizard, const QString& file) {
@@ -173,9 +180,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        // The Internet check's test hosts: the device, which answers a ping.
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        AnsweringTestHosts(wizard);
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
         EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
@@ -234,6 +239,32 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+}
+
+// The DMZ asked for on its page reaches the device for the PC's own address in the lab, and the
+// result page says so.
+TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage) {
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        EnterLoginAndCloneThePcMac(wizard, true);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("result-dmz");
+        E2eExpectPageSays(wizard,
+                          {"Интернет работает", "DMZ", "включена для компьютера 192.168.1.2"});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip nat on", "ip dmz host 192.168.1.2", "sys reload"}), "")
+      << E2eListing(lines);
 }
 
 // Without a host that answers the check's pings the connection is written all the same and the

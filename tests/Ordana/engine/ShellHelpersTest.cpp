@@ -44,6 +44,14 @@ TEST(PageTemplate, EscapesAndEntities) {
   EXPECT_EQ(HtmlEntities(QString(QChar(0x0100)) + "a" + QChar(0x0410)), "&#0256;a&#1040;");
 }
 
+// The PC's own address toward a device: loopback toward loopback, nothing for a text that is no
+// address.
+TEST(PcUtilities, TheAddressTowardADevice) {
+  EXPECT_EQ(PcAddressToward("127.0.0.1"), "127.0.0.1");
+  for (const char* bad : {"", "localhost", "127.0.0.1 ; sys reset", "127.0.0.1\r\n"})
+    EXPECT_EQ(PcAddressToward(bad), "") << bad;
+}
+
 TEST(PcUtilities, Netmasks) {
   EXPECT_TRUE(IsValidNetmask("255.255.255.0"));
   EXPECT_TRUE(IsValidNetmask("128.0.0.0"));

@@ -294,6 +294,62 @@ TEST(ProviderNetworkProbe, WithoutAProviderNetworkSendsNoScriptAndLeavesTheConso
                                  "ip ifconfig wan1", "sys quit"}));
 }
 
+struct ProbeValueCase {
+  const char* name;
+  std::string wan0;
+  std::string subnetIp, subnetMask, subnetBits;
+  std::string sentRoute;  // empty: no route script is sent
+  const char* logged;     // nullptr: nothing to say
+};
+
+void PrintTo(const ProbeValueCase& c, std::ostream* out) { *out << c.name; }
+
+class ProbeValues : public ::testing::TestWithParam<ProbeValueCase> {};
+
+// Only addresses reach the route script: the provider's address as the device names it, the
+// tariff's network and its mask; anything else sends no script and says why.
+TEST_P(ProbeValues, OnlyAddressesGoIntoTheRouteScript) {
+  const ProbeValueCase& c = GetParam();
+  RoutesRig rig(ProbeProfile(c.wan0, "wan1: not available"));
+  rig.State().StaticRouteNeeded = true;
+  rig.State().RouteName = "isp";
+  rig.State().RouteSubnetIp = c.subnetIp;
+  rig.State().RouteSubnetMask = c.subnetMask;
+  rig.State().RouteSubnetBits = c.subnetBits;
+  EXPECT_EQ(rig.Run("algoritm_is_need_static_route", {"Next"}).outcome,
+            std::optional<std::string>("Next"));
+  rig.AwaitLastLine(1, "sys quit");
+  const Lines lines = rig.Lines(1);
+  if (c.sentRoute.empty()) {
+    const Lines head{"admin", "6381", "sys atsh", "ip ifconfig wan0", "ip ifconfig wan1"};
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(Lines(lines.begin() + static_cast<long>(head.size()), lines.end()),
+              Lines{"sys quit"});
+  } else {
+    EXPECT_EQ(lines, (Lines{"admin", "6381", "sys atsh", "ip ifconfig wan0", "ip ifconfig wan1", "",
+                            "ip route addrom name isp", "ip route addrom set " + c.sentRoute,
+                            "ip route addrom save", "sys quit"}));
+  }
+  if (c.logged) {
+    EXPECT_TRUE(rig.Logged(c.logged)) << c.logged;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbeValues,
+    ::testing::Values(
+        ProbeValueCase{"AMaskFromThePrefixLength", "wan0: inet 10.254.17.9, mask 255.255.0.0",
+                       "10.0.0.0", "", "8", "10.0.0.0 255.0.0.0 10.254.17.1", nullptr},
+        ProbeValueCase{"AnAddressWithMoreWords", "wan0: inet 10.254.17.9 key reboot.x, mask",
+                       "10.0.0.0", "255.0.0.0", "", "", "is no IPv4 address"},
+        ProbeValueCase{"ANetworkWithASecondRoute", "wan0: inet 10.254.17.9, mask 255.255.0.0",
+                       "10.0.0.0 255.255.255.255 6.6.6.6 ;", "255.0.0.0", "", "", "left out"},
+        ProbeValueCase{"NoMaskAndNoPrefixLength", "wan0: inet 10.254.17.9, mask 255.255.0.0",
+                       "10.0.0.0", "", "", "", "left out"},
+        ProbeValueCase{"APrefixLengthOutOfRange", "wan0: inet 10.254.17.9, mask 255.255.0.0",
+                       "10.0.0.0", "", "33", "", "left out"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(ProviderNetworkProbe, IsNotRunWhenTheTariffNeedsNoRoute) {
   RoutesRig rig(ProbeProfile("wan0: inet 10.254.17.9,", "wan1: not available"));
   EXPECT_EQ(rig.Run("algoritm_is_need_static_route", {"Next"}).outcome,

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -145,6 +146,159 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
   EXPECT_NE(routes.find("static 172.16.0.0 255.240.0.0 10.20.30.1 br0"), std::string::npos)
       << routes;
   EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
+}
+
+// A route of the provider file that is no address and mask is left out and logged; the others
+// and the connection are written.
+TEST(StaticRouteSetup, ARouteThatIsNoAddressAndMaskIsLeftOut) {
+  WanRig w(Router());
+  TSetup& s = w.State();
+  s.WanType = 2;
+  s.WanVpn.Server = "vpn.example.invalid";
+  s.ChannelLogin = "alice";
+  AddRoute(s, "10.0.0.0 255.255.255.255 6.6.6.6 ;", "255.0.0.0");
+  AddRoute(s, "10.1.0.0", "");
+  AddRoute(s, "172.16.0.0", "255.240.0.0");
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  const auto sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  std::vector<std::string> added;
+  std::copy_if(sessions[1].begin(), sessions[1].end(), std::back_inserter(added),
+               [](const std::string& l) { return l.rfind("route add", 0) == 0; });
+  EXPECT_EQ(added, std::vector<std::string>{"route add 172.16.0.0 255.240.0.0 10.20.30.1"});
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("left out: \"10.0.0.0 255.255.255.255 6.6.6.6 ;\" \"255.0.0.0\""),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("left out: \"10.1.0.0\" \"\""), std::string::npos) << log;
+}
+
+// The sample VRX960N EE takes the PPPoE account of a tariff: its console has the commands of the
+// set-up, so the account reaches the device before the chain goes on to the check.
+TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
+  ConsoleStepsRig rig("VRX960N EE", ModelProfile("VRX960N EE"));
+  TSetup& s = rig.Setup();
+  s.WanType = 1;
+  s.ChannelLogin = "alice";
+  s.ChannelPassword = "Pa55-word";
+  const StepRun run = rig.Run("algoritm_static_route_setup", kOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys restart\r", std::chrono::seconds(2)));
+  std::vector<std::string> lines = ConsoleLines(rig.console, 1);
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) {
+                               return l.empty() || l == "admin" || l == "6381" || l == "exit";
+                             }),
+              lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "wan link", "ip route flush", "wan ip dynamic", "ip dns auto",
+                       "wan pppoe dynamic user alice password Pa55-word auth 0 service 0 ",
+                       "ip nat enable", "wan save", "sys restart"}));
+  EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
+}
+
+struct NothingCase {
+  const char* name;
+  std::vector<std::string> outcomes;
+  const char* outcome;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
+
+class NoCommand : public ::testing::TestWithParam<NothingCase> {};
+
+// A model with none of the set-up's commands gets nothing, not even a login, and the step does not
+// name the outcome of a written connection: where the scenario has no not-supported page, the
+// failure's.
+TEST_P(NoCommand, WritesNothingAndSaysSo) {
+  OwnModelRig w("wan", "R-724N", FamilyFile("wan", "R-724T.profile"), {.programLog = true});
+  PptpTariff(w.State());
+  const StepRun run = w.Run("algoritm_static_route_setup", GetParam().outcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>(GetParam().outcome));
+  EXPECT_EQ(run.waits, std::vector<int>{});
+  EXPECT_EQ(w.console->Journal().Received(), "");
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("The model has no command WLAN_COM3/WAN_PPTP_DYNAMIC"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("nothing was written"), std::string::npos) << log;
+}
+
+std::vector<std::string> WithNotSupported() {
+  std::vector<std::string> outcomes = kOutcomes;
+  outcomes.push_back("DeviceNotSupported");
+  return outcomes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, NoCommand,
+                         ::testing::Values(NothingCase{"WithANotSupportedPage", WithNotSupported(),
+                                                       "DeviceNotSupported"},
+                                           NothingCase{"WithoutOne", kOutcomes,
+                                                       "DeviceNotResponse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DmzCase {
+  const char* name;
+  bool asked;
+  std::string pcAddress;  // what the PC's routing gives toward the router
+  const char* line;       // the DMZ line before the reload; nullptr: none
+  const char* result;     // the result page's DMZ text holds this
+};
+
+void PrintTo(const DmzCase& c, std::ostream* out) { *out << c.name; }
+
+class Dmz : public ::testing::TestWithParam<DmzCase> {};
+
+// The DMZ the user asked for goes to the router through the model's command, for the PC's own
+// address, and the result page says what was done; nothing is sent that the user did not ask
+// for or that is no address.
+TEST_P(Dmz, IsWrittenForThePcWhenAskedAndSaid) {
+  const DmzCase& c = GetParam();
+  WanRig w(Router());
+  TSetup& s = w.State();
+  s.Dmz = c.asked;
+  bool asked = false;
+  w.rig.Services().pc.addressToward = [&](const std::string& device) {
+    asked = true;
+    EXPECT_EQ(device, w.device.IP);
+    return c.pcAddress;
+  };
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  std::vector<std::string> lines{"wan cable",   "route clear", "wan ip dynamic", "dns auto",
+                                 "wan ip auto", "wan save",    "sys firewall on"};
+  if (c.line) lines.push_back(c.line);
+  lines.push_back("sys reload");
+  EXPECT_EQ(w.Sessions(), std::vector<std::vector<std::string>>{lines});
+  EXPECT_EQ(asked, c.asked);
+  EXPECT_NE(s.ResultDmz.find(c.result), std::string::npos) << s.ResultDmz;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Dmz,
+    ::testing::Values(DmzCase{"Asked", true, "192.168.1.33", "dmz on 192.168.1.33",
+                              "включена для компьютера 192.168.1.33"},
+                      DmzCase{"NotAsked", false, "192.168.1.33", nullptr, "не менялась"},
+                      DmzCase{"NoAddressTowardTheRouter", true, "", nullptr, "не включена"},
+                      DmzCase{"AnAddressWithMoreWords", true, "192.168.1.33 ; sys reset", nullptr,
+                              "не включена"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A model without a DMZ command gets none, and the result page does not say the DMZ is on.
+TEST(StaticRouteSetup, AModelWithoutADmzCommandLeavesItAndSaysSo) {
+  ConsoleStepsRig rig("VRX960N EE", ModelProfile("VRX960N EE"));
+  TSetup& s = rig.Setup();
+  s.WanType = 1;
+  s.ChannelLogin = "alice";
+  s.Dmz = true;
+  EXPECT_EQ(rig.Run("algoritm_static_route_setup", kOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_NE(s.ResultDmz.find("не включена"), std::string::npos) << s.ResultDmz;
+  EXPECT_NE(rig.LogText().find("no command DMZ/ON"), std::string::npos);
 }
 
 // A static WAN goes through its own gateway: nothing is polled.
@@ -305,13 +459,18 @@ TEST_P(NoGate, EndsInTheGatewayErrorWithinItsBoundsAndSendsNoScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routers, NoGate,
-    ::testing::Values(GateFailCase{"NoAddressTariff", false, wantest::kRouteTable, false,
-                                   "GetGateErrorA", 20, 0, "no address after 20 polls"},
-                      GateFailCase{"NoAddressManual", false, wantest::kRouteTable, true,
-                                   "GetGateErrorM", 20, 0, "no address after 20 polls"},
-                      GateFailCase{"NoDefaultRoute", true,
-                                   "10.20.30.0 0.0.0.0 255.255.255.0 U 0 0 0 eth1", false,
-                                   "GetGateErrorA", 3, 10, "no default route after 10 reads"}),
+    ::testing::Values(
+        GateFailCase{"NoAddressTariff", false, wantest::kRouteTable, false, "GetGateErrorA", 20, 0,
+                     "no address after 20 polls"},
+        GateFailCase{"NoAddressManual", false, wantest::kRouteTable, true, "GetGateErrorM", 20, 0,
+                     "no address after 20 polls"},
+        GateFailCase{"NoDefaultRoute", true, "10.20.30.0 0.0.0.0 255.255.255.0 U 0 0 0 eth1", false,
+                     "GetGateErrorA", 3, 10, "no default route after 10 reads"},
+        // A gateway column with more than an address in it is no gateway.
+        GateFailCase{"AGatewayWithAnotherCommand", true, "0.0.0.0 1.2;x.y.z 0.0.0.0 UG 0 0 0 eth1",
+                     false, "GetGateErrorA", 3, 10, "\"1.2;x.y.z\" is no IPv4 address"},
+        GateFailCase{"AGatewayInMarkup", true, "0.0.0.0 <b>1.2.3.4</b> 0.0.0.0 UG 0 0 0 eth1", true,
+                     "GetGateErrorM", 3, 10, "is no IPv4 address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StopCase {

@@ -431,4 +431,73 @@ TEST(Plan, ACommandTheModelLacksIsNamedAndSkipped) {
             (std::vector<std::string>{"wan ip dynamic", "wan ip auto", kSave, kFirewall}));
 }
 
+// ---- The route lines: only addresses go into them ----
+
+struct RouteLinesCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> routes;
+  std::string gate;
+  std::vector<std::string> lines;
+  std::size_t leftOut;
+};
+
+void PrintTo(const RouteLinesCase& c, std::ostream* out) { *out << c.name; }
+
+class RouteLines : public ::testing::TestWithParam<RouteLinesCase> {};
+
+TEST_P(RouteLines, TakeOnlyDottedAddressesAndMasksThroughAGatewayAddress) {
+  const RouteLinesCase& c = GetParam();
+  auto state = NewState();
+  for (const auto& [net, mask] : c.routes) AddRoute(*state, net, mask);
+  wan::WanPlan plan;
+  wan::AddRouteLines(plan, *state, c.gate);
+  EXPECT_EQ(wan::RenderWanPlan(plan, wantest::Lookup).lines, c.lines);
+  ASSERT_EQ(plan.leftOut.size(), c.leftOut);
+  // A value with a control byte never makes a line of its own in the log.
+  for (const std::string& line : plan.leftOut)
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+}
+
+const std::pair<std::string, std::string> kGoodRoute{"172.16.0.0", "255.240.0.0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RouteLines,
+    ::testing::Values(
+        RouteLinesCase{"Addresses",
+                       {{"10.0.0.0", "255.0.0.0"}, kGoodRoute},
+                       "10.20.30.1",
+                       {"route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                        "route add 172.16.0.0 255.240.0.0 10.20.30.1"},
+                       0},
+        // A provider file's route address that carries a second route and a separator.
+        RouteLinesCase{"MoreWordsInTheAddress",
+                       {{"10.0.0.0 255.255.255.255 6.6.6.6 ;", "255.0.0.0"}, kGoodRoute},
+                       "10.20.30.1",
+                       {"route add 172.16.0.0 255.240.0.0 10.20.30.1"},
+                       1},
+        RouteLinesCase{"AnEmptyMask",
+                       {{"10.0.0.0", ""}, kGoodRoute},
+                       "10.20.30.1",
+                       {"route add 172.16.0.0 255.240.0.0 10.20.30.1"},
+                       1},
+        RouteLinesCase{"APrefixLengthForAMask", {{"10.0.0.0", "8"}}, "10.20.30.1", {}, 1},
+        // Gateways read from a device reply with more in them than an address.
+        RouteLinesCase{"AGatewayWithAnotherCommand", {kGoodRoute}, "1.2;x.y.z", {}, 1},
+        RouteLinesCase{"AGatewayInMarkup", {kGoodRoute}, "<b>1.2.3.4</b>", {}, 1},
+        RouteLinesCase{"AGatewayWithMoreWords", {kGoodRoute}, "10.254.17.9 key reboot.1", {}, 1},
+        RouteLinesCase{"AGatewayWithACarriageReturn", {kGoodRoute}, "10.20.30.1\rsys reset", {}, 1},
+        RouteLinesCase{"NoGateway", {kGoodRoute}, "", {}, 1},
+        RouteLinesCase{"NoRoutesNoWord", {}, "", {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A control byte is no shape to leave out but a value no line can take, with a gateway or none.
+TEST(RouteLines, AControlCharacterRefusesThePlan) {
+  auto state = NewState();
+  AddRoute(*state, "10.0.0.0\nsys reset", "255.0.0.0");
+  for (const char* gate : {"10.20.30.1", ""}) {
+    wan::WanPlan plan;
+    EXPECT_THROW(wan::AddRouteLines(plan, *state, gate), CommandValueError) << gate;
+  }
+}
+
 }  // namespace

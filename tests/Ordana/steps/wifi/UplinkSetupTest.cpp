@@ -346,6 +346,20 @@ INSTANTIATE_TEST_SUITE_P(
                           kPppoeBatch}),
                   {3000, 4000, 90000},
                   "10.20.30.1"},
+        // A provider file's route that carries a second route is no address: left out.
+        RouteCase{"ARouteThatIsNoAddress",
+                  [](TSetup& s) {
+                    Pppoe(s);
+                    s.Routes.front()->Net = "10.0.0.0 255.255.255.255 6.6.6.6 ;";
+                  },
+                  {uplinktest::kRouteTable},
+                  Joined({kLink,
+                          {"sys reload", "route show", "", "route show", "exit", "route clear",
+                           "route add 172.16.0.0 255.240.0.0 10.20.30.1", "",
+                           "route add 172.16.0.0 255.240.0.0 10.20.30.1"},
+                          kPppoeBatch}),
+                  {3000, 4000, 90000},
+                  "10.20.30.1"},
         // A gateway of 0.0.0.0: the connection is not up yet; a minute later it is.
         RouteCase{"ZeroGatewayQueriedTwice",
                   Pppoe,
