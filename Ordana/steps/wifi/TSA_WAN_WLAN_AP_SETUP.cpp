@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
       !key.empty())
     add("WLAN_COM1", key);
   lines.AddValue("KEY", network.Key);
+  // The record moves to this address once the set-up is through: only a plain dotted address
+  // may go into the line and the record.
+  if (!platform::net::Ipv4Address::Parse(state.NewDeviceIp))
+    throw CommandValueError("the LAN address \"" + state.NewDeviceIp +
+                            "\" is not a dotted IPv4 address");
   add("IP", "ADDRESS");
   lines.AddValue("IP_ADDRESS", state.NewDeviceIp);
   if (bridge) {
@@ -80,6 +86,9 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   // The reload moves the device to its new address, so its session ends without a prompt.
   SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
+  // The device restarts at its new address: the next step must find it there, not at the old
+  // one, where the network's own router may answer.
+  DeviceMovedTo(Services().setup->NewDeviceIp);
   const TWLAN& network = *Services().setup->CurrentWlan;
   wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
   wifisummary::SaveParameterFile(Services());
