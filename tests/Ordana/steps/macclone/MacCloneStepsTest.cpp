@@ -15,6 +15,7 @@
 #include "Ordana/steps/macclone/TfmMAC.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/NodeGridRow.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
 
 namespace {
@@ -427,6 +428,21 @@ TEST(CloneWrite, NoMoveWithoutADottedAddressOtherThanTheDevicesOwn) {
     EXPECT_EQ(rig.console->SessionCount(), 0u) << target;
     EXPECT_EQ(rig.device.IP, "127.0.0.1") << target;
   }
+}
+
+// The device's row of the node grid follows the address move as the record does (here the
+// device cannot really move: nothing answers at the new address).
+TEST(CloneWrite, TheNodeGridShowsTheAddressTheDeviceMovedTo) {
+  CloneRig rig(CloneProfile("up", "00-00-00-00-00-00"));
+  NodeGridRow grid(rig.rig, rig.device, *rig.models);
+  TSetup& state = rig.rig.Setup();
+  state.DeviceLanIp = "127.0.0.2";
+  state.CloneMac = "000000000000";
+  state.DeviceWanMac = "00-00-00-00-00-00";
+  const StepRun run = rig.Run("algoritm_wan_clone", kCloneOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(rig.device.IP, "127.0.0.2");
+  EXPECT_EQ(grid.shown, std::vector<std::string>{"1 127.0.0.2"});
 }
 
 // ---- The MAC choice and the provider rules ----

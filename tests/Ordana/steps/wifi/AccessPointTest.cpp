@@ -143,7 +143,7 @@ TEST(ApSetup, TheRecordFollowsTheDeviceToItsNewAddressOnlyWhenTheSetUpWentThroug
     devsim::DeviceProfile profile = ModelProfile(kModel);
     profile.dropOnLine = c.dropOnLine;
     SetupRig rig(std::move(profile));
-    NodeGridRow grid(rig);
+    NodeGridRow grid(rig, rig.device, *rig.devices);
     rig.Setup().WlanMode = c.mode;
     rig.Setup().NewDeviceIp = c.address;
     EXPECT_EQ(rig.Run().outcome, std::optional<std::string>(c.outcome)) << c.name;
