@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Ordana/engine/StepFactory.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/macclone/MacClone.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
@@ -133,8 +134,9 @@ struct CheckCase {
   const char* name;
   const char* cloneMac;
   const char* outcome;
-  const char* cloneMacAfter;   // TSetup::CloneMac
-  const char* deviceMacAfter;  // TSetup::DeviceWanMac
+  const char* cloneMacAfter;    // TSetup::CloneMac
+  const char* deviceMacAfter;   // TSetup::DeviceWanMac
+  const char* currentMacAfter;  // TSetup::CheckMac: the clone MAC the device uses
   std::vector<int> waits;
 };
 
@@ -147,11 +149,13 @@ TEST_P(CloneCheck, OffersThePcsMacWhenTheDeviceClonesNoneOrThatOne) {
   CloneRig rig(CloneProfile("up", c.cloneMac));
   rig.rig.Setup().CloneMac = "earlier";
   rig.rig.Setup().DeviceWanMac = "earlier";
+  rig.rig.Setup().CheckMac = "earlier";
   const StepRun run = rig.Run("algoritm_get_check_mac", kCheckOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.rig.Setup().CloneMac, c.cloneMacAfter);
   EXPECT_EQ(rig.rig.Setup().DeviceWanMac, c.deviceMacAfter);
+  EXPECT_EQ(rig.rig.Setup().CheckMac, c.currentMacAfter);
   EXPECT_EQ(run.waits, c.waits);
   EXPECT_EQ(rig.CommandsUpTo("exit"),
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "exit"}))
@@ -160,27 +164,30 @@ TEST_P(CloneCheck, OffersThePcsMacWhenTheDeviceClonesNoneOrThatOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, CloneCheck,
-    ::testing::Values(CheckCase{"FactoryMac",
-                                "000000000000",
-                                "Menu2",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-00-00-00-00-00",
-                                {1500, 500}},
-                      CheckCase{"ThePcsMac",
-                                "00-1A-2B-3C-4D-5E",
-                                "Menu2",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-1a-2b-3c-4d-5e",
-                                {1500, 500}},
-                      CheckCase{"AnotherMac",
-                                "00-1a-2b-3c-4d-5f",
-                                "Menu3",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-1a-2b-3c-4d-5f",
-                                {1500, 500, 200}},
-                      CheckCase{"NoMarker", "none", "Menu3", "earlier", "earlier", {1500, 200}},
-                      CheckCase{
-                          "BlankValue", "\"  \"", "Menu3", "earlier", "earlier", {1500, 200}}),
+    ::testing::Values(
+        CheckCase{"FactoryMac",
+                  "000000000000",
+                  "Menu2",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-00-00-00-00-00",
+                  "00:00:00:00:00:00",
+                  {1500, 500}},
+        CheckCase{"ThePcsMac",
+                  "00-1A-2B-3C-4D-5E",
+                  "Menu2",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-1a-2b-3c-4d-5e",
+                  "00:1A:2B:3C:4D:5E",
+                  {1500, 500}},
+        CheckCase{"AnotherMac",
+                  "00-1a-2b-3c-4d-5f",
+                  "Menu3",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-1a-2b-3c-4d-5f",
+                  "00:1a:2b:3c:4d:5f",
+                  {1500, 500, 200}},
+        CheckCase{"NoMarker", "none", "Menu3", "earlier", "earlier", "earlier", {1500, 200}},
+        CheckCase{"BlankValue", "\"  \"", "Menu3", "earlier", "earlier", "earlier", {1500, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CloneConsoleSteps, ADeviceThatRefusesTheLoginIsNotPresent) {
@@ -246,6 +253,32 @@ TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
   std::erase(lines, "");  // the second login finds the session alive with an empty line
   EXPECT_EQ(lines, (std::vector<std::string>{"wan link ?", "wan link ?", "wan clone ?",
                                              "wan clone ?", "wan clone ?", "wan clone ?", "exit"}));
+}
+
+// "Current" keeps the MAC the router clones now: the clone step finds it cloned already and
+// writes nothing, and the result page names that MAC, not the router's factory one.
+TEST(CloneConsoleSteps, TheCurrentCloneIsKeptAndShownOnTheResultPage) {
+  CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
+  StepRig& steps = rig.rig;
+  const auto code = [](const char* className) { return *StepFactory::CodeOfClass(className); };
+  FakeScenario& scenario = steps.Scenario();
+  scenario.Add(502, "algoritm_get_check_mac", code("TSA_GET_CHECK_MAC")).trans = {
+      FakeScenario::Button("Menu3", 503)};
+  scenario.Add(503, "sa_mac_curr", code("TSA_MAC_CURR")).trans = {
+      FakeScenario::Button("Next", 504)};
+  scenario.Add(504, "algoritm_wan_clone", code("TSA_WAN_CLONE")).trans = {
+      FakeScenario::Button("Next", 1)};
+  steps.Factory().RunStep(502);
+  const TSetup& state = steps.Setup();
+  EXPECT_EQ(state.MacSource, 1);
+  EXPECT_TRUE(macclone::SameMac(state.CloneMac, "001A2B3C4D5F")) << state.CloneMac;
+  EXPECT_TRUE(macclone::SameMac(state.WanMac, "001A2B3C4D5F")) << state.WanMac;
+  EXPECT_EQ(FillTemplate(state, "WAN_MAC", {}).toUpper().toStdString(), "001A2B3C4D5F");
+  ASSERT_TRUE(rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(5)));
+  std::vector<std::string> lines = rig.Commands();
+  std::erase(lines, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"wan clone ?", "wan clone ?", "exit"}))
+      << "nothing written";
 }
 
 // ---- The sample Ethernet router ----
