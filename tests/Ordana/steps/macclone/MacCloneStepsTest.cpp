@@ -231,20 +231,33 @@ INSTANTIATE_TEST_SUITE_P(Flags, CloneChecksStop,
                          ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
                          [](const auto& info) { return std::string(StopName(info.param)); });
 
+// One step of a scenario chain run in the rig: its id, type and class, and where its one outcome
+// leads (1: nowhere, the chain ends).
+struct ChainStep {
+  int32_t id;
+  const char* type;
+  const char* className;
+  const char* outcome;
+  int32_t next;
+};
+
+// Runs the chain from its first step, as the scenario would.
+void RunChain(StepRig& steps, const std::vector<ChainStep>& chain) {
+  for (const ChainStep& step : chain)
+    steps.Scenario().Add(step.id, step.type, *StepFactory::CodeOfClass(step.className)).trans = {
+        FakeScenario::Button(step.outcome, step.next)};
+  steps.Factory().RunStep(chain.front().id);
+}
+
 // The two checks run as a scenario does: the link check's "ON" leads to the clone check, which
 // finds the link check's console still open and works in it; the console is left once, when the
 // chain has come back to the first step.
 TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
   CloneRig rig(CloneProfile("up", "000000000000"));
   StepRig& steps = rig.rig;
-  const auto code = [](const char* className) { return *StepFactory::CodeOfClass(className); };
-  FakeScenario& scenario = steps.Scenario();
-  scenario.Add(501, "algoritm_check_wan_link_status", code("TSA_CHECK_WAN_LINK_STATUS")).trans = {
-      FakeScenario::Button("ON", 502)};
-  scenario.Add(502, "algoritm_get_check_mac", code("TSA_GET_CHECK_MAC")).trans = {
-      FakeScenario::Button("Menu2", 503)};
-  scenario.Add(503, "sa_mac_pc", code("TSA_MAC_PC")).trans = {FakeScenario::Button("Next", 1)};
-  steps.Factory().RunStep(501);
+  RunChain(steps, {{501, "algoritm_check_wan_link_status", "TSA_CHECK_WAN_LINK_STATUS", "ON", 502},
+                   {502, "algoritm_get_check_mac", "TSA_GET_CHECK_MAC", "Menu2", 503},
+                   {503, "sa_mac_pc", "TSA_MAC_PC", "Next", 1}});
   EXPECT_EQ(steps.Setup().CloneMac, "00:1A:2B:3C:4D:5E") << "the chain reached its end";
   EXPECT_EQ(steps.Setup().MacSource, 0);
   ASSERT_TRUE(rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(5)));
@@ -260,15 +273,9 @@ TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
 TEST(CloneConsoleSteps, TheCurrentCloneIsKeptAndShownOnTheResultPage) {
   CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
   StepRig& steps = rig.rig;
-  const auto code = [](const char* className) { return *StepFactory::CodeOfClass(className); };
-  FakeScenario& scenario = steps.Scenario();
-  scenario.Add(502, "algoritm_get_check_mac", code("TSA_GET_CHECK_MAC")).trans = {
-      FakeScenario::Button("Menu3", 503)};
-  scenario.Add(503, "sa_mac_curr", code("TSA_MAC_CURR")).trans = {
-      FakeScenario::Button("Next", 504)};
-  scenario.Add(504, "algoritm_wan_clone", code("TSA_WAN_CLONE")).trans = {
-      FakeScenario::Button("Next", 1)};
-  steps.Factory().RunStep(502);
+  RunChain(steps, {{502, "algoritm_get_check_mac", "TSA_GET_CHECK_MAC", "Menu3", 503},
+                   {503, "sa_mac_curr", "TSA_MAC_CURR", "Next", 504},
+                   {504, "algoritm_wan_clone", "TSA_WAN_CLONE", "Next", 1}});
   const TSetup& state = steps.Setup();
   EXPECT_EQ(state.MacSource, 1);
   EXPECT_TRUE(macclone::SameMac(state.CloneMac, "001A2B3C4D5F")) << state.CloneMac;
