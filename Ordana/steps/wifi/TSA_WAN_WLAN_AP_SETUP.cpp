@@ -65,7 +65,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
     lines.AddValue("NUM_OPERATION", "3");
   }
   if (const auto clone = ModelCommand("WAN_CLONE", "WAN_CLONE", IfMissing::Log))
-    lines.AddLine(*clone + " 000000000000");
+    lines.AddLine(*clone + " " + wifisummary::kFactoryCloneMac);
   // Split at "$" before the values go in: a value never adds a line; one with a control
   // character is refused here, before anything is sent.
   return lines.Expand();
@@ -89,6 +89,7 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   // The device restarts at its new address: the next step must find it there, not at the old
   // one, where the network's own router may answer.
   DeviceMovedTo(Services().setup->NewDeviceIp);
+  if (wifisummary::ResetsCloneMac(*setup)) wifisummary::NoteFactoryCloneMac(*Services().setup);
   const TWLAN& network = *Services().setup->CurrentWlan;
   wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
   wifisummary::SaveParameterFile(Services());

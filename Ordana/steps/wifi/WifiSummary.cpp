@@ -100,4 +100,16 @@ void SaveParameterFile(const StepServices& services) {
   SaveParameterFile(*services.setup, TextOf(services), services.writeLog);
 }
 
+bool ResetsCloneMac(const std::vector<std::string>& lines) {
+  const std::string ending = std::string(" ") + kFactoryCloneMac;
+  for (const std::string& line : lines)
+    if (line.size() > ending.size() && line.ends_with(ending)) return true;
+  return false;
+}
+
+void NoteFactoryCloneMac(TSetup& state) {
+  state.WanMac = kFactoryCloneMac;
+  state.CheckMac = "00:00:00:00:00:00";
+}
+
 }  // namespace wifisummary

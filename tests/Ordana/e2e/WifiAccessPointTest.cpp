@@ -253,6 +253,8 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
         E2eWizard wizard;
         WalkToTheCheck(wizard, kDonePage);
         if (HasFatalFailure()) return;
+        // The set-up's clone line is named too: the bridge uses its own WAN MAC again.
+        E2eExpectPageSays(wizard, {"192.168.1.70", "MAC-адрес порта WAN: MAC-адрес устройства"});
         ASSERT_TRUE(E2eWaitUntil([&] {
           return ReadWholeFile(routerLog).find("listening") != std::string::npos;
         })) << "the router at the old address";

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/NodeGridRow.h"
@@ -151,6 +152,20 @@ TEST(ApSetup, TheRecordFollowsTheDeviceToItsNewAddressOnlyWhenTheSetUpWentThroug
     EXPECT_EQ(grid.shown, c.shown) << c.name;
     EXPECT_EQ(rig.console.SessionCount(), c.sessions) << c.name;
   }
+}
+
+// The set-up's clone line takes the device back to its own WAN MAC, whatever an earlier walk had
+// it clone: the result page names that MAC, not the earlier one.
+TEST(ApSetup, TheResultPageNamesTheDevicesOwnMacTheCloneLineWentBackTo) {
+  SetupRig rig;
+  rig.Setup().WanMac = "02524C00007E";
+  rig.Setup().CheckMac = "02:52:4C:00:00:7E";
+  ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(rig.Setup().WanMac, "000000000000");
+  EXPECT_EQ(rig.Setup().CheckMac, "00:00:00:00:00:00");
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return QString::fromStdString("<" + key + ">"); };
+  EXPECT_EQ(FillTemplate(rig.Setup(), "WAN_MAC", sources).toStdString(), "<WAN_MAC_0>");
 }
 
 struct ModeCase {
