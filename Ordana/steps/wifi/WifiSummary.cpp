@@ -72,11 +72,12 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec4 + "\r\n";
 }
 
-void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
+void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
                        const std::function<void(const std::string&)>& log) {
+  state.WlanFileWritten.clear();
   if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
   try {
-    SaveWlanSettingsFile(state, ParameterLines(state, text));
+    state.WlanFileWritten = SaveWlanSettingsFile(state, ParameterLines(state, text)).string();
   } catch (const std::exception& e) {
     log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }

@@ -87,7 +87,8 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kDonePage, kChainMs)) << "checked, written, the result page";
   const std::string channelLine = "канал: " + std::to_string(channel);
-  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str()});
+  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str(),
+                             "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"});
   wizard.Shot("wifi-done");
 }
 
