@@ -62,6 +62,7 @@ const AddedText kLoginPasswordNoLogin{"LoginPasswordNoLogin",
 const AddedText kDiagPathEmpty{"DiagPathEmpty", "Выберите папку для архива.",
                                "Choose a folder for the archive."};
 const AddedText kDiagFileNameNone{"DIAG_FILENAME_NONE", "ещё не создавался", "none made yet"};
+const AddedText kWlanFileNone{"WLAN_FILE_NONE", "не сохранялся", "not saved"};
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
@@ -99,7 +100,7 @@ std::span<const AddedText* const> All() {
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
-      &kDiagPathEmpty,   &kDiagFileNameNone,     &kTitleVersion,
+      &kDiagPathEmpty,   &kDiagFileNameNone,     &kWlanFileNone, &kTitleVersion,
       &kTitleSetup,
       &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep,
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,

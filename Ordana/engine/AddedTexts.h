@@ -37,6 +37,7 @@ extern const AddedText kModemPasswordBadChar;
 extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
 extern const AddedText kDiagPathEmpty;         // the archive page with no folder
 extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet
+extern const AddedText kWlanFileNone;          // the Wi-Fi set-up wrote no settings file
 extern const AddedText kTitleVersion;          // the title bar's word before the version
 extern const AddedText
     kTitleSetup;  // the title bar's word for a set-up  // a device password the console cannot take

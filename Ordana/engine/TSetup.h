@@ -262,6 +262,8 @@ class TSetup {
   bool WlanPageHeld = false;
   std::string DesktopDir;
   bool SaveWlanFile = false;
+  // The Wi-Fi settings text file this walk's set-up wrote (the result page names it); empty: none.
+  std::string WlanFileWritten;
   // The Wi-Fi summary, a line of the settings text file each: 0 the network name ("-" when
   // none), 1 the security kind and 2 the encryption (language texts), 3 the key ("-" when open),
   // 4 the WEP key index ("1" for WEP, else "-").

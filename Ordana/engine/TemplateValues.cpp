@@ -138,6 +138,7 @@ const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "SETUP_HPAV",
                                         "FIRMWARE_UPDATE1",
                                         "RAS_VERSION_NEW",
+                                        "RAS_VERSION_OLD",
                                         "PRODUCT_MODEL",
                                         "RAS_VERSION",
                                         "PRODUCT_MODEL_SECOND",
@@ -270,6 +271,10 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
                  : QString();
     if (key == "WLAN_NAME") return s.WlanSecurity == 4 ? QString() : Esc(s.WlanSsid);
     if (key == "WLAN_KEY") return s.WlanSecurity > 2 ? QString() : Esc(s.WlanKey);
+    if (key == "WLAN_CHANNEL") return Esc(s.WlanChannel);
+    if (key == "WLAN_FILE")
+      return s.WlanFileWritten.empty() ? HtmlEscape(ProjectText(addedtexts::kWlanFileNone))
+                                       : Esc(s.WlanFileWritten);
     if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES") return SipValue(s, key, src);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"

@@ -44,6 +44,8 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
     return Text(record.OfficialName.empty() ? device->Model : record.OfficialName);
   if (key == "PRODUCT_MODEL_SECOND") return Text(record.OfficialName);
   if (key == "RAS_VERSION" || key == "RAS_VERSION_SECOND") return Text(device->Firmware);
+  // The firmware the device ran before an update (the usage report's first firmware).
+  if (key == "RAS_VERSION_OLD") return Text(device->SearchFirmware);
   if (key == "DEVICE_FULL_NAME" || key == "DEVICE_FULL_NAME_SECOND")
     return FullName(*device, database);
   if (key == "CURRENT_IP_ADDRESS" || key == "MODEM_IP" || key == "SIP_PHONE_IP")

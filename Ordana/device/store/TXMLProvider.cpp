@@ -415,6 +415,10 @@ void TXMLProvider::ReadWan(const platform::xml::XmlElement& p) {
 
 void TXMLProvider::ReadWifiUplink(const platform::xml::XmlElement& tariff) {
   LoadTariff(tariff, [&] {
+    // The tariff names no routes: those of an earlier walk (another tariff's, or added by the
+    // user there) must not go out with this one.
+    state_.Routes.clear();
+    state_.RoutesWanted = false;
     const auto p = Parameters(tariff, "it");
     state_.WifiPortal = AttributeOrEmpty(p, "URL");
     state_.WifiSsidFilter = AttributeOrEmpty(p, "SSID");

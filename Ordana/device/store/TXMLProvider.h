@@ -93,6 +93,8 @@ class TXMLProvider : public TXML {
   // Each throws ConversionError naming the tariff on a missing parameter element or a bad
   // number or Boolean; what was read before it stays (the channels read before it, say).
   void LoadChannels(const platform::xml::XmlElement& tariff);
+  // A tariff's walk writes its own routes only: each of the two clears those an earlier walk left
+  // (a Wi-Fi tariff names none).
   void ReadWanParams(const platform::xml::XmlElement& tariff);
   void ReadWifiUplink(const platform::xml::XmlElement& tariff);
   void PutInternetChannelFirst();

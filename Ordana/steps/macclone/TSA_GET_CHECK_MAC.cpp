@@ -19,6 +19,9 @@ StepResult TSA_GET_CHECK_MAC::Work() {
   const TDev& device = Device();
   state.CloneMac = device.AdapterMac;
   state.DeviceWanMac = macclone::FormatMacDashes(*mac);
+  // The clone MAC the device uses now: the "current" choice keeps it, and the result page names
+  // it.
+  state.CheckMac = macclone::FormatMacColons(*mac);
   waits.Wait(500);
   if (clonemac::IsZeroMac(*mac) || macclone::SameMac(*mac, device.AdapterMac))
     return OutcomeThenClose(console, "Menu2", 0);

@@ -26,6 +26,7 @@ std::string TSAWLANsetup::CommandKey(int mode) {
 
 StepResult TSAWLANsetup::Work() {
   TSetup& state = *Services().setup;
+  state.WlanFileWritten.clear();
   const TDev& device = Device();
   TComList& commands = Devices().Commands();
   const int mode = state.WlanSecurity;
@@ -94,9 +95,9 @@ void TSAWLANsetup::Finish(int mode) {
   }
   FillSummary(mode);
   if (!device.Device.WLAN_SCAN) Services().waits->Wait(35000);
-  NameOutcome("Next");
-  // Once the chain the outcome started has returned.
+  // Before the outcome, whose chain shows the result page: the page names the file written.
   if (!state.DesktopDir.empty() && state.SaveWlanFile) WriteSettingsFile();
+  NameOutcome("Next");
 }
 
 void TSAWLANsetup::FillSummary(int mode) {
@@ -131,9 +132,10 @@ std::string TSAWLANsetup::SettingsFileText(const TSetup& state,
 
 // A file the user may do without: a failure is logged and nothing more.
 void TSAWLANsetup::WriteSettingsFile() {
-  const TSetup& state = *Services().setup;
+  TSetup& state = *Services().setup;
   try {
-    SaveWlanSettingsFile(state, SettingsFileText(state, Services().languageText));
+    state.WlanFileWritten =
+        SaveWlanSettingsFile(state, SettingsFileText(state, Services().languageText)).string();
   } catch (const std::exception& e) {
     Log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the Wi-Fi settings of the wizard state to the device over the console session, keeps them
 // in WLAN.xml, fills the Wi-Fi summary of the result pages and, when the user asked for it,
-// leaves the settings text file on the desktop.
+// leaves the settings text file on the desktop before the result page, which names it.
 
 #include <QString>
 #include <functional>

@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/WifiSummary.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
       !key.empty())
     add("WLAN_COM1", key);
   lines.AddValue("KEY", network.Key);
+  // The record moves to this address once the set-up is through: only a plain dotted address
+  // may go into the line and the record.
+  if (!platform::net::Ipv4Address::Parse(state.NewDeviceIp))
+    throw CommandValueError("the LAN address \"" + state.NewDeviceIp +
+                            "\" is not a dotted IPv4 address");
   add("IP", "ADDRESS");
   lines.AddValue("IP_ADDRESS", state.NewDeviceIp);
   if (bridge) {
@@ -58,7 +64,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
     lines.AddValue("NUM_OPERATION", "3");
   }
   if (const auto clone = ModelCommand("WAN_CLONE", "WAN_CLONE", IfMissing::Log))
-    lines.AddLine(*clone + " 000000000000");
+    lines.AddLine(*clone + " " + wifisummary::kFactoryCloneMac);
   // Split at "$" before the values go in: a value never adds a line; one with a control
   // character is refused here, before anything is sent.
   return lines.Expand();
@@ -82,6 +88,10 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   // The reload moves the device to its new address, so its session ends without a prompt.
   SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
+  // The device restarts at its new address: the next step must find it there, not at the old
+  // one, where the network's own router may answer.
+  DeviceMovedTo(Services().setup->NewDeviceIp);
+  if (wifisummary::ResetsCloneMac(*setup)) wifisummary::NoteFactoryCloneMac(*Services().setup);
   const TWLAN& network = *Services().setup->CurrentWlan;
   wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
   wifisummary::SaveParameterFile(Services());

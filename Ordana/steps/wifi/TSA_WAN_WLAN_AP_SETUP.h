@@ -5,7 +5,10 @@
 // band, the radio's role (a bridge; an access point on the least-loaded channel of the last
 // survey, 6 when none can be computed), the network name, the security line with the key, the
 // LAN address, the bridge's operating mode, the factory WAN MAC; then the reload, which moves
-// the device to its new address. The device record notes the radio's role (WirelessMode), and
+// the device to its new address, and the device record moves with it (through the device list,
+// so its row of the node grid shows it); the result page names the device's own WAN MAC, which
+// the clone line went back to. The address must be a dotted IPv4 address, else
+// nothing is sent. The device record notes the radio's role (WirelessMode), and
 // the summary of the network (WLAN_SEC_0..4) is filled. The Wi-Fi settings text file is written
 // only when the user ticked it and a folder is set; a failure to write it is logged.
 //

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The router clones no MAC address: its clone command takes an all-zero one.
-constexpr const char* kNoCloneMac = " 000000000000";
-
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
@@ -49,7 +46,8 @@ std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) co
   const wan::RenderedPlan rendered =
       wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
         std::optional<std::string> text = ModelCommand(section, key, IfMissing::Log);
-        if (text && section == "WAN_CLONE" && key == "WAN_CLONE") *text += kNoCloneMac;
+        if (text && section == "WAN_CLONE" && key == "WAN_CLONE")
+          *text += std::string(" ") + wifisummary::kFactoryCloneMac;
         return text;
       });
   return rendered.lines;
@@ -152,6 +150,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   if (!SendLines(console, link, kWhole))
     return LoggedOutcome(
         "ConnectError", "The router did not answer a line of the Wi-Fi link: the rest is not sent");
+  if (wifisummary::ResetsCloneMac(link)) wifisummary::NoteFactoryCloneMac(state);
 
   const bool routesWanted = state.RoutesWanted && !state.Routes.empty();
   std::string gate = state.WanIpSettings.Gate;

@@ -2,12 +2,13 @@
 // Makes the router a Wi-Fi client of the network chosen for its uplink and sets up the Internet
 // connection that runs over that link, in two batches of console lines from the model database.
 // The first joins the network (band, name, the security line with the key, no cloned MAC, the
-// static address when one was given). When static routes are wanted over a dynamic PPPoE, PPTP or
-// L2TP connection, the router reloads and its route list gives the provider's gateway; the
-// routes then go through that gateway (or the one typed) unless the router lists them already.
-// The second batch writes the connection (802.1X, PPPoE, PPTP or L2TP with its account; none for
-// plain IP), the DNS servers and the model's closing lines; then the router reloads and the usage
-// report goes out.
+// static address when one was given); once the router took it, the result page names the
+// router's own WAN MAC (the clone MAC of an earlier walk is gone). When static routes are wanted
+// over a dynamic PPPoE, PPTP or L2TP connection, the router reloads and its route list gives the
+// provider's gateway; the routes then go through that gateway (or the one typed) unless the router
+// lists them already. The second batch writes the connection (802.1X, PPPoE, PPTP or L2TP with its
+// account; none for plain IP), the DNS servers and the model's closing lines; then the router
+// reloads and the usage report goes out.
 //
 // Every value is tried on the model's lines before the router is touched. A gateway that is no
 // IPv4 address (or 0.0.0.0) takes no route. Once the first batch has begun the router takes the

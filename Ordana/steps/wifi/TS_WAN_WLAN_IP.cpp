@@ -132,9 +132,11 @@ void TS_WAN_WLAN_IP::Apply(QObject*, bool&) {
   wan.Ip = Read(edIP);
   wan.Mask = Read(edMASK);
   wan.Gate = Read(edGATE);
-  wan.Dns1 = Read(edDNS1);
-  wan.Dns2 = Read(edDNS2);
-  wan.Dns3 = Read(edDNS3);
+  // The DNS boxes show only with the static button: servers typed before the user switched back
+  // to automatic, or left from an earlier walk, would otherwise still reach the router.
+  wan.Dns1 = wan.Static ? Read(edDNS1) : std::string();
+  wan.Dns2 = wan.Static ? Read(edDNS2) : std::string();
+  wan.Dns3 = wan.Static ? Read(edDNS3) : std::string();
   QObject::disconnect(focusWatch_);
   for (QWidget* control :
        std::initializer_list<QWidget*>{laNote, rbAuto, rbStatic, pnAddress, pnDns})

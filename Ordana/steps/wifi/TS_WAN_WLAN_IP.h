@@ -1,7 +1,9 @@
 #pragma once
 // The address page of the Wi-Fi uplink: whether the router's WAN side takes its address
 // automatically or a fixed one, with address, mask, gateway and three DNS servers. The inputs
-// show only for a fixed address. After a failed address check sent the user back here, the note
+// show only for a fixed address, and only then are the DNS servers kept (the automatic button
+// leaves none, so the set-up asks for automatic DNS). After a failed address check sent the user
+// back here, the note
 // says what was wrong. Nothing is refused here: the check after the page judges the values.
 
 #include <QMetaObject>

@@ -72,11 +72,12 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec4 + "\r\n";
 }
 
-void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
+void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
                        const std::function<void(const std::string&)>& log) {
+  state.WlanFileWritten.clear();
   if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
   try {
-    SaveWlanSettingsFile(state, ParameterLines(state, text));
+    state.WlanFileWritten = SaveWlanSettingsFile(state, ParameterLines(state, text)).string();
   } catch (const std::exception& e) {
     log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }
@@ -98,6 +99,18 @@ void FillSummary(const StepServices& services, uint8_t security, const std::stri
 
 void SaveParameterFile(const StepServices& services) {
   SaveParameterFile(*services.setup, TextOf(services), services.writeLog);
+}
+
+bool ResetsCloneMac(const std::vector<std::string>& lines) {
+  const std::string ending = std::string(" ") + kFactoryCloneMac;
+  for (const std::string& line : lines)
+    if (line.size() > ending.size() && line.ends_with(ending)) return true;
+  return false;
+}
+
+void NoteFactoryCloneMac(TSetup& state) {
+  state.WanMac = kFactoryCloneMac;
+  state.CheckMac = "00:00:00:00:00:00";
 }
 
 }  // namespace wifisummary

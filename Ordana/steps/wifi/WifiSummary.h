@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TSetup;
 struct StepServices;
@@ -38,10 +39,20 @@ void Fill(TSetup& state, const Summary& summary);
 // The five parameter lines of the settings file from those fields, each ended by CR LF.
 std::string ParameterLines(const TSetup& state,
                            const std::function<std::string(const char*)>& text);
-// Writes those lines as the Wi-Fi settings file when the user ticked its box and a folder is set.
-// The device has its settings already: a file that cannot be written is only logged.
-void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
+// Writes those lines as the Wi-Fi settings file when the user ticked its box and a folder is set,
+// and notes its path for the result page (WlanFileWritten, else empty). The device has its
+// settings already: a file that cannot be written is only logged.
+void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
                        const std::function<void(const std::string&)>& log);
+
+// The clone command's value that takes the router back to its own WAN MAC.
+inline constexpr const char* kFactoryCloneMac = "000000000000";
+// Whether a set-up's lines hold the clone command back to the router's own MAC (a line ending in
+// a blank and twelve zeros).
+bool ResetsCloneMac(const std::vector<std::string>& lines);
+// The router took that line: the result page names its own MAC as the WAN port's, and the MAC it
+// clones now is none.
+void NoteFactoryCloneMac(TSetup& state);
 
 // A step's summary of a network into its wizard state, in the language of its services; nothing
 // for an unknown security code.

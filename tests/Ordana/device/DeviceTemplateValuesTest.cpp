@@ -36,6 +36,9 @@ TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   EXPECT_EQ(Value("PRODUCT_MODEL_SECOND"), QString("Orvek R-5300"));
   EXPECT_EQ(Value("RAS_VERSION"), QString("V2.0(AB.1) | 01/06/2009"));
   EXPECT_EQ(Value("RAS_VERSION_SECOND"), QString("V2.0(AB.1) | 01/06/2009"));
+  // The firmware the device ran before an update, kept after the update changed the other.
+  device.SearchFirmware = "V1.9(AB.1) | 01/01/2008";
+  EXPECT_EQ(Value("RAS_VERSION_OLD"), QString("V1.9(AB.1) | 01/01/2008"));
   EXPECT_EQ(Value("CURRENT_IP_ADDRESS"), QString("192.168.1.1"));
   EXPECT_EQ(Value("DEVICE_FULL_NAME"), QString("Интернет-центр ADSL2+ R-5300"));
   // No Wi-Fi: the key matches nothing and shows "-".

@@ -86,7 +86,9 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   wizard.Shot("wifi-settings");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kDonePage, kChainMs)) << "checked, written, the result page";
-  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName});
+  const std::string channelLine = "канал: " + std::to_string(channel);
+  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str(),
+                             "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"});
   wizard.Shot("wifi-done");
 }
 

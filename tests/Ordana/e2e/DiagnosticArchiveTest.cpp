@@ -50,6 +50,8 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
 
         const QStringList made = QDir(archives).entryList(QDir::Files);
         ASSERT_EQ(made.size(), 1) << made.join(" ").toStdString();
+        const QByteArray archiveName = made[0].toUtf8();
+        E2eExpectPageSays(wizard, {archiveName.constData()});
         EXPECT_TRUE(QRegularExpression("^LX\\d{12}\\.ZIP$").match(made[0]).hasMatch())
             << made[0].toStdString();
         std::map<std::string, std::string> members;

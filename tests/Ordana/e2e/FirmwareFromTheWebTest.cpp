@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTextBrowser>
 
 #include <chrono>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/BuildPaths.h"
 
 using netlab::NetLab;
@@ -109,9 +111,11 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
         WalkToTheUpdateChoice(wizard);
         if (HasFatalFailure()) return;
         EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+        E2eExpectPageSays(wizard, {kOld, kNew});
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage));
         wizard.Shot("upload-done");
+        E2eExpectPageSays(wizard, {kOld, kNew});
         EXPECT_TRUE(wizard.messages.empty());
         EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
         ASSERT_TRUE(wizard.Next());
@@ -150,6 +154,9 @@ TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
         ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage)) << "the chain goes on after the error";
         EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
         EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+        E2eExpectPageSays(wizard, {kOld});
+        EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(kNew))
+            << "the page claims no version the device did not take";
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));

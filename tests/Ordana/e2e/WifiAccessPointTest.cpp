@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/TSetup.h"
+#include "tests/BuildPaths.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -35,6 +37,8 @@ constexpr int32_t kKeyPage = 3143;
 constexpr int32_t kAddressPage = 3145;
 constexpr int32_t kDonePage = 3148;
 constexpr int32_t kOffNetworkPage = 3151;
+// The main menu and the page of its Wi-Fi line once the device's Wi-Fi is read.
+constexpr int32_t kDeviceWifiPage = 2902;
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
@@ -278,6 +282,70 @@ TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
   ASSERT_EQ(surveys.size(), 2u) << E2eListing(device_->Lines());
   for (const std::vector<std::string>& survey : surveys)
     EXPECT_EQ(survey, kSurveyLines) << E2eListing(survey);
+}
+
+// After the bridge has left 192.168.1.1 the network's own router may answer there (here a router
+// with the same factory password, whose MAC is not the maker's). The way from the bridge's result
+// page to the menu runs a new search, which finds the bridge at its new address, and the menu's
+// Wi-Fi line reads the bridge's Wi-Fi there: the router at the old address receives nothing.
+TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOldAddress) {
+  StartTheNetwork(kOtherRouter);
+  if (HasFailure()) return;
+  const std::string routerJournal = rig_->WorkDirectory() + "/journal-router.txt";
+  const std::string routerLog = rig_->WorkDirectory() + "/devsim-router.log";
+  // The router comes up at the old address once the bridge has moved away from it.
+  std::string routerError;
+  std::thread router([&] {
+    if (!netlab::WaitForFileText(device_->JournalPath(), "moved to 192.168.1.70/24",
+                                 std::chrono::minutes(2)))
+      return;
+    try {
+      rig_->AddDevice("mv1", "02:00:5e:00:53:01", "192.168.1.1/24");
+      rig_->StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+                           E2eDevice::ModelProfile(kModel), "--journal", routerJournal,
+                           "--time-scale", std::to_string(kE2eTimeScale)},
+                          {}, routerLog);
+    } catch (const std::exception& e) {
+      routerError = e.what();
+    }
+  });
+  NETLAB_EXPECT_OK(rig_->InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheCheck(wizard, kDonePage);
+        if (HasFatalFailure()) return;
+        // The set-up's clone line is named too: the bridge uses its own WAN MAC again.
+        E2eExpectPageSays(wizard, {"192.168.1.70", "MAC-адрес порта WAN: MAC-адрес устройства"});
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return ReadWholeFile(routerLog).find("listening") != std::string::npos;
+        })) << "the router at the old address";
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.70") << "the search found the bridge";
+        ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+        ASSERT_TRUE(wizard.WaitForPage(kDeviceWifiPage, kSurveyMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("bridge-wifi");
+        wizard.Exit();
+      },
+      std::chrono::minutes(2)));
+  router.join();
+  EXPECT_EQ(routerError, "");
+  ExpectTheRouterMoved(*rig_, *device_);
+  // After its set-up the bridge is identified by the search and its Wi-Fi is read, at its new
+  // address.
+  std::vector<std::string> expected = kBridgeLines;
+  expected.insert(expected.end(), {"sys atsh", "wlan scan"});
+  const std::vector<std::string> lines = device_->Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, expected), "") << E2eListing(lines);
+  const std::string bridge = device_->Journal();
+  const auto moved = bridge.find("moved to 192.168.1.70/24");
+  ASSERT_NE(moved, std::string::npos) << bridge;
+  EXPECT_NE(bridge.find("open 192.168.1.", moved), std::string::npos) << bridge.substr(moved);
+  const std::string received = ReadWholeFile(routerJournal);
+  EXPECT_EQ(received.find("open"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -218,6 +218,13 @@ TEST(TemplateValues, KeysFromTheWizardState) {
     EXPECT_EQ(v("WLAN_NAME"), mode == 4 ? "" : "Home") << mode;
     EXPECT_EQ(v("WLAN_KEY"), mode > 2 ? "" : "secret") << mode;
   }
+  // The channel the Wi-Fi set-up wrote, as the device's line took it.
+  s.WlanChannel = "11";
+  EXPECT_EQ(v("WLAN_CHANNEL"), "11");
+  // The Wi-Fi settings file written in this walk, or a word that none was.
+  EXPECT_EQ(v("WLAN_FILE"), "не сохранялся");
+  s.WlanFileWritten = "/home/user/Desktop/R & D.txt";
+  EXPECT_EQ(v("WLAN_FILE"), "/home/user/Desktop/R &amp; D.txt");
   s.WanMac = "000000000000";
   EXPECT_EQ(v("WAN_MAC"), "{WAN_MAC_0}");
   s.WanMac = "00:11:22:33:44:55";

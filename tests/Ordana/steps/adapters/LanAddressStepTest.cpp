@@ -7,6 +7,7 @@
 
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/NodeGridRow.h"
 #include "Ordana/device/console/TOvTel.h"
 
 namespace {
@@ -75,6 +76,21 @@ TEST(LanAddressStep, TheModelsLinesGoOutAndTheDeviceIsLookedForAtItsNewAddress) 
     EXPECT_EQ(std::vector<std::string>(sent.end() - static_cast<long>(c.lines.size()), sent.end()),
               c.lines)
         << c.model;
+  }
+}
+
+// The device's row of the node grid shows where the device moved, as the record does; a device
+// that never took the lines keeps its row as it was.
+TEST(LanAddressStep, TheNodeGridShowsTheNewAddressOnceTheDeviceMoved) {
+  for (const bool answers : {true, false}) {
+    LanRig rig("VRX960N EE", "127.0.0.2");
+    NodeGridRow grid(rig, rig.device, *rig.devices);
+    if (!answers) rig.console.Stop();
+    rig.Move();
+    EXPECT_EQ(grid.shown,
+              answers ? std::vector<std::string>{"1 127.0.0.2"} : std::vector<std::string>{})
+        << answers;
+    EXPECT_EQ(rig.device.IP, answers ? "127.0.0.2" : "127.0.0.1") << answers;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/macclone/MacClone.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
@@ -18,6 +19,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/NodeGridRow.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
 
 namespace {
@@ -135,8 +137,9 @@ struct CheckCase {
   const char* name;
   const char* cloneMac;
   const char* outcome;
-  const char* cloneMacAfter;   // TSetup::CloneMac
-  const char* deviceMacAfter;  // TSetup::DeviceWanMac
+  const char* cloneMacAfter;    // TSetup::CloneMac
+  const char* deviceMacAfter;   // TSetup::DeviceWanMac
+  const char* currentMacAfter;  // TSetup::CheckMac: the clone MAC the device uses
   std::vector<int> waits;
 };
 
@@ -149,11 +152,13 @@ TEST_P(CloneCheck, OffersThePcsMacWhenTheDeviceClonesNoneOrThatOne) {
   CloneRig rig(CloneProfile("up", c.cloneMac));
   rig.rig.Setup().CloneMac = "earlier";
   rig.rig.Setup().DeviceWanMac = "earlier";
+  rig.rig.Setup().CheckMac = "earlier";
   const StepRun run = rig.Run("algoritm_get_check_mac", kCheckOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.rig.Setup().CloneMac, c.cloneMacAfter);
   EXPECT_EQ(rig.rig.Setup().DeviceWanMac, c.deviceMacAfter);
+  EXPECT_EQ(rig.rig.Setup().CheckMac, c.currentMacAfter);
   EXPECT_EQ(run.waits, c.waits);
   EXPECT_EQ(rig.CommandsUpTo("exit"),
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "exit"}))
@@ -162,27 +167,30 @@ TEST_P(CloneCheck, OffersThePcsMacWhenTheDeviceClonesNoneOrThatOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, CloneCheck,
-    ::testing::Values(CheckCase{"FactoryMac",
-                                "000000000000",
-                                "Menu2",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-00-00-00-00-00",
-                                {1500, 500}},
-                      CheckCase{"ThePcsMac",
-                                "00-1A-2B-3C-4D-5E",
-                                "Menu2",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-1a-2b-3c-4d-5e",
-                                {1500, 500}},
-                      CheckCase{"AnotherMac",
-                                "00-1a-2b-3c-4d-5f",
-                                "Menu3",
-                                "00:1A:2B:3C:4D:5E",
-                                "00-1a-2b-3c-4d-5f",
-                                {1500, 500, 200}},
-                      CheckCase{"NoMarker", "none", "Menu3", "earlier", "earlier", {1500, 200}},
-                      CheckCase{
-                          "BlankValue", "\"  \"", "Menu3", "earlier", "earlier", {1500, 200}}),
+    ::testing::Values(
+        CheckCase{"FactoryMac",
+                  "000000000000",
+                  "Menu2",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-00-00-00-00-00",
+                  "00:00:00:00:00:00",
+                  {1500, 500}},
+        CheckCase{"ThePcsMac",
+                  "00-1A-2B-3C-4D-5E",
+                  "Menu2",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-1a-2b-3c-4d-5e",
+                  "00:1A:2B:3C:4D:5E",
+                  {1500, 500}},
+        CheckCase{"AnotherMac",
+                  "00-1a-2b-3c-4d-5f",
+                  "Menu3",
+                  "00:1A:2B:3C:4D:5E",
+                  "00-1a-2b-3c-4d-5f",
+                  "00:1a:2b:3c:4d:5f",
+                  {1500, 500, 200}},
+        CheckCase{"NoMarker", "none", "Menu3", "earlier", "earlier", "earlier", {1500, 200}},
+        CheckCase{"BlankValue", "\"  \"", "Menu3", "earlier", "earlier", "earlier", {1500, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CloneConsoleSteps, ADeviceThatRefusesTheLoginIsNotPresent) {
@@ -226,20 +234,33 @@ INSTANTIATE_TEST_SUITE_P(Flags, CloneChecksStop,
                          ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
                          [](const auto& info) { return std::string(StopName(info.param)); });
 
+// One step of a scenario chain run in the rig: its id, type and class, and where its one outcome
+// leads (1: nowhere, the chain ends).
+struct ChainStep {
+  int32_t id;
+  const char* type;
+  const char* className;
+  const char* outcome;
+  int32_t next;
+};
+
+// Runs the chain from its first step, as the scenario would.
+void RunChain(StepRig& steps, const std::vector<ChainStep>& chain) {
+  for (const ChainStep& step : chain)
+    steps.Scenario().Add(step.id, step.type, *StepFactory::CodeOfClass(step.className)).trans = {
+        FakeScenario::Button(step.outcome, step.next)};
+  steps.Factory().RunStep(chain.front().id);
+}
+
 // The two checks run as a scenario does: the link check's "ON" leads to the clone check, which
 // finds the link check's console still open and works in it; the console is left once, when the
 // chain has come back to the first step.
 TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
   CloneRig rig(CloneProfile("up", "000000000000"));
   StepRig& steps = rig.rig;
-  const auto code = [](const char* className) { return *StepFactory::CodeOfClass(className); };
-  FakeScenario& scenario = steps.Scenario();
-  scenario.Add(501, "algoritm_check_wan_link_status", code("TSA_CHECK_WAN_LINK_STATUS")).trans = {
-      FakeScenario::Button("ON", 502)};
-  scenario.Add(502, "algoritm_get_check_mac", code("TSA_GET_CHECK_MAC")).trans = {
-      FakeScenario::Button("Menu2", 503)};
-  scenario.Add(503, "sa_mac_pc", code("TSA_MAC_PC")).trans = {FakeScenario::Button("Next", 1)};
-  steps.Factory().RunStep(501);
+  RunChain(steps, {{501, "algoritm_check_wan_link_status", "TSA_CHECK_WAN_LINK_STATUS", "ON", 502},
+                   {502, "algoritm_get_check_mac", "TSA_GET_CHECK_MAC", "Menu2", 503},
+                   {503, "sa_mac_pc", "TSA_MAC_PC", "Next", 1}});
   EXPECT_EQ(steps.Setup().CloneMac, "00:1A:2B:3C:4D:5E") << "the chain reached its end";
   EXPECT_EQ(steps.Setup().MacSource, 0);
   ASSERT_TRUE(rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(5)));
@@ -248,6 +269,26 @@ TEST(CloneConsoleSteps, TheChainOfAnOutcomeRunsInTheOpenConsole) {
   std::erase(lines, "");  // the second login finds the session alive with an empty line
   EXPECT_EQ(lines, (std::vector<std::string>{"wan link ?", "wan link ?", "wan clone ?",
                                              "wan clone ?", "wan clone ?", "wan clone ?", "exit"}));
+}
+
+// "Current" keeps the MAC the router clones now: the clone step finds it cloned already and
+// writes nothing, and the result page names that MAC, not the router's factory one.
+TEST(CloneConsoleSteps, TheCurrentCloneIsKeptAndShownOnTheResultPage) {
+  CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
+  StepRig& steps = rig.rig;
+  RunChain(steps, {{502, "algoritm_get_check_mac", "TSA_GET_CHECK_MAC", "Menu3", 503},
+                   {503, "sa_mac_curr", "TSA_MAC_CURR", "Next", 504},
+                   {504, "algoritm_wan_clone", "TSA_WAN_CLONE", "Next", 1}});
+  const TSetup& state = steps.Setup();
+  EXPECT_EQ(state.MacSource, 1);
+  EXPECT_TRUE(macclone::SameMac(state.CloneMac, "001A2B3C4D5F")) << state.CloneMac;
+  EXPECT_TRUE(macclone::SameMac(state.WanMac, "001A2B3C4D5F")) << state.WanMac;
+  EXPECT_EQ(FillTemplate(state, "WAN_MAC", {}).toUpper().toStdString(), "001A2B3C4D5F");
+  ASSERT_TRUE(rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(5)));
+  std::vector<std::string> lines = rig.Commands();
+  std::erase(lines, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"wan clone ?", "wan clone ?", "exit"}))
+      << "nothing written";
 }
 
 // ---- The sample Ethernet router ----
@@ -430,6 +471,21 @@ TEST(CloneWrite, NoMoveWithoutADottedAddressOtherThanTheDevicesOwn) {
     EXPECT_EQ(rig.console->SessionCount(), 0u) << target;
     EXPECT_EQ(rig.device.IP, "127.0.0.1") << target;
   }
+}
+
+// The device's row of the node grid follows the address move as the record does (here the
+// device cannot really move: nothing answers at the new address).
+TEST(CloneWrite, TheNodeGridShowsTheAddressTheDeviceMovedTo) {
+  CloneRig rig(CloneProfile("up", "00-00-00-00-00-00"));
+  NodeGridRow grid(rig.rig, rig.device, *rig.models);
+  TSetup& state = rig.rig.Setup();
+  state.DeviceLanIp = "127.0.0.2";
+  state.CloneMac = "000000000000";
+  state.DeviceWanMac = "00-00-00-00-00-00";
+  const StepRun run = rig.Run("algoritm_wan_clone", kCloneOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(rig.device.IP, "127.0.0.2");
+  EXPECT_EQ(grid.shown, std::vector<std::string>{"1 127.0.0.2"});
 }
 
 // ---- The MAC choice and the provider rules ----

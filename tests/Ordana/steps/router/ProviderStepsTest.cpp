@@ -193,4 +193,37 @@ TEST(LoadChannelsAgain, UnchangedChoiceKeepsTheLoadedChannels) {
   EXPECT_EQ(rig.providers->ChannelList.at(0)->VCI, "33");
 }
 
+// Each tariff's walk writes its own routes: a tariff chosen after another starts from none of the
+// earlier walk's routes (the tariff's own and those the user added), whatever its kind.
+TEST(LoadChannelsAgain, ATariffChosenAfterAnotherStartsFromItsOwnRoutesOnly) {
+  ProviderRig rig("R-720W");
+  TSetup& s = rig.Setup();
+  const auto routes = [&s] {
+    std::vector<std::string> listed;
+    for (const auto& route : s.Routes) listed.push_back(route->Net + "/" + route->Bits);
+    return listed;
+  };
+  rig.ChooseTariff("Ethernet");
+  rig.Run("algoritm_load_channels", kLoadOutcomes);
+  const std::vector<std::string> own = routes();
+  ASSERT_FALSE(own.empty()) << "the sample tariff brings a route";
+  // The Ethernet walk: the user adds a route on the route list.
+  TSRoute added;
+  added.Net = "172.16.0.0";
+  added.Bits = "255.240.0.0";
+  s.Routes.push_back(std::make_unique<TSRoute>(added));
+  s.RoutesWanted = true;
+
+  s.WifiUplinkMode = true;
+  rig.ChooseTariff("Wi-Fi");
+  EXPECT_EQ(rig.Run("algoritm_load_channels", kLoadOutcomes).outcome.value_or(""), "WIFI_AUTO");
+  EXPECT_EQ(routes(), std::vector<std::string>{});
+  EXPECT_FALSE(s.RoutesWanted);
+
+  s.WifiUplinkMode = false;
+  rig.ChooseTariff("Ethernet");
+  EXPECT_EQ(rig.Run("algoritm_load_channels", kLoadOutcomes).outcome.value_or(""), "StaticRoute");
+  EXPECT_EQ(routes(), own) << "once each";
+}
+
 }  // namespace

@@ -16,8 +16,10 @@
 #include <sstream>
 #include <thread>
 
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/NodeGridRow.h"
 
 namespace {
 
@@ -115,6 +117,55 @@ TEST(ApSetup, ABridgeGoesBandFirstTakesItsAddressAndRebootsThere) {
   EXPECT_EQ(rig.Setup().WlanSec3, kKey);
   EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile()));
   EXPECT_EQ(rig.LogText().find("Ab$cd1234"), std::string::npos) << "the key stays out of the log";
+}
+
+// The device answers at the address it was given once the set-up is through: the record follows
+// it (the next console step logs in there, not at the old address where the network's own router
+// may sit), and so does its row of the node grid. A set-up cut short, or an address that is no
+// dotted IPv4 address and so never reaches the console, leaves the record where it was.
+TEST(ApSetup, TheRecordFollowsTheDeviceToItsNewAddressOnlyWhenTheSetUpWentThrough) {
+  struct RecordCase {
+    const char* name;
+    uint8_t mode;
+    const char* address;
+    int dropOnLine;  // 0: the device takes every line
+    const char* outcome;
+    const char* recorded;
+    std::vector<std::string> shown;
+    unsigned sessions;
+  };
+  const RecordCase cases[] = {
+      {"bridge", 3, "192.168.1.70", 0, "OK", "192.168.1.70", {"1 192.168.1.70"}, 1},
+      {"access point", 0, "192.168.1.85", 0, "OK", "192.168.1.85", {"1 192.168.1.85"}, 1},
+      {"dropped at the address line", 3, "192.168.1.70", 5, "ConnectError", "127.0.0.1", {}, 1},
+      {"no dotted address", 3, "192.168.1.70; sys romreset", 0, "ConnectError", "127.0.0.1", {}, 0},
+  };
+  for (const RecordCase& c : cases) {
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    profile.dropOnLine = c.dropOnLine;
+    SetupRig rig(std::move(profile));
+    NodeGridRow grid(rig, rig.device, *rig.devices);
+    rig.Setup().WlanMode = c.mode;
+    rig.Setup().NewDeviceIp = c.address;
+    EXPECT_EQ(rig.Run().outcome, std::optional<std::string>(c.outcome)) << c.name;
+    EXPECT_EQ(rig.device.IP, c.recorded) << c.name;
+    EXPECT_EQ(grid.shown, c.shown) << c.name;
+    EXPECT_EQ(rig.console.SessionCount(), c.sessions) << c.name;
+  }
+}
+
+// The set-up's clone line takes the device back to its own WAN MAC, whatever an earlier walk had
+// it clone: the result page names that MAC, not the earlier one.
+TEST(ApSetup, TheResultPageNamesTheDevicesOwnMacTheCloneLineWentBackTo) {
+  SetupRig rig;
+  rig.Setup().WanMac = "02524C00007E";
+  rig.Setup().CheckMac = "02:52:4C:00:00:7E";
+  ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(rig.Setup().WanMac, "000000000000");
+  EXPECT_EQ(rig.Setup().CheckMac, "00:00:00:00:00:00");
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return QString::fromStdString("<" + key + ">"); };
+  EXPECT_EQ(FillTemplate(rig.Setup(), "WAN_MAC", sources).toStdString(), "<WAN_MAC_0>");
 }
 
 struct ModeCase {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -734,6 +735,41 @@ TEST(UplinkAddressPage, TheInputsShowOnlyForAFixedAddressAndApplyStoresThem) {
   EXPECT_TRUE(page.rbStatic->isHidden());
   EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
             std::optional<std::string>("OK"));
+}
+
+// With the automatic button the DNS boxes are hidden: servers typed before the user switched back,
+// or left from an earlier walk, are not kept, so the set-up asks the router for automatic DNS.
+TEST(UplinkAddressPage, TheAutomaticButtonKeepsNoDnsServersTheUserDoesNotSee) {
+  struct AutoCase {
+    const char* name;
+    bool typedThenSwitched;  // else the servers are those of an earlier walk
+  };
+  for (const AutoCase& c : {AutoCase{"typed, then switched back", true},
+                            AutoCase{"left from an earlier walk", false}}) {
+    PageRig rig;
+    TWLAN_IP earlier;
+    if (!c.typedThenSwitched)
+      std::tie(earlier.Dns1, earlier.Dns2) = std::pair("10.0.0.53", "10.0.0.54");
+    rig.Setup().WanIpSettings = earlier;
+    auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+    if (c.typedThenSwitched) {
+      page.rbStatic->click();
+      page.edDNS1->SetText("10.0.0.53");
+      page.edDNS2->SetText("10.0.0.54");
+      page.rbAuto->click();
+    }
+    rig.Leave(page);
+    const TWLAN_IP& wan = rig.Setup().WanIpSettings;
+    EXPECT_TRUE(wan.DnsAuto) << c.name;
+    EXPECT_FALSE(wan.Static) << c.name;
+    EXPECT_EQ((std::vector<std::string>{wan.Dns1, wan.Dns2, wan.Dns3}),
+              (std::vector<std::string>{"", "", ""}))
+        << c.name;
+    const wan::WanPlan plan = wan::MakeUplinkPlan(rig.Setup());
+    EXPECT_EQ(std::count(plan.lines.begin(), plan.lines.end(), wan::PlanLine{"DNS", "MANUAL", {}}),
+              0)
+        << c.name;
+  }
 }
 
 TEST(UplinkAddressPage, LeavingTheAddressWithAnEmptyMaskFillsInTheMaskOfItsClass) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Ordana/engine/TemplateValues.h"
 #include "tests/Ordana/steps/wifi/UplinkModel.h"
 
 namespace {
@@ -454,6 +455,21 @@ INSTANTIATE_TEST_SUITE_P(Stops, RouteStop,
                          [](const auto& info) { return std::string(StopName(info.param)); });
 
 // ---- A router that fails ----
+
+// The link's clone line takes the router back to its own WAN MAC, whatever an earlier walk had
+// it clone: the result page names that MAC, not the earlier one.
+TEST(UplinkSetUp, TheResultPageNamesTheRoutersOwnMacTheCloneLineWentBackTo) {
+  UplinkRig rig;
+  Network(rig.State());
+  rig.State().WanMac = "02524C00007E";
+  rig.State().CheckMac = "02:52:4C:00:00:7E";
+  ASSERT_EQ(RunSetUp(rig).run.outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(rig.State().WanMac, "000000000000");
+  EXPECT_EQ(rig.State().CheckMac, "00:00:00:00:00:00");
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return QString::fromStdString("<" + key + ">"); };
+  EXPECT_EQ(FillTemplate(rig.State(), "WAN_MAC", sources).toStdString(), "<WAN_MAC_0>");
+}
 
 TEST(UplinkSetUp, ARouterThatIsGoneIsAConnectError) {
   UplinkRig rig;

@@ -181,6 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Home-Net", "<htmWLAN_SEC_OPEN>", "<htmWLAN_SEC_DISABLED>", "-", "-"}},
         ModeCase{4, "Off", {"wlan active 0", "wlan save"}, {}}));
 
+// The result page names the settings file only when this walk wrote it: not when the box was
+// cleared (whatever an earlier walk wrote), not when no folder takes it.
+TEST(WlanSetup, TheSettingsFileWrittenIsKeptForTheResultPage) {
+  struct FileCase {
+    const char* name;
+    bool ticked;
+    bool folder;
+    bool written;
+  };
+  for (const FileCase& c :
+       {FileCase{"ticked", true, true, true}, FileCase{"not ticked", false, true, false},
+        FileCase{"no folder", true, false, false}}) {
+    WlanRig rig("R-5320W");
+    rig.Choose(0, "Home-Net", kKey);
+    rig.Setup().SaveWlanFile = c.ticked;
+    if (!c.folder) rig.Setup().DesktopDir.clear();
+    rig.Setup().WlanFileWritten = "/earlier/walk.txt";
+    ASSERT_EQ(rig.Run("algoritm_wlan_setup", kSetupOutcomes).outcome,
+              std::optional<std::string>("Next"))
+        << c.name;
+    EXPECT_EQ(rig.Setup().WlanFileWritten, c.written ? rig.SettingsFile().string() : "") << c.name;
+  }
+}
+
 TEST(WlanSetup, AModelWithoutScanWaitsForItsRadioAndTheLongerGauge) {
   WlanRig rig("R-5302W");
   rig.Choose(0, "Home-Net", kKey);
