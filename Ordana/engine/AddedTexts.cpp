@@ -56,6 +56,15 @@ const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статическ�
 const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
                               "The route %1 cannot be added!"};
 
+const AddedText kWlanFileNoFolder{
+    "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
+    "The file with the Wi-Fi settings was not written: there is no folder \"%1\"."};
+const AddedText kWlanFileNotWritten{
+    "WLAN_FILE_NOT_WRITTEN",
+    "Файл с параметрами сети Wi-Fi не записан: в папку «%1» нельзя записать файл.",
+    "The file with the Wi-Fi settings was not written: no file can be written in the folder "
+    "\"%1\"."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
       // clang-format off
@@ -67,7 +76,8 @@ std::span<const AddedText* const> All() {
       &kWlanNoNetworks,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong,
-      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};
+      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
+      &kWlanFileNoFolder, &kWlanFileNotWritten};
   // clang-format on
   return all;
 }

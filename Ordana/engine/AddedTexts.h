@@ -44,6 +44,11 @@ extern const AddedText kReportSaveTitle;
 extern const AddedText kReportNotWritten;
 extern const AddedText kReportLogNotCopied;
 
+// The Wi-Fi result page when the settings text file the user asked for was not written ("%1"
+// the folder): the folder is missing, or it takes no file.
+extern const AddedText kWlanFileNoFolder;
+extern const AddedText kWlanFileNotWritten;
+
 // Every one of them.
 std::span<const AddedText* const> All();
 

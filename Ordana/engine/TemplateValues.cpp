@@ -175,6 +175,18 @@ QString WlanFileText(const TSetup& s, const TemplateSources& src) {
   return text("WLAN_TEXT_1") + " " + text("WLAN_TEXT_3") + " " + quoted + ".";
 }
 
+// The Wi-Fi result's paragraph on the settings file: none when the user did not ask for it, else
+// where it was written or why it was not.
+QString WlanFileResult(const TSetup& s, const TemplateSources& src) {
+  if (!s.SaveWlanFile) return QString();
+  using Failure = TSetup::WlanFileFailure;
+  if (s.WlanFileFailed == Failure::None) return "<p>" + WlanFileText(s, src) + "</p>";
+  const QString folder = s.DesktopDir.empty() ? QString("-") : QString::fromStdString(s.DesktopDir);
+  const AddedText& why = s.WlanFileFailed == Failure::NoFolder ? addedtexts::kWlanFileNoFolder
+                                                               : addedtexts::kWlanFileNotWritten;
+  return "<p>" + HtmlEscape(ProjectText(why).arg(folder)) + "</p>";
+}
+
 QString ShownAddress(const std::string& address) {
   return address == "0.0.0.0" ? QString("-") : Esc(address);
 }
@@ -258,6 +270,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
+    if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);
     if (key == "WLAN_SEC") {
       const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3",
                             "cbWLAN_SEC4"};

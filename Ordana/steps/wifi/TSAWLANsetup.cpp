@@ -94,9 +94,9 @@ void TSAWLANsetup::Finish(int mode) {
   }
   FillSummary(mode);
   if (!device.Device.WLAN_SCAN) Services().waits->Wait(35000);
+  // Before the outcome, so that the result page its chain shows can say whether it was written.
+  WriteSettingsFile();
   NameOutcome("Next");
-  // Once the chain the outcome started has returned.
-  if (!state.DesktopDir.empty() && state.SaveWlanFile) WriteSettingsFile();
 }
 
 void TSAWLANsetup::FillSummary(int mode) {
@@ -129,12 +129,9 @@ std::string TSAWLANsetup::SettingsFileText(const TSetup& state,
   return file + wifisummary::ParameterLines(state, lang);
 }
 
-// A file the user may do without: a failure is logged and nothing more.
+// A file the user may do without: a failure is logged and said on the result page.
 void TSAWLANsetup::WriteSettingsFile() {
-  const TSetup& state = *Services().setup;
-  try {
-    SaveWlanSettingsFile(state, SettingsFileText(state, Services().languageText));
-  } catch (const std::exception& e) {
-    Log(std::string("Wi-Fi settings text file not written: ") + e.what());
-  }
+  TSetup& state = *Services().setup;
+  wifisummary::WriteSettingsFile(state, SettingsFileText(state, Services().languageText),
+                                 Services().writeLog);
 }

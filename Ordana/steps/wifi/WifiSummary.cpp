@@ -1,5 +1,6 @@
 #include "Ordana/steps/wifi/WifiSummary.h"
 
+#include <filesystem>
 #include <iterator>
 
 #include "Ordana/device/store/WlanSettingsFile.h"
@@ -72,14 +73,26 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec4 + "\r\n";
 }
 
-void SaveParameterFile(const TSetup& state, const std::function<std::string(const char*)>& text,
+void WriteSettingsFile(TSetup& state, const std::string& text,
                        const std::function<void(const std::string&)>& log) {
-  if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
+  using Failure = TSetup::WlanFileFailure;
+  state.WlanFileFailed = Failure::None;
+  if (!state.SaveWlanFile) return;
+  std::error_code error;
+  const std::filesystem::path folder(state.DesktopDir);
+  const bool folderThere = !state.DesktopDir.empty() && folder.is_absolute() &&
+                           std::filesystem::is_directory(folder, error);
   try {
-    SaveWlanSettingsFile(state, ParameterLines(state, text));
+    SaveWlanSettingsFile(state, text);
   } catch (const std::exception& e) {
+    state.WlanFileFailed = folderThere ? Failure::NotWritten : Failure::NoFolder;
     log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }
+}
+
+void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
+                       const std::function<void(const std::string&)>& log) {
+  WriteSettingsFile(state, ParameterLines(state, text), log);
 }
 
 namespace {

@@ -90,6 +90,12 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   wizard.Shot("wifi-done");
 }
 
+// The result page of a walk whose desktop folder exists says where the file went.
+void ExpectThePageNamesTheFile(E2eWizard& wizard) {
+  E2eExpectPageSays(
+      wizard, {"Параметры сети Wi-Fi сохранены", "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"});
+}
+
 // What the run left: WLAN.xml and the desktop file private and holding the values, and neither
 // key in the log although the device's replies are there.
 void ExpectTheSettingsKept(E2eWizard& wizard, const std::string& desktop, int channel) {
@@ -131,6 +137,7 @@ void Walk(NetLab& lab, const std::string& profile, int channel) {
       [&] {
         E2eWizard wizard;
         SetUpTheWifi(wizard, desktop.path().toStdString(), channel);
+        ExpectThePageNamesTheFile(wizard);
         ExpectTheSettingsKept(wizard, desktop.path().toStdString(), channel);
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
@@ -154,6 +161,27 @@ TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
   Walk(lab,
        std::string(build_paths::kDevsimModelProfileDir) + "/VRX718S_EE-no-recommendation.profile",
        channel);
+}
+
+// A PC without the desktop folder: the device gets its settings, no folder is made, and the
+// result page says the file the user asked for was not written and why.
+TEST_F(DeviceWifi, WithoutADesktopFolderThePageSaysTheFileWasNotWritten) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const std::string desktop = home.path().toStdString() + "/Desktop";
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        SetUpTheWifi(wizard, desktop, 11);
+        if (::testing::Test::HasFatalFailure()) return;
+        E2eExpectPageSays(wizard, {"Файл с параметрами сети Wi-Fi не записан", desktop.c_str()});
+        EXPECT_FALSE(std::filesystem::exists(desktop));
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), ExpectedLines(11)), "") << E2eListing(device.Lines());
 }
 
 }  // namespace
