@@ -94,6 +94,15 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "не включена: устройство не принимает её от мастера",
                                   "not switched on: the device does not take it from the wizard"};
 
+const AddedText kWlanFileNoFolder{
+    "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
+    "The file with the Wi-Fi settings was not written: there is no folder \"%1\"."};
+const AddedText kWlanFileNotWritten{
+    "WLAN_FILE_NOT_WRITTEN",
+    "Файл с параметрами сети Wi-Fi не записан: в папку «%1» нельзя записать файл.",
+    "The file with the Wi-Fi settings was not written: no file can be written in the folder "
+    "\"%1\"."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
       // clang-format off
@@ -107,7 +116,7 @@ std::span<const AddedText* const> All() {
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
-      &kMacFormCaption, &kMacFormNote};
+      &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten};
   // clang-format on
   return all;
 }

@@ -62,6 +62,11 @@ extern const AddedText kReportLogNotCopied;
 extern const AddedText kMacFormCaption;
 extern const AddedText kMacFormNote;
 
+// The Wi-Fi result page when the settings text file the user asked for was not written ("%1"
+// the folder): the folder is missing, or it takes no file.
+extern const AddedText kWlanFileNoFolder;
+extern const AddedText kWlanFileNotWritten;
+
 // Every one of them.
 std::span<const AddedText* const> All();
 

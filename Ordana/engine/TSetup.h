@@ -264,6 +264,10 @@ class TSetup {
   bool SaveWlanFile = false;
   // The Wi-Fi settings text file this walk's set-up wrote (the result page names it); empty: none.
   std::string WlanFileWritten;
+  // Why the settings text file the user asked for was not written by the last Wi-Fi set-up
+  // (None: written, or not asked for); the result page says it.
+  enum class WlanFileFailure { None, NoFolder, NotWritten };
+  WlanFileFailure WlanFileFailed = WlanFileFailure::None;
   // The Wi-Fi summary, a line of the settings text file each: 0 the network name ("-" when
   // none), 1 the security kind and 2 the encryption (language texts), 3 the key ("-" when open),
   // 4 the WEP key index ("1" for WEP, else "-").

@@ -176,6 +176,24 @@ QString WlanFileText(const TSetup& s, const TemplateSources& src) {
   return text("WLAN_TEXT_1") + " " + text("WLAN_TEXT_3") + " " + quoted + ".";
 }
 
+// Why the settings file the user asked for was not written, as page text.
+QString WlanFileFailureText(const TSetup& s) {
+  const QString folder = s.DesktopDir.empty() ? QString("-") : QString::fromStdString(s.DesktopDir);
+  const AddedText& why = s.WlanFileFailed == TSetup::WlanFileFailure::NoFolder
+                             ? addedtexts::kWlanFileNoFolder
+                             : addedtexts::kWlanFileNotWritten;
+  return HtmlEscape(ProjectText(why).arg(folder));
+}
+
+// The Wi-Fi result's paragraph on the settings file: none when the user did not ask for it, else
+// where it was written or why it was not.
+QString WlanFileResult(const TSetup& s, const TemplateSources& src) {
+  if (!s.SaveWlanFile) return QString();
+  using Failure = TSetup::WlanFileFailure;
+  if (s.WlanFileFailed == Failure::None) return "<p>" + WlanFileText(s, src) + "</p>";
+  return "<p>" + WlanFileFailureText(s) + "</p>";
+}
+
 QString ShownAddress(const std::string& address) {
   return address == "0.0.0.0" ? QString("-") : Esc(address);
 }
@@ -259,6 +277,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
+    if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);
     if (key == "WLAN_SEC") {
       const char* keys[] = {"cbWLAN_SEC5", "cbWLAN_SEC1", "cbWLAN_SEC2", "cbWLAN_SEC3",
                             "cbWLAN_SEC4"};
@@ -272,9 +291,10 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "WLAN_NAME") return s.WlanSecurity == 4 ? QString() : Esc(s.WlanSsid);
     if (key == "WLAN_KEY") return s.WlanSecurity > 2 ? QString() : Esc(s.WlanKey);
     if (key == "WLAN_CHANNEL") return Esc(s.WlanChannel);
-    if (key == "WLAN_FILE")
-      return s.WlanFileWritten.empty() ? HtmlEscape(ProjectText(addedtexts::kWlanFileNone))
-                                       : Esc(s.WlanFileWritten);
+    if (key == "WLAN_FILE") {
+      if (!s.WlanFileWritten.empty()) return Esc(s.WlanFileWritten);
+      return HtmlEscape(ProjectText(addedtexts::kWlanFileNone));
+    }
     if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES") return SipValue(s, key, src);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"

@@ -13,7 +13,7 @@ ConnectPolicy CloneConsoleAction::CloneLogin(int attempts, int waitBeforeMs) con
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
-  std::optional<std::string> mac = clonemac::ReadCloneMacValue(console, Devices());
+  std::optional<std::string> mac = clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
   Log(mac ? "The device's clone MAC: " + *mac : "The device shows no clone MAC");
   return mac;
 }

@@ -25,7 +25,9 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
                                          .webLogout = true,
                                          .exitCommand = ExitCommand()});
   if (!console) return false;
-  Services().setup->CheckMac = clonemac::ReadCloneMac(console, Devices());
+  const std::optional<std::string> mac =
+      clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
+  Services().setup->CheckMac = mac && !clonemac::IsZeroMac(*mac) ? *mac : std::string();
   const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
   if (reset.empty()) {
     Log("The model has no reset command: nothing is reset");

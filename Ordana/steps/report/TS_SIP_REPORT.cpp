@@ -22,7 +22,8 @@ void TS_SIP_REPORT::Build(QWidget* inner) {
   const DiagPathRow row = AddDiagPathRow(*this, inner, "laSIP_PATH", 60);
   PathEdit = row.edit;
   BrowseButton = row.button;
-  PathEdit->setText(state.DiagDir);
+  proposedName_ = sipreport::ProposedName(Services().waits->Now());
+  PathEdit->setText(ProposedFile());
   QObject::connect(row.button, &QPushButton::clicked, row.button, [this] { ChooseFile(); });
 
   ProblemNote = AddDiagProblemNote(inner, 95, 40);
@@ -49,6 +50,16 @@ void TS_SIP_REPORT::ChooseFile() {
   ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
 }
 
+QString TS_SIP_REPORT::ProposedFile() const {
+  const QString folder = Services().setup->DiagDir;
+  if (folder.trimmed().isEmpty()) return QString();
+  return QDir(folder).filePath(QString::fromStdString(proposedName_));
+}
+
 void TS_SIP_REPORT::Apply(QObject* sender, bool& proceed) {
   RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
+  // The archive goes where the edit said.
+  TSetup& state = *Services().setup;
+  if (proceed && sender && sender->objectName().toUpper() == "NEXT" && state.DiagFileName.empty())
+    state.DiagFileName = proposedName_;
 }

@@ -1,14 +1,17 @@
 #pragma once
-// The page of the short report for support: where its ZIP archive goes. A read-only edit shows
-// the folder, then the file the user chose; the button opens a save dialog in that folder that
-// proposes "SIP" + the local date and time + ".ZIP"; a grey note says what the report holds, and
-// a red one why a folder cannot take it.
+// The page of the short report for support: where its ZIP archive goes. A read-only edit,
+// captioned as the report's file, shows the full path of the file the archive will be written to:
+// in the folder, "SIP" + the local date and time of the visit + ".ZIP", or the file the user
+// chose; the button opens a save dialog in that folder that proposes "SIP" + the local date and
+// time + ".ZIP"; a grey note says what the report holds, and a red one why a folder cannot take
+// it.
 //
 // The folder stays in DiagDir and the chosen file's name in DiagFileName. Each visit starts with
-// no file chosen: the archive action then names the archive for its own time in the folder, and
-// never writes over an archive whose name an earlier step left in DiagFileName.
+// no file chosen, so an archive whose name an earlier step left in DiagFileName is never written
+// over; "Далее" without a chosen file takes the name the edit shows.
 
 #include <QPointer>
+#include <string>
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -33,4 +36,9 @@ class TS_SIP_REPORT : public TStepPage {
 
  private:
   void ChooseFile();
+  // The file the edit shows while none is chosen: the proposed name in the folder; empty
+  // without a folder.
+  QString ProposedFile() const;
+
+  std::string proposedName_;
 };

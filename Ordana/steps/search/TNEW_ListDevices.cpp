@@ -9,16 +9,29 @@
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/shell/WizardLook.h"
 
+namespace {
+
+// "<class> <model> (<address>)", the parts the record lacks left out.
+QString KnownDeviceCaption(const std::string& deviceClass, const std::string& model,
+                           const QString& ip) {
+  QString caption = QString::fromStdString(deviceClass).trimmed();
+  const QString name = QString::fromStdString(model).trimmed();
+  if (!name.isEmpty()) caption += (caption.isEmpty() ? "" : " ") + name;
+  return caption + (caption.isEmpty() ? "" : " ") + "(" + ip + ")";
+}
+
+}  // namespace
+
 QString TNEW_ListDevices::RowCaption(const TDev& device, TXMLDevice& database) {
   const QString ip = QString::fromStdString(device.IP);
   switch (device.Status) {
     case 0:
-      return QString::fromStdString(device.Device.DEVICE_CLASS);
+      return KnownDeviceCaption(device.Device.DEVICE_CLASS, device.Model, ip);
     case 8: {
       if (device.Model.empty()) return ip + QStringLiteral(" - неизвестный пароль");
       TDevice record;
       database.GetDevice(device.Model, record);
-      return QString::fromStdString(record.DEVICE_CLASS);
+      return KnownDeviceCaption(record.DEVICE_CLASS, device.Model, ip);
     }
     case 50:
       return (device.Model.empty() ? ip : QString::fromStdString(device.Model)) +

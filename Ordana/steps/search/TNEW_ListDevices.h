@@ -18,8 +18,10 @@ class TNEW_ListDevices : public TStepPage {
  public:
   using TStepPage::TStepPage;
 
-  // The caption of a device's row by its status: the model's device class, or the address (or
-  // model) with a note that the password or the device is unknown.
+  // The caption of a device's row by its status: for a known model its device class, the model and
+  // the address ("ADSL-маршрутизатор R-5300 (192.168.1.1)"), so that two devices of one class
+  // are told apart; else the address (or model) with a note that the password or the device is
+  // unknown.
   static QString RowCaption(const TDev& device, TXMLDevice& database);
 
   // The rows of the page on the screen, in list order.

@@ -95,8 +95,8 @@ void TSAWLANsetup::Finish(int mode) {
   }
   FillSummary(mode);
   if (!device.Device.WLAN_SCAN) Services().waits->Wait(35000);
-  // Before the outcome, whose chain shows the result page: the page names the file written.
-  if (!state.DesktopDir.empty() && state.SaveWlanFile) WriteSettingsFile();
+  // Before the outcome, so that the result page its chain shows can say whether it was written.
+  WriteSettingsFile();
   NameOutcome("Next");
 }
 
@@ -130,13 +130,9 @@ std::string TSAWLANsetup::SettingsFileText(const TSetup& state,
   return file + wifisummary::ParameterLines(state, lang);
 }
 
-// A file the user may do without: a failure is logged and nothing more.
+// A file the user may do without: a failure is logged and said on the result page.
 void TSAWLANsetup::WriteSettingsFile() {
   TSetup& state = *Services().setup;
-  try {
-    state.WlanFileWritten =
-        SaveWlanSettingsFile(state, SettingsFileText(state, Services().languageText)).string();
-  } catch (const std::exception& e) {
-    Log(std::string("Wi-Fi settings text file not written: ") + e.what());
-  }
+  wifisummary::WriteSettingsFile(state, SettingsFileText(state, Services().languageText),
+                                 Services().writeLog);
 }

@@ -1,5 +1,6 @@
 #include "Ordana/steps/wifi/WifiSummary.h"
 
+#include <filesystem>
 #include <iterator>
 
 #include "Ordana/device/store/WlanSettingsFile.h"
@@ -72,15 +73,27 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec4 + "\r\n";
 }
 
-void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
+void WriteSettingsFile(TSetup& state, const std::string& text,
                        const std::function<void(const std::string&)>& log) {
+  using Failure = TSetup::WlanFileFailure;
   state.WlanFileWritten.clear();
-  if (!state.SaveWlanFile || state.DesktopDir.empty()) return;
+  state.WlanFileFailed = Failure::None;
+  if (!state.SaveWlanFile) return;
+  std::error_code error;
+  const std::filesystem::path folder(state.DesktopDir);
+  const bool folderThere = !state.DesktopDir.empty() && folder.is_absolute() &&
+                           std::filesystem::is_directory(folder, error);
   try {
-    state.WlanFileWritten = SaveWlanSettingsFile(state, ParameterLines(state, text)).string();
+    state.WlanFileWritten = SaveWlanSettingsFile(state, text).string();
   } catch (const std::exception& e) {
+    state.WlanFileFailed = folderThere ? Failure::NotWritten : Failure::NoFolder;
     log(std::string("Wi-Fi settings text file not written: ") + e.what());
   }
+}
+
+void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
+                       const std::function<void(const std::string&)>& log) {
+  WriteSettingsFile(state, ParameterLines(state, text), log);
 }
 
 namespace {

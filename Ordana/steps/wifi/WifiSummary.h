@@ -39,9 +39,13 @@ void Fill(TSetup& state, const Summary& summary);
 // The five parameter lines of the settings file from those fields, each ended by CR LF.
 std::string ParameterLines(const TSetup& state,
                            const std::function<std::string(const char*)>& text);
-// Writes those lines as the Wi-Fi settings file when the user ticked its box and a folder is set,
-// and notes its path for the result page (WlanFileWritten, else empty). The device has its
-// settings already: a file that cannot be written is only logged.
+// Writes text as the Wi-Fi settings file when the user ticked its box, and notes its path for the
+// result page (WlanFileWritten, else empty). The device has its settings already: a file that
+// cannot be written (no folder, or one that takes no file) is logged and kept in WlanFileFailed
+// for the result page, nothing more.
+void WriteSettingsFile(TSetup& state, const std::string& text,
+                       const std::function<void(const std::string&)>& log);
+// Writes the parameter lines as the Wi-Fi settings file by WriteSettingsFile.
 void SaveParameterFile(TSetup& state, const std::function<std::string(const char*)>& text,
                        const std::function<void(const std::string&)>& log);
 

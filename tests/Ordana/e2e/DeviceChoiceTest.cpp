@@ -48,14 +48,16 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
         auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->Items().size(), 2u);
-        // Captioned by each model's device class, the lower address first.
+        // Captioned by each model's device class, model and address, the lower address first.
         TXMLDevice& models = *XMLDevice;
         TDevice r5300, vrx;
         models.GetDevice("R-5300", r5300);
         models.GetDevice("VRX718S EE", vrx);
-        EXPECT_EQ(list->Items()[0]->Label()->text().toStdString(), r5300.DEVICE_CLASS);
+        EXPECT_EQ(list->Items()[0]->Label()->text().toStdString(),
+                  r5300.DEVICE_CLASS + " R-5300 (192.168.1.1)");
         EXPECT_EQ(list->Items()[0]->Label()->text().left(4), "ADSL");
-        EXPECT_EQ(list->Items()[1]->Label()->text().toStdString(), vrx.DEVICE_CLASS);
+        EXPECT_EQ(list->Items()[1]->Label()->text().toStdString(),
+                  vrx.DEVICE_CLASS + " VRX718S EE (192.168.1.10)");
         ASSERT_NE(ADS4, nullptr);
         EXPECT_EQ(ADS4->Devices().GetDevice(0)->IP, "192.168.1.1");
         EXPECT_EQ(ADS4->Devices().GetDevice(1)->IP, "192.168.1.10");

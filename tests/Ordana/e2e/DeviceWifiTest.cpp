@@ -87,9 +87,18 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kDonePage, kChainMs)) << "checked, written, the result page";
   const std::string channelLine = "канал: " + std::to_string(channel);
-  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str(),
-                             "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"});
+  E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str()});
+  // The file's line names the file written, or says none was where the folder is missing.
+  E2eExpectPageSays(wizard, {std::filesystem::exists(desktop)
+                                 ? "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"
+                                 : "файл с параметрами сети на компьютере: не сохранялся"});
   wizard.Shot("wifi-done");
+}
+
+// The result page of a walk whose desktop folder exists says where the file went.
+void ExpectThePageNamesTheFile(E2eWizard& wizard) {
+  E2eExpectPageSays(
+      wizard, {"Параметры сети Wi-Fi сохранены", "Orvek VRX718S EE - Настройка сети Wi-Fi.txt"});
 }
 
 // What the run left: WLAN.xml and the desktop file private and holding the values, and neither
@@ -133,6 +142,7 @@ void Walk(NetLab& lab, const std::string& profile, int channel) {
       [&] {
         E2eWizard wizard;
         SetUpTheWifi(wizard, desktop.path().toStdString(), channel);
+        ExpectThePageNamesTheFile(wizard);
         ExpectTheSettingsKept(wizard, desktop.path().toStdString(), channel);
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
@@ -156,6 +166,27 @@ TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
   Walk(lab,
        std::string(build_paths::kDevsimModelProfileDir) + "/VRX718S_EE-no-recommendation.profile",
        channel);
+}
+
+// A PC without the desktop folder: the device gets its settings, no folder is made, and the
+// result page says the file the user asked for was not written and why.
+TEST_F(DeviceWifi, WithoutADesktopFolderThePageSaysTheFileWasNotWritten) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const std::string desktop = home.path().toStdString() + "/Desktop";
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        SetUpTheWifi(wizard, desktop, 11);
+        if (::testing::Test::HasFatalFailure()) return;
+        E2eExpectPageSays(wizard, {"Файл с параметрами сети Wi-Fi не записан", desktop.c_str()});
+        EXPECT_FALSE(std::filesystem::exists(desktop));
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2eMissingInOrder(device.Lines(), ExpectedLines(11)), "") << E2eListing(device.Lines());
 }
 
 }  // namespace

@@ -439,6 +439,42 @@ TEST(TemplateValues, WlanFileTextNamesTheFile) {
   EXPECT_EQ(v("WLAN_TEXT_1"), "{WLAN_TEXT_1} {WLAN_TEXT_3} " + file + ".");
 }
 
+// The Wi-Fi result's paragraph on the file: nothing when not asked for, where it went, or why it
+// was not written (the folder in the text, escaped for the page).
+TEST(TemplateValues, WlanFileResultSaysWhetherTheFileWasWritten) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  FakeDevice device;
+  s.DeviceFacts = &device;
+  s.CurrentDevice = device.Dev();
+  s.DesktopDir = "/home/user/Desktop";
+  v.sources.desktopFolder = [] { return std::string("/home/user/Desktop"); };
+  using Failure = TSetup::WlanFileFailure;
+  const struct {
+    bool asked;
+    Failure failure;
+    const char* desktop;
+    QString paragraph;
+  } cases[] = {
+      {false, Failure::NoFolder, "/home/user/Desktop", ""},
+      {true, Failure::None, "/home/user/Desktop",
+       "<p>{WLAN_TEXT_1} \"Orvek R-5300 TMV - Настройка сети Wi-Fi.txt\" {WLAN_TEXT_2}</p>"},
+      {true, Failure::NoFolder, "/home/user/Desktop",
+       "<p>Файл с параметрами сети Wi-Fi не записан: папки «/home/user/Desktop» нет.</p>"},
+      {true, Failure::NoFolder, "",
+       "<p>Файл с параметрами сети Wi-Fi не записан: папки «-» нет.</p>"},
+      {true, Failure::NotWritten, "/home/a<b>",
+       "<p>Файл с параметрами сети Wi-Fi не записан: в папку «/home/a&lt;b&gt;» нельзя записать "
+       "файл.</p>"},
+  };
+  for (const auto& c : cases) {
+    s.SaveWlanFile = c.asked;
+    s.WlanFileFailed = c.failure;
+    s.DesktopDir = c.desktop;
+    EXPECT_EQ(v("WLAN_FILE_RESULT"), c.paragraph) << c.desktop;
+  }
+}
+
 TEST(TemplateValues, AdapterTableShowsWiredAdaptersWithFixedAddresses) {
   std::vector<PcAdapter> adapters(3);
   adapters[0] = {"dhcp0", 1, true, {{"10.0.0.5", "255.0.0.0"}}, "10.0.0.1", {}};

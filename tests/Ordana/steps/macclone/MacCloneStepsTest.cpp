@@ -73,24 +73,52 @@ TEST(MacTexts, TheDashedAndColonFormsTakeOnlyTwelveDigits) {
   }
 }
 
-TEST(MacTexts, TheCloneValueIsTheTextAfterTheLabelOnAWholeLine) {
+// Every step that asks the device for its clone MAC reads the reply by these cases.
+TEST(MacTexts, TheCloneValueIsAWholeMacAfterTheLabelOnAWholeLine) {
   const struct {
     const char* reply;
+    const char* label;
     std::optional<std::string> value;
+    bool zero;
   } cases[] = {
-      {"wan clone ?\r\nCloned MAC: 00-1a-2b-3c-4d-5e\r\nR-7240> ", "00-1a-2b-3c-4d-5e"},
-      {"Cloned MAC:000000000000  \r\n", "000000000000"},
-      {"Cloned MAC: 00:00:00:00:00:00\n", "00:00:00:00:00:00"},
+      {"wan clone ?\r\nCloned MAC:   00-1A-2b-3C-4D-5E\r\nR-720W> ",
+       "Cloned MAC:", "00-1A-2b-3C-4D-5E", false},
+      {"Cloned MAC: 00-00-00-00-00-01\r\n", "Cloned MAC:", "00-00-00-00-00-01", false},
+      {"Cloned MAC: 00-00-00-00-00-00\r\n", "Cloned MAC:", "00-00-00-00-00-00", true},
+      {"Cloned MAC:000000000000  \r\n", "Cloned MAC:", "000000000000", true},
+      {"Cloned MAC: 00:00:00:00:00:00\n", "Cloned MAC:", "00:00:00:00:00:00", true},
+      {"Cloned MAC:\t001a.2b3c.4d5e\t\r\n", "Cloned MAC:", "001a.2b3c.4d5e", false},
+      {"Cloned MAC: 0000.0000.0000\r\n", "Cloned MAC:", "0000.0000.0000", true},
       // No label, nothing but blanks after it, or a line cut short: no value.
-      {"Invalid command\r\nR-7240> ", std::nullopt},
-      {"Cloned MAC:    \r\nR-7240> ", std::nullopt},
-      {"Cloned MAC: \r\n", std::nullopt},
-      {"Cloned MAC: 00-1a-2b", std::nullopt},
-      {"Cloned MAC: 00-1a\x1b[2J-2b\r\n", std::nullopt},
+      {"Invalid command\r\nR-7240> ", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC:    \r\nR-7240> ", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: \r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00-1a-2b", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 000000000000", "Cloned MAC:", std::nullopt, false},
+      // An empty label never matches.
+      {"Cloned MAC: 00-1a-2b-3c-4d-5e\r\n", "", std::nullopt, false},
+      // Anything but twelve digits in the usual groups is no value.
+      {"Cloned MAC: 00-1A-2B-3C-4D-5E (cloned)\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: none\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00-1A-2B-3C-4D\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00-1A-2B-3C-4D-5E-6F\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00-1A-2B-3C-4D-5G\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00-1A:2B-3C:4D-5E\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 00 1A 2B 3C 4D 5E\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 001A-2B3C-4D5E\r\n", "Cloned MAC:", std::nullopt, false},
+      {"Cloned MAC: 0-1a-2b-3c-4d-5e\r\n", "Cloned MAC:", std::nullopt, false},
+      // A device answering terminal codes gives no MAC.
+      {"Cloned MAC: 00-1a\x1b[2J-2b\r\n", "Cloned MAC:", std::nullopt, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(clonemac::CloneMacValue(c.reply, "Cloned MAC:"), c.value) << c.reply;
-  EXPECT_EQ(clonemac::CloneMacValue("Cloned MAC: 00-1a-2b-3c-4d-5e\r\n", ""), std::nullopt);
+  for (const auto& c : cases) {
+    std::string whyNot;
+    const std::optional<std::string> value = clonemac::CloneMacValue(c.reply, c.label, &whyNot);
+    EXPECT_EQ(value, c.value) << c.reply;
+    EXPECT_EQ(whyNot.empty(), c.value.has_value()) << c.reply;
+    if (value) {
+      EXPECT_EQ(clonemac::IsZeroMac(*value), c.zero) << c.reply;
+    }
+  }
 }
 
 // ---- The WAN link check ----
@@ -128,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"FactoryMacColons", "up", "00:00:00:00:00:00", "ON"},
                       LinkCase{"NoMarker", "up", "none", "ON"},
                       LinkCase{"BlankValue", "up", "\"   \"", "ON"},
-                      LinkCase{"AnotherMac", "up", "00-1a-2b-3c-4d-5e", "ON_BUT_CLONE"}),
+                      LinkCase{"AnotherMac", "up", "00-1a-2b-3c-4d-5e", "ON_BUT_CLONE"},
+                      LinkCase{"AWordAfterTheMac", "up", "\"00-1a-2b-3c-4d-5e (cloned)\"", "ON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The clone check before the MAC choice ----

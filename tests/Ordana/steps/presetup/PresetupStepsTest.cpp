@@ -14,7 +14,6 @@
 #include <numeric>
 
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/BuildPaths.h"
@@ -167,42 +166,6 @@ TEST(ProviderPreset, AnIdLayoutIsLoggedAndThePresetLogoIsShownFromItsName) {
   EXPECT_FALSE(rig.Pages().ProviderLogo()->isHidden());
   EXPECT_EQ(rig.Pages().ProviderLogo()->width(), 118);
 }
-
-// ---- The clone MAC reply ----
-
-struct MacCase {
-  const char* reply;
-  const char* label;
-  std::optional<std::string> mac;
-  bool zero;
-};
-
-void PrintTo(const MacCase& c, std::ostream* out) { *out << '"' << c.reply << '"'; }
-
-class CloneMacReply : public ::testing::TestWithParam<MacCase> {};
-
-TEST_P(CloneMacReply, IsTheTextAfterTheLabelUpToTheLineEnd) {
-  const std::optional<std::string> mac = clonemac::MacInReply(GetParam().reply, GetParam().label);
-  EXPECT_EQ(mac, GetParam().mac);
-  if (mac) {
-    EXPECT_EQ(clonemac::IsZeroMac(*mac), GetParam().zero);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, CloneMacReply,
-    ::testing::Values(
-        MacCase{"wan clone ?\r\nCloned MAC:   00-1A-2b-3C-4D-5E\r\nR-720W> ",
-                "Cloned MAC:", "00-1A-2b-3C-4D-5E", false},
-        MacCase{"Cloned MAC: 00-00-00-00-00-00\r\n", "Cloned MAC:", "00-00-00-00-00-00", true},
-        MacCase{"Cloned MAC: 000000000000", "Cloned MAC:", "000000000000", true},
-        MacCase{"Cloned MAC: 00:00:00:00:00:00\n", "Cloned MAC:", "00:00:00:00:00:00", true},
-        MacCase{"Cloned MAC: 00-00-00-00-00-01\r\n", "Cloned MAC:", "00-00-00-00-00-01", false},
-        MacCase{"Invalid command", "Cloned MAC:", std::nullopt, false},
-        // An empty label never matches.
-        MacCase{"Cloned MAC: 00-1A-2B-3C-4D-5E", "", std::nullopt, false},
-        // A device answering terminal codes gives no MAC.
-        MacCase{"Cloned MAC: 00-1A\x1b[2J-2B\r\n", "Cloned MAC:", std::nullopt, false}));
 
 // ---- PPPoE pass-through ----
 
@@ -370,6 +333,7 @@ struct ResetCase {
   const char* checkMac;
   std::vector<std::string> afterReset;  // the lines of the login after the reset
   unsigned boots;
+  const char* logged = nullptr;  // a line the step logs
 };
 
 void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
@@ -404,6 +368,9 @@ TEST_P(Reset720, RemembersTheCloneMacResetsAndLeavesClientMode) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.BootCount() == c.boots; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.Variable("wlan-mode") == "AP"; }, 5000));
   EXPECT_EQ(rig.LogText().find("Neo42"), std::string::npos) << rig.LogText();
+  if (c.logged) {
+    EXPECT_NE(rig.LogText().find(c.logged), std::string::npos) << rig.LogText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,7 +383,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "00-1a-2b-3c-4d-5e",
                   // The router reloads and drops the session before the exit command.
                   {"wlan mode ?", "sys opmode 0", "sys reload"},
-                  2}),
+                  2},
+        // A word after the MAC makes the line no MAC: nothing is remembered for the later
+        // clone steps, and the log says why.
+        ResetCase{"AWordAfterTheMac",
+                  "AP",
+                  "00-1A-2B-3C-4D-5E (cloned)",
+                  "",
+                  {"wlan mode ?", "EXIT"},
+                  1,
+                  "The clone MAC reply is taken as no MAC: \"00-1A-2B-3C-4D-5E (cloned)\" is not "
+                  "a MAC of twelve digits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoLoginCase {

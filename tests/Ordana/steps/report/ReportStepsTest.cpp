@@ -257,7 +257,7 @@ TEST_F(ReportPage, TheChosenFileIsWhereTheArchiveGoes) {
   TS_SIP_REPORT* page = ShowPage();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(rig_.Setup().DiagFileName, "") << "each visit starts with no file chosen";
-  EXPECT_EQ(page->PathEdit->text().toStdString(), folder_.string());
+  EXPECT_EQ(page->PathEdit->text().toStdString(), (folder_ / "SIP261213140509.ZIP").string());
   EXPECT_TRUE(page->PathEdit->isReadOnly());
   EXPECT_EQ(rig_.Pages().Notes().NoteLabel->text(), "text:SIP_REPORT");
   EXPECT_TRUE(page->ProblemNote->isHidden());
@@ -283,7 +283,33 @@ TEST_F(ReportPage, ACancelledDialogChangesNothing) {
   QTest::mouseClick(page->BrowseButton, Qt::LeftButton);
   EXPECT_EQ(rig_.Setup().DiagDir.toStdString(), folder_.string());
   EXPECT_EQ(rig_.Setup().DiagFileName, "");
-  EXPECT_EQ(page->PathEdit->text().toStdString(), folder_.string());
+  EXPECT_EQ(page->PathEdit->text().toStdString(), (folder_ / "SIP261213140509.ZIP").string());
+}
+
+// The field captioned as the report's file shows that file: with no file chosen, the one the
+// archive gets in the folder, also when the user stays on the page a while before "Далее".
+TEST_F(ReportPage, TheFieldShowsTheFileTheArchiveIsWrittenTo) {
+  TS_SIP_REPORT* page = ShowPage();
+  ASSERT_NE(page, nullptr);
+  const std::string shown = page->PathEdit->text().toStdString();
+  EXPECT_EQ(shown, (folder_ / "SIP261213140509.ZIP").string());
+  clock_.now = clock_.now.addSecs(7);
+  QPushButton next;
+  next.setObjectName("NEXT");
+  bool proceed = true;
+  page->Apply(&next, proceed);
+  ASSERT_TRUE(proceed);
+  EXPECT_EQ(RunReport().outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"SIP261213140509.ZIP"});
+  EXPECT_TRUE(fs::exists(shown));
+}
+
+// Without a folder there is no file yet: the field stays empty and the note asks for a folder.
+TEST_F(ReportPage, WithoutAFolderTheFieldIsEmpty) {
+  rig_.Setup().DiagDir.clear();
+  TS_SIP_REPORT* page = ShowPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->PathEdit->text(), "");
 }
 
 TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {

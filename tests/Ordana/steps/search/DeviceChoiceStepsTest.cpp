@@ -84,7 +84,7 @@ void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
 
 class RowCaption : public ::testing::TestWithParam<CaptionCase> {};
 
-TEST_P(RowCaption, NamesTheDeviceClassOrWhatIsUnknown) {
+TEST_P(RowCaption, NamesTheDeviceClassModelAndAddressOrWhatIsUnknown) {
   const CaptionCase& c = GetParam();
   SampleStoresRig rig("R-5300");
   TDev device;
@@ -98,9 +98,13 @@ TEST_P(RowCaption, NamesTheDeviceClassOrWhatIsUnknown) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, RowCaption,
     ::testing::Values(
-        CaptionCase{"Identified", 0, "R-5320W", true, "ADSL-маршрутизатор с Wi-Fi"},
+        CaptionCase{"Identified", 0, "R-5320W", true,
+                    "ADSL-маршрутизатор с Wi-Fi R-5320W (192.168.1.10)"},
         // The model remembered from an earlier run of a device that now refuses the login.
-        CaptionCase{"RefusedKnownModel", 8, "R-5320W", false, "ADSL-маршрутизатор с Wi-Fi"},
+        CaptionCase{"RefusedKnownModel", 8, "R-5320W", false,
+                    "ADSL-маршрутизатор с Wi-Fi R-5320W (192.168.1.10)"},
+        // A model the database does not hold has no class: model and address still tell it.
+        CaptionCase{"RefusedModelNotInTheDatabase", 8, "X-1000", false, "X-1000 (192.168.1.10)"},
         CaptionCase{"RefusedNoModel", 8, "", false, "192.168.1.10 - неизвестный пароль"},
         CaptionCase{"UnknownModel", 50, "X-1000", false, "X-1000 - неизвестное устройство"},
         CaptionCase{"UnknownNoModel", 50, "", false, "192.168.1.10 - неизвестное устройство"},
@@ -116,9 +120,10 @@ TEST(DeviceList, RowsFollowTheLastNumberOfTheAddressAndNameTheDeviceUnderThePoin
   ASSERT_NE(page, nullptr);
   // 1, 2, 10: by number, not by text.
   EXPECT_EQ(Captions(*page),
-            (std::vector<QString>{QString::fromUtf8("ADSL-маршрутизатор"),
-                                  QString::fromUtf8("192.168.1.2 - неизвестное устройство"),
-                                  QString::fromUtf8("ADSL-маршрутизатор с Wi-Fi")}));
+            (std::vector<QString>{
+                QString::fromUtf8("ADSL-маршрутизатор R-5300 (192.168.1.1)"),
+                QString::fromUtf8("192.168.1.2 - неизвестное устройство"),
+                QString::fromUtf8("ADSL-маршрутизатор с Wi-Fi R-5320W (192.168.1.10)")}));
   ASSERT_EQ(page->Items().size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const TDevMenuItem& item = *page->Items()[static_cast<std::size_t>(i)];
@@ -207,6 +212,18 @@ TEST(RowClick, ASecondClickBeforeTheFirstLedOnChangesNothing) {
   EXPECT_EQ(rig.CurrentStepId(), rig.chosenStep);
   EXPECT_EQ(rig.Setup().CurrentDevice, &first);
   EXPECT_FALSE(rig.Setup().TargetFirmware.empty());
+}
+
+// Two devices of one model: each row names its own address, so the user can tell them apart.
+TEST(DeviceList, TwoDevicesOfOneModelAreTwoDifferentRows) {
+  ListRig rig;
+  rig.Add("192.168.1.10", "R-5300", 0);
+  rig.Add("192.168.1.1", "R-5300", 0);
+  TNEW_ListDevices* page = rig.Show();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Captions(*page),
+            (std::vector<QString>{QString::fromUtf8("ADSL-маршрутизатор R-5300 (192.168.1.1)"),
+                                  QString::fromUtf8("ADSL-маршрутизатор R-5300 (192.168.1.10)")}));
 }
 
 TEST(DeviceList, AnEmptyListShowsNoRows) {

@@ -261,16 +261,19 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 
 // The file holds the key, so it is written only when the user asked for it and a folder is
-// there; a folder that is gone is logged and the set-up still counts.
+// there; a folder that is gone is logged, kept for the result page, and the set-up still counts.
 TEST(ApSetup, TheSettingsFileIsWrittenOnlyWhenTickedAndAFolderIsSet) {
   struct FileCase {
     bool ticked;
     const char* folder;  // "" none, "=" the rig's folder, else a folder that does not exist
     bool written;
+    TSetup::WlanFileFailure failure;
   };
+  using Failure = TSetup::WlanFileFailure;
   for (const FileCase& c :
-       {FileCase{true, "=", true}, FileCase{false, "=", false}, FileCase{true, "", false},
-        FileCase{true, "/nonexistent/desk", false}}) {
+       {FileCase{true, "=", true, Failure::None}, FileCase{false, "=", false, Failure::None},
+        FileCase{true, "", false, Failure::NoFolder},
+        FileCase{true, "/nonexistent/desk", false, Failure::NoFolder}}) {
     SetupRig rig;
     rig.Setup().SaveWlanFile = c.ticked;
     const std::string folder = c.folder;
@@ -279,6 +282,7 @@ TEST(ApSetup, TheSettingsFileIsWrittenOnlyWhenTickedAndAFolderIsSet) {
     const std::filesystem::path file =
         std::filesystem::path(rig.ProgramDir().toStdString()) / rig.Setup().WlanSettingsFileName();
     ASSERT_EQ(std::filesystem::exists(file), c.written) << c.ticked << " " << c.folder;
+    EXPECT_EQ(rig.Setup().WlanFileFailed, c.failure) << c.ticked << " " << c.folder;
     if (c.written) {
       EXPECT_EQ(ReadAll(file), std::string("<WLAN_FILE_1>\t<htmWLAN_SEC_WPA2>\r\n"
                                            "<WLAN_FILE_2>\t\t<htmWLAN_SEC_AES>\r\n"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -213,6 +214,49 @@ TEST(WlanSetup, AModelWithoutScanWaitsForItsRadioAndTheLongerGauge) {
   EXPECT_EQ(run.waits, std::vector<int>{35000});
   EXPECT_EQ(rig.View().gaugeMax, 60 + 35);
   EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile())) << "the user did not ask for the file";
+}
+
+// The device has its settings whatever becomes of the file: the step leads on, and the state
+// keeps why the file is missing for the result page; a later file that is written clears it.
+TEST(WlanSetup, AFileThatCannotBeWrittenIsSaidWithTheSettingsStillSetUp) {
+  using Failure = TSetup::WlanFileFailure;
+  const struct {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> desktop;  // from the program folder
+    Failure failure;
+  } cases[] = {
+      {"no desktop folder",
+       [](const std::filesystem::path& dir) { return (dir / "Desktop").string(); },
+       Failure::NoFolder},
+      {"no desktop named at all", [](const std::filesystem::path&) { return std::string(); },
+       Failure::NoFolder},
+      {"a file for the folder",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "Desktop.txt") << "x";
+         return (dir / "Desktop.txt").string();
+       },
+       Failure::NoFolder},
+      {"a folder that takes no file",
+       [](const std::filesystem::path&) { return std::string("/proc/self"); }, Failure::NotWritten},
+  };
+  for (const auto& c : cases) {
+    WlanRig rig("R-5320W");
+    rig.Choose(0, "Home-Net", kKey);
+    rig.Setup().SaveWlanFile = true;
+    rig.Setup().DesktopDir = c.desktop(rig.ProgramDir().toStdString());
+    const StepRun run = rig.Run("algoritm_wlan_setup", kSetupOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next")) << c.name;
+    EXPECT_EQ(rig.Setup().WlanFileFailed, c.failure) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile())) << c.name;
+    EXPECT_NE(rig.LogText().find("Wi-Fi settings text file not written"), std::string::npos)
+        << c.name;
+    EXPECT_EQ(rig.LogText().find(kKey), std::string::npos) << c.name;
+
+    rig.Setup().DesktopDir = rig.ProgramDir().toStdString();
+    rig.Run("algoritm_wlan_setup", kSetupOutcomes);
+    EXPECT_EQ(rig.Setup().WlanFileFailed, Failure::None) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(rig.SettingsFile())) << c.name;
+  }
 }
 
 TEST(WlanSetup, AnUnreachableDeviceIsReportedAndNothingIsKept) {
