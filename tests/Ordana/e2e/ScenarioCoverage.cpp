@@ -34,7 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_manual_del_channel", "a manual walk that deletes a channel"},
     {"algoritm_save_IP", "a tariff with a fixed WAN address on the ADSL chain"},
     {"ip_addresses", "a tariff with a fixed WAN address on the ADSL chain"},
-    {"algoritm_set_wlan_off", "a walk that switches the device's Wi-Fi off on its page"},
     {"algoritm_sip_report", "a walk of the short report"},
     {"step_sip_report", "a walk of the short report"},
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
@@ -58,6 +57,8 @@ std::map<std::string, std::string> ScenarioSteps(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return steps;
   QXmlStreamReader xml(&file);
+  // The scenario names its steps in "xmlns" attributes: read as plain attributes.
+  xml.setNamespaceProcessing(false);
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("head"))
       continue;
@@ -98,7 +99,7 @@ std::string Joined(const std::set<std::string>& items) {
 TEST(ScenarioCoverage, EveryPlacedStepTypeIsRunByAWalk) {
   NETLAB_REQUIRE_LAB();
   const auto steps = ScenarioSteps(std::string(build_paths::kSourceDir) + "/data/steps.xml");
-  ASSERT_FALSE(steps.empty()) << "the sample scenario could not be read";
+  ASSERT_GT(steps.size(), 100u) << "the sample scenario could not be read";
 
   const auto listed = platform::process::RunProcess(
       {{build_paths::kE2eTests, "--gtest_list_tests"}, {}, true}, std::chrono::seconds(60));
