@@ -1,8 +1,8 @@
 // The ADSL line steps of the sample R-5300 as a user meets them: a tariff whose channel asks for
 // the VPI and VCI of the contract leads through their page and, on a modem that offers both line
 // types, through the annex choice, whose command goes out before the login page; after the
-// set-up the chain passes the PPPoA restart step. From the main menu, "Линия ADSL" reads the
-// line's state and sets the console's idle time.
+// set-up a model that needs it restarts for its PPPoA channel. From the main menu, "Линия ADSL"
+// reads the line's state and sets the console's idle time.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -28,71 +28,113 @@ class AdslLine : public ::testing::Test {
   void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
+// From the first page through the main menu's Internet line to the PPPoA tariff of Example ISP
+// (its channel asks for the contract's VPI and VCI), the ports, the VPI and VCI typed and the
+// annex chosen, and the account; the chain then sets the device up and checks the Internet.
+// Ends on the result page.
+void WalkThePppoaTariff(E2eWizard& wizard, const QString& vpiTyped, const QString& vciTyped,
+                        bool annexB) {
+  E2eWalkToTheProvider(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  wizard.Choose("cbCOUNTRY", "Казахстан");
+  wizard.Choose("cbTOWN", "Алматы");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", "PPPoA");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(1104));
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kVpiVciPage)) << "the screen shows " << wizard.PageName();
+  auto* vpi = qobject_cast<QLineEdit*>(wizard.Field("edVPI"));
+  auto* vci = qobject_cast<QLineEdit*>(wizard.Field("edVCI"));
+  ASSERT_NE(vpi, nullptr);
+  ASSERT_NE(vci, nullptr);
+  EXPECT_EQ(vpi->text().toStdString(), "0") << "the tariff's values to start from";
+  EXPECT_EQ(vci->text().toStdString(), "35");
+  wizard.Fill("edVPI", vpiTyped);
+  wizard.Fill("edVCI", vciTyped);
+  wizard.Shot("vpi-vci");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kAnnexPage)) << "the screen shows " << wizard.PageName();
+  auto* annexBButton = qobject_cast<QRadioButton*>(wizard.Field("rbAnnexB"));
+  ASSERT_NE(annexBButton, nullptr);
+  EXPECT_FALSE(annexBButton->isChecked()) << "annex A until the user chooses";
+  if (annexB) annexBButton->click();
+  wizard.Shot("annex");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_NE(::Setup, nullptr);
+  EXPECT_EQ(::Setup->AnnexB, annexB);
+  wizard.Fill("edLOGIN", "alice");
+  wizard.Fill("edPASSWORD", "Pa55-word");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eWaitUntil(
+      [&] {
+        return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
+               kResultPages.end();
+      },
+      240000))
+      << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+  wizard.Shot("result");
+}
+
+// The annex step's own session, before the set-up: the login check, the command, the exit.
+void ExpectTheAnnexSession(const E2eDevice& device, const std::string& command) {
+  const auto annex = E2eSessionsWith(device, command);
+  ASSERT_FALSE(annex.empty()) << E2eListing(device.Lines());
+  EXPECT_EQ(E2eMissingInOrder(annex.front(), {"sys atsh", command, "sys quit"}), "")
+      << E2eListing(annex.front());
+  EXPECT_EQ(annex.front().back(), "sys quit");
+}
+
 TEST_F(AdslLine, TheContractsVpiVciAndAnnexBReachTheModemBeforeTheLogin) {
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        E2eWalkToTheProvider(wizard);
+        WalkThePppoaTariff(wizard, "8", "36", true);
         if (HasFatalFailure()) return;
-        wizard.Choose("cbCOUNTRY", "Казахстан");
-        wizard.Choose("cbTOWN", "Алматы");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        wizard.Choose("cbTARIF", "PPPoA");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1104));
-        ASSERT_TRUE(wizard.Next());
-
-        ASSERT_TRUE(wizard.WaitForPage(kVpiVciPage)) << "the screen shows " << wizard.PageName();
-        auto* vpi = qobject_cast<QLineEdit*>(wizard.Field("edVPI"));
-        auto* vci = qobject_cast<QLineEdit*>(wizard.Field("edVCI"));
-        ASSERT_NE(vpi, nullptr);
-        ASSERT_NE(vci, nullptr);
-        EXPECT_EQ(vpi->text().toStdString(), "0") << "the tariff's values to start from";
-        EXPECT_EQ(vci->text().toStdString(), "35");
-        wizard.Fill("edVPI", "8");
-        wizard.Fill("edVCI", "36");
-        wizard.Shot("vpi-vci");
-        ASSERT_TRUE(wizard.Next());
-
-        ASSERT_TRUE(wizard.WaitForPage(kAnnexPage)) << "the screen shows " << wizard.PageName();
-        auto* annexB = qobject_cast<QRadioButton*>(wizard.Field("rbAnnexB"));
-        ASSERT_NE(annexB, nullptr);
-        EXPECT_FALSE(annexB->isChecked()) << "annex A until the user chooses";
-        annexB->click();
-        wizard.Shot("annex");
-        ASSERT_TRUE(wizard.Next());
-
-        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->AnnexB);
-        // The annex step's own session, before the login page: the login check, the command.
-        const auto annex = E2eSessionsWith(device, "wan adsl annex b");
-        ASSERT_EQ(annex.size(), 1u) << E2eListing(device.Lines());
-        EXPECT_EQ(E2eMissingInOrder(annex.front(), {"sys atsh", "wan adsl annex b", "sys quit"}),
-                  "")
-            << E2eListing(annex.front());
-        EXPECT_EQ(annex.front().back(), "sys quit");
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitUntil(
-            [&] {
-              return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
-                     kResultPages.end();
-            },
-            240000))
-            << "the set-up ends on a result page; the screen shows " << wizard.PageName();
-        wizard.Shot("result");
         wizard.Exit();
 
-        // The set-up writes the line typed in and the chosen annex.
+        ExpectTheAnnexSession(device, "wan adsl annex b");
+        // The set-up writes the line typed in and the chosen annex; the R-5300 needs no restart
+        // for a PPPoA channel.
         const std::vector<std::string> all = device.Lines();
         EXPECT_EQ(E2eMissingInOrder(all, {"wan node enc pppoa", "wan node vci 36", "wan node vpi 8",
                                           "wan adsl annex b"}),
                   "")
             << E2eListing(all);
+        EXPECT_EQ(std::find(all.begin(), all.end(), "sys reboot"), all.end());
+      },
+      E2eWizard::kRunTimeout));
+}
+
+TEST_F(AdslLine, APppoaChannelRestartsAModelThatNeedsItBeforeTheInternetCheck) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkThePppoaTariff(wizard, "0", "35", false);
+        if (HasFatalFailure()) return;
+        wizard.Exit();
+
+        ExpectTheAnnexSession(device, "wan adsl annex a");
+        // The restart's session: the PPPoA node dropped, then the reboot; the device drops the
+        // session and the wizard logs in again before the Internet check.
+        const auto sessions = device.Sessions();
+        const auto restart =
+            std::find_if(sessions.begin(), sessions.end(), [](const std::vector<std::string>& s) {
+              return std::find(s.begin(), s.end(), "sys reboot") != s.end();
+            });
+        ASSERT_NE(restart, sessions.end()) << E2eListing(device.Lines());
+        EXPECT_EQ(E2eMissingInOrder(*restart, {"wan pppoa drop", "sys reboot"}), "")
+            << E2eListing(*restart);
+        EXPECT_EQ(restart->back(), "sys reboot") << "nothing after the reboot line";
+        EXPECT_NE(restart + 1, sessions.end()) << "a login after the restart";
       },
       E2eWizard::kRunTimeout));
 }
