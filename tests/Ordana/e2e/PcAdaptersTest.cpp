@@ -3,6 +3,9 @@
 // straight on. The lab's PC has no Wi-Fi card, so both end on the page that the cards are ready.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -17,6 +20,8 @@ struct CardCase {
   const char* name;
   bool dhcp;  // pc0 on the lab's DHCP client, else a fixed address
 };
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 
 class PcAdapters : public ::testing::TestWithParam<CardCase> {
  protected:

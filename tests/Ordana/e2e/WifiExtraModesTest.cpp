@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct AccessPointCase {
   int mode;              // the Wi-Fi mode the choice leads to
   const char* security;  // the security line's word: a surveyed WPA2-PSK network, or WPA-PSK
 };
+
+void PrintTo(const AccessPointCase& c, std::ostream* os) { *os << c.name; }
 
 class ExtraAccessPoint : public WifiExtraModes,
                          public ::testing::WithParamInterface<AccessPointCase> {};
