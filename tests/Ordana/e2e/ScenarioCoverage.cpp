@@ -34,8 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_manual_del_channel", "a manual walk that deletes a channel"},
     {"algoritm_save_IP", "a tariff with a fixed WAN address on the ADSL chain"},
     {"ip_addresses", "a tariff with a fixed WAN address on the ADSL chain"},
-    {"algoritm_sip_report", "a walk of the short report"},
-    {"step_sip_report", "a walk of the short report"},
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
     {"algoritm_wan_sroute_edit", "an Ethernet walk that edits a route"},
     {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
