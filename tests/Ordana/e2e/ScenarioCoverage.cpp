@@ -40,8 +40,7 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"s_wan_mac", "an Ethernet walk that types the WAN MAC"},
     {"sa_mac_curr", "an Ethernet walk that keeps the current clone MAC"},
     {"step_mac", "an Ethernet walk that restores the factory MAC"},
-    {"lang", "a walk that switches the language"},
-    {"new_list_ip", "a walk that moves the device to another network by its node list"},
+    {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
 
 // Step name -> step type, of every step of the scenario.
