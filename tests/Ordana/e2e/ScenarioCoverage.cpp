@@ -31,7 +31,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_exit", "EXIT closes the window itself; no outcome leads to the exit step"},
     {"algoritm_diag_channel_status", "a diagnosis whose dial trace finds the channel down"},
     {"algoritm_diag_trace_dial_2", "a diagnosis that dials a second time"},
-    {"algoritm_manual_del_channel", "a manual walk that deletes a channel"},
     {"algoritm_save_IP", "a tariff with a fixed WAN address on the ADSL chain"},
     {"ip_addresses", "a tariff with a fixed WAN address on the ADSL chain"},
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
