@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -19,6 +20,7 @@ namespace {
 constexpr int32_t kVpiVciPage = 3003;
 constexpr int32_t kAnnexPage = 3001;
 constexpr int32_t kLoginPage = 2001;
+constexpr int32_t kAddressPage = 2004;
 constexpr int32_t kLineUpPage = 3252;
 // The pages the Internet check of a set-up can end on.
 const std::vector<int32_t> kResultPages = {2010, 2012, 2013};
@@ -135,6 +137,47 @@ TEST_F(AdslLine, APppoaChannelRestartsAModelThatNeedsItBeforeTheInternetCheck) {
             << E2eListing(*restart);
         EXPECT_EQ(restart->back(), "sys reboot") << "nothing after the reboot line";
         EXPECT_NE(restart + 1, sessions.end()) << "a login after the restart";
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// A tariff whose channel has a fixed WAN address shows the address page after the login; the
+// address goes to the device as the page holds it.
+TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheProvider(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Choose("cbCOUNTRY", "Казахстан");
+        wizard.Choose("cbTOWN", "Алматы");
+        wizard.Choose("cbPROVIDER", "Example ISP");
+        wizard.Choose("cbTARIF", "Фиксированный адрес");
+        ASSERT_TRUE(wizard.Next());
+        E2eEnterLogin(wizard, "alice", "Pa55-word");
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        auto* address = qobject_cast<CEditIPAddr*>(wizard.Field("edIP"));
+        ASSERT_NE(address, nullptr);
+        QString shown;
+        address->GetText(shown);
+        EXPECT_EQ(shown.toStdString(), "10.20.30.40") << "the tariff's address";
+        wizard.Shot("address");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eWaitUntil(
+            [&] {
+              return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
+                     kResultPages.end();
+            },
+            240000))
+            << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+        wizard.Exit();
+
+        const std::vector<std::string> lines = device.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+          return line.find("10.20.30.40") != std::string::npos;
+        })) << E2eListing(lines);
       },
       E2eWizard::kRunTimeout));
 }

@@ -31,8 +31,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_exit", "EXIT closes the window itself; no outcome leads to the exit step"},
     {"algoritm_diag_channel_status", "a diagnosis whose dial trace finds the channel down"},
     {"algoritm_diag_trace_dial_2", "a diagnosis that dials a second time"},
-    {"algoritm_save_IP", "a tariff with a fixed WAN address on the ADSL chain"},
-    {"ip_addresses", "a tariff with a fixed WAN address on the ADSL chain"},
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
     {"algoritm_wan_sroute_edit", "an Ethernet walk that edits a route"},
     {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
