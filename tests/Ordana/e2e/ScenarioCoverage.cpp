@@ -34,9 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
     {"algoritm_wan_sroute_edit", "an Ethernet walk that edits a route"},
     {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
-    {"s_wan_mac", "an Ethernet walk that types the WAN MAC"},
-    {"sa_mac_curr", "an Ethernet walk that keeps the current clone MAC"},
-    {"step_mac", "an Ethernet walk that restores the factory MAC"},
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
 
