@@ -317,6 +317,33 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
   EXPECT_EQ(E2ePcState(lab), before);
 }
 
+// A route of the list is edited: the route page shows it, and the list takes it back changed in
+// its place.
+TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+        ASSERT_TRUE(ClickButton(wizard, "Изменить"));
+        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+        QString shown;
+        ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
+        AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(shown);
+        EXPECT_EQ(shown.toStdString(), "10.0.0.0") << "the route being edited";
+        TypeRoute(wizard, "10.0.0.0", "255.255.0.0");
+        wizard.Shot("route-edited");
+        ASSERT_TRUE(wizard.Press("OK"));
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
 // Each way to give the WAN port its MAC, as the MAC page offers it: typed by hand, the device's
 // factory MAC, or (on a router that clones one already) the MAC it clones now.
 struct MacCase {

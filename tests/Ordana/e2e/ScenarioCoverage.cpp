@@ -32,7 +32,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_diag_channel_status", "a diagnosis whose dial trace finds the channel down"},
     {"algoritm_diag_trace_dial_2", "a diagnosis that dials a second time"},
     {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
-    {"algoritm_wan_sroute_edit", "an Ethernet walk that edits a route"},
     {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
