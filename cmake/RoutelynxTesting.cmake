@@ -1,11 +1,12 @@
-# routelynx_add_test(NAME name SOURCES ... [LIBS ...] [NETNS] [GUI])
+# routelynx_add_test(NAME name SOURCES ... [LIBS ...] [NETNS] [GUI] [PROPERTIES ...])
 #   NETNS: the test creates network namespaces (root; skipped otherwise). Each test makes its own,
 #          under names and in folders of its own, so such tests run side by side.
 #   GUI:   the test shows widgets; it runs under Qt's offscreen platform.
+#   PROPERTIES: further test properties of every test of the program (a fixture's order, say).
 # Every test links build_paths: the build's absolute paths (tests/BuildPaths.h), kept off the
 # compile command lines so that the compiler cache serves a clone in another folder.
 function(routelynx_add_test)
-  cmake_parse_arguments(T "NETNS;GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NETNS;GUI" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} build_paths
     GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
@@ -14,5 +15,6 @@ function(routelynx_add_test)
   if(T_NETNS)
     list(APPEND props LABELS netns)
   endif()
+  list(APPEND props ${T_PROPERTIES})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

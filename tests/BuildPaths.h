@@ -28,6 +28,7 @@ extern const char* const kStorageDeviceResponder;  // storage_device_responder
 extern const char* const kBareWindow;              // bench_bare_window (the start benchmark)
 
 extern const char* const kDevsim;                 // the simulated device's program
+extern const char* const kE2eTests;               // the end-to-end walks' test program
 extern const char* const kDevsimProfileDir;       // its sample profiles (tools/devsim/profiles)
 extern const char* const kDevsimModelProfileDir;  // the profiles the build makes of data/models
 

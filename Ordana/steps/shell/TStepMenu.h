@@ -80,6 +80,8 @@ class TStepMenu : public TStepPage {
   void Build(QWidget* inner) override;
   // Places the note of the lines at top with height, or lower when the lines reach there.
   void PlaceLineNote(int top, int height);
+  // The lower edge of the last line.
+  int RowsBottom() const { return rowsBottom_; }
 
  private:
   // The state's lines; the page's own when the services have no state.

@@ -32,6 +32,7 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
+#include "tests/Ordana/e2e/E2eWalkRecord.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
@@ -108,6 +109,31 @@ QString TestName() {
   if (!info) return "run";
   return QString::fromStdString(std::string(info->test_suite_name()) + "-" + info->name())
       .replace('/', '_');
+}
+
+// Appends the names of the steps the wizard ran (its log's "Step:" lines) to this test's record
+// of the walk, which the coverage check of the scenario reads; the first wizard of a test process
+// starts the record anew.
+void RecordTheWalk(const QString& logPath) {
+  QFile log(logPath);
+  if (!log.open(QIODevice::ReadOnly)) return;
+  const std::filesystem::path folder = E2eWalkRecordFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  static bool started = false;
+  std::ofstream record(folder / (TestName().toStdString() + ".steps"),
+                       started ? std::ios::app : std::ios::trunc);
+  started = true;
+  const QByteArray marker = "Step:  ";
+  while (!log.atEnd()) {
+    const QByteArray line = log.readLine();
+    // A log entry written without its line end runs on after the name from its time stamp.
+    for (auto at = line.indexOf(marker); at >= 0; at = line.indexOf(marker, at + 1)) {
+      QByteArray name = line.mid(at + marker.size());
+      if (const auto stamp = name.indexOf('<'); stamp >= 0) name.truncate(stamp);
+      record << name.trimmed().toStdString() << '\n';
+    }
+  }
 }
 
 }  // namespace
@@ -210,6 +236,7 @@ E2eWizard::E2eWizard() {
 
 E2eWizard::~E2eWizard() {
   program_.reset();
+  RecordTheWalk(programDir_ + "LOG.TXT");
   if (ownNetcfgState_) qunsetenv("ROUTELYNX_NETCFG_STATE");
   qunsetenv("ROUTELYNX_PELIX_HOST_DIR");
   qunsetenv("ROUTELYNX_REGISTRY");
@@ -486,6 +513,15 @@ std::string E2eMissingInOrder(const std::vector<std::string>& received,
     ++at;
   }
   return {};
+}
+
+std::vector<std::vector<std::string>> E2eSessionsWith(const E2eDevice& device,
+                                                      const std::string& line) {
+  std::vector<std::vector<std::string>> found;
+  for (auto& session : device.Sessions())
+    if (std::find(session.begin(), session.end(), line) != session.end())
+      found.push_back(std::move(session));
+  return found;
 }
 
 std::string E2eListing(const std::vector<std::string>& lines) {

@@ -225,6 +225,9 @@ void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words)
 // when all are there.
 std::string E2eMissingInOrder(const std::vector<std::string>& received,
                               const std::vector<std::string>& expected);
+// The sessions of the device that hold this line, in the order they came.
+std::vector<std::vector<std::string>> E2eSessionsWith(const E2eDevice& device,
+                                                      const std::string& line);
 // The lines as a listing for a failure message.
 std::string E2eListing(const std::vector<std::string>& lines);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/shell/CEditIPAddr.h"
@@ -37,6 +39,8 @@ constexpr int32_t kRoutePage = 2802;
 constexpr int32_t kLoginPage = 2809;
 constexpr int32_t kDmzPage = 2811;
 constexpr int32_t kMacChoicePage = 2815;
+constexpr int32_t kMacChoiceCurrentPage = 2816;
+constexpr int32_t kMacManualPage = 2818;
 constexpr int32_t kSuccessPage = 2830;
 constexpr int32_t kCablePage = 2851;
 constexpr int32_t kNoInternetPage = 2853;
@@ -343,5 +347,104 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
   EXPECT_EQ(Count(lines, "wan state"), 0) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before);
 }
+
+// A route of the list is edited: the route page shows it, and the list takes it back changed in
+// its place.
+TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+        ASSERT_TRUE(ClickButton(wizard, "Изменить"));
+        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+        QString shown;
+        ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
+        AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(shown);
+        EXPECT_EQ(shown.toStdString(), "10.0.0.0") << "the route being edited";
+        TypeRoute(wizard, "10.0.0.0", "255.255.0.0");
+        wizard.Shot("route-edited");
+        ASSERT_TRUE(wizard.Press("OK"));
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+}
+
+// Each way to give the WAN port its MAC, as the MAC page offers it: typed by hand, the device's
+// factory MAC, or (on a router that clones one already) the MAC it clones now.
+struct MacCase {
+  const char* name;
+  const char* cloned;    // the MAC the router clones at the start; "": none
+  int32_t choicePage;    // the menu of the choices
+  const char* menuLine;  // the line chosen
+};
+
+void PrintTo(const MacCase& c, std::ostream* os) { *os << c.name; }
+
+class WanMac : public EthernetInternet, public ::testing::WithParamInterface<MacCase> {};
+
+TEST_P(WanMac, TheChosenMacLeadsOnToTheSetUp) {
+  const MacCase& c = GetParam();
+  NetLab lab(PcWithKnownMac());
+  std::string profile = E2eDevice::ModelProfile(kModel);
+  if (*c.cloned) {
+    std::string text = netlab::ReadWholeFile(profile);
+    const std::string none = "clone-mac = 000000000000";
+    const auto at = text.find(none);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, none.size(), std::string("clone-mac = ") + c.cloned);
+    profile = lab.WorkDirectory() + "/vrx724w-cloning.profile";
+    std::ofstream(profile) << text;
+  }
+  E2eDevice device(lab, profile);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheRouteList(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(c.choicePage)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("mac-choice");
+        ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
+        if (std::string(c.menuLine) == "Manual") {
+          ASSERT_TRUE(wizard.WaitForPage(kMacManualPage))
+              << "the screen shows " << wizard.PageName();
+          const char* parts[] = {"00", "1A", "2B", "3C", "4D", "60"};
+          for (int i = 0; i < 6; ++i) wizard.Fill(QString("edM%1").arg(i + 1), parts[i]);
+          wizard.Shot("mac-typed");
+          ASSERT_TRUE(wizard.Next());
+        }
+        ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+            << "the set-up and the check follow; the screen shows " << wizard.PageName();
+        wizard.Exit();
+
+        const std::vector<std::string> lines = device.Lines();
+        if (std::string(c.menuLine) == "Manual") {
+          EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 001A2B3C4D60", "wan restart"}), "")
+              << E2eListing(lines);
+        }
+        EXPECT_EQ(E2eMissingInOrder(lines, {"ip route flush static", "sys reload"}), "")
+            << E2eListing(lines);
+      },
+      E2eWizard::kRunTimeout));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, WanMac,
+                         ::testing::Values(MacCase{"Manual", "", kMacChoicePage, "Manual"},
+                                           MacCase{"Factory", "", kMacChoicePage, "Factory"},
+                                           MacCase{"Current", "001A2B3C4D5E", kMacChoiceCurrentPage,
+                                                   "Current"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

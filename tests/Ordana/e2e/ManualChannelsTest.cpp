@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
@@ -101,6 +103,71 @@ TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
                                 "wan node vci 40", "wan node vpi 1", "wan node save"}),
       "")
       << E2eListing(lines);
+}
+
+// A channel added by mistake is deleted from the list again: only the first reaches the device.
+TEST_F(ManualChannels, AChannelDeletedFromTheListNeverReachesTheDevice) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheProvider(wizard);
+        ASSERT_FALSE(HasFatalFailure());
+        wizard.Tick("cbMANUAL", true);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2202));
+        Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2206)) << "PPPoE asks for the login";
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        for (const int32_t page : {2209, 2211, 2212}) {  // NAT, connection kind, addresses
+          ASSERT_TRUE(wizard.WaitForPage(page));
+          ASSERT_TRUE(wizard.Next());
+        }
+        ASSERT_TRUE(wizard.WaitForPage(2200));
+        QTest::mouseClick(OnScreen<TStepMChannelList>(wizard).Buttons[0], Qt::LeftButton);
+        ASSERT_TRUE(wizard.WaitForPage(2202));
+        TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
+        Type(second.edVPI, "1");
+        Type(second.edVCI, "40");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(2212));
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(2200));
+        TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
+        ASSERT_NE(list.sgCHANNEL_LIST, nullptr);
+        const int rows = list.sgCHANNEL_LIST->rowCount();
+        list.sgCHANNEL_LIST->setCurrentCell(rows - 1, 0);
+        ASSERT_TRUE(list.Buttons[2]->isVisible());
+        QTest::mouseClick(list.Buttons[2], Qt::LeftButton);
+        ASSERT_TRUE(wizard.WaitForPage(2200));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return OnScreen<TStepMChannelList>(wizard).sgCHANNEL_LIST->rowCount() < rows; },
+            5000))
+            << "the list is one row shorter";
+        wizard.Shot("channel-deleted");
+        for (const int32_t page : {2214, 2215, 2216, 2217, 2218}) {
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(wizard.WaitForPage(page));
+        }
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
+            << "the screen shows " << wizard.PageName();
+        wizard.Exit();
+
+        const std::vector<std::string> lines = device.Lines();
+        EXPECT_EQ(E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe",
+                                            "wan node vci 35", "wan node save"}),
+                  "")
+            << E2eListing(lines);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "wan node vci 40"), lines.end())
+            << E2eListing(lines);
+      },
+      E2eWizard::kRunTimeout));
 }
 
 }  // namespace

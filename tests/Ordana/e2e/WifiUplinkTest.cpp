@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <fstream>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -453,5 +455,82 @@ TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
   }
   EXPECT_EQ(surveys, 2u) << E2eListing(device.Lines());
 }
+
+// Each kind of connection of the kind menu as a user picks it: its page (none for plain IP), its
+// check where it has one, and the account line of the second batch.
+struct KindCase {
+  const char* name;
+  const char* menuLine;  // the kind menu's line
+  int32_t page;          // its page; 0: the kind needs no account
+  const char* server;    // typed on the VPN pages
+  const char* account;   // how the second batch's account line begins; "": no account line
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class UplinkKinds : public WifiUplink, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(UplinkKinds, TheChosenKindsAccountIsWrittenAfterTheNetwork) {
+  const KindCase& c = GetParam();
+  constexpr const char* kUplinkKey = "Kind-Key!42";
+  constexpr const char* kPassword = "Acc0unt-Secret";
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheKeyPage(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
+        if (c.page != 0) {
+          ASSERT_TRUE(wizard.WaitForPage(c.page)) << "the screen shows " << wizard.PageName();
+          if (*c.server) wizard.Fill("edWAN_WLAN_VPN_SERVER", c.server);
+          wizard.Fill("edWAN_WLAN_USER", "bob");
+          wizard.Fill("edWAN_WLAN_PASS", kPassword);
+          wizard.Fill("edWAN_WLAN_PASS2", kPassword);
+          wizard.Shot("account");
+          ASSERT_TRUE(wizard.Next());
+        }
+        ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("uplink-done");
+        wizard.Exit();
+
+        const std::vector<std::string> lines = device.Lines();
+        const auto essid = std::find(lines.begin(), lines.end(), "wlan essid ExampleNet");
+        ASSERT_NE(essid, lines.end()) << E2eListing(lines);
+        const auto account = std::find_if(essid, lines.end(), [](const std::string& line) {
+          return line.rfind("wan proto ", 0) == 0;
+        });
+        if (*c.account) {
+          ASSERT_NE(account, lines.end()) << E2eListing(lines);
+          EXPECT_EQ(account->rfind(std::string(c.account) + kPassword + " auth ", 0), 0u)
+              << *account;
+        } else {
+          EXPECT_EQ(account, lines.end()) << "no account line\n" << E2eListing(lines);
+          EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(essid, lines.end()),
+                                      {"wan ip dhcp", "ip dns auto", "sys reload"}),
+                    "")
+              << E2eListing(lines);
+        }
+      },
+      E2eWizard::kRunTimeout));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UplinkKinds,
+    ::testing::Values(KindCase{"Pptp", "PPTP", 3102, "10.0.0.1",
+                               "wan proto pptp dhcp server ip 10.0.0.1 user bob password "},
+                      KindCase{"L2tp", "L2TP", 3103, "vpn.example.net",
+                               "wan proto l2tp dhcp server url vpn.example.net user bob password "},
+                      KindCase{"Ieee8021x", "8021X", 3104, "",
+                               "wan proto 8021x dhcp user bob password "},
+                      KindCase{"NoAccount", "None", 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

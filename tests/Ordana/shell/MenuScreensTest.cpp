@@ -153,7 +153,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 
   f.factory->RunStep(1101);
   const std::size_t rows = TStepMenu::MenuItems(*::Setup).size();
-  ASSERT_EQ(rows, 6u) << "the ADSL router's menu: no Wi-Fi lines";
+  ASSERT_EQ(rows, 8u) << "the ADSL router's menu: no Wi-Fi lines";
   for (std::size_t i = 0; i < rows; ++i) {
     for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
       f.factory->RunStep(1101);
@@ -181,8 +181,9 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 }
 
 // The main menu is the device family's own: for each sample model the menu offers only what that
-// device can do. The Wi-Fi lines need a radio, the wireless bridge an Ethernet router with one
-// (its radio joins another router's network).
+// device can do. The Wi-Fi lines need a radio, the wireless bridge and the other Wi-Fi modes an
+// Ethernet router with one (its radio joins another router's network), the ADSL line's state an
+// ADSL modem.
 TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
   ShellFixture f;
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
@@ -196,14 +197,14 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
     const char* model;
     std::vector<std::string> more;
   } cases[] = {
-      {"R-5300", {"Internet"}},
-      {"R-5300 TMV", {"Internet"}},
+      {"R-5300", {"Internet", "AdslLine", "PcAdapters"}},
+      {"R-5300 TMV", {"Internet", "AdslLine", "PcAdapters"}},
       {"R-5301VL-Q1", {"Internet"}},
-      {"R-5302W", {"Internet", "Wi-Fi"}},
-      {"R-5320W", {"Internet", "Wi-Fi"}},
+      {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
+      {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"VRX718S EE", {"Internet", "Wi-Fi"}},
-      {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge"}},
-      {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge"}},
+      {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
+      {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
       {"R-720W", {"Internet", "Wi-Fi"}},
       {"SALVANTO", {"Internet", "Wi-Fi"}},
   };
@@ -223,10 +224,13 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
     EXPECT_EQ(rows, expected);
     // What the device cannot do is never offered, whatever the family.
     if (device.Device.NUM_WIFI == 0) {
-      EXPECT_EQ(rows.count("Wi-Fi") + rows.count("WifiBridge"), 0u);
+      EXPECT_EQ(rows.count("Wi-Fi") + rows.count("WifiBridge") + rows.count("WifiModes"), 0u);
     }
     if (!device.Device.LINK_TYPE_WAN) {
-      EXPECT_EQ(rows.count("WifiBridge"), 0u);
+      EXPECT_EQ(rows.count("WifiBridge") + rows.count("WifiModes"), 0u);
+    }
+    if (!device.Device.LINK_TYPE_ADSL) {
+      EXPECT_EQ(rows.count("AdslLine"), 0u);
     }
   }
   f.setup->CurrentDevice = nullptr;

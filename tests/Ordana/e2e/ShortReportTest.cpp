@@ -1,0 +1,70 @@
+// The short report for support from the main menu of the sample R-5300, as a user makes it: the
+// browse button's save dialog (answered here) names the archive, NEXT writes it, and the result
+// page names it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <string>
+
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/shell/WizardProgram.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netlab::NetLab;
+
+namespace {
+
+// The report's pages of the sample scenario (data/steps.xml).
+constexpr int32_t kReportPathPage = 3040;
+constexpr int32_t kReportDonePage = 3042;
+
+class ShortReport : public ::testing::Test {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
+
+TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        const QString folder = wizard.ProgramDir() + "../reports";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString archive = folder + "/support.zip";
+        QString proposed;
+        wizard.Program().Services().pickers.saveFile = [&](QWidget*, const QString&,
+                                                           const QString& offered) {
+          proposed = offered;
+          return archive;
+        };
+        ASSERT_TRUE(wizard.ChooseMenuItem("Report"));
+        ASSERT_TRUE(wizard.WaitForPage(kReportPathPage))
+            << "the screen shows " << wizard.PageName();
+        auto* browse = E2eNewest<QPushButton>(wizard, "btPATH");
+        ASSERT_NE(browse, nullptr);
+        browse->click();
+        EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith("SIP")) << proposed.toStdString();
+        wizard.Shot("path");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kReportDonePage))
+            << "the screen shows " << wizard.PageName();
+        E2eExpectPageSays(wizard, {"Отчёт сохранён", "support.zip"});
+        wizard.Shot("done");
+        wizard.Exit();
+
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the archive is written";
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("PK")) << "a ZIP archive";
+      },
+      E2eWizard::kRunTimeout));
+}
+
+}  // namespace
