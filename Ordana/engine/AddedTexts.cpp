@@ -56,9 +56,30 @@ const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статическ�
 const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
                               "The route %1 cannot be added!"};
 
+const AddedText kStopButton{"STOP_ACTION", "Отмена", "Cancel"};
+const AddedText kStopBack{"STOP_BACK", "Назад", "Back"};
+const AddedText kStopQuestion{
+    "STOP_WRITE_QUESTION",
+    "Идёт запись настроек в устройство. Остановить, как только начатая запись закончится?",
+    "Settings are being written to the device. Stop once the write under way is done?"};
+const AddedText kStopYes{"STOP_YES", "Да", "Yes"};
+const AddedText kStopNo{"STOP_NO", "Нет", "No"};
+const AddedText kStopWaiting{"STOP_WAITING",
+                             "Остановка: дожидаемся конца начатой записи в устройство…",
+                             "Stopping: the write under way is being finished…"};
+const AddedText kStoppedUnchanged{"STOPPED_UNCHANGED",
+                                  "Остановлено. В устройстве ничего не изменено.",
+                                  "Stopped. Nothing was changed on the device."};
+const AddedText kStoppedPartWritten{
+    "STOPPED_PART_WRITTEN",
+    "Остановлено. Настройки, отправленные до остановки, записаны в устройство, остальные — нет.",
+    "Stopped. The settings sent so far were written to the device, the rest were not."};
+const AddedText kStoppedSetupFinished{
+    "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
+    "Stopped. The set-up of the device was finished before stopping."};
+
 std::span<const AddedText* const> All() {
-  static const AddedText* const all[] = {
-      // clang-format off
+  static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
@@ -67,7 +88,9 @@ std::span<const AddedText* const> All() {
       &kWlanNoNetworks,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong,
-      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied};
+      &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
+      &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
+      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished};
   // clang-format on
   return all;
 }
