@@ -516,15 +516,6 @@ void TfmMAIN::ClearNodeGrid() {
 }
 
 void TfmMAIN::ShowProgressPanel() {
-  BuildStopControls();
-  // An action the stopped chain still starts ends at its first check.
-  if (userStopped_ || closing_) {
-    svc_.requestCancel();
-  } else {
-    HideStopControls();
-    btStop_->show();
-    btStop_->raise();
-  }
   if (ProgressInnerPanel) {
     Gauge_->SetProgress(2);
     PercentLabel->setText("1 %");
@@ -533,6 +524,17 @@ void TfmMAIN::ShowProgressPanel() {
     NodeGrid->hide();
   } else {
     BuildProgressPanel();
+  }
+  BuildStopControls();
+  // An action the stopped chain still starts ends at its first check, under the stop's note.
+  if (userStopped_ || closing_) {
+    svc_.requestCancel();
+    for (QWidget* shown : {static_cast<QWidget*>(stopNote_), static_cast<QWidget*>(btStopBack_)})
+      if (shown->isVisible()) shown->raise();
+  } else {
+    HideStopControls();
+    btStop_->show();
+    btStop_->raise();
   }
 }
 

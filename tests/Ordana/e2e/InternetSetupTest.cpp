@@ -143,6 +143,8 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
         ASSERT_NE(main.StopNote(), nullptr);
         EXPECT_EQ(main.StopNote()->text(),
                   BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
+        EXPECT_EQ(main.childAt(main.StopNote()->geometry().center()), main.StopNote())
+            << "the note stands over the panel of the action that followed";
         wizard.Shot("stopped-setup");
         wizard.Exit();
       },

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TStepAlgoritm.h"
@@ -81,6 +82,8 @@ TEST(StopAction, AStopDuringAPlainWaitStopsAtOnceWithoutAQuestion) {
   f.setup->CancelRequested = false;
   f.ActionRuns();
   EXPECT_TRUE(f.Cancelled());
+  EXPECT_EQ(f.main.childAt(f.main.StopNote()->geometry().center()), f.main.StopNote())
+      << "the note stays over that action's panel";
 }
 
 struct WriteCase {
@@ -89,6 +92,8 @@ struct WriteCase {
   bool yes;
   std::optional<AddedText> said;  // none: the action goes on
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class StopDuringAWrite : public ::testing::TestWithParam<WriteCase> {};
 
