@@ -779,15 +779,14 @@ void TfmMAIN::BuildStopControls() {
   });
   btStopBack_->hide();
 
-  // Under the gauge of the progress panel, over its note.
-  const QRect area(167, 333, 420, 84);
-  stopQuestion_ = new QWidget(this);
+  // On the progress panel, under its gauge, over its note.
+  QWidget* panel = ProgressInnerPanel ? ProgressInnerPanel : this;
+  const QRect area(26, 170, 420, 84);
+  stopQuestion_ = new QWidget(panel);
   stopQuestion_->setObjectName("paSTOP_QUESTION");
   SetBackground(stopQuestion_, kPageColour);
   stopQuestion_->setGeometry(area);
-  stopQuestionText_ = MakeLabel(stopQuestion_, kTextColour, 14, false);
-  stopQuestionText_->setWordWrap(true);
-  stopQuestionText_->setText(text(addedtexts::kStopQuestion));
+  stopQuestionText_ = new QLabel(text(addedtexts::kStopQuestion), stopQuestion_);
   stopQuestionText_->setGeometry(0, 0, area.width(), 48);
   stopYes_ = new QPushButton(text(addedtexts::kStopYes), stopQuestion_);
   stopYes_->setObjectName("btSTOP_YES");
@@ -799,13 +798,17 @@ void TfmMAIN::BuildStopControls() {
   connect(stopNo_, &QPushButton::clicked, this, [this] { Guarded([this] { AnswerStop(false); }); });
   stopQuestion_->hide();
 
-  stopNote_ = MakeLabel(this, kTextColour, 14, false);
+  stopNote_ = new QLabel(panel);
   stopNote_->setObjectName("laSTOP_NOTE");
-  stopNote_->setWordWrap(true);
-  stopNote_->setAutoFillBackground(true);
-  stopNote_->setAttribute(Qt::WA_TranslucentBackground, false);
-  SetBackground(stopNote_, kPageColour);
   stopNote_->setGeometry(area);
+  for (QLabel* label : {stopQuestionText_, stopNote_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(WizardFont(14));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(label, kTextColour);
+    SetBackground(label, kPageColour);
+  }
   stopNote_->hide();
 }
 

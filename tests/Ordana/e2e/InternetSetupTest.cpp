@@ -143,7 +143,8 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
         ASSERT_NE(main.StopNote(), nullptr);
         EXPECT_EQ(main.StopNote()->text(),
                   BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
-        EXPECT_EQ(main.childAt(main.StopNote()->geometry().center()), main.StopNote())
+        QLabel* note = main.StopNote();
+        EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
             << "the note stands over the panel of the action that followed";
         wizard.Shot("stopped-setup");
         wizard.Exit();

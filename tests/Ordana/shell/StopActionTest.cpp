@@ -82,7 +82,9 @@ TEST(StopAction, AStopDuringAPlainWaitStopsAtOnceWithoutAQuestion) {
   f.setup->CancelRequested = false;
   f.ActionRuns();
   EXPECT_TRUE(f.Cancelled());
-  EXPECT_EQ(f.main.childAt(f.main.StopNote()->geometry().center()), f.main.StopNote())
+  f.main.HideCoverPanel();  // as the gauge's first second does
+  QLabel* note = f.main.StopNote();
+  EXPECT_EQ(f.main.childAt(note->mapTo(&f.main, note->rect().center())), note)
       << "the note stays over that action's panel";
 }
 
