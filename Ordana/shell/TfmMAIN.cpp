@@ -533,6 +533,7 @@ void TfmMAIN::ShowProgressPanel() {
       if (shown->isVisible()) shown->raise();
   } else {
     HideStopControls();
+    btStop_->setText(svc_.addedText(addedtexts::kStopButton));  // in the language chosen since
     btStop_->show();
     btStop_->raise();
   }
@@ -835,6 +836,9 @@ void TfmMAIN::AskStop(StopBy by) {
   BuildStopControls();
   if (stopQuestion_->isVisible() && askedBy_ == StopBy::Close) by = StopBy::Close;
   askedBy_ = by;
+  stopQuestionText_->setText(svc_.addedText(addedtexts::kStopQuestion));
+  stopYes_->setText(svc_.addedText(addedtexts::kStopYes));
+  stopNo_->setText(svc_.addedText(addedtexts::kStopNo));
   stopNote_->hide();
   stopQuestion_->show();
   stopQuestion_->raise();
@@ -878,6 +882,7 @@ void TfmMAIN::ApplyStop(DeviceLeft left) {
   userStopped_ = true;
   btStop_->hide();
   ShowStopNote(svc_.addedText(said));
+  btStopBack_->setText(svc_.addedText(addedtexts::kStopBack));
   btStopBack_->setEnabled(false);
   btStopBack_->show();
   btStopBack_->raise();
