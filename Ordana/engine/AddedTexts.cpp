@@ -103,6 +103,28 @@ const AddedText kWlanFileNotWritten{
     "The file with the Wi-Fi settings was not written: no file can be written in the folder "
     "\"%1\"."};
 
+const AddedText kStopButton{"STOP_ACTION", "Отмена", "Cancel"};
+const AddedText kStopBack{"STOP_BACK", "Назад", "Back"};
+const AddedText kStopQuestion{
+    "STOP_WRITE_QUESTION",
+    "Идёт запись настроек в устройство. Остановить, как только начатая запись закончится?",
+    "Settings are being written to the device. Stop once the write under way is done?"};
+const AddedText kStopYes{"STOP_YES", "Да", "Yes"};
+const AddedText kStopNo{"STOP_NO", "Нет", "No"};
+const AddedText kStopWaiting{"STOP_WAITING",
+                             "Остановка: дожидаемся конца начатой записи в устройство…",
+                             "Stopping: the write under way is being finished…"};
+const AddedText kStoppedUnchanged{"STOPPED_UNCHANGED",
+                                  "Остановлено. В устройстве ничего не изменено.",
+                                  "Stopped. Nothing was changed on the device."};
+const AddedText kStoppedPartWritten{
+    "STOPPED_PART_WRITTEN",
+    "Остановлено. Настройки, отправленные до остановки, записаны в устройство, остальные — нет.",
+    "Stopped. The settings sent so far were written to the device, the rest were not."};
+const AddedText kStoppedSetupFinished{
+    "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
+    "Stopped. The set-up of the device was finished before stopping."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {
       // clang-format off
@@ -116,7 +138,9 @@ std::span<const AddedText* const> All() {
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
-      &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten};
+      &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
+      &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
+      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished};
   // clang-format on
   return all;
 }

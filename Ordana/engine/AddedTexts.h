@@ -67,6 +67,19 @@ extern const AddedText kMacFormNote;
 extern const AddedText kWlanFileNoFolder;
 extern const AddedText kWlanFileNotWritten;
 
+// Stopping a running action: the button on the progress panel; the question asked while the
+// device is being written, with its answers; the note while the write finishes; what the
+// stopped action left on the device.
+extern const AddedText kStopButton;
+extern const AddedText kStopBack;
+extern const AddedText kStopQuestion;
+extern const AddedText kStopYes;
+extern const AddedText kStopNo;
+extern const AddedText kStopWaiting;
+extern const AddedText kStoppedUnchanged;
+extern const AddedText kStoppedPartWritten;
+extern const AddedText kStoppedSetupFinished;
+
 // Every one of them.
 std::span<const AddedText* const> All();
 

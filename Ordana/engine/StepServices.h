@@ -94,6 +94,28 @@ struct DeviceAddresses {
   };
 };
 
+// What a stopped action left on the device.
+enum class DeviceLeft {
+  // The action had written nothing.
+  Unchanged,
+  // What it sent before the stop was written, the rest not.
+  PartWritten,
+  // The set-up under way was finished before the stop.
+  SetupFinished,
+};
+
+// Writes to the device under way (TStepAlgoritm::DeviceWrite). A stop asked meanwhile waits for
+// the last of them to end, so the device is left whole.
+struct DeviceWrites {
+  // Writes open now, and how many of them are a whole set-up rather than one batch of lines.
+  int open = 0, setups = 0;
+  // The running action has begun writing.
+  bool begun = false;
+  // The stop that waits for the writes' end, and what the device is then left with.
+  std::function<void(DeviceLeft)> pending;
+  DeviceLeft pendingLeft = DeviceLeft::PartWritten;
+};
+
 struct StepServices {
   IMainView* view = nullptr;
   IScenarioReader* scenario = nullptr;
@@ -152,6 +174,9 @@ struct StepServices {
 
   // Once set, RunStep does nothing; read by waits and the background thread.
   std::atomic<bool> exitFlag{false};
+  DeviceWrites writes;
+  // Step actions whose Execute() is under way (nested chains count each).
+  int actionsRunning = 0;
   // The last "Step:  " text written to the log.
   std::string lastLoggedStep;
 };

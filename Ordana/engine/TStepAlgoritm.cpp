@@ -7,19 +7,29 @@
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 
+TStepAlgoritm::~TStepAlgoritm() = default;
+
 void TStepAlgoritm::Execute() {
-  if (frame_ == Frame::Shown) ShowFrame();
   StepServices& svc = Services();
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } running(svc.actionsRunning);
+  if (svc.writes.open == 0) svc.writes.begun = false;
+  if (frame_ == Frame::Shown) ShowFrame();
   if (GaugeSeconds() > 0 && svc.view) svc.view->SetGaugeMax(GaugeSeconds());
   if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
   std::optional<StepResult> result;
   try {
     result = Work();
   } catch (const std::exception& e) {
+    writing_.reset();
     // An error of the chain that an outcome named inside Work() started is not this step's.
     if (named_ || !Fail(e.what())) throw;
     return;
   }
+  if (result->ResultKind() != StepResult::Kind::Later) writing_.reset();
   switch (result->ResultKind()) {
     case StepResult::Kind::Outcome:
       NameOutcome(result->OutcomeName());
@@ -54,6 +64,7 @@ void TStepAlgoritm::NameOutcome(const std::string& outcome) {
     return;
   }
   named_ = outcome;
+  writing_.reset();
   RunStep(FindTransition(outcome));
 }
 
@@ -108,4 +119,40 @@ bool TStepAlgoritm::Stopped() const { return StopRequested(Services()); }
 
 bool TStepAlgoritm::Pause(int milliseconds) {
   return Services().waits->Wait(milliseconds) && !Stopped();
+}
+
+void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind) {
+  if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), kind);
+}
+
+TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
+    : services_(services), kind_(kind) {
+  DeviceWrites& writes = services_.writes;
+  ++writes.open;
+  if (kind_ == Kind::Setup) ++writes.setups;
+  writes.begun = true;
+}
+
+TStepAlgoritm::DeviceWrite::~DeviceWrite() {
+  DeviceWrites& writes = services_.writes;
+  --writes.open;
+  if (kind_ == Kind::Setup) --writes.setups;
+  if (writes.open > 0 || !writes.pending) return;
+  const auto stop = std::move(writes.pending);
+  writes.pending = nullptr;
+  stop(writes.pendingLeft);
+}
+
+bool DeviceWriting(const StepServices& services) { return services.writes.open > 0; }
+
+bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop) {
+  DeviceWrites& writes = services.writes;
+  if (writes.pending) return false;
+  if (writes.open == 0) {
+    stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
+    return true;
+  }
+  writes.pendingLeft = writes.setups > 0 ? DeviceLeft::SetupFinished : DeviceLeft::PartWritten;
+  writes.pending = std::move(stop);
+  return true;
 }

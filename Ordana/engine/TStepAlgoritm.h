@@ -10,6 +10,8 @@
 // logged. A step without a failure outcome lets the error reach the entry point that started
 // the chain (from Work()) or shows it (from a handler): never an exception through the event loop.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,11 +40,34 @@ class StepResult {
 
 // Cancel, exit or the wizard ending, for work that runs outside a step's own methods.
 bool StopRequested(const StepServices& services);
+// Whether the running action is writing to the device now.
+bool DeviceWriting(const StepServices& services);
+// Runs stop at the first point where the device is whole: now when nothing is being written,
+// else as the write under way ends; stop hears what the device was left with. False, and stop
+// dropped, when an earlier stop waits already.
+bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop);
 
 class TStepAlgoritm : public TStep {
  public:
   TStepAlgoritm(StepServices& services, int32_t stepId) : TStep(services, stepId) {}
+  ~TStepAlgoritm() override;
   void Execute() final;
+
+  // A write to the device under way, for as long as the object lives: cancel and close wait for
+  // its end, where the device is whole again. A batch leaves the device with what it sent; a
+  // set-up is taken whole.
+  class DeviceWrite {
+   public:
+    enum class Kind { Batch, Setup };
+    explicit DeviceWrite(StepServices& services, Kind kind = Kind::Batch);
+    ~DeviceWrite();
+    DeviceWrite(const DeviceWrite&) = delete;
+    DeviceWrite& operator=(const DeviceWrite&) = delete;
+
+   private:
+    StepServices& services_;
+    Kind kind_;
+  };
   bool IsDirectAction() const override { return true; }
 
   // The outcome the step named; nullopt while it has named none.
@@ -80,6 +105,9 @@ class TStepAlgoritm : public TStep {
   bool Stopped() const;
   // Waits milliseconds; false when the wait was cut or the step is to stop.
   bool Pause(int milliseconds);
+  // From here until the step names its outcome (or its Work() ends without one) it writes to the
+  // device as one whole of the kind: a stop asked meanwhile waits for that end.
+  void WritingUntilDone(DeviceWrite::Kind kind);
 
  private:
   void ShowFrame();
@@ -87,6 +115,7 @@ class TStepAlgoritm : public TStep {
   bool Fail(const std::string& reason);
 
   Frame frame_ = Frame::Shown;
+  std::unique_ptr<DeviceWrite> writing_;
   bool awaiting_ = false;
   std::optional<std::string> named_;
 };

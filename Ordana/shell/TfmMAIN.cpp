@@ -24,6 +24,8 @@
 #include "Ordana/shell/Gauge.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
+#include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/TfmAbout.h"
 #include "Ordana/shell/TfmFirst.h"
 #include "Ordana/shell/TfmTrans.h"
@@ -138,6 +140,14 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
 
   tiGauge.setInterval(1000);
   connect(&tiGauge, &QTimer::timeout, this, [this] { Guarded([this] { tiGaugeTimer(); }); });
+  stopWatch_.setInterval(100);
+  connect(&stopWatch_, &QTimer::timeout, this, [this] {
+    if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning()) return;
+    stopWatch_.stop();
+    SetGaugeTimerEnabled(false);
+    SetBusyCursor(false);
+    if (btStopBack_ && lastPageId_ != 0) btStopBack_->setEnabled(true);
+  });
 
   LoadSkin();
 
@@ -153,7 +163,10 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
 }
 
 TfmMAIN::~TfmMAIN() {
-  if (svc_.view == this) svc_.view = nullptr;
+  if (svc_.view == this) {
+    svc_.view = nullptr;
+    svc_.writes.pending = nullptr;  // a stop of this window's
+  }
   if (svc_.pages == this) svc_.pages = nullptr;
 }
 
@@ -285,6 +298,9 @@ void TfmMAIN::HideNavButtons() {
 
 void TfmMAIN::BuildNavButtons(TStep& step) {
   HideNavButtons();
+  HideStopControls();
+  userStopped_ = false;
+  lastPageId_ = step.StepId;
   for (const TRVButtonRec& rec : NavButtons_) buttonPool_.push_back(rec.Button);
   NavButtons_.clear();
   const bool finalMenu = hooks_.finalMenu();
@@ -509,6 +525,18 @@ void TfmMAIN::ShowProgressPanel() {
   } else {
     BuildProgressPanel();
   }
+  BuildStopControls();
+  // An action the stopped chain still starts ends at its first check, under the stop's note.
+  if (userStopped_ || closing_) {
+    svc_.requestCancel();
+    for (QWidget* shown : {static_cast<QWidget*>(stopNote_), static_cast<QWidget*>(btStopBack_)})
+      if (shown->isVisible()) shown->raise();
+  } else {
+    HideStopControls();
+    btStop_->setText(svc_.addedText(addedtexts::kStopButton));  // in the language chosen since
+    btStop_->show();
+    btStop_->raise();
+  }
 }
 
 bool TfmMAIN::GaugeExists() const { return Gauge_ != nullptr; }
@@ -540,7 +568,10 @@ void TfmMAIN::tiGaugeTimer() {
   const int max = std::max(1, Gauge_->Maximum());
   const int percent = static_cast<int>(std::nearbyint(Gauge_->Progress() * 100.0 / max));
   if (percent == 100) return;
-  ProgressNoteLabel->show();
+  // The stop's question or note stands where the note would.
+  const bool stopShown =
+      (stopQuestion_ && stopQuestion_->isVisible()) || (stopNote_ && stopNote_->isVisible());
+  ProgressNoteLabel->setVisible(!stopShown);
   Gauge_->SetProgress(Gauge_->Progress() + 1);
   PercentLabel->setText(QString::number(percent) + " %");
 }
@@ -703,6 +734,10 @@ void TfmMAIN::PumpOnProgress() { QCoreApplication::processEvents(); }
 void TfmMAIN::CloseMainWindow() { close(); }
 
 void TfmMAIN::imCloseClick() {
+  if (!closing_ && !ServiceMode() && DeviceWriting(svc_)) {
+    AskStop(StopBy::Close);
+    return;
+  }
   SetTitleLine(TitleLine::MasterName, TStep::VersionTitle());
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
@@ -713,6 +748,152 @@ void TfmMAIN::imCloseClick() {
   svc_.requestCancel();
   svc_.exitFlag = true;
   close();
+}
+
+// ---- stopping a running action ----
+
+void TfmMAIN::BuildStopControls() {
+  if (btStop_) return;
+  const auto text = [this](const AddedText& added) { return svc_.addedText(added); };
+  constexpr int kRowTop = 437, kHeight = 24;
+  btStop_ = new QPushButton(text(addedtexts::kStopButton), this);
+  btStop_->setObjectName("btSTOP");
+  StyleButton(btStop_);
+  // Where EXIT stands on a page: never where a double click on NEXT would land.
+  const int width = std::max(kNavButtonWidth, btStop_->sizeHint().width());
+  btStop_->setGeometry(kExitButtonRight - width, kRowTop, width, kHeight);
+  connect(btStop_, &QPushButton::clicked, this, [this] { Guarded([this] { StopButtonClick(); }); });
+  btStop_->hide();
+
+  btStopBack_ = new QPushButton(text(addedtexts::kStopBack), this);
+  btStopBack_->setObjectName("btSTOP_BACK");
+  StyleButton(btStopBack_);
+  btStopBack_->setGeometry(166, kRowTop, std::max(kNavButtonWidth, btStopBack_->sizeHint().width()),
+                           kHeight);
+  connect(btStopBack_, &QPushButton::clicked, this, [this] {
+    Guarded([this] {
+      if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning() || lastPageId_ == 0) return;
+      HideStopControls();
+      userStopped_ = false;
+      if (svc_.factory) svc_.factory->RunStep(lastPageId_);
+    });
+  });
+  btStopBack_->hide();
+
+  // On the progress panel, under its gauge, over its note.
+  QWidget* panel = ProgressInnerPanel ? ProgressInnerPanel : this;
+  const QRect area(26, 170, 420, 84);
+  stopQuestion_ = new QWidget(panel);
+  stopQuestion_->setObjectName("paSTOP_QUESTION");
+  SetBackground(stopQuestion_, kPageColour);
+  stopQuestion_->setGeometry(area);
+  stopQuestionText_ = new QLabel(text(addedtexts::kStopQuestion), stopQuestion_);
+  stopQuestionText_->setGeometry(0, 0, area.width(), 48);
+  stopYes_ = new QPushButton(text(addedtexts::kStopYes), stopQuestion_);
+  stopYes_->setObjectName("btSTOP_YES");
+  stopNo_ = new QPushButton(text(addedtexts::kStopNo), stopQuestion_);
+  stopNo_->setObjectName("btSTOP_NO");
+  StyleButtonAt(stopYes_, area.width() - 180, 54, 80, kHeight);
+  StyleButtonAt(stopNo_, area.width() - 80, 54, 80, kHeight);
+  connect(stopYes_, &QPushButton::clicked, this, [this] { Guarded([this] { AnswerStop(true); }); });
+  connect(stopNo_, &QPushButton::clicked, this, [this] { Guarded([this] { AnswerStop(false); }); });
+  stopQuestion_->hide();
+
+  stopNote_ = new QLabel(panel);
+  stopNote_->setObjectName("laSTOP_NOTE");
+  stopNote_->setGeometry(area);
+  for (QLabel* label : {stopQuestionText_, stopNote_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(WizardFont(14));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(label, kTextColour);
+    SetBackground(label, kPageColour);
+  }
+  stopNote_->hide();
+}
+
+void TfmMAIN::HideStopControls() {
+  for (QWidget* w : {static_cast<QWidget*>(btStop_), stopQuestion_,
+                     static_cast<QWidget*>(stopNote_), static_cast<QWidget*>(btStopBack_)})
+    if (w) w->hide();
+}
+
+void TfmMAIN::StopButtonClick() {
+  if (stopPending_ || userStopped_) return;
+  if (DeviceWriting(svc_))
+    AskStop(StopBy::Cancel);
+  else
+    StopWhole(StopBy::Cancel);
+}
+
+void TfmMAIN::AskStop(StopBy by) {
+  // A stop that waits already: a close asked meanwhile turns it into a close.
+  if (stopPending_) {
+    if (by == StopBy::Close) pendingBy_ = StopBy::Close;
+    return;
+  }
+  BuildStopControls();
+  if (stopQuestion_->isVisible() && askedBy_ == StopBy::Close) by = StopBy::Close;
+  askedBy_ = by;
+  stopQuestionText_->setText(svc_.addedText(addedtexts::kStopQuestion));
+  stopYes_->setText(svc_.addedText(addedtexts::kStopYes));
+  stopNo_->setText(svc_.addedText(addedtexts::kStopNo));
+  stopNote_->hide();
+  stopQuestion_->show();
+  stopQuestion_->raise();
+  if (ProgressNoteLabel) ProgressNoteLabel->hide();
+}
+
+void TfmMAIN::AnswerStop(bool yes) {
+  stopQuestion_->hide();
+  if (yes) StopWhole(askedBy_);
+}
+
+void TfmMAIN::StopWhole(StopBy by) {
+  pendingBy_ = by;
+  stopPending_ = true;
+  btStop_->setEnabled(false);
+  if (DeviceWriting(svc_)) {
+    ShowStopNote(svc_.addedText(addedtexts::kStopWaiting));
+    svc_.writeLog("Stop asked while the device is being written: it comes once the write ends");
+  }
+  StopWhenWhole(svc_, [this](DeviceLeft left) { ApplyStop(left); });
+}
+
+void TfmMAIN::ApplyStop(DeviceLeft left) {
+  stopPending_ = false;
+  btStop_->setEnabled(true);
+  const AddedText& said = left == DeviceLeft::Unchanged     ? addedtexts::kStoppedUnchanged
+                          : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
+                                                            : addedtexts::kStoppedSetupFinished;
+  svc_.writeLog(std::string("The user stopped the action: ") + said.english);
+  if (pendingBy_ == StopBy::Close) {
+    closing_ = true;
+    HideStopControls();
+    // The action sees the stop at once; the close itself runs from the event loop.
+    svc_.requestEnd();
+    svc_.requestCancel();
+    svc_.exitFlag = true;
+    QTimer::singleShot(0, this, [this] { Guarded([this] { imCloseClick(); }); });
+    return;
+  }
+  svc_.requestCancel();
+  userStopped_ = true;
+  btStop_->hide();
+  ShowStopNote(svc_.addedText(said));
+  btStopBack_->setText(svc_.addedText(addedtexts::kStopBack));
+  btStopBack_->setEnabled(false);
+  btStopBack_->show();
+  btStopBack_->raise();
+  stopWatch_.start();
+}
+
+void TfmMAIN::ShowStopNote(const QString& text) {
+  stopNote_->setText(text);
+  stopNote_->show();
+  stopNote_->raise();
+  if (ProgressNoteLabel) ProgressNoteLabel->hide();
 }
 
 void TfmMAIN::imHelpClick() {
@@ -726,6 +907,12 @@ void TfmMAIN::imHelpClick() {
 void TfmMAIN::closeEvent(QCloseEvent* event) {
   if (shutdownDone_) {
     event->accept();
+    return;
+  }
+  // Closing while the device is being written asks first, and then waits for the write's end.
+  if (!closing_ && !ServiceMode() && DeviceWriting(svc_)) {
+    event->ignore();
+    AskStop(StopBy::Close);
     return;
   }
   // Whatever closes the window, a running action ends at its next wait or cancel check.

@@ -180,6 +180,21 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   void FormActivate();
   void NavButtonClick(QPushButton* sender);
 
+  // Stopping a running action. Its progress panel shows the stop button where the page's
+  // buttons stand. A stop (that button, the close box, the system closing the window) while
+  // the device is being written asks first, then waits for the write under way to end, so the
+  // device is left whole; a stop during a plain wait takes effect at once. A cancelled action's
+  // panel then says what the device was left with, and a button leads back to the page before.
+  QPushButton* StopButton() const { return btStop_; }
+  // The question and its answers; nullptr until first asked.
+  QWidget* StopQuestion() const { return stopQuestion_; }
+  QPushButton* StopYesButton() const { return stopYes_; }
+  QPushButton* StopNoButton() const { return stopNo_; }
+  // What the stopped action left on the device; nullptr until the first stop.
+  QLabel* StopNote() const { return stopNote_; }
+  // Back to the page shown before the stopped action, once its chain has ended.
+  QPushButton* StopBackButton() const { return btStopBack_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -197,6 +212,17 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   void tiGaugeTimer();
   void imCloseClick();
   void imHelpClick();
+  enum class StopBy { Cancel, Close };
+  void StopButtonClick();
+  // Asks whether to stop while the device is being written; a close asked over a cancel wins.
+  void AskStop(StopBy by);
+  void AnswerStop(bool yes);
+  // Stops at the first point where the device is whole.
+  void StopWhole(StopBy by);
+  void ApplyStop(DeviceLeft left);
+  void ShowStopNote(const QString& text);
+  void HideStopControls();
+  void BuildStopControls();
   void WriteBanner();
   QLabel* TitleLabel(TitleLine line) const;
   void Guarded(const std::function<void()>& work);
@@ -235,6 +261,19 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   QTableWidget* NodeGrid = nullptr;
   QWidget* CoverPanel_ = nullptr;
   QPointer<QWidget> LastPagePanel_;  // the outer panel of the page shown last
+  int32_t lastPageId_ = 0;           // the step id of the page shown last
+
+  QPushButton* btStop_ = nullptr;
+  QWidget* stopQuestion_ = nullptr;
+  QLabel* stopQuestionText_ = nullptr;
+  QPushButton *stopYes_ = nullptr, *stopNo_ = nullptr;
+  QLabel* stopNote_ = nullptr;
+  QPushButton* btStopBack_ = nullptr;
+  QTimer stopWatch_;  // enables the way back once the stopped chain has ended
+  StopBy askedBy_ = StopBy::Cancel, pendingBy_ = StopBy::Cancel;
+  bool stopPending_ = false;  // a stop waits for the end of a write
+  bool userStopped_ = false;  // the user stopped the chain: an action it still starts ends
+  bool closing_ = false;      // a confirmed close runs
   QString pleaseWaitText_;
   std::vector<QString> temporaryFiles_;
   NotePanels notes_;

@@ -51,7 +51,8 @@ struct Line {
   int pauseAfterMs = 0;
 };
 // Whether cancel, exit or the wizard's end stop a list under way; a change the device must
-// take whole once begun ignores them.
+// take whole once begun ignores them, and a stop the user asks while it runs waits for its end
+// (TStepAlgoritm::DeviceWrite).
 enum class OnCancel { Stop, Finish };
 // How a list is sent. onFailure and pauseAfterMs are those of lines given as plain texts;
 // timeOutMs that of every line without its own.

@@ -45,7 +45,11 @@ bool EventConsoleAction::SendBatch(std::vector<std::string> lines, std::function
     HandleEvent(handler);
   };
   WatchFailures(session);
-  if (session.SendCommands(std::move(lines))) return true;
+  if (session.SendCommands(std::move(lines))) {
+    // Past the pause before its first line the batch goes out whole: a stop waits for its end.
+    WritingUntilDone(DeviceWrite::Kind::Batch);
+    return true;
+  }
   DetachStepEvents(session);
   return false;
 }

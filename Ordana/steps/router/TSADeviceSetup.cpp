@@ -103,6 +103,7 @@ std::optional<std::string> TSADeviceSetup::ClearNodes(BlockingConsole& console) 
     const std::string& display = shown.failedReply.empty() ? shown.lastReply : shown.failedReply;
     const std::string& mark = ReplyConstant("CVPI_VCI");
     if (!mark.empty() && display.find(mark) != std::string::npos) continue;
+    WritingUntilDone(DeviceWrite::Kind::Setup);  // a cleared node is written back with the set-up
     const SentLines cleared = SendLines(console,
                                         {command("ND_CLEAR"), command("ND_ISPNAME") + " " + n,
                                          command("ND_VPI") + " " + std::to_string(vpi++),

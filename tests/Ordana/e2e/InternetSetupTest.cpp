@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <functional>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTextBrowser>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/TfmMAIN.h"
 
 using netlab::NetLab;
@@ -98,6 +102,62 @@ TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingEl
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0)
       << "a failed check sets no idle time";
   EXPECT_EQ(E2ePcState(lab), before) << "nothing else changed on the PC";
+}
+
+// The user stops the set-up from its progress panel after the device has cleared four of its
+// eight channel nodes: the wizard asks, the set-up is written whole, nothing after it runs, and
+// the panel says the set-up was finished.
+TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard);
+        TfmMAIN& main = wizard.Main();
+        bool stopped = false, answered = false;
+        QTimer user;
+        user.setInterval(5);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+          if (!stopped) {
+            const std::string journal = device.Journal();
+            int cleared = 0;
+            for (std::size_t at = journal.find("wan node clear"); at != std::string::npos;
+                 at = journal.find("wan node clear", at + 1))
+              ++cleared;
+            if (cleared < 4 || !main.StopButton() || !main.StopButton()->isVisible()) return;
+            main.StopButton()->click();
+            stopped = true;
+          } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
+            main.StopYesButton()->click();
+            answered = true;
+            user.stop();
+          }
+        });
+        user.start();
+        E2eEnterLogin(wizard, "alice", "Pa55-word");
+        EXPECT_TRUE(E2eWaitUntil(
+            [&] { return main.StopBackButton() && main.StopBackButton()->isEnabled(); }, 120000))
+            << "the chain ends after the stop";
+        EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
+        ASSERT_NE(main.StopNote(), nullptr);
+        EXPECT_EQ(main.StopNote()->text(),
+                  BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
+        QLabel* note = main.StopNote();
+        EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
+            << "the note stands over the panel of the action that followed";
+        wizard.Shot("stopped-setup");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {"wan node index 8", "wan node vci 65007", "wan pppoe passthrough off",
+                        "wan node ppp user alice", "wan node save", "ip mtu 1492"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ip dns query search.routelynx.example"), 0)
+      << "nothing runs after the stop";
 }
 
 }  // namespace

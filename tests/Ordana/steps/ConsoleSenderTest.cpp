@@ -165,6 +165,58 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct UserStopCase {
+  const char* name;
+  SenderStep::OnCancel onCancel;
+  End end;
+  std::vector<std::string> received;
+  DeviceLeft left;
+};
+
+void PrintTo(const UserStopCase& c, std::ostream* out) { *out << c.name; }
+
+class UserStop : public ::testing::TestWithParam<UserStopCase> {};
+
+// The user stops after the device has answered the first line. A list the device must take whole
+// is a write: the stop waits for its last line and then says what was written. Any other list
+// stops at once, and the device was not written to.
+TEST_P(UserStop, WaitsForTheEndOfAListTakenWholeOnly) {
+  const UserStopCase& c = GetParam();
+  SenderRig device;
+  std::optional<DeviceLeft> left;
+  int answeredAtStop = -1, answered = 0;
+  SenderStep::SendPolicy policy{.onCancel = c.onCancel};
+  policy.onReply = [&](const std::string& line, const std::string&) {
+    ++answered;
+    if (line != "ok 1") return;
+    StopWhenWhole(device.rig.Services(), [&](DeviceLeft how) {
+      left = how;
+      answeredAtStop = answered;
+      device.State().CancelRequested = true;
+    });
+  };
+  const SenderStep::SentLines sent = device.step.Send({{"ok 1"}, {"ok 2"}, {"ok 3"}}, policy);
+  EXPECT_EQ(sent.end, c.end);
+  EXPECT_EQ(device.LinesUpTo("exit"), c.received);
+  EXPECT_EQ(left, std::optional<DeviceLeft>(c.left));
+  EXPECT_EQ(answeredAtStop, static_cast<int>(c.received.size()) - 1)
+      << "the stop takes effect once the device has taken what it is sent";
+  EXPECT_FALSE(DeviceWriting(device.rig.Services()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, UserStop,
+                         ::testing::Values(UserStopCase{"TakenWhole",
+                                                        SenderStep::OnCancel::Finish,
+                                                        End::Complete,
+                                                        {"ok 1", "ok 2", "ok 3", "exit"},
+                                                        DeviceLeft::PartWritten},
+                                           UserStopCase{"Plain",
+                                                        SenderStep::OnCancel::Stop,
+                                                        End::Stopped,
+                                                        {"ok 1", "exit"},
+                                                        DeviceLeft::Unchanged}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ModelLines, FillsTheValuesAndRefusesAControlCharacterWhereItMeetsTheLine) {
   SenderRig device;
   EXPECT_EQ(device.step.ModelLines("SIP", "SERVER", {{"SERVER", "sip.example"}, {"PORT", "5060"}}),

@@ -18,6 +18,7 @@
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/PortMappingLines.h"
@@ -184,6 +185,65 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_TRUE(rig.Lines().empty());
+}
+
+// The user stops the set-up (through the main window's rule: at the first point where the device
+// is whole) as soon as the device has received `at` lines that begin with head.
+struct StopOnLine {
+  QTimer poll;
+  std::optional<DeviceLeft> left;
+  StopOnLine(SetupRig& rig, const std::string& head, int at) {
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [this, &rig, head, at] {
+      const std::string received = rig.console->Journal().Received();
+      int seen = 0;
+      for (std::size_t p = received.find(head); p != std::string::npos;
+           p = received.find(head, p + 1))
+        ++seen;
+      if (seen < at) return;
+      poll.stop();
+      StopWhenWhole(rig.Services(), [this, &rig](DeviceLeft how) {
+        left = how;
+        rig.Setup().CancelRequested = true;
+      });
+    });
+    poll.start();
+  }
+};
+
+// A stop after the set-up has cleared channels waits until the set-up is written whole: the
+// device receives every line of it, and the stop says the set-up was finished.
+TEST(DeviceSetup, AStopAfterTheFirstClearedNodeLetsTheSetUpFinishWhole) {
+  SetupRig rig;
+  StopOnLine stop(rig, "wan node clear", 4);
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"));
+  EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
+  EXPECT_TRUE(rig.Setup().CancelRequested) << "the stop came once the set-up was written";
+  std::vector<std::string> lines = rig.Lines();
+  lines.erase(std::remove(lines.begin() + 3, lines.end(), ""), lines.end());
+  const std::vector<std::string> nodes = NodePass();
+  EXPECT_NE(std::search(lines.begin(), lines.end(), nodes.begin(), nodes.end()), lines.end())
+      << "all eight nodes";
+  const std::vector<std::string> script = rig.commands->BuildSetupScript();
+  EXPECT_NE(std::search(lines.begin(), lines.end(), script.begin(), script.end()), lines.end())
+      << "the whole script";
+  const std::vector<std::string> tail = {"ip mtu 1492", "exit"};
+  EXPECT_TRUE(lines.size() >= 2 && std::equal(tail.begin(), tail.end(), lines.end() - 2))
+      << ::testing::PrintToString(lines);
+}
+
+// A stop before the first node is cleared sends nothing that changes the device.
+TEST(DeviceSetup, AStopBeforeTheFirstClearedNodeChangesNothing) {
+  SetupRig rig;
+  StopOnLine stop(rig, "wan node disp 1", 1);
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
+  EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::Unchanged));
+  const std::vector<std::string> lines = rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node clear"), 0)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0);
 }
 
 bool Logged(const std::vector<std::string>& log, const std::string& part) {

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
+#include "Ordana/engine/TStepAlgoritm.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "Ordana/steps/wifi/TStepWLAN.h"
 #include "Ordana/steps/wifi/TStepWLANsetup.h"
@@ -58,6 +60,30 @@ TEST(SetWlanOff, EveryActionStartsWithoutTheSessionEventsOfTheOneBefore) {
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(rig.telnet2->OnFinish)
       << "the step lets go of the session once it named its outcome";
+}
+
+// The user stops once the first line has reached the device: the batch is a write, so the stop
+// waits for its last line (the device is not left with Wi-Fi half switched off), then comes.
+TEST(SetWlanOff, AStopDuringTheBatchLetsItsLinesGoOutWhole) {
+  ConsoleStepsRig rig("R-5302W", ModelProfile("R-5302W"));
+  std::optional<DeviceLeft> left;
+  QTimer user;
+  user.setInterval(1);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (rig.console.Journal().Received().find("wlan active 0") == std::string::npos) return;
+    user.stop();
+    StopWhenWhole(rig.Services(), [&](DeviceLeft how) {
+      left = how;
+      rig.Setup().CancelRequested = true;
+    });
+  });
+  user.start();
+  const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(left, std::optional<DeviceLeft>(DeviceLeft::PartWritten));
+  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(2));
+  EXPECT_EQ(ConsoleLines(rig.console, 1),
+            (std::vector<std::string>{"6381", "24", "8", "wlan active 0", "wlan save"}));
 }
 
 TEST(SetWlanOff, ADeviceThatCannotBeReachedIsReportedAsSuch) {
