@@ -235,7 +235,9 @@ TEST(DeviceSetup, AStopAfterTheFirstClearedNodeLetsTheSetUpFinishWhole) {
 
 // A stop before the first node is cleared sends nothing that changes the device.
 TEST(DeviceSetup, AStopBeforeTheFirstClearedNodeChangesNothing) {
-  SetupRig rig;
+  // The device takes its time over the line before the first clear, so the stop comes while the
+  // set-up still waits for it, not after the clearing began.
+  SetupRig rig("[command wan node disp 1]\nreply = OK\ndelay = 500\n");
   StopOnLine stop(rig, "wan node disp 1", 1);
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
