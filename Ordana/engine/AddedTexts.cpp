@@ -126,8 +126,7 @@ const AddedText kStoppedSetupFinished{
     "Stopped. The set-up of the device was finished before stopping."};
 
 std::span<const AddedText* const> All() {
-  static const AddedText* const all[] = {
-      // clang-format off
+  static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,

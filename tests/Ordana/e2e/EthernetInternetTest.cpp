@@ -124,9 +124,9 @@ void WalkToTheRouteList(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
 }
 
-// From the route list with what it holds: the login, the DMZ page as it comes (or switched on),
-// the PC's MAC for the WAN port; then the chain runs the set-up and the check.
-void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
+// From the route list with what it holds: the login, then the DMZ page as it comes (or switched
+// on), left with NEXT.
+void EnterLoginAndPassTheDmzPage(E2eWizard& wizard, bool dmz = false) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
   wizard.Fill("edLOGIN", "alice");
@@ -137,6 +137,13 @@ void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
   if (dmz) wizard.Tick("rbDMZ_ON", true);
   wizard.Shot("dmz");
   ASSERT_TRUE(wizard.Next());
+}
+
+// The login and the DMZ page, then the PC's MAC for the WAN port; the chain then runs the set-up
+// and the check.
+void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
+  EnterLoginAndPassTheDmzPage(wizard, dmz);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
   wizard.Shot("mac-choice");
   ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
@@ -316,13 +323,8 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
         E2eWizard wizard;
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
+        EnterLoginAndPassTheDmzPage(wizard);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(kCablePage, kChainMs))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("cable");
@@ -407,13 +409,8 @@ TEST_P(WanMac, TheChosenMacLeadsOnToTheSetUp) {
         E2eWizard wizard;
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
+        EnterLoginAndPassTheDmzPage(wizard);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(c.choicePage)) << "the screen shows " << wizard.PageName();
         wizard.Shot("mac-choice");
         ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
