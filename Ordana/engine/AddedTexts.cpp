@@ -94,6 +94,10 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "не включена: устройство не принимает её от мастера",
                                   "not switched on: the device does not take it from the wizard"};
 
+const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
+const AddedText kWanNatOn{"WAN_NAT_ON", "включён командой «%1»", "switched on by the line \"%1\""};
+const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
     "The file with the Wi-Fi settings was not written: there is no folder \"%1\"."};
@@ -136,6 +140,7 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
+      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,

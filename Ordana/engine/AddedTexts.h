@@ -52,6 +52,11 @@ extern const AddedText kRouteRefused;
 extern const AddedText kWanDmzOn;
 extern const AddedText kWanDmzLeft;
 extern const AddedText kWanDmzNotWritten;
+// The result pages' static routes when the set-up wrote none, and the NAT: switched on by the
+// model's line ("%1" the line) or left as it was.
+extern const AddedText kWanRoutesNone;
+extern const AddedText kWanNatOn;
+extern const AddedText kWanNatLeft;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).

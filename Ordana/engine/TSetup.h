@@ -323,6 +323,10 @@ class TSetup {
   std::string ResultAuthType, ResultEncryption;
   // What the WAN set-up did with the DMZ, as the result page says it.
   std::string ResultDmz;
+  // The static routes the last WAN or uplink set-up wrote, each as "network/mask".
+  std::vector<std::string> ResultRoutes;
+  // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
+  std::string ResultNat;
   bool WlanScanOn = false;
   std::string CheckMac;
   std::string CloneMac;

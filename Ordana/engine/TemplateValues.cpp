@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/TXMLLang.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -316,6 +317,17 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return Esc(*field);
+    if (key == "WAN_ROUTES") {
+      if (s.ResultRoutes.empty()) return HtmlEscape(ProjectText(addedtexts::kWanRoutesNone));
+      QStringList routes;
+      for (const std::string& route : s.ResultRoutes) routes << Esc(route);
+      return routes.join(", ");
+    }
+    if (key == "WAN_NAT")
+      return HtmlEscape(
+          s.ResultNat.empty()
+              ? ProjectText(addedtexts::kWanNatLeft)
+              : ProjectText(addedtexts::kWanNatOn).arg(QString::fromStdString(s.ResultNat)));
     if (key == "WAN_TYPE_CONNECT") {
       const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE",
                             "WAN_TYPE_CONNECT_PPTP", "WAN_TYPE_CONNECT_L2TP"};

@@ -1,5 +1,7 @@
 #include "Ordana/steps/shared/WanPlan.h"
 
+#include <cctype>
+
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -382,6 +384,35 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
     for (std::string& expanded : script.Expand()) out.lines.push_back(std::move(expanded));
   }
   return out;
+}
+
+std::vector<std::string> PlannedRoutes(const WanPlan& plan) {
+  std::vector<std::string> routes;
+  for (const PlanLine& line : plan.lines)
+    if (line.section == "SROUTE" && line.key == "ADD")
+      routes.push_back(line.own.Get("SROUTE_IP") + "/" + line.own.Get("SROUTE_MASK"));
+  return routes;
+}
+
+std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
+  WanPlan closing;
+  closing.values = plan.values;
+  for (const PlanLine& line : plan.lines)
+    if (line.section == "WLAN_COM4" && line.key == "DOPCOM") closing.lines.push_back(line);
+  const auto isWordByte = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  };
+  for (const std::string& line : RenderWanPlan(closing, lookup).lines) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lower.find("nat"); at != std::string::npos;
+         at = lower.find("nat", at + 1)) {
+      const bool before = at == 0 || !isWordByte(lower[at - 1]);
+      const bool after = at + 3 == lower.size() || !isWordByte(lower[at + 3]);
+      if (before && after) return line;
+    }
+  }
+  return {};
 }
 
 }  // namespace wan

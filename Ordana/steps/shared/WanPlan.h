@@ -119,4 +119,11 @@ struct RenderedPlan {
 // or a placeholder. Throws CommandValueError for a value with a control character.
 RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup);
 
+// The routes of the plan's SROUTE/ADD lines, in order, each as "network/mask".
+std::vector<std::string> PlannedRoutes(const WanPlan& plan);
+
+// The first console line of the plan's closing commands (WLAN_COM4/DOPCOM) that switches the NAT
+// (holds the word "nat", in any case); empty when none does.
+std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup);
+
 }  // namespace wan

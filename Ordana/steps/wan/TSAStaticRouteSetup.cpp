@@ -1,5 +1,6 @@
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "Ordana/device/store/TComList.h"
@@ -27,6 +28,9 @@ ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
 
 StepResult TSAStaticRouteSetup::Work() {
   TSetup& state = *Services().setup;
+  // The result page names only what this set-up writes.
+  state.ResultRoutes.clear();
+  state.ResultNat.clear();
   const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
   const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
   const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
@@ -127,6 +131,10 @@ StepResult TSAStaticRouteSetup::Work() {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
     return Leave(*session, "DeviceNotResponse");
   }
+  // The result page names the routes and the NAT line the router took.
+  if (std::find(script.missing.begin(), script.missing.end(), "SROUTE/ADD") == script.missing.end())
+    state.ResultRoutes = wan::PlannedRoutes(plan);
+  state.ResultNat = wan::ClosingNatLine(plan, lookup);
   SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(*session, "Next");
 }

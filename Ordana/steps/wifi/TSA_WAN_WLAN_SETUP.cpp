@@ -114,12 +114,15 @@ bool TSA_WAN_WLAN_SETUP::WriteRoutes(BlockingConsole& console, const std::string
   for (const std::string& leftOut : routes.leftOut) Log(leftOut);
   const std::vector<std::string> lines = Render(routes);
   if (!SendLines(console, lines, kWhole)) return false;
-  written = lines;
+  // A model without the route line wrote none.
+  if (!lines.empty()) written = wan::PlannedRoutes(routes);
   return true;
 }
 
 StepResult TSA_WAN_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
+  // The result page names only the routes this set-up writes.
+  state.ResultRoutes.clear();
   if (!state.CurrentWlan)
     return LoggedOutcome("ConnectError",
                          "No Wi-Fi network was chosen for the uplink: nothing is set up");
@@ -159,11 +162,10 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
       return LoggedOutcome("ConnectError", "The provider's gateway is not learnt");
     if (wan::IsGatewayAddress(gate)) state.WanIpSettings.Gate = gate;
   }
-  std::vector<std::string> routeLines;
   if (routesWanted) {
     if (!wan::IsGatewayAddress(gate))
       Log("No gateway for the static routes (\"" + gate + "\"): none is written");
-    else if (!RoutesListed(console) && !WriteRoutes(console, gate, routeLines))
+    else if (!RoutesListed(console) && !WriteRoutes(console, gate, state.ResultRoutes))
       return LoggedOutcome("ConnectError",
                            "The router did not answer while the static routes were written");
   }
@@ -171,10 +173,8 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   if (!console.Reopen())
     return LoggedOutcome("ConnectError",
                          "No session for the Internet connection over the Wi-Fi uplink");
-  // The routes written go again at the head of the connection's batch.
-  std::vector<std::string> batch = routeLines;
-  batch.insert(batch.end(), connection.begin(), connection.end());
-  if (!SendLines(console, batch, kWhole))
+  // The routes went out in their own batch: each is sent once.
+  if (!SendLines(console, connection, kWhole))
     return LoggedOutcome(
         "ConnectError",
         "The router did not answer a line of the Internet connection: the rest is not "

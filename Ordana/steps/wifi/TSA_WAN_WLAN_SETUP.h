@@ -61,9 +61,9 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   bool LearnGate(BlockingConsole& console, std::string& gate);
   // Whether the router lists the routes already (the session left); false without a session.
   bool RoutesListed(BlockingConsole& console);
-  // Clears the router's routes and adds the wanted ones through gate; the lines written go into
-  // written. False when the clearing or a route went unanswered (nothing written without a
-  // session is no failure).
+  // Clears the router's routes and adds the wanted ones through gate; the routes written go into
+  // written, each as "network/mask". False when the clearing or a route went unanswered (nothing
+  // written without a session is no failure).
   bool WriteRoutes(BlockingConsole& console, const std::string& gate,
                    std::vector<std::string>& written);
 };

@@ -228,8 +228,10 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
         ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("result");
-        E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", "автоматически",
-                                   "vpn.example.invalid", "alice"});
+        E2eExpectPageSays(
+            wizard,
+            {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid", "alice",
+             "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0", "включён командой «ip nat on»"});
         const QString page = wizard.Main().Browser()->toPlainText();
         EXPECT_TRUE(page.contains(kPcMacDigits, Qt::CaseInsensitive) ||
                     page.contains(kPcMac, Qt::CaseInsensitive))

@@ -225,6 +225,14 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   EXPECT_EQ(v("WLAN_FILE"), "не сохранялся");
   s.WlanFileWritten = "/home/user/Desktop/R & D.txt";
   EXPECT_EQ(v("WLAN_FILE"), "/home/user/Desktop/R &amp; D.txt");
+  // The routes and the NAT line the WAN set-up wrote, or a word that it left them; a device's
+  // line is no markup.
+  EXPECT_EQ(v("WAN_ROUTES"), "не менялись");
+  EXPECT_EQ(v("WAN_NAT"), "не менялся");
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"};
+  EXPECT_EQ(v("WAN_ROUTES"), "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0");
+  s.ResultNat = "nat <on> & save";
+  EXPECT_EQ(v("WAN_NAT"), "включён командой «nat &lt;on&gt; &amp; save»");
   s.WanMac = "000000000000";
   EXPECT_EQ(v("WAN_MAC"), "{WAN_MAC_0}");
   s.WanMac = "00:11:22:33:44:55";

@@ -81,6 +81,9 @@ const std::vector<std::string> kLearnGate = {
 TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway) {
   WanRig w(Router());
   PptpTariff(w.State());
+  // What an earlier walk wrote is not this one's.
+  w.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  w.State().ResultNat = "ip nat on";
   const StepRun run = w.Run();
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
@@ -104,6 +107,10 @@ TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway)
   EXPECT_EQ(s.ResultPassword, wan::kPasswordMask);
   EXPECT_EQ(s.ResultAuthType, "AUTO");
   EXPECT_EQ(s.ResultServiceName, "<NOT_USED>");
+  // Both routes went out; the model's closing lines hold no NAT line.
+  EXPECT_EQ(s.ResultRoutes,
+            (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
+  EXPECT_EQ(s.ResultNat, "");
   EXPECT_EQ(w.rig.View().gaugeMax, 200);
   const std::string log = w.LogText();
   EXPECT_NE(log.find("10.20.30.1"), std::string::npos) << log;
@@ -141,6 +148,10 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
                 "password Pa55-word auth 4 mppe 0",
                 "ip nat on", "sys reload", "exit"}));
   EXPECT_EQ(rig.Setup().RouteGate, "10.20.30.1");
+  // The model's closing line switches the NAT on: the result page names it.
+  EXPECT_EQ(rig.Setup().ResultNat, "ip nat on");
+  EXPECT_EQ(rig.Setup().ResultRoutes,
+            (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
   const std::string routes = rig.console.Variable("routes");
   EXPECT_NE(routes.find("static 10.0.0.0 255.0.0.0 10.20.30.1 br0"), std::string::npos) << routes;
   EXPECT_NE(routes.find("static 172.16.0.0 255.240.0.0 10.20.30.1 br0"), std::string::npos)
@@ -168,6 +179,7 @@ TEST(StaticRouteSetup, ARouteThatIsNoAddressAndMaskIsLeftOut) {
   std::copy_if(sessions[1].begin(), sessions[1].end(), std::back_inserter(added),
                [](const std::string& l) { return l.rfind("route add", 0) == 0; });
   EXPECT_EQ(added, std::vector<std::string>{"route add 172.16.0.0 255.240.0.0 10.20.30.1"});
+  EXPECT_EQ(s.ResultRoutes, std::vector<std::string>{"172.16.0.0/255.240.0.0"});
   const std::string log = w.LogText();
   EXPECT_NE(log.find("left out: \"10.0.0.0 255.255.255.255 6.6.6.6 ;\" \"255.0.0.0\""),
             std::string::npos)
@@ -197,6 +209,9 @@ TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
                        "wan link", "ip route flush", "wan ip dynamic", "ip dns auto",
                        "wan pppoe dynamic user alice password Pa55-word auth 0 service 0 ",
                        "ip nat enable", "wan save", "sys restart"}));
+  // Only the NAT line of the model's closing lines is named; no route was asked for.
+  EXPECT_EQ(s.ResultNat, "ip nat enable");
+  EXPECT_TRUE(s.ResultRoutes.empty());
   EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
 }
 
@@ -414,6 +429,8 @@ TEST_P(RouteCount, MoreThanFiveInterfaceNamesMeanTheRoutesAreThere) {
   const auto added = std::count_if(sessions[1].begin(), sessions[1].end(),
                                    [](const auto& l) { return l.rfind("route add", 0) == 0; });
   EXPECT_EQ(added, GetParam().added ? 2 : 0);
+  // The result page names only routes that went out.
+  EXPECT_EQ(w.State().ResultRoutes.size(), GetParam().added ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, RouteCount,

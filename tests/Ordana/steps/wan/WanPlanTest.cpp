@@ -500,4 +500,28 @@ TEST(RouteLines, AControlCharacterRefusesThePlan) {
   }
 }
 
+// The NAT line of the model's closing commands: the word "nat" in any case, never a part of
+// another word, and only from the closing commands.
+TEST(ClosingNatLine, IsTheClosingLineThatNamesTheNat) {
+  auto state = NewState();
+  const wan::WanPlan plan = wan::MakeWanPlan(*state, false, wan::WanTexts{});
+  const std::pair<std::string, std::string> cases[] = {
+      {"wan save$ip nat on", "ip nat on"},
+      {"NAT enable$wan save", "NAT enable"},
+      {"ip nat-server clear$sys save", "ip nat-server clear"},
+      {"wan save$sys firewall on", ""},
+      {"ip natpool on$signal natkaactive 1 1", ""},
+  };
+  for (const auto& [closing, named] : cases) {
+    const auto lookup = [&](const std::string& section,
+                            const std::string& key) -> std::optional<std::string> {
+      if (section == "WLAN_COM4") return closing;
+      // A NAT word in another command is not the closing one's.
+      if (section == "DNS") return "dns auto nat";
+      return wantest::Lookup(section, key);
+    };
+    EXPECT_EQ(wan::ClosingNatLine(plan, lookup), named) << closing;
+  }
+}
+
 }  // namespace

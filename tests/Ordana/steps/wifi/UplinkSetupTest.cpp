@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "Ordana/engine/TemplateValues.h"
 #include "tests/Ordana/steps/wifi/UplinkModel.h"
@@ -316,12 +317,24 @@ TEST_P(UplinkRouteGate, IsReadFromTheRouteListAndTakesTheRoutes) {
   Network(rig.State());
   Routes(rig.State());
   c.set(rig.State());
+  // Routes an earlier walk wrote are not this one's.
+  rig.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
   const Run88 r = RunSetUp(rig);
   EXPECT_EQ(r.run.error, "");
   ASSERT_EQ(r.run.outcome, std::optional<std::string>("OK"));
   EXPECT_EQ(r.lines, c.lines);
   EXPECT_EQ(r.run.waits, c.waits);
   EXPECT_EQ(rig.State().WanIpSettings.Gate, c.gate);
+  // Each route goes out once, and the result page names those that did.
+  std::vector<std::string> written;
+  for (const std::string& line : c.lines)
+    if (line.rfind("route add ", 0) == 0) {
+      std::istringstream words(line.substr(10));
+      std::string net, mask;
+      words >> net >> mask;
+      written.push_back(net + "/" + mask);
+    }
+  EXPECT_EQ(rig.State().ResultRoutes, written);
   const std::string log = rig.LogText();
   if (c.gate.empty()) {
     EXPECT_TRUE(Holds(log, "No gateway for the static routes"));
@@ -343,7 +356,6 @@ INSTANTIATE_TEST_SUITE_P(
                           {"sys reload", "route show", "", "route show", "exit", "route clear"},
                           RouteLines("10.20.30.1"),
                           {""},
-                          RouteLines("10.20.30.1"),
                           kPppoeBatch}),
                   {3000, 4000, 90000},
                   "10.20.30.1"},
@@ -356,8 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {uplinktest::kRouteTable},
                   Joined({kLink,
                           {"sys reload", "route show", "", "route show", "exit", "route clear",
-                           "route add 172.16.0.0 255.240.0.0 10.20.30.1", "",
-                           "route add 172.16.0.0 255.240.0.0 10.20.30.1"},
+                           "route add 172.16.0.0 255.240.0.0 10.20.30.1", ""},
                           kPppoeBatch}),
                   {3000, 4000, 90000},
                   "10.20.30.1"},
@@ -370,7 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                            "route clear"},
                           RouteLines("10.20.30.1"),
                           {""},
-                          RouteLines("10.20.30.1"),
                           kPppoeBatch}),
                   {3000, 60000, 4000, 90000},
                   "10.20.30.1"},
@@ -407,7 +417,6 @@ INSTANTIATE_TEST_SUITE_P(
                           {"", "route show", "exit", "route clear"},
                           RouteLines("10.1.2.1"),
                           {""},
-                          RouteLines("10.1.2.1"),
                           {"wan pppoe static 10.1.2.7/255.255.255.0/10.1.2.1 bob Pa55$word auth=1 "
                            "mppe=0 service=0:",
                            "dns manual 8.8.8.8,8.8.4.4,"},
