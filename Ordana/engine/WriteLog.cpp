@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <mutex>
@@ -33,33 +34,6 @@ bool IsShort(const std::string& secret) { return secret.size() < kShortSecret; }
 bool IsWordByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return std::isalnum(byte) || byte >= 0x80;
-}
-
-void EraseAll(std::string& text, const std::string& pattern) {
-  if (pattern.empty()) return;
-  // Repeat until it no longer occurs, so a secret that re-forms after a cut goes too.
-  for (auto pos = text.find(pattern); pos != std::string::npos; pos = text.find(pattern))
-    text.erase(pos, pattern.size());
-}
-
-// Erases the pattern where no letter or digit touches it. The end of the text counts as a
-// word's end only when textEnds: raw output may go on with the rest of the word.
-void EraseWords(std::string& text, const std::string& pattern, bool textEnds) {
-  if (pattern.empty()) return;
-  for (bool erased = true; erased;) {
-    erased = false;
-    for (auto pos = text.find(pattern); pos != std::string::npos;
-         pos = text.find(pattern, pos + 1)) {
-      const std::size_t end = pos + pattern.size();
-      const bool before = pos == 0 || !IsWordByte(text[pos - 1]);
-      const bool after = end < text.size() ? !IsWordByte(text[end]) : textEnds;
-      if (before && after) {
-        text.erase(pos, pattern.size());
-        erased = true;
-        break;
-      }
-    }
-  }
 }
 
 void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement) {
@@ -113,37 +87,88 @@ void Append(const std::string& text, bool newLine) {
 
 // Cuts the secrets and the save-cursor pairs; the model code stays for the final text.
 // textEnds: nothing follows the text in the same line of output.
+//
+// One pass from the left: at each position the longest secret that starts there is cut, unless a
+// longer one starts inside it (that one is cut whole, the text before it kept). A cut can join
+// the text on its sides into a new secret or a new save-cursor pair, so after each cut the pass
+// steps back over the kept text that could start one and reads it again. The step back is
+// bounded by the longest pattern, so the pass stays linear in the text.
 std::string CutSecrets(const std::string& text, std::vector<std::string> secrets,
                        bool textEnds = true) {
-  // Longer secrets first, so that one which holds a shorter one is cut whole.
+  std::erase_if(secrets, [](const std::string& secret) { return secret.empty(); });
+  // Longer secrets first: the first that matches at a position is the longest there.
   std::stable_sort(secrets.begin(), secrets.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  // Most text holds nothing to cut: one look for each pattern, and no copy to compare.
+  const std::string saveCursor =
+      "\x1b"
+      "7";
+  // Most text holds nothing to cut: one look for each pattern, and no copy.
   const bool nothingToCut =
-      text.find(
-          "\x1b"
-          "7") == std::string::npos &&
+      text.find(saveCursor) == std::string::npos &&
       std::none_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
-        return !secret.empty() && text.find(secret) != std::string::npos;
+        return text.find(secret) != std::string::npos;
       });
   if (nothingToCut) return text;
-  std::string result = text;
-  // Cutting a save-cursor pair can join the halves of a secret, so both cuts
-  // repeat until neither finds anything.
-  for (std::string before; before != result;) {
-    before = result;
-    for (const auto& secret : secrets) {
-      if (IsShort(secret))
-        EraseWords(result, secret, textEnds);
-      else
-        EraseAll(result, secret);
-    }
-    ReplaceAll(result,
-               "\x1b"
-               "7",
-               "");
+
+  // The bytes a pattern can start with, so that most positions cost one look.
+  std::array<bool, 256> starts{};
+  starts[static_cast<unsigned char>(saveCursor[0])] = true;
+  std::size_t longest = saveCursor.size();
+  for (const auto& secret : secrets) {
+    starts[static_cast<unsigned char>(secret[0])] = true;
+    longest = std::max(longest, secret.size());
   }
-  return result;
+  // A short secret's word test looks one byte before it as well.
+  const std::size_t stepBack = std::max(longest - 1, kShortSecret);
+
+  // The kept text is buf[0, kept); the text still to read is buf[next, end).
+  std::string buf = text;
+  std::size_t kept = 0;
+  std::size_t next = 0;
+  const std::size_t end = buf.size();
+  const auto matchesAt = [&](const std::string& pattern, std::size_t at) {
+    return end - at >= pattern.size() && buf.compare(at, pattern.size(), pattern) == 0;
+  };
+  // The length of the longest pattern to cut at `at`, 0 if none.
+  const auto cutAt = [&](std::size_t at) -> std::size_t {
+    if (!starts[static_cast<unsigned char>(buf[at])]) return 0;
+    for (const auto& secret : secrets) {
+      if (!matchesAt(secret, at)) continue;
+      if (!IsShort(secret)) return secret.size();
+      // Only as a word of its own; the byte before is the last byte kept.
+      const std::size_t after = at + secret.size();
+      const bool wordBefore =
+          at == next ? kept > 0 && IsWordByte(buf[kept - 1]) : at > 0 && IsWordByte(buf[at - 1]);
+      const bool wordAfter = after < end ? IsWordByte(buf[after]) : !textEnds;
+      if (!wordBefore && !wordAfter) return secret.size();
+    }
+    return matchesAt(saveCursor, at) ? saveCursor.size() : 0;
+  };
+  while (next < end) {
+    std::size_t length = cutAt(next);
+    if (length == 0) {
+      buf[kept++] = buf[next++];
+      continue;
+    }
+    // A longer secret that starts inside this one is cut whole; the text before it stays.
+    for (std::size_t inside = next + 1; inside < next + length; ++inside) {
+      const std::size_t other = cutAt(inside);
+      if (other > length) {
+        while (next < inside) buf[kept++] = buf[next++];
+        length = other;
+      }
+    }
+    next += length;
+    // Read the kept tail again: joined with what follows, it may now hold a pattern.
+    const std::size_t back = std::min(kept, stepBack);
+    std::copy_backward(buf.begin() + static_cast<std::ptrdiff_t>(kept - back),
+                       buf.begin() + static_cast<std::ptrdiff_t>(kept),
+                       buf.begin() + static_cast<std::ptrdiff_t>(next));
+    kept -= back;
+    next -= back;
+  }
+  buf.resize(kept);
+  return buf;
 }
 
 // Control bytes a terminal would act on (ESC sequences, window titles, BEL, BS, and the C1

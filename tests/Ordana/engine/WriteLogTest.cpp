@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -320,3 +321,135 @@ TEST(WriteLog, NeverThrows) {
 }
 
 }  // namespace
+
+namespace reference {
+
+// The cut as it was first written: every occurrence of each secret erased again and again,
+// longest secret first, then the save-cursor pairs, all repeated until nothing changes. Clear
+// but quadratic; the log's one-pass cut must give the same text.
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || byte >= 0x80;
+}
+
+void EraseAll(std::string& text, const std::string& pattern) {
+  if (pattern.empty()) return;
+  for (auto pos = text.find(pattern); pos != std::string::npos; pos = text.find(pattern))
+    text.erase(pos, pattern.size());
+}
+
+void EraseWords(std::string& text, const std::string& pattern) {
+  if (pattern.empty()) return;
+  for (bool erased = true; erased;) {
+    erased = false;
+    for (auto pos = text.find(pattern); pos != std::string::npos;
+         pos = text.find(pattern, pos + 1)) {
+      const std::size_t end = pos + pattern.size();
+      const bool before = pos == 0 || !IsWordByte(text[pos - 1]);
+      const bool after = end >= text.size() || !IsWordByte(text[end]);
+      if (before && after) {
+        text.erase(pos, pattern.size());
+        erased = true;
+        break;
+      }
+    }
+  }
+}
+
+std::string Cut(std::string text, std::vector<std::string> secrets) {
+  std::stable_sort(secrets.begin(), secrets.end(),
+                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (std::string before; before != text;) {
+    before = text;
+    for (const auto& secret : secrets) {
+      if (secret.size() < 4)
+        EraseWords(text, secret);
+      else
+        EraseAll(text, secret);
+    }
+    EraseAll(text,
+             "\x1b"
+             "7");
+  }
+  return text;
+}
+
+}  // namespace reference
+
+struct CutCase {
+  const char* name;
+  std::vector<std::string> secrets;
+  std::string in, out;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class SecretCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(SecretCutTest, CutsAsTheRepeatedEraseDid) {
+  const CutCase& c = GetParam();
+  EXPECT_EQ(reference::Cut(c.in, c.secrets), c.out);
+  EXPECT_EQ(CleanLogText(c.in, c.secrets), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecretCutTest,
+    ::testing::Values(
+        CutCase{"OverlappingSecrets", {"abcdef", "defghi"}, "<abcdefghi>", "<ghi>"},
+        CutCase{"LongerStartsInsideShorter", {"xabc", "abcdefg"}, "1xabcdefg2", "1x2"},
+        CutCase{"ChainOfLongerOnes", {"wxyz", "xyzab", "yzabcd"}, "-wxyzabcd-", "-wx-"},
+        CutCase{"SecretInsideALongerOne", {"pass", "mypassword"}, "a mypassword b pass", "a  b "},
+        CutCase{"ReformedByACut", {"s3cr3t"}, "key s3cs3cr3tr3t end", "key  end"},
+        CutCase{"ReformedTwiceNested", {"abcd"}, "aaabcdbcdbcd!", "!"},
+        CutCase{"JoinedBySaveCursorPair",
+                {"pass"},
+                "login pa\x1b"
+                "7ss ok",
+                "login  ok"},
+        CutCase{"PairJoinedByACut",
+                {"hidden"},
+                "x\x1bhidden"
+                "7y",
+                "xy"},
+        CutCase{"PairsNested",
+                {"word"},
+                "<\x1b\x1b"
+                "77>",
+                "<>"},
+        CutCase{"ShortSecretAsWords", {"12"}, "pass=12;user=x12 12", "pass=;user=x12 "},
+        CutCase{"ShortSecretMadeAWordByACut", {"ab", "SECRET1"}, "abSECRET1 x", " x"},
+        CutCase{"ShortSecretStaysInsideAWord", {"ab", "SECRET1"}, "abSECRET1x", "abx"},
+        CutCase{"ShortInsideLongSecret", {"cd", "abcdef"}, "abcdef cd", " "},
+        CutCase{"EmptySecretIgnored", {"", "key1"}, "a key1 b", "a  b"},
+        CutCase{"NothingToCut", {"secret"}, "plain text", "plain text"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random texts over a few letters, dense with partial and joined secrets: the one-pass cut and
+// the repeated erase agree, and what is left holds no long secret and no save-cursor pair.
+TEST(SecretCut, AgreesWithTheRepeatedEraseOnDenseText) {
+  std::mt19937 random(20261214);
+  const std::string letters =
+      "abc \x1b"
+      "7";
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> secrets;
+    const int count = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < count; ++i) {
+      std::string secret;
+      const std::size_t length = 1 + random() % 6;
+      while (secret.size() < length) secret += "abc"[random() % 3];
+      // Equal lengths would make the order of the state's fields matter.
+      if (std::none_of(secrets.begin(), secrets.end(),
+                       [&](const auto& s) { return s.size() == secret.size(); }))
+        secrets.push_back(secret);
+    }
+    std::string text;
+    const std::size_t length = random() % 40;
+    while (text.size() < length) text += letters[random() % letters.size()];
+    const std::string expected = reference::Cut(text, secrets);
+    bool escaped = false;
+    for (char c : expected) escaped = escaped || c == '\x1b';
+    if (escaped) continue;  // a lone ESC is written escaped, which the reference does not do
+    ASSERT_EQ(CleanLogText(text, secrets), expected) << "text \"" << text << "\" round " << round;
+  }
+}

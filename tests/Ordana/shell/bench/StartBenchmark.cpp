@@ -1,7 +1,8 @@
 // From launching the wizard to its first page, as a new user meets it, beside a bare Qt window
 // started the same way (bench_bare_window): the real program on a fresh copy of the program folder
 // (the servers and their registration tool included), an empty registry and its own lock folder,
-// offscreen. The first page is shown when the start banner reaches LOG.TXT. Each figure is the
+// offscreen. The first page is shown when the start banner reaches LOG.TXT; the resident memory
+// (VmRSS, and its peak VmHWM) is read from /proc at that moment. Each figure is the
 // median of 9 starts; "libraries" counts the shared libraries the process has loaded at that
 // moment. BENCH_PROGRAM_DIR names another built program folder to measure (an older build, for a
 // before and after).
@@ -55,8 +56,21 @@ int LoadedLibraries(qint64 pid) {
   return static_cast<int>(files.size());
 }
 
+// A memory figure of the process from /proc/<pid>/status ("VmRSS", "VmHWM"), in MB; -1 if unread.
+double MemoryMegabytes(qint64 pid, const QByteArray& field) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith(field + ':')) continue;
+    bool ok = false;
+    const double kilobytes = line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble(&ok);
+    return ok ? kilobytes / 1024 : -1;
+  }
+  return -1;
+}
+
 // Starts the process and times it until `shown` says its first window is up; the library count
-// goes to the state's counters.
+// and the resident memory at that moment (now and at its peak) go to the state's counters.
 void TimeStart(benchmark::State& state, QProcess& process, const std::function<bool()>& shown) {
   QElapsedTimer clock;
   clock.start();
@@ -73,6 +87,8 @@ void TimeStart(benchmark::State& state, QProcess& process, const std::function<b
   }
   state.SetIterationTime(clock.nsecsElapsed() / 1e9);
   state.counters["libraries"] = LoadedLibraries(process.processId());
+  state.counters["rss_MB"] = MemoryMegabytes(process.processId(), "VmRSS");
+  state.counters["peak_rss_MB"] = MemoryMegabytes(process.processId(), "VmHWM");
   process.kill();
   process.waitForFinished();
 }

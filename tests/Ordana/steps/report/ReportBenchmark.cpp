@@ -16,26 +16,31 @@ namespace {
 
 constexpr std::size_t kLogBytes = 10 * 1024 * 1024;
 
-// Log lines much like the wizard's: a time, a step, a console line with a changing number.
-void WriteLog(const fs::path& file) {
+constexpr const char* kPassword = "Pp-9q7-wan";
+
+// Log lines much like the wizard's: a time, a step, a console line with a changing number. With
+// secrets, every tenth line holds the password, as a console echo that the cut must take out.
+void WriteLog(const fs::path& file, bool withSecrets = false) {
   std::ofstream out(file, std::ios::binary);
   std::size_t written = 0;
   for (int i = 0; written < kLogBytes; ++i) {
     const std::string line = "\r\n<13.12.2026 14:05:09>  Telnet3_command: wan node index " +
-                             std::to_string(i % 8) + " reply " + std::to_string(i) + " OK";
+                             std::to_string(i % 8) + " reply " + std::to_string(i) + " OK" +
+                             (withSecrets && i % 10 == 0 ? std::string(" pass ") + kPassword : "");
     out << line;
     written += line.size();
   }
 }
 
+// range(0): 1 when the log holds the password.
 void BM_ReportWithTenMegabyteLog(benchmark::State& state) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   StepRig rig;
   const fs::path folder = rig.ProgramDir().toStdString() + "archives";
   fs::create_directories(folder);
   rig.Setup().DiagDir = QString::fromStdString(folder.string());
-  rig.Setup().WanPppoe.Password = "Pp-9q7-wan";
-  WriteLog(rig.ProgramDir().toStdString() + "LOG.TXT");
+  rig.Setup().WanPppoe.Password = kPassword;
+  WriteLog(rig.ProgramDir().toStdString() + "LOG.TXT", state.range(0) != 0);
   for (auto _ : state) {
     rig.Setup().DiagFileName = "report.zip";
     const StepRun run = rig.Run("algoritm_sip_report", {"OK", "PathEmpty"});
@@ -45,7 +50,7 @@ void BM_ReportWithTenMegabyteLog(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLogBytes));
   state.counters["archive_bytes"] = static_cast<double>(fs::file_size(folder / "report.zip"));
 }
-BENCHMARK(BM_ReportWithTenMegabyteLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportWithTenMegabyteLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PackTenMegabyteLog(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("bench-report-" + std::to_string(getpid()));
