@@ -29,7 +29,6 @@ namespace {
 // Step types of the sample scenario that no walk reaches yet, each with what it waits for.
 const std::map<std::string, std::string> kKnownGaps = {
     {"algoritm_exit", "EXIT closes the window itself; no outcome leads to the exit step"},
-    {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
 
