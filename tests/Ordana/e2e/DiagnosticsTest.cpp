@@ -56,6 +56,21 @@ reply = CHAP login to remote failed
   return path;
 }
 
+// The sample R-5300 whose provider never answers a dial.
+std::string WithASilentProvider(const std::string& directory) {
+  std::ifstream in(E2eDevice::ModelProfile("R-5300"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string profile = text.str();
+  const std::string answers = "ppp-server = answers";
+  const auto at = profile.find(answers);
+  if (at == std::string::npos) return {};
+  profile.replace(at, answers.size(), "ppp-server = silent");
+  const std::string path = directory + "/r5300-silent-provider.profile";
+  std::ofstream(path) << profile;
+  return path;
+}
+
 // The set-up with a wrong PPP password, then its diagnostics (whose line checks wait minutes of
 // the wizard's time); true when they end on the page of the refused login.
 bool DiagnoseAWrongPassword(E2eWizard& wizard) {
@@ -63,6 +78,16 @@ bool DiagnoseAWrongPassword(E2eWizard& wizard) {
   E2eEnterLogin(wizard, "alice", "wrong-pass");
   if (!wizard.WaitForPage(2013, 240000)) return false;
   return wizard.Press("DIAG") && wizard.WaitForPage(2390, 240000);
+}
+
+// The lines after the Internet check that ended the set-up (its first name query): those of the
+// diagnostics; empty when the set-up never checked.
+std::vector<std::string> AfterTheSetUpsCheck(const std::vector<std::string>& all) {
+  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
+    return line.rfind("ip dns query ", 0) == 0;
+  });
+  return check == all.end() ? std::vector<std::string>()
+                            : std::vector<std::string>(check + 1, all.end());
 }
 
 class Diagnostics : public ::testing::Test {
@@ -86,11 +111,8 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   // The diagnostics' own lines come after the Internet check that ended the set-up: the set-up's
   // own login lines must not stand in for the ones the diagnostics write again.
   const std::vector<std::string> all = device.Lines();
-  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
-    return line.rfind("ip dns query ", 0) == 0;
-  });
-  ASSERT_NE(check, all.end()) << E2eListing(all);
-  const std::vector<std::string> diagnostics(check + 1, all.end());
+  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
   const std::vector<std::string> expected = {
       // the login written again, the line down on the chosen modulation, then G.dmt, then T1.413
       "wan node ppp password wrong-pass", "wan node save", "wan adsl open", "wan adsl status",
@@ -98,6 +120,52 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
       // the rates, then the dial that the provider refuses
       "wan adsl linedata far", "poe dial 1"};
   EXPECT_EQ(E2eMissingInOrder(diagnostics, expected), "") << E2eListing(all);
+}
+
+// The right login, but the provider never answers: the first dial finds no answer, the PPP
+// channel is idle, so the diagnostics dial again on demand with the device's system log on; the
+// dials find no answer round after round, the channel is put back to nailed-up, and the page says
+// the provider did not answer.
+TEST_F(Diagnostics, ASilentProviderIsDialledAgainAfterTheChannelStateAndEndsOnItsPage) {
+  NetLab lab;
+  const std::string profile = WithASilentProvider(lab.WorkDirectory());
+  ASSERT_FALSE(profile.empty()) << "the sample R-5300 has no provider state";
+  E2eDevice device(lab, profile);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard);
+        E2eEnterLogin(wizard, "alice", "Pa55-word");
+        ASSERT_TRUE(wizard.WaitForPage(2013, 240000)) << "ended on step " << wizard.PageId();
+        ASSERT_TRUE(wizard.Press("DIAG"));
+        ASSERT_TRUE(wizard.WaitForPage(2393, 240000)) << "ended on step " << wizard.PageId();
+        wizard.Shot("diag-silent-provider");
+        EXPECT_NE(wizard.Button("MENU"), nullptr);
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_EQ(log.find("Pa55-word"), std::string::npos);
+        // The dial answer and the channel state are the device's own replies in the log.
+        EXPECT_NE(log.find("Dial no answer"), std::string::npos);
+        EXPECT_NE(log.find("ADSL state: 0"), std::string::npos);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> all = device.Lines();
+  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
+  const std::vector<std::string> expected = {
+      // the first dial, then the state of the dial channel (the first channel, counted from 0)
+      "poe dial 1", "wan node disp 0",
+      // the channel on demand, the system log on, the drop, a dial by name and the query
+      "wan node index 1", "wan node nailedup no", "wan node save", "sys syslog on",
+      "wan pppoe drop", "poe dial \"PVC_1\"", "ip dns query search.routelynx.example",
+      // no answer: the log off and the channel nailed up again
+      "sys syslog off", "wan node index 1", "wan node nailedup on", "wan node ppp idletime 0",
+      "wan node save"};
+  EXPECT_EQ(E2eMissingInOrder(diagnostics, expected), "") << E2eListing(all);
+  // The dial by name is tried again while the provider stays silent, a bounded number of times.
+  const auto redials = std::count(diagnostics.begin(), diagnostics.end(), "poe dial \"PVC_1\"");
+  EXPECT_GE(redials, 2) << E2eListing(all);
+  EXPECT_LE(redials, 11) << E2eListing(all);
 }
 
 // The sample router as scripts/run starts it: its line is up at once, so the diagnostics read the

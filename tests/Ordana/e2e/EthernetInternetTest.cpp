@@ -36,6 +36,7 @@ constexpr const char* kPcMacDigits = "02524C00007E";
 constexpr int32_t kBranchPage = 2651;
 constexpr int32_t kRouteListPage = 2801;
 constexpr int32_t kRoutePage = 2802;
+constexpr int32_t kWanIpPage = 2807;
 constexpr int32_t kLoginPage = 2809;
 constexpr int32_t kDmzPage = 2811;
 constexpr int32_t kMacChoicePage = 2815;
@@ -105,8 +106,10 @@ std::vector<std::string> ListedRoutes(E2eWizard& wizard) {
 
 // The sample chain up to the route list: the search finds the VRX724W EE, back in the main menu
 // its device line shows the branch, and the Internet line leads through the provider page with
-// Example ISP's tariff "Ethernet" (PPTP, one static route) to the route list.
-void WalkToTheRouteList(E2eWizard& wizard) {
+// Example ISP's tariff "Ethernet" (PPTP, one static route), or the provider and tariff named, to
+// the route list.
+void WalkToTheRouteList(E2eWizard& wizard, const QString& provider = "Example ISP",
+                        const QString& tariff = "Ethernet") {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.Press("PRIOR"));
@@ -117,36 +120,53 @@ void WalkToTheRouteList(E2eWizard& wizard) {
   ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
   wizard.Choose("cbCOUNTRY", "Россия");
   wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", "Ethernet");
+  wizard.Choose("cbPROVIDER", provider);
+  wizard.Choose("cbTARIF", tariff);
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
 }
 
-// From the route list with what it holds: the login, then the DMZ page as it comes (or switched
-// on), left with NEXT.
-void EnterLoginAndPassTheDmzPage(E2eWizard& wizard, bool dmz = false) {
+// The login page of the chain, filled and left with NEXT.
+void EnterTheLogin(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   wizard.Shot("login");
   ASSERT_TRUE(wizard.Next());
+}
+
+// The DMZ page as it comes (or switched on), left with NEXT.
+void PassTheDmzPage(E2eWizard& wizard, bool dmz) {
   ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
   if (dmz) wizard.Tick("rbDMZ_ON", true);
   wizard.Shot("dmz");
   ASSERT_TRUE(wizard.Next());
 }
 
-// The login and the DMZ page, then the PC's MAC for the WAN port; the chain then runs the set-up
-// and the check.
-void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
-  EnterLoginAndPassTheDmzPage(wizard, dmz);
+// From the route list with what it holds: the login, then the DMZ page.
+void EnterLoginAndPassTheDmzPage(E2eWizard& wizard, bool dmz = false) {
+  EnterTheLogin(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  PassTheDmzPage(wizard, dmz);
+}
+
+// From the DMZ page, as it comes or switched on, to the PC's MAC chosen for the WAN port.
+void LeaveTheDmzAndCloneThePcMac(E2eWizard& wizard, bool dmz) {
+  PassTheDmzPage(wizard, dmz);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
   wizard.Shot("mac-choice");
   ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
+}
+
+// From the route list with what it holds: the login, the DMZ page, the PC's MAC for the WAN port;
+// then the chain runs the set-up and the check.
+void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
+  EnterTheLogin(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  LeaveTheDmzAndCloneThePcMac(wizard, dmz);
 }
 
 // The Internet check's test hosts: the device, which answers a ping.
@@ -252,6 +272,53 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+}
+
+// A tariff with a fixed WAN address and its own DNS server: the address page shows the tariff's
+// DNS server, takes the address, mask and gateway the user types, and the set-up writes them as
+// the WAN port's static address with that DNS server.
+TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        wizard.SetSetting("XML", "ProviderFile", "provider-business.xml");
+        AnsweringTestHosts(wizard);
+        WalkToTheRouteList(wizard, "Example Business", "Фиксированный адрес");
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(ListedRoutes(wizard).empty()) << "the tariff names no routes";
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+        CEditIPAddr* address = AddressEdit(wizard, "edIP");
+        CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
+        CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
+        CEditIPAddr* dns = AddressEdit(wizard, "edDNS1");
+        ASSERT_TRUE(address && mask && gate && dns) << "the address page's fields";
+        QString shown;
+        dns->GetText(shown);
+        EXPECT_EQ(shown.toStdString(), "198.51.100.53") << "the tariff's DNS server";
+        address->SetText("203.0.113.10");
+        mask->SetText("255.255.255.248");
+        gate->SetText("203.0.113.9");
+        wizard.Shot("wan-ip");
+        ASSERT_TRUE(wizard.Next());
+        LeaveTheDmzAndCloneThePcMac(wizard, false);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("result-fixed-address");
+        E2eExpectPageSays(wizard, {"Интернет работает", "203.0.113.10"});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip dns static 198.51.100.53 ",
+                                      "wan proto ipoe static 203.0.113.10 255.255.255.248 "
+                                      "203.0.113.9",
+                                      "sys reload"}),
+            "")
+      << E2eListing(lines);
 }
 
 // The DMZ asked for on its page reaches the device for the PC's own address in the lab, and the

@@ -28,11 +28,11 @@ namespace {
 
 // Step types of the sample scenario that no walk reaches yet, each with what it waits for.
 const std::map<std::string, std::string> kKnownGaps = {
+    // The EXIT buttons close the window without running their target; only an action's outcome
+    // or a menu line could run the exit step, and none of the scenario ends the wizard on its own.
     {"algoritm_exit", "EXIT closes the window itself; no outcome leads to the exit step"},
-    {"algoritm_diag_channel_status", "a diagnosis whose dial trace finds the channel down"},
-    {"algoritm_diag_trace_dial_2", "a diagnosis that dials a second time"},
-    {"algoritm_wan_pppoe_pptp", "an uplink set-up that fails and asks for the account again"},
-    {"wan_ip", "an Ethernet tariff with a fixed WAN address"},
+    // No outcome of the search steps names the node list, and the page keeps the node grid as
+    // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
 

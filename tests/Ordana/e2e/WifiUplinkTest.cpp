@@ -40,6 +40,7 @@ constexpr int32_t kAddressPage = 2949;
 constexpr int32_t kKindMenu = 3100;
 constexpr int32_t kPppoePage = 3101;
 constexpr int32_t kUplinkDonePage = 3109;
+constexpr int32_t kUplinkErrorPage = 3110;
 
 // The set-up of the uplink waits for the router's reload and restart; on the scaled clock a few
 // seconds.
@@ -96,6 +97,18 @@ void WalkToTheKeyPage(E2eWizard& wizard) {
   WalkToTheWifiTariff(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+}
+
+// The walk to the key page, the key, the address page left on its automatic address, and the
+// menu of the connection kinds.
+void WalkToTheKindMenu(E2eWizard& wizard, const char* key) {
+  WalkToTheKeyPage(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  wizard.Fill("edWAN_WLAN_KEY", key);
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
 }
 
 // Types an address into the address page's control of that name.
@@ -410,6 +423,59 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 
+// The router hangs up on the PPPoE account line: the set-up sends nothing after it and does not
+// reload, the error page says the device did not take the settings, and BACK leads through the
+// account kind the user chose to the PPPoE page again.
+TEST_F(WifiUplink, ARouterThatHangsUpOnTheAccountLeadsBackToTheAccountPage) {
+  constexpr const char* kUplinkKey = "Hang-Up-Key7";
+  constexpr const char* kPppoePassword = "Ppp0e-Hang";
+  NetLab lab;
+  E2eDevice device(
+      lab, ChangedProfile(lab, {{"[command wan proto pppoe dhcp user *]\nreply = OK",
+                                 "[command wan proto pppoe dhcp user *]\naction = close"}}));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheKindMenu(wizard, kUplinkKey);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
+        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edWAN_WLAN_USER", "bob");
+        wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
+        wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kUplinkErrorPage, kSetUpMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("uplink-error");
+        E2eExpectPageSays(wizard, {"Устройство не приняло настройки"});
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_NE(log.find("The router did not answer a line of the Internet connection"),
+                  std::string::npos)
+            << log;
+        for (const char* secret : {kPppoePassword, kUplinkKey})
+          EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        ASSERT_TRUE(wizard.Press("BACK"));
+        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("uplink-account-again");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+
+  const std::vector<std::string> lines = device.Lines();
+  const auto account = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("wan proto pppoe dhcp user bob ", 0) == 0;
+  });
+  ASSERT_NE(account, lines.end()) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(lines.begin(), account),
+                              {"wlan essid ExampleNet"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(std::find(account, lines.end(), "sys reload"), lines.end())
+      << "no reload after the line the router hung up on\n"
+      << E2eListing(lines);
+}
+
 // The user leaves the uplink after the survey, back to the branch page, and starts it again once
 // an access point nearby was switched on: the second start surveys the air anew, with the radio
 // made a client again first, and the survey lists what the radio hears now.
@@ -480,13 +546,8 @@ TEST_P(UplinkKinds, TheChosenKindsAccountIsWrittenAfterTheNetwork) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        WalkToTheKeyPage(wizard);
+        WalkToTheKindMenu(wizard, kUplinkKey);
         if (HasFatalFailure()) return;
-        wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
         if (c.page != 0) {
           ASSERT_TRUE(wizard.WaitForPage(c.page)) << "the screen shows " << wizard.PageName();
