@@ -27,6 +27,39 @@ std::string PlanValues::Get(const std::string& name) const {
 
 namespace {
 
+// A value as the log shows it: quoted, a control byte as "\xNN", so a value never makes a line.
+std::string Quoted(const std::string& value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool IsDottedQuad(const std::string& text) {
+  return platform::net::Ipv4Address::Parse(text).has_value();
+}
+
+// A fixed WAN address goes out as address, mask and gateway on one console line: each must be a
+// dotted IPv4 address, or the line would say something else (an empty mask shifts the gateway
+// into its place).
+void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {
+  const std::pair<const char*, const std::string*> values[] = {
+      {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
+  for (const auto& [what, value] : values)
+    if (!IsDottedQuad(*value))
+      throw CommandValueError(std::string("the fixed WAN ") + what + " " + Quoted(*value) +
+                              " is no dotted IPv4 address");
+}
+
 enum ConnType : uint8_t { kEthernet = 0, kPppoe = 1, kPptp = 2, kL2tp = 3 };
 
 // The authentication names of the result page; the manual pages and the tariffs spell MS-CHAP
@@ -123,6 +156,7 @@ class Planner {
     sum.wanIp = Manual() ? ip.Ip : s_.FixedWanIp;
     sum.wanMask = Manual() ? ip.Mask : s_.FixedWanMask;
     sum.wanGate = Manual() ? ip.Gate : s_.FixedWanGate;
+    CheckStaticWan(sum.wanIp, sum.wanMask, sum.wanGate);
     Value("WAN_IP", sum.wanIp);
     Value("WAN_MASK", sum.wanMask);
     Value("WAN_GATE", sum.wanGate);
@@ -244,6 +278,7 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
     values.Set("AUTH_PASS", password);
   };
   if (ip.Static) {
+    CheckStaticWan(ip.Ip, ip.Mask, ip.Gate);
     values.Set("WAN_IP", ip.Ip);
     values.Set("WAN_MASK", ip.Mask);
     values.Set("WAN_GATE", ip.Gate);
@@ -279,31 +314,6 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   plan.lines.push_back({"WLAN_COM4", "DOPCOM", {}});
   return plan;
 }
-
-namespace {
-
-// A value as the log shows it: quoted, a control byte as "\xNN", so a value never makes a line.
-std::string Quoted(const std::string& value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xf];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-bool IsDottedQuad(const std::string& text) {
-  return platform::net::Ipv4Address::Parse(text).has_value();
-}
-
-}  // namespace
 
 std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask) {
   if (IsDottedQuad(address) && IsDottedQuad(mask)) return std::nullopt;

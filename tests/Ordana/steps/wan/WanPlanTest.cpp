@@ -405,6 +405,40 @@ TEST(Plan, AValueWithAControlCharacterIsRefused) {
   }
 }
 
+// A fixed WAN address, mask and gateway stand side by side on one line: a field that is no
+// dotted address (an empty mask moved the gateway into the mask's place) refuses the plan, for
+// the tariff's values, the typed ones and the uplink's alike.
+TEST(Plan, AFixedWanAddressThatIsNoDottedAddressIsRefused) {
+  const struct {
+    const char* name;
+    std::string ip, mask, gate;
+  } cases[] = {
+      {"EmptyMask", "203.0.113.10", "", "203.0.113.9"},
+      {"WordsInTheAddress", "203.0.113.10 reboot", "255.255.255.248", "203.0.113.9"},
+      {"NoGateway", "203.0.113.10", "255.255.255.248", ""},
+  };
+  for (const auto& c : cases) {
+    for (const bool manual : {false, true}) {
+      auto state = NewState();
+      state->WanType = 0;
+      state->ManualMode = manual;
+      state->WanIpSettings.Static = true;
+      (manual ? state->WanIpSettings.Ip : state->FixedWanIp) = c.ip;
+      (manual ? state->WanIpSettings.Mask : state->FixedWanMask) = c.mask;
+      (manual ? state->WanIpSettings.Gate : state->FixedWanGate) = c.gate;
+      EXPECT_THROW(wan::MakeWanPlan(*state, false, wan::WanTexts{}), CommandValueError)
+          << c.name << (manual ? " typed" : " tariff");
+    }
+    auto uplink = NewState();
+    uplink->WanIpSettings = {.Static = true, .Ip = c.ip, .Mask = c.mask, .Gate = c.gate};
+    EXPECT_THROW(wan::MakeUplinkPlan(*uplink), CommandValueError) << c.name << " uplink";
+  }
+  auto sound = NewState();
+  sound->WanIpSettings = {
+      .Static = true, .Ip = "203.0.113.10", .Mask = "255.255.255.248", .Gate = "203.0.113.9"};
+  EXPECT_NO_THROW(wan::MakeUplinkPlan(*sound));
+}
+
 // A value is filled in once: a placeholder inside a value stays text.
 TEST(Plan, AValueHoldingAPlaceholderIsSentAsItIs) {
   auto state = NewState();
