@@ -129,6 +129,18 @@ const AddedText kStoppedSetupFinished{
     "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
     "Stopped. The set-up of the device was finished before stopping."};
 
+const AddedText kDialCodesUnreadable{
+    "DIAL_CODES_UNREADABLE",
+    "Не удалось прочитать базу телефонных кодов %1:\n%2\nСписки стран и городов пусты.",
+    "The dial-code database %1 could not be read:\n%2\nThe lists of countries and cities are "
+    "empty."};
+const AddedText kAccessCodesNote{
+    "VOGSIP_ACCESS_CODES_NOTE",
+    "Укажите цифры, которые набираются перед междугородным номером (например, 8) и перед "
+    "международным номером (например, 10).",
+    "Type the digits dialled before a long-distance number (for example, 8) and before an "
+    "international number (for example, 10)."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -144,7 +156,8 @@ std::span<const AddedText* const> All() {
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
-      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished};
+      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
+      &kDialCodesUnreadable, &kAccessCodesNote};
   // clang-format on
   return all;
 }

@@ -85,6 +85,11 @@ extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
 
+// The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
+// access-code page.
+extern const AddedText kDialCodesUnreadable;
+extern const AddedText kAccessCodesNote;
+
 // Every one of them.
 std::span<const AddedText* const> All();
 
