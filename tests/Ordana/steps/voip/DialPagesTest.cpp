@@ -28,6 +28,7 @@
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI_MANUAL.h"
 #include "Ordana/steps/voip/VoipStores.h"
 #include "tests/BuildPaths.h"
+#include "tests/Ordana/shell/PageLayout.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 // Texts in failure messages as they read.
@@ -550,6 +551,43 @@ TEST(CarrierPages, TheAccessCodePageShowsTheFaultAndKeepsTheCodes) {
   EXPECT_EQ(rig.Run(kCh2Ldi, {"Next", "Error"}).outcome, std::optional<std::string>("Next"));
   rig.Show<TVOG_SIP_DIAL_LDI_MANUAL>("vog_sip_dial_ldi_manual");
   EXPECT_EQ(rig.Note(), "");
+}
+
+// ---- Every page's layout
+
+// The visible controls of the page's panel that overlap, leave it or cut their text.
+std::vector<std::string> LayoutProblems(StepRig& rig, TStepPage& page) {
+  QWidget* inner = page.Inner();
+  std::vector<QWidget*> controls;
+  pagelayout::CollectControls(inner, inner, rig.Pages().Notes(), controls);
+  std::vector<std::string> problems;
+  if (controls.size() < 3) problems.push_back(std::to_string(controls.size()) + " controls shown");
+  std::vector<QRect> places;
+  for (QWidget* c : controls) places.emplace_back(c->mapTo(inner, QPoint(0, 0)), c->size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!inner->rect().contains(places[i]))
+      problems.push_back(pagelayout::Describe(controls[i]) + " leaves the panel");
+    if (pagelayout::CutsItsText(controls[i]))
+      problems.push_back(pagelayout::Describe(controls[i]) + " cuts its text");
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      if (places[i].intersects(places[j]))
+        problems.push_back(pagelayout::Describe(controls[i]) + " overlaps " +
+                           pagelayout::Describe(controls[j]));
+  }
+  return problems;
+}
+
+TEST(DialPagesLayout, KeepTheirControlsApartAndInsideThePanel) {
+  for (const char* type : {"vog_sip_dial_mode", "vog_sip_dial_codes", "vog_sip_dial_codes_manual",
+                           "vog_sip_dial_redirect", "vog_sip_dial_ldi", "vog_sip_dial_ldi_manual",
+                           "vog_sip_dial_redirect_ic"}) {
+    DialRig rig;
+    rig.Setup().GeoNation = 203;
+    rig.Plan().CityCodeCheck = 2;    // the manual code page's note shows
+    rig.Plan().AccessCodeCheck = 1;  // and the access-code page's
+    auto& page = rig.Show<TStepPage>(type);
+    EXPECT_EQ(LayoutProblems(rig, page), std::vector<std::string>{}) << type;
+  }
 }
 
 }  // namespace
