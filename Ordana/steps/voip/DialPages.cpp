@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "Ordana/engine/AddedTexts.h"
@@ -71,11 +72,20 @@ Place PlaceOfCountry(const QString& country) {
   return PlaceOfLocation(203);
 }
 
-void SortNames(QStringList& names) {
+std::vector<qsizetype> SortedOrder(const QStringList& names) {
   QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
-  std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
-    return collator.compare(a, b) < 0;
+  std::vector<qsizetype> order(static_cast<std::size_t>(names.size()));
+  std::iota(order.begin(), order.end(), qsizetype{0});
+  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    return collator.compare(names[a], names[b]) < 0;
   });
+  return order;
+}
+
+void SortNames(QStringList& names) {
+  QStringList sorted;
+  for (const qsizetype i : SortedOrder(names)) sorted << names[i];
+  names = sorted;
 }
 
 std::string VariantOf(const std::string& plan) {

@@ -48,6 +48,8 @@ Place PlaceOfCountry(const QString& country);
 
 // Sorts names as the lists show them: Russian collation.
 void SortNames(QStringList& names);
+// The indexes of names in that order (equal names in their own order).
+std::vector<qsizetype> SortedOrder(const QStringList& names);
 // The variant of a plan name: the text after its first "_" (the whole name without one).
 std::string VariantOf(const std::string& plan);
 

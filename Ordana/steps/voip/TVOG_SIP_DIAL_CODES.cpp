@@ -20,16 +20,8 @@ void FillSorted(QComboBox& box, const RecordList<Record>& records) {
   box.clear();
   QStringList names;
   for (const Record& record : records.Items()) names << QString::fromStdString(record.Name);
-  QStringList sorted = names;
-  dialpages::SortNames(sorted);
-  std::vector<bool> used(names.size(), false);
-  for (const QString& name : sorted)
-    for (qsizetype i = 0; i < names.size(); ++i)
-      if (!used[i] && names[i] == name) {
-        used[i] = true;
-        box.addItem(name, static_cast<int>(i));
-        break;
-      }
+  for (const qsizetype i : dialpages::SortedOrder(names))
+    box.addItem(names[i], static_cast<int>(i));
 }
 
 // Selects the first name found in the box; the first item when none is there.
@@ -63,7 +55,7 @@ void TVOG_SIP_DIAL_CODES::Build(QWidget* inner) {
   const char* captions[] = {"laVOGSIP_COUNTRY", "laVOGSIP_AREA", "laVOGSIP_CITY", "laVOGSIP_CODE"};
   for (int i = 0; i < 4; ++i) {
     auto* box = new QComboBox;
-    box->setObjectName(QString(captions[i]).replace("la", "cb"));
+    box->setObjectName("cb" + QString(captions[i]).mid(2));
     QLabel* caption = PlaceInput(inner, box, captions[i], kTop + i * kRow, kLeft, width);
     if (i == 3) laVOGSIP_CODE = caption;
     *boxes[i] = box;
