@@ -173,6 +173,12 @@ const std::map<std::string, ActionRow>& Actions() {
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
+      // The gateway's dial-code and long-distance carrier decisions.
+      {"TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL", {{"Manual", "Next"}}},
+      {"TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL", {{"Error", "Next"}}},
+      {"TVOG_SIP_IsNeedDialLDI", {{"Yes", "No"}}},
+      {"TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL", {{"Manual", "Next"}}},
+      {"TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL", {{"Error", "Next"}}},
   };
   return rows;
 }
