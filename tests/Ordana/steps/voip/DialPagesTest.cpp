@@ -370,6 +370,10 @@ TEST(DialCodesPage, AnUnreadableDatabaseIsNamedAndNextStaysOff) {
     EXPECT_FALSE(rig.View().nextEnabled) << text;
     page.cbVOGSIP_MANUAL->click();
     EXPECT_FALSE(rig.View().nextEnabled) << "typing the code needs the countries too";
+    rig.View().nextEnabled = true;
+    auto& manual = rig.Show<TVOG_SIP_DIAL_CODES_MANUAL>("vog_sip_dial_codes_manual");
+    EXPECT_EQ(manual.cbVOGSIP_COUNTRY->count(), 0);
+    EXPECT_FALSE(rig.View().nextEnabled) << "the manual page has no country to offer";
   }
 }
 
