@@ -33,6 +33,7 @@
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/engine/WizardVersion.h"
+#include "Platform/process/Memory.h"
 
 namespace {
 
@@ -704,6 +705,8 @@ void TfmMAIN::FormActivate() {
     raise();
     activateWindow();
     hooks_.loadProviderPreset();
+    // The start-up reads are done: the scenario's parsed document is gone, its pages are not.
+    platform::process::ReturnFreeMemory();
     WriteBanner();
     hooks_.setPleaseWaitText(pleaseWaitText_);
     if (ProgressNoteLabel) ProgressNoteLabel->setText(pleaseWaitText_);
