@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Ordana/engine/TXML.h"
+#include "Platform/process/Memory.h"
 
 namespace scenario {
 
@@ -35,13 +36,17 @@ Stamp StampOf(const std::string& fileName) {
 std::shared_ptr<const Contents> Parse(const std::string& fileName, const Stamp& stamp) {
   auto contents = std::make_shared<Contents>();
   contents->stamp = stamp;
-  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName);
-  contents->steps = TakeSteps(document);
-  try {
-    contents->languages = TakeLanguages(document, fileName);
-  } catch (const XmlFileError&) {
-    contents->languagesError = std::current_exception();
+  {
+    const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName);
+    contents->steps = TakeSteps(document);
+    try {
+      contents->languages = TakeLanguages(document, fileName);
+    } catch (const XmlFileError&) {
+      contents->languagesError = std::current_exception();
+    }
   }
+  // The document is several times the file: its pages go back now, not at the next trim.
+  platform::process::ReturnFreeMemory();
   return contents;
 }
 
