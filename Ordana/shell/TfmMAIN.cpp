@@ -33,7 +33,6 @@
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/engine/WizardVersion.h"
-#include "Platform/process/Memory.h"
 
 namespace {
 
@@ -705,8 +704,6 @@ void TfmMAIN::FormActivate() {
     raise();
     activateWindow();
     hooks_.loadProviderPreset();
-    // The start-up reads are done: the scenario's parsed document is gone, its pages are not.
-    platform::process::ReturnFreeMemory();
     WriteBanner();
     hooks_.setPleaseWaitText(pleaseWaitText_);
     if (ProgressNoteLabel) ProgressNoteLabel->setText(pleaseWaitText_);
