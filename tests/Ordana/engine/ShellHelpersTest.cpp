@@ -143,8 +143,16 @@ TEST(PcUtilities, OnlyWebAndMailAddressesOpen) {
            {"http://", ""}}) {
     EXPECT_EQ(UrlToOpen(target).toString(QUrl::FullyEncoded), url) << target.toStdString();
   }
+  // Refused before any program starts, and logged.
+  EngineFixture env;
+  env.MakeSetup();
   EXPECT_FALSE(ShellStart("mailto:a b@c"));
-  EXPECT_FALSE(ShellStart("a@b@c"));
+  EXPECT_FALSE(ShellStart("javascript:alert(1)"));
+  const std::string log = ReadText(env.program.Path() / "LOG.TXT");
+  EXPECT_NE(log.find("Not opened (only web and mail addresses open): mailto:a b@c"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("javascript:alert(1)"), std::string::npos) << log;
 }
 
 TEST(PcUtilities, UtcOffsetIgnoresDaylightSaving) {
