@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <functional>
 
 #include "Ordana/device/search/TDev.h"
@@ -93,7 +94,7 @@ void TStepProviderSIP::Build(QWidget* inner) {
 QLineEdit* TStepProviderSIP::AddDetail(QWidget* inner, QLabel*& caption, const AddedText& text,
                                        int top, bool link) {
   caption = AddCaption(inner, text, top + 20, kLeft);
-  QLineEdit* edit = AddFlatEdit(inner, top - 3, kDetailLeft, 200);
+  QLineEdit* edit = AddFlatEdit(inner, top - 3, kDetailLeft, inner->width() - kDetailLeft - 8);
   edit->setReadOnly(true);
   if (link) StyleLink(edit);
   return edit;
@@ -175,11 +176,15 @@ void TStepProviderSIP::OperatorChanged() {
 }
 
 void TStepProviderSIP::ShowDetails(const TProviderSIP& chosen) {
-  const auto show = [](QLabel* caption, QLineEdit* edit, const std::string& text, bool fit) {
+  // As wide as the text and 16 px, within the panel (a longer address scrolls in its edit).
+  const int widest = Inner() ? Inner()->width() - kDetailLeft - 8 : 320;
+  const auto show = [widest](QLabel* caption, QLineEdit* edit, const std::string& text, bool fit) {
     if (text.empty()) return;
     edit->setText(QString::fromStdString(text));
-    if (fit)
-      edit->resize(QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 16, edit->height());
+    if (fit) {
+      const int width = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 16;
+      edit->resize(std::min(width, widest), edit->height());
+    }
     edit->setCursorPosition(0);
     caption->show();
     edit->show();
