@@ -28,6 +28,7 @@
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netlab/NetLab.h"
+#include "tools/xmlcodec/XmlCodecTree.h"
 
 using netlab::NetLab;
 using netlab::ReadWholeFile;
@@ -130,6 +131,7 @@ struct AdapterSteps {
   TTelnet3R telnet3;
   std::unique_ptr<TXMLProviderSIP> sip;
   std::unique_ptr<DeviceFacts> facts;
+  std::unique_ptr<TXMLDevice> models;  // a changed model database (EmptySipText)
   TDev device;
 
   explicit AdapterSteps(double scale = kScale, const std::string& address = "192.168.1.10") {
@@ -172,6 +174,22 @@ struct AdapterSteps {
     steps.Setup().CurrentDevice = nullptr;
     steps.Setup().DeviceFacts = nullptr;
     ::Setup = nullptr;
+  }
+  // The model's SIP text of that key left empty, as a model database may have it.
+  void EmptySipText(const std::string& key) {
+    const std::string dir = steps.ProgramDir().toStdString();
+    xmlcodec::ConvertFile(xmlcodec::Direction::Decode, dir + "device.xml", dir + "readable.xml");
+    std::string text = ReadWholeFile(dir + "readable.xml");
+    const std::string element = "<" + key + " xmlns=\"";
+    const std::size_t value = text.find(element) + element.size();
+    text.erase(value, text.find('"', value) - value);
+    std::ofstream(dir + "readable.xml") << text;
+    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, dir + "readable.xml", dir + "device.xml");
+    models = std::make_unique<TXMLDevice>(steps.Setup());
+    steps.Devices().models = models.get();
+    platform::xml::XmlElement node;
+    models->FindModel(kModel, node);
+    models->NewestFirmware(node, steps.Setup().TargetFirmware);
   }
   TProviderSIP& Provider(int32_t number) {
     for (auto& provider : sip->Providers)
@@ -388,6 +406,7 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
     const char* account;       // the account lines written, "none" before any
     const char* server;        // the SIP server of the provider
     const char* expected;
+    const char* emptyText = nullptr;  // a reply text the model leaves empty
   };
   const Case cases[] = {
       {"registered", "registered", "100200", "sip.example.invalid", "Yes"},
@@ -397,6 +416,8 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
       {"server silent, unreachable", "no-server", "100200", "192.0.2.1", "InternetError"},
       {"waiting for the server", "trying", "100200", "sip.example.invalid", "WaitServer"},
       {"no account written", "registered", "none", "sip.example.invalid", "No"},
+      {"an empty text is never found", "registered", "none", "sip.example.invalid", "No",
+       "DIAG_SIP_REPLY_YES"},
   };
   auto lab = MakeLab();
   for (const Case& c : cases) {
@@ -412,6 +433,7 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
           AdapterSteps rig;
           rig.device.Password = kFactoryPassword;
           rig.Provider(1).SERVER = c.server;
+          if (c.emptyText) rig.EmptySipText(c.emptyText);
           EXPECT_EQ(rig.steps.Run("sip_diag_a", kDiagOutcomes).outcome,
                     std::optional<std::string>(c.expected));
           EXPECT_EQ(AllLines(journal, 1), (std::vector<std::string>{"show sip status", "logout"}));
@@ -444,6 +466,22 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
       60s);
   EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
   lab->Stop(retail.pid);
+}
+
+// A typed value with a control code would start a console command of its own: the set-up ends
+// before the adapter is touched, and the account is not remembered.
+TEST_F(SipAdapterInRig, AValueWithAControlCodeSendsNothing) {
+  auto lab = MakeLab();
+  const std::string journal = StartAdapter(*lab, "adapter", "192.168.1.10").journal;
+  const bool ran = lab->InPc([] {
+    AdapterSteps rig;
+    rig.steps.Setup().SipPassword = "pw\rconfig system default";
+    EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+              std::optional<std::string>("ConnectError"));
+    EXPECT_FALSE(QFile::exists(rig.steps.ProgramDir() + "SIP.xml"));
+  });
+  EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
+  EXPECT_EQ(ReadWholeFile(journal).find(" open "), std::string::npos) << ReadWholeFile(journal);
 }
 
 // The new console password: only Latin letters and digits, typed twice; a refused one leaves the
