@@ -23,5 +23,6 @@ class TSASIPDiag : public BlockingConsoleAction {
  protected:
   int GaugeSeconds() const override { return 50; }
   int TimeOutMs() const override { return 40000; }
+  std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
 };

@@ -54,6 +54,8 @@ StepResult TSASIPSetup::Work() {
   const std::optional<Plan> plan =
       BuiltLines([&] { return BuildPlan(*provider, values); }, "The SIP account");
   if (!plan) return StepResult::Outcome("ConnectError");
+  if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)
+    KeepLoginDomain(*provider, values.Get().server);
   FamilyStoresOf<VoipStores>().XmlSip.Save(false);
 
   bool dhcpOn = false;
@@ -246,6 +248,15 @@ void TSASIPSetup::FindAgain(bool ownDhcp) {
   const std::optional<std::string> found = sipadapter::FindDeviceByMac(
       Device().AdapterId, Device().MAC, ownDhcp, [this](const std::string& line) { Log(line); });
   if (found) DeviceMovedTo(*found);
+}
+
+void TSASIPSetup::KeepLoginDomain(const TProviderSIP& provider, const std::string& server) {
+  for (const auto& listed : Devices().SipProviders().Providers)
+    if (listed.get() == &provider) {
+      listed->SERVER = server;
+      listed->PORT = 5060;
+      listed->DEFAULT_DOMAIN = server;
+    }
 }
 
 void TSASIPSetup::RememberDhcpAddress(const std::string& address) {

@@ -54,6 +54,9 @@ class TSASIPSetup : public BlockingConsoleAction {
   void ReAddress(bool dhcpOn, bool ownDhcp);
   void FindAgain(bool ownDhcp);
   void RememberDhcpAddress(const std::string& address);
+  // The operator whose login names its server: the provider record takes that server (port 5060,
+  // the same default domain) for the rest of the run, so the diagnosis pings it.
+  void KeepLoginDomain(const TProviderSIP& provider, const std::string& server);
 
   int timeOutMs_ = 30000;
 };

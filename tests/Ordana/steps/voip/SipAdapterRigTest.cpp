@@ -341,6 +341,66 @@ TEST_F(SipAdapterInRig, NoGatedTemplateGoesWithoutItsValue) {
                    << ReadWholeFile(journal);
 }
 
+// The operators with lines of their own: the one whose login names the server (which the
+// provider record keeps for the diagnosis), the one with a typed domain and four closing lines,
+// the retail chain (its dial line, no server save) and the one with its own DHCP (the clock left
+// unsynced).
+TEST_F(SipAdapterInRig, TheOperatorsOwnLines) {
+  struct Case {
+    const char* provider;
+    const char* login;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"Манго Телеком",
+       "bob@mango.example.invalid",
+       {"config sip server mango.example.invalid port 5060",
+        "config sip domain mango.example.invalid",
+        "config sip account bob user bob password S1pSecret"},
+       {"config sip proxy proxy.example.invalid port 5060"}},
+      {"Гравител",
+       kPhone,
+       {"config sip domain typed.example.invalid",
+        "config sip proxy proxy.example.invalid port 5060", "config sip voiponly",
+        "config dial-rule timeout-send 3", "config dial-rule no endchar", "write"},
+       {}},
+      {TXMLProviderSIP::kRetailChainProvider,
+       kPhone,
+       {"config sip dial-without-register"},
+       {"config sip save server 1"}},
+      {"Corbina", kPhone, {"config sntp off"}, {"config sip dial-without-register"}},
+  };
+  auto lab = MakeLab();
+  const std::string journal = StartAdapter(*lab, "adapter", "192.168.1.10").journal;
+  int closed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.provider);
+    const bool ran = lab->InPc([&] {
+      AdapterSteps rig;
+      rig.device.Password = kFactoryPassword;
+      TProviderSIP& provider = rig.Provider(1);
+      provider.NAME_PROVIDER = c.provider;
+      provider.SERVER_PROXY = "proxy.example.invalid";
+      rig.steps.Setup().SipLogin = c.login;
+      rig.steps.Setup().SipDefaultDomain = "typed.example.invalid";
+      EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+                std::optional<std::string>("PPPoE"));
+      const auto sessions = Sessions(journal, closed + 2);
+      ASSERT_EQ(sessions.size(), static_cast<std::size_t>(closed + 2));
+      const std::vector<std::string>& account = sessions.back();
+      for (const std::string& line : c.present)
+        EXPECT_NE(std::find(account.begin(), account.end(), line), account.end()) << line;
+      for (const std::string& line : c.absent)
+        EXPECT_EQ(std::find(account.begin(), account.end(), line), account.end()) << line;
+      if (std::string(c.provider) == "Манго Телеком") {
+        EXPECT_EQ(provider.SERVER, "mango.example.invalid");
+      }
+    });
+    EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
+    closed += 2;
+  }
+}
+
 // An adapter on a fixed address of the PC's own network outside 192.168.1.x is reached at its
 // factory address after the reset and set back to its address and mask.
 TEST_F(SipAdapterInRig, AFixedAddressOutsideTheFactoryNetworkIsGivenBack) {
@@ -361,10 +421,10 @@ TEST_F(SipAdapterInRig, AFixedAddressOutsideTheFactoryNetworkIsGivenBack) {
         EXPECT_EQ(rig.device.IP, "10.1.1.20");
         const auto sessions = Sessions(journal, 3);
         ASSERT_GE(sessions.size(), 3u);
-        // The line goes to the reset adapter (the address it moved to), before the account.
-        EXPECT_EQ(
-            sessions[1],
-            (std::vector<std::string>{"config network ip -addr 10.1.1.20 _mask 255.255.255.0"}));
+        // The line goes to the reset adapter (the address it moved to), before the account; the
+        // adapter moves as its reply goes out, so the exit line may come too late.
+        ASSERT_FALSE(sessions[1].empty());
+        EXPECT_EQ(sessions[1].front(), "config network ip -addr 10.1.1.20 _mask 255.255.255.0");
         EXPECT_EQ(sessions[2].front(), "config user password");
       },
       120s);
