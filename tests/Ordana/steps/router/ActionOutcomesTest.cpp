@@ -175,6 +175,12 @@ const std::map<std::string, ActionRow>& Actions() {
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
+      // The SIP adapter.
+      {"TSASIPSetup", {{"OK", "PPPoE", "ConnectError"}}},
+      {"TSASIPDiag",
+       {{"Yes", "No", "PasswordError", "LoginError", "InternetError", "TrafficError", "WaitServer",
+         "ConnectError"}}},
+      {"TSASetDevicePassSIP", {{"Next", "DeviceLoginPassError"}}},
   };
   return rows;
 }
