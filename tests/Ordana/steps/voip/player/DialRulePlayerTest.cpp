@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
+#include "Ordana/steps/voip/TTelecomList.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
+#include "tests/BuildPaths.h"
+#include "tests/Platform/win/TempFolder.h"
 
 namespace {
 
@@ -309,6 +312,44 @@ TEST(DialRulePlayer, TheVerdictFollowsTheRoutesTheLinesAndTheReserve) {
               c.verdict)
         << int(c.primary) << "/" << int(c.reserve) << " lines " << int(c.lines) << " reserve "
         << c.reserveAllowed;
+}
+
+// The shipped sample's main Russian plan for Moscow, expanded as the writer expands it: local
+// calls over the city line with the Internet as reserve, long distance over the Internet alone.
+TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit) {
+  const std::filesystem::path file = std::string(build_paths::kProgramDir) + "/DialCodes.xml";
+  TempFolder registryFolder;
+  platform::win::Registry registry(registryFolder.Path());
+  RegWriteSipProviderCodes("8", "810", registry);
+  TTelecomList telecom(file);
+  telecom.LoadCountries();
+  TVOGSIP plan;
+  for (const auto& country : telecom.Countries.Items())
+    if (country.Name == "Россия") plan.Country = country;
+  plan.PlanVariant = "_Основной";
+  plan.Area.Name = "Москва и населенные пункты с московскими номерами";
+  telecom.LoadCities(plan.Country.Name, plan.Area.Name);
+  ASSERT_FALSE(telecom.Cities.Items().empty());
+  plan.City = telecom.Cities.Items().front();
+  ASSERT_EQ(plan.City.Name, "Москва (495)");
+  const auto problem = LoadAndExpandRules(plan, file, telecom.Cities.Items(), registry);
+  ASSERT_FALSE(problem) << problem->rule << ": " << problem->reason;
+
+  PlayerRig rig{plan};
+  EXPECT_TRUE(rig.log.empty()) << rig.log.front();
+  rig.Press("8351234567");
+  EXPECT_EQ(rig.shown.line1, kWaiting);
+  rig.Press("8");
+  EXPECT_EQ(rig.shown, (PlayerMessages{kFound, "Номер 883512345678 будет направлен через Интернет.",
+                                       "", false}));
+  rig.FireLocked();
+  rig.player.SetLines(LinesUp::CityLineOnly);
+  rig.Press("83512345678");
+  EXPECT_EQ(rig.shown, (PlayerMessages{kNoInternet, kDropped, "", true}));
+  rig.FireLocked();
+  rig.Press("84991234567");
+  EXPECT_EQ(rig.shown.line2, "Номер 84991234567 будет направлен через телефонную линию.")
+      << "the city's further code is a local call";
 }
 
 }  // namespace
