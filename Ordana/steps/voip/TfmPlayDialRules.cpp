@@ -130,9 +130,11 @@ TfmPlayDialRules::TfmPlayDialRules()
   for (QRadioButton* radio : {rbIT, rbT, rbI})
     connect(radio, &QRadioButton::toggled, this, [this] { LinesChanged(); });
 
+  // A smaller font: a dialled number with its substitution still fits on the line.
   laMes1 = AddLabel(this, "laMes1", QRect(kLeft, kMessageTop, 451, 19));
   laMes2 = AddLabel(this, "laMes2", QRect(kLeft, kMessageTop + 20, 451, 19));
   laMes3 = AddLabel(this, "laMes3", QRect(kLeft, kMessageTop + 40, 451, 19));
+  for (QLabel* label : {laMes1, laMes2, laMes3}) label->setFont(WizardFont(14));
 
   connect(&ti3, &QTimer::timeout, this, [this] { player_.EndingTimer(); });
   connect(&ti7, &QTimer::timeout, this, [this] { player_.MoreTimer(); });

@@ -85,6 +85,13 @@ TEST(PlayDialRulesPage, TheBorrowedFormDecidesTheNumbersPressedOnItsKeypad) {
   EXPECT_FALSE(form.ti3.isActive());
   EXPECT_EQ(form.laMes1->palette().color(QPalette::WindowText), QColor(102, 102, 102));
 
+  // The longest line the sample plans give, a long-distance number with its substitution,
+  // fits its label.
+  form.laMes2->setText(
+      QString::fromUtf8("Номер 88104412345678901 будет направлен через телефонную линию."));
+  EXPECT_LE(form.laMes2->fontMetrics().horizontalAdvance(form.laMes2->text()),
+            form.laMes2->width());
+
   form.Player().LockedTimer();  // as tiE ends
   EXPECT_TRUE(r.KeypadEnabled());
   EXPECT_EQ(form.edNUMBER->text(), "");
