@@ -9,6 +9,7 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TVOG_SIP_PlayDialRules.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
 namespace {
@@ -22,6 +23,7 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TSASIPSetup),
                                 STEP_ROW(TSASIPDiag),
                                 STEP_ROW(TSASetDevicePassSIP),
+                                STEP_ROW(TVOG_SIP_PlayDialRules),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);
