@@ -173,6 +173,9 @@ const std::map<std::string, ActionRow>& Actions() {
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
+      // The VoIP gateway's outgoing-call policies.
+      {"TVOG_SIP_SA_IsNeedDialRules", {{"Yes", "No"}}},
+      {"TVOG_SIP_SA_SETUP_DIAL_RULES", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }

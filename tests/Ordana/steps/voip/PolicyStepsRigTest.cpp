@@ -62,10 +62,7 @@ struct GatewayRig : OwnModelRig {
   explicit GatewayRig(devsim::DeviceProfile profile = ModelProfile(kModel))
       : OwnModelRig(SampleModel{kModel}, std::move(profile), {.kestrum = true}) {
     rig.Services().familyStores.Keep(VoipStores::kFamily, CreateVoipStores(rig.Services()));
-    const std::string folder = rig.ProgramDir().toStdString();
-    std::ofstream(folder + "DialCodes-readable.xml") << kDialCodes;
-    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, folder + "DialCodes-readable.xml",
-                          folder + "DialCodes.xml");
+    UseDialCodes(kDialCodes);
     Plan().Country = {"Страна", 7};
     Plan().Area = {"Область"};
     Plan().City = {"Город", "496", {}};
@@ -73,6 +70,13 @@ struct GatewayRig : OwnModelRig {
     State().DialRulesSet = false;
   }
   TVOGSIP& Plan() { return *State().VoipSip; }
+  // The dial-code file of the program folder, from its readable form.
+  void UseDialCodes(const std::string& readable) {
+    const std::string folder = rig.ProgramDir().toStdString();
+    std::ofstream(folder + "DialCodes-readable.xml") << readable;
+    xmlcodec::ConvertFile(xmlcodec::Direction::Encode, folder + "DialCodes-readable.xml",
+                          folder + "DialCodes.xml");
+  }
 
   // The command lines of a session, without the login, the menu choices and the line the
   // session sends itself when it leaves a device within a second of the login.
@@ -254,6 +258,47 @@ TEST(PolicyWriter, AGatewayThatStopsAnsweringEndsTheWriteAsNotPresent) {
   EXPECT_FALSE(gateway.State().DialRulesSet);
   EXPECT_TRUE(gateway.Logged("stopped answering"));
   EXPECT_EQ(gateway.console->SessionCount(), 1u);
+}
+
+// A plan of 21 rules for the 20 slots: the first twenty fill them, the last is logged as not
+// written, and no slot below 1 is ever named.
+TEST(PolicyWriter, ARuleBeyondTheTwentySlotsIsLeftOutAndLogged) {
+  std::string rules;
+  for (int k = 10; k <= 30; ++k)
+    rules += "<Rule Rule=\"" + std::to_string(k) +
+             "\" Pr_route=\"PSTN\" Pr_subst=\"\" Sec_route=\"DROP\" Sec_subst=\"\" "
+             "Rtype=\"CONST\" AreaName=\"\" NotAreaName=\"\"/>";
+  GatewayRig gateway;
+  gateway.UseDialCodes(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Countries><Country Name=\"Страна\" "
+      "CountryCode=\"7\"><Areas/><Plans><Plan Country=\"Страна\">" +
+      rules + "</Plan></Plans></Country></Countries>");
+  EXPECT_EQ(gateway.Run(kWriter, kWriterOutcomes).outcome, std::optional<std::string>("Next"));
+  gateway.LinesUpTo("sys quit");
+  const std::vector<std::string> lines = gateway.SessionLines(1);
+  EXPECT_EQ(lines.size(), 3u + 1u + 8u * 28u + 1u);
+  EXPECT_EQ(lines[4], "voice config outcallpolicy index 1");
+  EXPECT_EQ(lines[6], "voice config outcallpolicy candidatenum 1 10");
+  EXPECT_EQ(lines[4 + 8 * 19 + 2], "voice config outcallpolicy candidatenum 20 29");
+  for (const std::string& line : lines) EXPECT_EQ(line.find(" 30"), std::string::npos) << line;
+  EXPECT_TRUE(gateway.Logged("Rule \"30\" is not written"));
+  EXPECT_EQ(gateway.console->Variable("slot20-number"), "29");
+}
+
+// The connection's values meet the console at the login: a password with a line break never
+// does, for either step.
+TEST(PolicySteps, APasswordWithALineBreakOpensNoSession) {
+  for (const auto& [type, outcome] :
+       {std::pair{kWriter, "DeviceNotPresent"}, std::pair{kCheck, "Yes"}}) {
+    GatewayRig gateway;
+    gateway.device.Password = "6381\rsys reboot";
+    const StepRun run =
+        gateway.Run(type, std::string(type) == kWriter ? kWriterOutcomes : kCheckOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(outcome)) << type;
+    EXPECT_EQ(gateway.console->SessionCount(), 0u) << type;
+    EXPECT_TRUE(gateway.Logged("password holds a control character")) << type;
+    EXPECT_FALSE(gateway.State().DialRulesSet) << type;
+  }
 }
 
 // ---- The check (192) ----
