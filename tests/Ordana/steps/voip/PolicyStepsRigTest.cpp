@@ -178,15 +178,19 @@ TEST(PolicyWriter, WritesTheLineTypeAndEveryPolicySlotInOrder) {
 
   // The write's wall time, for the record only: the whole step (connect and leave included) and
   // the lines alone, from the first to the last as the gateway received them.
-  std::chrono::milliseconds first{-1}, last{0};
-  for (const devsim::JournalEntry& entry : device.Journal().Entries()) {
+  const std::vector<devsim::JournalEntry> entries = device.Journal().Entries();
+  std::chrono::milliseconds first{-1}, last{0}, quit{0};
+  for (const devsim::JournalEntry& entry : entries) {
     if (first.count() < 0 && entry.bytes.find("voice config pstn index 1") != std::string::npos)
       first = entry.at;
     if (entry.bytes.find("outcallpolicy save 28") != std::string::npos) last = entry.at;
+    if (entry.bytes.find("sys quit") != std::string::npos) quit = entry.at;
   }
   std::cout << "The write of " << ExpectedWrite().size() - 1 << " lines: step "
             << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
-            << " ms, lines " << (last - first).count() << " ms against the simulated gateway\n";
+            << " ms; login " << (first - entries.front().at).count() << " ms, lines "
+            << (last - first).count() << " ms, to the exit command " << (quit - last).count()
+            << " ms against the simulated gateway\n";
 }
 
 struct RefusedCase {
