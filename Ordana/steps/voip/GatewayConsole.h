@@ -3,7 +3,12 @@
 // asks the city line's type and the two actions of the outgoing-call policies open it alike.
 //
 //   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
-//   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+//   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);   // a console action
+//
+// A page opens the same through the sessions of its device context:
+//
+//   const ConsoleSessions sessions(Devices(), *Services().waits, log);
+//   KestrumConsole console = sessions.OpenKestrum(gateway.device, gateway.policy);
 //
 // Every value of the connection meets the console here: an address, password or exit command
 // holding a control character is refused (CommandValueError) before anything is sent.
