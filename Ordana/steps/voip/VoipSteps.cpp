@@ -10,6 +10,8 @@
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
 #include "Ordana/steps/voip/TVOG_SIP_PlayDialRules.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
 namespace {
@@ -24,6 +26,9 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TSASIPDiag),
                                 STEP_ROW(TSASetDevicePassSIP),
                                 STEP_ROW(TVOG_SIP_PlayDialRules),
+                                // The outgoing-call policies.
+                                STEP_ROW(TVOG_SIP_SA_IsNeedDialRules),
+                                STEP_ROW(TVOG_SIP_SA_SETUP_DIAL_RULES),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

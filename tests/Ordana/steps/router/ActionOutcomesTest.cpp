@@ -181,6 +181,9 @@ const std::map<std::string, ActionRow>& Actions() {
        {{"Yes", "No", "PasswordError", "LoginError", "InternetError", "TrafficError", "WaitServer",
          "ConnectError"}}},
       {"TSASetDevicePassSIP", {{"Next", "DeviceLoginPassError"}}},
+      // The VoIP gateway's outgoing-call policies.
+      {"TVOG_SIP_SA_IsNeedDialRules", {{"Yes", "No"}}},
+      {"TVOG_SIP_SA_SETUP_DIAL_RULES", {{"Next", "DeviceNotPresent"}}},
   };
   return rows;
 }
