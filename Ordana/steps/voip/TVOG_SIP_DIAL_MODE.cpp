@@ -2,17 +2,19 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <optional>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/voip/DialPages.h"
+#include "Ordana/steps/voip/GatewayConsole.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
-#include "Platform/net/ConsoleText.h"
 
 namespace {
 
@@ -34,25 +36,23 @@ QLabel* NoteLabel(QWidget* inner, const QString& text, int top, int height) {
 uint8_t TVOG_SIP_DIAL_MODE::AskDevice(uint8_t current) {
   const TDev* device = Services().setup->CurrentDevice;
   if (!device) return current;
-  const std::string exitCommand = Devices().ModelCommand("EXIT", "EXIT").value_or("");
-  for (const std::string* value : {&device->IP, &device->Password, &exitCommand})
-    if (platform::net::HasControlCharacter(*value)) {
-      Services().writeLog(
-          "The dialling type is not asked: a connect value holds a control "
-          "character");
-      return current;
-    }
-  const ConsoleSessions sessions(
-      Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },
-      [this] { return StopRequested(Services()); });
-  KestrumConsole console = sessions.OpenKestrum(*device, {.attempts = 2,
-                                                          .logConnection = true,
-                                                          .exitCommand = exitCommand,
-                                                          .progress = PumpConsoleEvents});
+  const auto log = [this](const std::string& line) { Services().writeLog(line); };
+  std::optional<GatewayConsole> gateway;
+  try {
+    gateway = GatewayConsoleOf(*device, Devices().ModelCommand("EXIT", "EXIT").value_or(""),
+                               *Services().waits);
+  } catch (const CommandValueError& e) {
+    log(std::string("The dialling type is not asked: ") + e.what());
+    return current;
+  }
+  gateway->policy.logConnection = true;
+  const ConsoleSessions sessions(Devices(), *Services().waits, log,
+                                 [this] { return StopRequested(Services()); });
+  KestrumConsole console = sessions.OpenKestrum(gateway->device, gateway->policy);
   if (!console) return current;
   std::string reply;
   console.Send(dialpages::kDialTypeQuery, kDialTypeTimeOutMs, reply);
-  Services().writeLog(reply);
+  log(reply);
   return dialpages::DialTypeOfReply(reply, current);
 }
 

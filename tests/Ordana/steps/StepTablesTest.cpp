@@ -43,6 +43,10 @@ bool MustBeBuilt(std::size_t code) {
   static const std::set<std::size_t> kAdslLine = {68, 112, 115, 141, 142, 144, 270, 271};
   if (kAdslLine.count(code) == 1) return true;
   if (code == 111 || code == 116) return true;  // the report archive for support
+  if (code == 77 || code == 78 || code == 159 || code == 160) return true;  // SIP account pages
+  if (code == 79 || code == 80 || code == 123) return true;                 // the SIP adapter
+  if (code == 216) return true;                 // the dial-rule player of the VoIP gateway
+  if (code == 192 || code == 193) return true;  // the gateway's outgoing-call policies
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The device search and identification family.
