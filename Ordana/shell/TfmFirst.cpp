@@ -13,8 +13,7 @@ TfmFirst::TfmFirst(const QString& programDir, const QRect& mainWindow)
   setFixedSize(mainWindow.isValid() ? mainWindow.size() : QSize(630, 377));
   imField = new QLabel(this);
   imField->setGeometry(rect());
-  imField->setScaledContents(true);
-  LoadPicture(imField, programDir + "/images/field1.jpg", false);
+  LoadPictureScaled(imField, programDir + "/images/field1.jpg");
   if (mainWindow.isValid())
     move(mainWindow.topLeft());
   else if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -1,5 +1,6 @@
 #include "Ordana/shell/WizardLook.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -37,9 +38,25 @@ void StyleWizardFont(QWidget* widget) {
   SetTextColour(widget, kTextColour);
 }
 
+namespace {
+
+QImage ReadPicture(const QString& path) {
+  QImage picture;
+  if (!picture.load(path))
+    throw std::runtime_error("Cannot load the picture " + path.toStdString());
+  return picture;
+}
+
+}  // namespace
+
 void LoadPicture(QLabel* label, const QString& path, bool resizeToPicture) {
-  QPixmap pixmap;
-  if (!pixmap.load(path)) throw std::runtime_error("Cannot load the picture " + path.toStdString());
+  const QPixmap pixmap = QPixmap::fromImage(ReadPicture(path));
   label->setPixmap(pixmap);
   if (resizeToPicture) label->resize(pixmap.size());
+}
+
+void LoadPictureScaled(QLabel* label, const QString& path) {
+  label->setScaledContents(false);
+  label->setPixmap(QPixmap::fromImage(
+      ReadPicture(path).scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -524,6 +525,27 @@ TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
   EXPECT_TRUE(splash.CloseTimerActive());
   EXPECT_TRUE(splash.isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 10000));
+}
+
+// The splash's picture is scaled to the splash once at load: every part of the splash, its bottom
+// rows below the picture's own height included, shows the picture as a scaling label draws it.
+TEST(Splash, ShowsItsPictureScaledOverTheWholeWindow) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  TfmFirst splash(f.programDir, main.geometry());
+  splash.show();
+  const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage picture(f.programDir + "/images/field1.jpg");
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_LT(picture.height(), splash.height()) << "the sample picture needs scaling";
+  const QImage expected =
+      picture.scaled(splash.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), expected.size());
+  for (const QPoint& at :
+       {QPoint(0, 0), QPoint(315, 200), QPoint(629, 475), QPoint(20, 470), QPoint(600, 420)})
+    EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
+  splash.close();
 }
 
 }  // namespace
