@@ -1,6 +1,5 @@
 #include "Ordana/shell/WizardLook.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -38,25 +37,9 @@ void StyleWizardFont(QWidget* widget) {
   SetTextColour(widget, kTextColour);
 }
 
-namespace {
-
-QImage ReadPicture(const QString& path) {
-  QImage picture;
-  if (!picture.load(path))
-    throw std::runtime_error("Cannot load the picture " + path.toStdString());
-  return picture;
-}
-
-}  // namespace
-
 void LoadPicture(QLabel* label, const QString& path, bool resizeToPicture) {
-  const QPixmap pixmap = QPixmap::fromImage(ReadPicture(path));
+  QPixmap pixmap;
+  if (!pixmap.load(path)) throw std::runtime_error("Cannot load the picture " + path.toStdString());
   label->setPixmap(pixmap);
   if (resizeToPicture) label->resize(pixmap.size());
-}
-
-void LoadPictureScaled(QLabel* label, const QString& path) {
-  label->setScaledContents(false);
-  label->setPixmap(QPixmap::fromImage(
-      ReadPicture(path).scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }

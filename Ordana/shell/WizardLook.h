@@ -23,6 +23,3 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 void StyleWizardFont(QWidget* widget);
 // Loads a picture into a label; throws std::runtime_error when the file cannot be read.
 void LoadPicture(QLabel* label, const QString& path, bool resizeToPicture = true);
-// The same, scaled once to the label's size as a label with scaled contents draws it; such a label
-// would hold the picture and its scaled copy for as long as it lives.
-void LoadPictureScaled(QLabel* label, const QString& path);

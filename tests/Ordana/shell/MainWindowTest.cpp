@@ -527,8 +527,8 @@ TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
   EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 10000));
 }
 
-// The splash's picture is scaled to the splash once at load: every part of the splash, its bottom
-// rows below the picture's own height included, shows the picture as a scaling label draws it.
+// The splash draws its picture stretched over the whole window: every part of the splash, its
+// bottom rows below the picture's own height included, shows the picture as a scaling label would.
 TEST(Splash, ShowsItsPictureScaledOverTheWholeWindow) {
   ShellFixture f;
   TfmMAIN& main = f.Start();
@@ -546,6 +546,27 @@ TEST(Splash, ShowsItsPictureScaledOverTheWholeWindow) {
        {QPoint(0, 0), QPoint(315, 200), QPoint(629, 475), QPoint(20, 470), QPoint(600, 420)})
     EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
   splash.close();
+}
+
+// The splash decodes its picture only to paint, so a picture that is missing or no picture must
+// still fail at the splash's making, naming the file, as every skin picture does.
+TEST(Splash, APictureThatCannotBeReadFailsAtOnceNamingIt) {
+  ShellFixture f;
+  const QString path = f.programDir + "/images/field1.jpg";
+  for (const QByteArray& content : {QByteArray(), QByteArray("<html>not a picture</html>")}) {
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    try {
+      TfmFirst splash(f.programDir);
+      ADD_FAILURE() << "no error for " << content.size() << " bytes";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("images/field1.jpg"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
