@@ -5,18 +5,16 @@
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
-
 class TfmFirst : public QWidget {
   Q_OBJECT
  public:
-  // Loads images/field1.jpg of the program folder; throws when it cannot be read. The splash
-  // covers the main window (mainWindow: its place and size); without one it is centred.
+  // Shows images/field1.jpg of the program folder; throws when it is missing or no picture. The
+  // splash covers the main window (mainWindow: its place and size); without one it is centred.
   explicit TfmFirst(const QString& programDir, const QRect& mainWindow = QRect());
   void StartCloseTimer() { ti.start(); }
   bool CloseTimerActive() const { return ti.isActive(); }
 
  private:
-  QLabel* imField;
+  QWidget* imField;
   QTimer ti;
 };

@@ -7,6 +7,7 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
 
+#include "Platform/process/Memory.h"
 #include "Platform/win/IniFile.h"
 #include "Ordana/engine/TextCase.h"
 
@@ -97,6 +98,20 @@ void TXMLDevice::Load(const std::string& file) {
   } catch (const ConversionError& e) {
     throw XmlFileError(file + ": " + e.what());
   }
+  KeepOnlyRecordElements();
+}
+
+// The tables hold all the wizard reads of the file; of the document only the model and firmware
+// elements stay, as the handles FindModel and FindFirmware give out. The rest is most of a parsed
+// document several times the file's size, held for the whole run.
+void TXMLDevice::KeepOnlyRecordElements() {
+  for (const auto& model : models_) {
+    auto children = model.Element.Children();
+    if (!children.empty()) children[0].Remove();  // the language list
+    for (const auto& firmware : model.Firmwares)
+      for (auto& section : firmware.Element.Children()) section.Remove();
+  }
+  platform::process::ReturnFreeMemory();
 }
 
 const TXMLDevice::Model* TXMLDevice::Find(const std::string& model) const {

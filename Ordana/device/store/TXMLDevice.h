@@ -2,7 +2,8 @@
 // The device model database (device.xml): models with their capabilities and names per language,
 // and per firmware a table of console command texts in sections. The file is read and checked
 // whole at construction and held as tables, so a damaged file fails the start instead of a later
-// step, and look-ups cost microseconds. Also owns the firmware list file PROSHIVKA.INI.
+// step, and look-ups cost microseconds; the parsed document is not kept beyond the elements that
+// stand for a model or a firmware. Also owns the firmware list file PROSHIVKA.INI.
 
 #include "Ordana/engine/TXML.h"
 
@@ -112,6 +113,7 @@ class TXMLDevice : public TXML {
  private:
   const Model* Find(const std::string& model) const;
   void Load(const std::string& file);
+  void KeepOnlyRecordElements();
 
   TSetup& state_;
   std::vector<Model> models_;

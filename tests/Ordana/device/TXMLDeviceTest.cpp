@@ -2,6 +2,7 @@
 // the files it refuses at load.
 
 #include "tests/Ordana/device/DeviceTestSupport.h"
+#include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
 
@@ -135,6 +136,27 @@ TEST_F(DeviceDb, GetDeviceFillsTheRecordOrLeavesItAlone) {
   EXPECT_EQ(device.NUM_LAN, 4);
   EXPECT_TRUE(device.LINK_TYPE_ADSL);
   EXPECT_FALSE(device.FLAG_SYS_REBOOT);
+}
+
+// The database keeps its tables, not the parsed file: the handles it gives out must still be the
+// model's and the firmware's elements, and every table still answers after the prune.
+TEST_F(DeviceDb, HandlesGivenOutStayTheModelAndFirmwareElements) {
+  TXMLDevice db(*state);
+  state->Model = "R-5300";
+  platform::xml::XmlElement model, firmware;
+  ASSERT_TRUE(db.FindModel("R-5300", model));
+  EXPECT_EQ(devicetext::ElementName(model), "m");
+  EXPECT_EQ(devicetext::NamespaceValue(model), "R-5300");
+  EXPECT_EQ(devicetext::RequiredAttribute(model, "OfficialName"), "Plain");
+  ASSERT_TRUE(db.FindFirmware("V1.0(AA.1) | 01/01/2008", firmware));
+  EXPECT_EQ(devicetext::NamespaceValue(firmware), "V1.0(AA.1) | 01/01/2008");
+  EXPECT_EQ(firmware.Parent(), model);
+  EXPECT_EQ(state->FirmwareNode, firmware);
+  TDevice device;
+  db.GetDevice("R-5300", device);
+  EXPECT_EQ(device.DEVICE_FULL_NAME, "Полное");
+  state->TargetFirmware = "V1.0(AA.1) | 01/01/2008";
+  EXPECT_EQ(db.FindCommand("EXIT", "exit"), std::optional<std::string>("exit"));
 }
 
 TEST_F(DeviceDb, NewestAndPreviousFirmware) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -524,6 +525,48 @@ TEST(Splash, CoversTheMainWindowAndClosesOnlyAfterItsTimer) {
   EXPECT_TRUE(splash.CloseTimerActive());
   EXPECT_TRUE(splash.isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 10000));
+}
+
+// The splash draws its picture stretched over the whole window: every part of the splash, its
+// bottom rows below the picture's own height included, shows the picture as a scaling label would.
+TEST(Splash, ShowsItsPictureScaledOverTheWholeWindow) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  TfmFirst splash(f.programDir, main.geometry());
+  splash.show();
+  const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage picture(f.programDir + "/images/field1.jpg");
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_LT(picture.height(), splash.height()) << "the sample picture needs scaling";
+  const QImage expected =
+      picture.scaled(splash.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), expected.size());
+  for (const QPoint& at :
+       {QPoint(0, 0), QPoint(315, 200), QPoint(629, 475), QPoint(20, 470), QPoint(600, 420)})
+    EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
+  splash.close();
+}
+
+// The splash decodes its picture only to paint, so a picture that is missing or no picture must
+// still fail at the splash's making, naming the file, as every skin picture does.
+TEST(Splash, APictureThatCannotBeReadFailsAtOnceNamingIt) {
+  ShellFixture f;
+  const QString path = f.programDir + "/images/field1.jpg";
+  for (const QByteArray& content : {QByteArray(), QByteArray("<html>not a picture</html>")}) {
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    try {
+      TfmFirst splash(f.programDir);
+      ADD_FAILURE() << "no error for " << content.size() << " bytes";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("images/field1.jpg"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // From launching the wizard to its first page, as a new user meets it, beside a bare Qt window
-// started the same way (bench_bare_window): the real program on a fresh copy of the program folder
-// (the servers and their registration tool included), an empty registry and its own lock folder,
-// offscreen. The first page is shown when the start banner reaches LOG.TXT; the resident memory
-// (VmRSS, and its peak VmHWM) is read from /proc at that moment. Each figure is the
-// median of 9 starts; "libraries" counts the shared libraries the process has loaded at that
-// moment. BENCH_PROGRAM_DIR names another built program folder to measure (an older build, for a
-// before and after).
+// started the same way (bench_bare_window, also with one line of text): the real program on a fresh
+// copy of the program folder (the servers and their registration tool included), an empty registry
+// and its own lock folder, offscreen. The first page is shown when the start banner reaches
+// LOG.TXT; the resident memory (VmRSS, and its peak VmHWM) is read from /proc at that moment. Each
+// figure is the median of 9 starts; "libraries" counts the shared libraries the process has loaded
+// at that moment. BENCH_PROGRAM_DIR names another built program folder to measure (an older build,
+// for a before and after).
 #include "tests/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
@@ -122,13 +122,14 @@ void BM_StartToFirstPage(benchmark::State& state) {
   }
 }
 
-void BM_BareWindow(benchmark::State& state) {
+void StartBareWindow(benchmark::State& state, const QStringList& arguments) {
   for (auto _ : state) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess window;
     window.setProcessEnvironment(env);
     window.setProgram(QString(build_paths::kBareWindow));
+    window.setArguments(arguments);
     TimeStart(state, window, [&] {
       window.waitForReadyRead(0);
       return window.canReadLine() && window.readLine().startsWith("shown");
@@ -136,7 +137,18 @@ void BM_BareWindow(benchmark::State& state) {
   }
 }
 
+void BM_BareWindow(benchmark::State& state) { StartBareWindow(state, {}); }
+
+// The same window drawing one line of text: the wizard's pages are text, the bare window has none.
+void BM_BareWindowWithText(benchmark::State& state) { StartBareWindow(state, {"text"}); }
+
 BENCHMARK(BM_BareWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareWindowWithText)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
