@@ -125,11 +125,15 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
     return Outcome::End;
   }
   const CommandRule* rule = nullptr;
-  for (const CommandRule* candidate : p.FindCommands(text))
-    if (device_.Holds(candidate->guards)) {
+  std::vector<std::string> groups;  // of the rule's match
+  for (const CommandRule* candidate : p.FindCommands(text)) {
+    auto found = MatchGroups(*candidate, text);
+    if (found && device_.Holds(GuardsWithGroups(candidate->guards, *found))) {
       rule = candidate;
+      groups = std::move(*found);
       break;
     }
+  }
   if (!rule) return Reply(echo, p.unknownReply, p.promptMode) ? Outcome::Continue : Outcome::End;
 
   const bool firstRun = runs_[rule]++ == 0;
@@ -145,14 +149,17 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
   const std::string rest(TrimBlanks(text.substr(std::min(rule->command.size(), text.size()))));
   if (rule->action == CommandAction::SetPassword) device_.SetPassword(rest);
   if (!rule->capture.empty()) device_.Set(rule->capture, rest);
-  for (const auto& [name, value] : rule->sets) device_.Set(name, device_.Expand(value));
-  for (const auto& [name, value] : rule->rebootSets)
-    device_.SetOnReboot(name, device_.Expand(value));
+  const auto name = [&](const std::string& n) { return FillGroups(n, groups, GroupText::Plain); };
+  const auto expand = [&](const std::string& t) {
+    return device_.Expand(FillGroups(t, groups, GroupText::Template));
+  };
+  for (const auto& [n, value] : rule->sets) device_.Set(name(n), expand(value));
+  for (const auto& [n, value] : rule->rebootSets) device_.SetOnReboot(name(n), expand(value));
 
   const std::string* template_ = firstRun && rule->firstReply ? &*rule->firstReply : &rule->reply;
   for (const auto& [number, numbered] : rule->numberedReplies)
     if (number == call) template_ = &numbered;
-  const std::string body = device_.Expand(*template_);
+  const std::string body = expand(*template_);
   switch (rule->action) {
     case CommandAction::Drop:
       End("dropped on command");

@@ -17,6 +17,27 @@ namespace {
 
 constexpr int maxDelayMs = 600000;
 
+// Walks a text for the group references of a match: each "%" digit "%" (1 to 9) is a group, "%%"
+// stays a written "%", any other "%" is text (so "%slot%1%-on%" is the variable slot<group 1>-on
+// once the group is in).
+template <class OnText, class OnGroup>
+void ScanGroups(std::string_view text, OnText onText, OnGroup onGroup) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      ++i;
+    } else if (i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
+               text[i + 2] == '%') {
+      onText(text.substr(from, i - from));
+      onGroup(text[i + 1] - '0');
+      i += 2;
+      from = i + 1;
+    }
+  }
+  onText(text.substr(from));
+}
+
 void AppendLine(std::string& text, const std::string& line, bool first) {
   if (!first) text += "\r\n";
   text += line;
@@ -38,6 +59,7 @@ class Parser {
       start = end + 1;
     }
     CheckRepeatedCommands();
+    CheckGroupReferences();
     return std::move(profile_);
   }
 
@@ -121,6 +143,54 @@ class Parser {
     return true;
   }
 
+  // A variable name that may hold group references (%1% ... %9%) of the rule's match; whether the
+  // rule has one is checked once the profile is read.
+  static bool ValidNameWithGroups(std::string_view name) {
+    return ValidName(FillGroups(name, std::vector<std::string>(9, "0"), GroupText::Plain));
+  }
+
+  // The highest %N% a text refers to (0 for none).
+  static int HighestGroup(std::string_view text) {
+    int highest = 0;
+    ScanGroups(
+        text, [](std::string_view) {}, [&](int index) { highest = std::max(highest, index); });
+    return highest;
+  }
+
+  // Group references in names need the rule's match, and no rule refers to a group its match
+  // lacks. A %N% in a template of a rule without a match stays the variable N, as before.
+  void CheckGroupReferences() const {
+    for (std::size_t i = 0; i < profile_.commands.size(); ++i) {
+      const CommandRule& rule = profile_.commands[i];
+      int highest = 0, inNames = 0;
+      std::vector<std::string_view> texts{rule.reply};
+      if (rule.firstReply) texts.push_back(*rule.firstReply);
+      for (const auto& [call, body] : rule.numberedReplies) texts.push_back(body);
+      for (const auto& guard : rule.guards) {
+        inNames = std::max(inNames, HighestGroup(guard.name));
+        texts.push_back(guard.value);
+      }
+      for (const auto* sets : {&rule.sets, &rule.rebootSets})
+        for (const auto& [name, value] : *sets) {
+          inNames = std::max(inNames, HighestGroup(name));
+          texts.push_back(value);
+        }
+      for (const auto text : texts) highest = std::max(highest, HighestGroup(text));
+      if (!rule.match) {
+        if (inNames > 0)
+          throw ProfileError(source_, commandLines_[i],
+                             "%" + std::to_string(inNames) + "% in a name needs a match");
+        continue;
+      }
+      const int groups = static_cast<int>(rule.match->mark_count());
+      if (std::max(highest, inNames) > groups)
+        throw ProfileError(source_, commandLines_[i],
+                           "%" + std::to_string(std::max(highest, inNames)) +
+                               "% refers to a group the match does not have (it has " +
+                               std::to_string(groups) + ")");
+    }
+  }
+
   // "NAME VALUE" (the value may be empty).
   Assignment ParseAssignment(const std::string& text) const {
     const auto blank = text.find_first_of(" \t");
@@ -128,7 +198,7 @@ class Parser {
                       blank == std::string::npos
                           ? std::string()
                           : std::string(TrimBlanks(std::string_view(text).substr(blank)))};
-    if (!ValidName(result.name))
+    if (!ValidNameWithGroups(result.name))
       Fail("expected NAME VALUE with a variable name of letters, digits, - and _");
     return result;
   }
@@ -145,7 +215,8 @@ class Parser {
       Fail("when is NAME=VALUE or NAME!=VALUE");
     }
     result.name = std::string(TrimBlanks(std::string_view(text).substr(0, equals)));
-    if (!ValidName(result.name)) Fail("when names a variable of letters, digits, - and _");
+    if (!ValidNameWithGroups(result.name))
+      Fail("when names a variable of letters, digits, - and _");
     return result;
   }
 
@@ -155,11 +226,12 @@ class Parser {
     for (std::size_t i = 0; i < commands.size(); ++i)
       for (std::size_t j = i + 1; j < commands.size(); ++j)
         if (commands[i].prefix == commands[j].prefix &&
-            commands[i].command == commands[j].command && commands[i].guards.empty())
+            commands[i].command == commands[j].command && commands[i].guards.empty() &&
+            !commands[i].match)
           throw ProfileError(
               source_, commandLines_[j],
               "command \"" + commands[i].command +
-                  "\" is given twice; all but its last rule need a when or after guard");
+                  "\" is given twice; all but its last rule need a when or after guard or a match");
   }
 
   void OpenSection(std::string_view header) {
@@ -315,6 +387,12 @@ class Parser {
       rule.guards.push_back(ParseGuard(text));
     } else if (key == "after") {
       rule.guards.push_back({Guard::Kind::After, text, {}});
+    } else if (key == "match") {
+      try {
+        rule.match.emplace(text, std::regex::ECMAScript);
+      } catch (const std::regex_error& e) {
+        Fail("match is no regular expression: " + std::string(e.what()));
+      }
     } else if (key == "capture") {
       if (!ValidName(text)) Fail("capture names a variable of letters, digits, - and _");
       if (!rule.prefix)
@@ -473,6 +551,43 @@ ProfileError::ProfileError(const std::string& source, int line, const std::strin
     : std::runtime_error(source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
                          message),
       line_(line) {}
+
+std::optional<std::vector<std::string>> MatchGroups(const CommandRule& rule,
+                                                    std::string_view line) {
+  std::vector<std::string> groups;
+  if (!rule.match) return groups;
+  std::cmatch found;
+  if (!std::regex_search(line.data(), line.data() + line.size(), found, *rule.match))
+    return std::nullopt;
+  for (std::size_t i = 1; i < found.size(); ++i) groups.push_back(found[i].str());
+  return groups;
+}
+
+std::string FillGroups(std::string_view text, const std::vector<std::string>& groups,
+                       GroupText kind) {
+  std::string out;
+  ScanGroups(
+      text, [&](std::string_view plain) { out += plain; },
+      [&](int index) {
+        if (index > static_cast<int>(groups.size())) {
+          out += "%" + std::to_string(index) + "%";
+          return;
+        }
+        for (const char c : groups[index - 1])
+          out += c == '%' && kind == GroupText::Template ? std::string("%%") : std::string(1, c);
+      });
+  return out;
+}
+
+std::vector<Guard> GuardsWithGroups(const std::vector<Guard>& guards,
+                                    const std::vector<std::string>& groups) {
+  std::vector<Guard> filled = guards;
+  for (auto& guard : filled) {
+    guard.name = FillGroups(guard.name, groups, GroupText::Plain);
+    guard.value = FillGroups(guard.value, groups, GroupText::Template);
+  }
+  return filled;
+}
 
 std::vector<const CommandRule*> DeviceProfile::FindCommands(std::string_view line) const {
   std::vector<const CommandRule*> exact;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct Assignment {
 struct CommandRule {
   std::string command;  // the whole line, or its prefix when `prefix` is set
   bool prefix = false;
+  // A regular expression the line must also match (searched, so anchors are the author's); its
+  // groups fill %1% ... %9% in the rule's guards, sets and replies before the variables do.
+  std::optional<std::regex> match;
   std::string reply;                      // the reply body, without the final line end
   std::optional<std::string> firstReply;  // the body of the first run in a session, when set
   int delayMs = 0;
@@ -67,6 +71,21 @@ struct CommandRule {
   std::vector<Assignment> rebootSets;  // assigned when the device next reboots
   int dropOnCall = 0;  // this device-wide call hangs up instead of replying (0: none)
 };
+
+// The groups of `line` under the rule's match (an unmatched group is empty); none when the rule
+// has a match the line does not meet. A rule without a match gives no groups.
+std::optional<std::vector<std::string>> MatchGroups(const CommandRule& rule, std::string_view line);
+
+// How a group's text goes in: into a template (its "%" doubled, so that it stays text), or into a
+// variable name or a remembered line as it is.
+enum class GroupText { Template, Plain };
+// `text` with each %N% (N from 1 to the number of groups) replaced by group N, also inside a
+// variable's name ("%slot%1%-on%"); %%, any other "%" and a %N% beyond the groups stay as written.
+std::string FillGroups(std::string_view text, const std::vector<std::string>& groups,
+                       GroupText kind);
+// The rule's guards with the groups filled in.
+std::vector<Guard> GuardsWithGroups(const std::vector<Guard>& guards,
+                                    const std::vector<std::string>& groups);
 
 // One route of the web side.
 struct HttpRoute {

@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/voip/TVOGSIP.h"
 
 std::vector<SipProviderEntry> SipProviderEntries(const StepServices& services) {
   std::vector<SipProviderEntry> entries;
@@ -15,6 +16,8 @@ std::vector<SipProviderEntry> SipProviderEntries(const StepServices& services) {
 
 std::unique_ptr<FamilyStores> CreateVoipStores(StepServices& services) {
   TSetup& state = *services.setup;
+  TSetup::VoipSipFactory = MakeVoipPlan;
+  if (!state.VoipSip) state.VoipSip = TSetup::VoipSipFactory();
   auto stores =
       std::make_unique<VoipStores>(state, [&services] { return SipProviderEntries(services); });
   stores->XmlSip.NotYetRead = true;

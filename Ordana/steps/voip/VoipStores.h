@@ -1,7 +1,8 @@
 #pragma once
-// What the VoIP family keeps for the whole run: the SIP account file. Made by the family's store
-// maker when the program is built; a step of the family reaches it through
-// FamilyStoresOf<VoipStores>().
+// What the VoIP family keeps for the whole run: the SIP account file and the dial-code list the
+// dial-code pages read last. Made by the family's store maker when the program is built; a step
+// of the family reaches it through FamilyStoresOf<VoipStores>(). The dial plan itself lives in
+// the wizard state (VoipSip).
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Ordana/engine/FamilyStores.h"
+#include "Ordana/steps/voip/TTelecomList.h"
 #include "Ordana/steps/voip/TXMLSIP.h"
 
 struct StepServices;
@@ -20,6 +22,9 @@ struct VoipStores : FamilyStores {
       : XmlSip(state, std::move(providers)) {}
 
   TXMLSIP XmlSip;
+  // Made anew by the dial-code page each time it is built; none before. The dial plan keeps
+  // copies of the records it chose, never pointers into this list.
+  std::unique_ptr<TTelecomList> Telecom;
 };
 
 // The SIP providers as the account file needs them, in the order of the device layer's SIP
@@ -27,5 +32,7 @@ struct VoipStores : FamilyStores {
 std::vector<SipProviderEntry> SipProviderEntries(const StepServices& services);
 
 // The family's store maker, over the wizard state of services: the account file is marked "not
-// yet read" (the SIP provider page reads it once per run) and no SIP provider is chosen yet.
+// yet read" (the SIP provider page reads it once per run) and no SIP provider is chosen yet. It
+// installs the wizard state's maker of the dial plan (TSetup::VoipSipFactory) and, when the
+// state was built before it, makes the state's plan through it.
 std::unique_ptr<FamilyStores> CreateVoipStores(StepServices& services);

@@ -95,6 +95,12 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
       {"[dhcp-client]\ninterval = 31\n", 2, "whole number"},
       {"[dhcp-client]\nserver = 1\n", 2, "unknown key"},
       {"[dhcp-client]\n[dhcp-client]\n", 2, "given twice"},
+      {"[command x *]\nmatch = ^x (\\d+\n", 2, "no regular expression"},
+      {"[command x *]\nmatch = ^x\nmatch = ^y\n", 3, "given twice"},
+      {"[command x *]\nset = slot%1% 1\n", 1, "needs a match"},
+      {"[command x *]\nwhen = slot%1%=1\n", 1, "needs a match"},
+      {"[command x *]\nmatch = ^x (\\d)$\nreply = %1% %2%\n", 1, "has 1"},
+      {"[command x *]\nset = slot%1%.on 1\nmatch = ^x (\\d)$\n", 2, "NAME VALUE"},
   };
   for (const auto& c : cases) {
     try {

@@ -84,6 +84,37 @@ TEST(DevsimState, GuardsAnswerOnlyAfterTheRightLinesCameIn) {
   }
 }
 
+// A slot table as data: the line's groups name the variable a rule sets and guards, so one rule
+// answers for every slot.
+TEST(DevsimState, AMatchsGroupsFillNamesGuardsAndRepliesBeforeTheVariables) {
+  Device device(
+      "[vars]\nowner = lab\n"
+      "[command voice config outcallpolicy active *]\n"
+      "match = ^voice config outcallpolicy active (\\d+) (\\d)$\n"
+      "set = slot%1%-active %2%\nreply = slot %1% is %2% (%owner%)\n"
+      "[command voice config outcallpolicy candidatenum *]\n"
+      "match = ^voice config outcallpolicy candidatenum (\\d+) (.*)$\n"
+      "set = slot%1%-number %2%\nreply = OK\n"
+      "[command voice config outcallpolicy disp *]\n"
+      "match = ^voice config outcallpolicy disp (\\d+)$\nwhen = slot%1%-active=1\n"
+      "reply = policy %1%: %slot%1%-number%\n"
+      "[command voice config outcallpolicy disp *]\nreply = policy not active\n");
+  RawClient client(device.server.Port());
+  client.ReadUntil("ras> ");
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy active 18 1"), "slot 18 is 1 (lab)\r\nras> ");
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy candidatenum 18 8%password%x"), "OK\r\nras> ");
+  EXPECT_EQ(device.server.Variable("slot18-active"), "1");
+  EXPECT_EQ(device.server.Variable("slot18-number"), "8%password%x")
+      << "a group is text, never a variable";
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy disp 18"), "policy 18: 8%password%x\r\nras> ")
+      << "the groups go in first, then the variables: a group's text stays text";
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy disp 19"), "policy not active\r\nras> ");
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy active 19 yes"), "Invalid command\r\nras> ")
+      << "a line the match does not meet is not the rule's";
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy active 18 0"), "slot 18 is 0 (lab)\r\nras> ");
+  EXPECT_EQ(Ask(client, "voice config outcallpolicy disp 18"), "policy not active\r\nras> ");
+}
+
 TEST(DevsimState, RepliesByCallNumberCountOverEverySession) {
   Device device(
       "[command wan adsl status]\nreply-1 = state: DOWN\nreply-2 = state: TRAINING\n"
