@@ -129,6 +129,33 @@ const AddedText kStoppedSetupFinished{
     "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
     "Stopped. The set-up of the device was finished before stopping."};
 
+const AddedText kSipProviderCaption{"laPROVIDER_SIP", "Оператор SIP-телефонии", "SIP operator"};
+const AddedText kSipWebCaption{"laSIP_WWW", "Сайт:", "Web site:"};
+const AddedText kSipEmailCaption{"laSIP_EMAIL", "Эл. почта:", "E-mail:"};
+const AddedText kSipPhoneCaption{"laSIP_PHONE", "Телефон:", "Phone:"};
+const AddedText kSipRegDataLink{"SIP_GetRegDataRef", "Получить регистрационные данные",
+                                "Get the registration data"};
+const AddedText kSipRegDataNote{
+    "SIP_GetRegDataRefNOTE",
+    "Номер, имя и пароль для подключения можно получить на сайте оператора по ссылке.",
+    "The number, name and password of the account can be had on the operator's site by the "
+    "link."};
+const AddedText kSipProvidersUnread{
+    "SIP_PROVIDERS_UNREAD", "Список операторов SIP-телефонии (providersip.xml) не прочитан: %1",
+    "The list of SIP operators (providersip.xml) was not read: %1"};
+const AddedText kSipNumberCaption{"laPHONE", "SIP-номер", "SIP number"};
+const AddedText kSipLoginCaption{"laSIP_LOGIN", "Имя (логин)", "User name (login)"};
+const AddedText kSipPasswordCaption{"laSIP_PASSWORD", "Пароль", "Password"};
+const AddedText kSipAccountNote{"PhoneUserPassNote",
+                                "SIP-номер, имя и пароль выдал ваш оператор SIP-телефонии.",
+                                "Your SIP operator gave you the SIP number, name and password."};
+const AddedText kSipLogin2Caption{"laSIP_LOGIN2", "Имя (логин)", "User name (login)"};
+const AddedText kSipPassword2Caption{"laSIP_PASSWORD2", "Пароль", "Password"};
+const AddedText kSipAccount2Note{"PhoneUserPassNote2",
+                                 "Имя и пароль выдал ваш оператор SIP-телефонии.",
+                                 "Your SIP operator gave you the name and password."};
+const AddedText kSipDomainCaption{"laSIPDOMAIN", "SIP-домен", "SIP domain"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -144,7 +171,11 @@ std::span<const AddedText* const> All() {
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
-      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished};
+      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
+      &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption,
+      &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
+      &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
+      &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption};
   // clang-format on
   return all;
 }

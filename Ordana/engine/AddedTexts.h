@@ -85,6 +85,24 @@ extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
 
+// The SIP operator page and the SIP account pages: captions and notes named after their
+// controls, and the operator page's note when providersip.xml cannot be read ("%1" why).
+extern const AddedText kSipProviderCaption;
+extern const AddedText kSipWebCaption;
+extern const AddedText kSipEmailCaption;
+extern const AddedText kSipPhoneCaption;
+extern const AddedText kSipRegDataLink;
+extern const AddedText kSipRegDataNote;
+extern const AddedText kSipProvidersUnread;
+extern const AddedText kSipNumberCaption;
+extern const AddedText kSipLoginCaption;
+extern const AddedText kSipPasswordCaption;
+extern const AddedText kSipAccountNote;
+extern const AddedText kSipLogin2Caption;
+extern const AddedText kSipPassword2Caption;
+extern const AddedText kSipAccount2Note;
+extern const AddedText kSipDomainCaption;
+
 // Every one of them.
 std::span<const AddedText* const> All();
 

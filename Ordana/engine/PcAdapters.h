@@ -15,4 +15,5 @@ struct PcAdapter {
   std::vector<std::pair<std::string, std::string>> addresses;  // address and mask
   std::string gateway;
   std::vector<std::string> dnsServers;
+  std::string interfaceId;  // IFACE_InterfaceID: what a device record's AdapterId holds
 };

@@ -6,6 +6,7 @@
 #include "Platform/win/Random.h"
 #include "Platform/win/Registry.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WriteLog.h"
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -78,10 +79,34 @@ int RunForExitCode(const std::vector<std::string>& argv) { return std::max(Run(a
 
 int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandLine(commandLine)); }
 
-bool ShellStart(const QString& target) {
+QUrl UrlToOpen(const QString& target) {
+  static const QString kMailto = QStringLiteral("mailto:");
+  if (target.startsWith(kMailto, Qt::CaseInsensitive)) {
+    const QString address = target.mid(kMailto.size());
+    const qsizetype at = address.indexOf('@');
+    const bool plain = std::none_of(address.begin(), address.end(), [](QChar c) {
+      return c.isSpace() || c.category() == QChar::Other_Control ||
+             c.category() == QChar::Other_Format;
+    });
+    if (!plain || at <= 0 || at != address.lastIndexOf('@') || at == address.size() - 1) return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address, QUrl::DecodedMode);
+    return url.isValid() ? url : QUrl();
+  }
   const QUrl url(target, QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+    return {};
+  return url;
+}
+
+bool ShellStart(const QString& target) {
+  const QUrl url = UrlToOpen(target);
+  if (url.isEmpty()) {
+    WriteLog(QString::fromStdString("Not opened (only web and mail addresses open): " +
+                                    ReplyLogText(target.toStdString())));
     return false;
+  }
   return platform::process::StartDetached(
              {{"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, {}})
       .IsOk();

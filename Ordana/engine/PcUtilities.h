@@ -4,6 +4,7 @@
 // network, firmware folders, netmasks and IPv4 text helpers. None keeps state.
 
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +21,15 @@ int RunForExitCode(const std::vector<std::string>& argv);
 int RunAndWait(const std::string& commandLine);
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
-// Opens a web address in the user's browser (xdg-open). Only http and https
-// addresses are opened; false for any other, or when the opener cannot start.
+// Opens a web address in the user's browser, or a mail address in the user's mail program
+// (xdg-open, never a shell). Only what UrlToOpen accepts is opened; anything else is logged and
+// false, as is an opener that cannot start.
 bool ShellStart(const QString& target);
+// The address ShellStart hands on: an http or https address with a host, or "mailto:" and one
+// mail address (exactly one "@" with text on both sides, no blank or control character), built
+// as a mailto URL by its parts so that nothing in it reads as a header or a second recipient.
+// An empty URL for anything else (file:, javascript:, a bare word).
+QUrl UrlToOpen(const QString& target);
 
 // "orvek-" + three digits + "-" + three lower-case letters, from a secure random source.
 QString MakeDefaultWlanKey();

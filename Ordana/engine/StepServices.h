@@ -143,7 +143,8 @@ struct StepServices {
   // could not be started.
   std::function<int(const std::vector<std::string>& argv)> runProgram =
       [](const std::vector<std::string>&) { return -1; };
-  // Opens an http or https address in the user's browser; false for any other or on failure.
+  // Opens an http or https address in the user's browser, or "mailto:" and one mail address in
+  // the user's mail program (ShellStart's check); false for any other or on failure.
   std::function<bool(const QString& url)> openUrl = [](const QString&) { return false; };
   // Sets a control's caption from the language text named like the control.
   std::function<void(QObject& control)> translateControl = [](QObject&) {};

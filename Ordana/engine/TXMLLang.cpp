@@ -8,8 +8,6 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 
-#include <filesystem>
-
 std::string CurrentLanguage = "RUSSIAN";
 TXMLLang* Lang = nullptr;
 
@@ -28,10 +26,8 @@ const QString kMissingTextFallback = QString::fromUtf8("Нет текста дл
 }  // namespace
 
 // The language section of one version of the scenario file.
-struct TXMLLang::Section {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
-  std::vector<Language> languages;
+struct scenario::Languages {
+  std::vector<TXMLLang::Language> languages;
 };
 
 TXMLLang::TXMLLang(std::string fileName, IMessageBox* messageBox)
@@ -40,59 +36,49 @@ TXMLLang::TXMLLang(std::string fileName, IMessageBox* messageBox)
 TXMLLang::~TXMLLang() = default;
 
 void TXMLLang::ReadAhead() {
-  if (!ahead_.valid()) ahead_ = std::async(std::launch::async, Parse, fileName_);
+  if (!ahead_.valid()) ahead_ = std::async(std::launch::async, scenario::ReadContents, fileName_);
 }
 
 void TXMLLang::FileMayHaveChanged() { fileGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 // The file is parsed again only when its size or modification time changed; it is looked at
 // once per step, or after a second without steps.
-const TXMLLang::Section& TXMLLang::Load() {
+const scenario::Languages& TXMLLang::Load() {
   const uint64_t generation = fileGeneration.load(std::memory_order_relaxed);
   const auto now = std::chrono::steady_clock::now();
   if (ahead_.valid()) {
     try {
-      section_ = ahead_.get();
-      entrySection_ = nullptr;
+      Take(ahead_.get());
     } catch (const std::exception&) {
       // Read again below, where the error reaches the caller.
     }
-  } else if (section_ && checkedGeneration_ == generation && now - checkedAt_ < kFileLookInterval) {
-    return *section_;
+  } else if (contents_ && checkedGeneration_ == generation &&
+             now - checkedAt_ < kFileLookInterval) {
+    return *contents_->languages;
   }
-  if (auto fresh = LoadFresh(); fresh != section_) {
-    section_ = std::move(fresh);
-    entrySection_ = nullptr;
-  }
+  // The copy held when the file did not change.
+  Take(scenario::ReadContents(fileName_));
   checkedGeneration_ = generation;
   checkedAt_ = now;
-  return *section_;
+  return *contents_->languages;
 }
 
-std::shared_ptr<const TXMLLang::Section> TXMLLang::LoadFresh() const {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
-  const auto modified = error ? std::filesystem::file_time_type()
-                              : std::filesystem::last_write_time(fileName_, error);
-  if (error) throw XmlFileError(fileName_ + ": the file is missing");
-  if (section_ && section_->size == size && section_->modified == modified) return section_;
-  return Parse(fileName_);
+void TXMLLang::Take(std::shared_ptr<const scenario::Contents> contents) {
+  if (contents->languagesError) std::rethrow_exception(contents->languagesError);
+  if (contents == contents_) return;
+  contents_ = std::move(contents);
+  entrySection_ = nullptr;
 }
 
-std::shared_ptr<const TXMLLang::Section> TXMLLang::Parse(const std::string& fileName) {
-  auto section = std::make_shared<Section>();
-  // Stamped before the read: a file changed meanwhile is read again by the next Load().
-  std::error_code error;
-  section->size = std::filesystem::file_size(fileName, error);
-  if (!error) section->modified = std::filesystem::last_write_time(fileName, error);
-  if (error) throw XmlFileError(fileName + ": the file is missing");
-  const platform::xml::XmlDocument document = platform::xml::XmlDocument::LoadFile(fileName);
+std::shared_ptr<const scenario::Languages> scenario::TakeLanguages(
+    const platform::xml::XmlDocument& document, const std::string& fileName) {
+  auto section = std::make_shared<Languages>();
   const auto sections = document.Root().Children();
   if (sections.size() < 2)
     throw XmlFileError(fileName +
                        ": there is no language section (the second child of the document element)");
   for (const auto& element : sections[1].Children()) {
-    Language language;
+    TXMLLang::Language language;
     try {
       language.code = DecodeText(QString::fromStdString(element.LocalName()));
       language.title = DecodeText(QString::fromStdString(element.NamespaceUri()));
@@ -137,7 +123,7 @@ void TXMLLang::LoadLanguages(QStringList& titles) {
 }
 
 const TXMLLang::Language* TXMLLang::CurrentLanguageEntry() {
-  const Section& section = Load();
+  const scenario::Languages& section = Load();
   if (entrySection_ == &section && entryLanguage_ == CurrentLanguage) return entry_;
   const QString current = QString::fromStdString(CurrentLanguage).toUpper();
   entry_ = nullptr;

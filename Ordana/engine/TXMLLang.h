@@ -3,6 +3,7 @@
 // a key in the current language, and the caption of a control named after its key.
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ScenarioContents.h"
 #include "Ordana/engine/TXML.h"
 
 #include <QHash>
@@ -74,19 +75,18 @@ class TXMLLang : public TXML {
 
   IMessageBox* MessageBox;
 
- private:
+  // The texts of one language of the file.
   struct Language {
     QString code, title;
     QString upperCode;  // the code upper-cased, as the current language is compared
     // Decoded key (UTF-8) -> decoded text; nullopt for a text that cannot be decoded.
     std::unordered_map<std::string, std::optional<QString>> texts;
   };
-  struct Section;
-  const Section& Load();
-  // The texts of the file as it is now: the ones held when it did not change, else read anew.
-  std::shared_ptr<const Section> LoadFresh() const;
-  // Parses the file as it is now; throws XmlFileError.
-  static std::shared_ptr<const Section> Parse(const std::string& fileName);
+
+ private:
+  const scenario::Languages& Load();
+  // Takes the texts of a read of the file; throws the read's fault of the language section.
+  void Take(std::shared_ptr<const scenario::Contents> contents);
   // The first language whose code is the current language; null when none is.
   const Language* CurrentLanguageEntry();
   // The decoded text of a key of that language; false when the key is missing
@@ -95,14 +95,15 @@ class TXMLLang : public TXML {
   void ReportMissing(const Language& language, const std::string& key);
 
   std::string fileName_;
-  std::shared_ptr<const Section> section_;
-  // The entry of the current language in section_, while neither changes.
+  // The file's contents, shared with the step reader.
+  std::shared_ptr<const scenario::Contents> contents_;
+  // The entry of the current language in contents_, while neither changes.
   std::string entryLanguage_;
-  const Section* entrySection_ = nullptr;
+  const scenario::Languages* entrySection_ = nullptr;
   const Language* entry_ = nullptr;
   uint64_t checkedGeneration_ = 0;                   // of FileMayHaveChanged, at the last look
   std::chrono::steady_clock::time_point checkedAt_;  // when the file was last looked at
-  std::future<std::shared_ptr<const Section>> ahead_;
+  std::future<std::shared_ptr<const scenario::Contents>> ahead_;
 };
 
 // Replaces the first occurrence of Pattern in Text by Replacement.

@@ -5,10 +5,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "Ordana/engine/IScenarioReader.h"
+#include "Ordana/engine/ScenarioContents.h"
 #include "Ordana/engine/TXML.h"
 
 class TXMLStep : public TXML, public IScenarioReader {
@@ -41,7 +44,10 @@ class TXMLStep : public TXML, public IScenarioReader {
 
  private:
   void LoadStepFromFile(TStep& step);
+  // The file's contents as they are now, shared with the language texts.
+  std::shared_ptr<const scenario::Contents> Contents();
 
   QString fileName_;
   std::function<QString()> currentLanguage_;
+  std::future<std::shared_ptr<const scenario::Contents>> ahead_;
 };

@@ -181,6 +181,14 @@ QLabel* TStepPage::AddCaption(QWidget* parent, const QString& key, int top, int 
   return label;
 }
 
+QLabel* TStepPage::AddCaption(QWidget* parent, const AddedText& caption, int top, int left) {
+  QLabel* label = AddCaption(parent, QString(), top, left);
+  label->setObjectName(caption.key);
+  label->setText(Services().addedText(caption));
+  label->adjustSize();
+  return label;
+}
+
 QCheckBox* TStepPage::AddCheckBox(QWidget* parent, const QString& key, int top, int left) {
   QCheckBox* box = new WrapCheckBox(parent);
   box->setObjectName(key);

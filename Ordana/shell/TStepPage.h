@@ -74,6 +74,8 @@ class TStepPage : public TStep {
                                     int top, int left, int width);
   QLineEdit* AddFlatEdit(QWidget* parent, int top, int left, int width);
   QLabel* AddCaption(QWidget* parent, const QString& key, int top, int left);
+  // The same for a caption of the wizard's own (named after its key, looked up quietly).
+  QLabel* AddCaption(QWidget* parent, const AddedText& caption, int top, int left);
   QCheckBox* AddCheckBox(QWidget* parent, const QString& key, int top, int left);
   // The same for a caption of the wizard's own (named after its key, looked up quietly).
   QCheckBox* AddCheckBox(QWidget* parent, const AddedText& caption, int top, int left);

@@ -207,7 +207,12 @@ TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
       (std::vector<std::string>{"R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W", "R-5320W",
                                 "R-720W", "SALVANTO", "VRX718S EE", "VRX724W EE", "VRX960N EE"}));
   XMLProviderSIP->Load();
-  EXPECT_EQ(XMLProviderSIP->Providers.size(), 2u);
+  EXPECT_EQ(XMLProviderSIP->Providers.size(), 4u);
+  // The operators of their own are what the SIP operator page lists; the tariff is not.
+  std::vector<QString> operators;
+  for (const ComboItem& item : XMLProviderSIP->FillCombo(-1, "R-5300 TMV"))
+    operators.push_back(item.Text);
+  EXPECT_EQ(operators, (std::vector<QString>{"Example SIP", "Евросеть", "Plain SIP"}));
   EXPECT_EQ(XMLProvider->FillCountries().size(), 0u);  // no device identified yet
   EXPECT_EQ(setup.ChannelChooser({{1, 50}}), 5);       // the chooser is installed
   EXPECT_TRUE(setup.DeviceFacts);

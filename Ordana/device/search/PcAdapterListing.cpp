@@ -20,6 +20,7 @@ std::vector<PcAdapter> ReadPcAdapters() {
   for (iface.IFACE_First(); !Flag(iface.IFACE_EOF()); iface.IFACE_Next()) {
     PcAdapter adapter;
     adapter.name = Text(iface.IFACE_Name());
+    adapter.interfaceId = Text(iface.IFACE_InterfaceID());
     if (const auto media = iface.IFACE_MediaSubType()) adapter.mediaSubType = media.Value;
     adapter.dhcpEnabled = Flag(iface.IFACE_DHCP_Enabled());
     for (iface.ADDRESS_First(); !Flag(iface.ADDRESS_EOF()); iface.ADDRESS_Next())

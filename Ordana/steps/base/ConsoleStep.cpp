@@ -220,11 +220,11 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
   return sent;
 }
 
-void ConsoleStep::PostUsageReport(uint8_t kind) {
+void ConsoleStep::PostUsageReport(uint8_t kind, bool success, bool fromDatabase) {
   try {
     StatReport report(*Services().setup);
     std::string file;
-    report.BuildStatReport(kind, true, false, file);
+    report.BuildStatReport(kind, success, fromDatabase, file);
     report.PostStatReport(file, false);
   } catch (const std::exception& e) {
     Services().writeLog(std::string("Usage report: ") + e.what());

@@ -179,8 +179,9 @@ class ConsoleStep : public TStepAlgoritm {
     return SendLines(console, lines, policy);
   }
 
-  // Builds and posts the usage report of the given kind; a failure is logged, never raised.
-  void PostUsageReport(uint8_t kind);
+  // Builds and posts the usage report of the given kind and result (fromDatabase: the settings
+  // came from the provider database); a failure is logged, never raised.
+  void PostUsageReport(uint8_t kind, bool success = true, bool fromDatabase = false);
 
   // What steps write around their lines: the log, an outcome or a stop with its reason, the
   // lines of several commands, the values tried on their lines before the device is touched.

@@ -1,7 +1,7 @@
 #include "Ordana/steps/macclone/TSA_GET_CHECK_MAC.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/macclone/MacClone.h"
+#include "Ordana/steps/shared/MacClone.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 
 StepResult TSA_GET_CHECK_MAC::Work() {

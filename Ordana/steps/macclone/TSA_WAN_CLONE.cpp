@@ -3,7 +3,7 @@
 #include "Ordana/device/console/WebForms.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/macclone/MacClone.h"
+#include "Ordana/steps/shared/MacClone.h"
 
 std::vector<std::string> TSA_WAN_CLONE::MoveLines(const std::string& address) {
   const std::string network = address.substr(0, address.rfind('.') + 1);

@@ -121,8 +121,9 @@ bool TSA_WAN_WLAN_SETUP::WriteRoutes(BlockingConsole& console, const std::string
 
 StepResult TSA_WAN_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
-  // The result page names only the routes this set-up writes.
+  // The result page names only the routes and the NAT line this set-up writes.
   state.ResultRoutes.clear();
+  state.ResultNat.clear();
   if (!state.CurrentWlan)
     return LoggedOutcome("ConnectError",
                          "No Wi-Fi network was chosen for the uplink: nothing is set up");
@@ -179,6 +180,11 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
         "ConnectError",
         "The router did not answer a line of the Internet connection: the rest is not "
         "sent");
+  // The closing lines went out with the connection: the page names the one that switched the NAT.
+  state.ResultNat = wan::ClosingNatLine(wan::MakeUplinkPlan(state),
+                                        [this](const std::string& section, const std::string& key) {
+                                          return ModelCommand(section, key);
+                                        });
 
   // Cut waits end early; the router still reloads into its new settings.
   Services().waits->Wait(kBeforeReloadMs);

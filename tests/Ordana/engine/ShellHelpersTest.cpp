@@ -116,6 +116,45 @@ TEST(PcUtilities, RunAndWaitAndShellStart) {
     EXPECT_FALSE(ShellStart(target)) << target;
 }
 
+// What the opener hands on: web addresses as they are, a mail address rebuilt as a mailto URL
+// whose parts cannot add headers or recipients; anything else opens nothing.
+TEST(PcUtilities, OnlyWebAndMailAddressesOpen) {
+  for (const auto& [target, url] : std::initializer_list<std::pair<QString, QString>>{
+           {"http://sip.example.invalid", "http://sip.example.invalid"},
+           {"https://sip.example.invalid/register?x=1", "https://sip.example.invalid/register?x=1"},
+           {"mailto:help@example.invalid", "mailto:help@example.invalid"},
+           {"MAILTO:help@example.invalid", "mailto:help@example.invalid"},
+           {"mailto:a?cc=b@c", "mailto:a%3Fcc=b@c"},  // a name, not a header
+           {"mailto:a b@c", ""},
+           {"mailto:a@b@c", ""},
+           {"mailto:abc", ""},
+           {"mailto:@c", ""},
+           {"mailto:a@", ""},
+           {"mailto:", ""},
+           {"mailto:a@b\nBcc: x@y", ""},
+           {QString("mailto:a@b") + QChar(0x0a) + "c", ""},
+           {QString("mailto:a") + QChar(0x07) + "@b", ""},
+           {QString("mailto:a@b") + QChar(0x202e), ""},
+           {"a@b@c", ""},
+           {"help@example.invalid", ""},
+           {"file:///etc/passwd", ""},
+           {"javascript:alert(1)", ""},
+           {"ftp://host/", ""},
+           {"http://", ""}}) {
+    EXPECT_EQ(UrlToOpen(target).toString(QUrl::FullyEncoded), url) << target.toStdString();
+  }
+  // Refused before any program starts, and logged.
+  EngineFixture env;
+  env.MakeSetup();
+  EXPECT_FALSE(ShellStart("mailto:a b@c"));
+  EXPECT_FALSE(ShellStart("javascript:alert(1)"));
+  const std::string log = ReadText(env.program.Path() / "LOG.TXT");
+  EXPECT_NE(log.find("Not opened (only web and mail addresses open): mailto:a b@c"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("javascript:alert(1)"), std::string::npos) << log;
+}
+
 TEST(PcUtilities, UtcOffsetIgnoresDaylightSaving) {
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";

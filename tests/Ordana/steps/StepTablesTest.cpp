@@ -43,6 +43,8 @@ bool MustBeBuilt(std::size_t code) {
   static const std::set<std::size_t> kAdslLine = {68, 112, 115, 141, 142, 144, 270, 271};
   if (kAdslLine.count(code) == 1) return true;
   if (code == 111 || code == 116) return true;  // the report archive for support
+  if (code == 77 || code == 78 || code == 159 || code == 160) return true;  // SIP account pages
+  if (code == 79 || code == 80 || code == 123) return true;                 // the SIP adapter
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

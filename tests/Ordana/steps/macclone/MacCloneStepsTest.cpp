@@ -12,7 +12,7 @@
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
-#include "Ordana/steps/macclone/MacClone.h"
+#include "Ordana/steps/shared/MacClone.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/macclone/TS_WAN_MAC.h"
 #include "Ordana/steps/macclone/TfmMAC.h"

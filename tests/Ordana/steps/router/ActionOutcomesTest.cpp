@@ -153,6 +153,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_SET_FLAG_WLAN_SCAN_ON", {{"Next"}}},
       {"TSA_CHECK_WLAN_SCAN_TYPE", {{"R720W", "NONE"}}},
       {"TSA_CHECK_WIFI_SSID", {{"True", "Select", "False"}}},
+      // The branch after the SIP operator page.
+      {"TSA_CHECK_SIP_PROVIDER", {{"Betamax", "Euroset", "SIPmobile", "Other"}}},
       // The Wi-Fi uplink's checks and the Wi-Fi mode actions.
       {"TSA_WAN_WLAN_KEY_CHECK",
        {{"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WEP", "ErrorWLAN_KEY_WPA"}}},
@@ -173,6 +175,12 @@ const std::map<std::string, ActionRow>& Actions() {
       // The Wi-Fi uplink and gateway set-ups.
       {"TSA_WAN_WLAN_SETUP", {{"OK", "ConnectError"}}},
       {"TSA_WAN_WLAN_GATE_SETUP", {{"Next", "OFF", "ConnectError"}}},
+      // The SIP adapter.
+      {"TSASIPSetup", {{"OK", "PPPoE", "ConnectError"}}},
+      {"TSASIPDiag",
+       {{"Yes", "No", "PasswordError", "LoginError", "InternetError", "TrafficError", "WaitServer",
+         "ConnectError"}}},
+      {"TSASetDevicePassSIP", {{"Next", "DeviceLoginPassError"}}},
   };
   return rows;
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Ordana/engine/TemplateValues.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/UplinkModel.h"
 
 namespace {
@@ -478,6 +479,33 @@ TEST(UplinkSetUp, TheResultPageNamesTheRoutersOwnMacTheCloneLineWentBackTo) {
   TemplateSources sources;
   sources.getText = [](const std::string& key) { return QString::fromStdString("<" + key + ">"); };
   EXPECT_EQ(FillTemplate(rig.State(), "WAN_MAC", sources).toStdString(), "<WAN_MAC_0>");
+}
+
+// The result page names the NAT line among the closing lines the router took, as the Ethernet
+// set-up's page does: the sample VRX724W EE switches the NAT on; the test's router has no such
+// line, and an earlier walk's line is not this set-up's.
+TEST(UplinkSetUp, TheResultPageNamesTheNatLineWritten) {
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return QString::fromStdString("<" + key + ">"); };
+  {
+    ConsoleStepsRig rig("VRX724W EE", ModelProfile("VRX724W EE"));
+    Network(rig.Setup());
+    Pppoe(rig.Setup());
+    const StepRun run = rig.Run("step_wan_wlan_setup", kOutcomes);
+    EXPECT_EQ(run.error, "");
+    ASSERT_EQ(run.outcome, std::optional<std::string>("OK"));
+    EXPECT_TRUE(rig.console.Journal().WaitFor("ip nat on\r", std::chrono::seconds(5)));
+    EXPECT_EQ(rig.Setup().ResultNat, "ip nat on");
+    EXPECT_EQ(FillTemplate(rig.Setup(), "WAN_NAT", sources).toStdString(),
+              "включён командой «ip nat on»");
+  }
+  UplinkRig rig;
+  Network(rig.State());
+  Pppoe(rig.State());
+  rig.State().ResultNat = "ip nat on";
+  ASSERT_EQ(RunSetUp(rig).run.outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(rig.State().ResultNat, "");
+  EXPECT_EQ(FillTemplate(rig.State(), "WAN_NAT", sources).toStdString(), "не менялся");
 }
 
 TEST(UplinkSetUp, ARouterThatIsGoneIsAConnectError) {

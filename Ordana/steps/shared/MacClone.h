@@ -1,7 +1,7 @@
 #pragma once
-// MAC texts of the clone steps. The device, the PC's adapter list and the user write a MAC in
-// several ways ("00-1a-2b-3c-4d-5e", "00:1A:2B:3C:4D:5E", "001A2B3C4D5E"); the steps compare and
-// store them by their twelve digits.
+// MAC texts of the clone steps and of the steps that find a device by its MAC. The device, the
+// PC's adapter list and the user write a MAC in several ways ("00-1a-2b-3c-4d-5e",
+// "00:1A:2B:3C:4D:5E", "001A2B3C4D5E"); the steps compare and store them by their twelve digits.
 
 #include <string>
 #include <string_view>

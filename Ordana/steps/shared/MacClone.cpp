@@ -1,4 +1,4 @@
-#include "Ordana/steps/macclone/MacClone.h"
+#include "Ordana/steps/shared/MacClone.h"
 
 #include <algorithm>
 #include <cctype>

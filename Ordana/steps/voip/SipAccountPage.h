@@ -1,0 +1,53 @@
+#pragma once
+// What the two SIP account pages share: the operator chosen on the operator page, the login edit,
+// the password block (the password, its confirmation and the "twice" box, checked at first so
+// that both edits are masked and NEXT waits until they agree) and one NEXT rule, the password
+// block's AND the page's own login rule, so that no edit's change can enable NEXT past the other.
+// Every change of the password writes it to the wizard state.
+
+#include <QString>
+
+#include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/shell/TStepPage.h"
+
+class PasswordPair;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+struct AddedText;
+
+class SipAccountPage : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  bool HasApply() const override { return true; }
+  // The match label and NEXT: enabled exactly when the password block and LoginAcceptable agree.
+  void UpdateNextButton() override;
+
+  // The operator the page was built for (providersip.xml's record of the wizard state's choice).
+  const TProviderSIP& Operator() const { return operator_; }
+
+  QLineEdit* edLogin = nullptr;
+  QLabel* laLogin = nullptr;
+  QLabel* laPassword = nullptr;
+  PasswordPair* Password = nullptr;
+  QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
+
+ protected:
+  // The page's rule for the login; any login by default.
+  virtual bool LoginAcceptable() const { return true; }
+
+  // Looks the chosen operator up; the page's rules then follow its name. Also clears the
+  // nailed-up flag, as both pages do when built.
+  void TakeOperator();
+  // The login edit at top (width wide) with its caption, showing the wizard state's login.
+  void AddLogin(QWidget* inner, const char* name, const AddedText& caption, int top, int width,
+                const QString& shown);
+  // The password block at top, both edits holding the wizard state's password.
+  void AddPasswordBlock(QWidget* inner, const AddedText& caption, int top);
+  // The note panel with text, and the hidden wide note below it for the page's warnings.
+  void AddNotes(QWidget* inner, const AddedText& text);
+  static void SetCaptionText(QLabel* caption, const QString& text);
+
+ private:
+  TProviderSIP operator_;
+};

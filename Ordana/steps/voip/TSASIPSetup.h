@@ -1,0 +1,62 @@
+#pragma once
+// Sets a single-port SIP adapter up for the chosen SIP provider: remembers the account
+// (SIP.xml), resets the adapter to its factory settings, gives it an address the PC reaches,
+// logs in with the factory password, gives the console its password back and writes the SIP
+// account, the network, the DNS servers and the clock, then reloads the adapter and finds it
+// again by its MAC. Every line goes into its command while nothing is sent yet: a value that
+// cannot go into its line ends the step before the adapter is touched. "ConnectError" when the
+// adapter does not answer before the reset or after it; else "OK" when the PC's dial-up was
+// checked and "PPPoE" when the PC dials (or was not checked).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/BlockingConsoleAction.h"
+
+class SipTemplate;
+class TProviderSIP;
+
+class TSASIPSetup : public BlockingConsoleAction {
+ public:
+  using BlockingConsoleAction::BlockingConsoleAction;
+
+  // How long a template line is tried again after the session dropped, reconnects included.
+  static constexpr int kTemplateRetryMs = 12000;
+
+ protected:
+  int GaugeSeconds() const override { return 200; }
+  int TimeOutMs() const override { return timeOutMs_; }
+  std::string FailureOutcome() const override { return "ConnectError"; }
+  StepResult Work() override;
+
+ private:
+  // The console lines of the set-up, built before the adapter is touched.
+  struct Plan {
+    Line setDefault, reload;
+    // The password line of the console, its write, the account and the lines after it.
+    std::vector<Line> account;
+    // The closing save and the provider's own lines.
+    std::vector<Line> closing;
+  };
+  Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values) const;
+  std::vector<Line> Templates(const SipTemplate& values,
+                              const std::vector<std::pair<std::string, std::string>>& gated) const;
+  // The network, DNS and clock lines of a static adapter; a value that is no dotted address
+  // leaves its line out (logged).
+  std::vector<Line> NetworkLines();
+  std::vector<Line> ClockLines(bool ownDhcp) const;
+  // Sends "config network show" and tells whether the adapter takes its address by DHCP.
+  bool DhcpOn(BlockingConsole& console);
+  // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
+  // network serves one; one with a fixed address outside the factory network gets it back; any
+  // other stays at the factory address.
+  void ReAddress(bool dhcpOn, bool ownDhcp);
+  void FindAgain(bool ownDhcp);
+  void RememberDhcpAddress(const std::string& address);
+  // The operator whose login names its server: the provider record takes that server (port 5060,
+  // the same default domain) for the rest of the run, so the diagnosis pings it.
+  void KeepLoginDomain(const TProviderSIP& provider, const std::string& server);
+
+  int timeOutMs_ = 30000;
+};
