@@ -1,4 +1,4 @@
-// The SIP adapter's telephony from the SIP family's main menu, with the whole wizard in the lab's
+// The SIP adapter's telephony from its branch's main menu, with the whole wizard in the lab's
 // PC namespace: the router at 192.168.1.1 and the sample adapter R-5300 TMV at 192.168.1.10 on a
 // link of its own. The user picks the operator and types the account; the wizard resets the
 // adapter, writes the account, network and clock, checks the registration and gives the adapter a
@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <fstream>
+#include <QTest>
 #include <QXmlStreamReader>
+#include <fstream>
 #include <map>
 
 #include "Ordana/device/search/TADS4.h"
@@ -21,8 +22,6 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
-#include <QTest>
-
 using netlab::NetLab;
 
 namespace {
@@ -30,12 +29,13 @@ namespace {
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
 constexpr int32_t kDeviceList = 2600;
 constexpr int32_t kVoipBranch = 2662;
+// The telephony chain's pages.
 constexpr int32_t kOperatorPage = 3300;
 constexpr int32_t kAccountPage = 3302;
-constexpr int32_t kRouterNote = 3308;
-constexpr int32_t kDevicePassPage = 3306;
-constexpr int32_t kDone = 3310;
 constexpr int32_t kLoginPage = 3303;
+constexpr int32_t kDevicePassPage = 3306;
+constexpr int32_t kRouterNote = 3308;
+constexpr int32_t kDone = 3310;
 constexpr int32_t kNoServer = 3324;
 
 // The account the user types.
@@ -83,10 +83,6 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
   ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
 }
-
-}  // namespace
-
-namespace {
 
 // The clock line's values change from run to run: "config system time year ..." as its command.
 std::vector<std::string> WithoutTheTime(std::vector<std::string> lines) {
