@@ -18,7 +18,6 @@ class TfmDMes : public QWidget {  // one edit; nothing in the wizard shows it
   };
 
 ROUTELYNX_LATER_FORM(TfmRule)
-ROUTELYNX_LATER_FORM(TfmPlayDialRules)
 ROUTELYNX_LATER_FORM(TfmHQL_PW2_MAIN_FORM)
 ROUTELYNX_LATER_FORM(TfmHQL_PW2_DAK_ADD)
 ROUTELYNX_LATER_FORM(TfmHQL_PW3_SELECT_MODE)

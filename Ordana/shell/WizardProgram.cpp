@@ -109,7 +109,6 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmTrans> fmTrans;
   std::unique_ptr<TfmFirst> splash;
   std::unique_ptr<TfmRule> fmRule;
-  std::unique_ptr<TfmPlayDialRules> fmPlayDialRules;
   std::unique_ptr<TfmHQL_PW2_MAIN_FORM> fmHQL_PW2_MAIN_FORM;
   std::unique_ptr<TfmHQL_PW2_DAK_ADD> fmHQL_PW2_DAK_ADD;
   std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
@@ -327,7 +326,6 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     p.options.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
   }
   p.fmRule = std::make_unique<TfmRule>();
-  p.fmPlayDialRules = std::make_unique<TfmPlayDialRules>();
   p.fmHQL_PW2_MAIN_FORM = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
   p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
   p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();

@@ -1,8 +1,8 @@
 #pragma once
-// What the VoIP family keeps for the whole run: the SIP account file and the dial-code list the
-// dial-code pages read last. Made by the family's store maker when the program is built; a step
-// of the family reaches it through FamilyStoresOf<VoipStores>(). The dial plan itself lives in
-// the wizard state (VoipSip).
+// What the VoIP family keeps for the whole run: the SIP account file, the dial-code list the
+// dial-code pages read last and the dial-rule player's form. Made by the family's store maker
+// when the program is built; a step of the family reaches it through
+// FamilyStoresOf<VoipStores>(). The dial plan itself lives in the wizard state (VoipSip).
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "Ordana/engine/FamilyStores.h"
 #include "Ordana/steps/voip/TTelecomList.h"
 #include "Ordana/steps/voip/TXMLSIP.h"
+#include "Ordana/steps/voip/TfmPlayDialRules.h"
 
 struct StepServices;
 
@@ -25,6 +26,8 @@ struct VoipStores : FamilyStores {
   // Made anew by the dial-code page each time it is built; none before. The dial plan keeps
   // copies of the records it chose, never pointers into this list.
   std::unique_ptr<TTelecomList> Telecom;
+  // The dial-rule player's form, lent to the player page each time the page is built.
+  std::unique_ptr<TfmPlayDialRules> PlayForm = std::make_unique<TfmPlayDialRules>();
 };
 
 // The SIP providers as the account file needs them, in the order of the device layer's SIP

@@ -29,6 +29,19 @@ OwnModelRig::OwnModelRig(const std::string& family, const std::string& model,
     : parts_(parts) {
   xmlcodec::ConvertFile(xmlcodec::Direction::Encode, FamilyPath(family, model + ".xml"),
                         rig.ProgramDir().toStdString() + "device.xml");
+  Wire(model, FamilyPath(family, model + ".xml"), std::move(profile));
+}
+
+OwnModelRig::OwnModelRig(const SampleModel& sample, devsim::DeviceProfile profile,
+                         const OwnModelParts& parts)
+    : parts_(parts) {
+  QFile::copy(QString(build_paths::kProgramDir) + "/device.xml", rig.ProgramDir() + "device.xml");
+  Wire(sample.model, "the program's device.xml", std::move(profile));
+}
+
+void OwnModelRig::Wire(const std::string& model, const std::string& source,
+                       devsim::DeviceProfile profile) {
+  const OwnModelParts& parts = parts_;
   if (parts.providers)
     QFile::copy(QString(build_paths::kProgramDir) + "/provider.xml",
                 rig.ProgramDir() + "provider.xml");
@@ -38,7 +51,7 @@ OwnModelRig::OwnModelRig(const std::string& family, const std::string& model,
   layer.models = models.get();
   platform::xml::XmlElement node;
   if (!models->FindModel(model, node))
-    throw std::runtime_error(FamilyPath(family, model + ".xml") + " holds no model " + model);
+    throw std::runtime_error(source + " holds no model " + model);
   models->NewestFirmware(node, state.TargetFirmware);
   state.Model = model;
 

@@ -51,6 +51,13 @@ struct OwnModelParts {
   int eventsTimeoutMs = 3000;  // bounds each request of the event-driven session
 };
 
+// A sample model of the program's data (data/models/<model>.xml): its record comes from the
+// program folder's device.xml, its console is the generated profile (ModelProfile of
+// ConsoleStepsRig.h) or a case's change of it.
+struct SampleModel {
+  std::string model;
+};
+
 class OwnModelRig {
  public:
   // The model's record from <family>/data/<model>.xml; profile is the device's console (its
@@ -59,6 +66,8 @@ class OwnModelRig {
               const OwnModelParts& parts = {})
       : OwnModelRig(family, model, devsim::DeviceProfile::Parse(profile), parts) {}
   OwnModelRig(const std::string& family, const std::string& model, devsim::DeviceProfile profile,
+              const OwnModelParts& parts = {});
+  OwnModelRig(const SampleModel& sample, devsim::DeviceProfile profile,
               const OwnModelParts& parts = {});
   ~OwnModelRig();
   OwnModelRig(const OwnModelRig&) = delete;
@@ -87,5 +96,7 @@ class OwnModelRig {
   devsim::ConsoleServer* console = nullptr;  // owned by the step rig; null when not started
 
  private:
+  // The model's record from source (named in a fault), the device and the parts.
+  void Wire(const std::string& model, const std::string& source, devsim::DeviceProfile profile);
   OwnModelParts parts_;
 };
