@@ -1,6 +1,7 @@
 #include "tools/devsim/ConsoleServer.h"
 
 #include "tools/devsim/ConsoleSession.h"
+#include "tools/devsim/LeaseClient.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -25,6 +26,9 @@ namespace {
 
 // Pause before accepting again when the process has no descriptor left.
 constexpr int kAcceptRetryMs = 100;
+
+// The value of the address variable that asks the link for a lease.
+constexpr const char* kLeaseAddress = "dhcp";
 
 std::runtime_error SystemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
@@ -229,6 +233,20 @@ bool ConsoleServer::ComeUp() {
   return true;
 }
 
+void ConsoleServer::ResolveLease() {
+  if (device_->Variable("address") != kLeaseAddress) return;
+  const auto& side = device_->Profile().dhcpClient;
+  std::string why = "the profile has no DHCP client";
+  const auto lease = side.enabled ? TakeLease(side, link_.link, why) : std::nullopt;
+  if (!lease) {
+    journal_.RecordClose(0, "the address stays " + link_.Text() + ": " + why);
+    device_->Set("address", link_.Text());
+    return;
+  }
+  journal_.RecordClose(0, "leased " + lease->Text());
+  device_->Set("address", lease->Text());
+}
+
 void ConsoleServer::TakeNewAddress() {
   const std::string wanted = device_->Variable("address");
   const auto target = ParseDeviceAddress(wanted, link_.prefix);
@@ -271,6 +289,7 @@ bool ConsoleServer::Reboot() {
   device_->ApplyReboot();
   pollfd stop{stopEvent_, POLLIN, 0};
   if (::poll(&stop, 1, device_->Profile().rebootTimeMs) != 0) return false;
+  ResolveLease();
   TakeNewAddress();
   if (!ComeUp()) return false;
   ++bootCount_;
@@ -283,6 +302,9 @@ bool ConsoleServer::Move() {
   std::uint64_t count = 0;
   [[maybe_unused]] const auto drained = ::read(moveEvent_, &count, sizeof count);
   const std::string before = link_.Text();
+  // The lease is asked for while the sessions still run, as a device keeps its old address until
+  // it has a new one.
+  ResolveLease();
   const auto target = ParseDeviceAddress(device_->Variable("address"), link_.prefix);
   if (!target || target->Text() == before || link_.link.empty() || !WhyNoMove().empty()) {
     TakeNewAddress();  // the same address, or a note why the device stays

@@ -87,6 +87,9 @@ class ConsoleServer {
   bool ComeUp();
   // Puts the link at the address the variable names, when it differs; notes why it cannot.
   void TakeNewAddress();
+  // The address variable asks for a lease ("dhcp"): it becomes the leased address, or the
+  // address the device has, with a note why it got none.
+  void ResolveLease();
   void StartDhcp();
   void StartFtp();
   static int OpenListener(const std::string& address, std::uint16_t& port);

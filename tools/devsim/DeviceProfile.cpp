@@ -129,6 +129,8 @@ class Parser {
         return FtpKey(key, text);
       case Section::Dhcp:
         return DhcpKey(key, text);
+      case Section::DhcpClient:
+        return DhcpClientKey(key, text);
       case Section::None:
         break;
     }
@@ -252,6 +254,12 @@ class Parser {
       profile_.dhcp.enabled = true;
       return;
     }
+    if (header == "dhcp-client") {
+      if (!sectionNames_.insert("dhcp-client").second) Fail("section [dhcp-client] is given twice");
+      section_ = Section::DhcpClient;
+      profile_.dhcpClient.enabled = true;
+      return;
+    }
     constexpr std::string_view routeWord = "route ";
     if (header.substr(0, routeWord.size()) == routeWord) {
       const auto rest = TrimBlanks(header.substr(routeWord.size()));
@@ -274,8 +282,8 @@ class Parser {
         header.size() <= commandWord.size() ||
         (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
       Fail("unknown section [" + std::string(header) +
-           "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path] and "
-           "[ftp], [dhcp]");
+           "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path], "
+           "[ftp], [dhcp] and [dhcp-client]");
     CommandRule rule;
     std::string name = value(TrimBlanks(header.substr(commandWord.size())));
     if (!name.empty() && name.back() == '*') {
@@ -515,7 +523,17 @@ class Parser {
     }
   }
 
-  enum class Section { None, Device, Command, Variables, Http, Route, Ftp, Dhcp };
+  void DhcpClientKey(const std::string& key, const std::string& text) {
+    FirstUse(key, false);
+    if (key == "tries")
+      profile_.dhcpClient.tries = Number(text, 1, 20);
+    else if (key == "interval")
+      profile_.dhcpClient.intervalSeconds = Number(text, 1, 30);
+    else
+      Fail("unknown key \"" + key + "\" in [dhcp-client]");
+  }
+
+  enum class Section { None, Device, Command, Variables, Http, Route, Ftp, Dhcp, DhcpClient };
 
   std::string_view text_;
   std::string source_;

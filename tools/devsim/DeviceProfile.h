@@ -138,6 +138,14 @@ struct DhcpSide {
   int leaseSeconds = 600;
 };
 
+// busybox udhcpc on the device's link: with it, the value "dhcp" of the address variable makes
+// the device ask the link for a lease and move to the address it gets.
+struct DhcpClientSide {
+  bool enabled = false;
+  int tries = 3;            // discovers before the device gives up and keeps its address
+  int intervalSeconds = 1;  // between two discovers
+};
+
 class ProfileError : public std::runtime_error {
  public:
   ProfileError(const std::string& source, int line, const std::string& message);
@@ -176,6 +184,7 @@ struct DeviceProfile {
   HttpSide http;
   FtpSide ftp;
   DhcpSide dhcp;
+  DhcpClientSide dhcpClient;
 
   // The rules for a received line, best first: exact rules in file order, then the prefix rules
   // longest first. The first whose guards hold answers.

@@ -198,7 +198,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
     std::vector<std::string> more;
   } cases[] = {
       {"R-5300", {"Internet", "AdslLine", "PcAdapters"}},
-      {"R-5300 TMV", {"Internet", "AdslLine", "PcAdapters"}},
+      {"R-5300 TMV", {"Internet", "Telephony"}},
       {"R-5301VL-Q1", {"Internet"}},
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},

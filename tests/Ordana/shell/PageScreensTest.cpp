@@ -27,6 +27,7 @@
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
+#include "Ordana/steps/voip/VoipStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
@@ -101,6 +102,19 @@ std::vector<TWLAN> SurveyedNetworks() {
   return networks;
 }
 
+// Saves the page on the screen; a password page with its confirmation box is saved once more
+// with the box clicked (the confirmation and its match label shown on request, or hidden).
+void ShootPage(PageScreens& f, const std::string& language, const char* name) {
+  const QString shot = QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), name);
+  Screenshot(*f.main, shot);
+  if (auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"))) {
+    const bool ticked = twice->isChecked();
+    QTest::mouseClick(twice, Qt::LeftButton, {}, QPoint(5, twice->height() / 2));
+    ASSERT_NE(twice->isChecked(), ticked) << name;
+    Screenshot(*f.main, shot + (ticked ? "-once" : "-twice"));
+  }
+}
+
 class PageScreensIn : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
@@ -171,15 +185,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);
     EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    const QString shot =
-        QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name);
-    Screenshot(*f.main, shot);
-    // The password pages show the confirmation and its match label on request.
-    if (auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"))) {
-      QTest::mouseClick(twice, Qt::LeftButton, {}, QPoint(5, twice->height() / 2));
-      ASSERT_TRUE(twice->isChecked());
-      Screenshot(*f.main, shot + "-twice");
-    }
+    ShootPage(f, language, page.name);
   }
 }
 
@@ -227,6 +233,32 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
     EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
     Screenshot(*f.main,
                QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
+  }
+}
+
+// The SIP adapter's pages with the sample operators: the operator page showing the chosen
+// operator's contacts, the account page, and the login page of the operator that asks for a card
+// number and PIN; both account pages start with the confirmation shown (the box ticked) and are
+// also saved with it hidden.
+TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
+  const std::string language = GetParam();
+  struct SipPage {
+    int32_t step;
+    const char* name;
+    int32_t provider;  // NUM_PP of the sample operator
+  };
+  for (const SipPage& page : std::initializer_list<SipPage>{
+           {3300, "SipProvider", 1}, {3302, "SipPhoneUserPass", 1}, {3303, "SipUserLogin", 2}}) {
+    PageScreens f(language, "R-5300 TMV");
+    f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
+    f.stores->ProviderSIP->Load();  // as the operator page before them has it
+    f.setup->SipProviderIndex = page.provider;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"));
+    EXPECT_TRUE(page.step == 3300 || (twice && twice->isChecked())) << page.name;
+    ShootPage(f, language, page.name);
   }
 }
 

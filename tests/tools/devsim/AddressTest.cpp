@@ -52,6 +52,7 @@ TEST(DevsimAddress, OutsideARigNamespaceTheDeviceStaysAndSaysWhy) {
       {"300.1.1.1", "not an address for the device"},
       {"10.0.0.0/8", "not an address for the device"},
       {"192.168.10.1/40", "not an address for the device"},
+      {"dhcp", "the profile has no DHCP client"},
   };
   for (const auto& c : cases) {
     const std::string journal = (std::filesystem::temp_directory_path() /
@@ -81,4 +82,28 @@ TEST(DevsimAddress, OutsideARigNamespaceTheDeviceStaysAndSaysWhy) {
     EXPECT_NE(again.ReadUntil("ras> ").find("ras> "), std::string::npos) << c.target;
     std::filesystem::remove(journal);
   }
+}
+
+// A device with a DHCP client asks for no lease outside a rig namespace: udhcpc would ask the
+// machine's own network.
+TEST(DevsimAddress, OutsideARigNamespaceTheDeviceAsksForNoLease) {
+  const std::string journal = (std::filesystem::temp_directory_path() /
+                               ("devsim-lease-" + std::to_string(::getpid()) + ".txt"))
+                                  .string();
+  std::filesystem::remove(journal);
+  ConsoleServer device(DeviceProfile::Parse(
+      "[device]\nlogin-style = none\n[command config network dhcp]\nset = address dhcp\n"
+      "reply = OK\n[dhcp-client]\n"));
+  device.Journal().OpenFile(journal);
+  device.Start();
+  RawClient client(device.Port());
+  client.ReadUntil("ras> ");
+  client.Send("config network dhcp\r");
+  EXPECT_NE(client.ReadUntil("ras> ").find("OK"), std::string::npos);
+  EXPECT_TRUE(WaitForText(journal, "the address stays 127.0.0.1/8")) << ReadAll(journal);
+  EXPECT_NE(ReadAll(journal).find("namespace"), std::string::npos) << ReadAll(journal);
+  EXPECT_EQ(ReadAll(journal).find("leased"), std::string::npos) << ReadAll(journal);
+  EXPECT_EQ(device.Variable("address"), "127.0.0.1/8");
+  EXPECT_EQ(device.MoveCount(), 0u);
+  std::filesystem::remove(journal);
 }

@@ -91,6 +91,10 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
       {"[dhcp]\npool = 62-33\n", 2, "below its first"},
       {"[dhcp]\nlease = 0\n", 2, "whole number"},
       {"[dhcp]\n[dhcp]\n", 2, "given twice"},
+      {"[dhcp-client]\ntries = 0\n", 2, "whole number"},
+      {"[dhcp-client]\ninterval = 31\n", 2, "whole number"},
+      {"[dhcp-client]\nserver = 1\n", 2, "unknown key"},
+      {"[dhcp-client]\n[dhcp-client]\n", 2, "given twice"},
       {"[command x *]\nmatch = ^x (\\d+\n", 2, "no regular expression"},
       {"[command x *]\nmatch = ^x\nmatch = ^y\n", 3, "given twice"},
       {"[command x *]\nset = slot%1% 1\n", 1, "needs a match"},
@@ -185,4 +189,16 @@ TEST(DevsimProfile, TheDhcpSideTakesItsPoolAndLease) {
   EXPECT_EQ(plain.dhcp.poolFirst, 33);
   EXPECT_EQ(plain.dhcp.poolLast, 62);
   EXPECT_FALSE(DeviceProfile::Parse("[device]\n").dhcp.enabled);
+}
+
+TEST(DevsimProfile, TheDhcpClientTakesItsTriesAndInterval) {
+  const auto given = DeviceProfile::Parse("[dhcp-client]\ntries = 5\ninterval = 2\n");
+  EXPECT_TRUE(given.dhcpClient.enabled);
+  EXPECT_EQ(given.dhcpClient.tries, 5);
+  EXPECT_EQ(given.dhcpClient.intervalSeconds, 2);
+  const auto plain = DeviceProfile::Parse("[dhcp-client]\n");
+  EXPECT_TRUE(plain.dhcpClient.enabled);
+  EXPECT_EQ(plain.dhcpClient.tries, 3);
+  EXPECT_EQ(plain.dhcpClient.intervalSeconds, 1);
+  EXPECT_FALSE(DeviceProfile::Parse("[dhcp]\n").dhcpClient.enabled);
 }

@@ -77,8 +77,9 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-// Every session's console lines after its menu login, sessions in order, once the device has
-// journaled the end of `closed` sessions (it reads on threads of its own; at most five seconds).
+// Every session's console lines after its login (the name and the password), sessions in order,
+// once the device has journaled the end of `closed` sessions (it reads on threads of its own; at
+// most five seconds).
 std::vector<std::vector<std::string>> Sessions(const std::string& journalFile, int closed = 0) {
   for (int i = 0; i < 100; ++i) {
     const std::string text = ReadWholeFile(journalFile);
@@ -109,7 +110,7 @@ std::vector<std::vector<std::string>> Sessions(const std::string& journalFile, i
       current.clear();
     }
     if (!current.empty()) lines.push_back(current);
-    lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(3, lines.size()));
+    lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(2, lines.size()));
     sessions.push_back(lines);
   }
   return sessions;

@@ -3,14 +3,9 @@
 // the new network's pool, so a PC on its DHCP (busybox udhcpc) follows after a renewal.
 #include "tests/netlab/NetLab.h"
 #include "tests/BuildPaths.h"
+#include "tests/tools/devsim/rig/RigConsole.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -20,6 +15,8 @@
 #include <string>
 #include <thread>
 
+using devsim_rig::StartDevice;
+using devsim_rig::Talk;
 using netlab::NetLab;
 using netlab::ReadWholeFile;
 using netlab::WaitUntilHolds;
@@ -31,46 +28,6 @@ constexpr const char* kProfile =
     "[device]\nlogin-style = none\nprompt = \"dev> \"\n"
     "[command ip lanip *]\ncapture = address\nreply = OK\n"
     "[dhcp]\npool = 33-40\nlease = 120\n";
-
-// Connects to ADDRESS:23, sends the line (when given) and returns what came back until the
-// prompt after it; "refused" when no connection could be made.
-std::string Talk(const std::string& address, const std::string& line = {}) {
-  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(23);
-  ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
-  timeval timeout{2, 0};
-  ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
-    ::close(s);
-    return "refused";
-  }
-  std::string received;
-  auto readUntilPrompts = [&](std::size_t prompts) {
-    for (int i = 0; i < 50; ++i) {
-      std::size_t seen = 0;
-      for (auto at = received.find("dev> "); at != std::string::npos;
-           at = received.find("dev> ", at + 1))
-        ++seen;
-      if (seen >= prompts) return;
-      pollfd fd{s, POLLIN, 0};
-      if (::poll(&fd, 1, 100) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      received.append(buffer, static_cast<std::size_t>(n));
-    }
-  };
-  readUntilPrompts(1);
-  if (!line.empty()) {
-    const std::string bytes = line + "\r";
-    [[maybe_unused]] const auto sent = ::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    readUntilPrompts(2);
-  }
-  ::close(s);
-  return received;
-}
 
 // The host number of the first address of `ip -4 -o address` output in the network (a /24,
 // "192.168.1."), or -1.
@@ -140,19 +97,6 @@ TEST(DevsimRig, ADeviceToldItsNewLanAddressMovesThereWithItsDhcpPool) {
 }
 
 namespace {
-
-// devsim in the lab's device namespace on 192.168.1.1:23 with this profile; gives its journal.
-std::string StartDevice(NetLab& lab, const std::string& name, const std::string& profileText) {
-  const std::string dir = lab.WorkDirectory();
-  const std::string profile = dir + "/" + name + ".profile";
-  std::ofstream(profile) << profileText;
-  const std::string log = dir + "/devsim.log", journal = dir + "/journal.txt";
-  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
-                     "--journal", journal},
-                    {}, log);
-  EXPECT_TRUE(netlab::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
-  return journal;
-}
 
 // The journal says the device moved to the address (a /24), its link holds that address only,
 // and it answers there and no longer at 192.168.1.1.

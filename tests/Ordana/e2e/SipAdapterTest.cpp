@@ -1,0 +1,313 @@
+// The SIP adapter's telephony from its branch's main menu, with the whole wizard in the lab's
+// PC namespace: the router at 192.168.1.1 and the sample adapter R-5300 TMV at 192.168.1.10 on a
+// link of its own. The user picks the operator and types the account; the wizard resets the
+// adapter, writes the account, network and clock, checks the registration and gives the adapter a
+// new console password. On a network with a DHCP server the adapter, which used DHCP before, is
+// switched back to it after the reset and found again by its MAC.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <fstream>
+#include <map>
+
+#include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXML.h"
+#include "Ordana/steps/search/TNEW_ListDevices.h"
+#include "Ordana/shell/MenuWidgets.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+#include "tests/netlab/NetLab.h"
+
+using netlab::NetLab;
+
+namespace {
+
+constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
+constexpr int32_t kDeviceList = 2600;
+constexpr int32_t kVoipBranch = 2662;
+// The telephony chain's pages.
+constexpr int32_t kOperatorPage = 3300;
+constexpr int32_t kAccountPage = 3302;
+constexpr int32_t kLoginPage = 3303;
+constexpr int32_t kDevicePassPage = 3306;
+constexpr int32_t kRouterNote = 3308;
+constexpr int32_t kDone = 3310;
+constexpr int32_t kNoServer = 3324;
+
+// The account the user types.
+constexpr const char* kPhone = "74950001122";
+constexpr const char* kLogin = "alice74";
+constexpr const char* kSipPassword = "S1p-secret";
+constexpr const char* kNewDevicePassword = "Adapt3r";
+
+class SipAdapter : public ::testing::Test {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
+
+// The decoded attributes of SIP.xml's account record.
+std::map<QString, QString> SipFile(const QString& path) {
+  std::map<QString, QString> values;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return values;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    for (const QXmlStreamAttribute& a : xml.attributes())
+      values[DecodeText(a.name().toString())] = DecodeText(a.value().toString());
+  }
+  return values;
+}
+
+// The search finds the router and the adapter; the adapter is chosen in the list and its family's
+// main menu leads to the operator page.
+void WalkToTheOperatorPage(E2eWizard& wizard) {
+  E2eStartTheSearch(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
+  auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items().size(), 2u);
+  QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
+  // The adapter is identified again; its branch page leads to its family's main menu.
+  ASSERT_TRUE(wizard.WaitForPage(kVoipBranch)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("branch");
+  ASSERT_TRUE(wizard.Menu());
+  ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+  EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
+  wizard.Shot("menu");
+  ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
+  ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+}
+
+// The clock line's values change from run to run: "config system time year ..." as its command.
+std::vector<std::string> WithoutTheTime(std::vector<std::string> lines) {
+  for (std::string& line : lines)
+    if (line.rfind("config system time year ", 0) == 0 &&
+        line.find(" month ") != std::string::npos && line.find(" second ") != std::string::npos)
+      line = "config system time year ...";
+  return lines;
+}
+
+// The set-up's lines after the reset, from the login with the factory password to the reload;
+// gateway is the PC's, and a PC without DNS servers of its own gives the adapter none.
+std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
+  return {
+      "admin",
+      "6381",
+      "config user password",
+      "6381",
+      "6381",
+      "config save",
+      "config sip server sip.example.invalid port 5060",
+      "config sip domain sip.example.invalid",
+      std::string("config sip account ") + kPhone + " user " + kLogin + " password " + kSipPassword,
+      "config sip stun stun.example.invalid port 3478",
+      "config sip stun enable",
+      "config sip save server 1",
+      "config sntp start",
+      "config sip save number 2",
+      "config sip dtmf-mode sip-info",
+      "config back",
+      "config network hostname R-5300-TMV",
+      "config network show",
+      "config network gateway " + gateway,
+      "config network dns primary 0.0.0.0",
+      "config network dns secondary 0.0.0.0",
+      "config system time year ...",
+      "config sip save number 2",
+      "config system reload"};
+}
+
+void ExpectNoSecretIn(E2eWizard& wizard) {
+  const std::string log = wizard.ReadFile("LOG.TXT");
+  EXPECT_NE(log.find("Step:  SipSetup"), std::string::npos);
+  for (const char* secret : {kSipPassword, kNewDevicePassword, "6381"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in LOG.TXT";
+}
+
+// The account page: the phone, login and the password twice (the confirmation box is ticked).
+void EnterTheAccount(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.WaitForPage(kAccountPage)) << "the screen shows " << wizard.PageName();
+  wizard.Fill("edPHONE", kPhone);
+  wizard.Fill("edSIP_LOGIN", kLogin);
+  wizard.Fill("edSIP_PASSWORD", kSipPassword);
+  wizard.Fill("edSIP_PASSWORD2", kSipPassword);
+  wizard.Shot("account");
+  ASSERT_TRUE(wizard.Next());
+}
+
+}  // namespace
+
+TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegisters) {
+  NetLab lab;
+  lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
+  // The PC reaches the world through the router, which becomes the adapter's gateway.
+  lab.IpInPc({"route", "add", "default", "via", "192.168.1.1"});
+  E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheOperatorPage(wizard);
+        if (::testing::Test::HasFatalFailure()) return;
+        wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+        wizard.Shot("operator");
+        ASSERT_TRUE(wizard.Next());
+        EnterTheAccount(wizard);
+        if (::testing::Test::HasFatalFailure()) return;
+        // The set-up names PPPoE (no PPP check ran before it): the note that the adapter needs a
+        // router.
+        ASSERT_TRUE(wizard.WaitForPage(kRouterNote, 180000))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("router-note");
+        ASSERT_TRUE(wizard.Next());
+        // The diagnosis names Yes: the adapter registered.
+        ASSERT_TRUE(wizard.WaitForPage(kDevicePassPage, 180000))
+            << "the screen shows " << wizard.PageName();
+        wizard.Fill("edDEVICE_PASS_NEW1", kNewDevicePassword);
+        wizard.Fill("edDEVICE_PASS_NEW2", kNewDevicePassword);
+        wizard.Shot("adapter-password");
+        ASSERT_TRUE(wizard.Next());
+        // The password action names Next.
+        ASSERT_TRUE(wizard.WaitForPage(kDone, 180000)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("done");
+        E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
+        EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
+
+        EXPECT_EQ(wizard.FileMode("SIP.xml"), 0600);
+        const auto account = SipFile(wizard.ProgramDir() + "SIP.xml");
+        const std::map<QString, QString> expected = {{"NAME_SIP", "Example SIP"},
+                                                     {"PHONE", kPhone},
+                                                     {"LOGIN", kLogin},
+                                                     {"PASSWORD", kSipPassword}};
+        EXPECT_EQ(account, expected);
+        ExpectNoSecretIn(wizard);
+        wizard.Exit();
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+
+  // The search's and the choice's identifications, then the set-up's two sessions (the reset,
+  // then the account after the reboot), the diagnosis and the new console password.
+  const auto sessions = adapter.Sessions();
+  ASSERT_EQ(sessions.size(), 6u) << E2eListing(adapter.Lines());
+  EXPECT_EQ(sessions[2],
+            (std::vector<std::string>{"admin", "6381", "config network show",
+                                      "config system default", "config system reload"}));
+  EXPECT_EQ(WithoutTheTime(sessions[3]), SetupAfterTheReset("192.168.1.1"))
+      << E2eListing(sessions[3]);
+  EXPECT_EQ(sessions[4], (std::vector<std::string>{"admin", "6381", "show sip status", "logout"}));
+  EXPECT_EQ(sessions[5],
+            (std::vector<std::string>{"admin", "6381", "config user password", kNewDevicePassword,
+                                      kNewDevicePassword, "config save", "logout"}));
+  EXPECT_EQ(E2eSessionsWith(router, "config system default").size(), 0u) << "only the adapter";
+}
+
+// A network whose router hands out addresses, with the adapter on DHCP before: after the reset
+// the adapter is switched back to DHCP (Pelix's worker at 192.168.1.10), takes a lease from the
+// router, announces it and is found there by its MAC; the address is remembered. The operator
+// here is the retail chain's (its login page; no registration query, and its server, out of
+// reach in the lab, gives the page of an unreachable operator).
+TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
+  netlab::LabOptions options;
+  // The router and the adapter each on a link of its own, which hear each other (dev0 and the
+  // links added on it do not).
+  options.deviceAddress = "";
+  options.deviceMac = "";
+  NetLab lab(options);
+  lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
+  lab.AddDevice("dev2", "02:52:4c:00:00:01", "192.168.1.1/24");
+  const std::string routerProfile = lab.WorkDirectory() + "/router-dhcp.profile";
+  std::ofstream(routerProfile) << netlab::ReadWholeFile(E2eDevice::ModelProfile("R-5300"))
+                               << "\n[dhcp]\npool = 33-40\n";
+  const std::string adapterProfile = lab.WorkDirectory() + "/adapter-dhcp.profile";
+  std::ofstream(adapterProfile) << netlab::ReadWholeFile(E2eDevice::ModelProfile("R-5300 TMV"))
+                                << "\n[vars]\nnetwork-mode = dhcp\n";
+  E2eDevice router(lab, routerProfile);
+  E2eDevice adapter(lab, adapterProfile, "192.168.1.10");
+  const std::string before = E2ePcState(lab);
+  // The wizard runs in a child process: the address it learnt comes back in a file.
+  const std::string leasedFile = lab.WorkDirectory() + "/leased.txt";
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheOperatorPage(wizard);
+        if (::testing::Test::HasFatalFailure()) return;
+        wizard.Choose("cbPROVIDER_SIP", QString::fromUtf8("Евросеть"));
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edSIP_LOGIN2", kPhone);
+        wizard.Fill("edSIP_PASSWORD", kSipPassword);
+        wizard.Fill("edSIP_PASSWORD2", kSipPassword);
+        wizard.Shot("card");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kRouterNote, 180000))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        const std::string leased = ::Setup->CurrentDevice->IP;
+        std::ofstream(leasedFile) << leased;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kNoServer, 180000))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("no-server");
+        EXPECT_EQ(::Setup->CurrentDevice->IP, leased) << "the diagnosis found it there";
+
+        std::string ip, mac;
+        double when = 0;
+        ASSERT_TRUE(RegReadR5300TMVAddress(ip, mac, when));
+        EXPECT_EQ(ip, leased);
+        EXPECT_EQ(QString::fromStdString(mac).toLower().toStdString(), kAdapterMac);
+        EXPECT_GT(when, 0);
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_NE(log.find("DHCP   ---Enabled"), std::string::npos) << "the adapter was on DHCP";
+        ExpectNoSecretIn(wizard);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+
+  // A lease of the router's pool, announced by the adapter, which listens there only.
+  const std::string leased = netlab::ReadWholeFile(leasedFile);
+  ASSERT_EQ(leased.rfind("192.168.1.", 0), 0u) << leased;
+  const int host = std::stoi(leased.substr(10));
+  EXPECT_GE(host, 33) << leased;
+  EXPECT_LE(host, 40) << leased;
+  const std::string journal = adapter.Journal();
+  EXPECT_NE(journal.find("leased " + leased + "/24"), std::string::npos) << journal;
+  const auto moved = journal.find("moved to " + leased + "/24");
+  ASSERT_NE(moved, std::string::npos) << journal;
+  EXPECT_NE(lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev1"}).find(leased + "/24"),
+            std::string::npos);
+
+  const auto sessions = adapter.Sessions();
+  ASSERT_GE(sessions.size(), 6u) << E2eListing(adapter.Lines());
+  // The reset, then the switch to DHCP at the factory address (the worker's own login).
+  EXPECT_EQ(sessions[2],
+            (std::vector<std::string>{"admin", "6381", "config network show",
+                                      "config system default", "config system reload"}));
+  EXPECT_EQ(sessions[3], (std::vector<std::string>{"admin", "6381", "config network dhcp"}));
+  // The account after the move: the retail chain's lines, and on DHCP neither gateway nor DNS.
+  const std::vector<std::string> account = WithoutTheTime(sessions[4]);
+  EXPECT_EQ(E2eMissingInOrder(account, {"admin", "6381", "config user password",
+                                        "config sip server voip.example.invalid port 5060",
+                                        "config sip dial-without-register",
+                                        "config sip dtmf-mode sip-info", "config network show",
+                                        "config system time year ...", "config system reload"}),
+            "")
+      << E2eListing(account);
+  for (const char* absent : {"config sip save server 1", "config network gateway 192.168.1.1"})
+    EXPECT_EQ(std::find(account.begin(), account.end(), absent), account.end()) << absent;
+  // The diagnosis logged in at the lease (the device listens nowhere else since the move) and
+  // asked nothing: the retail chain's registration is not queried.
+  EXPECT_LT(moved, journal.rfind(" open "));
+  EXPECT_EQ(sessions.back(), (std::vector<std::string>{"admin", "6381", "logout"}));
+}
