@@ -129,6 +129,17 @@ const AddedText kStoppedSetupFinished{
     "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
     "Stopped. The set-up of the device was finished before stopping."};
 
+const AddedText kDialCodesUnreadable{
+    "DIAL_CODES_UNREADABLE",
+    "Не удалось прочитать базу телефонных кодов %1:\n%2\nСписки стран и городов пусты.",
+    "The dial-code database %1 could not be read:\n%2\nThe lists of countries and cities are "
+    "empty."};
+const AddedText kAccessCodesNote{
+    "VOGSIP_ACCESS_CODES_NOTE",
+    "Укажите цифры, которые набираются перед междугородным номером (например, 8) и перед "
+    "международным номером (например, 10).",
+    "Type the digits dialled before a long-distance number (for example, 8) and before an "
+    "international number (for example, 10)."};
 const AddedText kSipProviderCaption{"laPROVIDER_SIP", "Оператор SIP-телефонии", "SIP operator"};
 const AddedText kSipWebCaption{"laSIP_WWW", "Сайт:", "Web site:"};
 const AddedText kSipEmailCaption{"laSIP_EMAIL", "Эл. почта:", "E-mail:"};
@@ -175,7 +186,8 @@ std::span<const AddedText* const> All() {
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
-      &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption};
+      &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption,
+      &kDialCodesUnreadable, &kAccessCodesNote};
   // clang-format on
   return all;
 }

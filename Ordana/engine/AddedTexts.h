@@ -85,6 +85,10 @@ extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
 
+// The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
+// access-code page.
+extern const AddedText kDialCodesUnreadable;
+extern const AddedText kAccessCodesNote;
 // The SIP operator page and the SIP account pages: captions and notes named after their
 // controls, and the operator page's note when providersip.xml cannot be read ("%1" why).
 extern const AddedText kSipProviderCaption;

@@ -6,6 +6,10 @@ constexpr StepTypeRow Page(std::string_view type, std::string_view className,
                            NextRule next = NextRule::None) {
   return {type, className, StepKind::Page, next};
 }
+// A page that sets its NEXT button itself (UpdateNextButton).
+constexpr StepTypeRow OwnNextPage(std::string_view type, std::string_view className) {
+  return Page(type, className, NextRule::UpdateNextButton);
+}
 constexpr StepTypeRow Action(std::string_view type, std::string_view className) {
   return {type, className, StepKind::Action, NextRule::None};
 }
@@ -196,9 +200,9 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("vog_sa_check_internet_connection", "TVOG_SA_CheckInternetConnection"),        // 174
       Action("vog_sa_set_bridge", "TVOG_SA_SetBridge"),                                     // 175
       Page("vog_sip_dial_mode", "TVOG_SIP_DIAL_MODE"),                                      // 176
-      Page("vog_sip_dial_codes", "TVOG_SIP_DIAL_CODES"),                                    // 177
+      OwnNextPage("vog_sip_dial_codes", "TVOG_SIP_DIAL_CODES"),                             // 177
       Action("vog_sip_sa_ch1_dial_codes_manual", "TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL"),      // 178
-      Page("vog_sip_dial_codes_manual", "TVOG_SIP_DIAL_CODES_MANUAL"),                      // 179
+      OwnNextPage("vog_sip_dial_codes_manual", "TVOG_SIP_DIAL_CODES_MANUAL"),               // 179
       Action("vog_sip_sa_ch2_dial_codes_manual", "TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL"),      // 180
       Page("vog_sip_dial_redirect", "TVOG_SIP_DIAL_REDIRECT"),                              // 181
       Action("vog_sip_is_need_dial_ldi", "TVOG_SIP_IsNeedDialLDI"),                         // 182

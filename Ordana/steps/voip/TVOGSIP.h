@@ -36,6 +36,11 @@ class TVOGSIP {
   TCityRec City;
   TDialRulesList Rules;
   std::string PlanVariant;  // "_" and the chosen variant; empty for a country of one plan
+  // The long-distance carrier pages: the carrier page's box for typing the access codes, and the
+  // codes typed. Kept for those pages only; no step sends them.
+  bool AccessCodesManual = false;
+  std::string LongDistanceCode;
+  std::string InternationalCode;
 
   // The typed code, or the chosen city's.
   std::string GetCityCode() const;

@@ -1,5 +1,6 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
-// diagnosis and password, and the store its steps share.
+// diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
+// outgoing-call policies and dial-rule player, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -9,7 +10,19 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_MODE.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_REDIRECT.h"
+#include "Ordana/steps/voip/TVOG_SIP_DIAL_REDIRECT_IC.h"
+#include "Ordana/steps/voip/TVOG_SIP_IsNeedDialLDI.h"
 #include "Ordana/steps/voip/TVOG_SIP_PlayDialRules.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
 #include "Ordana/steps/voip/VoipStores.h"
@@ -29,6 +42,20 @@ const StepFamily kVoipSteps{"voip",
                                 // The outgoing-call policies.
                                 STEP_ROW(TVOG_SIP_SA_IsNeedDialRules),
                                 STEP_ROW(TVOG_SIP_SA_SETUP_DIAL_RULES),
+                                // The dial-code pages and their decisions.
+                                STEP_ROW(TVOG_SIP_DIAL_MODE),
+                                STEP_ROW(TVOG_SIP_DIAL_CODES),
+                                STEP_ROW(TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL),
+                                STEP_ROW(TVOG_SIP_DIAL_CODES_MANUAL),
+                                STEP_ROW(TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL),
+                                // The call routing and long-distance carrier pages.
+                                STEP_ROW(TVOG_SIP_DIAL_REDIRECT),
+                                STEP_ROW(TVOG_SIP_IsNeedDialLDI),
+                                STEP_ROW(TVOG_SIP_DIAL_LDI),
+                                STEP_ROW(TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL),
+                                STEP_ROW(TVOG_SIP_DIAL_LDI_MANUAL),
+                                STEP_ROW(TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL),
+                                STEP_ROW(TVOG_SIP_DIAL_REDIRECT_IC),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -184,6 +184,12 @@ const std::map<std::string, ActionRow>& Actions() {
       // The VoIP gateway's outgoing-call policies.
       {"TVOG_SIP_SA_IsNeedDialRules", {{"Yes", "No"}}},
       {"TVOG_SIP_SA_SETUP_DIAL_RULES", {{"Next", "DeviceNotPresent"}}},
+      // The gateway's dial-code and long-distance carrier decisions.
+      {"TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL", {{"Manual", "Next"}}},
+      {"TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL", {{"Error", "Next"}}},
+      {"TVOG_SIP_IsNeedDialLDI", {{"Yes", "No"}}},
+      {"TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL", {{"Manual", "Next"}}},
+      {"TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL", {{"Error", "Next"}}},
   };
   return rows;
 }
