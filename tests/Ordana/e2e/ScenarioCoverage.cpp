@@ -34,22 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
-    // The gateway's telephony line: its dial-code and call routing pages are not built yet.
-    {"vog_sip_dial_mode", "the dial-code pages"},
-    {"vog_sip_dial_codes", "the dial-code pages"},
-    {"vog_sip_sa_ch1_dial_codes_manual", "the dial-code pages"},
-    {"vog_sip_dial_codes_manual", "the dial-code pages"},
-    {"vog_sip_sa_ch2_dial_codes_manual", "the dial-code pages"},
-    {"vog_sip_dial_redirect", "the call routing pages"},
-    {"vog_sip_is_need_dial_ldi", "the call routing pages"},
-    {"vog_sip_dial_ldi", "the call routing pages"},
-    {"vog_sip_sa_ch1_dial_ldi_manual", "the call routing pages"},
-    {"vog_sip_dial_ldi_manual", "the call routing pages"},
-    {"vog_sip_sa_ch2_dial_ldi_manual", "the call routing pages"},
-    {"vog_sip_dial_redirect_ic", "the call routing pages"},
-    {"vog_sip_sa_is_need_dial_rules", "the walk through the pages before it"},
-    {"vog_sip_sa_setup_dial_rules", "the walk through the pages before it"},
-    {"vog_sip_play_dial rules", "the walk through the pages before it"},
 };
 
 // Step name -> step type, of every step of the scenario.
