@@ -18,6 +18,9 @@ constexpr int kKeyHeight = 30;
 constexpr int kKeyStep = 56;
 constexpr int kKeyRowStep = 34;
 constexpr int kRadioLeft = 190;
+// Room for two lines of a caption: the first radio button's wraps.
+constexpr int kRadioHeight = 42;
+constexpr int kRadioStep = 46;
 constexpr int kMessageTop = 194;
 
 const QColor kAlarmColour(255, 0, 0);
@@ -46,7 +49,7 @@ QRadioButton* AddRadio(QWidget* parent, const char* name, const char* caption, i
   auto* radio = new WrapRadioButton(parent);
   radio->setObjectName(name);
   radio->setText(QString::fromUtf8(caption));
-  radio->setGeometry(kRadioLeft, top, 275, 30);
+  radio->setGeometry(kRadioLeft, top, 275, kRadioHeight);
   StyleWizardFont(radio);
   SetBackground(radio, kPageColour);
   return radio;
@@ -124,8 +127,8 @@ TfmPlayDialRules::TfmPlayDialRules()
   }
 
   rbIT = AddRadio(this, "rbIT", "Интернет и телефонная линия доступны", kKeyTop);
-  rbT = AddRadio(this, "rbT", "Интернет не доступен", kKeyTop + 34);
-  rbI = AddRadio(this, "rbI", "Телефонная линия не доступна", kKeyTop + 68);
+  rbT = AddRadio(this, "rbT", "Интернет не доступен", kKeyTop + kRadioStep);
+  rbI = AddRadio(this, "rbI", "Телефонная линия не доступна", kKeyTop + 2 * kRadioStep);
   rbIT->setChecked(true);
   for (QRadioButton* radio : {rbIT, rbT, rbI})
     connect(radio, &QRadioButton::toggled, this, [this] { LinesChanged(); });

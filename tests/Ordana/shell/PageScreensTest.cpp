@@ -27,6 +27,8 @@
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
+#include "Ordana/steps/voip/TVOGSIP.h"
+#include "Ordana/steps/voip/TfmPlayDialRules.h"
 #include "Ordana/steps/voip/VoipStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
@@ -259,6 +261,43 @@ TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
     auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"));
     EXPECT_TRUE(page.step == 3300 || (twice && twice->isChecked())) << page.name;
     ShootPage(f, language, page.name);
+  }
+}
+
+// The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
+// route page adds to the step title), and the dial-rule player with a verdict on its lines. The
+// dialling type page is built without a device: it asks nothing then.
+TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{
+           {3253, "Voip_DialMode", "R-5301VL-Q1"},
+           {3254, "Voip_DialCodes", "R-5301VL-Q1"},
+           {3258, "Voip_LocalRoute", "R-5301VL-Q1"},
+           {3264, "Voip_LongRoute", "R-5301VL-Q1"},
+           {3267, "Voip_PlayDialRules", "R-5301VL-Q1"},
+       }) {
+    PageScreens f(language, page.model);
+    auto stores = CreateVoipStores(f.services);
+    TfmPlayDialRules& player = *static_cast<VoipStores&>(*stores).PlayForm;
+    f.services.familyStores.Keep("voip", std::move(stores));
+    ASSERT_NE(f.setup->VoipSip, nullptr);
+    TVOGSIP& plan = *f.setup->VoipSip;
+    plan.Country = {"Россия", 7};
+    plan.Area = {"Москва и населенные пункты с московскими номерами"};
+    plan.City = {"Москва (495)", "495", {"499"}};
+    plan.PlanVariant = "_Основной";
+    f.setup->CurrentDevice = nullptr;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    const QString shot =
+        QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name);
+    Screenshot(*f.main, shot);
+    if (page.step == 3267) {
+      player.edNUMBER->setText("84951234567");
+      ASSERT_FALSE(player.laMes2->text().isEmpty());
+      Screenshot(*f.main, shot + "-verdict");
+    }
   }
 }
 
