@@ -166,6 +166,19 @@ const AddedText kSipAccount2Note{"PhoneUserPassNote2",
                                  "Имя и пароль выдал ваш оператор SIP-телефонии.",
                                  "Your SIP operator gave you the name and password."};
 const AddedText kSipDomainCaption{"laSIPDOMAIN", "SIP-домен", "SIP domain"};
+const AddedText kFaxNote1{
+    "FAX_NOTE1",
+    "Если через шлюз будут отправляться или приниматься факсы, отметьте это: тогда шлюз не будет "
+    "использовать сервер STUN, через который факсы не проходят.",
+    "If faxes will be sent or received over the gateway, tick the box: the gateway then does not "
+    "use the STUN server, which faxes do not pass through."};
+const AddedText kFaxNote2{"FAX_NOTE2",
+                          "Без сервера STUN звонки за некоторыми маршрутизаторами могут не "
+                          "проходить, поэтому отмечайте, только если факсы нужны.",
+                          "Without the STUN server calls may fail behind some routers, so tick "
+                          "the box only if you need faxes."};
+const AddedText kFaxBox{"cbFAX", "Через шлюз будут отправляться факсы",
+                        "Faxes will be sent over the gateway"};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
@@ -187,7 +200,7 @@ std::span<const AddedText* const> All() {
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
       &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption,
-      &kDialCodesUnreadable, &kAccessCodesNote};
+      &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox};
   // clang-format on
   return all;
 }

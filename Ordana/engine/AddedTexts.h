@@ -106,6 +106,10 @@ extern const AddedText kSipLogin2Caption;
 extern const AddedText kSipPassword2Caption;
 extern const AddedText kSipAccount2Note;
 extern const AddedText kSipDomainCaption;
+// The gateway's fax page: its two notes and its check box.
+extern const AddedText kFaxNote1;
+extern const AddedText kFaxNote2;
+extern const AddedText kFaxBox;
 
 // Every one of them.
 std::span<const AddedText* const> All();

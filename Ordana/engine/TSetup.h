@@ -22,10 +22,11 @@
 namespace platform::win {
 class Registry;
 }
-class TDev;         // the found device, owned by the device layer
-class TVOGSIP;      // the VoIP gateway's dial-plan object, owned by the VoIP steps
-struct TPortGrid;   // the port grid page's grid, owned by the router pages
-struct TMenuLines;  // the lines of the menu page built last, owned by the menu pages
+class TDev;           // the found device, owned by the device layer
+class TVOGSIP;        // the VoIP gateway's dial-plan object, owned by the VoIP steps
+struct TPortGrid;     // the port grid page's grid, owned by the router pages
+struct VoipPortGrid;  // the gateway's port grid, owned by the VoIP pages
+struct TMenuLines;    // the lines of the menu page built last, owned by the menu pages
 
 // What the engine needs to know about a found device. The device layer, which
 // owns TDev and the model database, installs one in TSetup::DeviceFacts.
@@ -236,6 +237,8 @@ class TSetup {
   bool RebuildPortGrid = true;
   // The port grid page's grid, kept until new channels ask for a new one.
   std::shared_ptr<TPortGrid> PortGrid;
+  // The gateway's port grid, kept until new channels (ReloadChannels) ask for a new one.
+  std::shared_ptr<VoipPortGrid> VoipGrid;
   bool ReloadChannels = false;
   // The device database's elements of the identified model and its firmware.
   platform::xml::XmlElement ModelNode;

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QTableView>
-#include <set>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/PortGroups.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -53,11 +53,9 @@ void TSPVC::BuildGrid() {
   model.Manual = state.ManualMode;
   model.Title = Services().languageText("sgPVC1ColTitle");
   const TDevice record = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
-  if (record.NUM_PW == 1) model.AddColumn(false, {"HPAV"}, 3, 1);
-  for (int i = 1; i <= record.NUM_LAN; ++i)
-    model.AddColumn(false, {"LAN" + QString::number(i)}, 0, i);
-  for (int i = 1; i <= record.NUM_WIFI; ++i) model.AddColumn(true, {"WiFi"}, 1, i);
-  for (int i = 1; i <= record.NUM_USB; ++i) model.AddColumn(true, {"USB"}, 2, i);
+  for (const portgroups::PortColumn& column :
+       portgroups::PortColumns(record.NUM_PW, record.NUM_LAN, record.NUM_WIFI, record.NUM_USB))
+    model.AddColumn(column.fixedService, {column.caption}, column.kind, column.number);
   TXMLProvider& providers = Devices().Providers();
   const int groups = providers.CountGroups();
   if (groups >= 1) model.AddRow(true, false, false, Services().languageText("Internet"));
@@ -111,48 +109,11 @@ void TSPVC::ShowMapNote() {
 void TSPVC::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   const TStringGridPVC& model = *PortGrid(state).model;
-  const int columns = static_cast<int>(model.Columns().size());
-  const int rows = static_cast<int>(model.Rows().size());
-  auto carries = [&model](int c, int r) {
-    const int s = model.State(c, r);
-    return s == TStringGridPVC::Chosen || s == TStringGridPVC::ChosenFixed;
-  };
-  std::vector<QString> signature(columns);
-  for (int c = 0; c < columns; ++c)
-    for (int r = 0; r < rows; ++r)
-      if (carries(c, r)) signature[c] += "_" + QString::number(r);
-  std::vector<int> mapIndex(columns, -1);
-  int next = 0;
-  for (int c = 0; c < columns; ++c) {
-    if (mapIndex[c] >= 0) continue;
-    for (int c2 = c; c2 < columns; ++c2)
-      if (mapIndex[c2] < 0 && signature[c2] == signature[c]) mapIndex[c2] = next;
-    ++next;
-  }
-  if (next <= 1) state.PortMappingUsed = false;
-  TXMLProvider& providers = Devices().Providers();
-  int counts[4] = {0, 0, 0, 0};  // by kind
-  for (const auto& col : model.Columns()) ++counts[col.Kind];
-  for (int r = 0; r < rows; ++r) {
-    TGroupPVC* group = nullptr;
-    for (const auto& g : providers.Groups)
-      if (g->Number == r + 1) {
-        group = g.get();
-        break;
-      }
-    if (!group) continue;
-    group->Ports.clear();
-    for (int c = 0; c < columns; ++c) {
-      if (!carries(c, r)) continue;
-      auto port = std::make_unique<TPort>();
-      port->Kind = static_cast<uint8_t>(model.Columns()[c].Kind);
-      port->Number = model.Columns()[c].Number;
-      port->MapIndex = mapIndex[c];
-      group->Ports.push_back(std::move(port));
-    }
-    group->LanCount = counts[0];
-    group->WifiCount = counts[1];
-    group->UsbCount = counts[2];
-    group->PowerlineCount = counts[3];
-  }
+  // The rows are the first groups in order: Internet, then TV or VoIP.
+  std::vector<int32_t> rowGroups;
+  for (std::size_t r = 0; r < model.Rows().size(); ++r)
+    rowGroups.push_back(static_cast<int32_t>(r) + 1);
+  const portgroups::WrittenGroups written =
+      portgroups::WritePortGroups(model, rowGroups, Devices().Providers().Groups);
+  if (written.groupIds <= 1) state.PortMappingUsed = false;
 }

@@ -1,9 +1,11 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, and the store its steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, and the store its
+// steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
+#include "Ordana/steps/voip/TSPVC_VOIP.h"
 #include "Ordana/steps/voip/TSASIPSetup.h"
 #include "Ordana/steps/voip/TSASetDevicePassSIP.h"
 #include "Ordana/steps/voip/TSA_CHECK_SIP_PROVIDER.h"
@@ -17,12 +19,14 @@
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_MODE.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_REDIRECT.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_REDIRECT_IC.h"
+#include "Ordana/steps/voip/TVOG_SIP_FAX.h"
 #include "Ordana/steps/voip/TVOG_SIP_IsNeedDialLDI.h"
 #include "Ordana/steps/voip/TVOG_SIP_PlayDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_CH1_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_CH2_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_IS_FAX.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
 #include "Ordana/steps/voip/VoipStores.h"
@@ -56,6 +60,10 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_DIAL_LDI_MANUAL),
                                 STEP_ROW(TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL),
                                 STEP_ROW(TVOG_SIP_DIAL_REDIRECT_IC),
+                                // The gateway's port grid and the fax question with its branch.
+                                STEP_ROW(TSPVC_VOIP),
+                                STEP_ROW(TVOG_SIP_SA_IS_FAX),
+                                STEP_ROW(TVOG_SIP_FAX),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

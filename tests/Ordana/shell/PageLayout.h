@@ -129,6 +129,28 @@ inline QWidget* InnerPagePanel(TfmMAIN& main) {
   return nullptr;
 }
 
+// The visible controls of a page's inner panel that overlap, leave it or cut their text; fewer
+// than minimumShown controls is a problem too.
+inline std::vector<std::string> InnerPanelProblems(QWidget* inner, const NotePanels& notes,
+                                                   std::size_t minimumShown) {
+  std::vector<QWidget*> controls;
+  CollectControls(inner, inner, notes, controls);
+  std::vector<std::string> problems;
+  if (controls.size() < minimumShown)
+    problems.push_back(std::to_string(controls.size()) + " controls shown");
+  std::vector<QRect> places;
+  for (QWidget* c : controls) places.emplace_back(c->mapTo(inner, QPoint(0, 0)), c->size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!inner->rect().contains(places[i]))
+      problems.push_back(Describe(controls[i]) + " leaves the panel");
+    if (CutsItsText(controls[i])) problems.push_back(Describe(controls[i]) + " cuts its text");
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      if (places[i].intersects(places[j]))
+        problems.push_back(Describe(controls[i]) + " overlaps " + Describe(controls[j]));
+  }
+  return problems;
+}
+
 inline std::vector<std::string> Problems(TfmMAIN& main) {
   std::vector<std::string> problems;
   std::vector<QPushButton*> buttons;

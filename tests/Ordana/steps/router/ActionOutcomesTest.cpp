@@ -190,6 +190,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TVOG_SIP_IsNeedDialLDI", {{"Yes", "No"}}},
       {"TVOG_SIP_SA_CH1_DIAL_LDI_MANUAL", {{"Manual", "Next"}}},
       {"TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL", {{"Error", "Next"}}},
+      // Whether the gateway's fax page is shown.
+      {"TVOG_SIP_SA_IS_FAX", {{"Fax", "Skip"}}},
   };
   return rows;
 }

@@ -561,24 +561,7 @@ TEST(CarrierPages, TheAccessCodePageShowsTheFaultAndKeepsTheCodes) {
 
 // The visible controls of the page's panel that overlap, leave it or cut their text.
 std::vector<std::string> LayoutProblems(StepRig& rig, TStepPage& page) {
-  QWidget* inner = page.Inner();
-  std::vector<QWidget*> controls;
-  pagelayout::CollectControls(inner, inner, rig.Pages().Notes(), controls);
-  std::vector<std::string> problems;
-  if (controls.size() < 3) problems.push_back(std::to_string(controls.size()) + " controls shown");
-  std::vector<QRect> places;
-  for (QWidget* c : controls) places.emplace_back(c->mapTo(inner, QPoint(0, 0)), c->size());
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (!inner->rect().contains(places[i]))
-      problems.push_back(pagelayout::Describe(controls[i]) + " leaves the panel");
-    if (pagelayout::CutsItsText(controls[i]))
-      problems.push_back(pagelayout::Describe(controls[i]) + " cuts its text");
-    for (std::size_t j = i + 1; j < controls.size(); ++j)
-      if (places[i].intersects(places[j]))
-        problems.push_back(pagelayout::Describe(controls[i]) + " overlaps " +
-                           pagelayout::Describe(controls[j]));
-  }
-  return problems;
+  return pagelayout::InnerPanelProblems(page.Inner(), rig.Pages().Notes(), 3);
 }
 
 TEST(DialPagesLayout, KeepTheirControlsApartAndInsideThePanel) {
