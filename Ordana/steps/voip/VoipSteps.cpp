@@ -1,6 +1,6 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, and the store its steps share.
+// outgoing-call policies and dial-rule player, its Internet check, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -10,6 +10,7 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TVOG_SA_CheckInternetConnection.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -56,6 +57,8 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_DIAL_LDI_MANUAL),
                                 STEP_ROW(TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL),
                                 STEP_ROW(TVOG_SIP_DIAL_REDIRECT_IC),
+                                // The gateway's Internet check.
+                                STEP_ROW(TVOG_SA_CheckInternetConnection),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -47,6 +47,7 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 79 || code == 80 || code == 123) return true;                 // the SIP adapter
   if (code == 216) return true;                 // the dial-rule player of the VoIP gateway
   if (code == 192 || code == 193) return true;  // the gateway's outgoing-call policies
+  if (code == 174) return true;                 // the gateway's Internet check
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The device search and identification family.
