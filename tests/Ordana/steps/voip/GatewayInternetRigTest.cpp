@@ -203,25 +203,9 @@ TEST(GatewayInternetCheck, ASilentGatewayIsNoWorkingConnection) {
 
 // The user cancels as the poll's first wait begins: the check ends there, no state command goes
 // out, the PC is not asked and the gateway is left.
-class CancelAtThePoll : public IStepWaits {
- public:
-  CancelAtThePoll(IStepWaits& inner, TSetup& state) : inner_(inner), state_(state) {}
-  bool Wait(int milliseconds) override {
-    if (milliseconds == 1000) state_.CancelRequested = true;
-    inner_.Wait(milliseconds);
-    return !state_.CancelRequested;
-  }
-  void SleepNoPump(int milliseconds) override { inner_.SleepNoPump(milliseconds); }
-  QDateTime Now() override { return inner_.Now(); }
-
- private:
-  IStepWaits& inner_;
-  TSetup& state_;
-};
-
 TEST(GatewayInternetCheck, ACancelDuringThePollEndsTheCheckAtOnce) {
   CheckRig gateway;
-  CancelAtThePoll waits(gateway.rig.Waits(), gateway.State());
+  CancelAtWaitOf waits(gateway.rig.Waits(), gateway.State(), 1000);
   gateway.rig.Services().waits = &waits;
   const StepRun run = gateway.Run(kCheck, kOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
