@@ -74,6 +74,10 @@ struct PcCalls {
   using RenewLease = bool(const std::string& adapterId);
   // Whether the Internet answers from the PC by name (name resolution, then pings).
   using InternetByName = bool();
+  // Whether the Internet answers from the PC by address (pings to public addresses).
+  using InternetByAddress = bool();
+  // Whether one address answers a ping from the PC.
+  using PingAddress = bool(const std::string& address);
   // The PC's own address on its way to a device at that address; empty when there is none.
   using AddressToward = std::string(const std::string& deviceAddress);
   std::function<RenewLease> renewLease = Unwired<RenewLease>{"the PC's lease renewal"};
@@ -81,6 +85,9 @@ struct PcCalls {
       Unwired<AddressToward>{"the PC's address toward the device"};
   std::function<InternetByName> internetByName =
       Unwired<InternetByName>{"the Internet check from the PC"};
+  std::function<InternetByAddress> internetByAddress =
+      Unwired<InternetByAddress>{"the Internet check by address from the PC"};
+  std::function<PingAddress> pingAddress = Unwired<PingAddress>{"the ping from the PC"};
 };
 
 // Where a device answers. Plain values of the wizard's by default; tests on loopback point them

@@ -33,6 +33,12 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
                        [&services](int ms) { services.waits->Wait(ms); });
     return reach.CheckInternetByName();
   };
+  services.pc.internetByAddress = [&services, &setup] {
+    Reachability reach(ReachabilityTargets::FromSetup(setup),
+                       [&services](int ms) { services.waits->Wait(ms); });
+    return reach.CheckInternetByAddress();
+  };
+  services.pc.pingAddress = [](const std::string& address) { return PingAddress(address); };
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };
   services.openUrl = [](const QString& url) { return ShellStart(url); };

@@ -200,6 +200,10 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
       sent.replies += reply;
       if (policy.logReplies) Services().writeLog(channel.Answered(reply));
       if (policy.onReply) policy.onReply(line.text, reply);
+      if (!policy.soughtPattern.empty() && reply.find(policy.soughtPattern) != std::string::npos) {
+        sent.sought = true;
+        return sent;
+      }
     } else {
       if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
       sent.failedLine = line.text;

@@ -76,6 +76,9 @@ struct SendPolicy {
   bool logReplies = true;
   // A reply that holds this text counts as a failure of the line (empty: none).
   std::string failurePattern;
+  // A reply that holds this text ends the list after its line (empty: none): the answer sought
+  // came (SentLines::sought).
+  std::string soughtPattern;
   // Runs with every answered line and its reply.
   std::function<void(const std::string& line, const std::string& reply)> onReply;
 };
@@ -95,6 +98,8 @@ struct SentLines {
   // The last line that failed (the one that ended the list, when it ended early) and what
   // came of it.
   std::string failedLine, failedReply;
+  // A reply held the policy's soughtPattern and ended the list there.
+  bool sought = false;
   explicit operator bool() const { return end == End::Complete; }
 };
 // A line time-out the session over Kestrum needs and a list did not give.

@@ -1,7 +1,7 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, and the store its
-// steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, and
+// the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -12,6 +12,7 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TVOG_SA_CheckInternetConnection.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -64,6 +65,8 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TSPVC_VOIP),
                                 STEP_ROW(TVOG_SIP_SA_IS_FAX),
                                 STEP_ROW(TVOG_SIP_FAX),
+                                // The gateway's Internet check.
+                                STEP_ROW(TVOG_SA_CheckInternetConnection),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

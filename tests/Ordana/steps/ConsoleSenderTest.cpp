@@ -165,6 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tries until one answers: the first reply holding the sought text ends the list there, and
+// a list without one runs whole.
+TEST(LineSender, TheSoughtReplyEndsTheList) {
+  SenderRig device;
+  const SenderStep::SentLines found =
+      device.step.Send({{"ok 1"}, {"route show"}, {"ok 2"}}, {.soughtPattern = "default via"});
+  EXPECT_EQ(found.end, End::Complete);
+  EXPECT_TRUE(found.sought);
+  EXPECT_NE(found.lastReply.find("default via 10.0.0.1"), std::string::npos);
+  EXPECT_EQ(device.LinesUpTo("exit"), (std::vector<std::string>{"ok 1", "route show", "exit"}));
+
+  SenderRig other;
+  const SenderStep::SentLines none =
+      other.step.Send({{"ok 1"}, {"ok 2"}}, {.soughtPattern = "default via"});
+  EXPECT_EQ(none.end, End::Complete);
+  EXPECT_FALSE(none.sought);
+  EXPECT_EQ(other.LinesUpTo("exit"), (std::vector<std::string>{"ok 1", "ok 2", "exit"}));
+}
+
 struct UserStopCase {
   const char* name;
   SenderStep::OnCancel onCancel;

@@ -76,6 +76,26 @@ class StopAtWait : public IStepWaits {
   int count_ = 0;
 };
 
+// Waits that raise the user's cancel as the step asks for a wait of the given length (one of its
+// own fixed waits, among the short ones its session asks meanwhile), then end as the wizard's do.
+class CancelAtWaitOf : public IStepWaits {
+ public:
+  CancelAtWaitOf(IStepWaits& inner, TSetup& state, int milliseconds)
+      : inner_(inner), state_(state), at_(milliseconds) {}
+  bool Wait(int milliseconds) override {
+    if (milliseconds == at_) state_.CancelRequested = true;
+    inner_.Wait(milliseconds);
+    return !state_.CancelRequested;
+  }
+  void SleepNoPump(int milliseconds) override { inner_.SleepNoPump(milliseconds); }
+  QDateTime Now() override { return inner_.Now(); }
+
+ private:
+  IStepWaits& inner_;
+  TSetup& state_;
+  int at_;
+};
+
 // What ends a running step from outside: the user's cancel, the wizard asked to end, or the
 // program's exit flag alone (a window closed another way).
 enum class StopKind { Cancel, End, Exit };

@@ -141,30 +141,13 @@ TEST(SysReboot, ATariffWithoutPppoaAndAModelWithoutTheFlagGoOnAtOnce) {
   }
 }
 
-// Waits that raise the user's cancel as the step starts waiting for the restart.
-class CancelAtRestart : public IStepWaits {
- public:
-  CancelAtRestart(IStepWaits& inner, TSetup& state) : inner_(inner), state_(state) {}
-  bool Wait(int milliseconds) override {
-    if (milliseconds == TSA_SYS_REBOOT::kRestartMs) state_.CancelRequested = true;
-    inner_.Wait(milliseconds);
-    return !state_.CancelRequested;
-  }
-  void SleepNoPump(int milliseconds) override { inner_.SleepNoPump(milliseconds); }
-  QDateTime Now() override { return inner_.Now(); }
-
- private:
-  IStepWaits& inner_;
-  TSetup& state_;
-};
-
 // A cancel during the restart wait goes on at once: nothing more reaches the device.
 TEST(SysReboot, ACancelDuringTheRestartGoesOnWithoutTheLoginAfterIt) {
   devsim::DeviceProfile profile = ModelProfile("R-5301VL-Q1");
   profile.rebootTimeMs = 100;
   AdslRig rig("R-5301VL-Q1", profile);
   rig.AddChannel("Routing", "PPPoA");
-  CancelAtRestart waits(rig.Waits(), rig.Setup());
+  CancelAtWaitOf waits(rig.Waits(), rig.Setup(), TSA_SYS_REBOOT::kRestartMs);
   rig.Services().waits = &waits;
   const StepRun run = rig.Run("algoritm_sys_reboot", kRebootOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));

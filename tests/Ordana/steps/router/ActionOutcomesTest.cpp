@@ -192,6 +192,12 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TVOG_SIP_SA_CH2_DIAL_LDI_MANUAL", {{"Error", "Next"}}},
       // Whether the gateway's fax page is shown.
       {"TVOG_SIP_SA_IS_FAX", {{"Fax", "Skip"}}},
+      // The gateway's Internet check.
+      {"TVOG_SA_CheckInternetConnection",
+       {{"WAN_CableNotConnected", "InternetConnectionSuccess", "InternetConnectionNotSuccess_M",
+         "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
+         "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
+         "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
   };
   return rows;
 }

@@ -19,6 +19,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
+#include "tests/Ordana/steps/voip/GatewayRigLines.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
 
 namespace {
@@ -78,21 +79,10 @@ struct GatewayRig : OwnModelRig {
                           folder + "DialCodes.xml");
   }
 
-  // The command lines of a session, without the login, the menu choices and the line the
-  // session sends itself when it leaves a device within a second of the login.
   std::vector<std::string> SessionLines(unsigned session) const {
-    std::vector<std::string> lines;
-    for (const std::string& line : ConsoleLines(*console, session))
-      if (!line.empty() && line != device.Login && line != device.Password && line != "24" &&
-          line != "8" && line != "blank command")
-        lines.push_back(line);
-    return lines;
+    return GatewaySessionLines(*this, session);
   }
-  bool Logged(const std::string& part) const {
-    return std::any_of(rig.Log().begin(), rig.Log().end(), [&](const std::string& line) {
-      return line.find(part) != std::string::npos;
-    });
-  }
+  bool Logged(const std::string& part) const { return GatewayLogged(*this, part); }
 };
 
 // The eight lines of a slot the write empties.

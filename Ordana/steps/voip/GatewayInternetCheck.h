@@ -1,0 +1,89 @@
+#pragma once
+// What the gateway's Internet check reads and decides, apart from its session: the WAN cable
+// markers, the DHCP client's status, the history of the WAN protocol states polled on the step's
+// clock, and the verdict of the pings that follow.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/shared/InternetCheck.h"
+
+class IStepWaits;
+class TSetup;
+
+namespace gatewayinternet {
+
+// The gateway's DHCP client status command, the same on every VOG gateway.
+inline constexpr const char* kDhcpStatusCommand = "ip dhcp enif1 status";
+// Waits of the state poll: between polls, the bound on the whole poll, the polls at most.
+inline constexpr int kPollWaitMs = 1000;
+inline constexpr int kPollBoundMs = 150000;
+inline constexpr int kMaxPolls = 101;
+
+// Whether the cable status shows the WAN link up: "LinkSt", nine blanks or a blank and two tabs,
+// "=", ten blanks and a digit from 4 to 7.
+bool LinkUp(const std::string& reply);
+
+// What the DHCP client's status reply gives.
+struct DhcpStatus {
+  // The reply holds the client's address line.
+  bool client = false;
+  // The address, blanks removed; empty without the line.
+  std::string address;
+  // The mask of the prefix length; empty when the length is no number of 8 to 32.
+  std::string mask;
+  // The reply lists DNS servers, in the order listed, the first in part 1.
+  bool dnsListed = false;
+  std::array<std::string, 3> dns;
+};
+DhcpStatus ParseDhcpStatus(const std::string& reply);
+// The gateway's WAN address from the status reply; "-" when it shows none (no client line, or
+// 0.0.0.0).
+std::string ReadWanAddress(const std::string& reply);
+// Writes the status to the result page's texts: the address and mask unless the address is
+// 0.0.0.0 (a mask that cannot be read leaves the old one), each DNS part of a listing but 0.0.0.0
+// (an empty part too: the old server is gone). Returns a
+// line for the log when something could not be taken; empty otherwise.
+std::string TakeDhcpStatus(const DhcpStatus& status, TSetup& state);
+
+// The state of one reply: the number of the first marker, STATUS_0 to STATUS_5, it holds; 0 when
+// none.
+int StateOf(const std::string& reply, const internetcheck::StateMarkers& markers);
+// One poll: the state command's reply; nullopt when the gateway did not answer it.
+using StateQuery = std::function<std::optional<std::string>()>;
+// A wait of the step; false when the step is to stop.
+using Pause = std::function<bool(int milliseconds)>;
+// Polls the WAN protocol state once a second for at most kMaxPolls polls and kPollBoundMs on the
+// clock of waits, keeping the history of the states (each entry differing from the one before,
+// the first 0). 1 as soon as the gateway is connected; 5 once the state was 5 twice; 0 when a
+// poll goes unanswered; else, after the bound, 3, 4 or 2 by presence in that order, 0 for none.
+// nullopt when the step was stopped.
+std::optional<int> PollWanState(IStepWaits& waits, const internetcheck::StateMarkers& markers,
+                                const StateQuery& query, const Pause& pause,
+                                std::vector<int>& history);
+
+// The gateway's pings by name, "ip ping " + host, six at most, alternating between the maker's
+// host and the public one, the maker's first. A host that is no plain host name or address (it
+// comes from the settings file) is left out; none when neither is one.
+inline constexpr int kGatewayPings = 6;
+std::vector<std::string> GatewayPingLines(const std::string& homeSite,
+                                          const std::string& queryHost);
+
+// The checks the verdict asks, each only where its answer counts.
+struct PingChecks {
+  std::function<bool()> pcByName;                      // the PC reaches the Internet by name
+  std::function<bool()> pcByAddress;                   // the PC reaches the Internet by address
+  std::function<bool()> gatewayByName;                 // the gateway pings hosts by name
+  std::function<std::string()> wanAddress;             // the gateway's WAN address, "-" for none
+  std::function<bool(const std::string&)> pcPingsWan;  // the PC reaches that address
+};
+// WAN connection types: Ethernet, PPPoE, PPTP.
+inline constexpr int kEthernet = 0;
+// Where the connection breaks, from the WAN protocol state and the checks; outcomes in pairs take
+// "M" for a manual set-up, "A" for one from the provider database.
+std::string PingVerdict(int state, int wanType, bool manual, const PingChecks& checks);
+
+}  // namespace gatewayinternet
