@@ -27,7 +27,7 @@ constexpr const char* kAdapter =
     "[device]\nlogin-style = none\nprompt = \"dev> \"\n"
     "[command config network dhcp]\nset = address dhcp\nreply = OK\n"
     "[command config network show]\nreply = IP %address%\n"
-    "[dhcp-client]\ntries = 2\n";
+    "[dhcp-client]\ntries = 6\n";
 
 // The host number of the first address of `ip -4 -o address` output in 192.168.1.0/24, or -1.
 int HostOf(const std::string& ipOutput) {
