@@ -26,3 +26,23 @@ GatewayConsole GatewayConsoleOf(const TDev& device, const std::string& exitComma
                        }};
   return {ConsoleDevice(device), std::move(policy)};
 }
+
+GatewayConsole GatewayLivenessConsoleOf(const TDev& device, const std::string& exitCommand,
+                                        IStepWaits& waits) {
+  GatewayConsole gateway = GatewayConsoleOf(device, exitCommand, waits);
+  gateway.policy.retries = gatewayconsole::kLivenessRetries;
+  gateway.policy.retryDelayMs = gatewayconsole::kLivenessDelayMs;
+  gateway.policy.probe = ConnectPolicy::Probe::AfterConnect;
+  gateway.policy.probeTimeOutMs = gatewayconsole::kLivenessProbeMs;
+  return gateway;
+}
+
+std::string ParseEnif1Address(const std::string& reply) {
+  const std::size_t iface = reply.find("enif1:");
+  if (iface == std::string::npos) return {};
+  const std::size_t inet = reply.find("inet", iface);
+  if (inet == std::string::npos) return {};
+  const std::size_t comma = reply.find(',', inet);
+  if (comma == std::string::npos || comma < inet + 5) return {};
+  return reply.substr(inet + 5, comma - inet - 5);
+}

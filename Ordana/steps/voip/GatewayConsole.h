@@ -26,6 +26,10 @@ inline constexpr int kAttempts = 2;
 inline constexpr int kLineTimeOutMs = 10000;
 // Waited each time the session reports progress, after the window's events were handled.
 inline constexpr int kProgressWaitMs = 50;
+// The liveness check of a gateway that may just have rebooted or changed its mode.
+inline constexpr int kLivenessProbeMs = 3000;
+inline constexpr int kLivenessRetries = 2;
+inline constexpr int kLivenessDelayMs = 3000;
 
 }  // namespace gatewayconsole
 
@@ -38,3 +42,14 @@ struct GatewayConsole {
 // (exitCommand); while a line is under way the window stays responsive (waits).
 GatewayConsole GatewayConsoleOf(const TDev& device, const std::string& exitCommand,
                                 IStepWaits& waits);
+
+// The same gateway where the steps first make sure it is alive: a round counts only when the
+// gateway also answers "sys atsh" (kLivenessProbeMs); a failed round is closed, kLivenessDelayMs
+// waited and tried again, kLivenessRetries times at most. The mode steps and the bridge steps
+// open it so.
+GatewayConsole GatewayLivenessConsoleOf(const TDev& device, const std::string& exitCommand,
+                                        IStepWaits& waits);
+
+// The gateway's WAN address in the reply to "ip ifconfig": the text five characters after the
+// first "inet" behind "enif1:", up to the next ","; empty when the reply holds none of them.
+std::string ParseEnif1Address(const std::string& reply);
