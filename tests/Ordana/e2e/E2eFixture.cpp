@@ -444,6 +444,26 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
   ASSERT_TRUE(wizard.Next());
 }
 
+void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) {
+  // The gateway's Internet line (data/steps.xml, steps 3350-3399).
+  constexpr int32_t kOperatorPage = 3353, kCodecPage = 3355, kFaxPage = 3358, kProviderPage = 3361;
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+  ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+  wizard.Choose("cbPROVIDER_SIP", sipOperator);
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kCodecPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eWaitUntil(
+      [&] { return wizard.PageId() == kFaxPage || wizard.PageId() == kProviderPage; }, 120000))
+      << "the screen shows " << wizard.PageName();
+  if (wizard.PageId() == kFaxPage) {
+    ASSERT_TRUE(wizard.Next());
+  }
+  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+}
+
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password) {
   ASSERT_TRUE(wizard.WaitForPage(1104));
   wizard.Shot("ports");
@@ -532,6 +552,23 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 
 // The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
 // through every namespace of the machine, other tests' included.
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
+  std::vector<std::string> steps;
+  std::istringstream log(wizard.ReadFile("LOG.TXT"));
+  const std::string marker = "Step:  ";
+  for (std::string line; std::getline(log, line);)
+    if (const auto at = line.find(marker); at != std::string::npos) {
+      std::string name = line.substr(at + marker.size());
+      steps.push_back(name.substr(0, name.find_first_of(" <\r")));
+    }
+  return steps;
+}
+
+std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step) {
+  const auto at = std::find(steps.begin(), steps.end(), step);
+  return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);
+}
+
 std::string E2ePcState(const NetLab& lab) {
   return lab.IpInPc({"-br", "link", "show"}) + lab.IpInPc({"-4", "-o", "addr", "show"}) +
          lab.PcRoutesAndNeighbours();

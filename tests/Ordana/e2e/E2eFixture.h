@@ -178,6 +178,11 @@ void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
+// The VoIP gateway's Internet line up to its provider page (step 3361): the main menu's Internet
+// line, the mode check finding a router, the operator page with `sipOperator`, the codec page as
+// it comes and, for an operator with a STUN server, the fax page.
+void E2eWalkToTheGatewayProvider(E2eWizard& wizard,
+                                 const QString& sipOperator = QStringLiteral("Plain SIP"));
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
@@ -220,6 +225,11 @@ bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text);
 
 // Expects the page on the screen (its HTML view) to hold each of these texts.
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);
+
+// The names of the steps the wizard ran, in order, from its log; and the step that ran right
+// after the first run of `step` (empty when none did).
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard);
+std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step);
 
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.

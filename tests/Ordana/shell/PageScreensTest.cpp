@@ -301,6 +301,28 @@ TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
   }
 }
 
+// The VoIP gateway's Internet pages: the port grid of an ADSL tariff with a TV channel group
+// (reached through the tariff's load, as the chain reaches it) and the fax question.
+TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{
+           {3363, "GwInet_Ports", "R-5301VL-Q1"},
+           {3358, "GwInet_Fax", "R-5301VL-Q1"},
+       }) {
+    PageScreens f(language, page.model);
+    f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
+    const bool russian = language == "RUSSIAN";
+    f.setup->Country = russian ? "Россия" : "Russia";
+    f.setup->Town = russian ? "Москва" : "Moscow";
+    f.setup->Provider = "Example ISP";
+    f.setup->Tariff = russian ? "Базовый + ТВ" : "Basic + TV";
+    f.factory->RunStep(page.step == 3363 ? 3362 : page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    ShootPage(f, language, page.name);
+  }
+}
+
 // A refused key character on the Wi-Fi page shows its note apart from the note about the file,
 // with the file box ticked and with the extra check box of the models with 802.11n.
 TEST_P(PageScreensIn, TheWifiPageShowsAKeyNoteApartFromTheFileNote) {

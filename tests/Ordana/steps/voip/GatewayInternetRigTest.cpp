@@ -38,10 +38,11 @@ const std::vector<std::string> kOutcomes = {"WAN_CableNotConnected",
                                             "PING_ERROR_ORVEK",
                                             "PING_ERROR_DHCP_CLIENT"};
 
-// The sample gateway's console, a rule of it changed by the case.
+// The sample gateway's console, a rule of it changed by the case: the command's unguarded rule,
+// the one that answers while no variable of the gateway says otherwise.
 devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
   for (devsim::CommandRule& rule : profile.commands)
-    if (rule.command == command) return rule;
+    if (rule.command == command && rule.guards.empty()) return rule;
   throw std::runtime_error("the sample gateway has no rule for " + command);
 }
 
