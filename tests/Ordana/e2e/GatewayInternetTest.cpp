@@ -42,10 +42,10 @@ constexpr int kChainMs = 180000;
 
 // Example ISP's PPPoE tariff with two static routes, and the console texts of the sample gateway
 // (data/models/R-5301VL-Q1.xml) that its set-up sends.
-const char* const kPppoeTariff = "PPPoE, два маршрута";
+const char* const kPppoeTariff = "Телефония+Интернет";
 constexpr const char* kOpMode = "sys opmode disp";
 constexpr const char* kSetRouter = "sys opmode router";
-constexpr const char* kCloneDisp = "wan clone disp";
+constexpr const char* kCloneDisp = "wan spoofmac disp";
 constexpr const char* kCable = "sys ethctl disp enet1";
 constexpr const char* kRouteLoad = "ip route load";
 constexpr const char* kRouteName = "ip route name";
@@ -54,17 +54,27 @@ constexpr const char* kRouteOn = "ip route active yes";
 constexpr const char* kRouteDest = "ip route dest";
 constexpr const char* kRouteSave = "ip route save";
 constexpr const char* kRouteGate = "ip route status";
-constexpr const char* kWanLoad = "wan load";
-constexpr const char* kWanDynamic = "wan dynamic";
-constexpr const char* kWanSave = "wan save";
-constexpr const char* kPppUser = "wan ppp user";
-constexpr const char* kPppPass = "wan ppp password";
-// The script's lines before the account: DNS relay and servers, the WAN loaded and kept up,
-// PPPoE on a dynamic address.
-const std::vector<std::string> kScriptHead = {"wan load", "wan encap pppoe", "wan dynamic"};
-// The tariff's routes as written: slot and destination through the provider's gateway.
+constexpr const char* kWanLoad = "wan ether load";
+constexpr const char* kWanDynamic = "wan ether wanip dynamic";
+constexpr const char* kWanSave = "wan ether save";
+constexpr const char* kPppUser = "wan ether ppp user";
+constexpr const char* kPppPass = "wan ether ppp password";
+// The script's lines before the account: the DNS relay and the servers from the provider, the
+// WAN loaded and kept up, PPPoE on a dynamic address.
+const std::vector<std::string> kScriptHead = {"ip dns lan relay on",
+                                              "ip dns lan save",
+                                              "ip dns server auto 1",
+                                              "ip dns server auto 2",
+                                              kWanLoad,
+                                              "wan nailedup load",
+                                              "wan nailedup active yes",
+                                              "wan nailedup save",
+                                              "wan ether encap pppoe",
+                                              kWanDynamic};
+// The tariff's routes as written: the slot, and the network through the provider's gateway that
+// the gateway's route list showed.
 const std::vector<std::pair<std::string, std::string>> kRoutesWritten = {
-    {"2", "10.0.0.0/8 10.0.0.1"}, {"3", "172.16.0.0/12 10.0.0.1"}};
+    {"2", "10.50.0.0/16 10.20.0.1"}, {"3", "172.20.5.0/24 10.20.0.1"}};
 
 constexpr const char* kLogin = "alice";
 // A "$" would split a device text into two console lines; typed, it is one character.
