@@ -12,7 +12,13 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TSA_SIP_CHECK_PPP.h"
+#include "Ordana/steps/voip/TSA_SIP_RUN_WEB.h"
 #include "Ordana/steps/voip/TVOG_SA_CheckInternetConnection.h"
+#include "Ordana/steps/voip/TVOG_SA_INTERNET_SETUP.h"
+#include "Ordana/steps/voip/TVOG_SA_Internet_CheckWANLinkStatus.h"
+#include "Ordana/steps/voip/TVOG_SA_Internet_Init.h"
+#include "Ordana/steps/voip/TVOG_SA_WAN_CLONE.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -67,6 +73,14 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
+                                // The gateway's Internet set-up, and the PC's own dial-up and the
+                                // gateway's web interface for the SIP branch.
+                                STEP_ROW(TSA_SIP_CHECK_PPP),
+                                STEP_ROW(TSA_SIP_RUN_WEB),
+                                STEP_ROW(TVOG_SA_Internet_Init),
+                                STEP_ROW(TVOG_SA_Internet_CheckWANLinkStatus),
+                                STEP_ROW(TVOG_SA_WAN_CLONE),
+                                STEP_ROW(TVOG_SA_INTERNET_SETUP),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

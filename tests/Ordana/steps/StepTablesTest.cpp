@@ -49,6 +49,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 192 || code == 193) return true;  // the gateway's outgoing-call policies
   if (code == 259 || code == 268 || code == 269) return true;  // the gateway's port grid and fax
   if (code == 174) return true;                                // the gateway's Internet check
+  // The gateway's Internet set-up, the PC's own dial-up and the gateway's web interface.
+  if (code >= 168 && code <= 173) return true;
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The device search and identification family.

@@ -198,6 +198,14 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's Internet set-up, the PC's own dial-up and the gateway's web interface.
+      {"TSA_SIP_CHECK_PPP", {{"PPPOE", "PPTP", "Next"}}},
+      {"TSA_SIP_RUN_WEB", {{"Next"}}},
+      {"TVOG_SA_Internet_Init", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SA_Internet_CheckWANLinkStatus", {{"DeviceNotPresent", "ON", "OFF"}}},
+      {"TVOG_SA_WAN_CLONE", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SA_INTERNET_SETUP",
+       {{"DeviceNotResponse", "CheckWAN", "GetGateErrorM", "GetGateErrorA", "Next"}}},
   };
   return rows;
 }
