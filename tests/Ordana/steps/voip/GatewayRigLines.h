@@ -1,8 +1,10 @@
 #pragma once
-// What the rig tests of the sample VoIP gateway read back: the command lines of one of its
-// sessions and the log lines of the run.
+// What the rig tests of the sample VoIP gateway read back, the command lines of one of its
+// sessions and the log lines of the run, and how a case changes a rule of its console.
 
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,4 +27,20 @@ inline bool GatewayLogged(const OwnModelRig& gateway, const std::string& part) {
   const auto& log = gateway.rig.Log();
   return std::any_of(log.begin(), log.end(),
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// The sample gateway's console rule for a command (a prefix rule by its prefix), for a case to
+// change.
+inline devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == command) return rule;
+  throw std::runtime_error("the sample gateway has no rule for " + command);
+}
+
+// When the line first came in, by the device's journal; -1 ms when it never did.
+inline std::chrono::milliseconds ArrivalOf(const std::vector<devsim::JournalEntry>& entries,
+                                           const std::string& line) {
+  for (const devsim::JournalEntry& entry : entries)
+    if (entry.bytes.find(line) != std::string::npos) return entry.at;
+  return std::chrono::milliseconds(-1);
 }
