@@ -48,14 +48,17 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
             return gatewaywan::RenderScript(gatewaywan::BuildGatewayScript(state, {}, texts).lines,
                                             lookup);
           },
-          "The WAN settings"))
+          "The WAN settings")) {
+    Log("Nothing was written to the gateway");
     return StepResult::Outcome("DeviceNotResponse");
+  }
 
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   gateway.policy.logConnection = true;
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (Stopped()) return LoggedStop("before the gateway's Internet connection was written");
-  if (!console) return Failed("DeviceNotResponse", "The gateway does not answer");
+  if (!console)
+    return Failed("DeviceNotResponse", "The gateway does not answer: nothing was written to it");
   if (!CheckWanLink(console))
     return Failed("CheckWAN", "The gateway's WAN cable shows no link: nothing is changed");
 

@@ -34,7 +34,7 @@ StepResult TVOG_SA_WAN_CLONE::Work() {
             lookup);
       },
       "The clone MAC");
-  if (!write) return StepResult::Outcome("DeviceNotPresent");
+  if (!write) return LoggedOutcome("DeviceNotPresent", "Nothing was written to the gateway");
 
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   gateway.policy.logConnection = true;
