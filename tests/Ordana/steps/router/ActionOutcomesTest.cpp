@@ -198,6 +198,17 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's mode, codec and console idle time, its LAN subnet and their branches.
+      {"TVOG_SIP_SA_GET_CODEC", {{"SetCodec", "Next"}}},
+      {"TVOG_SIP_SA_SET_CODEC", {{"Next"}}},
+      {"TVOG_SA_CHECK_MODE_ROUTER_BRIDGE", {{"DeviceNotResponse", "Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_PSTN_CALL", {{"PSTN", "SIP"}}},
+      {"TVOG_SA_CHECK_HOSTNAME", {{"NotChanged", "Changed"}}},
+      {"TVOG_SA_SET_HOSTNAME", {{"Next"}}},
+      {"TVOG_SA_CHECK_RADIO_MENU", {{"Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_ETHERNET", {{"On", "Off"}}},
+      {"TVOG_SA_CHECK_WAN_STATUS", {{"1", "not1"}}},
+      {"TVOG_SA_CHECK_TYPE_MASTER", {{"One", "All"}}},
   };
   return rows;
 }

@@ -38,13 +38,6 @@ const std::vector<std::string> kOutcomes = {"WAN_CableNotConnected",
                                             "PING_ERROR_ORVEK",
                                             "PING_ERROR_DHCP_CLIENT"};
 
-// The sample gateway's console, a rule of it changed by the case.
-devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
-  for (devsim::CommandRule& rule : profile.commands)
-    if (rule.command == command) return rule;
-  throw std::runtime_error("the sample gateway has no rule for " + command);
-}
-
 // The sample gateway after a PPPoE set-up from the provider database, its WAN address from DHCP;
 // the PC's checks answer as the case says and are counted.
 struct CheckRig : OwnModelRig {

@@ -1,8 +1,9 @@
 #pragma once
-// What the rig tests of the sample VoIP gateway read back: the command lines of one of its
-// sessions and the log lines of the run.
+// What the rig tests of the sample VoIP gateway change and read back: a rule or a variable of its
+// console, the command lines of one of its sessions and the log lines of the run.
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,4 +26,22 @@ inline bool GatewayLogged(const OwnModelRig& gateway, const std::string& part) {
   const auto& log = gateway.rig.Log();
   return std::any_of(log.begin(), log.end(),
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// The sample gateway's console, a rule of it (the first for the command) changed by the case.
+inline devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == command) return rule;
+  throw std::runtime_error("the sample gateway has no rule for " + command);
+}
+
+// A variable of the sample gateway's console started at another value.
+inline void SetVariable(devsim::DeviceProfile& profile, const std::string& name,
+                        const std::string& value) {
+  for (devsim::Assignment& variable : profile.variables)
+    if (variable.name == name) {
+      variable.value = value;
+      return;
+    }
+  profile.variables.push_back({name, value});
 }
