@@ -1,8 +1,9 @@
-// The gateway's LAN subnet moved out of its WAN's, in the network lab: the sample gateway (the
-// devsim program in the device namespace, its WAN in 192.168.2.0/24, handing out the PC's
-// address) is told its WAN address lies in its LAN; the step moves the LAN, the gateway and its
-// DHCP pool follow, the device record follows and the PC's lease on pc0 is renewed into the new
-// subnet, where the WAN reads connected.
+// The gateway on the PC's network in the network lab. Its LAN subnet moved out of its WAN's: the
+// sample gateway (the devsim program in the device namespace, its WAN in 192.168.2.0/24, handing
+// out the PC's address) is told its WAN address lies in its LAN; the step moves the LAN, the
+// gateway and its DHCP pool follow, the device record follows and the PC's lease on pc0 is
+// renewed into the new subnet, where the WAN reads connected. And the gateway found again by its
+// MAC with the real Pelix.so after it changed its address.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/PcDhcpClient.h"
+#include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netlab/NetLab.h"
 
 namespace {
@@ -97,6 +99,36 @@ TEST_F(GatewaySubnet, AWanAddressInsideTheLanMovesTheLanAndThePcFollows) {
   EXPECT_EQ(addresses.find("192.168.1."), std::string::npos) << addresses;
   EXPECT_NE(lab.IpInPc({"-4", "route", "show", "default"}).find("via 192.168.3.1 dev pc0"),
             std::string::npos);
+}
+
+// The gateway answers at another address of the PC's network: the scan on pc0 finds its MAC
+// there and the device record follows; a MAC on no node leaves the record as it was.
+class GatewayFoundAgain : public StepsInRig {};
+
+TEST_F(GatewayFoundAgain, ByItsMacOnThePcsInterface) {
+  netlab::LabOptions options;
+  options.deviceAddress = "192.168.1.77/24";
+  options.deviceMac = "02:52:4c:00:00:77";
+  NetLab lab(options);
+  std::ofstream(servers_->HostFile("Pelix.ini")) << "[Links]\npc0=wired\n";
+  EXPECT_TRUE(lab.InPc(
+      [] {
+        for (const auto& [mac, outcome, address] :
+             {std::tuple{"02:52:4C:00:00:77", "On", "192.168.1.77"},
+              std::tuple{"02:52:4c:00:00:78", "Off", "192.168.1.1"}}) {
+          StepRig steps;
+          TDev device;
+          device.IP = "192.168.1.1";
+          device.MAC = mac;
+          device.AdapterId = platform::netcfg::InterfaceGuid("pc0");
+          steps.Setup().CurrentDevice = &device;
+          const StepRun run = steps.Run("vog_sa_check_ethernet", {"On", "Off"});
+          EXPECT_EQ(run.outcome, std::optional<std::string>(outcome)) << mac;
+          EXPECT_EQ(device.IP, address) << mac;
+          steps.Setup().CurrentDevice = nullptr;
+        }
+      },
+      std::chrono::seconds(90)));
 }
 
 }  // namespace
