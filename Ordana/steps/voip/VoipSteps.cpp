@@ -1,7 +1,7 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, and
-// the store its steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
+// mode, codec and console steps, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -36,6 +36,18 @@
 #include "Ordana/steps/voip/TVOG_SIP_SA_IS_FAX.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
+#include "Ordana/steps/voip/TVOG_RADIO_MENU_ROUTER_BRIDGE.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_ETHERNET.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_HOSTNAME.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_MODE_ROUTER_BRIDGE.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_PSTN_CALL.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_RADIO_MENU.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_TYPE_MASTER.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_WAN_STATUS.h"
+#include "Ordana/steps/voip/TVOG_SA_SET_HOSTNAME.h"
+#include "Ordana/steps/voip/TVOG_SIP_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_GET_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SET_CODEC.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
 namespace {
@@ -81,6 +93,20 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SA_Internet_CheckWANLinkStatus),
                                 STEP_ROW(TVOG_SA_WAN_CLONE),
                                 STEP_ROW(TVOG_SA_INTERNET_SETUP),
+                                // The gateway's mode, codec and console idle time, its LAN
+                                // subnet and the branches on the choices made.
+                                STEP_ROW(TVOG_SIP_SA_GET_CODEC),
+                                STEP_ROW(TVOG_SIP_CODEC),
+                                STEP_ROW(TVOG_SIP_SA_SET_CODEC),
+                                STEP_ROW(TVOG_SA_CHECK_MODE_ROUTER_BRIDGE),
+                                STEP_ROW(TVOG_SA_CHECK_PSTN_CALL),
+                                STEP_ROW(TVOG_SA_CHECK_HOSTNAME),
+                                STEP_ROW(TVOG_SA_SET_HOSTNAME),
+                                STEP_ROW(TVOG_RADIO_MENU_ROUTER_BRIDGE),
+                                STEP_ROW(TVOG_SA_CHECK_RADIO_MENU),
+                                STEP_ROW(TVOG_SA_CHECK_ETHERNET),
+                                STEP_ROW(TVOG_SA_CHECK_WAN_STATUS),
+                                STEP_ROW(TVOG_SA_CHECK_TYPE_MASTER),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "Ordana/device/store/DeviceStores.h"
@@ -23,6 +24,8 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/IScenarioReader.h"
+#include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
@@ -298,6 +301,66 @@ TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
       ASSERT_FALSE(player.laMes2->text().isEmpty());
       Screenshot(*f.main, shot + "-verdict");
     }
+  }
+}
+
+// Pages the sample scenario does not chain yet, shown under step ids of the test's own: each takes
+// the titles and buttons of a chained gateway page, with its own name, type and step title.
+class ScenarioWithPages : public IScenarioReader {
+ public:
+  struct Page {
+    std::string name;
+    uint16_t typeCode;
+    QString title;
+  };
+  ScenarioWithPages(IScenarioReader& scenario, int32_t chained, std::map<int32_t, Page> pages)
+      : scenario_(scenario), chained_(chained), pages_(std::move(pages)) {}
+  void LoadStep(TStep& step) override {
+    const auto page = pages_.find(step.StepId);
+    if (page == pages_.end()) return scenario_.LoadStep(step);
+    const int32_t id = step.StepId;
+    step.StepId = chained_;
+    scenario_.LoadStep(step);
+    step.StepId = id;
+    step.Name = page->second.name;
+    step.TypeCode = page->second.typeCode;
+    step.SetStepTitle(page->second.title);
+  }
+
+ private:
+  IScenarioReader& scenario_;
+  int32_t chained_;
+  std::map<int32_t, Page> pages_;
+};
+
+// The gateway's codec and mode pages, each in both of its states.
+TEST_P(PageScreensIn, TheGatewayModePagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  struct ModePage {
+    int32_t step;
+    const char* name;
+    bool second;  // G.711 first on the codec page, bridge on the mode page
+  };
+  for (const ModePage& page : std::initializer_list<ModePage>{{9205, "Voip_Codec", false},
+                                                              {9205, "Voip_Codec", true},
+                                                              {9211, "Voip_Mode", false},
+                                                              {9211, "Voip_Mode", true}}) {
+    PageScreens f(language, "R-5301VL-Q1");
+    ScenarioWithPages scenario(
+        *f.scenario, 3253,
+        {{9205, {"Voip_Codec", 205, "Codec"}}, {9211, {"Voip_Mode", 211, "Mode"}}});
+    f.services.scenario = &scenario;
+    f.setup->FinalMenu = true;
+    f.setup->SipCodecChoice = page.second ? 2 : 0;
+    f.setup->BridgeMode = page.second ? 1 : 0;
+    f.setup->CurrentDevice = nullptr;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    const QString shot = QString("page-%1-%2-%3")
+                             .arg(QString::fromStdString(language).toLower(), page.name,
+                                  page.second ? "second" : "first");
+    Screenshot(*f.main, shot);
   }
 }
 

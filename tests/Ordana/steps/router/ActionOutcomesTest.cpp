@@ -206,6 +206,17 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TVOG_SA_WAN_CLONE", {{"DeviceNotPresent", "Next"}}},
       {"TVOG_SA_INTERNET_SETUP",
        {{"DeviceNotResponse", "CheckWAN", "GetGateErrorM", "GetGateErrorA", "Next"}}},
+      // The gateway's mode, codec and console idle time, its LAN subnet and their branches.
+      {"TVOG_SIP_SA_GET_CODEC", {{"SetCodec", "Next"}}},
+      {"TVOG_SIP_SA_SET_CODEC", {{"Next"}}},
+      {"TVOG_SA_CHECK_MODE_ROUTER_BRIDGE", {{"DeviceNotResponse", "Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_PSTN_CALL", {{"PSTN", "SIP"}}},
+      {"TVOG_SA_CHECK_HOSTNAME", {{"NotChanged", "Changed"}}},
+      {"TVOG_SA_SET_HOSTNAME", {{"Next"}}},
+      {"TVOG_SA_CHECK_RADIO_MENU", {{"Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_ETHERNET", {{"On", "Off"}}},
+      {"TVOG_SA_CHECK_WAN_STATUS", {{"1", "not1"}}},
+      {"TVOG_SA_CHECK_TYPE_MASTER", {{"One", "All"}}},
   };
   return rows;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the rig tests of the sample VoIP gateway read back, the command lines of one of its
-// sessions and the log lines of the run, and how a case changes a rule of its console.
+// What the rig tests of the sample VoIP gateway change and read back: a rule or a variable of its
+// console, the command lines of one of its sessions and the log lines of the run.
 
 #include <algorithm>
 #include <chrono>
@@ -29,8 +29,8 @@ inline bool GatewayLogged(const OwnModelRig& gateway, const std::string& part) {
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-// The sample gateway's console rule for a command (a prefix rule by its prefix), for a case to
-// change.
+// The sample gateway's console rule for a command (the first for it; a prefix rule by its
+// prefix), for a case to change.
 inline devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
   for (devsim::CommandRule& rule : profile.commands)
     if (rule.command == command) return rule;
@@ -43,4 +43,15 @@ inline std::chrono::milliseconds ArrivalOf(const std::vector<devsim::JournalEntr
   for (const devsim::JournalEntry& entry : entries)
     if (entry.bytes.find(line) != std::string::npos) return entry.at;
   return std::chrono::milliseconds(-1);
+}
+
+// A variable of the sample gateway's console started at another value.
+inline void SetVariable(devsim::DeviceProfile& profile, const std::string& name,
+                        const std::string& value) {
+  for (devsim::Assignment& variable : profile.variables)
+    if (variable.name == name) {
+      variable.value = value;
+      return;
+    }
+  profile.variables.push_back({name, value});
 }
