@@ -30,6 +30,9 @@
 #include "Ordana/steps/voip/TVOG_SIP_SA_IS_FAX.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_STATUS_SIP.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_DIAG.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SETUP.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
 namespace {
@@ -67,6 +70,10 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
+                                // The gateway's SIP account, its registration check and state.
+                                STEP_ROW(TVOG_SIP_SA_SETUP),
+                                STEP_ROW(TVOG_SIP_SA_DIAG),
+                                STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

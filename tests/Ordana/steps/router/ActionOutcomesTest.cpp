@@ -198,6 +198,13 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's SIP account, its registration check and state.
+      {"TVOG_SIP_SA_SETUP", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SIP_SA_DIAG",
+       {{"Yes", "No", "DeviceNotResponse", "LoginPassError", "NumberError",
+         "WAN_CABLE_NOT_CONNECTED_BRIDGE", "WAN_CABLE_NOT_CONNECTED_ROUTER", "BridgeNoInternet",
+         "RouterNoInternet"}}},
+      {"TVOG_SA_CHECK_STATUS_SIP", {{"Opend", "Closed"}}},
   };
   return rows;
 }
