@@ -58,7 +58,8 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   if (Stopped()) return LoggedStop("before the SIP account was written");
   if (!console) return StepResult::Outcome("DeviceNotPresent");
 
-  if (name == SipTemplate::kLoginDomainOperator) KeepLoginServer(values.server);
+  if (name == SipTemplate::kLoginDomainOperator)
+    SipTemplate::KeepLoginServer(Devices().SipProviders(), *provider, values.server);
   RememberDialCodes(p8, p);
   // From here the gateway's line is written whole; a gateway that stops answering ends the
   // write after a few lines rather than a time-out for each.
@@ -99,17 +100,6 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   if (!sent) return silent(sent);
   if (!Pause(kSaveMs)) return LoggedStop("while the gateway saved its SIP line");
   return StepResult::Outcome("Next");
-}
-
-void TVOG_SIP_SA_SETUP::KeepLoginServer(const std::string& server) {
-  const TProviderSIP* chosen =
-      Devices().SipProviders().GetByNumber(Services().setup->SipProviderIndex);
-  for (const auto& listed : Devices().SipProviders().Providers)
-    if (listed.get() == chosen) {
-      listed->SERVER = server;
-      listed->PORT = 5060;
-      listed->DEFAULT_DOMAIN = server;
-    }
 }
 
 void TVOG_SIP_SA_SETUP::RememberDialCodes(const std::string& p8, const std::string& p) {

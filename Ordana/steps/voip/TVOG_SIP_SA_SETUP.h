@@ -21,8 +21,5 @@ class TVOG_SIP_SA_SETUP : public ConsoleAction {
   StepResult Work() override;
 
  private:
-  // The operator whose login names its server keeps that server in the provider list for the
-  // rest of the run.
-  void KeepLoginServer(const std::string& server);
   void RememberDialCodes(const std::string& p8, const std::string& p);
 };

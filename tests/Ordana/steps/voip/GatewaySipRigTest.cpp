@@ -154,6 +154,31 @@ TEST(GatewaySipSetup, FaxesKeepStunOffAndTheDiagnosisKnowsIt) {
   EXPECT_EQ(gateway.Count("voice config signal stunactive 1 1"), 0);
 }
 
+// The operator whose login names its server: the gateway gets that server and the login's user
+// part, STUN stays off in the gateway, the operator's DTMF line of the model is sent, and the
+// provider list keeps the server for the rest of the run.
+TEST(GatewaySipSetup, TheLoginNamesTheServerForMango) {
+  SipGatewayRig gateway;
+  TProviderSIP& chosen = *gateway.sip->Providers.front();
+  ASSERT_EQ(chosen.NAME_PROVIDER, "Example SIP");
+  chosen.NAME_PROVIDER = "Манго Телеком";
+  gateway.State().SipLogin = "bob@pbx.example.invalid";
+  EXPECT_EQ(gateway.Run(kSetup, kSetupOutcomes).outcome, std::optional<std::string>("Next"));
+  gateway.LinesUpTo("sys quit");
+  const std::vector<std::string> lines = gateway.AllLines();
+  for (const char* line :
+       {"voice config signal registeraddress 1 pbx.example.invalid",
+        "voice config signal registerport 1 5060", "voice config signal userid 1 bob",
+        "voice config signal phonenumber 1 bob", "voice config signal domain 1 pbx.example.invalid",
+        "voice config signal stunactive 1 0", "voice config signal natkaactive 1 0",
+        "voice config signal dtmf 1 rfc2833"})
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+  EXPECT_EQ(gateway.State().SipDiagFlag, 1) << "the diagnosis still counts STUN as chosen";
+  EXPECT_EQ(chosen.SERVER, "pbx.example.invalid");
+  EXPECT_EQ(chosen.PORT, 5060);
+  EXPECT_EQ(chosen.DEFAULT_DOMAIN, "pbx.example.invalid");
+}
+
 // A value typed on the account page that would start another console line: nothing is sent.
 TEST(GatewaySipSetup, ALoginWithALineBreakSendsNothing) {
   SipGatewayRig gateway;
