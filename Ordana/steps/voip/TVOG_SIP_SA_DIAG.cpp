@@ -48,12 +48,16 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   for (int pass = 1;; ++pass) {
     const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(), query);
     if (Stopped()) return LoggedStop("while the SIP registration was asked");
-    const gatewaysip::RegStatus status = gatewaysip::ParseRegStatus(asked.lastReply);
+    // Only the state query's own reply is judged; a query left unanswered shows no state.
+    const bool answered = asked.failedLine != gatewaysip::kRegStatus;
+    const gatewaysip::RegStatus status =
+        gatewaysip::ParseRegStatus(answered ? asked.lastReply : std::string());
     const RegVerdict verdict = gatewaysip::JudgeRegStatus(status);
     Log("SIP registration, pass " + std::to_string(pass) + ": " +
-        (status.registered ? std::string("registered")
-         : status.code     ? "error code " + std::to_string(*status.code)
-                           : std::string("no error code")));
+        (!answered           ? std::string("no answer")
+         : status.registered ? std::string("registered")
+         : status.code       ? "error code " + std::to_string(*status.code)
+                             : std::string("no error code")));
     if (verdict == RegVerdict::Registered) return Reported("Yes", true);
     if (verdict == RegVerdict::LoginRefused) return StepResult::Outcome("LoginPassError");
     if (verdict == RegVerdict::NumberRefused) return StepResult::Outcome("NumberError");
