@@ -42,11 +42,14 @@
 #include "Ordana/steps/voip/TVOG_SA_CHECK_MODE_ROUTER_BRIDGE.h"
 #include "Ordana/steps/voip/TVOG_SA_CHECK_PSTN_CALL.h"
 #include "Ordana/steps/voip/TVOG_SA_CHECK_RADIO_MENU.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_STATUS_SIP.h"
 #include "Ordana/steps/voip/TVOG_SA_CHECK_TYPE_MASTER.h"
 #include "Ordana/steps/voip/TVOG_SA_CHECK_WAN_STATUS.h"
 #include "Ordana/steps/voip/TVOG_SA_SET_HOSTNAME.h"
 #include "Ordana/steps/voip/TVOG_SIP_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_DIAG.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_GET_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SETUP.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SET_CODEC.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
@@ -107,6 +110,10 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SA_CHECK_ETHERNET),
                                 STEP_ROW(TVOG_SA_CHECK_WAN_STATUS),
                                 STEP_ROW(TVOG_SA_CHECK_TYPE_MASTER),
+                                // The gateway's SIP account, its registration check and state.
+                                STEP_ROW(TVOG_SIP_SA_SETUP),
+                                STEP_ROW(TVOG_SIP_SA_DIAG),
+                                STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,20 +91,6 @@ std::vector<std::string> TheWriteReceived(const E2eDevice& device, std::size_t c
                            [](const std::string& line) { return line.rfind("voice ", 0) == 0; }))
       << "nothing written after the last slot: " << E2eListing(session);
   return {first, end};
-}
-
-// The names of the steps the wizard ran, in order, from its log.
-std::vector<std::string> StepsRun(E2eWizard& wizard) {
-  std::vector<std::string> steps;
-  std::istringstream log(wizard.ReadFile("LOG.TXT"));
-  const std::string marker = "Step:  ";
-  for (std::string line; std::getline(log, line);)
-    if (const auto at = line.find(marker); at != std::string::npos) {
-      std::string name = line.substr(at + marker.size());
-      name = name.substr(0, name.find_first_of(" <\r"));
-      steps.push_back(name);
-    }
-  return steps;
 }
 
 // The step that ran right after the first run of `step`; empty when none did.
@@ -193,7 +178,7 @@ void WriteTheRules(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kPlayerPage, 60000)) << "the screen shows " << wizard.PageName();
   wizard.Shot("player");
-  const auto steps = StepsRun(wizard);
+  const auto steps = E2eStepsRun(wizard);
   EXPECT_EQ(StepAfter(steps, "Voip_IsNeedDialRules"), "Voip_SetDialRules") << "192 names Yes";
   EXPECT_EQ(StepAfter(steps, "Voip_SetDialRules"), "Voip_PlayDialRules") << "193 names Next";
   ASSERT_NE(::Setup, nullptr);
@@ -303,7 +288,7 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
                  E2ePageShowsLabel(wizard, "Телефонный код задан неверно!");
         })) << "the screen shows "
             << wizard.PageName();
-        EXPECT_EQ(StepAfter(StepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
+        EXPECT_EQ(StepAfter(E2eStepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
         wizard.Shot("city-code-refused");
         ASSERT_NE(::Setup, nullptr);
         EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 2);

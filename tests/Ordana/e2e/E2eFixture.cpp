@@ -504,6 +504,19 @@ void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words)
                                                         << page.toStdString();
 }
 
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
+  std::vector<std::string> steps;
+  std::istringstream log(wizard.ReadFile("LOG.TXT"));
+  const std::string marker = "Step:  ";
+  for (std::string line; std::getline(log, line);)
+    if (const auto at = line.find(marker); at != std::string::npos) {
+      std::string name = line.substr(at + marker.size());
+      name = name.substr(0, name.find_first_of(" <\r"));
+      steps.push_back(name);
+    }
+  return steps;
+}
+
 std::string E2eMissingInOrder(const std::vector<std::string>& received,
                               const std::vector<std::string>& expected) {
   std::size_t at = 0;

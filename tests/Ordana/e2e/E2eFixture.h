@@ -221,6 +221,9 @@ bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text);
 // Expects the page on the screen (its HTML view) to hold each of these texts.
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);
 
+// The names of the steps the wizard ran, in order, from its log.
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard);
+
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.
 std::string E2eMissingInOrder(const std::vector<std::string>& received,

@@ -217,6 +217,13 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TVOG_SA_CHECK_ETHERNET", {{"On", "Off"}}},
       {"TVOG_SA_CHECK_WAN_STATUS", {{"1", "not1"}}},
       {"TVOG_SA_CHECK_TYPE_MASTER", {{"One", "All"}}},
+      // The gateway's SIP account, its registration check and state.
+      {"TVOG_SIP_SA_SETUP", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SIP_SA_DIAG",
+       {{"Yes", "No", "DeviceNotResponse", "LoginPassError", "NumberError",
+         "WAN_CABLE_NOT_CONNECTED_BRIDGE", "WAN_CABLE_NOT_CONNECTED_ROUTER", "BridgeNoInternet",
+         "RouterNoInternet"}}},
+      {"TVOG_SA_CHECK_STATUS_SIP", {{"Opend", "Closed"}}},
   };
   return rows;
 }
