@@ -180,6 +180,29 @@ const AddedText kFaxNote2{"FAX_NOTE2",
 const AddedText kFaxBox{"cbFAX", "Через шлюз будут отправляться факсы",
                         "Faxes will be sent over the gateway"};
 
+const AddedText kCodecG729{"rbG729", "Сначала кодек G.729", "G.729 codec first"};
+const AddedText kCodecG729Note{
+    "rbG729_NOTE",
+    "G.729 сжимает голос и занимает немного канала: подходит для медленного подключения.",
+    "G.729 compresses the voice and needs little bandwidth: good for a slow connection."};
+const AddedText kCodecG711{"rbG711", "Сначала кодек G.711", "G.711 codec first"};
+const AddedText kCodecG711Note{
+    "rbG711_NOTE", "G.711 передаёт голос без сжатия: звук лучше, но нужен быстрый канал.",
+    "G.711 carries the voice uncompressed: better sound, but it needs a fast connection."};
+const AddedText kGatewayBridge{"rbVOG_rbBridge", "Режим моста", "Bridge mode"};
+const AddedText kGatewayBridgeNote{
+    "laVOGSIP_NOTE_BRIDGE",
+    "Шлюз только передаёт телефонию, а к Интернету подключается другой маршрутизатор.",
+    "The gateway only carries the calls; another router connects to the Internet."};
+const AddedText kGatewayRouter{"rbVOG_rbRouter", "Режим маршрутизатора", "Router mode"};
+const AddedText kGatewayRouterNote{
+    "laVOGSIP_NOTE_ROUTER",
+    "Шлюз сам подключается к Интернету и раздаёт его компьютерам своей сети.",
+    "The gateway connects to the Internet itself and shares it with the computers of its "
+    "network."};
+const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
+                              "Cannot find a free subnet!"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -200,7 +223,10 @@ std::span<const AddedText* const> All() {
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
       &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption,
-      &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox};
+      &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
+      &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
+      &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
+      &kNoFreeSubnet};
   // clang-format on
   return all;
 }

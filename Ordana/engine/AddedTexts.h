@@ -110,6 +110,18 @@ extern const AddedText kSipDomainCaption;
 extern const AddedText kFaxNote1;
 extern const AddedText kFaxNote2;
 extern const AddedText kFaxBox;
+// The gateway's codec page: the two orders and what each means.
+extern const AddedText kCodecG729;
+extern const AddedText kCodecG729Note;
+extern const AddedText kCodecG711;
+extern const AddedText kCodecG711Note;
+// The gateway's mode page: bridge or router and what each means.
+extern const AddedText kGatewayBridge;
+extern const AddedText kGatewayBridgeNote;
+extern const AddedText kGatewayRouter;
+extern const AddedText kGatewayRouterNote;
+// The gateway's LAN subnet could not be moved out of the WAN's.
+extern const AddedText kNoFreeSubnet;
 
 // Every one of them.
 std::span<const AddedText* const> All();

@@ -218,6 +218,14 @@ QRadioButton* TStepPage::AddRadioButton(QWidget* parent, const QString& key, int
   return radio;
 }
 
+QRadioButton* TStepPage::AddRadioButton(QWidget* parent, const AddedText& caption, int top,
+                                        int left) {
+  QRadioButton* radio = AddRadioButton(parent, QString(), top, left);
+  radio->setObjectName(caption.key);
+  radio->setText(Services().addedText(caption));
+  return radio;
+}
+
 QTableWidget* TStepPage::AddGrid(QWidget* parent, const QString& name, int top, int left, int width,
                                  int height) {
   auto* grid = new QTableWidget(parent);

@@ -80,6 +80,8 @@ class TStepPage : public TStep {
   // The same for a caption of the wizard's own (named after its key, looked up quietly).
   QCheckBox* AddCheckBox(QWidget* parent, const AddedText& caption, int top, int left);
   QRadioButton* AddRadioButton(QWidget* parent, const QString& key, int top, int left);
+  // The same for a caption of the wizard's own (named after its key, looked up quietly).
+  QRadioButton* AddRadioButton(QWidget* parent, const AddedText& caption, int top, int left);
   QTableWidget* AddGrid(QWidget* parent, const QString& name, int top, int left, int width,
                         int height);
   QListWidget* AddListBox(QWidget* parent, const QString& name, int top, int left, int width,

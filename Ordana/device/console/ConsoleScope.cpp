@@ -88,7 +88,7 @@ KestrumConsole::~KestrumConsole() {
 }
 
 int KestrumConsole::Round(bool first) {
-  int result = session_->Connect(policy_.attempts, policy_.exitCommand);
+  int result = session_->Connect(policy_.AttemptsOfRound(first), policy_.exitCommand);
   if (result == 0 && first && policy_.probe == ConnectPolicy::Probe::AfterConnect) {
     std::string reply;
     result = session_->SendCommandReply(kProbe, policy_.probeTimeOutMs, reply);
@@ -210,7 +210,7 @@ BlockingConsole::~BlockingConsole() {
 
 bool BlockingConsole::Round(bool first) {
   bool connected = false;
-  for (int attempt = 0; !connected && attempt < policy_.attempts; ++attempt)
+  for (int attempt = 0; !connected && attempt < policy_.AttemptsOfRound(first); ++attempt)
     connected = session_->Connect(params_);
   std::string reply;
   const bool probeAfter = (first && policy_.probe == ConnectPolicy::Probe::AfterConnect) ||

@@ -69,6 +69,8 @@ struct ConnectPolicy {
   int attempts = 2;
   // Rounds after a failed first one.
   int retries = 0;
+  // Connects per round after the first; 0: attempts.
+  int retryAttempts = 0;
   int retryDelayMs = 0;
   // Waited before the first connect.
   int waitBeforeMs = 0;
@@ -88,6 +90,10 @@ struct ConnectPolicy {
   // The session over Kestrum: runs inside each blocking call while the scope is open (none when
   // empty).
   std::function<void(TOvTel&)> progress;
+
+  int AttemptsOfRound(bool first) const {
+    return first || retryAttempts <= 0 ? attempts : retryAttempts;
+  }
 };
 
 // Handles pending events: the usual progress of a step that keeps its window responsive.

@@ -183,13 +183,19 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
                     reply.find(policy.failurePattern) == std::string::npos);
     };
     bool ok = answered();
-    if (!ok && line.onFailure == LineFailure::ReconnectAndResend) {
+    if (!ok && line.onFailure == LineFailure::ResendThenReconnect) {
+      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
+      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
+      ok = answered();
+    }
+    if (!ok && (line.onFailure == LineFailure::ReconnectAndResend ||
+                line.onFailure == LineFailure::ResendThenReconnect)) {
       if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
       if (stopNow()) return end(SentLines::End::Stopped, line, reply);
       if (!reconnect()) return end(SentLines::End::Failed, line, reply);
       if (stopNow()) return end(SentLines::End::Stopped, line, reply);
       ok = answered();
-      if (!ok) {
+      if (!ok && line.onFailure == LineFailure::ReconnectAndResend) {
         if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
         return end(SentLines::End::Failed, line, reply);
       }

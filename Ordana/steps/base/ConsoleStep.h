@@ -41,6 +41,10 @@ enum class LineFailure {
   // The session is closed and opened again and the line sent once more; a line lost again
   // ends the list.
   ReconnectAndResend,
+  // The line is sent once more at once; lost again, the session is closed and opened again and
+  // the line sent a third time, and the list goes on whatever comes of it (a third loss counts
+  // toward kUnansweredInARow). A failed reconnect ends the list.
+  ResendThenReconnect,
 };
 struct Line {
   std::string text;

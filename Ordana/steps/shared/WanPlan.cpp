@@ -48,18 +48,6 @@ bool IsDottedQuad(const std::string& text) {
   return platform::net::Ipv4Address::Parse(text).has_value();
 }
 
-// A fixed WAN address goes out as address, mask and gateway on one console line: each must be a
-// dotted IPv4 address, or the line would say something else (an empty mask shifts the gateway
-// into its place).
-void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {
-  const std::pair<const char*, const std::string*> values[] = {
-      {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
-  for (const auto& [what, value] : values)
-    if (!IsDottedQuad(*value))
-      throw CommandValueError(std::string("the fixed WAN ") + what + " " + Quoted(*value) +
-                              " is no dotted IPv4 address");
-}
-
 enum ConnType : uint8_t { kEthernet = 0, kPppoe = 1, kPptp = 2, kL2tp = 3 };
 
 // The authentication names of the result page; the manual pages and the tariffs spell MS-CHAP
@@ -313,6 +301,15 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   }
   plan.lines.push_back({"WLAN_COM4", "DOPCOM", {}});
   return plan;
+}
+
+void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {
+  const std::pair<const char*, const std::string*> values[] = {
+      {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
+  for (const auto& [what, value] : values)
+    if (!IsDottedQuad(*value))
+      throw CommandValueError(std::string("the fixed WAN ") + what + " " + Quoted(*value) +
+                              " is no dotted IPv4 address");
 }
 
 std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask) {

@@ -88,6 +88,11 @@ WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
 // commands. No summary, nothing to settle.
 WanPlan MakeUplinkPlan(const TSetup& state);
 
+// A fixed WAN address goes out as address, mask and gateway on one console line: throws
+// CommandValueError unless each is a dotted IPv4 address (an empty mask would shift the gateway
+// into its place).
+void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate);
+
 // Why a route cannot go into a console line, for the log: its address or its mask is no dotted
 // IPv4 address. nullopt for a route that can.
 std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask);

@@ -90,8 +90,9 @@ bool IsGatewayAddress(const std::string& text) {
   return address && address->HostOrder() != 0;
 }
 
-bool ListsRoutes(const std::string& routeList) {
-  return CountOccurrences(routeList, "br0") + CountOccurrences(routeList, "eth1") >
+bool ListsRoutes(const std::string& routeList, const std::string& lanName,
+                 const std::string& wanName) {
+  return CountOccurrences(routeList, lanName) + CountOccurrences(routeList, wanName) >
          kListedRoutesAbove;
 }
 

@@ -40,9 +40,13 @@ RouteLine LastRouteLine(const std::string& reply);
 // A gateway a route can go through: a dotted IPv4 address other than 0.0.0.0.
 bool IsGatewayAddress(const std::string& text);
 
-// More occurrences of the LAN bridge (br0) and the WAN interface (eth1) together in a router's
-// route list than this: the static routes are there already.
+// More occurrences of the LAN bridge and the WAN interface together in a route list than this:
+// the static routes are there already. The routers name them br0 and eth1, the VoIP gateways br0
+// and enet1.
 inline constexpr int kListedRoutesAbove = 5;
-bool ListsRoutes(const std::string& routeList);
+inline constexpr const char* kRouterLan = "br0";
+inline constexpr const char* kRouterWan = "eth1";
+bool ListsRoutes(const std::string& routeList, const std::string& lanName,
+                 const std::string& wanName);
 
 }  // namespace wan

@@ -52,6 +52,18 @@ std::optional<std::string> FindDeviceByMac(const std::string& adapterId, const s
   AdapterInterface adapter(adapterId, log);
   if (!adapter.Found() || (ownDhcp && adapter.DhcpEnabled()) || !adapter.DhcpServerAnswers())
     return std::nullopt;
+  return ScanForMac(adapter, mac, log);
+}
+
+std::optional<std::string> ScanForDeviceMac(const std::string& adapterId, const std::string& mac,
+                                            const Log& log) {
+  AdapterInterface adapter(adapterId, log);
+  if (!adapter.Found()) return std::nullopt;
+  return ScanForMac(adapter, mac, log);
+}
+
+std::optional<std::string> ScanForMac(AdapterInterface& adapter, const std::string& mac,
+                                      const Log& log) {
   PelixIface& iface = adapter.Iface();
   iface.NET_Init();
   iface.NET_ClearAddresses();

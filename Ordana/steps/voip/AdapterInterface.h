@@ -50,6 +50,13 @@ std::optional<std::string> FindDeviceByMac(const std::string& adapterId, const s
 std::vector<std::string> PcDnsServers(const std::vector<PcAdapter>& adapters,
                                       const std::string& adapterId);
 
+// The same scan whatever serves the interface's addresses.
+std::optional<std::string> ScanForDeviceMac(const std::string& adapterId, const std::string& mac,
+                                            const Log& log);
+// The scan on an interface found already.
+std::optional<std::string> ScanForMac(AdapterInterface& adapter, const std::string& mac,
+                                      const Log& log);
+
 // Whether two addresses share a network as the adapter sees it: the texts before their last dots
 // are equal (a text without a dot counts as the same network).
 bool SameNetworkByText(const std::string& a, const std::string& b);

@@ -65,8 +65,10 @@ std::vector<std::string> GatewayPingLines(const std::string& homeSite,
   return lines;
 }
 
-bool LinkUp(const std::string& reply) {
+bool LinkUp(const std::string& reply, LinkSuccess linkSuccess) {
   static const std::regex kMarker("LinkSt( {9}| \t\t)= {10}[4-7]");
+  if (linkSuccess == LinkSuccess::Counts && reply.find("Link Success") != std::string::npos)
+    return true;
   return std::regex_search(reply, kMarker);
 }
 

@@ -24,8 +24,10 @@ inline constexpr int kPollBoundMs = 150000;
 inline constexpr int kMaxPolls = 101;
 
 // Whether the cable status shows the WAN link up: "LinkSt", nine blanks or a blank and two tabs,
-// "=", ten blanks and a digit from 4 to 7.
-bool LinkUp(const std::string& reply);
+// "=", ten blanks and a digit from 4 to 7. Some firmware says "Link Success" instead; the cable
+// check of the set-up page takes it, the set-up itself does not.
+enum class LinkSuccess { Ignored, Counts };
+bool LinkUp(const std::string& reply, LinkSuccess linkSuccess = LinkSuccess::Ignored);
 
 // What the DHCP client's status reply gives.
 struct DhcpStatus {

@@ -41,6 +41,16 @@ SipTemplate::Values SipTemplate::AccountValues(const TProviderSIP& provider,
   return values;
 }
 
+void SipTemplate::KeepLoginServer(TXMLProviderSIP& providers, const TProviderSIP& chosen,
+                                  const std::string& server) {
+  for (const auto& listed : providers.Providers)
+    if (listed.get() == &chosen) {
+      listed->SERVER = server;
+      listed->PORT = 5060;
+      listed->DEFAULT_DOMAIN = server;
+    }
+}
+
 std::string SipTemplate::Expand(std::string_view text) const {
   const std::pair<std::string_view, const std::string*> placeholders[] = {
       {"<SIP_SERVER>", &values_.server},

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TProviderSIP;
+class TXMLProviderSIP;
 
 class SipTemplate {
  public:
@@ -38,6 +39,11 @@ class SipTemplate {
   static Values AccountValues(const TProviderSIP& provider, const std::string& login,
                               const std::string& phone, const std::string& password,
                               const std::string& typedDomain);
+
+  // The operator whose login names its server: the chosen record of the provider list takes that
+  // server (port 5060, the same default domain) for the rest of the run; the file stays as it is.
+  static void KeepLoginServer(TXMLProviderSIP& providers, const TProviderSIP& chosen,
+                              const std::string& server);
 
   // The template with every placeholder filled at its first occurrence.
   std::string Expand(std::string_view text) const;

@@ -251,12 +251,7 @@ void TSASIPSetup::FindAgain(bool ownDhcp) {
 }
 
 void TSASIPSetup::KeepLoginDomain(const TProviderSIP& provider, const std::string& server) {
-  for (const auto& listed : Devices().SipProviders().Providers)
-    if (listed.get() == &provider) {
-      listed->SERVER = server;
-      listed->PORT = 5060;
-      listed->DEFAULT_DOMAIN = server;
-    }
+  SipTemplate::KeepLoginServer(Devices().SipProviders(), provider, server);
 }
 
 void TSASIPSetup::RememberDhcpAddress(const std::string& address) {

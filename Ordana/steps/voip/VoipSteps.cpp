@@ -1,7 +1,7 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, and
-// the store its steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
+// mode, codec and console steps, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -12,7 +12,13 @@
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
+#include "Ordana/steps/voip/TSA_SIP_CHECK_PPP.h"
+#include "Ordana/steps/voip/TSA_SIP_RUN_WEB.h"
 #include "Ordana/steps/voip/TVOG_SA_CheckInternetConnection.h"
+#include "Ordana/steps/voip/TVOG_SA_INTERNET_SETUP.h"
+#include "Ordana/steps/voip/TVOG_SA_Internet_CheckWANLinkStatus.h"
+#include "Ordana/steps/voip/TVOG_SA_Internet_Init.h"
+#include "Ordana/steps/voip/TVOG_SA_WAN_CLONE.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -30,6 +36,21 @@
 #include "Ordana/steps/voip/TVOG_SIP_SA_IS_FAX.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_IsNeedDialRules.h"
 #include "Ordana/steps/voip/TVOG_SIP_SA_SETUP_DIAL_RULES.h"
+#include "Ordana/steps/voip/TVOG_RADIO_MENU_ROUTER_BRIDGE.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_ETHERNET.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_HOSTNAME.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_MODE_ROUTER_BRIDGE.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_PSTN_CALL.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_RADIO_MENU.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_STATUS_SIP.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_TYPE_MASTER.h"
+#include "Ordana/steps/voip/TVOG_SA_CHECK_WAN_STATUS.h"
+#include "Ordana/steps/voip/TVOG_SA_SET_HOSTNAME.h"
+#include "Ordana/steps/voip/TVOG_SIP_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_DIAG.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_GET_CODEC.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SETUP.h"
+#include "Ordana/steps/voip/TVOG_SIP_SA_SET_CODEC.h"
 #include "Ordana/steps/voip/VoipStores.h"
 
 namespace {
@@ -67,6 +88,32 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
+                                // The gateway's Internet set-up, and the PC's own dial-up and the
+                                // gateway's web interface for the SIP branch.
+                                STEP_ROW(TSA_SIP_CHECK_PPP),
+                                STEP_ROW(TSA_SIP_RUN_WEB),
+                                STEP_ROW(TVOG_SA_Internet_Init),
+                                STEP_ROW(TVOG_SA_Internet_CheckWANLinkStatus),
+                                STEP_ROW(TVOG_SA_WAN_CLONE),
+                                STEP_ROW(TVOG_SA_INTERNET_SETUP),
+                                // The gateway's mode, codec and console idle time, its LAN
+                                // subnet and the branches on the choices made.
+                                STEP_ROW(TVOG_SIP_SA_GET_CODEC),
+                                STEP_ROW(TVOG_SIP_CODEC),
+                                STEP_ROW(TVOG_SIP_SA_SET_CODEC),
+                                STEP_ROW(TVOG_SA_CHECK_MODE_ROUTER_BRIDGE),
+                                STEP_ROW(TVOG_SA_CHECK_PSTN_CALL),
+                                STEP_ROW(TVOG_SA_CHECK_HOSTNAME),
+                                STEP_ROW(TVOG_SA_SET_HOSTNAME),
+                                STEP_ROW(TVOG_RADIO_MENU_ROUTER_BRIDGE),
+                                STEP_ROW(TVOG_SA_CHECK_RADIO_MENU),
+                                STEP_ROW(TVOG_SA_CHECK_ETHERNET),
+                                STEP_ROW(TVOG_SA_CHECK_WAN_STATUS),
+                                STEP_ROW(TVOG_SA_CHECK_TYPE_MASTER),
+                                // The gateway's SIP account, its registration check and state.
+                                STEP_ROW(TVOG_SIP_SA_SETUP),
+                                STEP_ROW(TVOG_SIP_SA_DIAG),
+                                STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -212,7 +212,7 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   }
   const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
   console.Close();
-  const bool listed = wan::ListsRoutes(reply);
+  const bool listed = wan::ListsRoutes(reply, wan::kRouterLan, wan::kRouterWan);
   if (listed) Log("The router lists the routes already: none are added");
   return listed;
 }

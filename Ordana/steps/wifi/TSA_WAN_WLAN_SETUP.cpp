@@ -97,7 +97,7 @@ bool TSA_WAN_WLAN_SETUP::RoutesListed(BlockingConsole& console) {
   }
   const SentLines sent = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole);
   console.Close();
-  const bool listed = sent && wan::ListsRoutes(sent.lastReply);
+  const bool listed = sent && wan::ListsRoutes(sent.lastReply, wan::kRouterLan, wan::kRouterWan);
   if (listed) Log("The router lists the routes already: none are written");
   return listed;
 }

@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {"Россия"},
                                  {"Example ISP", "Sample Telecom"},
-                                 {"Ethernet", "Ethernet, сеть 192.168.10"},
+                                 {"Ethernet", "Ethernet, сеть 192.168.10", "Телефония+Интернет"},
                                  {"Домашний PPPoE"}},
                       FilterCase{"SALVANTO",
                                  false,
                                  {"Россия"},
                                  {"Example ISP", "Sample Telecom"},
-                                 {"Ethernet", "Ethernet, сеть 192.168.10"},
+                                 {"Ethernet", "Ethernet, сеть 192.168.10", "Телефония+Интернет"},
                                  {"Домашний L2TP", "Домашний PPPoE"}},
                       FilterCase{"R-5300", true, {"Россия"}, {"Example ISP"}, {"Wi-Fi"}, {}}));
 

@@ -524,6 +524,19 @@ void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words)
                                                         << page.toStdString();
 }
 
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
+  std::vector<std::string> steps;
+  std::istringstream log(wizard.ReadFile("LOG.TXT"));
+  const std::string marker = "Step:  ";
+  for (std::string line; std::getline(log, line);)
+    if (const auto at = line.find(marker); at != std::string::npos) {
+      std::string name = line.substr(at + marker.size());
+      name = name.substr(0, name.find_first_of(" <\r"));
+      steps.push_back(name);
+    }
+  return steps;
+}
+
 std::string E2eMissingInOrder(const std::vector<std::string>& received,
                               const std::vector<std::string>& expected) {
   std::size_t at = 0;
@@ -552,18 +565,6 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 
 // The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
 // through every namespace of the machine, other tests' included.
-std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
-  std::vector<std::string> steps;
-  std::istringstream log(wizard.ReadFile("LOG.TXT"));
-  const std::string marker = "Step:  ";
-  for (std::string line; std::getline(log, line);)
-    if (const auto at = line.find(marker); at != std::string::npos) {
-      std::string name = line.substr(at + marker.size());
-      steps.push_back(name.substr(0, name.find_first_of(" <\r")));
-    }
-  return steps;
-}
-
 std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step) {
   const auto at = std::find(steps.begin(), steps.end(), step);
   return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);

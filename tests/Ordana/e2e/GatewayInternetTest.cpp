@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,8 @@ const std::vector<std::pair<std::string, std::string>> kRoutesWritten = {
     {"2", "10.50.0.0/16 10.20.0.1"}, {"3", "172.20.5.0/24 10.20.0.1"}};
 
 constexpr const char* kLogin = "alice";
-// A "$" would split a device text into two console lines; typed, it is one character.
-constexpr const char* kPassword = "Pa55$word";
+// Angle brackets are no placeholder in a typed value: they reach the gateway as typed.
+constexpr const char* kPassword = "Pa55<x>word";
 
 class GatewayInternet : public ::testing::Test {
  protected:
@@ -213,6 +214,8 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
         EXPECT_EQ(::Setup->SipCodecChoice, 0);
         EXPECT_TRUE(::Setup->FaxMode);
         const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "GwInet_WanStatus"), "GwInet_Check")
+            << "the WAN state reads connected: 1";
         EXPECT_EQ(E2eStepAfter(steps, "GwInet_Check"), "GwInet_Done")
             << "the check names InternetConnectionSuccess";
         const std::string log = wizard.ReadFile("LOG.TXT");
@@ -256,6 +259,8 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
         ASSERT_NE(::Setup, nullptr);
         ASSERT_NE(::Setup->CurrentDevice, nullptr);
         EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.3.1");
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GwInet_WanStatus"), "GwInet_Check")
+            << "the state read after the move names 1";
         EXPECT_EQ(std::count(wizard.messages.begin(), wizard.messages.end(),
                              QString::fromUtf8("Не могу найти свободную подсеть!")),
                   0);
@@ -282,9 +287,13 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
   EXPECT_EQ(addresses.find("192.168.1."), std::string::npos) << addresses;
   EXPECT_EQ(std::count(addresses.begin(), addresses.end(), '\n'), 2) << "lo and pc0\n" << addresses;
   const std::string routes = lab.IpInPc({"-4", "route", "show"});
-  EXPECT_EQ(routes, "default via 192.168.3.1 dev pc0 \n192.168.3.0/24 dev pc0 scope link  src " +
-                        routes.substr(0, 0))
-      << routes;
+  std::istringstream routeLines(routes);
+  int count = 0;
+  for (std::string route; std::getline(routeLines, route); ++count)
+    EXPECT_TRUE(route.rfind("default via 192.168.3.1 dev pc0 proto dhcp", 0) == 0 ||
+                route.rfind("192.168.3.0/24 dev pc0 proto kernel", 0) == 0)
+        << "a route beyond the lease: " << route;
+  EXPECT_EQ(count, 2) << routes;
 }
 
 }  // namespace

@@ -323,6 +323,33 @@ TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
   }
 }
 
+// The gateway's codec and mode pages, each in both of its states.
+TEST_P(PageScreensIn, TheGatewayModePagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  struct ModePage {
+    int32_t step;
+    const char* name;
+    bool second;  // G.711 first on the codec page, bridge on the mode page
+  };
+  for (const ModePage& page : std::initializer_list<ModePage>{{3355, "GwInet_Codec", false},
+                                                              {3355, "GwInet_Codec", true},
+                                                              {3351, "GwInet_ModeChoice", false},
+                                                              {3351, "GwInet_ModeChoice", true}}) {
+    PageScreens f(language, "R-5301VL-Q1");
+    f.setup->FinalMenu = true;
+    f.setup->SipCodecChoice = page.second ? 2 : 0;
+    f.setup->BridgeMode = page.second ? 1 : 0;
+    f.setup->CurrentDevice = nullptr;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    const QString shot = QString("page-%1-%2-%3")
+                             .arg(QString::fromStdString(language).toLower(), page.name,
+                                  page.second ? "second" : "first");
+    Screenshot(*f.main, shot);
+  }
+}
+
 // A refused key character on the Wi-Fi page shows its note apart from the note about the file,
 // with the file box ticked and with the extra check box of the models with 802.11n.
 TEST_P(PageScreensIn, TheWifiPageShowsAKeyNoteApartFromTheFileNote) {

@@ -49,8 +49,13 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 192 || code == 193) return true;  // the gateway's outgoing-call policies
   if (code == 259 || code == 268 || code == 269) return true;  // the gateway's port grid and fax
   if (code == 174) return true;                                // the gateway's Internet check
+  // The gateway's Internet set-up, the PC's own dial-up and the gateway's web interface.
+  if (code >= 168 && code <= 173) return true;
+  if (code == 187 || code == 188 || code == 252) return true;  // the gateway's SIP account
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
+  // The gateway's mode, codec and console idle time steps, its LAN subnet and their branches.
+  if (code >= 204 && code <= 215) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

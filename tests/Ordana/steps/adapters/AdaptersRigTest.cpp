@@ -4,6 +4,7 @@
 // device of the sample model in the device namespace.
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/PcDhcpClient.h"
 #include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netlab/NetLab.h"
 
@@ -54,36 +55,9 @@ struct AdapterCase {
 // The lab with the search server's state (the DHCP clients it sees) in the lab's folder.
 class AdaptersInRig : public StepsInRig {
  protected:
-  void TearDown() override {
-    ::unsetenv("ROUTELYNX_NETCFG_STATE");
-    ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
-  }
-  void UseLabState(const NetLab& lab) {
-    ::setenv("ROUTELYNX_NETCFG_STATE", (lab.WorkDirectory() + "/netcfg").c_str(), 1);
-    ::setenv("ROUTELYNX_NETCFG_RESOLVER", (lab.WorkDirectory() + "/resolv.conf").c_str(), 1);
-  }
-  // pc0 on busybox udhcpc, run in the foreground (the lab stops it) with the pid file where the
-  // search server and the lease renewal look for it: the PC namespace's folder in the lab's
-  // state folder.
+  void TearDown() override { ForgetLabState(); }
   pid_t StartDhcpClient(NetLab& lab, const std::string& expected) {
-    const std::string state = lab.WorkDirectory() + "/netcfg";
-    const std::string folder =
-        platform::netcfg::NamespaceStateDirectory(state, lab.PcNamespaceFile());
-    std::filesystem::create_directories(folder);
-    const pid_t pid = lab.StartInPc(
-        {"busybox", "udhcpc", "-f", "-i", "pc0", "-p", folder + "/udhcpc-pc0.pid", "-s",
-         std::string(build_paths::kProgramDir) + "/netcfg-dhcp-event", "-t", "10", "-T", "1"},
-        {"ROUTELYNX_NETCFG_STATE=" + state,
-         "ROUTELYNX_NETCFG_RESOLVER=" + lab.WorkDirectory() + "/resolv.conf"},
-        lab.WorkDirectory() + "/udhcpc.log");
-    const std::string held = WaitUntilHolds(
-        [&] {
-          return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
-        },
-        expected, 20s);
-    EXPECT_NE(held.find(expected), std::string::npos)
-        << held << ReadWholeFile(lab.WorkDirectory() + "/udhcpc.log");
-    return pid;
+    return StartPcDhcpClient(lab, expected);
   }
   void NameLinks(const std::string& links) {
     std::ofstream(servers_->HostFile("Pelix.ini"))

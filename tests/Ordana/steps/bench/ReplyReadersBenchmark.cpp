@@ -148,7 +148,7 @@ const Case kCases[] = {
      [] { return Reply("", "10.0.0.0 0.0.0.0 255.0.0.0 U br0 eth1\r\n"); },
      [](const std::string& r) {
        benchmark::DoNotOptimize(wan::LastRouteLine(r));
-       benchmark::DoNotOptimize(wan::ListsRoutes(r));
+       benchmark::DoNotOptimize(wan::ListsRoutes(r, wan::kRouterLan, wan::kRouterWan));
      }},
 };
 

@@ -198,6 +198,32 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's Internet set-up, the PC's own dial-up and the gateway's web interface.
+      {"TSA_SIP_CHECK_PPP", {{"PPPOE", "PPTP", "Next"}}},
+      {"TSA_SIP_RUN_WEB", {{"Next"}}},
+      {"TVOG_SA_Internet_Init", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SA_Internet_CheckWANLinkStatus", {{"DeviceNotPresent", "ON", "OFF"}}},
+      {"TVOG_SA_WAN_CLONE", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SA_INTERNET_SETUP",
+       {{"DeviceNotResponse", "CheckWAN", "GetGateErrorM", "GetGateErrorA", "Next"}}},
+      // The gateway's mode, codec and console idle time, its LAN subnet and their branches.
+      {"TVOG_SIP_SA_GET_CODEC", {{"SetCodec", "Next"}}},
+      {"TVOG_SIP_SA_SET_CODEC", {{"Next"}}},
+      {"TVOG_SA_CHECK_MODE_ROUTER_BRIDGE", {{"DeviceNotResponse", "Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_PSTN_CALL", {{"PSTN", "SIP"}}},
+      {"TVOG_SA_CHECK_HOSTNAME", {{"NotChanged", "Changed"}}},
+      {"TVOG_SA_SET_HOSTNAME", {{"Next"}}},
+      {"TVOG_SA_CHECK_RADIO_MENU", {{"Bridge", "Router"}}},
+      {"TVOG_SA_CHECK_ETHERNET", {{"On", "Off"}}},
+      {"TVOG_SA_CHECK_WAN_STATUS", {{"1", "not1"}}},
+      {"TVOG_SA_CHECK_TYPE_MASTER", {{"One", "All"}}},
+      // The gateway's SIP account, its registration check and state.
+      {"TVOG_SIP_SA_SETUP", {{"DeviceNotPresent", "Next"}}},
+      {"TVOG_SIP_SA_DIAG",
+       {{"Yes", "No", "DeviceNotResponse", "LoginPassError", "NumberError",
+         "WAN_CABLE_NOT_CONNECTED_BRIDGE", "WAN_CABLE_NOT_CONNECTED_ROUTER", "BridgeNoInternet",
+         "RouterNoInternet"}}},
+      {"TVOG_SA_CHECK_STATUS_SIP", {{"Opend", "Closed"}}},
   };
   return rows;
 }

@@ -68,7 +68,9 @@ TEST_P(ProviderPage, OffersOnlySuitableTariffs) {
 INSTANTIATE_TEST_SUITE_P(
     SampleModels, ProviderPage,
     ::testing::Values(SuitCase{"R-5300", "Example ISP", {"Базовый", "Базовый + ТВ", "Мост"}},
-                      SuitCase{"R-720W", "Example ISP", {"Ethernet", "Ethernet, сеть 192.168.10"}},
+                      SuitCase{"R-720W",
+                               "Example ISP",
+                               {"Ethernet", "Ethernet, сеть 192.168.10", "Телефония+Интернет"}},
                       SuitCase{"R-720W", "Sample Telecom", {"Домашний PPPoE"}}));
 
 TEST(ProviderForm, ManualModeClearsAndRestoresTheChoice) {

@@ -36,22 +36,27 @@ class FakeClock : public IStepWaits {
 struct LinkCase {
   const char* reply;
   bool up;
+  // Where "Link Success" counts too (the set-up page's cable check).
+  bool upWithSuccess;
 };
 class Link : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(Link, TellsTheEightMarkersFromOtherStates) {
   EXPECT_EQ(LinkUp(GetParam().reply), GetParam().up) << GetParam().reply;
+  EXPECT_EQ(LinkUp(GetParam().reply, LinkSuccess::Counts), GetParam().upWithSuccess)
+      << GetParam().reply;
 }
 INSTANTIATE_TEST_SUITE_P(
     Markers, Link,
-    ::testing::Values(LinkCase{"Port\r\nLinkSt         =          4\r\n", true},
-                      LinkCase{"LinkSt         =          7", true},
-                      LinkCase{"LinkSt \t\t=          5", true},
-                      LinkCase{"LinkSt \t\t=          6\r\n", true},
-                      LinkCase{"LinkSt         =          3", false},
-                      LinkCase{"LinkSt         =          8", false},
-                      LinkCase{"LinkSt        =          5", false},  // eight blanks
-                      LinkCase{"LinkSt         =         5", false},  // nine after "="
-                      LinkCase{"Link Success", false}, LinkCase{"", false}));
+    ::testing::Values(LinkCase{"Port\r\nLinkSt         =          4\r\n", true, true},
+                      LinkCase{"LinkSt         =          7", true, true},
+                      LinkCase{"LinkSt \t\t=          5", true, true},
+                      LinkCase{"LinkSt \t\t=          6\r\n", true, true},
+                      LinkCase{"LinkSt         =          3", false, false},
+                      LinkCase{"LinkSt         =          8", false, false},
+                      LinkCase{"LinkSt        =          5", false, false},  // eight blanks
+                      LinkCase{"LinkSt         =         5", false, false},  // nine after "="
+                      LinkCase{"enet1: Link Success\r\n", false, true},
+                      LinkCase{"Link Failed", false, false}, LinkCase{"", false, false}));
 
 // ---- The DHCP client's status ----
 

@@ -38,14 +38,6 @@ const std::vector<std::string> kOutcomes = {"WAN_CableNotConnected",
                                             "PING_ERROR_ORVEK",
                                             "PING_ERROR_DHCP_CLIENT"};
 
-// The sample gateway's console, a rule of it changed by the case: the command's unguarded rule,
-// the one that answers while no variable of the gateway says otherwise.
-devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
-  for (devsim::CommandRule& rule : profile.commands)
-    if (rule.command == command && rule.guards.empty()) return rule;
-  throw std::runtime_error("the sample gateway has no rule for " + command);
-}
-
 // The sample gateway after a PPPoE set-up from the provider database, its WAN address from DHCP;
 // the PC's checks answer as the case says and are counted.
 struct CheckRig : OwnModelRig {
@@ -73,13 +65,6 @@ struct CheckRig : OwnModelRig {
   int byName = 0, byAddress = 0;
   std::vector<std::string> pinged;
 };
-
-std::chrono::milliseconds ArrivalOf(const std::vector<devsim::JournalEntry>& entries,
-                                    const std::string& line) {
-  for (const devsim::JournalEntry& entry : entries)
-    if (entry.bytes.find(line) != std::string::npos) return entry.at;
-  return std::chrono::milliseconds(-1);
-}
 
 TEST(GatewayInternetCheck, APppoeConnectionRefusedAtFirstThenConnectedIsChecked) {
   CheckRig gateway;

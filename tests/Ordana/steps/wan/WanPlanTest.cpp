@@ -119,9 +119,19 @@ TEST(AddressText, AGatewayIsADottedAddressOtherThanZero) {
 }
 
 TEST(ListedRoutes, AreMoreThanFiveOccurrencesOfTheBridgeAndTheWan) {
-  EXPECT_FALSE(wan::ListsRoutes("br0 br0 br0 eth1 eth1"));
-  EXPECT_TRUE(wan::ListsRoutes("br0 br0 br0 eth1 eth1 br0"));
-  EXPECT_FALSE(wan::ListsRoutes(wantest::kRouteTable));
+  struct Case {
+    const char* list;
+    const char* wanName;
+    bool listed;
+  };
+  for (const Case& c :
+       {Case{"br0 br0 br0 eth1 eth1", "eth1", false},
+        Case{"br0 br0 br0 eth1 eth1 br0", "eth1", true}, Case{wantest::kRouteTable, "eth1", false},
+        // The gateway's WAN is enet1: the router's name counts nothing there.
+        Case{"br0 br0 br0 enet1 enet1 enet1", "enet1", true},
+        Case{"br0 br0 br0 eth1 eth1 eth1", "enet1", false},
+        Case{"br0 br0 enet1 enet1 enet1", "enet1", false}})
+    EXPECT_EQ(wan::ListsRoutes(c.list, wan::kRouterLan, c.wanName), c.listed) << c.list;
 }
 
 // ---- The plan ----

@@ -1,0 +1,83 @@
+#pragma once
+// What the gateway's Internet set-up reads and writes apart from its session: the spoofed WAN MAC
+// and the provider's gateway in the gateway's replies, and the WAN connection as console lines.
+//
+// A line of the gateway's script is a command of the model database with, for most, a value
+// after it ("wan ether ppp user" + " " + login). The value goes onto the command's last line as
+// it is: a "$" in a password makes no second command and "<x>" in it is no placeholder. Only the
+// model's own text is split at "$" and has its placeholders filled (none are given, so they go).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/shared/WanPlan.h"
+
+class TSetup;
+
+namespace gatewaywan {
+
+// The WAN connection types the gateway takes: Ethernet, PPPoE and PPTP (L2TP is none of them).
+inline constexpr int kEthernet = 0;
+inline constexpr int kPppoe = 1;
+inline constexpr int kPptp = 2;
+bool KnownWanType(int wanType);
+
+// The gateway names its LAN bridge and its WAN port so in its route list.
+inline constexpr const char* kLanName = "br0";
+inline constexpr const char* kWanName = "enet1";
+// The route slots the set-up clears; its own routes go to slots 2 and on.
+inline constexpr int kRouteSlots = 25;
+inline constexpr int kFirstRouteSlot = 2;
+
+// The clone MAC the gateway uses, from the reply to WAN_CLONE/WAN_CLONE_DISP: when it holds
+// "Spoofmac active: yes", the text after "Current spoof mac:" and the one character after it, up
+// to the line's end. nullopt when cloning is off or the MAC line is missing.
+std::optional<std::string> ReadSpoofMac(const std::string& reply);
+
+// The provider's gateway in the gateway's route list: after the first "default", behind the next
+// "enet1", blanks skipped, the text up to the next blank. nullopt without "default" or "enet1"
+// after it, and for a text that is no gateway address (0.0.0.0 included).
+std::optional<std::string> ParseRouteGate(const std::string& routeList);
+
+// One command of the script: the model's text (section, key) and the value that follows it after
+// a blank. An optional line without a text in the model is left out quietly; any other is named
+// as missing.
+struct ScriptLine {
+  std::string section, key;
+  std::optional<std::string> value;
+  bool optional = false;
+  bool operator==(const ScriptLine&) const = default;
+};
+
+// Whether and through which gateway the script writes the tariff's static routes.
+struct ScriptRoutes {
+  bool write = false;
+  std::string gate;
+};
+
+// The script of the WAN connection for the state: DNS relay and servers, the always-on link, the
+// connection by type with its address and account, and the static routes to slots 2 and on.
+// The plan part carries the result page's texts and what the set-up settles in the state
+// (ApplyWanPlan), whether the type is unknown (then no line at all) and the routes left out.
+struct GatewayScript {
+  std::vector<ScriptLine> lines;
+  wan::WanPlan plan;
+};
+GatewayScript BuildGatewayScript(const TSetup& state, const ScriptRoutes& routes,
+                                 const wan::WanTexts& texts);
+
+// The lines the set-up sends after its script: the application gateways off, then the services'
+// access and the NetBIOS filter.
+std::vector<ScriptLine> AlgLines();
+std::vector<ScriptLine> AccessLines();
+
+// The route slot commands that clear slot n.
+std::vector<ScriptLine> ClearSlotLines(int slot);
+
+// The console lines of script lines, by the rule above. Throws CommandValueError for a value
+// with a control character: no console line can take it.
+wan::RenderedPlan RenderScript(const std::vector<ScriptLine>& lines,
+                               const wan::CommandLookup& lookup);
+
+}  // namespace gatewaywan

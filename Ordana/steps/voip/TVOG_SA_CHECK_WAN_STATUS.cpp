@@ -1,0 +1,97 @@
+#include "Ordana/steps/voip/TVOG_SA_CHECK_WAN_STATUS.h"
+
+#include "Ordana/device/search/PcAdapterRenewal.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/steps/voip/GatewayConsole.h"
+#include "Ordana/steps/voip/GatewayMode.h"
+
+namespace {
+
+constexpr const char* kLanMask = "255.255.255.0";
+constexpr const char* kSameSubnetRefusal = "WAN must not be on same subnet as LAN.";
+constexpr int kAfterMoveMs = 5000;
+
+}  // namespace
+
+StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
+  for (int moves = 0;; ++moves) {
+    const WanState state = ReadState();
+    if (Stopped()) return LoggedStop("while the gateway's WAN state was read");
+    if (state == WanState::Up) return StepResult::Outcome("1");
+    if (state == WanState::Other) return StepResult::Outcome("not1");
+    if (moves == kMaxMoves) {
+      Log("The WAN is still in the LAN subnet after " + std::to_string(kMaxMoves) + " moves");
+      return NoFreeSubnet();
+    }
+    bool freeSubnetFound = true;
+    const std::optional<std::string> moved = MoveLan(freeSubnetFound);
+    if (Stopped()) return LoggedStop("while the gateway's LAN subnet was moved");
+    if (!moved) return freeSubnetFound ? StepResult::Outcome("not1") : NoFreeSubnet();
+    DeviceMovedTo(*moved);
+    // Only the PC's interface toward the gateway takes a lease in the new subnet.
+    Log("Release/Renew");
+    const std::string& adapterId = Device().AdapterId;
+    if (adapterId.empty() || !RenewPcAdapterLease(adapterId))
+      Log("No PC interface toward the gateway was found: no lease renewed");
+    if (!Pause(kAfterMoveMs)) return LoggedStop("after the gateway's LAN subnet was moved");
+  }
+}
+
+TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
+  const std::optional<std::string> query = ModelCommand("CH_INTERNET", "CH_WAN_STATUS");
+  if (!query || query->empty()) {
+    Log("The model has no WAN state command: the state is not read");
+    return WanState::Other;
+  }
+  const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (!console) {
+    Log("The gateway does not answer");
+    return WanState::Other;
+  }
+  Log(*query);
+  const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
+                                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_1")) return WanState::Up;
+  if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_6")) return WanState::SameSubnet;
+  return WanState::Other;
+}
+
+std::optional<std::string> TVOG_SA_CHECK_WAN_STATUS::MoveLan(bool& freeSubnetFound) {
+  const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (!console) {
+    Log("The gateway does not answer: its LAN subnet stays");
+    return std::nullopt;
+  }
+  std::string address = Device().IP;
+  for (int tries = 0; tries < kMaxTries; ++tries) {
+    // The next subnet is a dotted address of plain numbers: nothing else reaches the line.
+    const std::optional<std::string> next = gatewaymode::NextSubnet(address);
+    if (!next) {
+      Log("No subnet follows " + address);
+      freeSubnetFound = false;
+      return std::nullopt;
+    }
+    address = *next;
+    const SentLines sent = SendLines(console, {"ip lanAddress " + address + " " + kLanMask},
+                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+    if (sent.end == SentLines::End::Stopped) return std::nullopt;
+    if (sent.lastReply.find(kSameSubnetRefusal) == std::string::npos) {
+      if (sent.lastReply.empty()) Log("The gateway did not answer the new LAN address");
+      return address;
+    }
+  }
+  Log("The gateway refused " + std::to_string(kMaxTries) + " LAN subnets");
+  freeSubnetFound = false;
+  return std::nullopt;
+}
+
+StepResult TVOG_SA_CHECK_WAN_STATUS::NoFreeSubnet() {
+  const QString text = Services().addedText(addedtexts::kNoFreeSubnet);
+  Log(text.toStdString());
+  if (Services().messages) Services().messages->Show(QString(), text);
+  return StepResult::Outcome("not1");
+}

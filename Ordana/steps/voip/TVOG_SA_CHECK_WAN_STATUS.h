@@ -1,0 +1,33 @@
+#pragma once
+// Whether the gateway's WAN connection is up (1) or not (not1). When the gateway reports that
+// its WAN address lies in its LAN subnet, its LAN moves to the next free /24 subnet (the
+// gateway refuses a subnet the WAN is in), the device record follows, the PC's lease on the
+// interface toward the gateway is renewed and the state read again. At most kMaxMoves moves and
+// kMaxTries subnets a move; then "no free subnet" and not1. A stop ends it at once.
+
+#include <optional>
+#include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class TVOG_SA_CHECK_WAN_STATUS : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+  static constexpr int kMaxMoves = 3;
+  static constexpr int kMaxTries = 3;
+
+ protected:
+  int GaugeSeconds() const override { return 15; }
+  std::string FailureOutcome() const override { return "not1"; }
+  StepResult Work() override;
+
+ private:
+  enum class WanState { Up, SameSubnet, Other };
+  // The gateway's WAN state on a session of its own; Other when it cannot be read.
+  WanState ReadState();
+  // Moves the gateway's LAN to a subnet it takes; none when none was taken (the reason logged),
+  // with freeSubnetFound false when the gateway refused them or no subnet was left to try.
+  std::optional<std::string> MoveLan(bool& freeSubnetFound);
+  StepResult NoFreeSubnet();
+};

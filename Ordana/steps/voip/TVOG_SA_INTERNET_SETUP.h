@@ -1,0 +1,43 @@
+#pragma once
+// Writes the gateway's Internet connection: with the WAN cable linked, the 25 route slots are
+// cleared, the provider's gateway is learnt where the tariff's static routes need it, and the
+// script goes out (DNS, the always-on link, the connection by type with its address and account,
+// the routes), then the application gateways are switched off and the services' access set.
+//
+// The connection type and every value of the script are tried before the gateway is touched: an
+// unknown type (L2TP included) or a value no console line can take writes nothing. A line the
+// gateway leaves unanswered is sent again, then once more after a reconnect; a failed reconnect
+// ends the set-up with "DeviceNotResponse". Outcomes in pairs end in M for a manual set-up, A
+// otherwise.
+
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class TVOG_SA_INTERNET_SETUP : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 50; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+
+ private:
+  // Logs why, waits 3 s and names the outcome; the scope leaves the device.
+  StepResult Failed(const std::string& outcome, const std::string& why);
+  bool CheckWanLink(KestrumConsole& console);
+  // False when the gateway stopped answering.
+  bool ClearRoutes(KestrumConsole& console);
+  // Whether the gateway lists the static routes already (more than five br0/enet1 entries).
+  bool CountDeviceRoutes(KestrumConsole& console);
+  // The provider's gateway of a dynamic WAN, read after the WAN is made dynamic; false when the
+  // route list shows none.
+  bool GetRouteGate(KestrumConsole& console);
+  // Sends the lines; false when a reconnect failed or the gateway stopped answering.
+  bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
+  void SetAccess(KestrumConsole& console);
+
+  bool RoutesWanted = false;
+};

@@ -1,0 +1,64 @@
+#include "Ordana/steps/voip/TVOG_SA_Internet_Init.h"
+
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/voip/GatewayConsole.h"
+#include "Ordana/steps/voip/GatewayWanScript.h"
+
+namespace {
+
+constexpr int kSetRouterMs = 20000;
+// The gateway restarts as a router.
+constexpr int kRestartMs = 50000;
+constexpr const char* kBridgeMode = "Device Mode: bridge";
+
+}  // namespace
+
+StepResult TVOG_SA_Internet_Init::Work() {
+  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  gateway.policy.logConnection = true;
+  // The first connect and one more, as the second connect after a failed first one.
+  ConnectPolicy first = gateway.policy;
+  first.retries = 1;
+  {
+    KestrumConsole console = OpenConsole(gateway.device, first);
+    if (Stopped()) return LoggedStop("before the gateway's mode was read");
+    if (!console) return StepResult::Outcome("DeviceNotPresent");
+    if (!IsBridge(console)) {
+      ReadClone(console);
+      return StepResult::Outcome("Next");
+    }
+    if (!LeaveBridge(console)) return LoggedStop("while the gateway restarted as a router");
+  }
+  // The gateway answers at its factory address now.
+  const GatewayConsole router = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  KestrumConsole console = OpenConsole(router.device, gateway.policy);
+  if (!console) return StepResult::Outcome("DeviceNotPresent");
+  ReadClone(console);
+  return StepResult::Outcome("Next");
+}
+
+bool TVOG_SA_Internet_Init::IsBridge(KestrumConsole& console) {
+  const SentLines mode = SendModelCommand(console, "MGMTIP", "OPMODE", {},
+                                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  return mode.lastReply.find(kBridgeMode) != std::string::npos;
+}
+
+bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
+  Log("The gateway works as a bridge: it is switched to router mode");
+  // The gateway restarts on the command: its answer is not waited for beyond the line's time.
+  SendModelCommand(console, "MGMTIP", "SETROUTE", {}, {.timeOutMs = kSetRouterMs});
+  DeviceMovedTo(Services().addresses.factory);
+  const bool waited = Pause(kRestartMs);
+  console.Close();
+  return waited;
+}
+
+void TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  state.CheckMac.clear();
+  const SentLines clone = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
+                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  if (const std::optional<std::string> mac = gatewaywan::ReadSpoofMac(clone.lastReply))
+    state.CheckMac = *mac;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Readies the gateway for its Internet set-up: a gateway working as a bridge is switched back to
+// router mode (it restarts at its factory address, which the device record follows), then the
+// WAN MAC it clones now is read into CheckMac (empty when it clones none).
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class TVOG_SA_Internet_Init : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 50; }
+  std::string FailureOutcome() const override { return "DeviceNotPresent"; }
+  StepResult Work() override;
+
+ private:
+  bool IsBridge(KestrumConsole& console);
+  // False when the step is to stop during the restart.
+  bool LeaveBridge(KestrumConsole& console);
+  void ReadClone(KestrumConsole& console);
+};
