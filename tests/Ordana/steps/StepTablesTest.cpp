@@ -51,6 +51,7 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 174) return true;                                // the gateway's Internet check
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
+  if (code == 113 || code == 114) return true;  // the gateway's firmware update from the PC
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

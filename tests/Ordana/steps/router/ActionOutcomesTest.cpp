@@ -198,6 +198,11 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's firmware update from the PC.
+      {"TSA_SIP_UPDATE_FW_CHECK", {{"Yes", "No"}}},
+      {"TSA_SIP_UPDATE_FW",
+       {{"Next", "No"},
+        "it serves the image on the PC's port 21, which its tests do inside the network lab"}},
   };
   return rows;
 }
