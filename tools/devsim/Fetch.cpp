@@ -1,10 +1,10 @@
 #include "tools/devsim/Fetch.h"
 
+#include "Platform/inet/CurlLibrary.h"
 #include "tools/devsim/DeviceState.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include <algorithm>
+#include <exception>
 
 namespace devsim {
 namespace {
@@ -37,14 +37,21 @@ int Progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Fetched FetchFile(const std::string& url, const std::string& user, const std::string& password,
                   std::chrono::milliseconds limit, const std::function<bool()>& abort) {
-  static std::once_flag global;
-  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   Fetched result;
   if (url.rfind("ftp://", 0) != 0) {
     result.error = "only ftp:// is fetched, not " + url;
     return result;
   }
-  CURL* curl = curl_easy_init();
+  // libcurl is loaded by the first fetch, not with every program that links the device.
+  const platform::inet::CurlFunctions* curlLibrary = nullptr;
+  try {
+    curlLibrary = &platform::inet::Curl();
+  } catch (const std::exception& e) {
+    result.error = e.what();
+    return result;
+  }
+  const platform::inet::CurlFunctions& f = *curlLibrary;
+  CURL* curl = f.easyInit();
   if (!curl) {
     result.error = "no curl handle";
     return result;
@@ -52,26 +59,26 @@ Fetched FetchFile(const std::string& url, const std::string& user, const std::st
   Transfer transfer;
   transfer.abort = &abort;
   char message[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeOutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
+  f.easySetopt(curl, CURLOPT_URL, url.c_str());
+  f.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  f.easySetopt(curl, CURLOPT_USERNAME, user.c_str());
+  f.easySetopt(curl, CURLOPT_PASSWORD, password.c_str());
+  f.easySetopt(curl, CURLOPT_NOPROXY, "*");
+  f.easySetopt(curl, CURLOPT_PROXY, "");
+  f.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeOutMs);
+  f.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
+  f.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  f.easySetopt(curl, CURLOPT_ERRORBUFFER, message);
+  f.easySetopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+  f.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  f.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  f.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  f.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  const CURLcode code = f.easyPerform(curl);
+  f.easyCleanup(curl);
   result.bytes = transfer.bytes;
   if (code != CURLE_OK) {
-    result.error = message[0] ? message : curl_easy_strerror(code);
+    result.error = message[0] ? message : f.easyStrerror(code);
     return result;
   }
   result.ok = true;
