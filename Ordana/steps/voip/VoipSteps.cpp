@@ -1,7 +1,11 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
 // outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
+<<<<<<< HEAD
 // mode, codec and console steps, and the store its steps share.
+=======
+// firmware update from the PC, and the store its steps share.
+>>>>>>> hD
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -9,6 +13,8 @@
 #include "Ordana/steps/voip/TSASIPSetup.h"
 #include "Ordana/steps/voip/TSASetDevicePassSIP.h"
 #include "Ordana/steps/voip/TSA_CHECK_SIP_PROVIDER.h"
+#include "Ordana/steps/voip/TSA_SIP_UPDATE_FW.h"
+#include "Ordana/steps/voip/TSA_SIP_UPDATE_FW_CHECK.h"
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
@@ -88,6 +94,7 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
+<<<<<<< HEAD
                                 // The gateway's Internet set-up, and the PC's own dial-up and the
                                 // gateway's web interface for the SIP branch.
                                 STEP_ROW(TSA_SIP_CHECK_PPP),
@@ -114,6 +121,11 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_SA_SETUP),
                                 STEP_ROW(TVOG_SIP_SA_DIAG),
                                 STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
+=======
+                                // The gateway's firmware update from the PC.
+                                STEP_ROW(TSA_SIP_UPDATE_FW_CHECK),
+                                STEP_ROW(TSA_SIP_UPDATE_FW),
+>>>>>>> hD
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -93,12 +93,6 @@ std::vector<std::string> TheWriteReceived(const E2eDevice& device, std::size_t c
   return {first, end};
 }
 
-// The step that ran right after the first run of `step`; empty when none did.
-std::string StepAfter(const std::vector<std::string>& steps, const std::string& step) {
-  const auto at = std::find(steps.begin(), steps.end(), step);
-  return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);
-}
-
 // The shown control of that name on the page on the screen (a page's panel lies over the earlier
 // pages', which keep theirs); nullptr when there is none.
 template <typename T>
@@ -179,8 +173,8 @@ void WriteTheRules(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(kPlayerPage, 60000)) << "the screen shows " << wizard.PageName();
   wizard.Shot("player");
   const auto steps = E2eStepsRun(wizard);
-  EXPECT_EQ(StepAfter(steps, "Voip_IsNeedDialRules"), "Voip_SetDialRules") << "192 names Yes";
-  EXPECT_EQ(StepAfter(steps, "Voip_SetDialRules"), "Voip_PlayDialRules") << "193 names Next";
+  EXPECT_EQ(E2eStepAfter(steps, "Voip_IsNeedDialRules"), "Voip_SetDialRules") << "192 names Yes";
+  EXPECT_EQ(E2eStepAfter(steps, "Voip_SetDialRules"), "Voip_PlayDialRules") << "193 names Next";
   ASSERT_NE(::Setup, nullptr);
   EXPECT_TRUE(::Setup->DialRulesSet);
 }
@@ -288,7 +282,7 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
                  E2ePageShowsLabel(wizard, "Телефонный код задан неверно!");
         })) << "the screen shows "
             << wizard.PageName();
-        EXPECT_EQ(StepAfter(E2eStepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
         wizard.Shot("city-code-refused");
         ASSERT_NE(::Setup, nullptr);
         EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 2);
