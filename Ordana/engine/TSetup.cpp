@@ -91,6 +91,8 @@ void TSetup::ReadIni() {
   RasPrompt = ini.ReadString("TELNET", "CI_RAS_CHAR", "ras>");
   SysAtshCommand = ini.ReadString("TELNET", "CI_SYS_ATSH", "sys atsh");
   FactoryPassword = ini.ReadString("TELNET", "FACTORY_PASSWORD", kDefaultFactoryPassword);
+  GatewayFtpUser = ini.ReadString("GATEWAY_FIRMWARE", "FTP_USER", "Routelynx");
+  GatewayFtpPassword = ini.ReadString("GATEWAY_FIRMWARE", "FTP_PASSWORD", "qowmehtruvn");
   WanAdslStatusCommand = ini.ReadString("TELNET", "F_CI_WAN_ADSL_ST", "wan hwsar disp");
   DefaultNmk = ini.ReadString("DEFAULT_SETTINGS", "DEFAULT_NMK", kHomePlugAvDefaultNmk);
   R5300TmvIp.clear();
@@ -132,6 +134,7 @@ std::vector<std::string> TSetup::Secrets() const {
                  DakErrors.end());  // device keys that could not be added
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
   secrets.push_back(FactoryPassword);
+  secrets.push_back(GatewayFtpPassword);
   for (const auto* list : {&WlanNetworks, &WlanScanResult})
     if (*list)
       for (const auto& network : **list) secrets.push_back(network.Key);

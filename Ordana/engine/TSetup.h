@@ -210,6 +210,10 @@ class TSetup {
   std::string SysAtshCommand = "sys atsh";
   // Every console and FTP login of a device in its factory state uses it; a secret of the log.
   std::string FactoryPassword = kDefaultFactoryPassword;
+  // The FTP account a VoIP gateway is told to fetch its firmware from the PC with (SETUP.INI,
+  // [GATEWAY_FIRMWARE]); the password is a secret of the log.
+  std::string GatewayFtpUser = "Routelynx";
+  std::string GatewayFtpPassword = "qowmehtruvn";
   std::string WanAdslStatusCommand = "wan hwsar disp";
   std::string R5300TmvIp, R5300TmvMac;
   double R5300TmvTime = 0;

@@ -2,8 +2,8 @@
 // libcurl, loaded when the first transfer needs it and not with the program: only the HTTP and
 // FTP clients use it, and the library with the ones it brings would otherwise be loaded at every
 // start. The declarations come from the development headers; the code comes from the
-// distribution's library file at run time. Private to Platform/inet: the clients reach it
-// through CurlEasy.
+// distribution's library file at run time. The clients of Platform/inet reach it through
+// CurlEasy; the simulated device's fetch (tools/devsim) calls it directly.
 
 #include <curl/curl.h>
 

@@ -91,6 +91,29 @@ Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, in
   return pid;
 }
 
+// Writes the bytes to the pipe and closes it. A program that closed its input makes the write fail
+// with EPIPE: the signal that comes with it is held for this thread and taken back, so it never
+// ends the process.
+void WriteAndClose(int fd, const std::string& bytes) {
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n > 0)
+      written += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      break;
+  }
+  close(fd);
+  const timespec none{0, 0};
+  while (sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE) {
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 }  // namespace
 
 Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::milliseconds timeout) {
@@ -196,29 +219,35 @@ Status StartDetachedWithInput(const ProcessRequest& request, std::string input) 
     return started.Status();
   }
   std::thread([pid = started.value(), fd = fds[1], bytes = std::move(input)] {
-    // A program that closed its input makes the write fail with EPIPE: the signal that comes
-    // with it is held for this thread and taken back, so it never ends the process.
-    sigset_t pipeSignal, old;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-      if (n > 0)
-        written += static_cast<std::size_t>(n);
-      else if (n < 0 && errno != EINTR)
-        break;
-    }
-    close(fd);
-    const timespec none{0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    WriteAndClose(fd, bytes);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }).detach();
   return Status::Ok();
+}
+
+Result<StartedProcess> StartProcessWithInput(const ProcessRequest& request,
+                                             const std::string& input) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0)
+    return Status::Failure(errno, "pipe: " + std::string(std::strerror(errno)));
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    const int e = errno;
+    close(in[0]);
+    close(in[1]);
+    return Status::Failure(e, "pipe: " + std::string(std::strerror(e)));
+  }
+  auto started = Spawn(request, out[1], in[1], in[0]);
+  close(in[0]);
+  close(out[1]);
+  if (!started) {
+    close(in[1]);
+    close(out[0]);
+    return started.Status();
+  }
+  // A small input fits the pipe's buffer, so the write never waits for the program.
+  WriteAndClose(in[1], input);
+  return StartedProcess{started.value(), out[0]};
 }
 
 Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout) {

@@ -56,6 +56,21 @@ Status StartDetached(const ProcessRequest& request);
 // stops reading early ends the writing, never the caller.
 Status StartDetachedWithInput(const ProcessRequest& request, std::string input);
 
+// A program started with its standard input fed and its output readable: its pid and the read end
+// of a pipe that carries its standard output and error.
+struct StartedProcess {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+// Starts the program as StartProcess does, with `input` as its standard input: the bytes are
+// written to a pipe that is then closed (end of file), so a secret never shows in the argument
+// vector. Its standard output and error come through StartedProcess::output (close-on-exec),
+// which the caller reads and closes; the caller reaps the program (WaitForProcess /
+// StopProcess). A program that ends before reading its input never ends the caller.
+Result<StartedProcess> StartProcessWithInput(const ProcessRequest& request,
+                                             const std::string& input);
+
 // Waits at most the time-out for a child started by startProcess; returns its exit code
 // (128 + signal), or a failure with ETIMEDOUT while it still runs.
 Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout);

@@ -1,6 +1,7 @@
 #include "tools/devsim/ConsoleSession.h"
 
 #include "tools/devsim/ConsoleText.h"
+#include "tools/devsim/Fetch.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,8 @@ namespace {
 
 // A client that reads nothing for this long while the console writes is given up.
 constexpr int writeStallMs = 10000;
+// The longest a fetch command takes before it counts as failed.
+constexpr std::chrono::milliseconds kFetchLimit{60000};
 
 std::string Block(const std::string& text) { return text.empty() ? std::string() : text + "\r\n"; }
 
@@ -156,6 +159,9 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
   for (const auto& [n, value] : rule->sets) device_.Set(name(n), expand(value));
   for (const auto& [n, value] : rule->rebootSets) device_.SetOnReboot(name(n), expand(value));
 
+  if (rule->action == CommandAction::Fetch)
+    Fetch(*rule, expand(rule->fetchUrl), expand(rule->fetchUser), expand(rule->fetchPassword));
+
   const std::string* template_ = firstRun && rule->firstReply ? &*rule->firstReply : &rule->reply;
   for (const auto& [number, numbered] : rule->numberedReplies)
     if (number == call) template_ = &numbered;
@@ -185,12 +191,37 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
       break;
     case CommandAction::SetPassword:
     case CommandAction::Reply:
+    case CommandAction::Fetch:
       break;
   }
   const bool answered = Reply(echo, body, rule->promptMode.value_or(p.promptMode));
   // The device takes its new address once the reply that confirms it has gone out.
   if (device_.Variable("address") != addressBefore) device_.RequestMove();
   return answered ? Outcome::Continue : Outcome::End;
+}
+
+void ConsoleSession::Fetch(const CommandRule& rule, const std::string& url, const std::string& user,
+                           const std::string& password) {
+  const Fetched fetched = FetchFile(url, user, password, kFetchLimit, [this] {
+    pollfd stop{stopEvent_, POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
+  });
+  // The journal's readers take a quoted text after the session for received bytes: none here.
+  const auto unquoted = [](const std::string& text) {
+    std::string out;
+    for (const char c : text)
+      out += c == '"' ? std::string("\\x22") : c == '\\' ? std::string("\\x5c") : std::string(1, c);
+    return out;
+  };
+  if (fetched.ok) {
+    device_.Set(rule.fetchInto, fetched.firstLine);
+    device_.SetOnReboot(profile_.ftp.imageVariable, fetched.firstLine);
+    journal_.RecordFetch(id_, unquoted(url) + " " + std::to_string(fetched.bytes) +
+                                  " bytes, first line: " + unquoted(fetched.firstLine));
+  } else {
+    device_.Set(rule.fetchInto, "error: " + fetched.error);
+    journal_.RecordFetch(id_, unquoted(url) + " failed: " + unquoted(fetched.error));
+  }
 }
 
 bool ConsoleSession::Reply(const std::string& echo, const std::string& body, PromptMode mode) {

@@ -32,6 +32,9 @@ class ConsoleSession {
   void Commands();
   Outcome Command(const LineReader::Line& line);
   bool Reply(const std::string& echo, const std::string& body, PromptMode mode);
+  // Runs a fetch command's transfer and keeps its result in the device's variables.
+  void Fetch(const CommandRule& rule, const std::string& url, const std::string& user,
+             const std::string& password);
   // Sends `text` and then `prompt`, the prompt cut in two writes when the device splits prompts.
   bool SendWithPrompt(const std::string& text, const std::string& prompt);
   bool SendSplit(const std::string& text, const std::string& prompt);

@@ -162,8 +162,11 @@ class Parser {
   void CheckGroupReferences() const {
     for (std::size_t i = 0; i < profile_.commands.size(); ++i) {
       const CommandRule& rule = profile_.commands[i];
+      if (rule.action == CommandAction::Fetch && rule.fetchUrl.empty())
+        throw ProfileError(source_, commandLines_[i], "action fetch needs a fetch-url");
       int highest = 0, inNames = 0;
-      std::vector<std::string_view> texts{rule.reply};
+      std::vector<std::string_view> texts{rule.reply, rule.fetchUrl, rule.fetchUser,
+                                          rule.fetchPassword};
       if (rule.firstReply) texts.push_back(*rule.firstReply);
       for (const auto& [call, body] : rule.numberedReplies) texts.push_back(body);
       for (const auto& guard : rule.guards) {
@@ -426,11 +429,22 @@ class Parser {
         rule.action = CommandAction::Reboot;
       else if (text == "open-ftp")
         rule.action = CommandAction::OpenFtp;
+      else if (text == "fetch")
+        rule.action = CommandAction::Fetch;
       else
-        Fail("action is reply, drop, close, set-password, reboot or open-ftp, not \"" + text +
-             "\"");
+        Fail("action is reply, drop, close, set-password, reboot, open-ftp or fetch, not \"" +
+             text + "\"");
       if (rule.action == CommandAction::SetPassword && !rule.prefix)
         Fail("set-password needs a prefix command such as [command sys password *]");
+    } else if (key == "fetch-url") {
+      rule.fetchUrl = text;
+    } else if (key == "fetch-user") {
+      rule.fetchUser = text;
+    } else if (key == "fetch-password") {
+      rule.fetchPassword = text;
+    } else if (key == "fetch-into") {
+      if (!ValidName(text)) Fail("fetch-into names a variable of letters, digits, - and _");
+      rule.fetchInto = text;
     } else {
       Fail("unknown key \"" + key + "\" in [command]");
     }

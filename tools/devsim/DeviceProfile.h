@@ -35,6 +35,8 @@ enum class CommandAction {
   Reboot,       // reply (no prompt), then the device reboots: every session ends, connections are
                 // refused for reboot-time, then the pending values (set-on-reboot) take effect
   OpenFtp,      // reply and prompt; the FTP side starts listening if it does not yet
+  Fetch,        // the file at fetch-url is fetched (FTP, libcurl) before the reply: its first line
+                // goes into fetch-into and becomes the image variable at the next reboot
 };
 
 // A condition on the device's state: a variable equal (or not) to a value, or a line the device
@@ -70,6 +72,10 @@ struct CommandRule {
   std::vector<Assignment> sets;  // assigned after the reply
   std::vector<Assignment> rebootSets;  // assigned when the device next reboots
   int dropOnCall = 0;  // this device-wide call hangs up instead of replying (0: none)
+  // action fetch: where from and as whom (templates, groups first), and the variable that gets
+  // the file's first line or "error: ..." when the fetch fails.
+  std::string fetchUrl, fetchUser, fetchPassword;
+  std::string fetchInto = "fetched";
 };
 
 // The groups of `line` under the rule's match (an unmatched group is empty); none when the rule

@@ -58,6 +58,12 @@ void Journal::RecordWeb(const std::string& text) {
   WriteLine("+" + std::to_string(SinceStart().count()) + " web " + text);
 }
 
+void Journal::RecordFetch(unsigned session, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) +
+            " fetch " + text);
+}
+
 void Journal::RecordBytes(unsigned session, std::string_view bytes) {
   if (bytes.empty()) return;
   {

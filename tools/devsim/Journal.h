@@ -36,6 +36,8 @@ class Journal {
   void RecordClose(unsigned session, const std::string& reason);
   // A request of the web side, described on one line (file only): "+MS web TEXT".
   void RecordWeb(const std::string& text);
+  // A file a command fetched, or why it could not (file only): "+MS #N fetch TEXT".
+  void RecordFetch(unsigned session, const std::string& text);
 
   std::vector<JournalEntry> Entries() const;
   // All bytes received, every session, in arrival order.

@@ -188,7 +188,8 @@ bool BlockingConsole::ReopenByRounds() {
 }
 
 BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
-    : session_(other.session_),
+    : own_(std::move(other.own_)),
+      session_(other.session_),
       waits_(other.waits_),
       policy_(std::move(other.policy_)),
       log_(std::move(other.log_)),
@@ -200,7 +201,7 @@ BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
       closed_(std::exchange(other.closed_, true)) {}
 
 BlockingConsole::~BlockingConsole() {
-  if (kept_) return;
+  if (kept_ && !own_) return;
   try {
     Close();
   } catch (...) {
@@ -298,6 +299,18 @@ BlockingConsole ConsoleSessions::OpenBlocking(const ConsoleDevice& device, int t
   BeforeOpen(policy);
   return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_,
                          stop_);
+}
+
+BlockingConsole ConsoleSessions::OpenPrivateBlocking(const ConsoleDevice& device, int timeOut,
+                                                     ConnectPolicy policy) const {
+  BeforeOpen(policy);
+  auto own = std::make_unique<TTelnet3R>();
+  if (devices_.blocking) own->SetPort(devices_.blocking->Port());
+  // The session lives on the heap, so the scope may take it after connecting through it.
+  TTelnet3R& session = *own;
+  BlockingConsole console(session, waits_, device, timeOut, std::move(policy), log_, stop_);
+  console.own_ = std::move(own);
+  return console;
 }
 
 EventConsole ConsoleSessions::OpenEvents() const { return EventConsole(devices_.Events()); }

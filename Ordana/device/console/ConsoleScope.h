@@ -15,6 +15,7 @@
 #include "Ordana/device/search/TDev.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -187,6 +188,9 @@ class BlockingConsole {
   bool ReopenByRounds();
 
  private:
+  friend class ConsoleSessions;
+  // A session of the scope's own (ConsoleSessions::OpenPrivateBlocking), which goes with it.
+  std::unique_ptr<TTelnet3R> own_;
   bool Round(bool first);
   // The first round and the retries of the policy; true when one connected.
   bool Rounds();
@@ -249,6 +253,11 @@ class ConsoleSessions {
   // connection's time-out where there was one, else timeOut.
   BlockingConsole OpenHandedOn(const ConsoleDevice& device, int timeOut,
                                ConnectPolicy policy) const;
+  // A blocking session of the scope's own, on the shared session's console port, for a step
+  // whose dialogue must not touch the session handed from step to step (a kept one goes on
+  // untouched). It goes with the scope; Keep() does not hand it on.
+  BlockingConsole OpenPrivateBlocking(const ConsoleDevice& device, int timeOut,
+                                      ConnectPolicy policy) const;
   // Ends the event-driven session now: the step events and the disconnect handler an earlier
   // step left are taken off first, so no step hears the end; exitCommand is sent first when the
   // session is connected (empty: none).

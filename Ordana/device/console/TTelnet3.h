@@ -20,6 +20,7 @@ class TTelnet3 : public QObject {
 
   // The console port; the device's is 23, tests point it elsewhere.
   void SetPort(std::uint16_t port) { port_ = port; }
+  std::uint16_t Port() const { return port_; }
 
   bool Connect(const TTelnetParams& params);
   // logReply false: the caller logs the reply itself, so that it stands in the log once.

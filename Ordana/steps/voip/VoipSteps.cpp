@@ -1,7 +1,8 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
-// mode, codec and console steps, and the store its steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet set-up and
+// check, its mode, codec and console steps, its SIP account, its firmware update from the PC, and
+// the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -9,6 +10,8 @@
 #include "Ordana/steps/voip/TSASIPSetup.h"
 #include "Ordana/steps/voip/TSASetDevicePassSIP.h"
 #include "Ordana/steps/voip/TSA_CHECK_SIP_PROVIDER.h"
+#include "Ordana/steps/voip/TSA_SIP_UPDATE_FW.h"
+#include "Ordana/steps/voip/TSA_SIP_UPDATE_FW_CHECK.h"
 #include "Ordana/steps/voip/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
@@ -114,6 +117,9 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_SA_SETUP),
                                 STEP_ROW(TVOG_SIP_SA_DIAG),
                                 STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
+                                // The gateway's firmware update from the PC.
+                                STEP_ROW(TSA_SIP_UPDATE_FW_CHECK),
+                                STEP_ROW(TSA_SIP_UPDATE_FW),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -511,6 +511,23 @@ bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs) {
   return true;
 }
 
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
+  std::vector<std::string> steps;
+  std::istringstream log(wizard.ReadFile("LOG.TXT"));
+  const std::string marker = "Step:  ";
+  for (std::string line; std::getline(log, line);)
+    if (const auto at = line.find(marker); at != std::string::npos) {
+      std::string name = line.substr(at + marker.size());
+      steps.push_back(name.substr(0, name.find_first_of(" <\r")));
+    }
+  return steps;
+}
+
+std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step) {
+  const auto at = std::find(steps.begin(), steps.end(), step);
+  return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);
+}
+
 bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text) {
   for (QLabel* label : wizard.Main().findChildren<QLabel*>())
     if (label->isVisible() && label->text().contains(text)) return true;
@@ -522,19 +539,6 @@ void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words)
   for (const char* text : words)
     EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << " not in:\n"
                                                         << page.toStdString();
-}
-
-std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {
-  std::vector<std::string> steps;
-  std::istringstream log(wizard.ReadFile("LOG.TXT"));
-  const std::string marker = "Step:  ";
-  for (std::string line; std::getline(log, line);)
-    if (const auto at = line.find(marker); at != std::string::npos) {
-      std::string name = line.substr(at + marker.size());
-      name = name.substr(0, name.find_first_of(" <\r"));
-      steps.push_back(name);
-    }
-  return steps;
 }
 
 std::string E2eMissingInOrder(const std::vector<std::string>& received,
@@ -565,11 +569,6 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 
 // The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
 // through every namespace of the machine, other tests' included.
-std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step) {
-  const auto at = std::find(steps.begin(), steps.end(), step);
-  return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);
-}
-
 std::string E2ePcState(const NetLab& lab) {
   return lab.IpInPc({"-br", "link", "show"}) + lab.IpInPc({"-4", "-o", "addr", "show"}) +
          lab.PcRoutesAndNeighbours();

@@ -220,16 +220,16 @@ T* E2eNewest(E2eWizard& wizard, const QString& name) {
   return last;
 }
 
+// The names of the steps the wizard ran, in order, from its log.
+std::vector<std::string> E2eStepsRun(E2eWizard& wizard);
+// The step that ran right after the first run of `step`; empty when none did.
+std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step);
+
 // A shown label holds the text (a page's note, say).
 bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text);
 
 // Expects the page on the screen (its HTML view) to hold each of these texts.
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);
-
-// The names of the steps the wizard ran, in order, from its log; and the step that ran right
-// after the first run of `step` (empty when none did).
-std::vector<std::string> E2eStepsRun(E2eWizard& wizard);
-std::string E2eStepAfter(const std::vector<std::string>& steps, const std::string& step);
 
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.

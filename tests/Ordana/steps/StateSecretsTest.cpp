@@ -51,6 +51,7 @@ const std::vector<SecretField>& SecretFields() {
       {"NewDevicePasswordRepeat",
        [](TSetup& s, const std::string& v) { s.NewDevicePasswordRepeat = v; }},
       {"FactoryPassword", [](TSetup& s, const std::string& v) { s.FactoryPassword = v; }},
+      {"GatewayFtpPassword", [](TSetup& s, const std::string& v) { s.GatewayFtpPassword = v; }},
       {"WlanKey", [](TSetup& s, const std::string& v) { s.WlanKey = v; }},
       {"Nmk", [](TSetup& s, const std::string& v) { s.Nmk = v; }},
       {"DefaultNmk", [](TSetup& s, const std::string& v) { s.DefaultNmk = v; }},

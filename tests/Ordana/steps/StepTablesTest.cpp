@@ -56,6 +56,7 @@ bool MustBeBuilt(std::size_t code) {
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The gateway's mode, codec and console idle time steps, its LAN subnet and their branches.
   if (code >= 204 && code <= 215) return true;
+  if (code == 113 || code == 114) return true;  // the gateway's firmware update from the PC
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

@@ -148,3 +148,58 @@ TEST(DevsimFtp, AProfileCanOpenTheFtpSideOnlyAfterACommand) {
   ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning() && device.FtpPort() != 0; }));
   EXPECT_EQ(Download(device.FtpPort(), "rom-0").body, "x");
 }
+
+namespace {
+
+// A device told by its console to fetch a file from a server (another device's FTP side here):
+// the URL is built from the line's groups.
+std::string FetchingProfile() {
+  return "[device]\nlogin-style = password-only\nreboot-time = 300\n"
+         "[vars]\nfirmware = V1.0(AA.1) | 01/01/2008\n"
+         "[command show version]\nreply = Firmware version : %firmware%\n"
+         "[command update *]\n"
+         "match = ^update (\\S+) (\\S+) (\\S+)$\n"
+         "action = fetch\n"
+         "fetch-url = ftp://127.0.0.1:%3%/%1%\n"
+         "fetch-user = admin\n"
+         "fetch-password = %2%\n"
+         "fetch-into = fetched-image\n"
+         "reply = Download: %fetched-image%\n"
+         "[command reload]\naction = reboot\n";
+}
+
+}  // namespace
+
+TEST(DevsimFetch, TheFetchedFilesFirstLineBecomesTheFirmwareAtTheNextReboot) {
+  ConsoleServer server(DeviceProfile::Parse(kFtpProfile, "test"));
+  server.Start();
+  ConsoleServer device(DeviceProfile::Parse(FetchingProfile(), "test"));
+  device.Start();
+  const std::string port = std::to_string(server.FtpPort());
+
+  // A wrong password or a missing file: the error shows, and a reboot keeps the firmware.
+  const std::string refused = Ask(device.Port(), "6381", "update rom-t wrong " + port);
+  EXPECT_EQ(refused.rfind("Download: error: ", 0), 0u) << refused;
+  EXPECT_EQ(Ask(device.Port(), "6381", "update missing 6381 " + port).rfind("Download: error: ", 0),
+            0u);
+  EXPECT_EQ(Ask(device.Port(), "6381", "reload"), "");
+  ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
+  EXPECT_EQ(device.Variable("firmware"), "V1.0(AA.1) | 01/01/2008");
+
+  EXPECT_EQ(Ask(device.Port(), "6381", "update rom-t 6381 " + port),
+            "Download: rom-t of V2.0(AB.1) | 01/06/2009\r\nras> ");
+  EXPECT_EQ(device.Variable("firmware"), "V1.0(AA.1) | 01/01/2008") << "until the reboot";
+  EXPECT_EQ(Ask(device.Port(), "6381", "reload"), "");
+  ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 2; }));
+  EXPECT_EQ(Ask(device.Port(), "6381", "show version"),
+            "Firmware version : rom-t of V2.0(AB.1) | 01/06/2009\r\nras> ");
+}
+
+TEST(DevsimFetch, AFetchNeedsAUrlWhoseGroupsTheMatchHas) {
+  EXPECT_THROW(DeviceProfile::Parse("[command update]\naction = fetch\n", "test"), ProfileError);
+  EXPECT_THROW(DeviceProfile::Parse("[command update *]\nmatch = ^update (\\S+)$\naction = fetch\n"
+                                    "fetch-url = ftp://h/%2%\n",
+                                    "test"),
+               ProfileError)
+      << "a group the match does not have";
+}

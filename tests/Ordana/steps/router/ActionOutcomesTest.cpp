@@ -224,6 +224,11 @@ const std::map<std::string, ActionRow>& Actions() {
          "WAN_CABLE_NOT_CONNECTED_BRIDGE", "WAN_CABLE_NOT_CONNECTED_ROUTER", "BridgeNoInternet",
          "RouterNoInternet"}}},
       {"TVOG_SA_CHECK_STATUS_SIP", {{"Opend", "Closed"}}},
+      // The gateway's firmware update from the PC.
+      {"TSA_SIP_UPDATE_FW_CHECK", {{"Yes", "No"}}},
+      {"TSA_SIP_UPDATE_FW",
+       {{"Next", "No"},
+        "it serves the image on the PC's port 21, which its tests do inside the network lab"}},
   };
   return rows;
 }
