@@ -1,11 +1,8 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
-<<<<<<< HEAD
-// mode, codec and console steps, and the store its steps share.
-=======
-// firmware update from the PC, and the store its steps share.
->>>>>>> hD
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet set-up and
+// check, its mode, codec and console steps, its SIP account, its firmware update from the PC, and
+// the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
@@ -94,7 +91,6 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
-<<<<<<< HEAD
                                 // The gateway's Internet set-up, and the PC's own dial-up and the
                                 // gateway's web interface for the SIP branch.
                                 STEP_ROW(TSA_SIP_CHECK_PPP),
@@ -121,11 +117,9 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_SA_SETUP),
                                 STEP_ROW(TVOG_SIP_SA_DIAG),
                                 STEP_ROW(TVOG_SA_CHECK_STATUS_SIP),
-=======
                                 // The gateway's firmware update from the PC.
                                 STEP_ROW(TSA_SIP_UPDATE_FW_CHECK),
                                 STEP_ROW(TSA_SIP_UPDATE_FW),
->>>>>>> hD
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);
