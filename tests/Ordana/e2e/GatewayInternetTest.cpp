@@ -99,6 +99,15 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
 }
 
+// The last lines of a text, and of the wizard's log, for a failure message.
+std::string Tail(const std::string& text) {
+  std::size_t at = text.size();
+  for (int lines = 0; lines < 40 && at > 0 && at != std::string::npos; ++lines)
+    at = text.rfind('\n', at - 1);
+  return at == std::string::npos ? text : text.substr(at);
+}
+std::string LogTail(E2eWizard& wizard) { return Tail(wizard.ReadFile("LOG.TXT")); }
+
 // From the provider page: the PPPoE tariff with two static routes of Example ISP, its login page
 // filled and left; the chain then sets the gateway up and checks the Internet.
 void ChooseThePppoeTariffAndLogIn(E2eWizard& wizard) {
@@ -203,7 +212,9 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
         if (HasFatalFailure()) return;
 
         ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
+            << "the screen shows " << wizard.PageName() << "; the log ends:\n"
+            << LogTail(wizard) << "\nthe device's journal ends:\n"
+            << Tail(device.Journal());
         wizard.Shot("result");
         // The address, mask and DNS servers the gateway's WAN DHCP client reported.
         E2eExpectPageSays(wizard, {"Интернет работает", kGateway, "10.0.0.5", "255.255.255.0",
@@ -254,7 +265,9 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
         ChooseThePppoeTariffAndLogIn(wizard);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
+            << "the screen shows " << wizard.PageName() << "; the log ends:\n"
+            << LogTail(wizard) << "\nthe device's journal ends:\n"
+            << Tail(device.Journal());
         wizard.Shot("result-moved");
         ASSERT_NE(::Setup, nullptr);
         ASSERT_NE(::Setup->CurrentDevice, nullptr);
