@@ -1,9 +1,10 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
-// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, and
-// the store its steps share.
+// outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet check, its
+// switch between router and bridge mode, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/voip/TAlgoritmManualEditChannel2.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
 #include "Ordana/steps/voip/TSPVC_VOIP.h"
 #include "Ordana/steps/voip/TSASIPSetup.h"
@@ -13,6 +14,8 @@
 #include "Ordana/steps/voip/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/voip/TStepProviderSIP.h"
 #include "Ordana/steps/voip/TVOG_SA_CheckInternetConnection.h"
+#include "Ordana/steps/voip/TVOG_SA_SetBridge.h"
+#include "Ordana/steps/voip/TVOG_SA_SetRouter.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -67,6 +70,10 @@ const StepFamily kVoipSteps{"voip",
                                 STEP_ROW(TVOG_SIP_FAX),
                                 // The gateway's Internet check.
                                 STEP_ROW(TVOG_SA_CheckInternetConnection),
+                                // The gateway's router and bridge modes.
+                                STEP_ROW(TVOG_SA_SetBridge),
+                                STEP_ROW(TAlgoritmManualEditChannel2),
+                                STEP_ROW(TVOG_SA_SetRouter),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -49,6 +49,7 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 192 || code == 193) return true;  // the gateway's outgoing-call policies
   if (code == 259 || code == 268 || code == 269) return true;  // the gateway's port grid and fax
   if (code == 174) return true;                                // the gateway's Internet check
+  if (code == 175 || code == 189 || code == 190) return true;  // the gateway's router and bridge
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The device search and identification family.

@@ -198,6 +198,10 @@ const std::map<std::string, ActionRow>& Actions() {
          "InternetConnectionNotSuccess_A", "STATUS_4M", "STATUS_4A", "STATUS_5M", "STATUS_5A",
          "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE",
          "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
+      // The gateway's router and bridge modes.
+      {"TVOG_SA_SetBridge", {{"CanNotFind", "Next"}}},
+      {"TAlgoritmManualEditChannel2", {{"ManualRegim"}}},
+      {"TVOG_SA_SetRouter", {{"CanNotFind", "Next"}}},
   };
   return rows;
 }
