@@ -147,6 +147,7 @@ void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
     link_ = FindLinkAddress(address).value_or(LinkAddress{{}, address, 32});
   }
   device_->Set("address", link_.Text());
+  device_->Set("mac", LinkMac(link_.link));
   const auto& profile = device_->Profile();
   try {
     if (profile.http.enabled) {
@@ -279,6 +280,35 @@ void ConsoleServer::TakeNewAddress() {
   StartDhcp();
 }
 
+void ConsoleServer::TakeNewMac() {
+  const std::string wanted = device_->Variable("mac");
+  const std::string held = LinkMac(link_.link);
+  if (wanted == held) return;
+  const auto mac = ParseDeviceMac(wanted);
+  std::string refusal;
+  if (!mac) {
+    refusal = "not a MAC for the device: \"" + wanted + "\"";
+  } else if (*mac == held) {
+    device_->Set("mac", held);
+    return;
+  } else if (link_.link.empty()) {
+    refusal = "no link holds " + link_.address;
+  } else {
+    try {
+      SetLinkMac(link_, *mac);
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+  }
+  if (!refusal.empty()) {
+    journal_.RecordClose(0, "the MAC stays " + held + ": " + refusal);
+    device_->Set("mac", held);
+    return;
+  }
+  journal_.RecordClose(0, "MAC now " + *mac);
+  device_->Set("mac", *mac);
+}
+
 // The device goes down: every side stops, connections are refused for the reboot time, then it
 // comes back on the same ports (at the address a pending value names) with the values the
 // reboot applies. False when stopped meanwhile.
@@ -290,6 +320,7 @@ bool ConsoleServer::Reboot() {
   pollfd stop{stopEvent_, POLLIN, 0};
   if (::poll(&stop, 1, device_->Profile().rebootTimeMs) != 0) return false;
   ResolveLease();
+  TakeNewMac();
   TakeNewAddress();
   if (!ComeUp()) return false;
   ++bootCount_;
@@ -305,6 +336,8 @@ bool ConsoleServer::Move() {
   // The lease is asked for while the sessions still run, as a device keeps its old address until
   // it has a new one.
   ResolveLease();
+  // The MAC first: the move's announcement then names the new one.
+  TakeNewMac();
   const auto target = ParseDeviceAddress(device_->Variable("address"), link_.prefix);
   if (!target || target->Text() == before || link_.link.empty() || !WhyNoMove().empty()) {
     TakeNewAddress();  // the same address, or a note why the device stays

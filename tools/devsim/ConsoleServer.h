@@ -87,6 +87,8 @@ class ConsoleServer {
   bool ComeUp();
   // Puts the link at the address the variable names, when it differs; notes why it cannot.
   void TakeNewAddress();
+  // Gives the link the MAC the variable "mac" names, when it differs; notes why it cannot.
+  void TakeNewMac();
   // The address variable asks for a lease ("dhcp"): it becomes the leased address, or the
   // address the device has, with a note why it got none.
   void ResolveLease();

@@ -149,6 +149,10 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
 
   // Values first, so that the reply can show what the line just set.
   const std::string addressBefore = device_.Variable("address");
+  const std::string macBefore = device_.Variable("mac");
+  const auto moved = [&] {
+    return device_.Variable("address") != addressBefore || device_.Variable("mac") != macBefore;
+  };
   const std::string rest(TrimBlanks(text.substr(std::min(rule->command.size(), text.size()))));
   if (rule->action == CommandAction::SetPassword) device_.SetPassword(rest);
   if (!rule->capture.empty()) device_.Set(rule->capture, rest);
@@ -183,7 +187,7 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
       } else {
         End("closed on command");
         // A logout that set the address moves the device once its farewell has gone out.
-        if (device_.Variable("address") != addressBefore) device_.RequestMove();
+        if (moved()) device_.RequestMove();
       }
       return Outcome::End;
     case CommandAction::OpenFtp:
@@ -196,7 +200,7 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
   }
   const bool answered = Reply(echo, body, rule->promptMode.value_or(p.promptMode));
   // The device takes its new address once the reply that confirms it has gone out.
-  if (device_.Variable("address") != addressBefore) device_.RequestMove();
+  if (moved()) device_.RequestMove();
   return answered ? Outcome::Continue : Outcome::End;
 }
 

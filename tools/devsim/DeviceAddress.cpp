@@ -1,10 +1,13 @@
 #include "tools/devsim/DeviceAddress.h"
 
 #include "Platform/net/Ipv4Address.h"
+#include "Platform/net/MacAddress.h"
 #include "Platform/process/ChildProcess.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -104,6 +107,33 @@ void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to) {
   // The neighbours learn the new address at once; a failed announcement only slows them.
   process::RunProcess(
       {.argv = {"busybox", "arping", "-U", "-c", "1", "-w", "1", "-I", from.link, to.address},
+       .extraEnvironment = {}},
+      kToolTimeout);
+}
+
+std::string LinkMac(const std::string& link) {
+  if (link.empty() || link.find('/') != std::string::npos) return {};
+  std::ifstream in("/sys/class/net/" + link + "/address");
+  std::string mac;
+  std::getline(in, mac);
+  for (char& c : mac) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return mac;
+}
+
+std::optional<std::string> ParseDeviceMac(const std::string& text) {
+  const auto mac = platform::net::ParseMac(text);
+  if (!mac || platform::net::IsZero(*mac) || ((*mac)[0] & 1) != 0) return std::nullopt;
+  std::string lower = platform::net::FormatMac(*mac);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+void SetLinkMac(const LinkAddress& link, const std::string& mac) {
+  if (const std::string why = WhyNoMove(); !why.empty()) throw std::runtime_error(why);
+  Run({"ip", "link", "set", "dev", link.link, "address", mac});
+  // The neighbours learn the new MAC of the address at once.
+  process::RunProcess(
+      {.argv = {"busybox", "arping", "-U", "-c", "1", "-w", "1", "-I", link.link, link.address},
        .extraEnvironment = {}},
       kToolTimeout);
 }

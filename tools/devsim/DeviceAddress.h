@@ -34,6 +34,18 @@ std::string WhyNoMove();
 // tool's words when iproute2 refuses (the link then keeps `from`).
 void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to);
 
+// The link's MAC in lower case ("02:52:4c:00:00:01"); empty when the system does not say.
+std::string LinkMac(const std::string& link);
+
+// A MAC as the device keeps it (lower case, colons), from either case with colons or dashes;
+// nullopt for anything else, a multicast MAC or all zeros included (a link refuses them).
+std::optional<std::string> ParseDeviceMac(const std::string& text);
+
+// Gives the link that MAC (iproute2, an argument vector) and announces the address the link
+// holds with it. Throws std::runtime_error with the tool's words when it may not or iproute2
+// refuses (the link then keeps its MAC).
+void SetLinkMac(const LinkAddress& link, const std::string& mac);
+
 // The network's first address plus a host number (192.168.10.0/24 and 33: 192.168.10.33).
 std::string HostOfNetwork(const LinkAddress& address, int host);
 // The prefix as a dotted mask.

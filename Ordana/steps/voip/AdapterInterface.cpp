@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include "Ordana/steps/shared/MacClone.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -52,18 +54,22 @@ std::optional<std::string> FindDeviceByMac(const std::string& adapterId, const s
   AdapterInterface adapter(adapterId, log);
   if (!adapter.Found() || (ownDhcp && adapter.DhcpEnabled()) || !adapter.DhcpServerAnswers())
     return std::nullopt;
-  return ScanForMac(adapter, mac, log);
+  const std::optional<FoundDevice> found = ScanForDevice(adapter, {mac}, log);
+  if (!found) return std::nullopt;
+  return found->ip;
 }
 
 std::optional<std::string> ScanForDeviceMac(const std::string& adapterId, const std::string& mac,
                                             const Log& log) {
   AdapterInterface adapter(adapterId, log);
-  if (!adapter.Found()) return std::nullopt;
-  return ScanForMac(adapter, mac, log);
+  const std::optional<FoundDevice> found = ScanForDevice(adapter, {mac}, log);
+  if (!found) return std::nullopt;
+  return found->ip;
 }
 
-std::optional<std::string> ScanForMac(AdapterInterface& adapter, const std::string& mac,
-                                      const Log& log) {
+std::optional<FoundDevice> ScanForDevice(AdapterInterface& adapter,
+                                         const std::vector<std::string>& macs, const Log& log) {
+  if (!adapter.Found()) return std::nullopt;
   PelixIface& iface = adapter.Iface();
   iface.NET_Init();
   iface.NET_ClearAddresses();
@@ -84,11 +90,15 @@ std::optional<std::string> ScanForMac(AdapterInterface& adapter, const std::stri
   for (iface.NET_First(); !AtEnd(iface.NET_EOF()); iface.NET_Next())
     for (iface.NET_NODE_First(); !AtEnd(iface.NET_NODE_EOF()); iface.NET_NODE_Next()) {
       const PelixResult<std::string> nodeMac = iface.NET_NODE_MAC();
-      if (!nodeMac || !macclone::SameMac(nodeMac.Value, mac)) continue;
+      if (!nodeMac) continue;
+      const auto sought = std::find_if(macs.begin(), macs.end(), [&](const std::string& mac) {
+        return !mac.empty() && macclone::SameMac(nodeMac.Value, mac);
+      });
+      if (sought == macs.end()) continue;
       const PelixResult<std::string> ip = iface.NET_NODE_IP();
       if (!ip || !Dotted(ip.Value)) continue;
       log("New IP: " + ip.Value);
-      return ip.Value;
+      return FoundDevice{ip.Value, *sought};
     }
   return std::nullopt;
 }

@@ -45,6 +45,16 @@ class AdapterInterface {
 std::optional<std::string> FindDeviceByMac(const std::string& adapterId, const std::string& mac,
                                            bool ownDhcp, const Log& log);
 
+// A node of the scan: its address and the one of the MACs sought that it has.
+struct FoundDevice {
+  std::string ip, mac;
+};
+// The first node of the same scan on the adapter's interface whose MAC is one of macs (ignoring
+// case and separators; empty ones never match), logged as "New IP: ". None when no node has one
+// or gives a dotted address, or when the scan fails (logged).
+std::optional<FoundDevice> ScanForDevice(AdapterInterface& adapter,
+                                         const std::vector<std::string>& macs, const Log& log);
+
 // The DNS servers of the PC adapter with that identifier, loopback resolvers left out (a local
 // stub resolver means nothing to the device) and so is any text that is no dotted address.
 std::vector<std::string> PcDnsServers(const std::vector<PcAdapter>& adapters,
@@ -53,9 +63,6 @@ std::vector<std::string> PcDnsServers(const std::vector<PcAdapter>& adapters,
 // The same scan whatever serves the interface's addresses.
 std::optional<std::string> ScanForDeviceMac(const std::string& adapterId, const std::string& mac,
                                             const Log& log);
-// The scan on an interface found already.
-std::optional<std::string> ScanForMac(AdapterInterface& adapter, const std::string& mac,
-                                      const Log& log);
 
 // Whether two addresses share a network as the adapter sees it: the texts before their last dots
 // are equal (a text without a dot counts as the same network).

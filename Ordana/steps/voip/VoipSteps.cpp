@@ -1,10 +1,11 @@
 // The VoIP family: the SIP operator and account pages with their branch, the SIP adapter's set-up,
 // diagnosis and password, the gateway's dial-code, call routing and carrier pages, its
 // outgoing-call policies and dial-rule player, its port grid and fax pages, its Internet set-up and
-// check, its mode, codec and console steps, its SIP account, its firmware update from the PC, and
-// the store its steps share.
+// check, its mode, codec and console steps, its SIP account, its switch between router and bridge
+// mode, its firmware update from the PC, and the store its steps share.
 
 #include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/voip/TAlgoritmManualEditChannel2.h"
 #include "Ordana/steps/voip/TSASIPDiag.h"
 #include "Ordana/steps/voip/TSPVC_VOIP.h"
 #include "Ordana/steps/voip/TSASIPSetup.h"
@@ -22,6 +23,8 @@
 #include "Ordana/steps/voip/TVOG_SA_Internet_CheckWANLinkStatus.h"
 #include "Ordana/steps/voip/TVOG_SA_Internet_Init.h"
 #include "Ordana/steps/voip/TVOG_SA_WAN_CLONE.h"
+#include "Ordana/steps/voip/TVOG_SA_SetBridge.h"
+#include "Ordana/steps/voip/TVOG_SA_SetRouter.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_CODES_MANUAL.h"
 #include "Ordana/steps/voip/TVOG_SIP_DIAL_LDI.h"
@@ -120,6 +123,10 @@ const StepFamily kVoipSteps{"voip",
                                 // The gateway's firmware update from the PC.
                                 STEP_ROW(TSA_SIP_UPDATE_FW_CHECK),
                                 STEP_ROW(TSA_SIP_UPDATE_FW),
+                                // The gateway's router and bridge modes.
+                                STEP_ROW(TVOG_SA_SetBridge),
+                                STEP_ROW(TAlgoritmManualEditChannel2),
+                                STEP_ROW(TVOG_SA_SetRouter),
                             },
                             CreateVoipStores};
 const StepFamilyRegistration kRegistered(kVoipSteps);

@@ -52,6 +52,7 @@ bool MustBeBuilt(std::size_t code) {
   // The gateway's Internet set-up, the PC's own dial-up and the gateway's web interface.
   if (code >= 168 && code <= 173) return true;
   if (code == 187 || code == 188 || code == 252) return true;  // the gateway's SIP account
+  if (code == 175 || code == 189 || code == 190) return true;  // the gateway's router and bridge
   // The gateway's dial-code pages, call routing and long-distance carrier pages.
   if ((code >= 176 && code <= 186) || code == 191) return true;
   // The gateway's mode, codec and console idle time steps, its LAN subnet and their branches.

@@ -107,3 +107,45 @@ TEST(DevsimAddress, OutsideARigNamespaceTheDeviceAsksForNoLease) {
   EXPECT_EQ(device.MoveCount(), 0u);
   std::filesystem::remove(journal);
 }
+
+// The link's MAC is a variable too; outside a rig namespace a new one is refused like a move.
+TEST(DevsimAddress, OutsideARigNamespaceTheLinkKeepsItsMac) {
+  const std::string journal = (std::filesystem::temp_directory_path() /
+                               ("devsim-mac-" + std::to_string(::getpid()) + ".txt"))
+                                  .string();
+  std::filesystem::remove(journal);
+  ConsoleServer device(DeviceProfile::Parse(
+      "[device]\nlogin-style = none\n[command mac *]\ncapture = mac\nreply = OK\n"));
+  device.Journal().OpenFile(journal);
+  device.Start();
+  const std::string held = device.Variable("mac");
+  EXPECT_EQ(held, "00:00:00:00:00:00") << "loopback's";
+  // Each refusal names the value; outside a namespace of its own a good one is refused too.
+  const struct {
+    const char* mac;
+    std::string why;
+  } cases[] = {{"02:52:4C:00:01:01", "namespace"},
+               {"01:00:5e:00:00:01", "not a MAC for the device: \"01:00:5e:00:00:01\""},
+               {"02:52:4c:00:01", "not a MAC for the device: \"02:52:4c:00:01\""}};
+  RawClient client(device.Port());
+  client.ReadUntil("ras> ");
+  std::size_t refusals = 0;
+  const auto refused = [&] {
+    std::size_t count = 0;
+    const std::string text = ReadAll(journal);
+    for (auto at = text.find("the MAC stays " + held + ": "); at != std::string::npos;
+         at = text.find("the MAC stays", at + 1))
+      ++count;
+    return count;
+  };
+  for (const auto& c : cases) {
+    client.Send(std::string("mac ") + c.mac + "\r");
+    EXPECT_NE(client.ReadUntil("ras> ").find("OK"), std::string::npos) << c.mac;
+    for (int i = 0; i < 200 && refused() <= refusals; ++i) std::this_thread::sleep_for(10ms);
+    refusals = refused();
+    EXPECT_NE(ReadAll(journal).find(c.why), std::string::npos) << c.mac << "\n" << ReadAll(journal);
+    EXPECT_EQ(device.Variable("mac"), held) << c.mac;
+  }
+  EXPECT_EQ(device.MoveCount(), 0u);
+  std::filesystem::remove(journal);
+}

@@ -229,6 +229,10 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSA_SIP_UPDATE_FW",
        {{"Next", "No"},
         "it serves the image on the PC's port 21, which its tests do inside the network lab"}},
+      // The gateway's router and bridge modes.
+      {"TVOG_SA_SetBridge", {{"CanNotFind", "Next"}}},
+      {"TAlgoritmManualEditChannel2", {{"ManualRegim"}}},
+      {"TVOG_SA_SetRouter", {{"CanNotFind", "Next"}}},
   };
   return rows;
 }

@@ -155,3 +155,39 @@ TEST(DevsimRig, AnAddressSetByTheLogoutTakesEffectOnceTheSessionEnded) {
   }));
   ExpectMovedTo(lab, journal, "192.168.1.9");
 }
+
+// One command gives the device a new MAC and a new address: the link holds both, the PC meets
+// the new address under the new MAC, and a reboot brings the old ones back.
+TEST(DevsimRig, ANewMacMovesWithTheAddressAndARebootGivesTheOldOnesBack) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  const std::string journal =
+      StartDevice(lab, "bridge",
+                  "[device]\nlogin-style = none\nprompt = \"dev> \"\nreboot-time = 200\n"
+                  "[vars]\nwan-mac = 02:52:4C:00:01:01\n"
+                  "[command opmode bridge]\nset = lan-mac %mac%\nset = mac %wan-mac%\n"
+                  "set = address 192.168.5.1\nreply = OK\n"
+                  "[command opmode router]\nset-on-reboot = mac %lan-mac%\n"
+                  "set-on-reboot = address 192.168.1.1\naction = reboot\n");
+  ASSERT_FALSE(HasFailure());
+  const auto linkOf = [&] { return lab.IpInDevice({"-o", "link", "show", "dev", "dev0"}); };
+  ASSERT_NE(linkOf().find("02:52:4c:00:00:01"), std::string::npos) << linkOf();
+  lab.IpInPc({"address", "add", "192.168.5.35/24", "dev", "pc0"});
+  NETLAB_EXPECT_OK(lab.InPc(
+      [] { EXPECT_NE(Talk("192.168.1.1", "opmode bridge").find("OK"), std::string::npos); }));
+  ExpectMovedTo(lab, journal, "192.168.5.1");
+  EXPECT_TRUE(netlab::WaitForFileText(journal, "MAC now 02:52:4c:00:01:01", 10s))
+      << ReadWholeFile(journal);
+  EXPECT_NE(linkOf().find("link/ether 02:52:4c:00:01:01"), std::string::npos) << linkOf();
+  const std::string neighbour = lab.IpInPc({"neigh", "show", "192.168.5.1", "dev", "pc0"});
+  EXPECT_NE(neighbour.find("02:52:4c:00:01:01"), std::string::npos) << neighbour;
+
+  NETLAB_EXPECT_OK(lab.InPc([] { Talk("192.168.5.1", "opmode router"); }));
+  EXPECT_TRUE(netlab::WaitForFileText(journal, "moved to 192.168.1.1/24", 10s))
+      << ReadWholeFile(journal);
+  EXPECT_TRUE(netlab::WaitForFileText(journal, "MAC now 02:52:4c:00:00:01", 10s))
+      << ReadWholeFile(journal);
+  EXPECT_NE(linkOf().find("link/ether 02:52:4c:00:00:01"), std::string::npos) << linkOf();
+  NETLAB_EXPECT_OK(
+      lab.InPc([] { EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos); }));
+}

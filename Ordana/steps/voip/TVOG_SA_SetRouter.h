@@ -1,0 +1,25 @@
+#pragma once
+// Switches a VOG gateway that works as a bridge back to router mode, after which it answers at
+// its factory LAN address again, and forgets the management address the registry remembered
+// for the bridge (also when the gateway was a router already). "CanNotFind" when the gateway
+// does not answer or does not tell its mode.
+
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class TVOG_SA_SetRouter : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 80; }
+  std::string FailureOutcome() const override { return "CanNotFind"; }
+  StepResult Work() override;
+
+ private:
+  // Sends the switch (the model's lines), waits for the gateway's restart and moves the record
+  // to the factory LAN address.
+  void SwitchToRouter(KestrumConsole& console, const std::vector<std::string>& lines);
+};
