@@ -22,6 +22,9 @@ constexpr int32_t kAnnexPage = 3001;
 constexpr int32_t kLoginPage = 2001;
 constexpr int32_t kAddressPage = 2004;
 constexpr int32_t kLineUpPage = 3252;
+constexpr int32_t kPortsPage = 1104;
+// The port grid of the VoIP gateway's own Internet line.
+constexpr int32_t kGatewayPortsPage = 3363;
 // The pages the Internet check of a set-up can end on.
 const std::vector<int32_t> kResultPages = {2010, 2012, 2013};
 
@@ -33,17 +36,22 @@ class AdslLine : public ::testing::Test {
 // From the first page through the main menu's Internet line to the PPPoA tariff of Example ISP
 // (its channel asks for the contract's VPI and VCI), the ports, the VPI and VCI typed and the
 // annex chosen, and the account; the chain then sets the device up and checks the Internet.
-// Ends on the result page.
+// Ends on the result page. A VoIP gateway's Internet line comes to the tariff through its own
+// pages and shows its own port grid.
 void WalkThePppoaTariff(E2eWizard& wizard, const QString& vpiTyped, const QString& vciTyped,
-                        bool annexB) {
-  E2eWalkToTheProvider(wizard);
+                        bool annexB, bool gateway = false) {
+  if (gateway) {
+    E2eWalkToTheGatewayProvider(wizard);
+  } else {
+    E2eWalkToTheProvider(wizard);
+  }
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Choose("cbCOUNTRY", "Казахстан");
   wizard.Choose("cbTOWN", "Алматы");
   wizard.Choose("cbPROVIDER", "Example ISP");
   wizard.Choose("cbTARIF", "PPPoA");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1104));
+  ASSERT_TRUE(wizard.WaitForPage(gateway ? kGatewayPortsPage : kPortsPage));
   ASSERT_TRUE(wizard.Next());
 
   ASSERT_TRUE(wizard.WaitForPage(kVpiVciPage)) << "the screen shows " << wizard.PageName();
@@ -120,7 +128,7 @@ TEST_F(AdslLine, APppoaChannelRestartsAModelThatNeedsItBeforeTheInternetCheck) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        WalkThePppoaTariff(wizard, "0", "35", false);
+        WalkThePppoaTariff(wizard, "0", "35", false, true);
         if (HasFatalFailure()) return;
         wizard.Exit();
 

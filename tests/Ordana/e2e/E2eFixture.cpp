@@ -444,6 +444,26 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
   ASSERT_TRUE(wizard.Next());
 }
 
+void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) {
+  // The gateway's Internet line (data/steps.xml, steps 3350-3399).
+  constexpr int32_t kOperatorPage = 3353, kCodecPage = 3355, kFaxPage = 3358, kProviderPage = 3361;
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+  ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+  wizard.Choose("cbPROVIDER_SIP", sipOperator);
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kCodecPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eWaitUntil(
+      [&] { return wizard.PageId() == kFaxPage || wizard.PageId() == kProviderPage; }, 120000))
+      << "the screen shows " << wizard.PageName();
+  if (wizard.PageId() == kFaxPage) {
+    ASSERT_TRUE(wizard.Next());
+  }
+  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+}
+
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password) {
   ASSERT_TRUE(wizard.WaitForPage(1104));
   wizard.Shot("ports");

@@ -178,6 +178,11 @@ void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
+// The VoIP gateway's Internet line up to its provider page (step 3361): the main menu's Internet
+// line, the mode check finding a router, the operator page with `sipOperator`, the codec page as
+// it comes and, for an operator with a STUN server, the fax page.
+void E2eWalkToTheGatewayProvider(E2eWizard& wizard,
+                                 const QString& sipOperator = QStringLiteral("Plain SIP"));
 // Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
 // runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);

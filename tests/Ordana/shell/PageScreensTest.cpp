@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <tuple>
 
 #include "Ordana/device/store/DeviceStores.h"
@@ -24,8 +23,6 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IScenarioReader.h"
-#include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
@@ -304,34 +301,27 @@ TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
   }
 }
 
-// Pages the sample scenario does not chain yet, shown under step ids of the test's own: each takes
-// the titles and buttons of a chained gateway page, with its own name, type and step title.
-class ScenarioWithPages : public IScenarioReader {
- public:
-  struct Page {
-    std::string name;
-    uint16_t typeCode;
-    QString title;
-  };
-  ScenarioWithPages(IScenarioReader& scenario, int32_t chained, std::map<int32_t, Page> pages)
-      : scenario_(scenario), chained_(chained), pages_(std::move(pages)) {}
-  void LoadStep(TStep& step) override {
-    const auto page = pages_.find(step.StepId);
-    if (page == pages_.end()) return scenario_.LoadStep(step);
-    const int32_t id = step.StepId;
-    step.StepId = chained_;
-    scenario_.LoadStep(step);
-    step.StepId = id;
-    step.Name = page->second.name;
-    step.TypeCode = page->second.typeCode;
-    step.SetStepTitle(page->second.title);
+// The VoIP gateway's Internet pages: the port grid of an ADSL tariff with a TV channel group
+// (reached through the tariff's load, as the chain reaches it) and the fax question.
+TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{
+           {3363, "GwInet_Ports", "R-5301VL-Q1"},
+           {3358, "GwInet_Fax", "R-5301VL-Q1"},
+       }) {
+    PageScreens f(language, page.model);
+    f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
+    const bool russian = language == "RUSSIAN";
+    f.setup->Country = russian ? "Россия" : "Russia";
+    f.setup->Town = russian ? "Москва" : "Moscow";
+    f.setup->Provider = "Example ISP";
+    f.setup->Tariff = russian ? "Базовый + ТВ" : "Basic + TV";
+    f.factory->RunStep(page.step == 3363 ? 3362 : page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    ShootPage(f, language, page.name);
   }
-
- private:
-  IScenarioReader& scenario_;
-  int32_t chained_;
-  std::map<int32_t, Page> pages_;
-};
+}
 
 // The gateway's codec and mode pages, each in both of its states.
 TEST_P(PageScreensIn, TheGatewayModePagesKeepTheirControlsApart) {
@@ -341,15 +331,11 @@ TEST_P(PageScreensIn, TheGatewayModePagesKeepTheirControlsApart) {
     const char* name;
     bool second;  // G.711 first on the codec page, bridge on the mode page
   };
-  for (const ModePage& page : std::initializer_list<ModePage>{{9205, "Voip_Codec", false},
-                                                              {9205, "Voip_Codec", true},
-                                                              {9211, "Voip_Mode", false},
-                                                              {9211, "Voip_Mode", true}}) {
+  for (const ModePage& page : std::initializer_list<ModePage>{{3355, "GwInet_Codec", false},
+                                                              {3355, "GwInet_Codec", true},
+                                                              {3351, "GwInet_ModeChoice", false},
+                                                              {3351, "GwInet_ModeChoice", true}}) {
     PageScreens f(language, "R-5301VL-Q1");
-    ScenarioWithPages scenario(
-        *f.scenario, 3253,
-        {{9205, {"Voip_Codec", 205, "Codec"}}, {9211, {"Voip_Mode", 211, "Mode"}}});
-    f.services.scenario = &scenario;
     f.setup->FinalMenu = true;
     f.setup->SipCodecChoice = page.second ? 2 : 0;
     f.setup->BridgeMode = page.second ? 1 : 0;

@@ -29,11 +29,24 @@ inline bool GatewayLogged(const OwnModelRig& gateway, const std::string& part) {
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-// The sample gateway's console rule for a command (the first for it; a prefix rule by its
-// prefix), for a case to change.
+// The sample gateway's console rule for a command (a prefix rule by its prefix), for a case to
+// change: the first for it that answers while the gateway's variables hold their starting values
+// (a guard on a group of the line or on an earlier line counts as holding).
 inline devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
+  const auto startValue = [&profile](const std::string& name) {
+    std::string value;  // a later [vars] section wins
+    for (const devsim::Assignment& variable : profile.variables)
+      if (variable.name == name) value = variable.value;
+    return value;
+  };
+  const auto holds = [&startValue](const devsim::Guard& guard) {
+    if (guard.kind == devsim::Guard::Kind::After || guard.value.find('%') != std::string::npos)
+      return true;
+    return (startValue(guard.name) == guard.value) == (guard.kind == devsim::Guard::Kind::Equals);
+  };
   for (devsim::CommandRule& rule : profile.commands)
-    if (rule.command == command) return rule;
+    if (rule.command == command && std::all_of(rule.guards.begin(), rule.guards.end(), holds))
+      return rule;
   throw std::runtime_error("the sample gateway has no rule for " + command);
 }
 
