@@ -20,6 +20,7 @@ namespace {
 
 const char* const kBridge = "PLA-200";
 // The bridge's chain of the sample scenario (data/steps.xml, steps 3500-3506).
+constexpr int32_t kBranch = 3500;
 constexpr int32_t kKeyPage = 3503;
 constexpr int32_t kDone = 3506;
 const QString kNmkRefused =
@@ -108,6 +109,12 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
         })) << "the screen shows "
             << wizard.PageName();
         wizard.Shot("nmk-refused");
+        // The bridge's device line leads to its own branch page.
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+        ASSERT_TRUE(wizard.WaitForPage(kBranch)) << "the screen shows " << wizard.PageName();
+        wizard.Shot("branch");
         EXPECT_EQ(::Setup->PowerlineCheck, 2);
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "PW_CheckDAK"), "PW_ListDAK");

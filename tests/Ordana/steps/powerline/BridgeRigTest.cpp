@@ -25,8 +25,8 @@ const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumReg
 constexpr const char* kBridge = "PLA-200";
 
 struct BridgeRig : OwnModelRig {
-  BridgeRig()
-      : OwnModelRig(SampleModel{kBridge}, ModelProfile(kBridge),
+  explicit BridgeRig(devsim::DeviceProfile profile = ModelProfile(kBridge))
+      : OwnModelRig(SampleModel{kBridge}, std::move(profile),
                     {.kestrum = true, .programLog = true}) {
     rig.Services().familyStores.Keep(PowerlineStores::kFamily,
                                      CreatePowerlineStores(rig.Services()));
@@ -154,6 +154,27 @@ INSTANTIATE_TEST_SUITE_P(
                           "ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, {}},
                       SetupCase{"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bridge hangs up on the second key line: the write ends without the password lines, and
+// the step still names OK, soon.
+TEST(BridgeSteps, ASessionDroppedMidKeysEndsTheWrite) {
+  devsim::DeviceProfile profile = ModelProfile(kBridge);
+  devsim::CommandRule drop;
+  drop.command = "plc setnmk Dom-4521 QRST-UVWX-YZAB-CDEF";
+  drop.action = devsim::CommandAction::Drop;
+  profile.commands.insert(profile.commands.begin(), drop);
+  BridgeRig bridge(std::move(profile));
+  bridge.State().Nmk = "Dom-4521";
+  bridge.State().PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP", "QRST-UVWX-YZAB-CDEF"};
+  const StepRun run = bridge.Run("pw_a_setup", {"OK"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("OK")) << run.error;
+  const std::string received = bridge.Received();
+  EXPECT_NE(received.find("plc setnmk Dom-4521 QRST-UVWX-YZAB-CDEF"), std::string::npos);
+  EXPECT_EQ(received.find("plc confignmk Dom-4521"), std::string::npos) << received;
+  EXPECT_NE(bridge.LogText().find("The bridge did not take every powerline key line"),
+            std::string::npos)
+      << bridge.LogText();
+}
 
 TEST(BridgeSteps, SendNothingInServiceMode) {
   for (const char* type : {"pw_a_check", "pw_a_setup"}) {
