@@ -4,6 +4,7 @@
 // out of the log), and the key page's list.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
@@ -103,6 +104,7 @@ struct SetupCase {
   std::vector<std::string> daks;
   bool loginFails;
   std::vector<std::string> lines;  // empty: nothing reaches the bridge's console
+  const char* success;             // the usage report's result
 };
 void PrintTo(const SetupCase& c, std::ostream* out) { *out << c.name; }
 
@@ -127,6 +129,10 @@ TEST_P(BridgeSetup, WritesTheKeysOnlyWhenEachPassesTheRule) {
   if (c.loginFails) {  // the second round two seconds after the first
     EXPECT_NE(std::find(run.waits.begin(), run.waits.end(), 2000), run.waits.end());
   }
+  QFile report(bridge.rig.ProgramDir() + "stat.xml");
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const std::string xml = report.readAll().toStdString();
+  EXPECT_NE(xml.find(std::string("<MasterSuccess>") + c.success + "<"), std::string::npos) << xml;
   const std::string log = bridge.LogText();
   for (const std::string& dak : c.daks) {
     std::string upper = dak;
@@ -137,22 +143,24 @@ TEST_P(BridgeSetup, WritesTheKeysOnlyWhenEachPassesTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, BridgeSetup,
-    ::testing::Values(SetupCase{"TwoKeys",
-                                "Dom-4521",
-                                {"ab12-cd34-ef56-gh78", "QRST-UVWX-YZAB-CDEF"},
-                                false,
-                                {"plc setnmk Dom-4521 AB12-CD34-EF56-GH78",
-                                 "plc setnmk Dom-4521 QRST-UVWX-YZAB-CDEF",
-                                 "plc confignmk Dom-4521", "plc confignmk save", "exit"}},
-                      SetupCase{"NoKey",
-                                "Dom-4521",
-                                {},
-                                false,
-                                {"plc confignmk Dom-4521", "plc confignmk save", "exit"}},
-                      SetupCase{"BlankInPassword", "Dom 4521", {"ab12-cd34-ef56-gh78"}, false, {}},
-                      SetupCase{
-                          "ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, {}},
-                      SetupCase{"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, {}}),
+    ::testing::Values(
+        SetupCase{
+            "TwoKeys",
+            "Dom-4521",
+            {"ab12-cd34-ef56-gh78", "QRST-UVWX-YZAB-CDEF"},
+            false,
+            {"plc setnmk Dom-4521 AB12-CD34-EF56-GH78", "plc setnmk Dom-4521 QRST-UVWX-YZAB-CDEF",
+             "plc confignmk Dom-4521", "plc confignmk save", "exit"},
+            "1"},
+        SetupCase{"NoKey",
+                  "Dom-4521",
+                  {},
+                  false,
+                  {"plc confignmk Dom-4521", "plc confignmk save", "exit"},
+                  "1"},
+        SetupCase{"BlankInPassword", "Dom 4521", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
+        SetupCase{"ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, {}, "0"},
+        SetupCase{"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, {}, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bridge hangs up on the second key line: the write ends without the password lines, and
