@@ -132,6 +132,16 @@ std::vector<std::string> TSetup::Secrets() const {
   if (WlanSec3 != "-") secrets.push_back(WlanSec3);  // the summary's key line; "-" when open
   secrets.insert(secrets.end(), DakErrors.begin(),
                  DakErrors.end());  // device keys that could not be added
+  // A device key goes to the console upper-cased, and the console echoes it so.
+  std::vector<std::string> sentKeys{DakEntry};
+  for (const auto& dak : DakList) sentKeys.push_back(dak->Key);
+  for (const auto* list : {&PowerlineDaks, &DakErrors})
+    sentKeys.insert(sentKeys.end(), list->begin(), list->end());
+  for (std::string key : sentKeys) {
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    secrets.push_back(std::move(key));
+  }
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
   secrets.push_back(FactoryPassword);
   secrets.push_back(GatewayFtpPassword);

@@ -35,6 +35,7 @@ std::string TSACheckDeviceType::Branch(const TDevice& device) {
   }
   if (device.NUM_VOIP > 0) return "VOIP";
   if (device.LINK_TYPE_WAN) return "WAN_WLAN";
+  if (device.NUM_PW > 0 && device.NUM_WIFI == 0) return std::string(kBridgeBranch);
   return {};
 }
 
@@ -44,7 +45,11 @@ std::string TSACheckDeviceType::Decide(TSetup& state, const DecisionStores&) con
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
   const TDevice device = state.CurrentDevice->Device;
   std::string branch = Branch(device);
-  if (branch.empty())
+  // The powerline bridge's branch is the wizard's own: a scenario without it ends here as
+  // before.
+  if (branch == kBridgeBranch)
+    branch = AddedOutcome(branch, "", "the model " + device.ModelName + " is a powerline bridge");
+  else if (branch.empty())
     Services().writeLog("The model " + device.ModelName + " fits no device branch");
   return branch;
 }

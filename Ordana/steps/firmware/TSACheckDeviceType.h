@@ -1,6 +1,7 @@
 #pragma once
 // Sends the scenario down the branch of the current device's line: named models first, then the
-// model's link types and interfaces. A device that fits no branch ends the chain here.
+// model's link types and interfaces (a powerline bridge last). A device that fits no branch
+// ends the chain here.
 
 #include "Ordana/steps/base/DecisionStep.h"
 
@@ -10,6 +11,8 @@ class TSACheckDeviceType : public DecisionStep {
  public:
   using DecisionStep::DecisionStep;
 
+  // A powerline bridge: a model with a powerline part and no Internet link, Wi-Fi or telephony.
+  static constexpr const char* kBridgeBranch = "HPAV_BRIDGE";
   // The branch of a model record; empty when no branch fits.
   static std::string Branch(const TDevice& device);
 

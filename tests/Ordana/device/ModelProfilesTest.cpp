@@ -53,7 +53,7 @@ class ModelProfiles : public ::testing::Test, public DeviceFixture {
 };
 
 TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
-  ASSERT_EQ(db->Models().size(), 10u);
+  ASSERT_EQ(db->Models().size(), 11u);
   for (const auto& model : db->Models()) {
     SCOPED_TRACE(model.Name);
     const auto profile = devsim::DeviceProfile::Load(ProfilePath(model.Name));
@@ -102,6 +102,8 @@ TEST_F(ModelProfiles, StatusRepliesCarryTheReplyConstants) {
     state->TargetFirmware = model.Firmwares.back().Version;
     TDevice record;
     db->GetDevice(model.Name, record);
+    // A powerline bridge has no Internet link to report.
+    if (!record.LINK_TYPE_ADSL && !record.LINK_TYPE_WAN) continue;
     if (const auto* status = profile.FindCommand("wan adsl status")) {
       // Each line is label, one character, value: what the event-driven session hands on.
       state->AdslState = 0;
@@ -137,7 +139,8 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
   device.Model = "R-5300";
   state->CurrentDevice = &device;
   state->Model = "R-5300";
-  state->TargetFirmware = db->Models().front().Firmwares.back().Version;
+  for (const auto& model : db->Models())
+    if (model.Name == "R-5300") state->TargetFirmware = model.Firmwares.back().Version;
   state->ChannelLogin = "user1";
   state->ChannelPassword = "secret";
   TXMLProvider providers(*state, *db);

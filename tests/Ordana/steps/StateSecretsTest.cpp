@@ -260,6 +260,23 @@ TEST(StateSecrets, EveryRowIsOnTheLogsSecretList) {
   }
 }
 
+// The console takes a device key upper-cased and echoes it so: each key field is cut in that
+// form too, whatever case it was typed in.
+TEST(StateSecrets, DeviceKeysAreCutInTheFormTheConsoleEchoes) {
+  for (const char* path : {"DakEntry", "DakList.Key", "PowerlineDaks", "DakErrors"}) {
+    const auto field =
+        std::find_if(SecretFields().begin(), SecretFields().end(),
+                     [&](const SecretField& f) { return f.path == std::string(path); });
+    ASSERT_NE(field, SecretFields().end()) << path;
+    StepRig rig;
+    field->set(rig.Setup(), "qrst-uvwx-yzab-cd3f");
+    ::Setup = &rig.Setup();
+    EXPECT_EQ(CleanLogText("plc setnmk Dom-4521 QRST-UVWX-YZAB-CD3F"), "plc setnmk Dom-4521 ")
+        << path;
+    ::Setup = nullptr;
+  }
+}
+
 // The sample R-5320W (ADSL and Wi-Fi) with the console sessions, the channel and Wi-Fi stores
 // pointed at its simulated console, the "Базовый" tariff loaded and every secret of the state
 // and the device's password set to a marker.

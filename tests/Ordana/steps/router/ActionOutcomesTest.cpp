@@ -233,6 +233,10 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TVOG_SA_SetBridge", {{"CanNotFind", "Next"}}},
       {"TAlgoritmManualEditChannel2", {{"ManualRegim"}}},
       {"TVOG_SA_SetRouter", {{"CanNotFind", "Next"}}},
+      // The powerline bridge.
+      {"TPW_A_Check", {{"Next"}}},
+      {"TPW_A_Setup", {{"OK"}}},
+      {"TPW_A_CheckDAK", {{"Next", "Error"}}},
   };
   return rows;
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The rules by which the powerline pages and actions take a network password (NMK) and a device
+// access key (DAK), by generation: A for the bridge, B for the second generation's dialog (typed
+// text cleaned as it is typed), C for the third generation's. Plain text functions, no widgets:
+// every page and action of the family calls these, and an action checks again where a value
+// meets its console line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace powerlinekeys {
+
+// A DAK is four groups of four characters joined with "-".
+inline constexpr std::size_t kDakGroupLength = 4;
+inline constexpr std::size_t kDakGroups = 4;
+inline constexpr std::size_t kDakLength = kDakGroups * kDakGroupLength + kDakGroups - 1;
+inline constexpr std::size_t kNmkMaxLength = 64;
+// The shortest NMK the second and third generations take.
+inline constexpr std::size_t kNmkMinLength = 8;
+
+// What the bridge check found (the wizard state's PowerlineCheck).
+enum BridgeCheck : int16_t { kKeysValid = 0, kBadDak = 1, kBadNmk = 2 };
+
+// Rule A: a DAK without blanks of at least kDakLength digits, letters a-z/A-Z and "-".
+bool IsValidDak(std::string_view dak);
+// Rule A: an NMK of digits, letters a-z/A-Z and "-" only; empty is valid.
+bool IsValidBridgeNmk(std::string_view nmk);
+// Rule A over the whole input: the NMK first (kBadNmk), then each DAK in order (kBadDak).
+BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks);
+
+// The four groups of the key edits joined with "-".
+std::string JoinDak(const std::vector<std::string>& groups);
+// A DAK as the console lines send it: upper case (ASCII letters only).
+std::string SentDak(std::string_view dak);
+
+// Rules B and C, the NMK edit: blanks and everything but digits, letters a-z/A-Z and
+// ~!@#$%^&*()_-+=\|/.,` removed.
+std::string CleanNmk(std::string_view typed);
+// Rule B, a DAK edit: everything but letters a-z/A-Z removed (digits too), upper-cased.
+std::string CleanDakGroup(std::string_view typed);
+// Rule B: whether a cleaned NMK lets the dialog go on. The default password (same case) is
+// refused while the mode is the secured one; otherwise kNmkMinLength to kNmkMaxLength.
+bool SecondGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk, bool securedMode);
+// Rule B: whether the cleaned key edits make a complete key that is not registered yet.
+bool SecondGenerationDakOk(const std::vector<std::string>& groups,
+                           const std::vector<std::string>& registered);
+// Rule C: a cleaned NMK is refused when it is the default password in any case, or has fewer
+// than kNmkMinLength or more than kNmkMaxLength characters.
+bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk);
+
+// Whether text may go into a console line: no blank and no control character.
+bool SendableWord(std::string_view text);
+
+}  // namespace powerlinekeys

@@ -1,0 +1,115 @@
+// The key rules of the three powerline generations: the bridge's rule A over whole keys, the
+// cleaning of typed text and the rules B and C over what is left, and the proposed password.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+
+namespace pk = powerlinekeys;
+
+namespace {
+
+struct DakCase {
+  const char* dak;
+  bool valid;
+};
+
+TEST(PowerlineKeys, RuleATakesWholeKeysOfLettersDigitsAndDashes) {
+  const std::vector<DakCase> cases = {
+      {"ab12-cd34-ef56-gh78", true},
+      {"abcdefghijklmnopqrst", true},  // no group layout beyond the length
+      {"ab12 cd34-ef56-gh78", false},  // a blank for the first dash
+      {"ab12-cd34-ef56", false},       // three groups
+      {"ab12-cd34-ef56-gh7", false},   // 18 characters
+      {"ab12-cd34-ef56-gh7#", false},
+      {"ab12-cd34-ef56-gh7\n", false},
+      {"ab12-cd34-ef56-gh7\xc3\xa9", false},  // a letter outside a-z
+      {"", false},
+  };
+  for (const DakCase& c : cases) EXPECT_EQ(pk::IsValidDak(c.dak), c.valid) << c.dak;
+}
+
+struct BridgeCase {
+  const char* nmk;
+  std::vector<std::string> daks;
+  pk::BridgeCheck check;
+};
+
+TEST(PowerlineKeys, TheBridgeCheckLooksAtThePasswordFirstThenEachKey) {
+  const std::vector<BridgeCase> cases = {
+      {"", {"ab12-cd34-ef56-gh78"}, pk::kKeysValid},
+      {"Dom-4521", {}, pk::kKeysValid},
+      {"a#b", {"bad"}, pk::kBadNmk},
+      {"Dom 4521", {"ab12-cd34-ef56-gh78"}, pk::kBadNmk},
+      {"Dom\t4521", {}, pk::kBadNmk},
+      {"Dom-4521", {"ab12-cd34-ef56-gh78", "ab12-cd34"}, pk::kBadDak},
+  };
+  for (const BridgeCase& c : cases) EXPECT_EQ(pk::CheckBridgeKeys(c.nmk, c.daks), c.check) << c.nmk;
+}
+
+TEST(PowerlineKeys, KeysAreSentUpperCased) {
+  EXPECT_EQ(pk::SentDak("qrst-uvwx-yzab-cd3f"), "QRST-UVWX-YZAB-CD3F");
+  EXPECT_EQ(pk::JoinDak({"ab", "cd", "ef", "gh"}), "ab-cd-ef-gh");
+}
+
+struct CleanCase {
+  const char* typed;
+  const char* clean;
+};
+
+TEST(PowerlineKeys, TypedTextIsCleanedAsTheDialogsDo) {
+  const std::vector<CleanCase> nmk = {
+      {"ab cde#1", "abcde#1"},
+      {"~!@#$%^&*()_-+=\\|/.,`", "~!@#$%^&*()_-+=\\|/.,`"},
+      {"a;b:c\"d<e>f?g\x01h\xc3\xa9", "abcdefgh"},
+  };
+  for (const CleanCase& c : nmk) EXPECT_EQ(pk::CleanNmk(c.typed), c.clean) << c.typed;
+  const std::vector<CleanCase> dak = {{"ab3c", "ABC"}, {"a-b c", "ABC"}, {"1234", ""}};
+  for (const CleanCase& c : dak) EXPECT_EQ(pk::CleanDakGroup(c.typed), c.clean) << c.typed;
+}
+
+struct NmkCase {
+  std::string nmk;
+  bool securedMode;
+  bool secondGeneration, thirdGeneration;
+};
+
+TEST(PowerlineKeys, RulesBAndCOnTheCleanedPassword) {
+  const std::string def = kHomePlugAvDefaultNmk;
+  const std::vector<NmkCase> cases = {
+      {pk::CleanNmk("ab cde#1"), true, false, false},  // 7 characters
+      {pk::CleanNmk("ab cde#12"), true, true, true},   // 8
+      {std::string(64, 'k'), true, true, true},
+      {std::string(65, 'k'), true, false, false},
+      {def, true, false, false},
+      {def, false, true, false},          // open mode: B lets the default through, C never
+      {"homeplugav", true, true, false},  // B compares the default in its case only
+      {"HOMEPLUGAV", false, true, false},
+  };
+  for (const NmkCase& c : cases) {
+    EXPECT_EQ(pk::SecondGenerationNmkOk(c.nmk, def, c.securedMode), c.secondGeneration) << c.nmk;
+    EXPECT_EQ(pk::ThirdGenerationNmkOk(c.nmk, def), c.thirdGeneration) << c.nmk;
+  }
+}
+
+TEST(PowerlineKeys, RuleBTakesACompleteKeyNotRegisteredYet) {
+  const std::vector<std::string> registered = {"ABCD-EFGH-IJKL-MNOP"};
+  EXPECT_TRUE(pk::SecondGenerationDakOk({"QRST", "UVWX", "YZAB", "CDEF"}, registered));
+  EXPECT_FALSE(pk::SecondGenerationDakOk({"ABCD", "EFGH", "IJKL", "MNOP"}, registered));
+  EXPECT_FALSE(pk::SecondGenerationDakOk({"QRST", "UVWX", "YZAB", "CDE"}, registered));
+}
+
+TEST(PowerlineKeys, TheProposedPasswordPassesRulesBAndC) {
+  for (int i = 0; i < 20; ++i) {
+    const std::string proposed = MakeDefaultSsid().toStdString();
+    EXPECT_EQ(pk::CleanNmk(proposed), proposed);
+    EXPECT_TRUE(pk::SecondGenerationNmkOk(proposed, kHomePlugAvDefaultNmk, true)) << proposed;
+    EXPECT_TRUE(pk::ThirdGenerationNmkOk(proposed, kHomePlugAvDefaultNmk)) << proposed;
+  }
+}
+
+}  // namespace
