@@ -6,6 +6,7 @@
 #include "Ordana/engine/RegistryStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 TSetup* Setup = nullptr;
@@ -132,6 +133,16 @@ std::vector<std::string> TSetup::Secrets() const {
   if (WlanSec3 != "-") secrets.push_back(WlanSec3);  // the summary's key line; "-" when open
   secrets.insert(secrets.end(), DakErrors.begin(),
                  DakErrors.end());  // device keys that could not be added
+  // Device keys go to the powerline part in upper case, and its echo shows them so.
+  std::vector<std::string> keys{DakEntry};
+  for (const auto& dak : DakList) keys.push_back(dak->Key);
+  keys.insert(keys.end(), PowerlineDaks.begin(), PowerlineDaks.end());
+  keys.insert(keys.end(), DakErrors.begin(), DakErrors.end());
+  for (std::string& key : keys) {
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    secrets.push_back(std::move(key));
+  }
   if (CurrentWlan) secrets.push_back(CurrentWlan->Key);
   secrets.push_back(FactoryPassword);
   secrets.push_back(GatewayFtpPassword);

@@ -1,11 +1,26 @@
-// The powerline family: no step classes yet, and the stores its steps will share.
+// The powerline family: its step classes and the stores its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/THQL_PW_S_MAC_LIST.h"
 
 namespace {
 
-const StepFamily kPowerlineSteps{"powerline", {}, CreatePowerlineStores};
+const StepFamily kPowerlineSteps{"powerline",
+                                 {
+                                     // Routers with a HomePlug AV part.
+                                     STEP_ROW(THQL_PW_A_Check),
+                                     STEP_ROW(THQL_PW_A_Setup),
+                                     STEP_ROW(THQL_PW_S_MAC_LIST),
+                                     STEP_ROW(THQL_PW_A_MAC_LIST_CHECK),
+                                     STEP_ROW(THQL_PW_A_CHECK_NEW),
+                                     STEP_ROW(THQL_PW_A_CHECK_REG_ENCRYPT),
+                                     STEP_ROW(THQL_PW_A_SET_OFF),
+                                     STEP_ROW(THQL_PW_A_CHECK_ENCRYPT_MANUAL),
+                                     STEP_ROW(THQL_SA_CHECK_IPTV_HPAV),
+                                 },
+                                 CreatePowerlineStores};
 const StepFamilyRegistration kRegistered(kPowerlineSteps);
 
 }  // namespace

@@ -58,6 +58,8 @@ bool MustBeBuilt(std::size_t code) {
   // The gateway's mode, codec and console idle time steps, its LAN subnet and their branches.
   if (code >= 204 && code <= 215) return true;
   if (code == 113 || code == 114) return true;  // the gateway's firmware update from the PC
+  // The powerline steps of routers with a HomePlug AV part.
+  if ((code >= 217 && code <= 224) || code == 251) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
