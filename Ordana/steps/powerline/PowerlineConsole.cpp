@@ -35,9 +35,11 @@ Listing ParseAdapterList(std::string_view reply, std::vector<std::string>& list)
   const std::size_t lastColon = reply.rfind(':');
   while (pos < reply.size() && lastColon != std::string_view::npos && lastColon >= pos) {
     const std::string_view row = reply.substr(pos, LineEnd(reply, pos) - pos);
+    pos = NextLine(reply, pos);
+    // An empty line is no row: a reply padded with line feeds gives no empty addresses.
+    if (row.empty()) continue;
     const std::size_t blank = row.find(' ');
     list.emplace_back(blank == std::string_view::npos ? std::string_view{} : row.substr(0, blank));
-    pos = NextLine(reply, pos);
   }
   return shape;
 }

@@ -52,7 +52,8 @@ enum class Listing {
 
 // Fills list with the first blank-separated word (the MAC address) of each row of a "PW_DISP"
 // reply below its "=========" line, until no ":" is left in the rest of the reply; a row without
-// a blank gives an empty item. Works by offsets into the reply, so a long reply costs one pass.
+// a blank gives an empty item, an empty line none. Works by offsets into the reply, so a long reply
+// costs one pass.
 Listing ParseAdapterList(std::string_view reply, std::vector<std::string>& list);
 
 // The NMK of a "PW_GET_NMK" reply: the text after "NPW stored in flash=" up to the line end;

@@ -56,6 +56,8 @@ KestrumConsole RouterPowerlineAction::Login(int attempts, int waitBeforeMs) {
   ConnectPolicy policy = UsualPolicy();
   policy.attempts = attempts;
   policy.waitBeforeMs = waitBeforeMs;
+  // A stop during the first wait ends the open: nothing is sent after the user's cancel.
+  policy.waitBeforeStops = true;
   return OpenConsole(std::move(policy));
 }
 
@@ -100,6 +102,7 @@ StepResult THQL_PW_A_Check::Work() {
   TSetup& state = *Services().setup;
   state.PowerlineCheck = 0;
   KestrumConsole console = Login(2, 6000);
+  if (Stopped()) return LoggedStop("before the powerline part was read");
   if (!console) return StepResult::Outcome("Next");
   if (Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff))
     Ask(console, kSwitchSection, kOn, kQueryMs);
@@ -123,6 +126,11 @@ StepResult THQL_PW_A_Check::Work() {
 
 StepResult THQL_PW_A_Setup::Work() {
   const bool written = Write();
+  if (Stopped()) {
+    PostUsageReport(kReportKind, false);
+    return LoggedStop("while the powerline network was set up");
+  }
+  if (!written) Log("The powerline set-up did not reach the device whole: reported as failed");
   PostUsageReport(kReportKind, written);
   return StepResult::Outcome("OK");
 }
@@ -151,7 +159,7 @@ bool THQL_PW_A_Setup::Write() {
   Consoles().LeaveKeptBlocking(ExitCommand());
   KestrumConsole console = Login(3, 0);
   Pause(100);
-  if (!console) return false;
+  if (!console || Stopped()) return false;
   WritingUntilDone(DeviceWrite::Kind::Setup);
   bool sent = AskLine(console, *setNmk + " " + state.Nmk, kWriteMs).has_value();
   sent = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value() && sent;
@@ -188,6 +196,7 @@ StepResult THQL_PW_A_CHECK_NEW::Work() {
   TSetup& state = *Services().setup;
   state.PowerlineCheck = 0;
   KestrumConsole console = Login(2, 15000);
+  if (Stopped()) return LoggedStop("before the powerline re-check");
   if (!console) return StepResult::Outcome("NOT_FOUND");
   if (!Pause(kAfterSwitchMs) && Stopped()) return LoggedStop("before the powerline re-check");
   ReadAdapters(console, state.PowerlineDevices);
@@ -217,6 +226,7 @@ std::string THQL_PW_A_CHECK_REG_ENCRYPT::Decide(TSetup& state, const DecisionSto
 StepResult THQL_PW_A_SET_OFF::Work() {
   Services().setup->PowerlineCheck = 0;
   KestrumConsole console = Login(2, 0);
+  if (Stopped()) return LoggedStop("before the powerline part was switched off");
   if (console) Ask(console, kSwitchSection, kOff, kQueryMs);
   return StepResult::Outcome("Next");
 }

@@ -260,6 +260,21 @@ TEST(StateSecrets, EveryRowIsOnTheLogsSecretList) {
   }
 }
 
+// The powerline part echoes a device key in the upper case it was sent in: that form is cut too.
+TEST(StateSecrets, DeviceKeysAreCutInTheirSentForm) {
+  for (const SecretField& field : SecretFields()) {
+    const std::string path = field.path;
+    if (path != "DakEntry" && path != "DakErrors" && path != "DakList.Key" &&
+        path != "PowerlineDaks")
+      continue;
+    StepRig rig;
+    field.set(rig.Setup(), "abcd-efgh-ijkl-mnop");
+    ::Setup = &rig.Setup();
+    EXPECT_EQ(CleanLogText("plc dak add ABCD-EFGH-IJKL-MNOP end"), "plc dak add  end") << path;
+    ::Setup = nullptr;
+  }
+}
+
 // The sample R-5320W (ADSL and Wi-Fi) with the console sessions, the channel and Wi-Fi stores
 // pointed at its simulated console, the "Базовый" tariff loaded and every secret of the state
 // and the device's password set to a marker.

@@ -52,6 +52,10 @@ TEST(AdapterList, ReadsTheFirstWordOfEachRowBelowTheRule) {
        {"00:11:22:33:44:55", "00:11:22:33:44:66"},
        Listing::Table},
       {"rule only", "=========", {}, Listing::Table},
+      {"empty lines",
+       "=========\r\n\r\n\n\n00:11:22:33:44:55 x\r\n\r\n",
+       {"00:11:22:33:44:55"},
+       Listing::Table},
       {"empty", "", {}, Listing::NoRule},
   };
   for (const ListCase& c : cases) {

@@ -107,6 +107,44 @@ TEST(RouterPowerline, TheSetupWritesPasswordAndKeys) {
   EXPECT_FALSE(device.Logged("Kvartira-7731"));
   EXPECT_FALSE(device.Logged("ZZZZ-ZZZZ-ZZZZ-ZZZZ"));
   EXPECT_FALSE(device.Logged("ABCD-EFGH-IJKL-MNOP"));
+
+  // The adapter whose key was taken joins the network: the re-check finds it new.
+  state.PowerlineFound = kTwo;
+  EXPECT_EQ(device.Run("hql_pw_a_check_new", {"NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"}).outcome,
+            std::optional<std::string>("NEW"));
+  EXPECT_EQ(state.PowerlineNew, std::vector<std::string>{"00:11:22:33:44:77"});
+}
+
+// A session dropped in the middle of the keys: the key lost and those after it count as
+// refused, the set-up as failed, and the step ends.
+TEST(RouterPowerline, ASessionDroppedAmidTheKeysLosesNoKey) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  for (auto& rule : profile.commands)
+    if (rule.command == "plc dak add QRST-UVWX-YZAB-CDEF") rule.dropOnCall = 1;
+  PowerlineRig device(std::move(profile));
+  TSetup& state = device.State();
+  state.Nmk = "Kvartira-7731";
+  state.PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP", "QRST-UVWX-YZAB-CDEF", "ZZZZ-ZZZZ-ZZZZ-ZZZZ"};
+  const StepRun run = device.Run("hql_pw_a_setup", {"OK"});
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("OK"));
+  EXPECT_EQ(state.DakErrors,
+            (std::vector<std::string>{"QRST-UVWX-YZAB-CDEF", "ZZZZ-ZZZZ-ZZZZ-ZZZZ"}));
+  EXPECT_EQ(state.PowerlineDaks.size(), 3u);
+  EXPECT_TRUE(device.Logged("went unanswered"));
+  EXPECT_TRUE(device.Logged("reported as failed"));
+}
+
+// A listing without its rule line is read from its second line on, and the log says so.
+TEST(RouterPowerline, AListingWithoutItsRuleIsReadFromItsSecondLine) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  for (auto& rule : profile.commands)
+    if (rule.command == "plc disp") rule.reply = "stations\r\n00:11:22:33:44:55 AV";
+  PowerlineRig device(std::move(profile));
+  EXPECT_EQ(device.Run("hql_pw_a_check", {"Next"}).outcome, std::optional<std::string>("Next"));
+  device.Lines();
+  EXPECT_EQ(device.State().PowerlineFound, kMac55);
+  EXPECT_TRUE(device.Logged("has no \"=========\" line"));
 }
 
 // A password that cannot be one word of its line sends nothing at all.
@@ -238,6 +276,22 @@ TEST(RouterPowerline, IptvOverPowerline) {
   gone.console->Stop();
   EXPECT_EQ(gone.Run("hql_sa_check_iptv_hpav", {"DeviceNotResponse", "Menu", "Off"}).outcome,
             std::optional<std::string>("DeviceNotResponse"));
+}
+
+// A cancel in the long wait before a login ends the step there: no session, no outcome.
+TEST(RouterPowerline, ACancelInTheFirstWaitEndsTheStep) {
+  for (const auto& [type, wait] : std::vector<std::pair<std::string, int>>{
+           {"hql_pw_a_check", 6000}, {"hql_pw_a_check_new", 15000}}) {
+    SCOPED_TRACE(type);
+    PowerlineRig device;
+    device.State().PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP"};
+    CancelAtWaitOf cancel(device.rig.Waits(), device.State(), wait);
+    device.rig.Services().waits = &cancel;
+    const StepRun run = device.Run(type, {"Next", "NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"});
+    EXPECT_EQ(run.outcome, std::nullopt);
+    EXPECT_EQ(device.console->SessionCount(), 0u);
+    EXPECT_TRUE(device.Logged("Stopped"));
+  }
 }
 
 // In service mode no step touches the console or names an outcome.
