@@ -203,6 +203,35 @@ const AddedText kGatewayRouterNote{
 const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
                               "Cannot find a free subnet!"};
 
+const AddedText kHpavProtected{"laHQL_PW_STATUS_ON", "Ваша сеть HomePlug AV защищена.",
+                               "Your HomePlug AV network is protected."};
+const AddedText kHpavUnprotected{"laHQL_PW_STATUS_OFF", "Ваша сеть HomePlug AV незащищена.",
+                                 "Your HomePlug AV network is not protected."};
+const AddedText kHpavUnprotectedNote{
+    "laHQL_PW_STATUS_NOTE",
+    "Сеть использует стандартный ключ %1. Чтобы защитить её от доступа через электропроводку, "
+    "например из соседней квартиры, стандартный ключ необходимо сменить.",
+    "The network uses the standard key %1. To protect it against access over the mains wiring, "
+    "for example from a neighbouring flat, the standard key must be changed."};
+const AddedText kHpavNoneFound{"laHQL_PW_NONE",
+                               "Устройства HomePlug AV в вашей сети не обнаружены!",
+                               "No HomePlug AV devices were found in your network!"};
+const AddedText kHpavNoneFoundNote{
+    "laHQL_PW_NONE_NOTE",
+    "Чтобы программа Routelynx обнаружила устройства HomePlug AV, они должны быть включены в "
+    "электросеть и добавлены в вашу сеть HomePlug AV.",
+    "For Routelynx to find HomePlug AV devices, they must be plugged into the mains and added to "
+    "your HomePlug AV network."};
+const AddedText kHpavFound{"laHQL_PW_FOUND",
+                           "Устройства HomePlug AV обнаруженные в вашей сети HomePlug AV:",
+                           "HomePlug AV devices found in your HomePlug AV network:"};
+const AddedText kHpavMacColumn{"sgMAC_LIST_MAC", "MAC-адрес", "MAC address"};
+const AddedText kHpavByWizard{"rbHQL_PW_WIZARD", "Настроить сеть HomePlug AV с помощью Routelynx",
+                              "Set up the HomePlug AV network with Routelynx"};
+const AddedText kHpavByButtons{"rbHQL_PW_ENCRYPT",
+                               "Настроить сеть HomePlug AV при помощи кнопок \"ENCRYPT\"",
+                               "Set up the HomePlug AV network with the \"ENCRYPT\" buttons"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -226,7 +255,9 @@ std::span<const AddedText* const> All() {
       &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
       &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
-      &kNoFreeSubnet};
+      &kNoFreeSubnet,
+      &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
+      &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons};
   // clang-format on
   return all;
 }

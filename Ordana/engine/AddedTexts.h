@@ -122,6 +122,18 @@ extern const AddedText kGatewayRouter;
 extern const AddedText kGatewayRouterNote;
 // The gateway's LAN subnet could not be moved out of the WAN's.
 extern const AddedText kNoFreeSubnet;
+// The powerline adapter page of routers with a HomePlug AV part: the protection state, the
+// adapters found (or the note that none were) and the two ways to set the network up. The
+// explanation names the default network password in place of %1.
+extern const AddedText kHpavProtected;
+extern const AddedText kHpavUnprotected;
+extern const AddedText kHpavUnprotectedNote;
+extern const AddedText kHpavNoneFound;
+extern const AddedText kHpavNoneFoundNote;
+extern const AddedText kHpavFound;
+extern const AddedText kHpavMacColumn;
+extern const AddedText kHpavByWizard;
+extern const AddedText kHpavByButtons;
 
 // Every one of them.
 std::span<const AddedText* const> All();

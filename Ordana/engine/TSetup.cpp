@@ -6,6 +6,7 @@
 #include "Ordana/engine/RegistryStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 TSetup* Setup = nullptr;

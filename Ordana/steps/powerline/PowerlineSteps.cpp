@@ -1,8 +1,10 @@
 // The powerline family: the bridge's key page, its check, its powerline restart and key write,
-// and the stores its steps share.
+// the steps of routers with a HomePlug AV part, and the stores its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/THQL_PW_S_MAC_LIST.h"
 #include "Ordana/steps/powerline/TPW_A_Check.h"
 #include "Ordana/steps/powerline/TPW_A_CheckDAK.h"
 #include "Ordana/steps/powerline/TPW_A_Setup.h"
@@ -12,10 +14,21 @@ namespace {
 
 const StepFamily kPowerlineSteps{"powerline",
                                  {
+                                     // The powerline bridge.
                                      STEP_ROW(TPW_A_Check),
                                      STEP_ROW(TPW_ListDAK),
                                      STEP_ROW(TPW_A_Setup),
                                      STEP_ROW(TPW_A_CheckDAK),
+                                     // Routers with a HomePlug AV part.
+                                     STEP_ROW(THQL_PW_A_Check),
+                                     STEP_ROW(THQL_PW_A_Setup),
+                                     STEP_ROW(THQL_PW_S_MAC_LIST),
+                                     STEP_ROW(THQL_PW_A_MAC_LIST_CHECK),
+                                     STEP_ROW(THQL_PW_A_CHECK_NEW),
+                                     STEP_ROW(THQL_PW_A_CHECK_REG_ENCRYPT),
+                                     STEP_ROW(THQL_PW_A_SET_OFF),
+                                     STEP_ROW(THQL_PW_A_CHECK_ENCRYPT_MANUAL),
+                                     STEP_ROW(THQL_SA_CHECK_IPTV_HPAV),
                                  },
                                  CreatePowerlineStores};
 const StepFamilyRegistration kRegistered(kPowerlineSteps);

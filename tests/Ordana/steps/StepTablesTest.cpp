@@ -60,6 +60,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 113 || code == 114) return true;  // the gateway's firmware update from the PC
   // The powerline bridge: its check, key page, key write and key check.
   if (code == 148 || code == 149 || code == 150 || code == 155) return true;
+  // The powerline steps of routers with a HomePlug AV part.
+  if ((code >= 217 && code <= 224) || code == 251) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

@@ -13,9 +13,11 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/steps/powerline/PowerlineConsole.h"
 #include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Ordana/steps/wifi/DeviceWifiReplies.h"
@@ -137,6 +139,24 @@ const Case kCases[] = {
      Reader(TSADiag::ParsePowerlineList)},
     {"PowerlineListLineFeeds", [] { return Reply("=========\n", "\n", ":"); },
      Reader(TSADiag::ParsePowerlineList)},
+    // The same listings read by the powerline steps, and a stored network password after a
+    // megabyte of echo.
+    {"AdapterListRows",
+     [] { return Reply("hdr\r\n=========\r\n", "00:11:22:33:44:55 adapter\r\n"); },
+     [](const std::string& r) {
+       std::vector<std::string> list;
+       benchmark::DoNotOptimize(powerline::ParseAdapterList(r, list));
+       benchmark::DoNotOptimize(list);
+     }},
+    {"AdapterListLineFeeds", [] { return Reply("=========\n", "\n", ":"); },
+     [](const std::string& r) {
+       std::vector<std::string> list;
+       benchmark::DoNotOptimize(powerline::ParseAdapterList(r, list));
+       benchmark::DoNotOptimize(list);
+     }},
+    {"NmkAfterEcho",
+     [] { return Reply("", "ErrCode=0 ", "NPW stored in flash=Kvartira-7731\r\n"); },
+     [](const std::string& r) { benchmark::DoNotOptimize(powerline::ParseNmkReply(r)); }},
     // The router's routing table.
     {"DefaultGateOneLine", [] { return Reply("", "UG "); }, Reader(wan::ParseDefaultGate)},
     {"DefaultGateManyRoutes",

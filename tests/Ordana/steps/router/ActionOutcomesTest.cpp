@@ -237,6 +237,15 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TPW_A_Check", {{"Next"}}},
       {"TPW_A_Setup", {{"OK"}}},
       {"TPW_A_CheckDAK", {{"Next", "Error"}}},
+      // The powerline steps of routers with a HomePlug AV part.
+      {"THQL_PW_A_Check", {{"Next"}}},
+      {"THQL_PW_A_Setup", {{"OK"}}},
+      {"THQL_PW_A_MAC_LIST_CHECK", {{"SEC_REG_YES", "ADD_ENCR_YES", "SEC_REG_NO"}}},
+      {"THQL_PW_A_CHECK_NEW", {{"NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"}}},
+      {"THQL_PW_A_CHECK_REG_ENCRYPT", {{"Yes", "No"}}},
+      {"THQL_PW_A_SET_OFF", {{"Next"}}},
+      {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
+      {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
   };
   return rows;
 }

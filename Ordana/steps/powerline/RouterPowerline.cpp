@@ -1,0 +1,253 @@
+#include "Ordana/steps/powerline/RouterPowerline.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/PowerlineConsole.h"
+
+namespace powerline {
+
+std::string CheckNewOutcome(bool keysEmpty, bool newAdapters, bool adaptersSeen) {
+  if (keysEmpty) return "NEW_NMK";
+  if (newAdapters) return "NEW";
+  if (adaptersSeen) return "NO_NEW";
+  return "NOT_FOUND";
+}
+
+}  // namespace powerline
+
+namespace {
+
+using namespace powerline;
+
+constexpr int kQueryMs = 10000;
+constexpr int kWriteMs = 20000;
+constexpr int kAfterSwitchMs = 5000;
+
+bool Holds(const std::optional<std::string>& reply, std::string_view part) {
+  return reply && reply->find(part) != std::string::npos;
+}
+
+platform::win::Registry& RegistryOf(StepServices& services) {
+  if (!services.registry) throw std::runtime_error("the wizard's registry is not wired");
+  return *services.registry;
+}
+
+// The stored network password; the default one when none is stored, none when the stored
+// value cannot be read (logged).
+std::optional<std::string> StoredNmk(StepServices& services) {
+  try {
+    std::string nmk;
+    RegReadPowerlineNmk(nmk, services.setup->DefaultNmk, RegistryOf(services));
+    return nmk;
+  } catch (const std::exception& e) {
+    services.writeLog(std::string("The stored powerline network password cannot be read: ") +
+                      e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+KestrumConsole RouterPowerlineAction::Login(int attempts, int waitBeforeMs) {
+  ConnectPolicy policy = UsualPolicy();
+  policy.attempts = attempts;
+  policy.waitBeforeMs = waitBeforeMs;
+  // A stop during the first wait ends the open: nothing is sent after the user's cancel.
+  policy.waitBeforeStops = true;
+  return OpenConsole(std::move(policy));
+}
+
+std::optional<std::string> RouterPowerlineAction::AskLine(KestrumConsole& console,
+                                                          const std::string& line, int timeOutMs) {
+  std::optional<std::string> reply;
+  SendLines(console, std::vector<Line>{{.text = line}},
+            {.timeOutMs = timeOutMs,
+             .onReply = [&](const std::string&, const std::string& text) { reply = text; }});
+  return reply;
+}
+
+std::optional<std::string> RouterPowerlineAction::Ask(KestrumConsole& console, const char* section,
+                                                      const char* key, int timeOutMs,
+                                                      bool logReply) {
+  const std::vector<std::string> lines = ModelLines(section, key, {}, IfMissing::Log);
+  if (lines.empty()) return std::nullopt;
+  std::optional<std::string> reply;
+  SendLines(console, lines,
+            {.timeOutMs = timeOutMs,
+             .logReplies = logReply,
+             .onReply = [&](const std::string&, const std::string& text) { reply = text; }});
+  return reply;
+}
+
+void RouterPowerlineAction::ReadAdapters(KestrumConsole& console, std::vector<std::string>& list) {
+  Ask(console, kSwitchSection, kOff, kQueryMs);
+  Ask(console, kSwitchSection, kOn, kQueryMs);
+  list.clear();
+  if (!Pause(kAfterSwitchMs) && Stopped()) return;
+  const std::optional<std::string> reply = Ask(console, kListSection, kListKey, kQueryMs);
+  if (!reply) {
+    Log("The powerline part did not list its adapters");
+    return;
+  }
+  if (ParseAdapterList(*reply, list) == Listing::NoRule)
+    Log("The powerline listing has no \"=========\" line: read from its second line on");
+  Log("Powerline adapters listed: " + std::to_string(list.size()));
+}
+
+StepResult THQL_PW_A_Check::Work() {
+  TSetup& state = *Services().setup;
+  state.PowerlineCheck = 0;
+  KestrumConsole console = Login(2, 6000);
+  if (Stopped()) return LoggedStop("before the powerline part was read");
+  if (!console) return StepResult::Outcome("Next");
+  if (Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff))
+    Ask(console, kSwitchSection, kOn, kQueryMs);
+  ReadAdapters(console, state.PowerlineFound);
+  if (Stopped()) return LoggedStop("while the powerline part was read");
+  // The reply holds the password: logged only once the log knows to cut it.
+  const std::optional<std::string> stored = Ask(console, kKeySection, kGetNmk, kQueryMs, false);
+  state.Nmk.clear();
+  if (stored) {
+    if (const std::optional<std::string> nmk = ParseNmkReply(*stored)) {
+      state.Nmk = *nmk;
+      state.PrevNmk = *nmk;
+    }
+    Log(*stored);
+  }
+  state.HpavSecureChoice = Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
+  RegReadPowerlineMacs(state.PowerlineRegistered, RegistryOf(Services()));
+  RegReadPowerlineDaks(state.PowerlineDaks, RegistryOf(Services()));
+  return StepResult::Outcome("Next");
+}
+
+StepResult THQL_PW_A_Setup::Work() {
+  const bool written = Write();
+  if (Stopped()) {
+    PostUsageReport(kReportKind, false);
+    return LoggedStop("while the powerline network was set up");
+  }
+  if (!written) Log("The powerline set-up did not reach the device whole: reported as failed");
+  PostUsageReport(kReportKind, written);
+  return StepResult::Outcome("OK");
+}
+
+bool THQL_PW_A_Setup::Write() {
+  TSetup& state = *Services().setup;
+  state.DakErrors.clear();
+  // Password and keys may come from the device or the registry: each is checked before any
+  // line goes out, and a set-up with one that cannot be sent sends nothing.
+  if (const std::string problem = KeyLineProblem(state.Nmk); !problem.empty()) {
+    Log("The powerline network password cannot be sent: " + problem + "; nothing is written");
+    return false;
+  }
+  for (std::size_t i = 0; i < state.PowerlineDaks.size(); ++i) {
+    if (const std::string problem = KeyLineProblem(state.PowerlineDaks[i]); !problem.empty()) {
+      Log("Powerline key " + std::to_string(i + 1) + " cannot be sent: " + problem +
+          "; nothing is written");
+      return false;
+    }
+  }
+  const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
+  const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
+  if (!setNmk || setNmk->empty() || (!state.PowerlineDaks.empty() && (!setDak || setDak->empty())))
+    return false;
+  // The console must be free of a blocking session an earlier step kept.
+  Consoles().LeaveKeptBlocking(ExitCommand());
+  KestrumConsole console = Login(3, 0);
+  Pause(100);
+  if (!console || Stopped()) return false;
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  bool sent = AskLine(console, *setNmk + " " + state.Nmk, kWriteMs).has_value();
+  sent = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value() && sent;
+  Pause(2000);
+  const KeyWriteResult keys = WriteKeys(
+      setDak.value_or(""), state.PowerlineDaks, {.waitBeforeMs = 15000, .timeOutMs = kWriteMs},
+      {.send = [&](const std::string& line,
+                   int timeOutMs) { return AskLine(console, line, timeOutMs); },
+       .pause = [&](int ms) { return Pause(ms) || !Stopped(); },
+       .log = [&](const std::string& text) { Log(text); }});
+  state.DakErrors = keys.refused;
+  for (const auto& record : state.DakList) {
+    if (std::find(state.PowerlineDaks.begin(), state.PowerlineDaks.end(), record->Key) ==
+        state.PowerlineDaks.end())
+      continue;
+    record->Present =
+        std::find(keys.refused.begin(), keys.refused.end(), record->Key) == keys.refused.end();
+  }
+  if (!keys.refused.empty())
+    Log("Powerline keys refused: " + std::to_string(keys.refused.size()) + " of " +
+        std::to_string(state.PowerlineDaks.size()));
+  return sent && keys.allSent;
+}
+
+std::string THQL_PW_A_MAC_LIST_CHECK::Decide(TSetup& state, const DecisionStores&) const {
+  const std::optional<std::string> stored = StoredNmk(Services());
+  if (stored && *stored != state.DefaultNmk && state.Nmk == state.DefaultNmk &&
+      !state.PowerlineRegistered.empty())
+    return "SEC_REG_YES";
+  return state.HpavSecureChoice ? "ADD_ENCR_YES" : "SEC_REG_NO";
+}
+
+StepResult THQL_PW_A_CHECK_NEW::Work() {
+  TSetup& state = *Services().setup;
+  state.PowerlineCheck = 0;
+  KestrumConsole console = Login(2, 15000);
+  if (Stopped()) return LoggedStop("before the powerline re-check");
+  if (!console) return StepResult::Outcome("NOT_FOUND");
+  if (!Pause(kAfterSwitchMs) && Stopped()) return LoggedStop("before the powerline re-check");
+  ReadAdapters(console, state.PowerlineDevices);
+  if (Stopped()) return LoggedStop("while the powerline part was read");
+  state.PowerlineNew.clear();
+  for (const std::string& mac : state.PowerlineDevices)
+    if (std::find(state.PowerlineFound.begin(), state.PowerlineFound.end(), mac) ==
+        state.PowerlineFound.end())
+      state.PowerlineNew.push_back(mac);
+  platform::win::Registry& registry = RegistryOf(Services());
+  RegWritePowerlineMacs(state.PowerlineDevices, registry);
+  RegWritePowerlineNmk(state.Nmk, registry);
+  RegWritePowerlineEncrypt(state.HpavSecureChoice != 0, registry);
+  RegWritePowerlineDaks(state.PowerlineDaks, registry);
+  const std::string outcome = CheckNewOutcome(
+      state.PowerlineDaks.empty(), !state.PowerlineNew.empty(), !state.PowerlineDevices.empty());
+  console.Close();
+  return StepResult::Outcome(outcome);
+}
+
+std::string THQL_PW_A_CHECK_REG_ENCRYPT::Decide(TSetup& state, const DecisionStores&) const {
+  if (RegReadPowerlineEncrypt(RegistryOf(Services()))) return "Yes";
+  if (const std::optional<std::string> stored = StoredNmk(Services())) state.Nmk = *stored;
+  return "No";
+}
+
+StepResult THQL_PW_A_SET_OFF::Work() {
+  Services().setup->PowerlineCheck = 0;
+  KestrumConsole console = Login(2, 0);
+  if (Stopped()) return LoggedStop("before the powerline part was switched off");
+  if (console) Ask(console, kSwitchSection, kOff, kQueryMs);
+  return StepResult::Outcome("Next");
+}
+
+StepResult THQL_PW_A_CHECK_ENCRYPT_MANUAL::Work() {
+  TSetup& state = *Services().setup;
+  {
+    KestrumConsole console = Login(2, 0);
+    if (console)
+      state.HpavSecureChoice =
+          Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
+  }
+  return StepResult::Outcome(state.HpavSecureChoice ? "Encrypt" : "Manual");
+}
+
+StepResult THQL_SA_CHECK_IPTV_HPAV::Work() {
+  const TSetup& state = *Services().setup;
+  {
+    KestrumConsole console = Login(2, 0);
+    if (!console) return StepResult::Outcome("DeviceNotResponse");
+  }
+  const bool overPowerline = state.IptvConnector == 5 || state.IptvConnector == 6;
+  return StepResult::Outcome(state.HpavMode == 2 && overPowerline ? "Off" : "Menu");
+}
