@@ -1,5 +1,7 @@
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+
 namespace powerline {
 
 namespace {
@@ -64,13 +66,6 @@ std::string KeyLineProblem(std::string_view key) {
   return {};
 }
 
-std::string SentKey(std::string_view key) {
-  std::string sent(key);
-  for (char& c : sent)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return sent;
-}
-
 KeyWriteResult WriteKeys(const std::string& command, const std::vector<std::string>& keys,
                          const KeyWritePlan& plan, const KeyWriteCalls& calls) {
   KeyWriteResult result;
@@ -96,7 +91,7 @@ KeyWriteResult WriteKeys(const std::string& command, const std::vector<std::stri
       result.allSent = false;
       continue;
     }
-    const std::string line = command + " " + SentKey(key);
+    const std::string line = command + " " + powerlinekeys::SentDak(key);
     std::optional<std::string> reply = calls.send(line, plan.timeOutMs);
     const auto refused = [&] { return !reply || Holds(*reply, kKeyRefused); };
     if (refused() && plan.secondTry) {

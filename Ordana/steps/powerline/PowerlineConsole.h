@@ -94,7 +94,4 @@ struct KeyWriteResult {
 KeyWriteResult WriteKeys(const std::string& command, const std::vector<std::string>& keys,
                          const KeyWritePlan& plan, const KeyWriteCalls& calls);
 
-// The key in the form the part is sent: ASCII upper case.
-std::string SentKey(std::string_view key);
-
 }  // namespace powerline
