@@ -152,6 +152,16 @@ TEST(CloneMacSteps, NothingChosenAsksNothingAndASilentGatewayIsNotPresent) {
 
 const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};
 
+// The sample gateway working as a bridge, which restarts on the switch to router mode and is
+// back after rebootTimeMs.
+devsim::DeviceProfile BridgeThatRestarts(int rebootTimeMs) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
+  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
+  profile.rebootTimeMs = rebootTimeMs;
+  return profile;
+}
+
 TEST(InternetInit, ARouterHasItsCloneMacRead) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   SetVariable(profile, "spoof-active", "yes");
@@ -169,11 +179,7 @@ TEST(InternetInit, ARouterHasItsCloneMacRead) {
 // A bridge is switched to router mode and restarts at its factory address; after the 50 s wait
 // the step goes on there and reads the clone MAC (none: cloning is off).
 TEST(InternetInit, ABridgeIsTakenBackToRouterModeAtTheFactoryAddress) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
-  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
-  profile.rebootTimeMs = 100;
-  GatewayRig gateway(std::move(profile));
+  GatewayRig gateway(BridgeThatRestarts(100));
   // The 50 s wait outlasts the gateway's farewell and its restart.
   gateway.rig.Waits().scale = 0.05;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
@@ -205,11 +211,7 @@ class SlowRestart : public ::testing::TestWithParam<RestartCase> {};
 
 TEST_P(SlowRestart, IsWaitedForAFewTimesMore) {
   const RestartCase& c = GetParam();
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
-  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
-  profile.rebootTimeMs = c.rebootTimeMs;
-  GatewayRig gateway(std::move(profile));
+  GatewayRig gateway(BridgeThatRestarts(c.rebootTimeMs));
   // The 50 s wait lasts 2.5 s, each wait between the tries 0.5 s.
   gateway.rig.Waits().scale = 0.05;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
@@ -241,11 +243,7 @@ INSTANTIATE_TEST_SUITE_P(InternetInit, SlowRestart,
 // The user cancels as the first wait between the tries begins: the step ends there, no more
 // connects.
 TEST(InternetInit, ACancelWhileTheGatewayRestartsEndsTheTries) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
-  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
-  profile.rebootTimeMs = 60000;
-  GatewayRig gateway(std::move(profile));
+  GatewayRig gateway(BridgeThatRestarts(60000));
   gateway.rig.Waits().scale = 0.05;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
   CancelAtWaitOf waits(gateway.rig.Waits(), gateway.State(), 10000);
