@@ -10,6 +10,10 @@ namespace {
 constexpr int kSetRouterMs = 20000;
 // The gateway restarts as a router.
 constexpr int kRestartMs = 50000;
+// A restart takes longer on some gateways than on others: a gateway that still refuses after the
+// wait is tried again a few times before it counts as gone.
+constexpr int kRestartRetries = 6;
+constexpr int kRestartRetryDelayMs = 10000;
 constexpr const char* kBridgeMode = "Device Mode: bridge";
 
 }  // namespace
@@ -32,7 +36,11 @@ StepResult TVOG_SA_Internet_Init::Work() {
   }
   // The gateway answers at its factory address now.
   const GatewayConsole router = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
-  KestrumConsole console = OpenConsole(router.device, gateway.policy);
+  ConnectPolicy restarted = gateway.policy;
+  restarted.retries = kRestartRetries;
+  restarted.retryDelayMs = kRestartRetryDelayMs;
+  KestrumConsole console = OpenConsole(router.device, restarted);
+  if (Stopped()) return LoggedStop("while the gateway restarted as a router");
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   ReadClone(console);
   return StepResult::Outcome("Next");
@@ -48,10 +56,11 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
   Log("The gateway works as a bridge: it is switched to router mode");
   // The gateway restarts on the command: its answer is not waited for beyond the line's time.
   SendModelCommand(console, "MGMTIP", "SETROUTE", {}, {.timeOutMs = kSetRouterMs});
+  // The restarting gateway has ended the session: the connection is dropped before the wait,
+  // with no exit line, so nothing of it is held while the gateway comes back.
+  console.CloseWith("");
   DeviceMovedTo(Services().addresses.factory);
-  const bool waited = Pause(kRestartMs);
-  console.Close();
-  return waited;
+  return Pause(kRestartMs);
 }
 
 void TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {

@@ -1,7 +1,8 @@
 #pragma once
 // Readies the gateway for its Internet set-up: a gateway working as a bridge is switched back to
-// router mode (it restarts at its factory address, which the device record follows), then the
-// WAN MAC it clones now is read into CheckMac (empty when it clones none).
+// router mode (it restarts at its factory address, which the device record follows; one slow to
+// come back is tried again a few times), then the WAN MAC it clones now is read into CheckMac
+// (empty when it clones none).
 
 #include "Ordana/steps/base/ConsoleAction.h"
 

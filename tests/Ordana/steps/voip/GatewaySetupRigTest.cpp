@@ -152,6 +152,16 @@ TEST(CloneMacSteps, NothingChosenAsksNothingAndASilentGatewayIsNotPresent) {
 
 const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};
 
+// The sample gateway working as a bridge, which restarts on the switch to router mode and is
+// back after rebootTimeMs.
+devsim::DeviceProfile BridgeThatRestarts(int rebootTimeMs) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
+  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
+  profile.rebootTimeMs = rebootTimeMs;
+  return profile;
+}
+
 TEST(InternetInit, ARouterHasItsCloneMacRead) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   SetVariable(profile, "spoof-active", "yes");
@@ -169,11 +179,7 @@ TEST(InternetInit, ARouterHasItsCloneMacRead) {
 // A bridge is switched to router mode and restarts at its factory address; after the 50 s wait
 // the step goes on there and reads the clone MAC (none: cloning is off).
 TEST(InternetInit, ABridgeIsTakenBackToRouterModeAtTheFactoryAddress) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  RuleOf(profile, "sys opmode disp").reply = "Device Mode: bridge";
-  RuleOf(profile, "sys opmode router").action = devsim::CommandAction::Reboot;
-  profile.rebootTimeMs = 100;
-  GatewayRig gateway(std::move(profile));
+  GatewayRig gateway(BridgeThatRestarts(100));
   // The 50 s wait outlasts the gateway's farewell and its restart.
   gateway.rig.Waits().scale = 0.05;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
@@ -188,6 +194,64 @@ TEST(InternetInit, ABridgeIsTakenBackToRouterModeAtTheFactoryAddress) {
   EXPECT_EQ(gateway.SessionLines(2), (std::vector<std::string>{"wan spoofmac disp", "sys quit"}));
   EXPECT_EQ(gateway.device.IP, "127.0.0.1");
   EXPECT_EQ(gateway.State().CheckMac, "");
+}
+
+// A gateway that restarts slower than the 50 s wait refuses the first connect: it is tried again
+// until it answers; one that never comes back is given up after a bounded number of tries.
+struct RestartCase {
+  const char* name;
+  int rebootTimeMs;  // the restart's real length; the wizard's waits run at a twentieth
+  const char* outcome;
+  long retryWaits;  // the waits between the tries after the 50 s wait
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
+
+class SlowRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(SlowRestart, IsWaitedForAFewTimesMore) {
+  const RestartCase& c = GetParam();
+  GatewayRig gateway(BridgeThatRestarts(c.rebootTimeMs));
+  // The 50 s wait lasts 2.5 s, each wait between the tries 0.5 s.
+  gateway.rig.Waits().scale = 0.05;
+  gateway.rig.Services().addresses.factory = "127.0.0.1";
+  const StepRun run = gateway.Run("vog_sa_internet_init", kInitOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 50000), 1);
+  const long retries = std::count(run.waits.begin(), run.waits.end(), 10000);
+  if (c.retryWaits > 0)
+    EXPECT_EQ(retries, c.retryWaits);
+  else
+    EXPECT_GE(retries, 1) << "the first connect came before the gateway was back";
+  EXPECT_EQ(gateway.SessionLines(1),
+            (std::vector<std::string>{"sys opmode disp", "sys opmode router"}));
+  if (std::string(c.outcome) == "Next") {
+    gateway.LinesUpTo("sys quit");
+    EXPECT_EQ(gateway.console->BootCount(), 1u);
+    EXPECT_EQ(gateway.SessionLines(2), (std::vector<std::string>{"wan spoofmac disp", "sys quit"}));
+  } else {
+    EXPECT_EQ(gateway.console->SessionCount(), 1u) << "nothing answered after the restart";
+  }
+  EXPECT_EQ(gateway.device.IP, "127.0.0.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(InternetInit, SlowRestart,
+                         ::testing::Values(RestartCase{"BackAfterTheWait", 3500, "Next", 0},
+                                           RestartCase{"NeverBack", 60000, "DeviceNotPresent", 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The user cancels as the first wait between the tries begins: the step ends there, no more
+// connects.
+TEST(InternetInit, ACancelWhileTheGatewayRestartsEndsTheTries) {
+  GatewayRig gateway(BridgeThatRestarts(60000));
+  gateway.rig.Waits().scale = 0.05;
+  gateway.rig.Services().addresses.factory = "127.0.0.1";
+  CancelAtWaitOf waits(gateway.rig.Waits(), gateway.State(), 10000);
+  gateway.rig.Services().waits = &waits;
+  const StepRun run = gateway.Run("vog_sa_internet_init", kInitOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 10000), 1);
+  EXPECT_EQ(gateway.console->SessionCount(), 1u);
 }
 
 struct LinkCase {
