@@ -2,6 +2,7 @@
 
 #include "tests/Libraries/Pelix/search/FakeSearchHost.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -45,6 +46,27 @@ class ScriptedArpWatch : public ArpWatch {
   std::vector<std::uint8_t> current_;
 };
 
+// Opened once by one thread, waited for by another.
+class Latch {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  // The bound only keeps a broken build from hanging; the test never depends on it. True when
+  // opened.
+  bool Wait(std::chrono::milliseconds bound = std::chrono::minutes(1)) {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, bound, [&] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
 // The console's side of the dialogue: what the engine asked for, and how the device answers.
 struct Console {
   std::mutex mutex;
@@ -53,6 +75,7 @@ struct Console {
   std::chrono::milliseconds connectDelay{0};
   std::function<void()> beforeConnect, duringCommand;  // run on the worker's thread
   std::thread::id thread;
+  Latch sessionClosed;  // opened when the worker drops its session
 
   void Record(std::string call) {
     std::lock_guard lock(mutex);
@@ -63,6 +86,7 @@ struct Console {
 class FakeTelnet : public TelnetSession {
  public:
   explicit FakeTelnet(std::shared_ptr<Console> console) : console_(std::move(console)) {}
+  ~FakeTelnet() override { console_->sessionClosed.Open(); }
   void AddReplyLogin(const std::string& t) override { console_->Record("AddReplyLogin " + t); }
   void AddReplyPassword(const std::string& t) override {
     console_->Record("AddReplyPassword " + t);
@@ -154,39 +178,27 @@ TEST_F(DhcpSwitchTest, RefusedLoginEndsAtOnceWithoutCommand) {
   EXPECT_TRUE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - login failed"));
 }
 
+// The caller's wait runs out while the worker is still logging in: the caller gives up at once,
+// and the worker, logged in later, goes on with its own share of the state and ends by itself,
+// leaving the device as it is: nobody watches for the address a late switch would give it.
 TEST_F(DhcpSwitchTest, SilentDeviceIsGivenUpAfterTheBound) {
-  console->connectDelay = std::chrono::milliseconds(1500);
+  struct LateLogin {
+    Latch callerGone;
+    std::atomic<bool> callerWasGone{false};
+  };
+  auto late = std::make_shared<LateLogin>();
+  console->beforeConnect = [late] {
+    late->callerWasGone = late->callerGone.Wait(std::chrono::seconds(20));
+  };
   request.workerWaitMs = 200;
   Frames({});
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  // The worker goes on with its own share of the state and ends by itself, leaving the device as
-  // it is: nobody watches for the address a late switch would give it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  late->callerGone.Open();
+  ASSERT_TRUE(console->sessionClosed.Wait(std::chrono::seconds(20)));
+  EXPECT_TRUE(late->callerWasGone);
   std::lock_guard lock(console->mutex);
   EXPECT_EQ(console->calls.back(), "ConnectX");
 }
-
-// Opened once by one thread, waited for by another.
-class Latch {
- public:
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  // The bound only keeps a broken build from hanging; the test never depends on it.
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    opened_.wait_for(lock, std::chrono::minutes(1), [&] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
 
 // The caller's wait runs out just as the worker sends the command: the device is moving, so the
 // caller waits for the command and learns the new address instead of giving up.
