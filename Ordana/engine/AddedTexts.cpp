@@ -144,6 +144,8 @@ const AddedText kSipProviderCaption{"laPROVIDER_SIP", "Оператор SIP-те
 const AddedText kSipWebCaption{"laSIP_WWW", "Сайт:", "Web site:"};
 const AddedText kSipEmailCaption{"laSIP_EMAIL", "Эл. почта:", "E-mail:"};
 const AddedText kSipPhoneCaption{"laSIP_PHONE", "Телефон:", "Phone:"};
+const AddedText kSipHelpDesk{"SIP_HELP_DESK", "Справочная служба оператора: %1.",
+                             "The operator's help desk: %1."};
 const AddedText kSipRegDataLink{"SIP_GetRegDataRef", "Получить регистрационные данные",
                                 "Get the registration data"};
 const AddedText kSipRegDataNote{
@@ -248,7 +250,7 @@ std::span<const AddedText* const> All() {
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
       &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
-      &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption,
+      &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
       &kSipPassword2Caption, &kSipAccount2Note, &kSipDomainCaption,

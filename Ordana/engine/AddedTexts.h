@@ -95,6 +95,8 @@ extern const AddedText kSipProviderCaption;
 extern const AddedText kSipWebCaption;
 extern const AddedText kSipEmailCaption;
 extern const AddedText kSipPhoneCaption;
+// The SIP error pages' closing sentence: "%1" the operator's phones and web site, those it has.
+extern const AddedText kSipHelpDesk;
 extern const AddedText kSipRegDataLink;
 extern const AddedText kSipRegDataNote;
 extern const AddedText kSipProvidersUnread;

@@ -159,8 +159,16 @@ bool IsDeviceLayerKey(const QString& key) {
 QString SipValue(const TSetup& s, const QString& key, const TemplateSources& src) {
   if (s.SipProviderIndex < 0) return QString();
   const std::optional<SipProviderContact> provider = src.sipProvider(s.SipProviderIndex);
-  if (!provider) return "-";
+  if (!provider) return key == "SIP_HELP_DESK" ? QString() : "-";
   if (key == "SIP_WWW") return Esc(provider->www);
+  if (key == "SIP_HELP_DESK") {
+    // Only the contacts the operator's record has; none, no sentence.
+    QStringList contacts;
+    for (const std::string* part : {&provider->phone1, &provider->phone2, &provider->www})
+      if (!part->empty()) contacts << Esc(*part);
+    if (contacts.isEmpty()) return QString();
+    return HtmlEscape(ProjectText(addedtexts::kSipHelpDesk)).arg(contacts.join(", "));
+  }
   if (key == "SIP_EMAIL") return Esc(provider->email);
   return Esc(provider->phone1) +
          (provider->phone2.empty() ? QString() : ", " + Esc(provider->phone2));
@@ -296,7 +304,8 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       if (!s.WlanFileWritten.empty()) return Esc(s.WlanFileWritten);
       return HtmlEscape(ProjectText(addedtexts::kWlanFileNone));
     }
-    if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES") return SipValue(s, key, src);
+    if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES" || key == "SIP_HELP_DESK")
+      return SipValue(s, key, src);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"
                                          : "WAN_CONNECT_PARAMS_DYNAMIC");

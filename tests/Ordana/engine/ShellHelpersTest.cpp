@@ -384,6 +384,7 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
                               "SIP_WWW",
                               "SIP_EMAIL",
                               "SIP_PHONES",
+                              "SIP_HELP_DESK",
                               "WAN_CONNECT_PARAMS",
                               "WAN_IP",
                               "WAN_MASK",
@@ -452,6 +453,34 @@ TEST(TemplateValues, SipProviderContact) {
     return std::optional<SipProviderContact>({"w", "e", "+7 1", "+7 2"});
   };
   EXPECT_EQ(v("SIP_PHONES"), "+7 1, +7 2");
+}
+
+// The error pages' help-desk sentence names only the contacts the operator has, and none at all
+// without one, rather than "help desk: , .".
+TEST(TemplateValues, SipHelpDeskNamesOnlyTheContactsThereAre) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  const struct {
+    int index;
+    SipProviderContact contact;
+    QString sentence;
+  } cases[] = {
+      {7,
+       {"www.sip.example", "e", "+7 1", "+7 2"},
+       "Справочная служба оператора: +7 1, +7 2, www.sip.example."},
+      {7, {"", "e", "+7 1", ""}, "Справочная служба оператора: +7 1."},
+      {7, {"<b>x</b>", "", "", ""}, "Справочная служба оператора: &lt;b&gt;x&lt;/b&gt;."},
+      {7, {"", "e", "", ""}, ""},
+      {3, {"www.sip.example", "", "+7 1", ""}, ""},   // not in the list
+      {-1, {"www.sip.example", "", "+7 1", ""}, ""},  // none chosen
+  };
+  for (const auto& c : cases) {
+    s.SipProviderIndex = c.index;
+    v.sources.sipProvider = [&c](int number) {
+      return number == 7 ? std::optional<SipProviderContact>(c.contact) : std::nullopt;
+    };
+    EXPECT_EQ(v("SIP_HELP_DESK"), c.sentence) << c.index << " " << c.contact.www;
+  }
 }
 
 TEST(TemplateValues, UtilityTextFollowsTheTariffParameters) {
