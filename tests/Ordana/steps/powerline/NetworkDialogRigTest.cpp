@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <QListWidget>
+#include <QPushButton>
+
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/steps/powerline/NetworkDialogPages.h"
+#include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/powerline/PowerlineRig.h"
 
@@ -161,6 +167,16 @@ TEST(NetworkDialog, AnAddedKeyJoinsTheKeysStoredBefore) {
   EXPECT_EQ(StoredKeys(device), three);
   EXPECT_TRUE(state.DakList.back()->Present);
   EXPECT_FALSE(device.Logged(kTaken));
+
+  // A router that does not answer registers nothing; the dialog goes on.
+  PowerlineRig gone;
+  gone.console->Stop();
+  gone.State().PowerlineDaks = kStored;
+  gone.State().DakEntry = kTaken;
+  const StepRun lost = gone.Run("hql_pw2_a_dak_setup", {"Next", "Error"});
+  EXPECT_EQ(lost.outcome, std::optional<std::string>("Next"));
+  EXPECT_TRUE(WaitedInOrder(lost.waits, {100, 5000}));
+  EXPECT_EQ(gone.State().PowerlineDaks, kStored);
 }
 
 // Refused once, the key is sent again after 20 s and taken; refused twice it goes back to the
@@ -242,6 +258,33 @@ TEST(NetworkDialog, TheOnOffCheck) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("OFF"));
   EXPECT_EQ(gone.State().HpavMode, 2);
   EXPECT_TRUE(WaitedInOrder(run.waits, {1000}));
+}
+
+// The dialog's Refresh reads the router's adapters again over its console and lists them; a
+// router that does not answer leaves the list as it was.
+TEST(NetworkDialog, RefreshListsTheAdaptersAgain) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers);
+    PowerlineRig device;
+    StepServices& services = device.rig.Services();
+    services.familyStores.Keep("powerline", CreatePowerlineStores(services));
+    device.State().PowerlineFound = {"00:11:22:33:44:99"};
+    const StepRun run = device.Run("hql_pw2_main_form", {"NEXT", "_AddDAK"});
+    auto* page = dynamic_cast<THQL_PW2_MAIN_FORM*>(run.step);
+    ASSERT_NE(page, nullptr) << run.error;
+    TfmHQL_PW2_MAIN_FORM& form = page->Form();
+    ASSERT_EQ(form.lbMAC->count(), 1);
+    if (!answers) device.console->Stop();
+    form.sbRefresh->click();
+    const std::vector<std::string> listed =
+        answers ? kTwo : std::vector<std::string>{"00:11:22:33:44:99"};
+    EXPECT_EQ(device.State().PowerlineFound, listed);
+    ASSERT_EQ(form.lbMAC->count(), static_cast<int>(listed.size()));
+    EXPECT_EQ(form.lbMAC->item(0)->text().toStdString(), listed[0]);
+    if (answers) {
+      EXPECT_EQ(device.Lines(), (std::vector<std::string>{"plc disp", "exit"}));
+    }
+  }
 }
 
 // In service mode none of them touches the console or names an outcome.
