@@ -251,9 +251,9 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("sa_is_need_clone_mac", "TSA_IS_NEED_CLONE_MAC"),                              // 225
       Action("hql_sa_check_mac", "THQL_SA_CHECK_MAC"),                                      // 226
       Action("hql_pw2_a_init", "THQL_PW2_A_INIT"),                                          // 227
-      Page("hql_pw2_main_form", "THQL_PW2_MAIN_FORM"),                                      // 228
+      OwnNextPage("hql_pw2_main_form", "THQL_PW2_MAIN_FORM"),                               // 228
       Action("hql_pw2_a_set_nmk", "THQL_PW2_A_SET_NMK"),                                    // 229
-      Page("hql_pw2_dak_add", "THQL_PW2_DAK_ADD"),                                          // 230
+      OwnNextPage("hql_pw2_dak_add", "THQL_PW2_DAK_ADD"),                                   // 230
       Action("hql_pw2_a_dak_setup", "THQL_PW2_A_DAK_SETUP"),                                // 231
       Action("hql_pw2_a_check_onoff", "THQL_PW2_A_CHECK_ONOFF"),                            // 232
       Action("hql_sa_get_status", "THQL_SA_GET_STATUS"),                                    // 233

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <stdexcept>
 
+#include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/FormBorrow.h"
 #include "Ordana/shell/WizardLook.h"
@@ -97,6 +98,10 @@ void TStepPage::Execute() {
   }
   inner_ = inner;
   Build(inner);
+}
+
+void TStepPage::EnableNextButton(bool enabled) {
+  if (IMainView* view = Services().view) view->SetNextButtonsEnabled(enabled);
 }
 
 void TStepPage::CreatePagePanels(QWidget*& outer, QWidget*& inner) {

@@ -51,6 +51,9 @@ class TStepPage : public TStep {
   void RunTransitionLater(std::string_view name);
 
   void CreatePagePanels(QWidget*& outer, QWidget*& inner);
+  // Enables or disables the page's NEXT button (every navigation button of the transition
+  // "Next"); nothing where the services have no main view.
+  void EnableNextButton(bool enabled);
   // The inner panel the page was built on; nullptr before Execute and for pages without panels.
   QWidget* Inner() const { return inner_; }
 

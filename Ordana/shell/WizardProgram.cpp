@@ -67,7 +67,12 @@ void ShowMessage(const QString& caption, const QString& text) {
 class ForwardingMessageBox : public IMessageBox {
  public:
   std::function<void(const QString&, const QString&)> show;
+  std::function<bool(const QString&, const QString&, const QString&, const QString&, int, int)> ask;
   void Show(const QString& caption, const QString& text) override { show(caption, text); }
+  bool Ask(const QString& caption, const QString& text, const QString& ok, const QString& cancel,
+           int width, int height) override {
+    return ask(caption, text, ok, cancel, width, height);
+  }
 };
 
 // At exit an R-720W gets its web session time-out back to 5 minutes (a step shortened it); a
@@ -109,8 +114,6 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmTrans> fmTrans;
   std::unique_ptr<TfmFirst> splash;
   std::unique_ptr<TfmRule> fmRule;
-  std::unique_ptr<TfmHQL_PW2_MAIN_FORM> fmHQL_PW2_MAIN_FORM;
-  std::unique_ptr<TfmHQL_PW2_DAK_ADD> fmHQL_PW2_DAK_ADD;
   std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
   std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
   // Registers the component servers from the start on; the first activation waits for it.
@@ -174,6 +177,7 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
                      int w, int h) { return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h); };
   p.options = std::move(options);
   p.messageBox.show = p.options.message;
+  p.messageBox.ask = p.options.ask;
   auto failed = [&](const QString& why) {
     reason = why;
     std::cerr << "Ordana: " << why.toStdString() << std::endl;
@@ -326,8 +330,6 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     p.options.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
   }
   p.fmRule = std::make_unique<TfmRule>();
-  p.fmHQL_PW2_MAIN_FORM = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
-  p.fmHQL_PW2_DAK_ADD = std::make_unique<TfmHQL_PW2_DAK_ADD>();
   p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
   p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
 

@@ -81,6 +81,27 @@ bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk) {
   return nmk.size() >= kNmkMinLength && nmk.size() <= kNmkMaxLength;
 }
 
+std::string SecondGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
+                                       bool secured) {
+  if (CleanNmk(nmk) != nmk) return "it holds a character the dialog does not take";
+  if (secured && nmk == defaultNmk) return "it is the default password of an open network";
+  if (!SecondGenerationNmkOk(nmk, defaultNmk, secured))
+    return "it is not " + std::to_string(kNmkMinLength) + " to " + std::to_string(kNmkMaxLength) +
+           " characters long";
+  return {};
+}
+
+std::string SecondGenerationKeyProblem(std::string_view dak) {
+  if (dak.size() != kDakLength)
+    return "it is not " + std::to_string(kDakLength) + " characters long";
+  for (std::size_t i = 0; i < dak.size(); ++i) {
+    const bool dash = (i + 1) % (kDakGroupLength + 1) == 0;
+    if (dash ? dak[i] != '-' : !IsAsciiLetter(dak[i]))
+      return "it is not four groups of four letters joined with \"-\"";
+  }
+  return {};
+}
+
 bool SendableWord(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);

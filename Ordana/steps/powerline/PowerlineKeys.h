@@ -51,6 +51,14 @@ bool SecondGenerationDakOk(const std::vector<std::string>& groups,
 // than kNmkMinLength or more than kNmkMaxLength characters.
 bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk);
 
+// Rule B where a value meets its console line: why the NMK is not one the dialog would have let
+// through (empty when it is). secured: the dialog's secured mode, which refuses the default.
+std::string SecondGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
+                                       bool secured);
+// Rule B for a whole key: four groups of four letters joined with "-" (either case; the line
+// sends it in upper case). Why not, or empty when it is one.
+std::string SecondGenerationKeyProblem(std::string_view dak);
+
 // Whether text may go into a console line: no blank and no control character.
 bool SendableWord(std::string_view text);
 

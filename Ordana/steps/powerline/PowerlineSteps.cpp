@@ -1,7 +1,10 @@
 // The powerline family: the bridge's key page, its check, its powerline restart and key write,
-// the steps of routers with a HomePlug AV part, and the stores its steps share.
+// the steps of routers with a HomePlug AV part with their network dialog, and the stores its
+// steps share.
 
 #include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/powerline/NetworkDialogPages.h"
+#include "Ordana/steps/powerline/NetworkDialogSteps.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/RouterPowerline.h"
 #include "Ordana/steps/powerline/THQL_PW_S_MAC_LIST.h"
@@ -29,6 +32,13 @@ const StepFamily kPowerlineSteps{"powerline",
                                      STEP_ROW(THQL_PW_A_SET_OFF),
                                      STEP_ROW(THQL_PW_A_CHECK_ENCRYPT_MANUAL),
                                      STEP_ROW(THQL_SA_CHECK_IPTV_HPAV),
+                                     // The network dialog of routers with a HomePlug AV part.
+                                     STEP_ROW(THQL_PW2_A_INIT),
+                                     STEP_ROW(THQL_PW2_MAIN_FORM),
+                                     STEP_ROW(THQL_PW2_A_SET_NMK),
+                                     STEP_ROW(THQL_PW2_DAK_ADD),
+                                     STEP_ROW(THQL_PW2_A_DAK_SETUP),
+                                     STEP_ROW(THQL_PW2_A_CHECK_ONOFF),
                                  },
                                  CreatePowerlineStores};
 const StepFamilyRegistration kRegistered(kPowerlineSteps);

@@ -1,6 +1,7 @@
 #pragma once
-// What the powerline family keeps for the whole run: the HomePlug AV key file and the lists of
-// the port-forwarding steps. Made by the family's store maker when the program is built; a step
+// What the powerline family keeps for the whole run: the HomePlug AV key file, the forms of the
+// powerline network dialog (lent to its pages each time they are built) and the lists of the
+// port-forwarding steps. Made by the family's store maker when the program is built; a step
 // of the family reaches them through FamilyStoresOf<PowerlineStores>().
 
 #include <memory>
@@ -11,6 +12,8 @@
 #include "Ordana/steps/powerline/TRulesList.h"
 #include "Ordana/steps/powerline/TServicesList.h"
 #include "Ordana/steps/powerline/TXMLPW.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 
 struct StepServices;
 class TSetup;
@@ -24,6 +27,8 @@ struct PowerlineStores : FamilyStores {
   THostList HostList;
   TRulesList RulesList;
   TServicesList ServicesList;
+  std::unique_ptr<TfmHQL_PW2_MAIN_FORM> NetworkForm = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
+  std::unique_ptr<TfmHQL_PW2_DAK_ADD> KeyForm = std::make_unique<TfmHQL_PW2_DAK_ADD>();
 };
 
 // The family's store maker, over the wizard state of services.

@@ -17,19 +17,17 @@ std::string CheckNewOutcome(bool keysEmpty, bool newAdapters, bool adaptersSeen)
   return "NOT_FOUND";
 }
 
+bool Holds(const std::optional<std::string>& reply, std::string_view part) {
+  return reply && reply->find(part) != std::string::npos;
+}
+
 }  // namespace powerline
 
 namespace {
 
 using namespace powerline;
 
-constexpr int kQueryMs = 10000;
-constexpr int kWriteMs = 20000;
 constexpr int kAfterSwitchMs = 5000;
-
-bool Holds(const std::optional<std::string>& reply, std::string_view part) {
-  return reply && reply->find(part) != std::string::npos;
-}
 
 platform::win::Registry& RegistryOf(StepServices& services) {
   if (!services.registry) throw std::runtime_error("the wizard's registry is not wired");
@@ -56,9 +54,67 @@ KestrumConsole RouterPowerlineAction::Login(int attempts, int waitBeforeMs) {
   ConnectPolicy policy = UsualPolicy();
   policy.attempts = attempts;
   policy.waitBeforeMs = waitBeforeMs;
+  return Login(std::move(policy));
+}
+
+KestrumConsole RouterPowerlineAction::Login(ConnectPolicy policy) {
   // A stop during the first wait ends the open: nothing is sent after the user's cancel.
   policy.waitBeforeStops = true;
   return OpenConsole(std::move(policy));
+}
+
+platform::win::Registry& RouterPowerlineAction::Registry() const { return RegistryOf(Services()); }
+
+bool RouterPowerlineAction::NetworkKeysSendable(const KeyRule& nmkRule, const KeyRule& keyRule) {
+  const TSetup& state = *Services().setup;
+  const auto problem = [](const std::string& value, const KeyRule& rule) {
+    std::string why = KeyLineProblem(value);
+    if (why.empty() && rule) why = rule(value);
+    return why;
+  };
+  if (const std::string why = problem(state.Nmk, nmkRule); !why.empty()) {
+    Log("The powerline network password cannot be sent: " + why + "; nothing is written");
+    return false;
+  }
+  for (std::size_t i = 0; i < state.PowerlineDaks.size(); ++i) {
+    if (const std::string why = problem(state.PowerlineDaks[i], keyRule); !why.empty()) {
+      Log("Powerline key " + std::to_string(i + 1) + " cannot be sent: " + why +
+          "; nothing is written");
+      return false;
+    }
+  }
+  return true;
+}
+
+KeyWriteCalls RouterPowerlineAction::KeyCalls(KestrumConsole& console) {
+  return {.send = [this, &console](const std::string& line,
+                                   int timeOutMs) { return AskLine(console, line, timeOutMs); },
+          .pause = [this](int ms) { return ms == 0 || Pause(ms) || !Stopped(); },
+          .log = [this](const std::string& text) { Log(text); }};
+}
+
+bool RouterPowerlineAction::SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
+                                            const std::string& setDak, int afterSaveMs) {
+  TSetup& state = *Services().setup;
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  bool sent = AskLine(console, setNmk + " " + state.Nmk, kWriteMs).has_value();
+  sent = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value() && sent;
+  Pause(afterSaveMs);
+  const KeyWriteResult keys =
+      WriteKeys(setDak, state.PowerlineDaks, {.waitBeforeMs = 15000, .timeOutMs = kWriteMs},
+                KeyCalls(console));
+  state.DakErrors = keys.refused;
+  for (const auto& record : state.DakList) {
+    if (std::find(state.PowerlineDaks.begin(), state.PowerlineDaks.end(), record->Key) ==
+        state.PowerlineDaks.end())
+      continue;
+    record->Present =
+        std::find(keys.refused.begin(), keys.refused.end(), record->Key) == keys.refused.end();
+  }
+  if (!keys.refused.empty())
+    Log("Powerline keys refused: " + std::to_string(keys.refused.size()) + " of " +
+        std::to_string(state.PowerlineDaks.size()));
+  return sent && keys.allSent;
 }
 
 std::optional<std::string> RouterPowerlineAction::AskLine(KestrumConsole& console,
@@ -140,17 +196,7 @@ bool THQL_PW_A_Setup::Write() {
   state.DakErrors.clear();
   // Password and keys may come from the device or the registry: each is checked before any
   // line goes out, and a set-up with one that cannot be sent sends nothing.
-  if (const std::string problem = KeyLineProblem(state.Nmk); !problem.empty()) {
-    Log("The powerline network password cannot be sent: " + problem + "; nothing is written");
-    return false;
-  }
-  for (std::size_t i = 0; i < state.PowerlineDaks.size(); ++i) {
-    if (const std::string problem = KeyLineProblem(state.PowerlineDaks[i]); !problem.empty()) {
-      Log("Powerline key " + std::to_string(i + 1) + " cannot be sent: " + problem +
-          "; nothing is written");
-      return false;
-    }
-  }
+  if (!NetworkKeysSendable()) return false;
   const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
   const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
   if (!setNmk || setNmk->empty() || (!state.PowerlineDaks.empty() && (!setDak || setDak->empty())))
@@ -160,28 +206,7 @@ bool THQL_PW_A_Setup::Write() {
   KestrumConsole console = Login(3, 0);
   Pause(100);
   if (!console || Stopped()) return false;
-  WritingUntilDone(DeviceWrite::Kind::Setup);
-  bool sent = AskLine(console, *setNmk + " " + state.Nmk, kWriteMs).has_value();
-  sent = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value() && sent;
-  Pause(2000);
-  const KeyWriteResult keys = WriteKeys(
-      setDak.value_or(""), state.PowerlineDaks, {.waitBeforeMs = 15000, .timeOutMs = kWriteMs},
-      {.send = [&](const std::string& line,
-                   int timeOutMs) { return AskLine(console, line, timeOutMs); },
-       .pause = [&](int ms) { return Pause(ms) || !Stopped(); },
-       .log = [&](const std::string& text) { Log(text); }});
-  state.DakErrors = keys.refused;
-  for (const auto& record : state.DakList) {
-    if (std::find(state.PowerlineDaks.begin(), state.PowerlineDaks.end(), record->Key) ==
-        state.PowerlineDaks.end())
-      continue;
-    record->Present =
-        std::find(keys.refused.begin(), keys.refused.end(), record->Key) == keys.refused.end();
-  }
-  if (!keys.refused.empty())
-    Log("Powerline keys refused: " + std::to_string(keys.refused.size()) + " of " +
-        std::to_string(state.PowerlineDaks.size()));
-  return sent && keys.allSent;
+  return SendNetworkKeys(console, *setNmk, setDak.value_or(""), 2000);
 }
 
 std::string THQL_PW_A_MAC_LIST_CHECK::Decide(TSetup& state, const DecisionStores&) const {

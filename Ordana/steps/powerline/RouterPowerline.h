@@ -5,12 +5,15 @@
 // re-check after a set-up (221), switching the part off (223), the ENCRYPT-button question
 // (224) and whether an IPTV port over the powerline network can work (251).
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Ordana/steps/base/ConsoleAction.h"
 #include "Ordana/steps/base/DecisionStep.h"
+#include "Ordana/steps/powerline/PowerlineConsole.h"
 
 namespace powerline {
 
@@ -18,7 +21,18 @@ namespace powerline {
 // adapters, then the adapters seen at all.
 std::string CheckNewOutcome(bool keysEmpty, bool newAdapters, bool adaptersSeen);
 
+// Time-outs of a query and of a write line.
+inline constexpr int kQueryMs = 10000;
+inline constexpr int kWriteMs = 20000;
+
+// Whether an answered reply holds the marker.
+bool Holds(const std::optional<std::string>& reply, std::string_view part);
+
 }  // namespace powerline
+
+namespace platform::win {
+class Registry;
+}
 
 // What the actions share: the login by attempts and a first wait, the model's queries with
 // their replies, and the adapter listing read into a list.
@@ -28,6 +42,7 @@ class RouterPowerlineAction : public ConsoleAction {
 
  protected:
   KestrumConsole Login(int attempts, int waitBeforeMs);
+  KestrumConsole Login(ConnectPolicy policy);
   // The model's command (section, key) sent alone; its reply, none when the model lacks the
   // command or the line went unanswered. logReply false: the caller logs it once it knows the
   // secrets the reply holds.
@@ -38,6 +53,22 @@ class RouterPowerlineAction : public ConsoleAction {
                                      int timeOutMs);
   // Switches the part off and on, waits, and reads its listing into list.
   void ReadAdapters(KestrumConsole& console, std::vector<std::string>& list);
+  // The wizard's registry; throws when the services have none.
+  platform::win::Registry& Registry() const;
+
+  // Why a value may not go into its console line, empty when it may.
+  using KeyRule = std::function<std::string(std::string_view)>;
+  // Whether the network password and every key of the user's adapters may be sent: one word of
+  // printable ASCII each, and the caller's own rule where it gives one. The first that may not is
+  // logged; then nothing at all is to be written.
+  bool NetworkKeysSendable(const KeyRule& nmkRule = {}, const KeyRule& keyRule = {});
+  // Writes the network password with its save, waits afterSaveMs, then the keys, 15 s before
+  // each; the keys refused or lost go to DakErrors and the records' flags follow. True when
+  // every line was answered.
+  // How the key write reaches the session: a wait of 0 is none, a stop ends it.
+  powerline::KeyWriteCalls KeyCalls(KestrumConsole& console);
+  bool SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
+                       const std::string& setDak, int afterSaveMs);
 };
 
 class THQL_PW_A_Check : public RouterPowerlineAction {

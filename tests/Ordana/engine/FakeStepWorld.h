@@ -168,7 +168,18 @@ class LambdaAction : public TStepAlgoritm {
 class RecordingMessageBox : public IMessageBox {
  public:
   std::vector<QString> shown;
+  // The questions asked, each with its buttons' captions; every one is answered with answer.
+  struct Question {
+    QString text, ok, cancel;
+  };
+  std::vector<Question> asked;
+  bool answer = false;
   void Show(const QString&, const QString& text) override { shown.push_back(text); }
+  bool Ask(const QString&, const QString& text, const QString& ok, const QString& cancel, int,
+           int) override {
+    asked.push_back({text, ok, cancel});
+    return answer;
+  }
 };
 
 struct StepWorld {

@@ -26,11 +26,13 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
+#include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
 #include "Ordana/steps/voip/TfmPlayDialRules.h"
 #include "Ordana/steps/voip/VoipStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
+#include "tests/Ordana/steps/PageChain.h"
 
 namespace {
 
@@ -495,6 +497,44 @@ TEST_P(PageScreensIn, TheDeviceListKeepsItsRowsApartAndWhole) {
   QEnterEvent enter(at, at, first->mapToGlobal(at));
   QApplication::sendEvent(first, &enter);
   Screenshot(*f.main, shot + "-note");
+}
+
+// The powerline network dialog of a router with a HomePlug AV part, in each of its modes, and its
+// key page with a key registered already, laid out as a chain of the dialog leads them (the
+// sample scenario has no router of that generation): registered keys and adapters found listed.
+TEST_P(PageScreensIn, TheNetworkDialogPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  struct DialogPage {
+    const char* type;
+    const char* name;
+    uint8_t mode;
+  };
+  for (const DialogPage& page : std::initializer_list<DialogPage>{
+           {"hql_pw2_main_form", "Pw2_Dialog", 0},
+           {"hql_pw2_main_form", "Pw2_Dialog", 1},
+           {"hql_pw2_main_form", "Pw2_Dialog", 2},
+           {"hql_pw2_dak_add", "Pw2_AddKey", 0},
+       }) {
+    PageScreens f(language, "VRX718S EE");
+    f.services.familyStores.Keep("powerline", CreatePowerlineStores(f.services));
+    FakeScenario chain;
+    FakeStepRecord& step = chain.Add(1, page.name, StepTypeCode(page.type));
+    step.trans = {FakeScenario::Button("_AddDAK", 1), FakeScenario::Button("BACK", 1),
+                  FakeScenario::Button("NEXT", 1)};
+    f.services.scenario = &chain;
+    f.setup->HpavMode = page.mode;
+    f.setup->Nmk = "Kvartira-7731";
+    f.setup->PowerlineDaks = {"BBBB-CCCC-DDDD-EEEE", "FFFF-GGGG-HHHH-IIII"};
+    f.setup->PowerlineFound = {"00:11:22:33:44:55", "00:11:22:33:44:66", "00:11:22:33:44:77"};
+    f.setup->DakEntry = "FFFF-GGGG-HHHH-IIII";
+    f.factory->RunStep(1);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    Screenshot(*f.main, QString("page-%1-%2-%3")
+                            .arg(QString::fromStdString(language).toLower(), page.name)
+                            .arg(page.mode));
+    f.services.scenario = f.scenario.get();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),

@@ -175,6 +175,8 @@ class StepRig {
   DeviceContext& Devices() { return wired_; }
   const std::vector<std::string>& Log() const { return log_; }
   const std::vector<QString>& Messages() const { return messages_.shown; }
+  // The message box: the questions asked and the answer they get.
+  RecordingMessageBox& MessageBox() { return messages_; }
 
   // Stand-ins for classes a family has not built yet (or doubles of built ones), by class name.
   void UseStandIns(const StepFamily& family);

@@ -103,6 +103,37 @@ TEST(PowerlineKeys, RuleBTakesACompleteKeyNotRegisteredYet) {
   EXPECT_FALSE(pk::SecondGenerationDakOk({"QRST", "UVWX", "YZAB", "CDE"}, registered));
 }
 
+// Rule B where a value meets its console line: only what the dialog itself would have let
+// through, whatever its source.
+TEST(PowerlineKeys, RuleBAtTheConsoleLineRefusesWhatTheDialogWouldNot) {
+  struct LineCase {
+    const char* value;
+    bool nmk;
+    bool secured;
+    bool sendable;
+  };
+  for (const LineCase& c : std::vector<LineCase>{
+           {"Kvartira-7731", true, true, true},
+           {"a~!@#$%^&*()_-+=\\|/.,`", true, true, true},
+           {"Dom 4521xx", true, true, false},
+           {"Dom;4521xx", true, true, false},
+           {"HomePlugAV", true, true, false},
+           {"HomePlugAV", true, false, true},
+           {"short", true, false, false},
+           {"ABCD-EFGH-IJKL-MNOP", false, false, true},
+           {"abcd-efgh-ijkl-mnop", false, false, true},
+           {"ABCD-1234-IJKL-MNOP", false, false, false},
+           {"ABCD-EFGH-IJKL-MNOPQ", false, false, false},
+           {"ABCDEFGHIJKLMNOPQRS", false, false, false},
+           {"ABCD EFGH-IJKL-MNOP", false, false, false},
+       }) {
+    SCOPED_TRACE(c.value);
+    const std::string why = c.nmk ? pk::SecondGenerationNmkProblem(c.value, "HomePlugAV", c.secured)
+                                  : pk::SecondGenerationKeyProblem(c.value);
+    EXPECT_EQ(why.empty(), c.sendable) << why;
+  }
+}
+
 TEST(PowerlineKeys, TheProposedPasswordPassesRulesBAndC) {
   for (int i = 0; i < 20; ++i) {
     const std::string proposed = MakeDefaultSsid().toStdString();

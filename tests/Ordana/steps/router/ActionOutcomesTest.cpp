@@ -246,6 +246,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW_A_SET_OFF", {{"Next"}}},
       {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
       {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
+      // The network dialog of routers with a HomePlug AV part.
+      {"THQL_PW2_A_INIT", {{"Next"}}},
+      {"THQL_PW2_A_SET_NMK", {{"Off", "Next"}}},
+      {"THQL_PW2_A_DAK_SETUP", {{"Next", "Error"}}},
+      {"THQL_PW2_A_CHECK_ONOFF", {{"ON", "OFF"}}},
   };
   return rows;
 }

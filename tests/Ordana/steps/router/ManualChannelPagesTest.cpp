@@ -77,8 +77,7 @@ struct EditorPages : SampleStoresRig {
     Step(kDone, "progress", {});
   }
   void Step(int32_t id, std::string_view type, std::vector<std::pair<std::string, int32_t>> trans) {
-    FakeStepRecord& r = Scenario().Add(id, std::string(type), StepTypeCode(type));
-    for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
+    ChainStep(Scenario(), id, type, trans);
   }
   template <class Page>
   Page& Open(int32_t id) {
@@ -87,22 +86,10 @@ struct EditorPages : SampleStoresRig {
   }
   template <class Page>
   Page& Current() {
-    auto* page = dynamic_cast<Page*>(pageView.page);
-    if (!page)
-      throw std::runtime_error("not on the expected page: " +
-                               (pageView.page ? pageView.page->Name : ""));
-    return *page;
+    return ShownPage<Page>(pageView);
   }
   // What a navigation button does: the page's Apply, then its transition unless refused.
-  bool Press(const std::string& name) {
-    TStep& page = *pageView.page;
-    bool proceed = true;
-    QPushButton sender;
-    sender.setObjectName(QString::fromStdString(name));
-    page.Apply(&sender, proceed);
-    if (proceed) Factory().RunStep(page.FindTransition(name));
-    return proceed;
-  }
+  bool Press(const std::string& name) { return PressNavButton(pageView, Factory(), name); }
   void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();

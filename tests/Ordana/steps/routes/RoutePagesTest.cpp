@@ -45,8 +45,7 @@ struct RoutePages : StepRig {
     Step(kDone, "progress", {});
   }
   void Step(int32_t id, std::string_view type, std::vector<std::pair<std::string, int32_t>> trans) {
-    FakeStepRecord& r = Scenario().Add(id, std::string(type), StepTypeCode(type));
-    for (const auto& [name, target] : trans) r.trans.push_back(FakeScenario::Button(name, target));
+    ChainStep(Scenario(), id, type, trans);
   }
   void SetRoutes(const std::vector<std::pair<std::string, std::string>>& list) {
     Setup().Routes.clear();
@@ -55,25 +54,14 @@ struct RoutePages : StepRig {
   }
   template <class Page>
   Page& Current() {
-    auto* page = dynamic_cast<Page*>(pageView.page);
-    if (!page)
-      throw std::runtime_error("not on the expected page: " +
-                               (pageView.page ? pageView.page->Name : std::string("none")));
-    return *page;
+    return ShownPage<Page>(pageView);
   }
   TS_WAN_SROUTE_LIST& OpenList() {
     Factory().RunStep(kList);
     return Current<TS_WAN_SROUTE_LIST>();
   }
   // What a navigation button does: the page's Apply, then its transition.
-  void Press(const std::string& name) {
-    TStep& page = *pageView.page;
-    bool proceed = true;
-    QPushButton sender;
-    sender.setObjectName(QString::fromStdString(name));
-    page.Apply(&sender, proceed);
-    if (proceed) Factory().RunStep(page.FindTransition(name));
-  }
+  void Press(const std::string& name) { PressNavButton(pageView, Factory(), name); }
   void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();

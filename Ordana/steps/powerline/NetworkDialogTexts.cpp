@@ -1,0 +1,58 @@
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
+
+namespace networkdialog {
+
+const AddedText kModeCaption{"laHQL_PW2_MODE", "Режим сети", "Network mode"};
+const AddedText kNmkCaption{"laHQL_PW2_NMK", "Сетевой ключ (NMK)", "Network key (NMK)"};
+const AddedText kKeysBox{"gbHQL_PW2_DAK", "Зарегистрированные устройства (DAK-коды)",
+                         "Registered devices (DAK codes)"};
+const AddedText kAddButton{"sbHQL_PW2_ADD_DAK", "Добавить", "Add"};
+const AddedText kDeleteButton{"sbHQL_PW2_DEL_DAK", "Удалить", "Delete"};
+const AddedText kModeSecured{"cbHQL_PW2_MODE_SECURED", "Безопасная сеть (ключ назначаете вы)",
+                             "Secured network (you choose the key)"};
+const AddedText kModeOpen{"cbHQL_PW2_MODE_OPEN", "Открытая сеть (ключ %1)",
+                          "Open network (key %1)"};
+const AddedText kModeOff{"cbHQL_PW2_MODE_OFF", "Отключить", "Switch off"};
+const AddedText kAdaptersBox{"gbHQL_PW2_MAC", "Обнаруженные устройства (MAC-адреса)",
+                             "Devices found (MAC addresses)"};
+const AddedText kRefreshButton{"sbHQL_PW2_REFRESH", "Обновить", "Refresh"};
+const AddedText kDialogNote{
+    "laHQL_PW2_MES",
+    "Зарегистрируйте устройства HomePlug AV путем добавления DAK-кодов, выберите режим сети и "
+    "введите сетевой ключ NMK.",
+    "Register your HomePlug AV devices by adding their DAK codes, choose the network mode and "
+    "type the network key NMK."};
+const AddedText kDeleteQuestion{
+    "HQL_PW2_DEL_DAK_ASK",
+    "Удалить устройство с DAK-кодом %1 из списка зарегистрированных устройств?",
+    "Remove the device with the DAK code %1 from the list of registered devices?"};
+const AddedText kCancelAnswer{"HQL_PW2_CANCEL", "Отмена", "Cancel"};
+const AddedText kOkAnswer{"HQL_PW2_OK", "OK", "OK"};
+const AddedText kMissingAdapters{
+    "HQL_PW2_MISSING",
+    "Некоторые зарегистрированные устройства не обнаружены. Проверьте правильность подключения "
+    "всех Powerline-адаптеров, убедитесь, что их индикаторы %1 горят зеленым светом и нажмите "
+    "кнопку \"Обновить\". Если вы больше не используете некоторые из ранее зарегистрированных "
+    "устройств, удалите их DAK-коды из списка, чтобы продолжить.",
+    "Some registered devices were not found. Check that all powerline adapters are plugged in, "
+    "that their %1 lights are green, and press \"Refresh\". If you no longer use some of the "
+    "devices registered earlier, delete their DAK codes from the list to go on."};
+const AddedText kCloseAnswer{"HQL_PW2_CLOSE", "Закрыть", "Close"};
+const AddedText kUnregisteredAdapters{
+    "HQL_PW2_UNREGISTERED",
+    "Вы зарегистрировали все свои устройства %1? После смены ключа незарегистрированные "
+    "устройства будут недоступны в вашей сети. Продолжить настройку?",
+    "Have you registered all your %1 devices? After the key changes, unregistered devices will "
+    "be cut off from your network. Go on with the set-up?"};
+const AddedText kNoAnswer{"HQL_PW2_NO", "Нет", "No"};
+const AddedText kYesAnswer{"HQL_PW2_YES", "Да", "Yes"};
+const AddedText kKeyCaption{"laHQL_PW2_DAK", "DAK:", "DAK:"};
+const AddedText kKeyNote{"laHQL_PW2_DAK_NOTE",
+                         "Регистрируемое устройство должно быть включено и находиться в зоне "
+                         "действия сети HomePlug AV, построенной на базе интернет-центра.",
+                         "The device you register must be switched on and within reach of the "
+                         "HomePlug AV network built on the Internet centre."};
+const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой DAK-код уже есть в списке.",
+                               "This DAK code is in the list already."};
+
+}  // namespace networkdialog

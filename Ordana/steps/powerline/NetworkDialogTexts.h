@@ -1,0 +1,32 @@
+#pragma once
+// The texts of the powerline network dialog and its key page, each with its built-in Russian and
+// English form (looked up quietly by key: a scenario file without them is no error).
+
+#include "Ordana/engine/AddedTexts.h"
+
+namespace networkdialog {
+
+extern const AddedText kModeCaption;
+extern const AddedText kNmkCaption;
+extern const AddedText kKeysBox;
+extern const AddedText kAddButton;
+extern const AddedText kDeleteButton;
+extern const AddedText kModeSecured;
+extern const AddedText kModeOpen;  // %1: the default network password
+extern const AddedText kModeOff;
+extern const AddedText kAdaptersBox;
+extern const AddedText kRefreshButton;
+extern const AddedText kDialogNote;
+extern const AddedText kDeleteQuestion;  // %1: the key
+extern const AddedText kCancelAnswer;
+extern const AddedText kOkAnswer;
+extern const AddedText kMissingAdapters;  // %1: the default network password
+extern const AddedText kCloseAnswer;
+extern const AddedText kUnregisteredAdapters;  // %1: the default network password
+extern const AddedText kNoAnswer;
+extern const AddedText kYesAnswer;
+extern const AddedText kKeyCaption;
+extern const AddedText kKeyNote;
+extern const AddedText kKeyRegistered;
+
+}  // namespace networkdialog

@@ -1,0 +1,158 @@
+#include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+
+namespace {
+
+namespace nd = networkdialog;
+namespace pk = powerlinekeys;
+
+constexpr int kLeft = 8;
+constexpr int kEditTop = 150;
+constexpr int kEditWidth = 60;
+constexpr int kEditStep = kEditWidth + 14;
+constexpr const char* kPicture = "Images/Notes/BackLabelHPAV.jpg";
+const QColor kRefused(255, 0, 0);
+
+}  // namespace
+
+TfmHQL_PW2_DAK_ADD::TfmHQL_PW2_DAK_ADD() {
+  setObjectName("fmHQL_PW2_DAK_ADD");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(445, 247);
+  SetBackground(this, kPageColour);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(kLeft, 8, 222, 118);
+
+  laDAK = new QLabel(this);
+  laDAK->setObjectName("laDAK");
+  laDAK->setGeometry(kLeft, kEditTop - 22, 60, 18);
+  laDAK->setFont(WizardFont(16, true));
+  SetTextColour(laDAK, kTextColour);
+
+  for (std::size_t i = 0; i < edDAK.size(); ++i) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString("edDAK%1").arg(i + 1));
+    edit->setGeometry(kLeft + static_cast<int>(i) * kEditStep, kEditTop, kEditWidth, 22);
+    edit->setMaxLength(static_cast<int>(pk::kDakGroupLength));
+    StyleWizardFont(edit);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { edDAK1Change(edit); });
+    edDAK[i] = edit;
+    if (i + 1 == edDAK.size()) break;
+    auto* dash = new QLabel("-", this);
+    dash->setObjectName(QString("laDash%1").arg(i + 1));
+    dash->setGeometry(kLeft + static_cast<int>(i) * kEditStep + kEditWidth, kEditTop, 14, 22);
+    dash->setAlignment(Qt::AlignCenter);
+    dash->setFont(WizardFont(16, true));
+    SetTextColour(dash, kTextColour);
+  }
+
+  TntLabel5 = new QLabel(this);
+  TntLabel5->setObjectName("TntLabel5");
+  TntLabel5->setWordWrap(true);
+  TntLabel5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  TntLabel5->setGeometry(kLeft, kEditTop + 34, 420, 46);
+  TntLabel5->setFont(WizardFont(14));
+  SetBackground(TntLabel5, kNoteColour);
+  SetTextColour(TntLabel5, kTextColour);
+}
+
+QString TfmHQL_PW2_DAK_ADD::Text(const AddedText& text) const {
+  return hooks.text ? hooks.text(text) : ProjectText(text);
+}
+
+void TfmHQL_PW2_DAK_ADD::FormShow(const std::string& pendingDak) {
+  laDAK->setText(Text(nd::kKeyCaption));
+  TntLabel5->setText(Text(nd::kKeyNote));
+  SetTextColour(TntLabel5, kTextColour);
+  const QString picture = hooks.programDir + kPicture;
+  // A missing picture leaves its place empty; the form works without it.
+  if (Image1->pixmap().isNull() && QFileInfo::exists(picture)) {
+    try {
+      LoadPicture(Image1, picture, false);
+    } catch (const std::exception&) {
+    }
+  }
+  for (QLineEdit* edit : edDAK) {
+    const QSignalBlocker quiet(edit);
+    edit->clear();
+  }
+  if (pendingDak.size() == pk::kDakLength) {
+    for (std::size_t i = 0; i < edDAK.size(); ++i)
+      edDAK[i]->setText(QString::fromStdString(
+          pendingDak.substr(i * (pk::kDakGroupLength + 1), pk::kDakGroupLength)));
+  }
+  CheckKey();
+  edDAK[0]->setFocus();
+}
+
+std::string TfmHQL_PW2_DAK_ADD::JoinedKey() const {
+  std::vector<std::string> groups;
+  for (const QLineEdit* edit : edDAK) groups.push_back(edit->text().toStdString());
+  return pk::JoinDak(groups);
+}
+
+bool TfmHQL_PW2_DAK_ADD::IsRegistered(const std::string& key) const {
+  if (!hooks.registered) return false;
+  const std::vector<std::string> keys = hooks.registered();
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](const std::string& k) { return pk::SentDak(k) == pk::SentDak(key); });
+}
+
+void TfmHQL_PW2_DAK_ADD::edDAK1Change(QLineEdit* edit) {
+  if (hooks.enableNext) hooks.enableNext(false);
+  const QString clean = QString::fromStdString(pk::CleanDakGroup(edit->text().toStdString()));
+  if (clean != edit->text()) {
+    const QSignalBlocker quiet(edit);
+    edit->setText(clean);
+  }
+  edit->setCursorPosition(static_cast<int>(clean.size()));
+  CheckKey();
+}
+
+void TfmHQL_PW2_DAK_ADD::CheckKey() {
+  if (hooks.enableNext) hooks.enableNext(false);
+  std::vector<std::string> groups;
+  std::size_t typed = 0;
+  for (const QLineEdit* each : edDAK) {
+    groups.push_back(each->text().toStdString());
+    typed += groups.back().size();
+  }
+  const bool complete = typed == pk::kDakGroups * pk::kDakGroupLength;
+  const bool registered = complete && IsRegistered(pk::JoinDak(groups));
+  // The red note names a key registered already; any other key, complete or not, gets the
+  // standard note back (a changed letter of a whole key is no longer the registered one).
+  TntLabel5->setText(Text(registered ? nd::kKeyRegistered : nd::kKeyNote));
+  SetTextColour(TntLabel5, registered ? kRefused : kTextColour);
+  if (complete && hooks.enableNext) hooks.enableNext(!registered);
+}
+
+void TfmHQL_PW2_DAK_ADD::edDAK1KeyUp(QLineEdit* edit, int key) {
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
+  for (std::size_t i = 0; i + 1 < edDAK.size(); ++i)
+    if (edDAK[i] == edit && edit->text().size() == static_cast<int>(pk::kDakGroupLength)) {
+      edDAK[i + 1]->setFocus();
+      return;
+    }
+}
+
+bool TfmHQL_PW2_DAK_ADD::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease)
+    for (QLineEdit* edit : edDAK)
+      if (watched == edit) edDAK1KeyUp(edit, static_cast<QKeyEvent*>(event)->key());
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,214 @@
+#include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+
+namespace {
+
+namespace nd = networkdialog;
+namespace pk = powerlinekeys;
+
+constexpr int kLeft = 8;
+constexpr int kLeftWidth = 166;
+constexpr int kRight = 182;
+constexpr int kRightWidth = 286;
+constexpr int kBoxHeight = 120;
+
+QPushButton* Button(QWidget* parent, const char* name, int left, int top) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setGeometry(left, top, 80, 24);
+  StyleWizardFont(button);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QListWidget* List(QWidget* parent, const char* name, int height) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->setGeometry(8, 20, kRightWidth - 104, height);
+  StyleWizardFont(list);
+  return list;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, int top) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setGeometry(kLeft, top, kLeftWidth, 18);
+  StyleWizardFont(label);
+  return label;
+}
+
+}  // namespace
+
+TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
+  setObjectName("fmHQL_PW2_MAIN_FORM");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(472, 247);
+  SetBackground(this, kPageColour);
+
+  laMode = Caption(this, "laMode", 6);
+  cbPW_MODE = new QComboBox(this);
+  cbPW_MODE->setObjectName("cbPW_MODE");
+  cbPW_MODE->setGeometry(kLeft, 26, kLeftWidth, 24);
+  StyleWizardFont(cbPW_MODE);
+  // The mode texts are longer than the box: the open list shows them whole.
+  cbPW_MODE->view()->setMinimumWidth(300);
+  laNMK = Caption(this, "laNMK", 60);
+  edNMK = new QLineEdit(this);
+  edNMK->setObjectName("edNMK");
+  edNMK->setGeometry(kLeft, 80, kLeftWidth, 22);
+  edNMK->setMaxLength(static_cast<int>(pk::kNmkMaxLength));
+  StyleWizardFont(edNMK);
+
+  NotePanel = new QWidget(this);
+  NotePanel->setObjectName("pnMes");
+  NotePanel->setGeometry(kLeft, 116, kLeftWidth, 124);
+  SetBackground(NotePanel, kNoteColour);
+  laMes = new QLabel(NotePanel);
+  laMes->setObjectName("laMes");
+  laMes->setWordWrap(true);
+  laMes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  laMes->setGeometry(6, 6, kLeftWidth - 12, 112);
+  laMes->setFont(WizardFont(14));
+  SetTextColour(laMes, kTextColour);
+
+  gbDAK = new QGroupBox(this);
+  gbDAK->setObjectName("gbDAK");
+  gbDAK->setGeometry(kRight, 0, kRightWidth, kBoxHeight);
+  StyleWizardFont(gbDAK);
+  gbDAK->setFont(WizardFont(14));
+  lbDAK = List(gbDAK, "lbDAK", kBoxHeight - 28);
+  sbAddDAK = Button(gbDAK, "sbAddDAK", kRightWidth - 88, 20);
+  sbDelDAK = Button(gbDAK, "sbDelDAK", kRightWidth - 88, 50);
+
+  gbMAC = new QGroupBox(this);
+  gbMAC->setObjectName("gbMAC");
+  gbMAC->setGeometry(kRight, kBoxHeight + 4, kRightWidth, kBoxHeight);
+  StyleWizardFont(gbMAC);
+  gbMAC->setFont(WizardFont(14));
+  lbMAC = List(gbMAC, "lbMAC", kBoxHeight - 28);
+  sbRefresh = Button(gbMAC, "sbRefresh", kRightWidth - 88, 20);
+
+  connect(cbPW_MODE, &QComboBox::currentIndexChanged, this, [this] { cbPW_MODEChange(); });
+  connect(edNMK, &QLineEdit::textChanged, this, [this] { edNMKChange(); });
+  connect(sbDelDAK, &QPushButton::clicked, this, [this] { sbDelClick(); });
+  connect(sbAddDAK, &QPushButton::clicked, this, [this] {
+    if (hooks.addKey) hooks.addKey();
+  });
+  connect(sbRefresh, &QPushButton::clicked, this, [this] { sbRefreshClick(); });
+}
+
+QString TfmHQL_PW2_MAIN_FORM::Text(const AddedText& text) const {
+  return hooks.text ? hooks.text(text) : ProjectText(text);
+}
+
+void TfmHQL_PW2_MAIN_FORM::Fill(QListWidget* list, const std::vector<std::string>& items) {
+  list->clear();
+  for (const std::string& item : items) list->addItem(QString::fromStdString(item));
+}
+
+void TfmHQL_PW2_MAIN_FORM::FormShow() {
+  const TSetup& state = *hooks.state;
+  // In the language chosen by now: the form lives for the whole run.
+  laMode->setText(Text(nd::kModeCaption));
+  laNMK->setText(Text(nd::kNmkCaption));
+  gbDAK->setTitle(Text(nd::kKeysBox));
+  sbAddDAK->setText(Text(nd::kAddButton));
+  sbDelDAK->setText(Text(nd::kDeleteButton));
+  gbMAC->setTitle(Text(nd::kAdaptersBox));
+  sbRefresh->setText(Text(nd::kRefreshButton));
+  laMes->setText(Text(nd::kDialogNote));
+  {
+    const QSignalBlocker quiet(cbPW_MODE);
+    cbPW_MODE->clear();
+    cbPW_MODE->addItems({Text(nd::kModeSecured),
+                         Text(nd::kModeOpen).arg(QString::fromStdString(state.DefaultNmk)),
+                         Text(nd::kModeOff)});
+    cbPW_MODE->setCurrentIndex(std::min<int>(state.HpavMode, 2));
+  }
+  Fill(lbDAK, state.PowerlineDaks);
+  Fill(lbMAC, state.PowerlineFound);
+  cbPW_MODEChange();
+}
+
+void TfmHQL_PW2_MAIN_FORM::cbPW_MODEChange() {
+  const TSetup& state = *hooks.state;
+  const int mode = cbPW_MODE->currentIndex();
+  const bool shown = mode != 2;
+  for (QWidget* part : {static_cast<QWidget*>(laNMK), static_cast<QWidget*>(edNMK),
+                        static_cast<QWidget*>(gbDAK), NotePanel, static_cast<QWidget*>(gbMAC)})
+    part->setVisible(shown);
+  sbRefresh->setEnabled(shown);
+  {
+    const QSignalBlocker quiet(edNMK);
+    if (mode == 0) {
+      edNMK->setReadOnly(false);
+      edNMK->setText(state.Nmk == state.DefaultNmk && hooks.proposeNmk
+                         ? hooks.proposeNmk()
+                         : QString::fromStdString(state.Nmk));
+    } else if (mode == 1) {
+      edNMK->setText(QString::fromStdString(state.DefaultNmk));
+      edNMK->setReadOnly(true);
+    }
+  }
+  edNMKChange();
+}
+
+void TfmHQL_PW2_MAIN_FORM::edNMKChange() {
+  if (hooks.enableNext) hooks.enableNext(false);
+  const QString clean = QString::fromStdString(pk::CleanNmk(edNMK->text().toStdString()));
+  if (clean != edNMK->text()) {
+    const QSignalBlocker quiet(edNMK);
+    edNMK->setText(clean);
+  }
+  edNMK->setCursorPosition(static_cast<int>(clean.size()));
+  const int mode = cbPW_MODE->currentIndex();
+  // Switched off, the password is not used: the text left in the hidden edit holds nothing up.
+  const bool next = mode == 2 || pk::SecondGenerationNmkOk(clean.toStdString(),
+                                                           hooks.state->DefaultNmk, mode == 0);
+  if (hooks.enableNext) hooks.enableNext(next);
+}
+
+void TfmHQL_PW2_MAIN_FORM::sbDelClick() {
+  const int row = lbDAK->currentRow();
+  if (row < 0 || !lbDAK->currentItem() || !lbDAK->currentItem()->isSelected()) return;
+  const QString message = Text(nd::kDeleteQuestion).arg(lbDAK->currentItem()->text());
+  if (!hooks.ask || !hooks.ask(message, Text(nd::kOkAnswer), Text(nd::kCancelAnswer), 500, 150))
+    return;
+  if (hooks.deleteKey) hooks.deleteKey(static_cast<std::size_t>(row));
+  Fill(lbDAK, hooks.state->PowerlineDaks);
+}
+
+void TfmHQL_PW2_MAIN_FORM::sbRefreshClick() {
+  ShowBusy();
+  if (hooks.readAdapters) hooks.readAdapters();
+  Fill(lbMAC, hooks.state->PowerlineFound);
+  ShowIdle();
+}
+
+void TfmHQL_PW2_MAIN_FORM::ShowBusy() {
+  for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(sbRefresh),
+                        static_cast<QWidget*>(gbMAC)})
+    part->setCursor(Qt::WaitCursor);
+  repaint();
+}
+
+void TfmHQL_PW2_MAIN_FORM::ShowIdle() {
+  unsetCursor();
+  gbMAC->unsetCursor();
+  sbRefresh->setCursor(Qt::PointingHandCursor);
+}
