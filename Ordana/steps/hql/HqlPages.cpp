@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kLeft = 27, kRight = 250, kWide = 200;
 // The rows from the top of the inner panel; each input's caption is 20 px above it.
-constexpr int kFirstRow = 62, kPasswordRow = 112, kListRow = 210;
+constexpr int kFirstRow = 56, kPasswordRow = 100, kListRow = 206;
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -39,7 +39,7 @@ void HqlAccountPage::AddNote(QWidget* inner, const char* key) {
   laNote->setWordWrap(true);
   StyleWizardFont(laNote);
   laNote->setText(Services().languageText(key));
-  laNote->setGeometry(10, 4, inner->width() - 20, 36);
+  laNote->setGeometry(10, 4, inner->width() - 20, 30);
   laNote->show();
 }
 
@@ -67,7 +67,7 @@ void HqlAccountPage::AddPasswordBlock(QWidget* inner, int top, const QString& ca
   Password->Edit->setText(Text(stored));
   Password->Confirmation->setText(Text(stored));
   cbPASSWORD = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
-  laBadChar = CreateControlCharacterNote(*this, inner, top + 50, kLeft);
+  laBadChar = CreateControlCharacterNote(*this, inner, top + 48, kLeft);
   Password->Changed = [this] { UpdateNextButton(); };
 }
 
@@ -175,7 +175,7 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   AddNote(inner, "HQL_PPPOE_NOTE");
   edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
-  cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kListRow - 24, kLeft);
+  cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 66, kLeft);
   cbNoWanIp->resize(400, cbNoWanIp->height());
   cbNoWanIp->setChecked(account.NoWanIp);
   // Kept at once: going back keeps the choice too.
@@ -184,7 +184,7 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   edServiceName = new QLineEdit;
   edServiceName->setObjectName("edWAN_WLAN_SERVICE_NAME");
   cbServiceName = PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME",
-                                         kListRow + 30, kLeft, kWide);
+                                         kPasswordRow + 108, kLeft, kWide);
   edServiceName->setText(Text(account.ServiceName));
   Watch(edServiceName);
   cbServiceName->setChecked(account.UseServiceName);

@@ -124,6 +124,7 @@ StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
   const std::string outcome = internetcheck::PingVerdict(
       wanState, state.WanType == hqlwan::kEthernet, state.ManualMode, checks, "DeviceNotResponse");
   if (Stopped()) return LoggedStop("while the pings were tried");
+  Log("The Internet check names " + outcome);
   if (outcome == "InternetConnectionSuccess") {
     SetIdleTime();
     state.InternetOk = true;
