@@ -44,6 +44,9 @@ struct HqlRig : OwnModelRig {
   explicit HqlRig(devsim::DeviceProfile profile = ModelProfile(kModel))
       : OwnModelRig(SampleModel{kModel}, std::move(profile),
                     {.kestrum = true, .programLog = true}) {}
+  explicit HqlRig(const char* model)
+      : OwnModelRig(SampleModel{model}, ModelProfile(model),
+                    {.kestrum = true, .programLog = true}) {}
   // Every line after the logins, the session's keep-alive left out.
   std::vector<std::string> Lines(const std::string& last = "exit") const {
     std::vector<std::string> lines = LinesUpTo(last);
@@ -231,6 +234,57 @@ TEST(HqlCheckInternet, TheOrdinaryRouterPingsTheMakersHost) {
             std::optional<std::string>("YES"));
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(router.State());
   EXPECT_EQ(router.Lines(), (std::vector<std::string>{"ip ping " + targets.HomeSite, "exit"}));
+}
+
+// Each model group pings in its own dialect and reads its own answer.
+TEST(HqlCheckInternet, EachModelGroupPingsInItsDialect) {
+  const ReachabilityTargets targets;
+  const struct {
+    const char* model;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"VRX960N EE", {"ip ping " + targets.HomeSite, "exit"}},
+      {"SALVANTO", {"sys ping " + targets.HomeSite, "exit"}},
+      {"R-720W", {"ip ping " + targets.PublicAddressA}},
+  };
+  for (const auto& c : cases) {
+    HqlRig router(c.model);
+    EXPECT_EQ(router.Run("hql_sa_check_internet", {"YES", "NO"}).outcome,
+              std::optional<std::string>("YES"))
+        << c.model;
+    const std::vector<std::string> lines = router.Lines(c.lines.back());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(),
+                                       lines.begin() + std::min(lines.size(), c.lines.size())),
+              c.lines)
+        << c.model;
+  }
+}
+
+// The SALVANTO family reads and writes its clone MAC with its own commands; the R-720W proposes
+// the PC's adapter MAC.
+TEST(HqlClone, TheOtherDialectsReadAndWriteTheirOwnWay) {
+  HqlRig salvanto("SALVANTO");
+  EXPECT_EQ(salvanto.Run("hql_sa_internet_init", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(salvanto.State().CheckMac, "00:00:00:00:00:00");
+  salvanto.State().CloneMac = "00-1A-2B-3C-4D-5E";
+  EXPECT_EQ(salvanto.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  salvanto.console->Journal().WaitFor("wan clone mac 00:1A:2B:3C:4D:5E\r", std::chrono::seconds(5));
+  EXPECT_EQ(
+      salvanto.Session(2),
+      (std::vector<std::string>{"wan clone status", "wan clone mac 00:1A:2B:3C:4D:5E", "exit"}));
+
+  HqlRig r720("R-720W");
+  r720.device.AdapterMac = "00-11-22-33-44-55";
+  r720.State().CloneMac.clear();
+  EXPECT_EQ(r720.Run("hql_sa_internet_init", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(r720.Lines("EXIT"), (std::vector<std::string>{"wan clone ?", "EXIT"}));
+  EXPECT_EQ(r720.State().CloneMac, "00-11-22-33-44-55");
+  EXPECT_EQ(r720.State().DeviceWanMac, "00:00:00:00:00:00");
+  EXPECT_EQ(r720.State().CheckMac, "00:00:00:00:00:00");
+  EXPECT_EQ(std::count(r720.rig.Waits().asked.begin(), r720.rig.Waits().asked.end(), 500), 1);
 }
 
 // ---- The Internet check, in the lab's PC namespace ----
