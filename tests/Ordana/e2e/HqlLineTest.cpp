@@ -5,6 +5,9 @@
 // address nothing answers.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@ constexpr const char* kModel = "VRX960N EE";
 // The HQL routers' manual Internet connection (data/steps.xml, steps 3600-3649).
 constexpr int32_t kKindMenu = 3601;
 constexpr int32_t kPptpPage = 3602;
+constexpr int32_t kPppoePage = 3603;
+constexpr int32_t kL2tpPage = 3604;
 constexpr int32_t kResultPage = 3610;
 constexpr int32_t kNoInternetPage = 3616;
 
@@ -45,19 +50,35 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
 }
 
-// From the main menu: the provider page with the manual box, the PPTP kind, its account.
+// From the main menu: the provider page with the manual box, the clone MAC read, the PPTP kind
+// and its account.
 void TypeThePptpAccount(E2eWizard& wizard) {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Tick("cbMANUAL", true);
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+  // The PPPoE and L2TP pages looked at and left: the kind chosen last counts.
+  for (const auto& [kind, page] : {std::pair{"PPPoE", kPppoePage}, std::pair{"L2TP", kL2tpPage}}) {
+    ASSERT_TRUE(wizard.ChooseMenuItem(kind));
+    ASSERT_TRUE(wizard.WaitForPage(page)) << "the screen shows " << wizard.PageName();
+    wizard.Shot(QString::fromUtf8(kind).toLower());
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+  }
   ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
   ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
-  wizard.Fill("edWAN_WLAN_VPN_SERVER", kServer);
-  wizard.Fill("edWAN_WLAN_USER", kUser);
-  wizard.Fill("edWAN_WLAN_PASS", kPassword);
-  wizard.Fill("edMODEM_PASS2", kPassword);
+  // Typed into the PPTP page's edits (the pages left may wait for their deletion).
+  for (const auto& [name, text] :
+       {std::pair{"edWAN_WLAN_VPN_SERVER", kServer}, std::pair{"edWAN_WLAN_USER", kUser},
+        std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
+    auto* edit = E2eNewest<QLineEdit>(wizard, name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+  }
   wizard.Shot("pptp");
   ASSERT_TRUE(wizard.Next());
 }
@@ -82,7 +103,8 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
         TypeThePptpAccount(wizard);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
+            << "the screen shows " << wizard.PageName() << "; the log:\n"
+            << wizard.ReadFile("LOG.TXT");
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
