@@ -1,6 +1,7 @@
 #include "Ordana/steps/hql/THQL_SA_GET_STATUS.h"
 
 #include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/FactoryPassword.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -18,7 +19,6 @@ constexpr int kProbeMs = 15000;
 constexpr int kWlanMs = 20000;
 constexpr int kSigRegPauseMs = 2000;
 
-constexpr const char* kR720W = "R-720W";
 // What the Internet check leaves set on ordinary models after a success.
 constexpr const char* kIdleMark = "6 minutes";
 constexpr const char* kSipRegistered = "Register status: Register OK";
@@ -42,12 +42,17 @@ StepResult THQL_SA_GET_STATUS::Work() {
   state.SipStatusOpen = true;
   PingInternet();
   if (Stopped()) return LoggedStop("before the router's status was read");
-  if (SalvantoModel())
-    ReadStatusSlv();
-  else if (Device().Model == kR720W)
-    Secured = ProbeSecuredOwnSession();
-  else
-    ReadStatus();
+  switch (ModelGroupOf(Device().Model)) {
+    case ModelGroup::Salvanto:
+      ReadStatusSlv();
+      break;
+    case ModelGroup::R720W:
+      Secured = ProbeSecuredOwnSession();
+      break;
+    case ModelGroup::Ordinary:
+      ReadStatus();
+      break;
+  }
   if (Stopped()) return LoggedStop("while the router's status was read");
   return StepResult::Outcome(Secured ? "Secured" : "Opend");
 }
