@@ -37,7 +37,7 @@ StepResult THQL_SA_PortMapping_SETUP::Work() {
     if (salvanto)
       SendModelCommand(console, "SYS", "APPLY", {},
                        {.timeOutMs = kApplyMs, .onCancel = OnCancel::Finish});
-    Pause(kSettleMs);
+    if (!Pause(kSettleMs) && Stopped()) return LoggedStop("after the IPTV port was written");
   }
   // The router answering a new login is the proof that it took the change.
   KestrumConsole again = OpenConsole(Policy());
