@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/steps/shared/DiagArchive.h"
+#include "Ordana/steps/shared/PowerlineReplies.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
@@ -65,27 +67,20 @@ const std::vector<std::string>& TSADiag::MemberNames() {
 }
 
 std::vector<std::string> TSADiag::ParsePowerlineList(const std::string& reply) {
-  std::vector<std::string> found;
-  if (reply.find("errCode=7") != std::string::npos) return found;
-  const std::size_t rule = reply.find("=========");
-  if (rule == std::string::npos) return found;
-  // Each address goes into a console line: it ends with its line, and only a plain one is kept
-  // (an empty one would send the bare status command once more).
+  std::vector<std::string> rows;
+  // Without the table's rule the diagnosis lists nothing: it does not guess at a header.
+  if (powerline::ParseAdapterList(reply, rows, powerline::BareRow::Whole) !=
+      powerline::Listing::Table)
+    return {};
+  // Each address goes into a console line: only a plain one is kept (an empty one would send the
+  // bare status command once more).
   const auto plain = [](const std::string& address) {
-    return std::all_of(address.begin(), address.end(), [](unsigned char c) {
+    return !address.empty() && std::all_of(address.begin(), address.end(), [](unsigned char c) {
       return std::isalnum(c) || c == ':' || c == '-' || c == '.';
     });
   };
-  // The lines below the rule up to the one that holds the last ":", in one pass.
-  const std::size_t lastColon = reply.rfind(':');
-  for (std::size_t pos = reply.find('\n', rule); pos != std::string::npos;) {
-    ++pos;
-    if (lastColon == std::string::npos || lastColon < pos) break;
-    const std::size_t end = std::min(reply.find_first_of(" \r\n", pos), reply.size());
-    const std::string address = reply.substr(pos, end - pos);
-    if (!address.empty() && plain(address)) found.push_back(address);
-    pos = reply.find('\n', pos);
-  }
+  std::vector<std::string> found;
+  std::copy_if(rows.begin(), rows.end(), std::back_inserter(found), plain);
   return found;
 }
 

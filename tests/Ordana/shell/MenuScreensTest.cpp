@@ -183,7 +183,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 // The main menu is the device family's own: for each sample model the menu offers only what that
 // device can do. The Wi-Fi lines need a radio, the wireless bridge and the other Wi-Fi modes an
 // Ethernet router with one (its radio joins another router's network), the ADSL line's state an
-// ADSL modem.
+// ADSL modem, the IPTV port a router of the HQL line.
 TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
   ShellFixture f;
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
@@ -203,10 +203,10 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"VRX718S EE", {"Internet", "Wi-Fi"}},
-      {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
-      {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
-      {"R-720W", {"Internet", "Wi-Fi"}},
-      {"SALVANTO", {"Internet", "Wi-Fi"}},
+      {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
+      {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
+      {"R-720W", {"Internet", "Wi-Fi", "IPTV"}},
+      {"SALVANTO", {"Internet", "Wi-Fi", "IPTV"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);

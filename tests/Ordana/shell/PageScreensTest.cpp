@@ -565,6 +565,25 @@ TEST_P(PageScreensIn, TheNetworkDialogPagesKeepTheirControlsApart) {
                             .arg(QString::fromStdString(language).toLower(), page.name)
                             .arg(page.mode));
     f.services.scenario = f.scenario.get();
+// The IPTV port pages in each layout: four LAN ports, the HomePlug AV side of VRX718S EE, the two
+// ports of SALVANTO 4G, and the R-720W's page with its note panel; each with its boxes ticked.
+TEST_P(PageScreensIn, TheIptvPortPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{
+           {3651, "HQL_PortMapping", "VRX960N EE"},
+           {3651, "HQL_PortMapping", "VRX718S EE"},
+           {3651, "HQL_PortMapping", "SALVANTO 4G"},
+           {3654, "PortMapping720", "R-720W"},
+       }) {
+    PageScreens f(language, page.model);
+    f.setup->IptvConnector = 6;
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    const QString shot = QString("page-%1-%2-%3")
+                             .arg(QString::fromStdString(language).toLower(), page.name,
+                                  QString(page.model).replace(' ', '_'));
+    Screenshot(*f.main, shot);
   }
 }
 

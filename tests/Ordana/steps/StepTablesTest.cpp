@@ -67,6 +67,10 @@ bool MustBeBuilt(std::size_t code) {
   // The HQL line's WAN set-up, Internet check and connection pages.
   if ((code >= 194 && code <= 198) || code == 202 || code == 203 || code == 236 || code == 238)
     return true;
+  // The HQL line's status reading and the final menu's branches.
+  if (code == 233 || code == 237 || (code >= 239 && code <= 242)) return true;
+  // The IPTV port steps.
+  if ((code >= 199 && code <= 201) || code == 234 || code == 235) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

@@ -262,6 +262,18 @@ const std::map<std::string, ActionRow>& Actions() {
          "PING_ERROR_URL_DEVICE", "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK",
          "PING_ERROR_DHCP_CLIENT"}}},
       {"THQL_SA_CHECK_INTERNET", {{"YES", "NO"}}},
+      // The HQL line's status reading and the final menu's branches.
+      {"THQL_SA_GET_STATUS", {{"Secured", "Opend"}}},
+      {"THQL_SA_CHECK_NO_FILTER_MAC", {{"FILTER_MAC", "NO_FILTER_MAC"}}},
+      {"THQL_SA_CHECK_STATUS_WLAN", {{"WLAN_OPEND", "WLAN_CLOSED"}}},
+      {"TGLOBAL_SA_CHECK_DEVICE_MODEL",
+       {{"Next"}, "it pings the model's web host from the PC, which its tests answer for"}},
+      {"THQL_SA_CHECK_STATUS_HPAV", {{"HPAV_OPEND", "HPAV_CLOSED"}}},
+      {"THQL_SA_CHECK_WLAN_SECURED", {{"SECURED", "NOT_SECURED"}}},
+      // The IPTV port.
+      {"THQL_SA_PortMapping_PREPARE", {{"DeviceNotResponse", "Next"}}},
+      {"THQL_SA_PortMapping_SETUP", {{"DeviceNotResponse", "Next"}}},
+      {"TSA_PORT_MAPPING_SETUP", {{"DeviceNotPresent", "Next"}}},
   };
   return rows;
 }
