@@ -565,6 +565,9 @@ TEST_P(PageScreensIn, TheNetworkDialogPagesKeepTheirControlsApart) {
                             .arg(QString::fromStdString(language).toLower(), page.name)
                             .arg(page.mode));
     f.services.scenario = f.scenario.get();
+  }
+}
+
 // The IPTV port pages in each layout: four LAN ports, the HomePlug AV side of VRX718S EE, the two
 // ports of SALVANTO 4G, and the R-720W's page with its note panel; each with its boxes ticked.
 TEST_P(PageScreensIn, TheIptvPortPagesKeepTheirControlsApart) {
