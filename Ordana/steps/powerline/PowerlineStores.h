@@ -1,15 +1,12 @@
 #pragma once
-// What the powerline family keeps for the whole run: the HomePlug AV key file and the lists of
-// the port-forwarding steps. Made by the family's store maker when the program is built; a step
-// of the family reaches them through FamilyStoresOf<PowerlineStores>().
+// What the powerline family keeps for the whole run: the HomePlug AV key file. Made by the family's
+// store maker when the program is built; a step of the family reaches them through
+// FamilyStoresOf<PowerlineStores>().
 
 #include <memory>
 #include <string_view>
 
 #include "Ordana/engine/FamilyStores.h"
-#include "Ordana/steps/powerline/THostList.h"
-#include "Ordana/steps/powerline/TRulesList.h"
-#include "Ordana/steps/powerline/TServicesList.h"
 #include "Ordana/steps/powerline/TXMLPW.h"
 
 struct StepServices;
@@ -21,9 +18,6 @@ struct PowerlineStores : FamilyStores {
   explicit PowerlineStores(TSetup& state) : XmlPw(state) {}
 
   TXMLPW XmlPw;
-  THostList HostList;
-  TRulesList RulesList;
-  TServicesList ServicesList;
 };
 
 // The family's store maker, over the wizard state of services.

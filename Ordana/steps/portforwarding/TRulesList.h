@@ -2,8 +2,8 @@
 // The port-forwarding rules of the current device, as the preparation step reads them and the
 // rule page edits them; the usage report counts them.
 
-#include "Ordana/steps/powerline/CursorList.h"
-#include "Ordana/steps/powerline/TRule.h"
+#include "Ordana/steps/portforwarding/CursorList.h"
+#include "Ordana/steps/portforwarding/TRule.h"
 
 #include <cstdint>
 #include <string>
