@@ -10,6 +10,9 @@
 
 class THostList;
 class TServicesList;
+namespace portforwarding {
+class RuleConsole;
+}
 
 class TRulesList : public CursorList<TRule> {
  public:
@@ -28,4 +31,19 @@ class TRulesList : public CursorList<TRule> {
   // Each rule's host takes the MAC address, name and this-computer mark of the listed host with
   // its address; without one, no MAC, the name "-" and no mark.
   void ResolveHosts(const THostList& hosts);
+
+  // The device's rules, in the console dialect of the device kind (portforwarding::DialectOf;
+  // std::out_of_range for a kind without one), over the logged-in console. Reading: the list is
+  // cleared and filled (after the services were read: readers look rules up in them), then the
+  // rules' hosts, then ResolveHosts. Writing, in this order: the rules over the device's own,
+  // the static leases of the hosts the rules use, the device's apply.
+  void ReadRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                 const THostList& hosts);
+  void ReadNatHosts(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                    const THostList& hosts);
+  void WriteRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                  const THostList& hosts);
+  void WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
+                         TServicesList& services, const THostList& hosts);
+  void ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
 };

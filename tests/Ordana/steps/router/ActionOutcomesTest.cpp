@@ -246,6 +246,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW_A_SET_OFF", {{"Next"}}},
       {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
       {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
+      // Port forwarding.
+      {"TPFA_CHECK_DEVICE", {{"ON", "OFF"}}},
+      {"TPFA_SET_UPNP_ON_OFF", {{"ON", "OFF"}}},
+      {"TPFA_SETUP", {{"DeviceNotResponse", "OK"}}},
+      {"TPFA_PREPARE", {{"DeviceNotResponse", "Next"}}},
   };
   return rows;
 }
