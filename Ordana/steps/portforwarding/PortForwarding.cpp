@@ -166,6 +166,11 @@ StepResult TPFA_PREPARE::Work() {
   stores.RulesList.ResolveHosts(stores.HostList);
   Log("Disconnect");
   console.Close();
+  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+  // A listing the device left unanswered would let the set-up clear rules it never showed.
+  if (rules->Unanswered() > 0)
+    return LoggedOutcome("DeviceNotResponse",
+                         "The device left a listing unanswered: its rules are not known");
   return StepResult::Outcome("Next");
 }
 
@@ -193,6 +198,10 @@ StepResult TPFA_SETUP::Work() {
   OnItsOwn(
       "Applying the change", [&] { list.ApplyChanges(kind, *rules); }, log);
   console.CloseWith(ExitCommand());
+  if (rules->GaveUp()) {
+    PostUsageReport(portforwarding::kReportKind, false, false, list.GetCount());
+    return StepResult::Outcome("DeviceNotResponse");
+  }
 
   Services().setup->PfaDiagTable = portforwarding::RulesSummary(list);
   if (!SalvantoModel(device.Model))

@@ -37,15 +37,39 @@ class RuleConsole {
   virtual bool Pause(int ms) = 0;
   virtual void Log(const std::string& text) = 0;
 
-  // Sends the command, once more when it asks for it and the first sending failed.
+  // Sends the command, once more when it asks for it and the first sending failed. After
+  // kUnansweredInARow commands in a row failed the device counts as gone: nothing more is sent
+  // (every later command fails at once), so a silent device costs a few time-outs, not one per
+  // line left.
   std::optional<std::string> Send(const Command& command) {
+    if (gaveUp_) return std::nullopt;
     std::optional<std::string> reply = SendOnce(command);
     if (!reply && command.resend) {
       Log("No answer to \"" + command.line + "\": sent once more");
       reply = SendOnce(command);
     }
-    return reply;
+    if (reply) {
+      inARow_ = 0;
+      return reply;
+    }
+    ++unanswered_;
+    if (++inARow_ == kUnansweredInARow) {
+      gaveUp_ = true;
+      Log("The device left " + std::to_string(kUnansweredInARow) +
+          " lines in a row unanswered: nothing more is sent");
+    }
+    return std::nullopt;
   }
+  // Commands that failed (after their second sending); whether the device counts as gone.
+  int Unanswered() const { return unanswered_; }
+  bool GaveUp() const { return gaveUp_; }
+
+  static constexpr int kUnansweredInARow = 3;
+
+ private:
+  int unanswered_ = 0;
+  int inARow_ = 0;
+  bool gaveUp_ = false;
 };
 
 }  // namespace portforwarding

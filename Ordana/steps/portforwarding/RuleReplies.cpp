@@ -75,11 +75,26 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-void Skipped(const ReplyLog& log, std::string_view what, std::string_view line) {
-  if (log)
-    log(std::string(what) + ": a line that cannot be read is skipped: \"" +
-        std::string(Trimmed(line)) + "\"");
-}
+// Logs a line a reader skips; a garbage reply logs its first few only.
+class SkipLog {
+ public:
+  SkipLog(const ReplyLog& log, std::string_view what) : log_(log), what_(what) {}
+  void operator()(std::string_view line) {
+    if (!log_ || ++count_ > kLogged) return;
+    if (count_ == kLogged) {
+      log_(std::string(what_) + ": further lines that cannot be read are skipped unlogged");
+      return;
+    }
+    log_(std::string(what_) + ": a line that cannot be read is skipped: \"" +
+         std::string(Trimmed(line.substr(0, 200))) + "\"");
+  }
+
+ private:
+  static constexpr int kLogged = 10;
+  const ReplyLog& log_;
+  std::string_view what_;
+  int count_ = 0;
+};
 
 void Capacity(const ReplyLog& log, std::string_view what, int capacity) {
   if (log)
@@ -128,19 +143,20 @@ std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log) {
   }
   Lines lines(reply, rule);
   lines.Next();  // the rest of the "---" rule
+  SkipLog skipped(log, kWhat);
   while (reply.size() - lines.At() >= 30 &&
          reply.substr(lines.At(), 15).find("Server Set:") == std::string_view::npos) {
     const std::string_view first = lines.Next();
+    if (Trimmed(first).empty()) continue;
     const std::string_view second = lines.Next();
+    Words state(second);
+    if (!EqualsIgnoringCase(state.Next(), "YES")) continue;
     RNAT entry;
     if (!ReadNatEntryLine(first, entry)) {
-      Skipped(log, kWhat, first);
+      skipped(first);
       continue;
     }
-    Words state(second);
-    const bool active = EqualsIgnoringCase(state.Next(), "YES");
     entry.Protocol = std::string(state.Next());
-    if (!active) continue;
     if (static_cast<int>(entries.size()) == kNatSetCapacity) {
       Capacity(log, kWhat, kNatSetCapacity);
       break;
@@ -154,6 +170,7 @@ std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const 
   constexpr std::string_view kWhat = "Application list";
   constexpr std::string_view kRowEnd = "\r\r\n";
   std::vector<RNAT2> entries;
+  SkipLog skipped(log, kWhat);
   for (int n = 1; n <= kAppListCapacity; ++n) {
     const std::string key = std::to_string(n) + "      Yes";
     const std::size_t at = reply.find(key);
@@ -170,7 +187,7 @@ std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const 
     const std::size_t nameEnd = rest.find(kRowEnd);
     const std::size_t lineEnd = std::min(rest.find('\n'), rest.size());
     if (nameEnd == std::string_view::npos || nameEnd > lineEnd) {
-      Skipped(log, kWhat, reply.substr(at, std::min<std::size_t>(80, reply.size() - at)));
+      skipped(reply.substr(at, std::min<std::size_t>(80, reply.size() - at)));
       continue;
     }
     RNAT2 entry;
@@ -182,7 +199,7 @@ std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const 
     entry.HostIp = std::string(words.Next());
     if (entry.HostIp.empty() ||
         !ParsePortRange(Trimmed(words.Rest()), '-', entry.FirstPort, entry.LastPort)) {
-      Skipped(log, kWhat, hostLine);
+      skipped(hostLine);
       continue;
     }
     entries.push_back(std::move(entry));
@@ -203,12 +220,13 @@ void ForEachTableRow(std::string_view reply, std::string_view what, const ReplyL
     return;
   }
   Lines lines(reply, from);
+  SkipLog skipped(log, what);
   while (!lines.Done()) {
     const std::string_view line = lines.Next();
     if (!line.empty() && line.front() == '=') return;
     if (Trimmed(line).empty()) continue;
     const Row row = read(line);
-    if (row == Row::Skipped) Skipped(log, what, line);
+    if (row == Row::Skipped) skipped(line);
     if (row == Row::Full) return;
   }
 }

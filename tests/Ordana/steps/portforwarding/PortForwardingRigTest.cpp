@@ -3,6 +3,7 @@
 // sample listings, and the lines of the set-up's own session writing two rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -22,10 +23,20 @@ const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumReg
 constexpr const char* kDesktopMac = "00:1a:2b:3c:4d:20";
 constexpr const char* kPcMac = "02:00:00:00:00:02";
 
+// The sample model's console, the given line hanging up the session instead of answering.
+devsim::DeviceProfile DroppingAt(const std::string& model, const std::string& line) {
+  devsim::DeviceProfile profile = ModelProfile(model);
+  devsim::CommandRule drop;
+  drop.command = line;
+  drop.action = devsim::CommandAction::Drop;
+  profile.commands.insert(profile.commands.begin(), drop);
+  return profile;
+}
+
 struct ForwardingRig : OwnModelRig {
-  explicit ForwardingRig(const std::string& model)
-      : OwnModelRig(SampleModel{model}, ModelProfile(model),
-                    {.kestrum = true, .programLog = true}) {
+  explicit ForwardingRig(const std::string& model) : ForwardingRig(model, ModelProfile(model)) {}
+  ForwardingRig(const std::string& model, devsim::DeviceProfile profile)
+      : OwnModelRig(SampleModel{model}, std::move(profile), {.kestrum = true, .programLog = true}) {
     rig.Services().familyStores.Keep(PortForwardingStores::kFamily,
                                      CreatePortForwardingStores(rig.Services()));
   }
@@ -235,5 +246,60 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// A session the device drops in the middle of the rules: the lines after it are not sent into a
+// dead session one time-out each, and the set-up names the device as not answering, so the
+// summary never shows rules the device did not take.
+TEST(PortForwardingSetup, ASessionDroppedMidWriteIsNoSuccess) {
+  ForwardingRig device("R-720W",
+                       DroppingAt("R-720W", "ip nat server add 192.168.1.2 0 1 8080 8081"));
+  device.AddHomeNetwork();
+  device.TwoRules();
+  const auto started = std::chrono::steady_clock::now();
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK"});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(device.State().PfaDiagTable, "");
+  const std::vector<std::string> lines = ConsoleLines(*device.console, 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "reload wan"), 0);
+  EXPECT_NE(device.LogText().find("nothing more is sent"), std::string::npos);
+}
+
+// A listing the device does not answer leaves the rules unknown: the preparation names the device
+// as not answering instead of letting the set-up clear rules it never read; a device that is gone
+// is not answering either.
+TEST(PortForwardingPrepare, AnUnansweredListingOrAGoneDeviceIsNotAnswering) {
+  ForwardingRig dropping("VRX718S EE", DroppingAt("VRX718S EE", "ip nat applist disp ruletable"));
+  EXPECT_EQ(dropping.Run("pfa_prepare", {"DeviceNotResponse", "Next"}).outcome,
+            std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_NE(dropping.LogText().find("its rules are not known"), std::string::npos);
+
+  ForwardingRig gone("VRX718S EE");
+  gone.console->Stop();
+  const StepRun run = gone.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_NE(gone.LogText().find("Connect error!"), std::string::npos);
+  EXPECT_EQ(run.waits, (std::vector<int>{10, 10, 2000})) << "one more connect, 2000 ms later";
+}
+
+// The UPnP step runs the chain of its "ON" transition, then that of "OFF".
+TEST(PortForwardingUpnp, RunsTheOnChainThenTheOffChain) {
+  StepRig rig;
+  std::vector<std::string> ran;
+  rig.Services().writeLog = [&ran](const std::string& line) {
+    if (line.rfind("Step:  ", 0) == 0) ran.push_back(line.substr(7));
+  };
+  constexpr int32_t kUpnp = 900, kOn = 901, kOff = 902, kDeadEnd = 1;
+  FakeStepRecord& upnp = rig.Scenario().Add(kUpnp, "upnp", 164);
+  upnp.trans.push_back(FakeScenario::Button("ON", kOn));
+  upnp.trans.push_back(FakeScenario::Button("OFF", kOff));
+  for (const auto& [id, name] : {std::pair{kOn, "upnp-on"}, std::pair{kOff, "upnp-off"}}) {
+    FakeStepRecord& check = rig.Scenario().Add(id, name, 163);
+    check.trans.push_back(FakeScenario::Button("ON", kDeadEnd));
+    check.trans.push_back(FakeScenario::Button("OFF", kDeadEnd));
+  }
+  rig.Factory().RunStep(kUpnp);
+  EXPECT_EQ(ran, (std::vector<std::string>{"upnp", "upnp-on", "DeadEnd", "upnp-off", "DeadEnd"}));
+}
 
 }  // namespace
