@@ -157,8 +157,12 @@ StepResult TPFA_PREPARE::Work() {
   Pause(10);
 
   Log("Try connect...");
+  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
   KestrumConsole console = OpenConsole(UsualPolicy(1, 2000));
-  if (!console) return LoggedOutcome("DeviceNotResponse", "Connect error!");
+  if (!console) {
+    if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+    return LoggedOutcome("DeviceNotResponse", "Connect error!");
+  }
   const uint8_t kind = portforwarding::PortForwardingKind(device);
   const auto rules = RuleConsoleOf(console);
   stores.RulesList.ReadRules(kind, *rules, stores.ServicesList, stores.HostList);
@@ -181,6 +185,7 @@ StepResult TPFA_SETUP::Work() {
   policy.exitCommand = "exit";
   KestrumConsole console = OpenConsole(policy);
   if (!console) {
+    if (Stopped()) return LoggedStop("the port-forwarding set-up");
     PostUsageReport(portforwarding::kReportKind, false, false, stores.RulesList.GetCount());
     return LoggedOutcome("DeviceNotResponse", "Connect error!");
   }

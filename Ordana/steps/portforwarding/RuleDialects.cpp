@@ -387,7 +387,10 @@ void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) cons
 }
 
 void RuleDialect::ApplyChanges(RuleConsole& console) const {
-  if (!apply_) return;
+  if (!apply_) {
+    console.Log("The device takes the rules as they are written: nothing to apply");
+    return;
+  }
   if (const auto line = LineOf(console, apply_->command))
     console.Send({*line, apply_->timeOutMs, false, {}, apply_->charPauseMs});
 }

@@ -282,6 +282,20 @@ TEST(PortForwardingPrepare, AnUnansweredListingOrAGoneDeviceIsNotAnswering) {
   EXPECT_EQ(run.waits, (std::vector<int>{10, 10, 2000})) << "one more connect, 2000 ms later";
 }
 
+// A cancel while the preparation waits ends it there: no session, no outcome.
+TEST(PortForwardingPrepare, ACancelEndsItBeforeTheDeviceIsTouched) {
+  ForwardingRig device("VRX718S EE");
+  StopAtWait stop(device.rig.Waits(), device.State(), 1,
+                  [&device] { device.State().CancelRequested = true; });
+  device.rig.Services().waits = &stop;
+  const StepRun run = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_EQ(device.console->SessionCount(), 0u);
+  EXPECT_NE(device.LogText().find("Stopped: the reading of the port-forwarding rules"),
+            std::string::npos);
+}
+
 // The UPnP step runs the chain of its "ON" transition, then that of "OFF".
 TEST(PortForwardingUpnp, RunsTheOnChainThenTheOffChain) {
   StepRig rig;
