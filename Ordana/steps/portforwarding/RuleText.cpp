@@ -1,8 +1,9 @@
 #include "Ordana/steps/portforwarding/RuleText.h"
 
-#include <arpa/inet.h>
-
 #include <cctype>
+
+#include "Platform/net/Ipv4Address.h"
+#include "Platform/net/MacAddress.h"
 
 namespace portforwarding {
 
@@ -20,23 +21,10 @@ std::string ServiceNameProblem(std::string_view name) {
 }
 
 bool IsDottedQuad(const std::string& text) {
-  in_addr address{};
-  return inet_pton(AF_INET, text.c_str(), &address) == 1;
+  return platform::net::Ipv4Address::Parse(text).has_value();
 }
 
-bool IsMacAddress(std::string_view text) {
-  if (text.size() != 17) return false;
-  const char separator = text[2];
-  if (separator != ':' && separator != '-') return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i % 3 == 2) {
-      if (text[i] != separator) return false;
-    } else if (!std::isxdigit(static_cast<unsigned char>(text[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+bool IsMacAddress(std::string_view text) { return platform::net::ParseMac(text).has_value(); }
 
 std::string MacWithoutSeparators(std::string_view mac) {
   std::string plain;

@@ -16,9 +16,9 @@ inline constexpr std::size_t kMaxServiceNameLength = 20;
 // most kMaxServiceNameLength long, and every character (in lower case) "-", "_", a letter a-z or
 // a digit (no blank).
 std::string ServiceNameProblem(std::string_view name);
-// A dotted IPv4 address (inet_pton).
+// A dotted IPv4 address, as inet_pton reads it.
 bool IsDottedQuad(const std::string& text);
-// Six pairs of hexadecimal digits, all separated by ":" or all by "-".
+// Six pairs of hexadecimal digits separated by ":" or "-".
 bool IsMacAddress(std::string_view text);
 // The MAC address with its separators removed.
 std::string MacWithoutSeparators(std::string_view mac);
