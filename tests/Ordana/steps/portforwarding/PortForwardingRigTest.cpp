@@ -3,6 +3,8 @@
 // sample listings, and the lines of the set-up's own session writing two rules.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -197,6 +199,15 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
                                                     : "exit";
   EXPECT_EQ(device.LastSession(exit), Joined(c.written, {exit}));
   EXPECT_NE(device.State().PfaDiagTable.find("8080-8081 (web)"), std::string::npos);
+  EXPECT_EQ(device.LogText().find(device.device.Password), std::string::npos);
+  // The usage report counts the rules; the SALVANTO line posts none on success.
+  QFile stat(device.rig.ProgramDir() + "stat.xml");
+  if (c.kind == 5) {
+    EXPECT_FALSE(stat.exists());
+  } else {
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    EXPECT_NE(stat.readAll().toStdString().find("<StatusPFWD>2</StatusPFWD>"), std::string::npos);
+  }
   std::cout << c.model << " (kind " << int(c.kind) << "): preparation "
             << std::chrono::duration_cast<std::chrono::milliseconds>(written - started).count()
             << " ms, two-rule set-up "
