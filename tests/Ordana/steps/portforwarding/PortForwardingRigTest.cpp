@@ -276,6 +276,24 @@ TEST(PortForwardingSetup, ASessionDroppedMidWriteIsNoSuccess) {
   EXPECT_NE(device.LogText().find("nothing more is sent"), std::string::npos);
 }
 
+// A router that really restarts on "sys reboot" (it answers without a prompt and hangs up) ends
+// the set-up at once, as a success: the restart is the apply.
+TEST(PortForwardingSetup, ARouterRestartingOnTheApplyIsASuccess) {
+  devsim::DeviceProfile profile = ModelProfile("R-5300");
+  devsim::CommandRule reboot;
+  reboot.command = "sys reboot";
+  reboot.action = devsim::CommandAction::Reboot;
+  profile.commands.insert(profile.commands.begin(), reboot);
+  ForwardingRig device("R-5300", std::move(profile));
+  device.AddHomeNetwork();
+  device.TwoRules();
+  const auto started = std::chrono::steady_clock::now();
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK"});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("OK"));
+  EXPECT_NE(device.State().PfaDiagTable.find("20-21 (FTP)"), std::string::npos);
+}
+
 // A listing the device does not answer leaves the rules unknown: the preparation names the device
 // as not answering instead of letting the set-up clear rules it never read; a device that is gone
 // is not answering either.
