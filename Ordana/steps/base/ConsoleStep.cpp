@@ -231,9 +231,11 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
   return sent;
 }
 
-void ConsoleStep::PostUsageReport(uint8_t kind, bool success, bool fromDatabase) {
+void ConsoleStep::PostUsageReport(uint8_t kind, bool success, bool fromDatabase,
+                                  int32_t portForwardingRules) {
   try {
     StatReport report(*Services().setup);
+    report.PortForwardingRules = portForwardingRules;
     std::string file;
     report.BuildStatReport(kind, success, fromDatabase, file);
     report.PostStatReport(file, false);

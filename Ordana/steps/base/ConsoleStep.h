@@ -189,8 +189,10 @@ class ConsoleStep : public TStepAlgoritm {
   }
 
   // Builds and posts the usage report of the given kind and result (fromDatabase: the settings
-  // came from the provider database); a failure is logged, never raised.
-  void PostUsageReport(uint8_t kind, bool success = true, bool fromDatabase = false);
+  // came from the provider database; portForwardingRules: the rules the report counts); a
+  // failure is logged, never raised.
+  void PostUsageReport(uint8_t kind, bool success = true, bool fromDatabase = false,
+                       int32_t portForwardingRules = 0);
 
   // What steps write around their lines: the log, an outcome or a stop with its reason, the
   // lines of several commands, the values tried on their lines before the device is touched.

@@ -1,16 +1,13 @@
 #pragma once
-// What the powerline family keeps for the whole run: the HomePlug AV key file, the forms of the
-// powerline network dialog (lent to its pages each time they are built) and the lists of the
-// port-forwarding steps. Made by the family's store maker when the program is built; a step
-// of the family reaches them through FamilyStoresOf<PowerlineStores>().
+// What the powerline family keeps for the whole run: the HomePlug AV key file and the forms of the
+// powerline network dialog (lent to its pages each time they are built). Made by the family's
+// store maker when the program is built; a step of the family reaches them through
+// FamilyStoresOf<PowerlineStores>().
 
 #include <memory>
 #include <string_view>
 
 #include "Ordana/engine/FamilyStores.h"
-#include "Ordana/steps/powerline/THostList.h"
-#include "Ordana/steps/powerline/TRulesList.h"
-#include "Ordana/steps/powerline/TServicesList.h"
 #include "Ordana/steps/powerline/TXMLPW.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
@@ -24,9 +21,6 @@ struct PowerlineStores : FamilyStores {
   explicit PowerlineStores(TSetup& state) : XmlPw(state) {}
 
   TXMLPW XmlPw;
-  THostList HostList;
-  TRulesList RulesList;
-  TServicesList ServicesList;
   std::unique_ptr<TfmHQL_PW2_MAIN_FORM> NetworkForm = std::make_unique<TfmHQL_PW2_MAIN_FORM>();
   std::unique_ptr<TfmHQL_PW2_DAK_ADD> KeyForm = std::make_unique<TfmHQL_PW2_DAK_ADD>();
 };

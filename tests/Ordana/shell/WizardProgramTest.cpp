@@ -18,6 +18,7 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/shell/WizardProgram.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/voip/VoipStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
@@ -74,7 +75,9 @@ TEST(WizardProgram, FamilyStoresAreMadeAtBuildAndReachAStepThroughTheContext) {
   PowerlineStores& powerline = step.FamilyStoresOf<PowerlineStores>();
   EXPECT_EQ(&powerline, &services.familyStores.Of<PowerlineStores>());
   EXPECT_EQ(powerline.XmlPw.FileName(), ::Setup->ProgramFile("PW.xml"));
-  EXPECT_EQ(powerline.ServicesList.GetCount(), TServicesList().GetCount())
+
+  PortForwardingStores& portForwarding = step.FamilyStoresOf<PortForwardingStores>();
+  EXPECT_EQ(portForwarding.ServicesList.GetCount(), TServicesList().GetCount())
       << "the built-in services";
 
   VoipStores& voip = step.FamilyStoresOf<VoipStores>();

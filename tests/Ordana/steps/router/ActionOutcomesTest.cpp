@@ -274,6 +274,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_SA_PortMapping_PREPARE", {{"DeviceNotResponse", "Next"}}},
       {"THQL_SA_PortMapping_SETUP", {{"DeviceNotResponse", "Next"}}},
       {"TSA_PORT_MAPPING_SETUP", {{"DeviceNotPresent", "Next"}}},
+      // Port forwarding.
+      {"TPFA_CHECK_DEVICE", {{"ON", "OFF"}}},
+      {"TPFA_SET_UPNP_ON_OFF", {{"ON", "OFF"}}},
+      {"TPFA_SETUP", {{"DeviceNotResponse", "OK"}}},
+      {"TPFA_PREPARE", {{"DeviceNotResponse", "Next"}}},
   };
   return rows;
 }

@@ -3,8 +3,8 @@
 // has static leases for; the hosts the port-forwarding rules point at. A MAC address is listed
 // once.
 
-#include "Ordana/steps/powerline/CursorList.h"
-#include "Ordana/steps/powerline/THost.h"
+#include "Ordana/steps/portforwarding/CursorList.h"
+#include "Ordana/steps/portforwarding/THost.h"
 
 class THostList : public CursorList<THost> {
  public:

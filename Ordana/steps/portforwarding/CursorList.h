@@ -29,6 +29,16 @@ class CursorList {
     cursor_ = 0;
   }
 
+  // Removes every record pred holds for; the cursor goes back to the first record. The number
+  // removed.
+  template <class Pred>
+  int RemoveIf(Pred pred) {
+    const auto removed =
+        std::erase_if(items_, [&](const std::shared_ptr<T>& item) { return pred(*item); });
+    cursor_ = 0;
+    return static_cast<int>(removed);
+  }
+
   void First() {
     if (!items_.empty()) cursor_ = 0;
   }

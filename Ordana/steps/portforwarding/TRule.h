@@ -1,8 +1,8 @@
 #pragma once
 // One port-forwarding rule: which application goes to which computer of the home network.
 
-#include "Ordana/steps/powerline/THost.h"
-#include "Ordana/steps/powerline/TService.h"
+#include "Ordana/steps/portforwarding/THost.h"
+#include "Ordana/steps/portforwarding/TService.h"
 
 #include <memory>
 

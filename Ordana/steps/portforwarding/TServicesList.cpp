@@ -1,4 +1,4 @@
-#include "Ordana/steps/powerline/TServicesList.h"
+#include "Ordana/steps/portforwarding/TServicesList.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The applications port forwarding offers: the built-in ones, the storage device's when one is
 // found, the custom ones the device or the settings file knows, and those the user makes.
 
-#include "Ordana/steps/powerline/CursorList.h"
-#include "Ordana/steps/powerline/TService.h"
+#include "Ordana/steps/portforwarding/CursorList.h"
+#include "Ordana/steps/portforwarding/TService.h"
 
 class TServicesList : public CursorList<TService> {
  public:

@@ -1,7 +1,8 @@
-#include "Ordana/steps/powerline/TRulesList.h"
+#include "Ordana/steps/portforwarding/TRulesList.h"
 
-#include "Ordana/steps/powerline/THostList.h"
-#include "Ordana/steps/powerline/TServicesList.h"
+#include "Ordana/steps/portforwarding/RuleDialects.h"
+#include "Ordana/steps/portforwarding/THostList.h"
+#include "Ordana/steps/portforwarding/TServicesList.h"
 
 #include <algorithm>
 
@@ -52,4 +53,34 @@ void TRulesList::ResolveHosts(const THostList& hosts) {
       host.IsThisPc = false;
     }
   }
+}
+
+void TRulesList::ReadRules(uint8_t kind, portforwarding::RuleConsole& console,
+                           TServicesList& services, const THostList& hosts) {
+  const portforwarding::RuleDialect& dialect = portforwarding::DialectOf(kind);
+  Clear();
+  portforwarding::RuleLists lists{*this, services, hosts};
+  dialect.ReadRules(console, lists);
+}
+
+void TRulesList::ReadNatHosts(uint8_t kind, portforwarding::RuleConsole& console,
+                              TServicesList& services, const THostList& hosts) {
+  portforwarding::RuleLists lists{*this, services, hosts};
+  portforwarding::DialectOf(kind).ReadNatHosts(console, lists);
+}
+
+void TRulesList::WriteRules(uint8_t kind, portforwarding::RuleConsole& console,
+                            TServicesList& services, const THostList& hosts) {
+  portforwarding::RuleLists lists{*this, services, hosts};
+  portforwarding::DialectOf(kind).WriteRules(console, lists);
+}
+
+void TRulesList::WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
+                                   TServicesList& services, const THostList& hosts) {
+  portforwarding::RuleLists lists{*this, services, hosts};
+  portforwarding::DialectOf(kind).WriteStaticLeases(console, lists);
+}
+
+void TRulesList::ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console) {
+  portforwarding::DialectOf(kind).ApplyChanges(console);
 }

@@ -1,4 +1,4 @@
-#include "Ordana/steps/powerline/THostList.h"
+#include "Ordana/steps/portforwarding/THostList.h"
 
 void THostList::AddHost(std::shared_ptr<THost> host) {
   for (const auto& listed : items_)

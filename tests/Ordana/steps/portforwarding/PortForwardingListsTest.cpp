@@ -1,6 +1,6 @@
-#include "Ordana/steps/powerline/THostList.h"
-#include "Ordana/steps/powerline/TRulesList.h"
-#include "Ordana/steps/powerline/TServicesList.h"
+#include "Ordana/steps/portforwarding/THostList.h"
+#include "Ordana/steps/portforwarding/TRulesList.h"
+#include "Ordana/steps/portforwarding/TServicesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,216 @@
+#include "Ordana/steps/portforwarding/PortForwarding.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "Ordana/steps/portforwarding/RuleConsole.h"
+#include "Ordana/steps/portforwarding/RuleDialects.h"
+#include "Ordana/steps/portforwarding/RuleText.h"
+
+namespace portforwarding {
+
+uint8_t PortForwardingKind(const TDev& device) {
+  const std::string& model = device.Device.ModelName;
+  if (model == "R-720W") return kNatTableKind;
+  if (model == "SALVANTO" || device.Model == "SALVANTO 4G" || device.Model == "SALVANTO LITE")
+    return kModelCommandKind;
+  if (model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE") return kAppListKind;
+  if (model == "R-5301VL-Q1" || model == "R-5301V-Q1" || model == "R-5302HVL-Q1")
+    return kGatewayKind;
+  if (device.Device.LINK_TYPE_ADSL) return device.Device.FIRWALL ? kFirewallKind : kNatSetKind;
+  if (device.Device.LINK_TYPE_WAN) return kNatTableKind;
+  return kFirewallKind;
+}
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+  return HtmlEscape(QString::fromStdString(text)).toStdString();
+}
+
+std::string HostText(const THost& host) {
+  if (!host.Name.empty()) return host.Name + " (" + host.Ip + ")";
+  return host.Ip + (host.IsThisPc ? " (этот компьютер)" : "");
+}
+
+}  // namespace
+
+std::string RulesSummary(const TRulesList& rules) {
+  if (rules.GetCount() == 0) return "<p>Все входящие соединения блокируются.</p>";
+  std::string html =
+      "<TABLE cellSpacing=5 cellPadding=0 border=0><TBODY style = \"vertical-align:top\">"
+      "<TR><TD><B>Порт (Приложение)</B></TD><TD><B>Компьютер/Сервер</B></TD></TR>";
+  for (int index = 0; index < rules.GetCount(); ++index) {
+    const TRule& rule = *rules.Items(index);
+    const TService& service = *rule.Service;
+    html +=
+        "<TR><TD>" +
+        Escaped(PortsText(service.FirstPort, service.LastPort, "-") + " (" + service.Name + ")") +
+        "</TD><TD>" + Escaped(HostText(*rule.Host)) + "</TD></TR>";
+  }
+  return html + "</TBODY></TABLE>";
+}
+
+}  // namespace portforwarding
+
+namespace {
+
+// The rule dialects' console over the step's session: each reply logged as it returns, nothing
+// more sent once the step is to stop (a set-up writing to the device goes on to its end).
+class StepRuleConsole : public portforwarding::RuleConsole {
+ public:
+  struct Calls {
+    std::function<std::optional<std::string>(const std::string&, const std::string&)> command;
+    std::function<bool(int)> pause;
+    std::function<bool()> stopped;
+    std::function<void(const std::string&)> log;
+  };
+  StepRuleConsole(KestrumConsole& console, std::string model, Calls calls)
+      : console_(console), model_(std::move(model)), calls_(std::move(calls)) {}
+
+  std::optional<std::string> SendOnce(const portforwarding::Command& command) override {
+    if (calls_.stopped()) return std::nullopt;
+    std::string reply;
+    int result = 0;
+    if (command.promptOnly) {
+      result = console_.Send(command.line, command.timeOutMs);
+      calls_.log(command.line);
+    } else {
+      if (!command.waitFor.empty())
+        result = console_.SendUntil(command.line, command.timeOutMs, reply, command.waitFor);
+      else if (command.charPauseMs > 0)
+        result = console_.SendSlow(command.line, command.timeOutMs, reply, command.charPauseMs);
+      else
+        result = console_.Send(command.line, command.timeOutMs, reply);
+      calls_.log(reply);
+    }
+    if (result != 0) return std::nullopt;
+    return reply;
+  }
+  std::optional<std::string> ModelCommand(const std::string& section,
+                                          const std::string& key) override {
+    return calls_.command(section, key);
+  }
+  std::string ModelName() const override { return model_; }
+  bool Pause(int ms) override { return calls_.pause(ms); }
+  void Log(const std::string& text) override { calls_.log(text); }
+
+ private:
+  KestrumConsole& console_;
+  std::string model_;
+  Calls calls_;
+};
+
+// Runs one part of the write; an error of it is logged and the next part still runs.
+void OnItsOwn(const std::string& what, const std::function<void()>& part,
+              const std::function<void(const std::string&)>& log) {
+  try {
+    part();
+  } catch (const std::exception& e) {
+    log(what + " failed: " + e.what());
+  }
+}
+
+}  // namespace
+
+std::string TPFA_CHECK_DEVICE::Decide(TSetup& state, const DecisionStores&) const {
+  return state.CurrentDevice && state.CurrentDevice->Device.PORT_FORWARDING ? "ON" : "OFF";
+}
+
+StepResult TPFA_SET_UPNP_ON_OFF::Work() {
+  RunStep(FindTransition("ON"));
+  if (Stopped()) return StepResult::None();
+  return StepResult::Outcome("OFF");
+}
+
+std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf(
+    KestrumConsole& console) {
+  return std::make_unique<StepRuleConsole>(
+      console, Device().Device.ModelName,
+      StepRuleConsole::Calls{[this](const std::string& section, const std::string& key) {
+                               return ModelCommand(section, key);
+                             },
+                             [this](int ms) { return Pause(ms); }, [this] { return Stopped(); },
+                             [this](const std::string& text) { Log(text); }});
+}
+
+StepResult TPFA_PREPARE::Work() {
+  PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
+  TDev& device = Device();
+  Pause(10);
+  Log("Searching servers in local network...");
+  // The device is the network's router, never one of its computers.
+  if (stores.HostList.RemoveIf([&](const THost& host) { return host.Ip == device.IP; }) > 0)
+    Log("The device's own address " + device.IP + " is not listed as a computer");
+  for (int index = 0; index < stores.HostList.GetCount(); ++index) {
+    const THost& host = *stores.HostList.Items(index);
+    Log(host.Ip + "/" + host.Mac);
+  }
+  const std::string exit = ExitCommand();
+  Consoles().LeaveKeptBlocking(exit);
+  Pause(10);
+
+  Log("Try connect...");
+  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+  KestrumConsole console = OpenConsole(UsualPolicy(1, 2000));
+  if (!console) {
+    if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+    return LoggedOutcome("DeviceNotResponse", "Connect error!");
+  }
+  const uint8_t kind = portforwarding::PortForwardingKind(device);
+  const auto rules = RuleConsoleOf(console);
+  stores.RulesList.ReadRules(kind, *rules, stores.ServicesList, stores.HostList);
+  stores.RulesList.ReadNatHosts(kind, *rules, stores.ServicesList, stores.HostList);
+  stores.RulesList.ResolveHosts(stores.HostList);
+  Log("Disconnect");
+  console.Close();
+  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+  // A listing the device left unanswered would let the set-up clear rules it never showed.
+  if (rules->Unanswered() > 0)
+    return LoggedOutcome("DeviceNotResponse",
+                         "The device left a listing unanswered: its rules are not known");
+  return StepResult::Outcome("Next");
+}
+
+StepResult TPFA_SETUP::Work() {
+  PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
+  TDev& device = Device();
+  ConnectPolicy policy = UsualPolicy(1, 5000);
+  policy.exitCommand = "exit";
+  KestrumConsole console = OpenConsole(policy);
+  if (!console) {
+    if (Stopped()) return LoggedStop("the port-forwarding set-up");
+    PostUsageReport(portforwarding::kReportKind, false, false, stores.RulesList.GetCount());
+    return LoggedOutcome("DeviceNotResponse", "Connect error!");
+  }
+  const uint8_t kind = portforwarding::PortForwardingKind(device);
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  const auto rules = RuleConsoleOf(console);
+  const auto log = [this](const std::string& text) { Log(text); };
+  TRulesList& list = stores.RulesList;
+  OnItsOwn(
+      "Writing the rules",
+      [&] { list.WriteRules(kind, *rules, stores.ServicesList, stores.HostList); }, log);
+  OnItsOwn(
+      "Writing the static leases",
+      [&] { list.WriteStaticLeases(kind, *rules, stores.ServicesList, stores.HostList); }, log);
+  OnItsOwn(
+      "Applying the change", [&] { list.ApplyChanges(kind, *rules); }, log);
+  console.CloseWith(ExitCommand());
+  if (rules->GaveUp()) {
+    PostUsageReport(portforwarding::kReportKind, false, false, list.GetCount());
+    return StepResult::Outcome("DeviceNotResponse");
+  }
+
+  Services().setup->PfaDiagTable = portforwarding::RulesSummary(list);
+  if (!SalvantoModel(device.Model))
+    PostUsageReport(portforwarding::kReportKind, true, false, list.GetCount());
+  Pause(3000);
+  return StepResult::Outcome("OK");
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The port-forwarding steps: whether the device forwards ports (163), the UPnP pair of chains
+// (164), the preparation that finds the home network's computers and reads the device's rules
+// (167) and the set-up that writes them back with their static leases, applies them and sums
+// them up for the summary page (165). The device kind that picks the console dialect is one rule
+// for both console steps.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/base/DecisionStep.h"
+
+class TDev;
+class TRulesList;
+
+namespace portforwarding {
+
+class RuleConsole;
+
+// The dialect kind of the device: R-720W 1; the SALVANTO line 5; VRX718S EE, VRX724W EE,
+// VRX960N EE 4; R-5301VL-Q1, R-5301V-Q1, R-5302HVL-Q1 3; an ADSL router 0 with a firewall, else
+// 2; an Ethernet router 1; any other 0.
+uint8_t PortForwardingKind(const TDev& device);
+
+// The summary of the rules for the summary page (HTML): a table of ports and computers, or the
+// note that every incoming connection is blocked. Every value from a listing, a name look-up or
+// the user is escaped.
+std::string RulesSummary(const TRulesList& rules);
+
+// The usage report of port forwarding.
+inline constexpr uint8_t kReportKind = 6;
+
+}  // namespace portforwarding
+
+class TPFA_CHECK_DEVICE : public DecisionStep {
+ public:
+  using DecisionStep::DecisionStep;
+
+ protected:
+  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
+};
+
+class TPFA_SET_UPNP_ON_OFF : public TStepAlgoritm {
+ public:
+  using TStepAlgoritm::TStepAlgoritm;
+
+ protected:
+  StepResult Work() override;
+};
+
+// What the two console steps share: the rule dialects' console over the step's session.
+class PortForwardingAction : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  // Each reply logged as it returns; nothing more sent once the step is to stop (a set-up
+  // writing to the device goes on to its end).
+  std::unique_ptr<portforwarding::RuleConsole> RuleConsoleOf(KestrumConsole& console);
+};
+
+class TPFA_PREPARE : public PortForwardingAction {
+ public:
+  using PortForwardingAction::PortForwardingAction;
+
+ protected:
+  int GaugeSeconds() const override { return 50; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+};
+
+class TPFA_SETUP : public PortForwardingAction {
+ public:
+  using PortForwardingAction::PortForwardingAction;
+
+ protected:
+  int GaugeSeconds() const override { return 90; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+};

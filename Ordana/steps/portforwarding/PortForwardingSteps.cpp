@@ -1,0 +1,20 @@
+// The port-forwarding family: the device check, UPnP, the rules' set-up and its preparation, and
+// the stores its steps share.
+
+#include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/portforwarding/PortForwarding.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
+
+namespace {
+
+const StepFamily kPortForwardingSteps{"portforwarding",
+                                      {
+                                          STEP_ROW(TPFA_CHECK_DEVICE),
+                                          STEP_ROW(TPFA_SET_UPNP_ON_OFF),
+                                          STEP_ROW(TPFA_SETUP),
+                                          STEP_ROW(TPFA_PREPARE),
+                                      },
+                                      CreatePortForwardingStores};
+const StepFamilyRegistration kRegistered(kPortForwardingSteps);
+
+}  // namespace

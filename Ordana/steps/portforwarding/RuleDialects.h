@@ -1,0 +1,102 @@
+#pragma once
+// The routers' six console dialects of port forwarding, one class each over one base: how the
+// rules are read (and, for the firewall dialects, their hosts from the NAT server set), how they
+// are written, how each target computer is bound to its address by a static lease and how the
+// device is made to apply the change. The leases and the apply are command tables of the base.
+// Chosen once by the device kind (DialectOf).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/portforwarding/RuleConsole.h"
+
+class THostList;
+class TRulesList;
+class TServicesList;
+struct TRule;
+
+namespace portforwarding {
+
+// The device kinds, each the dialect of a group of models (PortForwardingKind).
+enum DeviceKind : uint8_t {
+  kFirewallKind = 0,      // ADSL routers with a firewall: NAT server set 1 and firewall set 2
+  kNatTableKind = 1,      // Ethernet routers: the NAT server table
+  kNatSetKind = 2,        // ADSL routers without a firewall: NAT server set 1 only
+  kGatewayKind = 3,       // VoIP gateways: as kind 0, the firewall rules in the forward form
+  kAppListKind = 4,       // the application list
+  kModelCommandKind = 5,  // the SALVANTO line: the model's LAN_NAT commands
+};
+inline constexpr uint8_t kDeviceKinds = 6;
+
+// The lists a dialect reads into and writes from.
+struct RuleLists {
+  TRulesList& rules;
+  TServicesList& services;
+  const THostList& hosts;
+};
+
+// A console text: a literal line, or the model's command (section, key) with a tail.
+struct CommandText {
+  std::string literal;
+  const char* section = nullptr;
+  const char* key = nullptr;
+};
+
+// The static leases: one command clears the table, one adds each target computer.
+struct LeaseTable {
+  CommandText clear;
+  int clearTimeOutMs = 30000;
+  int clearCharPauseMs = 0;
+  CommandText add;        // followed by [" " + n] + " " + MAC + " " + IP
+  bool numbered = false;  // the entries carry their number
+  bool plainMac = false;  // the MAC without its separators
+  int addTimeOutMs = 30000;
+  int addCharPauseMs = 0;
+};
+
+// The command that makes the device apply the change.
+struct ApplyTable {
+  CommandText command;
+  int timeOutMs = 40000;
+  int charPauseMs = 0;
+};
+
+class RuleDialect {
+ public:
+  RuleDialect(LeaseTable leases, std::optional<ApplyTable> apply)
+      : leases_(std::move(leases)), apply_(std::move(apply)) {}
+  virtual ~RuleDialect() = default;
+
+  // Fills the (cleared) rule list from the device.
+  virtual void ReadRules(RuleConsole& console, RuleLists& lists) const = 0;
+  // Gives the rules read their target addresses where the rule listing lacks them.
+  virtual void ReadNatHosts(RuleConsole&, RuleLists&) const {}
+  // Writes the rule list over the device's rules.
+  virtual void WriteRules(RuleConsole& console, RuleLists& lists) const = 0;
+  // Clears the static leases, then binds each listed host whose MAC a rule uses (with at least
+  // one rule).
+  void WriteStaticLeases(RuleConsole& console, RuleLists& lists) const;
+  // Has the device apply the change, where the dialect needs it.
+  void ApplyChanges(RuleConsole& console) const;
+
+ protected:
+  // The line of text with tail; none when its model command is missing (logged: a composed
+  // command is not sent without its head).
+  static std::optional<std::string> LineOf(RuleConsole& console, const CommandText& text,
+                                           const std::string& tail = {});
+  // Whether the rule may be written: a valid application name, a dotted IPv4 target, a port
+  // range, and where the dialect writes a protocol word, a protocol it has a word for. Why not
+  // is logged.
+  static bool Writable(RuleConsole& console, const TRule& rule, bool protocolWritten);
+
+ private:
+  LeaseTable leases_;
+  std::optional<ApplyTable> apply_;
+};
+
+// The dialect of a device kind (0 to 5); std::out_of_range for another.
+const RuleDialect& DialectOf(uint8_t kind);
+
+}  // namespace portforwarding

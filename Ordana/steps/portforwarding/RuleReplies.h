@@ -1,0 +1,75 @@
+#pragma once
+// The readers of the devices' port-forwarding listings: a NAT server set, the application list,
+// the LAN_NAT table, the NAT server table and the firewall rule set. Qt-free; each works by
+// offsets into the reply (one pass, no copy of the rest), stops at its capacity, and skips a
+// line it cannot read with a log line rather than failing the whole listing.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace portforwarding {
+
+using ReplyLog = std::function<void(const std::string&)>;
+
+// Entries a listing holds at most; what comes after is not read.
+inline constexpr int kNatSetCapacity = 11;   // active entries of a NAT server set
+inline constexpr int kAppListCapacity = 10;  // the application list
+inline constexpr int kLanNatCapacity = 20;   // the LAN_NAT table
+
+// One entry of a NAT server set.
+struct RNAT {
+  int32_t Set = 1;
+  int32_t Entry = 0;
+  std::string Name;
+  int32_t Default = 0;  // 1: the set's default entry (ports 0)
+  int32_t FirstPort = 0;
+  int32_t LastPort = 0;
+  std::string ServerIp;
+  std::string Protocol;  // the device's word: "TCP", "UDP", "ALL" ...
+};
+
+// One entry of the application list or of the LAN_NAT table.
+struct RNAT2 {
+  int32_t Entry = 0;
+  std::string Name;
+  std::string HostIp;
+  int32_t FirstPort = 0;
+  int32_t LastPort = 0;
+};
+
+// One row of the NAT server table.
+struct NatTableRow {
+  std::string ServerIp;
+  std::string Protocol;
+  int32_t FirstPort = 0;
+  int32_t LastPort = 0;
+};
+
+// One block of the firewall rule set: the destination as the device shows it.
+struct FirewallBlock {
+  struct Range {
+    int32_t first = 0, last = 0;
+  };
+  std::optional<Range> portRange;         // "destination port range(s):", "a" or "a-b"
+  std::optional<Range> portNumber;        // "destination port number(s):", "a" or "a,b"
+  std::optional<std::string> customName;  // "Custom dest. TCP/UDP port name:"
+};
+
+// The active entries of NAT server set 1 (the listing of "ip nat server disp 1"); none without
+// the "Server Set: 1" marker or its "---" rule.
+std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log);
+// The entries marked "Yes" of the application list; extraColumn: the model shows one more
+// 8-character column before the name.
+std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const ReplyLog& log);
+// The rows of the LAN_NAT table, named by their order ("1", "2", ...).
+std::vector<RNAT2> ParseLanNat(std::string_view reply, const ReplyLog& log);
+// The rows of the NAT server table.
+std::vector<NatTableRow> ParseNatTable(std::string_view reply, const ReplyLog& log);
+// The blocks of the firewall rule set, each after "ACL rule number:".
+std::vector<FirewallBlock> ParseFirewallSet(std::string_view reply, const ReplyLog& log);
+
+}  // namespace portforwarding

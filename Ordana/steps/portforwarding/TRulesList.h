@@ -1,0 +1,49 @@
+#pragma once
+// The port-forwarding rules of the current device, as the preparation step reads them and the
+// rule page edits them; the usage report counts them.
+
+#include "Ordana/steps/portforwarding/CursorList.h"
+#include "Ordana/steps/portforwarding/TRule.h"
+
+#include <cstdint>
+#include <string>
+
+class THostList;
+class TServicesList;
+namespace portforwarding {
+class RuleConsole;
+}
+
+class TRulesList : public CursorList<TRule> {
+ public:
+  // Removes the rule at index (out of range: nothing); a custom service goes with it, as the
+  // first service of services with exactly its name.
+  void Delete(int index, TServicesList& services);
+
+  // No rule's service has this name (compared in upper case).
+  bool IsServiceNameFree(const std::string& name) const;
+  // Some rule's service has the name of service (compared in upper case).
+  bool UsesService(const TService& service) const;
+  // No rule's port range overlaps [firstPort, lastPort].
+  bool PortsFree(int32_t firstPort, int32_t lastPort) const;
+  // Some rule's host has this MAC address (compared in upper case).
+  bool UsesHostMac(const std::string& mac) const;
+  // Each rule's host takes the MAC address, name and this-computer mark of the listed host with
+  // its address; without one, no MAC, the name "-" and no mark.
+  void ResolveHosts(const THostList& hosts);
+
+  // The device's rules, in the console dialect of the device kind (portforwarding::DialectOf;
+  // std::out_of_range for a kind without one), over the logged-in console. Reading: the list is
+  // cleared and filled (after the services were read: readers look rules up in them), then the
+  // rules' hosts, then ResolveHosts. Writing, in this order: the rules over the device's own,
+  // the static leases of the hosts the rules use, the device's apply.
+  void ReadRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                 const THostList& hosts);
+  void ReadNatHosts(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                    const THostList& hosts);
+  void WriteRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+                  const THostList& hosts);
+  void WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
+                         TServicesList& services, const THostList& hosts);
+  void ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
+};

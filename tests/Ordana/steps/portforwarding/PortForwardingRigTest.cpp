@@ -1,0 +1,343 @@
+// The port-forwarding preparation and set-up through the factory against the sample models'
+// simulated consoles over the real Kestrum.so, one model per device kind: the rules read from the
+// sample listings, and the lines of the set-up's own session writing two rules.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/portforwarding/PortForwarding.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
+
+namespace {
+
+const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
+
+constexpr const char* kDesktopMac = "00:1a:2b:3c:4d:20";
+constexpr const char* kPcMac = "02:00:00:00:00:02";
+
+// The sample model's console, the given line answered by the action instead (a hang-up, a
+// restart).
+devsim::DeviceProfile WithActionAt(const std::string& model, const std::string& line,
+                                   devsim::CommandAction action = devsim::CommandAction::Drop) {
+  devsim::DeviceProfile profile = ModelProfile(model);
+  devsim::CommandRule rule;
+  rule.command = line;
+  rule.action = action;
+  profile.commands.insert(profile.commands.begin(), rule);
+  return profile;
+}
+
+struct ForwardingRig : OwnModelRig {
+  explicit ForwardingRig(const std::string& model) : ForwardingRig(model, ModelProfile(model)) {}
+  ForwardingRig(const std::string& model, devsim::DeviceProfile profile)
+      : OwnModelRig(SampleModel{model}, std::move(profile), {.kestrum = true, .programLog = true}) {
+    rig.Services().familyStores.Keep(PortForwardingStores::kFamily,
+                                     CreatePortForwardingStores(rig.Services()));
+  }
+  PortForwardingStores& Stores() { return rig.Services().familyStores.Of<PortForwardingStores>(); }
+  // The home network as the scan finds it: a desktop, this PC, and the device itself.
+  void AddHomeNetwork() {
+    AddHost("192.168.1.20", kDesktopMac, "desktop.home", false);
+    AddHost("192.168.1.2", kPcMac, "", true);
+    AddHost(device.IP, "02:00:00:00:00:01", "-", false);
+  }
+  void AddHost(const std::string& ip, const std::string& mac, const std::string& name,
+               bool thisPc) {
+    auto host = std::make_shared<THost>();
+    host->Ip = ip;
+    host->Mac = mac;
+    host->Name = name;
+    host->IsThisPc = thisPc;
+    Stores().HostList.AddHost(host);
+  }
+  // The two rules the user made: FTP to the desktop and a custom "web" to this PC.
+  void TwoRules() {
+    PortForwardingStores& s = Stores();
+    s.RulesList.Clear();
+    auto web =
+        std::make_shared<TService>(TService{"web", TService::TcpUdp, 8080, 8081, TService::Custom});
+    s.ServicesList.Add(web);
+    AddRule(s.ServicesList.FindByName("FTP"), "192.168.1.20");
+    AddRule(web, "192.168.1.2");
+  }
+  void AddRule(std::shared_ptr<TService> service, const std::string& ip) {
+    auto rule = std::make_shared<TRule>();
+    rule->Service = std::move(service);
+    rule->Host = Stores().HostList.FindByIp(ip);
+    rule->FirewallMark = rule->NatMark = true;
+    Stores().RulesList.Add(rule);
+  }
+  // The rules as "ports (name) -> address".
+  std::vector<std::string> Rules() {
+    std::vector<std::string> texts;
+    const TRulesList& rules = Stores().RulesList;
+    for (int i = 0; i < rules.GetCount(); ++i) {
+      const TRule& rule = *rules.Items(i);
+      texts.push_back(std::to_string(rule.Service->FirstPort) + "-" +
+                      std::to_string(rule.Service->LastPort) + " (" + rule.Service->Name + ") -> " +
+                      rule.Host->Ip);
+    }
+    return texts;
+  }
+  // The set-up of the two rules over the home network.
+  StepRun SetUpTwoRules() {
+    AddHomeNetwork();
+    TwoRules();
+    return Run("pfa_setup", {"DeviceNotResponse", "OK"});
+  }
+  // The lines of the last session, once its exit command came in: no credentials, and past the
+  // menus of a menu console ("24", then "8").
+  std::vector<std::string> LastSession(const std::string& exit) {
+    console->Journal().WaitFor(exit + "\r", std::chrono::seconds(5));
+    std::vector<std::string> lines;
+    for (const std::string& line : ConsoleLines(*console, console->SessionCount()))
+      if (line != device.Login && line != device.Password && !line.empty()) lines.push_back(line);
+    if (lines.size() >= 2 && lines[0] == "24" && lines[1] == "8")
+      lines.erase(lines.begin(), lines.begin() + 2);
+    return lines;
+  }
+};
+
+struct KindCase {
+  const char* model;
+  uint8_t kind;
+  bool firewallOff;                  // the model record without FIRWALL (kind 2)
+  std::vector<std::string> read;     // the rules the preparation reads
+  std::vector<std::string> written;  // the set-up's session
+};
+
+std::vector<std::string> NatEntries(bool firewall, bool forward) {
+  auto entry = [](const std::string& i, const std::string& ports, const std::string& name,
+                  const std::string& ip, const std::string& protocol) {
+    const std::string e = "ip nat server edit " + i;
+    return std::vector<std::string>{"ip nat server load 1",      e + " active yes",
+                                    e + " svrport " + ports,     e + " intport " + ports,
+                                    e + " rulename " + name,     e + " forwardip " + ip,
+                                    e + " protocol " + protocol, "ip nat server save"};
+  };
+  auto rule = [&](const std::string& r, std::vector<std::string> destination) {
+    const std::string f = "config edit firewall set 2 rule " + r;
+    std::vector<std::string> lines{"config insert firewall set 2 rule " + r, f + " active yes"};
+    if (forward) {
+      lines.push_back(f + " permit forward");
+    } else {
+      lines.push_back(f + " name r" + r);
+      lines.push_back(f + " action permit");
+    }
+    for (const std::string& d : destination) lines.push_back(f + d);
+    return lines;
+  };
+  std::vector<std::string> lines{"ip nat server load 1", "ip nat server clear 1",
+                                 "ip nat server save", "config delete fire set 2",
+                                 "config save fire"};
+  auto append = [&lines](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  append(entry("2", "20 21", "FTP", "192.168.1.20", "TCP"));
+  if (firewall) append(rule("1", {" tcp destport-single 21"}));
+  append(entry("3", "8080 8081", "web", "192.168.1.2", "ALL"));
+  if (firewall && forward)
+    append(rule("2", {" tcp destport-range 8080 8081", " udp destport-range 8080 8081"}));
+  else if (firewall)
+    append(rule("2", {" destport-custom web"}));
+  if (firewall) lines.push_back("config save firewall");
+  return lines;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<std::string> kEnif0Leases = {
+    "ip dhcp enif0 static delete all",
+    "ip dhcp enif0 static update 1 00:1a:2b:3c:4d:20 192.168.1.20",
+    "ip dhcp enif0 static update 2 02:00:00:00:00:02 192.168.1.2"};
+
+// The application list: its active rule deleted, the two written, their leases.
+const std::vector<std::string> kAppListWrite =
+    Joined({"ip nat applist disp ruletable", "ip nat applist delrule 1",
+            "ip nat applist modrule 1 FTP 20-21 192.168.1.20 1",
+            "ip nat applist modrule 2 web 8080-8081 192.168.1.2 1"},
+           kEnif0Leases);
+
+class EveryKind : public ::testing::TestWithParam<KindCase> {};
+
+// Each kind reads the sample listing's rules (the FTP rule of the firewall with its host from
+// the NAT server set; the inactive, default and reserved entries make none) and writes two rules,
+// their leases and its apply in its own dialect. The device's own address is never a host.
+TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
+  const KindCase& c = GetParam();
+  ForwardingRig device(c.model);
+  if (c.firewallOff) device.device.Device.FIRWALL = false;
+  ASSERT_EQ(portforwarding::PortForwardingKind(device.device), c.kind);
+  device.AddHomeNetwork();
+  // The NAT server table's service, as the service reader makes it from the settings file.
+  if (c.kind == 1)
+    device.Stores().ServicesList.Add(std::make_shared<TService>(
+        TService{"web", TService::TcpUdp, 8080, 8081, TService::Custom}));
+
+  const auto started = std::chrono::steady_clock::now();
+  const StepRun prepared = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Rules(), c.read);
+  EXPECT_EQ(device.Stores().HostList.FindByIp(device.device.IP), nullptr);
+
+  device.TwoRules();
+  const auto written = std::chrono::steady_clock::now();
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK"});
+  const auto done = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("OK"));
+  // The model's exit command ends the session.
+  const std::string model = c.model;
+  const std::string exit = model == "R-720W"        ? "EXIT"
+                           : model == "R-5301VL-Q1" ? "sys quit"
+                                                    : "exit";
+  EXPECT_EQ(device.LastSession(exit), Joined(c.written, {exit}));
+  EXPECT_NE(device.State().PfaDiagTable.find("8080-8081 (web)"), std::string::npos);
+  EXPECT_EQ(device.LogText().find(device.device.Password), std::string::npos);
+  // The usage report counts the rules; the SALVANTO line posts none on success.
+  QFile stat(device.rig.ProgramDir() + "stat.xml");
+  if (c.kind == 5) {
+    EXPECT_FALSE(stat.exists());
+  } else {
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    EXPECT_NE(stat.readAll().toStdString().find("<StatusPFWD>2</StatusPFWD>"), std::string::npos);
+  }
+  std::cout << c.model << " (kind " << int(c.kind) << "): preparation "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(written - started).count()
+            << " ms, two-rule set-up "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(done - written).count()
+            << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, EveryKind,
+    ::testing::Values(
+        KindCase{"R-5300",
+                 0,
+                 false,
+                 {"20-21 (FTP) -> 192.168.1.20"},
+                 Joined(Joined(NatEntries(true, false), kEnif0Leases), {"sys reboot"})},
+        KindCase{"R-720W",
+                 1,
+                 false,
+                 {"8080-8081 (web) -> 192.168.1.2"},
+                 {"ip nat server clearall", "ip nat server add 192.168.1.20 0 2 20 21",
+                  "ip nat server add 192.168.1.2 0 1 8080 8081", "ip dhcp slease clearall",
+                  "ip dhcp slease add 001a2b3c4d20 192.168.1.20",
+                  "ip dhcp slease add 020000000002 192.168.1.2", "reload wan"}},
+        KindCase{"R-5300",
+                 2,
+                 true,
+                 {"20-21 (FTP) -> 192.168.1.20"},
+                 Joined(Joined(NatEntries(false, false), kEnif0Leases), {"sys reboot"})},
+        KindCase{"R-5301VL-Q1",
+                 3,
+                 false,
+                 {"3389-3389 (RemoteDesktop) -> 192.168.1.20"},
+                 Joined(NatEntries(true, true), kEnif0Leases)},
+        KindCase{"VRX718S EE", 4, false, {"8000-8001 (webcam) -> 192.168.1.20"}, kAppListWrite},
+        KindCase{"VRX960N EE", 4, false, {"8000-8001 (webcam) -> 192.168.1.20"}, kAppListWrite},
+        KindCase{"SALVANTO",
+                 5,
+                 false,
+                 {"8080-8081 (1) -> 192.168.1.2"},
+                 {"sys delayed", "nat clear all", "nat add 192.168.1.20 0 2 20 21",
+                  "nat add 192.168.1.2 0 1 8080 8081", "dhcp static clear all",
+                  "dhcp static add 001a2b3c4d20 192.168.1.20",
+                  "dhcp static add 020000000002 192.168.1.2", "sys apply"}}),
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      std::string name = std::string(info.param.model) + "_kind" + std::to_string(info.param.kind);
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+// A session the device drops in the middle of the rules: the lines after it are not sent into a
+// dead session one time-out each, and the set-up names the device as not answering, so the
+// summary never shows rules the device did not take.
+TEST(PortForwardingSetup, ASessionDroppedMidWriteIsNoSuccess) {
+  ForwardingRig device("R-720W",
+                       WithActionAt("R-720W", "ip nat server add 192.168.1.2 0 1 8080 8081"));
+  const StepRun run = device.SetUpTwoRules();
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(device.State().PfaDiagTable, "");
+  const std::vector<std::string> lines = ConsoleLines(*device.console, 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "reload wan"), 0);
+  EXPECT_NE(device.LogText().find("nothing more is sent"), std::string::npos);
+}
+
+// A router that really restarts on "sys reboot" (it answers without a prompt and hangs up) ends
+// the set-up as a success: the restart is the apply.
+TEST(PortForwardingSetup, ARouterRestartingOnTheApplyIsASuccess) {
+  ForwardingRig device("R-5300",
+                       WithActionAt("R-5300", "sys reboot", devsim::CommandAction::Reboot));
+  EXPECT_EQ(device.SetUpTwoRules().outcome, std::optional<std::string>("OK"));
+  EXPECT_NE(device.State().PfaDiagTable.find("20-21 (FTP)"), std::string::npos);
+}
+
+// A listing the device does not answer leaves the rules unknown: the preparation names the device
+// as not answering instead of letting the set-up clear rules it never read; a device that is gone
+// is not answering either.
+TEST(PortForwardingPrepare, AnUnansweredListingOrAGoneDeviceIsNotAnswering) {
+  ForwardingRig dropping("VRX718S EE", WithActionAt("VRX718S EE", "ip nat applist disp ruletable"));
+  EXPECT_EQ(dropping.Run("pfa_prepare", {"DeviceNotResponse", "Next"}).outcome,
+            std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_NE(dropping.LogText().find("its rules are not known"), std::string::npos);
+
+  ForwardingRig gone("VRX718S EE");
+  gone.console->Stop();
+  const StepRun run = gone.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_NE(gone.LogText().find("Connect error!"), std::string::npos);
+  EXPECT_EQ(run.waits, (std::vector<int>{10, 10, 2000})) << "one more connect, 2000 ms later";
+}
+
+// A cancel while the preparation waits ends it there: no session, no outcome.
+TEST(PortForwardingPrepare, ACancelEndsItBeforeTheDeviceIsTouched) {
+  ForwardingRig device("VRX718S EE");
+  StopAtWait stop(device.rig.Waits(), device.State(), 1,
+                  [&device] { device.State().CancelRequested = true; });
+  device.rig.Services().waits = &stop;
+  const StepRun run = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::nullopt);
+  EXPECT_EQ(device.console->SessionCount(), 0u);
+  EXPECT_NE(device.LogText().find("Stopped: the reading of the port-forwarding rules"),
+            std::string::npos);
+}
+
+// The UPnP step runs the chain of its "ON" transition, then that of "OFF".
+TEST(PortForwardingUpnp, RunsTheOnChainThenTheOffChain) {
+  StepRig rig;
+  std::vector<std::string> ran;
+  rig.Services().writeLog = [&ran](const std::string& line) {
+    if (line.rfind("Step:  ", 0) == 0) ran.push_back(line.substr(7));
+  };
+  constexpr int32_t kUpnp = 900, kOn = 901, kOff = 902, kDeadEnd = 1;
+  FakeStepRecord& upnp = rig.Scenario().Add(kUpnp, "upnp", 164);
+  upnp.trans.push_back(FakeScenario::Button("ON", kOn));
+  upnp.trans.push_back(FakeScenario::Button("OFF", kOff));
+  for (const auto& [id, name] : {std::pair{kOn, "upnp-on"}, std::pair{kOff, "upnp-off"}}) {
+    FakeStepRecord& check = rig.Scenario().Add(id, name, 163);
+    check.trans.push_back(FakeScenario::Button("ON", kDeadEnd));
+    check.trans.push_back(FakeScenario::Button("OFF", kDeadEnd));
+  }
+  rig.Factory().RunStep(kUpnp);
+  EXPECT_EQ(ran, (std::vector<std::string>{"upnp", "upnp-on", "DeadEnd", "upnp-off", "DeadEnd"}));
+}
+
+}  // namespace
