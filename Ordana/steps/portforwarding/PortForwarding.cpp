@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
@@ -209,7 +210,7 @@ StepResult TPFA_SETUP::Work() {
   }
 
   Services().setup->PfaDiagTable = portforwarding::RulesSummary(list);
-  if (!SalvantoModel(device.Model))
+  if (!IsSalvantoFamily(device.Model))
     PostUsageReport(portforwarding::kReportKind, true, false, list.GetCount());
   Pause(3000);
   return StepResult::Outcome("OK");
