@@ -22,7 +22,8 @@ struct ReverseLookupLimits {
 
 // The name of each address (getnameinfo with NI_NAMEREQD), in the order given; empty where the
 // address is no dotted IPv4 address, has no name, or its look-up ran past a limit or a stop.
-// stopped (may be empty) is asked every few milliseconds while the call waits.
+// stopped (may be empty) is asked every few milliseconds while the call waits: a caller on the
+// GUI thread handles its pending events there.
 std::vector<std::string> ReverseNames(const std::vector<std::string>& addresses,
                                       const ReverseLookupLimits& limits = {},
                                       const std::function<bool()>& stopped = {});

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+class KestrumConsole;
+
 struct ListConsole {
   // Sends the line; its reply, read up to the prompt or, when waitFor is given, until that text
   // shows. None when the line went unanswered (time-out, dropped session).
@@ -28,3 +30,12 @@ struct ListConsole {
     return send(line, timeOutMs, {});
   }
 };
+
+// The lists' console over an open session over Kestrum: a line the session reports failed
+// (time-out, dropped connection, waitFor never shown) comes back as unanswered; the model's
+// commands come from command.
+ListConsole ListConsoleOver(
+    KestrumConsole& console,
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
+        command,
+    std::function<void(const std::string&)> log);
