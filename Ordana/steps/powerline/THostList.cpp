@@ -89,7 +89,8 @@ std::optional<THost> LeaseRow(std::string_view line) {
 void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
   std::optional<std::string> reply;
   if (kind == 5) {
-    const auto command = console.command("LAN_DHCP_STATIC", "STATUS");
+    const auto command =
+        console.command ? console.command("LAN_DHCP_STATIC", "STATUS") : std::nullopt;
     if (!command) {
       console.Log("The model has no LAN_DHCP_STATIC/STATUS command: no lease table read");
       return;
