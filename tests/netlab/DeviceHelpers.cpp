@@ -1,5 +1,5 @@
-// The helpers that play the device's side of the wire: ARP and ICMP responders (in-process
-// children inside the device namespace) and busybox udhcpd.
+// The helpers that play the device's side of the wire: ARP and ICMP responders and a silent
+// resolver (in-process children inside the device namespace) and busybox udhcpd.
 
 #include "tests/netlab/NetLab.h"
 #include "tests/netlab/LabInternals.h"
@@ -188,6 +188,24 @@ pid_t NetLab::StartArpResponder(const ArpResponderOptions& options) {
 
 pid_t NetLab::StartIcmpResponder(const IcmpResponderOptions& options) {
   return StartFunction(deviceNamespace_, [options] { RunIcmpResponder(options); });
+}
+
+pid_t NetLab::StartSilentResolver(const std::string& address) {
+  const in_addr_t bound = ParseAddress(address);
+  return StartFunction(deviceNamespace_, [bound] {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(53);
+    local.sin_addr.s_addr = bound;
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+      throw LabError("cannot listen on port 53: " + std::string(std::strerror(errno)));
+    SignalReady();
+    // Reads every question so none is refused, and answers none.
+    char question[1500];
+    while (recv(fd, question, sizeof question, 0) >= 0 || errno == EINTR) {
+    }
+  });
 }
 
 pid_t NetLab::StartDhcpServer(const DhcpServerOptions& options) {

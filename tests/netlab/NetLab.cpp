@@ -59,9 +59,11 @@ std::string Describe(const ProcessOutput& out) {
 }
 
 // Moves the calling (child) process into the named namespace, with the namespace's own /sys
-// as `ip netns exec` mounts it. Returns false when anything fails or when the result would
-// be the machine's own namespace.
-bool EnterNamespace(const std::string& ns) {
+// as `ip netns exec` mounts it and each (lab file, system file) of files bound over its system
+// file in the child's own mount namespace. Returns false when anything fails or when the result
+// would be the machine's own namespace.
+bool EnterNamespace(const std::string& ns,
+                    const std::vector<std::pair<std::string, std::string>>& files = {}) {
   const auto fail = [&ns](const char* step) {
     std::fprintf(stderr, "netlab: cannot enter namespace %s (%s: %s)\n", ns.c_str(), step,
                  std::strerror(errno));
@@ -80,7 +82,15 @@ bool EnterNamespace(const std::string& ns) {
   if (mount(ns.c_str(), "/sys", "sysfs", 0, nullptr) != 0 &&
       mount(ns.c_str(), "/sys", "sysfs", MS_RDONLY, nullptr) != 0)
     return fail("mount /sys");
+  for (const auto& [labFile, systemFile] : files)
+    if (mount(labFile.c_str(), systemFile.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return fail("bind the PC's own files");
   return true;
+}
+
+const std::vector<std::pair<std::string, std::string>>& NoFiles() {
+  static const std::vector<std::pair<std::string, std::string>> none;
+  return none;
 }
 
 [[noreturn]] void FinishChild(int code) {
@@ -209,6 +219,14 @@ NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
     if (!mkdtemp(workTemplate))
       throw LabError("cannot create a work folder: " + std::string(std::strerror(errno)));
     workDirectory_ = workTemplate;
+    for (const auto& [text, systemFile] : {std::pair{&options_.pcHosts, "/etc/hosts"},
+                                           std::pair{&options_.pcResolvConf, "/etc/resolv.conf"}}) {
+      if (text->empty()) continue;
+      const std::string labFile = workDirectory_ + "/pc-" + (std::strrchr(systemFile, '/') + 1);
+      std::ofstream(labFile) << *text;
+      if (ReadWholeFile(labFile) != *text) throw LabError("cannot write " + labFile);
+      pcFiles_.emplace_back(labFile, systemFile);
+    }
 
     IpInPc({"link", "add", pcLink, "type", "veth", "peer", "name", deviceLink, "netns",
             deviceNamespace_});
@@ -339,11 +357,25 @@ void NetLab::MoveDeviceAddress(const std::string& link, const std::string& addre
   }
 }
 
+using BoundFiles = std::vector<std::pair<std::string, std::string>>;
+
+// `ip netns exec` runs the program in a mount namespace of its own (a slave of the machine's), so
+// the files bound there before the program starts stay with it. Lab files go in as arguments of
+// the shell, never into its script.
 static platform::process::ProcessRequest ExecIn(const std::string& ns,
                                                 const std::vector<std::string>& argv,
-                                                const std::vector<std::string>& extraEnvironment) {
+                                                const std::vector<std::string>& extraEnvironment,
+                                                const BoundFiles& files = {}) {
   platform::process::ProcessRequest request;
   request.argv = {"ip", "netns", "exec", ns};
+  if (!files.empty()) {
+    std::string script;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      script += "mount --bind \"$" + std::to_string(i + 1) + "\" " + files[i].second + " && ";
+    script += "shift " + std::to_string(files.size()) + " && exec \"$@\"";
+    request.argv.insert(request.argv.end(), {"sh", "-c", script, "sh"});
+    for (const auto& file : files) request.argv.push_back(file.first);
+  }
   request.argv.insert(request.argv.end(), argv.begin(), argv.end());
   request.extraEnvironment = extraEnvironment;
   request.extraEnvironment.push_back("NETLAB_NAMESPACE=" + ns);
@@ -352,8 +384,9 @@ static platform::process::ProcessRequest ExecIn(const std::string& ns,
 }
 
 static ProcessOutput RunIn(const std::string& ns, const std::vector<std::string>& argv,
-                           std::chrono::milliseconds timeout, const std::vector<std::string>& env) {
-  const auto out = platform::process::RunProcess(ExecIn(ns, argv, env), timeout);
+                           std::chrono::milliseconds timeout, const std::vector<std::string>& env,
+                           const BoundFiles& files = {}) {
+  const auto out = platform::process::RunProcess(ExecIn(ns, argv, env, files), timeout);
   if (!out)
     throw LabError("cannot run " + (argv.empty() ? std::string("nothing") : argv.front()) + ": " +
                    out.Status().Message());
@@ -363,7 +396,7 @@ static ProcessOutput RunIn(const std::string& ns, const std::vector<std::string>
 ProcessOutput NetLab::RunInPc(const std::vector<std::string>& argv,
                               std::chrono::milliseconds timeout,
                               const std::vector<std::string>& extraEnvironment) const {
-  return RunIn(pcNamespace_, argv, timeout, extraEnvironment);
+  return RunIn(pcNamespace_, argv, timeout, extraEnvironment, pcFiles_);
 }
 
 ProcessOutput NetLab::RunInDevice(const std::vector<std::string>& argv,
@@ -379,8 +412,9 @@ pid_t NetLab::Track(pid_t pid) {
 }
 
 static pid_t StartIn(const std::string& ns, const std::vector<std::string>& argv,
-                     const std::vector<std::string>& env, const std::string& logFile) {
-  const auto started = platform::process::StartProcess(ExecIn(ns, argv, env), logFile);
+                     const std::vector<std::string>& env, const std::string& logFile,
+                     const BoundFiles& files = {}) {
+  const auto started = platform::process::StartProcess(ExecIn(ns, argv, env, files), logFile);
   if (!started) throw LabError(started.Status().Message());
   return started.value();
 }
@@ -388,7 +422,7 @@ static pid_t StartIn(const std::string& ns, const std::vector<std::string>& argv
 pid_t NetLab::StartInPc(const std::vector<std::string>& argv,
                         const std::vector<std::string>& extraEnvironment,
                         const std::string& logFile) {
-  return Track(StartIn(pcNamespace_, argv, extraEnvironment, logFile));
+  return Track(StartIn(pcNamespace_, argv, extraEnvironment, logFile, pcFiles_));
 }
 
 pid_t NetLab::StartInDevice(const std::vector<std::string>& argv,
@@ -416,7 +450,7 @@ bool NetLab::RunFunction(const std::string& ns, const std::function<void()>& fn,
   if (pid < 0) return false;
   if (pid == 0) {
     ResetChildSignals();
-    if (!EnterNamespace(ns)) FinishChild(3);
+    if (!EnterNamespace(ns, ns == pcNamespace_ ? pcFiles_ : NoFiles())) FinishChild(3);
     try {
       fn();
     } catch (const std::exception& e) {
@@ -462,7 +496,7 @@ pid_t NetLab::StartFunction(const std::string& ns, const std::function<void()>& 
   if (pid == 0) {
     ResetChildSignals();
     close(ready[0]);
-    if (!EnterNamespace(ns)) FinishChild(3);
+    if (!EnterNamespace(ns, ns == pcNamespace_ ? pcFiles_ : NoFiles())) FinishChild(3);
     SetReadyDescriptor(ready[1]);
     try {
       fn();

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace netlab {
@@ -35,6 +36,12 @@ struct LabOptions {
   std::string deviceMac = "02:52:4c:00:00:01";
   bool pcLinkUp = true;
   bool deviceLinkUp = true;
+  // The PC namespace's own /etc/hosts and /etc/resolv.conf (their text; empty keeps the
+  // machine's): bound over the machine's files in the mount namespace of each program and code
+  // run in the PC namespace, as `ip netns exec` does with /etc/netns/<name>/, so the PC's name
+  // look-ups stay in the lab. The machine's files are never touched.
+  std::string pcHosts;
+  std::string pcResolvConf;
 };
 
 // Answers ARP requests for the listed addresses (whatever the sender's address is, network
@@ -132,8 +139,9 @@ class NetLab {
   void Stop(pid_t pid);
 
   // Runs fn in a child process inside the namespace, with the namespace's own /sys mounted
-  // (as `ip netns exec` does). GoogleTest failures inside fn are printed by the child. True
-  // when fn finished without a test failure, an exception or a crash within the time-out.
+  // (as `ip netns exec` does) and, in the PC namespace, its own hosts and resolver files.
+  // GoogleTest failures inside fn are printed by the child. True when fn finished without a test
+  // failure, an exception or a crash within the time-out.
   bool InPc(const std::function<void()>& fn,
             std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
   bool InDevice(const std::function<void()>& fn,
@@ -142,6 +150,9 @@ class NetLab {
   // Device helpers; each runs until Stop() or teardown.
   pid_t StartArpResponder(const ArpResponderOptions& options);
   pid_t StartIcmpResponder(const IcmpResponderOptions& options);
+  // A name server on address (dev0's or an added device's) that takes every question on port 53
+  // and answers none: a resolver that never answers. Returns once it listens.
+  pid_t StartSilentResolver(const std::string& address);
   // Returns once udhcpd runs; its lease file is WorkDirectory()/udhcpd.leases.
   pid_t StartDhcpServer(const DhcpServerOptions& options = {});
 
@@ -158,6 +169,8 @@ class NetLab {
   std::string workDirectory_;
   std::vector<pid_t> helpers_;
   std::vector<std::string> addedDevices_;  // index + 1001 is the device's routing table
+  // (lab file, system file) bound in the PC namespace's mount namespace.
+  std::vector<std::pair<std::string, std::string>> pcFiles_;
   int slot_ = -1;
 };
 

@@ -169,6 +169,34 @@ TEST(NetLab, InPcRunsCodeInsideThePcNamespaceOnly) {
   EXPECT_EQ(if_nametoindex("pc0"), 0u);
 }
 
+// The PC's own hosts and resolver files show to code and programs in the PC namespace only; the
+// machine's files and the device namespace keep the machine's.
+TEST(NetLab, ThePcSeesItsOwnHostsAndResolverFiles) {
+  NETLAB_REQUIRE_LAB();
+  const std::string machineHosts = ReadWholeFile("/etc/hosts");
+  const std::string machineResolver = ReadWholeFile("/etc/resolv.conf");
+  LabOptions options;
+  options.pcHosts = "192.168.1.20 desktop.home\n";
+  options.pcResolvConf = "nameserver 192.168.1.1\n";
+  {
+    NetLab lab(options);
+    NETLAB_EXPECT_OK(lab.InPc([] {
+      EXPECT_EQ(ReadWholeFile("/etc/hosts"), "192.168.1.20 desktop.home\n");
+      EXPECT_EQ(ReadWholeFile("/etc/resolv.conf"), "nameserver 192.168.1.1\n");
+    }));
+    const auto program = lab.RunInPc({"cat", "/etc/hosts", "/etc/resolv.conf"});
+    EXPECT_EQ(program.output, "192.168.1.20 desktop.home\nnameserver 192.168.1.1\n");
+    const std::string log = lab.WorkDirectory() + "/started.log";
+    lab.StartInPc({"sh", "-c", "cat /etc/hosts; echo done"}, {}, log);
+    EXPECT_TRUE(WaitForFileText(log, "desktop.home\ndone", 10s)) << ReadWholeFile(log);
+    EXPECT_EQ(lab.RunInDevice({"cat", "/etc/hosts"}).output, machineHosts);
+    NETLAB_EXPECT_OK(lab.InDevice([&] { EXPECT_EQ(ReadWholeFile("/etc/hosts"), machineHosts); }));
+    EXPECT_EQ(ReadWholeFile("/etc/hosts"), machineHosts);
+  }
+  EXPECT_EQ(ReadWholeFile("/etc/hosts"), machineHosts);
+  EXPECT_EQ(ReadWholeFile("/etc/resolv.conf"), machineResolver);
+}
+
 TEST(NetLab, RemovesItsNamespacesWhenTheTestThrows) {
   NETLAB_REQUIRE_LAB();
   std::string pc, device;

@@ -10,7 +10,7 @@
 namespace portforwarding {
 
 // The longest application name a device keeps: its NAT server listing shows 20 characters.
-inline constexpr std::size_t kMaxServiceNameLength = 20;
+inline constexpr std::size_t kMaxServiceNameLength = 32;
 
 // Why an application name may not be written, or empty when it may: it must not be empty, at
 // most kMaxServiceNameLength long, and every character (in lower case) "-", "_", a letter a-z or

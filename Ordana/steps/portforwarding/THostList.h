@@ -6,6 +6,27 @@
 #include "Ordana/steps/portforwarding/CursorList.h"
 #include "Ordana/steps/portforwarding/THost.h"
 
+#include "Ordana/steps/portforwarding/ListConsole.h"
+#include "Platform/inet/ReverseName.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TServicesList;
+struct PelixNode;
+
+// What a scan of the home network uses besides the search server.
+struct HostScanContext {
+  std::function<void(const std::string&)> log;
+  // Cancel, exit or the wizard's end: the scan ends its waits and leaves the rest undone.
+  std::function<bool()> stopped;
+  // (address, the model's official name) of each device of the last device search.
+  std::vector<std::pair<std::string, std::string>> searchedDevices;
+  platform::inet::ReverseLookupLimits names;
+};
+
 class THostList : public CursorList<THost> {
  public:
   // Appends the host unless a listed one has the same MAC address (compared in upper case).
@@ -14,4 +35,29 @@ class THostList : public CursorList<THost> {
   std::shared_ptr<THost> FindByIp(const std::string& ip) const;
   // True and the first host of that type in host, else false and host untouched.
   bool GetHostByDevType(uint8_t devType, std::shared_ptr<THost>& host) const;
+
+  // Fills the list with the computers of the PC's network segment toward the device, named, and
+  // fits the storage services of services to what was found. Five logged stages: the network
+  // scan (the PC listed last, marked; the device itself never), the reverse names, the storage
+  // devices, the official names of searched devices, the storage services. Without a PC address
+  // in the device's /24 the list stays as it was.
+  void Scan(const std::string& deviceIp, TServicesList& services, const HostScanContext& context);
+  // Adds the hosts of the device's static lease table in the dialect of kind (0 to 5); a row
+  // whose MAC or address does not read is skipped and logged.
+  void ReadDhcpTable(uint8_t kind, const ListConsole& console);
+
+  // The scan's stages after the network scan, over what the search server found. The hosts at
+  // the storage devices' addresses become storage devices named by their comment ("KDX-520":
+  // "KDX520 EE") with ", " and their reverse name after it when they have one.
+  void NameStorageDevices(const std::vector<PelixNode>& storageDevices,
+                          const std::vector<std::string>& reverseNames);
+  // Hosts without a name take the official name of a searched device at their address.
+  void NameSearchedDevices(const std::vector<std::pair<std::string, std::string>>& devices);
+  // The storage services are offered exactly while a storage device is listed.
+  void FitStorageServices(TServicesList& services) const;
 };
+
+// Whether address under mask lies in the /24 of deviceIp under the same mask (first three
+// octets); false when either does not read as a dotted address.
+bool SameSegmentAsDevice(const std::string& address, const std::string& mask,
+                         const std::string& deviceIp);

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "Ordana/steps/portforwarding/TRulesList.h"
+#include "Platform/win/IniFile.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 TServicesList::TServicesList() {
   const TService builtIn[] = {
       {"CounterStrike", TService::TcpUdp, 27015, 27015, TService::Predefined},
@@ -49,4 +57,203 @@ std::shared_ptr<TService> TServicesList::FindByPorts(int32_t firstPort, int32_t 
 
 void TServicesList::RemoveCustom() {
   std::erase_if(items_, [](const auto& service) { return service->Kind == TService::Custom; });
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// A port of a listing: 0 to 65535 in decimal, nothing else.
+std::optional<int32_t> Port(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+    return std::nullopt;
+  return value;
+}
+
+// The value after label within block: from one character after the label to the line end.
+std::string_view LabelValue(std::string_view block, std::string_view label) {
+  const std::size_t at = block.find(label);
+  if (at == std::string_view::npos) return {};
+  const std::size_t start = std::min(block.size(), at + label.size() + 1);
+  const std::size_t end = std::min(block.find('\n', start), block.size());
+  return block.substr(start, end - start);
+}
+
+// The custom services of a custom-service listing ("Custom Service Name:" blocks).
+std::vector<TService> CustomServiceListing(std::string_view text, const ListConsole& console) {
+  static constexpr std::string_view kName = "Custom Service Name:";
+  std::vector<TService> found;
+  for (std::size_t at = text.find(kName); at != std::string_view::npos;) {
+    const std::size_t next = text.find(kName, at + kName.size());
+    const std::string_view block =
+        text.substr(at, next == std::string_view::npos ? text.npos : next - at);
+    at = next;
+    TService service;
+    service.Kind = TService::Custom;
+    service.Name = std::string(Trimmed(LabelValue(block, kName)));
+    const std::string_view type = LabelValue(block, "Custom Service Type:");
+    if (type.find("TCP/UDP") != std::string_view::npos)
+      service.Protocol = TService::TcpUdp;
+    else if (type.find("TCP") != std::string_view::npos)
+      service.Protocol = TService::Tcp;
+    else if (type.find("UDP") != std::string_view::npos)
+      service.Protocol = TService::Udp;
+    else {
+      console.Log("Custom service \"" + service.Name + "\" skipped: no protocol read");
+      continue;
+    }
+    service.FirstPort = Port(Trimmed(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
+    service.LastPort = Port(Trimmed(LabelValue(block, "Custom Service End Port:"))).value_or(0);
+    found.push_back(std::move(service));
+  }
+  return found;
+}
+
+// One row of a NAT server table: 8 characters of entry number, the server address in a column of
+// 16, the protocol word in a column of 8, then the ports ("a" or "a-b").
+std::optional<TService> NatServerRow(std::string_view line) {
+  if (line.size() <= 32) return std::nullopt;
+  TService service;
+  service.Kind = TService::Custom;
+  std::string word(Trimmed(line.substr(24, 8)));
+  word = word.substr(0, word.find(' '));
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  service.Protocol = word == "UDP"       ? TService::Udp
+                     : word == "TCP+UDP" ? TService::TcpUdp
+                                         : TService::Tcp;
+  const std::string_view ports = Trimmed(line.substr(32));
+  const std::size_t dash = ports.find('-');
+  const auto first = Port(ports.substr(0, dash));
+  const auto last = dash == std::string_view::npos ? first : Port(ports.substr(dash + 1));
+  if (!first || !last) return std::nullopt;
+  service.FirstPort = *first;
+  service.LastPort = *last;
+  return service;
+}
+
+// The NAT_RULES entry n (1 to COUNT) with these ports: its name, else empty.
+std::string NatRulesName(const std::filesystem::path& settingsFile, int32_t first, int32_t last) {
+  const platform::win::IniFile ini(settingsFile);
+  // A count no settings file of ours holds: the section is damaged.
+  static constexpr int kMaxEntries = 1000;
+  const int count = std::min(ini.ReadInteger(kNatRulesSection, "COUNT", 0), kMaxEntries);
+  for (int n = 1; n <= count; ++n) {
+    const std::string i = std::to_string(n);
+    if (ini.ReadInteger(kNatRulesSection, "PMIN" + i, 0) == first &&
+        ini.ReadInteger(kNatRulesSection, "PMAX" + i, 0) == last)
+      return ini.ReadString(kNatRulesSection, "NAME" + i, "");
+  }
+  return {};
+}
+
+}  // namespace
+
+void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
+                                 const std::filesystem::path& settingsFile) {
+  if (kind == 0) {
+    RemoveCustom();
+    const auto listing = console.send("config display custom-service", 8000, "Available");
+    const auto rest = console.send("", 30000, {});
+    if (!listing || !rest) console.Log("The custom-service listing went unanswered in part");
+    const std::string text = listing.value_or("") + rest.value_or("");
+    console.Log(text);
+    for (TService& service : CustomServiceListing(text, console)) {
+      if (FindByPorts(service.FirstPort, service.LastPort) && FindByName(service.Name)) continue;
+      items_.push_back(std::make_shared<TService>(std::move(service)));
+    }
+  } else if (kind == 1) {
+    RemoveCustom();
+    const auto listing = console.send("ip nat server disp", 10000, {});
+    if (!listing) {
+      console.Log("The NAT server table went unanswered");
+      return;
+    }
+    console.Log(*listing);
+    const std::string_view text = *listing;
+    const std::size_t header = text.find("Port Range");
+    if (header == std::string_view::npos) {
+      console.Log("The NAT server table has no header: no service read from it");
+      return;
+    }
+    int made = 0;
+    std::size_t pos = std::min(text.find('\n', header), text.size());
+    while (pos < text.size()) {
+      const std::size_t end = std::min(text.find('\n', pos + 1), text.size());
+      std::string_view line = text.substr(pos + 1, end - pos - 1);
+      pos = end;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.starts_with('=')) break;
+      if (Trimmed(line).empty()) continue;
+      auto service = NatServerRow(line);
+      if (!service) {
+        console.Log("NAT server row skipped, its ports do not read: \"" + std::string(line) + "\"");
+        continue;
+      }
+      if (FindByPorts(service->FirstPort, service->LastPort)) continue;
+      service->Name = NatRulesName(settingsFile, service->FirstPort, service->LastPort);
+      if (service->Name.empty()) service->Name = std::to_string(++made);
+      items_.push_back(std::make_shared<TService>(std::move(*service)));
+    }
+  } else if (kind == 3) {
+    console.Log("The NAT server set's services are not read");
+  }
+}
+
+void TServicesList::WriteServices(uint8_t kind, const ListConsole& console,
+                                  const TRulesList& rules) {
+  if (kind != 0) return;
+  std::vector<std::string> clear = {"ip nat server load 1", "ip nat server clear 1",
+                                    "config delete firewall set 2", "config save firewall"};
+  for (int n = 1; n <= 10; ++n) {
+    clear.push_back("config delete custom-service " + std::to_string(n));
+    clear.push_back("config save custom-service " + std::to_string(n));
+  }
+  for (const std::string& line : clear) console.SendWithOneRetry(line, 30000);
+
+  int number = 0;
+  for (const auto& service : items_) {
+    if (service->Kind == TService::Standard || !rules.UsesService(*service)) continue;
+    if (const std::string why = ServiceNameProblem(service->Name); !why.empty()) {
+      console.Log("Service \"" + service->Name + "\" not written: " + why);
+      continue;
+    }
+    static constexpr const char* kProtocolWords[] = {"tcp", "udp", "tcp/udp"};
+    if (service->Protocol > TService::TcpUdp) {
+      console.Log("Service \"" + service->Name +
+                  "\" not written: the device has no protocol word "
+                  "for it");
+      continue;
+    }
+    const std::string i = std::to_string(++number);
+    const std::string head = "config edit custom-service " + i;
+    for (const std::string& line : {head + " name " + service->Name,
+                                    head + " range " + std::to_string(service->FirstPort) + " " +
+                                        std::to_string(service->LastPort),
+                                    head + " ip-protocol " + kProtocolWords[service->Protocol],
+                                    "conf save custom-service " + i})
+      console.SendWithOneRetry(line, 30000);
+  }
+}
+
+void TServicesList::SaveNatRules(uint8_t kind, const std::filesystem::path& settingsFile) const {
+  if (kind != 1 && kind != 3) return;
+  platform::win::IniFile ini(settingsFile);
+  ini.EraseSection(kNatRulesSection);
+  int count = 0;
+  for (const auto& service : items_) {
+    if (service->Kind != TService::Custom) continue;
+    const std::string n = std::to_string(++count);
+    ini.WriteString(kNatRulesSection, "NAME" + n, service->Name);
+    ini.WriteInteger(kNatRulesSection, "PMIN" + n, service->FirstPort);
+    ini.WriteInteger(kNatRulesSection, "PMAX" + n, service->LastPort);
+  }
+  ini.WriteInteger(kNatRulesSection, "COUNT", count);
 }

@@ -5,6 +5,18 @@
 #include "Ordana/steps/portforwarding/CursorList.h"
 #include "Ordana/steps/portforwarding/TService.h"
 
+#include "Ordana/steps/portforwarding/ListConsole.h"
+#include "Ordana/steps/portforwarding/RuleText.h"
+
+#include <filesystem>
+#include <string_view>
+
+class TRulesList;
+
+// The section of the wizard's settings file that keeps the names of the custom services, for
+// devices that keep only their ports.
+inline constexpr const char* kNatRulesSection = "NAT_RULES";
+
 class TServicesList : public CursorList<TService> {
  public:
   // Starts with the built-in services.
@@ -21,4 +33,19 @@ class TServicesList : public CursorList<TService> {
   std::shared_ptr<TService> FindByPorts(int32_t firstPort, int32_t lastPort) const;
   // Removes every custom service.
   void RemoveCustom();
+
+  // Adds the services the device already knows, in the dialect of kind (0 to 5); settingsFile
+  // names custom services of kind 1 by their ports. A row that does not read is skipped and
+  // logged.
+  void ReadServices(uint8_t kind, const ListConsole& console,
+                    const std::filesystem::path& settingsFile);
+  // Kind 0 only: clears the device's forwarding (NAT server set 1, firewall set 2, custom
+  // services 1 to 10) and writes each predefined or custom service a rule of rules uses as a
+  // custom service of the device. A service whose name fails ServiceNameProblem, or whose
+  // protocol the device has no word for, is not written and is logged.
+  void WriteServices(uint8_t kind, const ListConsole& console, const TRulesList& rules);
+  // Kinds 1 and 3: rewrites kNatRulesSection of settingsFile from the custom services; the file's
+  // other sections stay as they are. Throws platform::win::IniFileError when the file cannot be
+  // written.
+  void SaveNatRules(uint8_t kind, const std::filesystem::path& settingsFile) const;
 };

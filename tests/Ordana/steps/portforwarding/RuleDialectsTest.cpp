@@ -169,10 +169,11 @@ TEST(FirewallListing, ReadsEachBlocksDestination) {
 }
 
 TEST(RuleValues, NamesAddressesAndMacsBeforeTheyMeetALine) {
-  for (const char* good : {"web", "Web_2", "BitTorrentTCP-KDX", "a", "12345678901234567890"})
+  for (const char* good :
+       {"web", "Web_2", "BitTorrentTCP-KDX", "a", "12345678901234567890123456789012"})
     EXPECT_EQ(ServiceNameProblem(good), "") << good;
-  for (const char* bad :
-       {"", "my app", "a.b", "web;reboot", "x\r\nsys reboot", "игра", "123456789012345678901"})
+  for (const char* bad : {"", "my app", "a.b", "web;reboot", "x\r\nsys reboot", "игра",
+                          "123456789012345678901234567890123"})
     EXPECT_NE(ServiceNameProblem(bad), "") << bad;
   EXPECT_TRUE(IsDottedQuad("192.168.1.20"));
   for (const char* bad : {"", "192.168.1", "192.168.1.256", "192.168.1.2 reboot", "::1"})

@@ -1,5 +1,6 @@
-// A storage device on the wire for the capture tests: answers every discovery datagram it sees
-// on IFACE with a broadcast reply that carries "MOD_ID=MODEL". The tests start it inside their
+// A storage device on the lab's wire for the search and home-network tests: answers every
+// discovery datagram it sees on IFACE (dev0, or a host added on the PC's link) with a broadcast
+// reply from IFACE's MAC and IP that carries "MOD_ID=MODEL". The tests start it inside their
 // device namespace; it prints "ready" once it listens and ends after SECONDS.
 //
 //   storage_device_responder IFACE IP MODEL SECONDS

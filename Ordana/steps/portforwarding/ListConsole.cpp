@@ -1,0 +1,20 @@
+#include "Ordana/steps/portforwarding/ListConsole.h"
+
+#include "Ordana/device/console/ConsoleScope.h"
+
+ListConsole ListConsoleOver(
+    KestrumConsole& console,
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
+        command,
+    std::function<void(const std::string&)> log) {
+  return {.send = [&console](const std::string& line, int timeOutMs,
+                             const std::string& waitFor) -> std::optional<std::string> {
+            std::string reply;
+            const int result = waitFor.empty() ? console.Send(line, timeOutMs, reply)
+                                               : console.SendUntil(line, timeOutMs, reply, waitFor);
+            if (result != 0) return std::nullopt;
+            return reply;
+          },
+          .command = std::move(command),
+          .log = std::move(log)};
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the port-forwarding lists need of the device's console: a line sent with its time-out and
+// its reply back, the model's commands, the log. Qt-free: the steps hand in the session's sending,
+// so the lists read and write the same over a session or a test's table.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class KestrumConsole;
+
+struct ListConsole {
+  // Sends the line; its reply, read up to the prompt or, when waitFor is given, until that text
+  // shows. None when the line went unanswered (time-out, dropped session).
+  std::function<std::optional<std::string>(const std::string& line, int timeOutMs,
+                                           const std::string& waitFor)>
+      send;
+  // The model's command (section, key) as its console line; none when the model lacks it.
+  std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
+      command;
+  std::function<void(const std::string&)> log;
+
+  void Log(const std::string& text) const {
+    if (log) log(text);
+  }
+  // The line sent, and sent once more when the first sending went unanswered.
+  std::optional<std::string> SendWithOneRetry(const std::string& line, int timeOutMs) const {
+    if (auto reply = send(line, timeOutMs, {})) return reply;
+    Log("No answer to \"" + line + "\": sent again");
+    return send(line, timeOutMs, {});
+  }
+};
+
+// The lists' console over an open session over Kestrum: a line the session reports failed
+// (time-out, dropped connection, waitFor never shown) comes back as unanswered; the model's
+// commands come from command.
+ListConsole ListConsoleOver(
+    KestrumConsole& console,
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
+        command,
+    std::function<void(const std::string&)> log);

@@ -1,0 +1,127 @@
+// The home network scan in the network lab: hosts with their own MACs on the PC's link, one of
+// them a storage device answering the storage search, names from the PC namespace's own hosts
+// file and a resolver that never answers, over the real search server.
+
+#include "Ordana/steps/portforwarding/THostList.h"
+#include "Ordana/steps/portforwarding/TServicesList.h"
+#include "tests/BuildPaths.h"
+#include "tests/Ordana/steps/StepsInRig.h"
+#include "tests/netlab/NetLab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <tuple>
+
+namespace {
+
+using namespace std::chrono_literals;
+using netlab::NetLab;
+
+// Address, MAC, name, this PC, storage device.
+using HostRow = std::tuple<std::string, std::string, std::string, bool, bool>;
+
+std::vector<HostRow> SortedRows(const THostList& hosts) {
+  std::vector<HostRow> rows;
+  for (int i = 0; i < hosts.GetCount(); ++i) {
+    const THost& h = *hosts.Items(i);
+    rows.emplace_back(h.Ip, h.Mac, h.Name, h.IsThisPc, h.DevType == dtNAS);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+class HomeNetworkInRig : public StepsInRig {
+ protected:
+  // The PC at 192.168.1.2; hosts .20 and .30 named in the PC's hosts file, .21 not; the device's
+  // resolver takes every question and answers none.
+  std::unique_ptr<NetLab> MakeHomeNetwork(const std::string& pcAddress = "192.168.1.2/24") {
+    netlab::LabOptions options;
+    options.pcAddress = pcAddress;
+    options.pcMac = "02:00:00:00:00:02";
+    options.pcHosts = "127.0.0.1 localhost\n192.168.1.20 desktop.home\n192.168.1.30 nas.home\n";
+    options.pcResolvConf = "nameserver 192.168.1.1\noptions timeout:30 attempts:1\n";
+    auto lab = std::make_unique<NetLab>(options);
+    lab->AddDevice("desktop0", "02:00:00:00:00:20", "192.168.1.20/24");
+    lab->AddDevice("laptop0", "02:00:00:00:00:21", "192.168.1.21/24");
+    lab->AddDevice("nas0", "02:00:00:00:00:30", "192.168.1.30/24");
+    lab->StartSilentResolver("192.168.1.1");
+    const std::string storageLog = lab->WorkDirectory() + "/storage.log";
+    lab->StartInDevice(
+        {build_paths::kStorageDeviceResponder, "nas0", "192.168.1.30", "KDX-520", "120"}, {},
+        storageLog);
+    EXPECT_TRUE(netlab::WaitForFileText(storageLog, "ready", 10s))
+        << netlab::ReadWholeFile(storageLog);
+    return lab;
+  }
+};
+
+TEST_F(HomeNetworkInRig, TheScanListsTheHomeNetworkByNameAndOffersTheStorageServices) {
+  auto lab = MakeHomeNetwork();
+  NETLAB_EXPECT_OK(lab->InPc(
+      [] {
+        THostList hosts;
+        TServicesList services;
+        std::string log;
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsedMs = [start] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - start)
+              .count();
+        };
+        // Each line with the milliseconds since the scan began: the stages' figures.
+        const HostScanContext context{.log =
+                                          [&](const std::string& text) {
+                                            log +=
+                                                std::to_string(elapsedMs()) + " ms " + text + "\n";
+                                          },
+                                      .searchedDevices = {{"192.168.1.1", "R-5300"}},
+                                      .names = {.each = 1000ms, .all = 3000ms}};
+        hosts.Scan("192.168.1.1", services, context);
+        std::cout << "[ measured ] home network scan, four hosts: " << elapsedMs() << " ms\n"
+                  << log;
+
+        // The device itself is never a host; the PC is listed once, marked; the silent resolver
+        // leaves the unnamed ones empty within the limits.
+        EXPECT_EQ(SortedRows(hosts),
+                  (std::vector<HostRow>{
+                      {"192.168.1.2", "02:00:00:00:00:02", "", true, false},
+                      {"192.168.1.20", "02:00:00:00:00:20", "desktop.home", false, false},
+                      {"192.168.1.21", "02:00:00:00:00:21", "", false, false},
+                      {"192.168.1.30", "02:00:00:00:00:30", "KDX520 EE, nas.home", false, true}}))
+            << log;
+        EXPECT_EQ(hosts.Items(hosts.GetCount() - 1)->Ip, "192.168.1.2");
+        EXPECT_EQ(services.Items(0)->Name, "BitTorrentTCP-KDX");
+        EXPECT_EQ(services.Items(1)->Name, "BitTorrentUDP-KDX");
+        std::size_t at = 0;
+        for (const char* stage : {"SetAllIP(Subnet)", "SetAllHostNames;", "SetNASHostNames;",
+                                  "SetOvDevHostNames;", "HostList.GetHostByDevType(dtNAS, h)"}) {
+          at = log.find(stage, at);
+          EXPECT_NE(at, std::string::npos) << stage << "\n" << log;
+        }
+      },
+      120s));
+}
+
+TEST_F(HomeNetworkInRig, APcOutsideTheDevicesNetworkKeepsTheListItHad) {
+  auto lab = MakeHomeNetwork("10.0.0.2/24");
+  NETLAB_EXPECT_OK(lab->InPc(
+      [] {
+        THostList hosts;
+        auto earlier = std::make_shared<THost>();
+        earlier->Ip = "192.168.1.40";
+        earlier->Mac = "02:00:00:00:00:40";
+        hosts.AddHost(earlier);
+        TServicesList services;
+        const int builtIn = services.GetCount();
+        hosts.Scan("192.168.1.1", services, {.names = {.each = 500ms, .all = 1000ms}});
+        ASSERT_EQ(hosts.GetCount(), 1);
+        EXPECT_EQ(hosts.Items(0)->Mac, "02:00:00:00:00:40");
+        EXPECT_EQ(services.GetCount(), builtIn);
+      },
+      120s));
+}
+
+}  // namespace
