@@ -221,7 +221,7 @@ void TServicesList::WriteServices(uint8_t kind, const ListConsole& console,
   int number = 0;
   for (const auto& service : items_) {
     if (service->Kind == TService::Standard || !rules.UsesService(*service)) continue;
-    if (const std::string why = ServiceNameProblem(service->Name); !why.empty()) {
+    if (const std::string why = portforwarding::ServiceNameProblem(service->Name); !why.empty()) {
       console.Log("Service \"" + service->Name + "\" not written: " + why);
       continue;
     }

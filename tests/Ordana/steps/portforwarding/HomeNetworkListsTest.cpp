@@ -317,10 +317,10 @@ TEST(WriteServices, ClearsTheDevicesForwardingThenWritesTheServicesItsRulesUse) 
 TEST(ServiceNameProblem, TheNamesThatMayGoIntoAConsoleLine) {
   for (const char* good :
        {"web", "CounterStrike", "a-b_9", "BitTorrentTCP-KDX", "abcdefghijabcdefghijabcdefghij12"})
-    EXPECT_EQ(ServiceNameProblem(good), "") << good;
+    EXPECT_EQ(portforwarding::ServiceNameProblem(good), "") << good;
   for (const char* bad : {"", "two words", "a;b", "a\rb", "a\nsys reboot", "веб", "a.b",
                           "abcdefghijabcdefghijabcdefghij123"})
-    EXPECT_NE(ServiceNameProblem(bad), "") << bad;
+    EXPECT_NE(portforwarding::ServiceNameProblem(bad), "") << bad;
 }
 
 TEST_F(SettingsFile, SavedNamesReadBackAndOtherSectionsStayByteForByte) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,14 +28,31 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The model's console with the case's commands in place of the model's own answers to them.
+std::string WithCases(const std::string& console, const std::string& cases) {
+  std::vector<std::string> heads;
+  std::istringstream caseLines(cases);
+  for (std::string line; std::getline(caseLines, line);)
+    if (line.rfind("[command ", 0) == 0) heads.push_back(line);
+  std::string kept;
+  bool dropping = false;
+  std::istringstream lines(console);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.front() == '[')
+      dropping = std::find(heads.begin(), heads.end(), line) != heads.end();
+    if (!dropping) kept += line + "\n";
+  }
+  return kept + "\n" + cases;
+}
+
 struct ListsRig : OwnModelRig {
   ListsRig(const std::string& model, const std::string& cases)
-      : OwnModelRig(
-            SampleModel{model},
-            devsim::DeviceProfile::Parse(ReadText(std::string(build_paths::kDevsimModelProfileDir) +
-                                                  "/" + model + ".profile") +
-                                         "\n" + cases),
-            {.kestrum = true, .programLog = true}) {}
+      : OwnModelRig(SampleModel{model},
+                    devsim::DeviceProfile::Parse(
+                        WithCases(ReadText(std::string(build_paths::kDevsimModelProfileDir) + "/" +
+                                           model + ".profile"),
+                                  cases)),
+                    {.kestrum = true, .programLog = true}) {}
   // Runs body over the lists' console of an open session, left with "exit".
   template <class Body>
   void WithConsole(const Body& body) {
