@@ -1,7 +1,8 @@
 #pragma once
-// What the powerline family keeps for the whole run: the HomePlug AV key file and the lists of
-// the port-forwarding steps. Made by the family's store maker when the program is built; a step
-// of the family reaches them through FamilyStoresOf<PowerlineStores>().
+// What the powerline family keeps for the whole run: the HomePlug AV key file, the lists of
+// the port-forwarding steps and the third generation's two forms, made when a page first asks. Made
+// by the family's store maker when the program is built; a step of the family reaches them through
+// FamilyStoresOf<PowerlineStores>().
 
 #include <memory>
 #include <string_view>
@@ -14,16 +15,25 @@
 
 struct StepServices;
 class TSetup;
+class TfmHQL_PW3_DAK_LIST;
+class TfmHQL_PW3_SELECT_MODE;
 
 struct PowerlineStores : FamilyStores {
   static constexpr std::string_view kFamily = "powerline";
 
-  explicit PowerlineStores(TSetup& state) : XmlPw(state) {}
+  explicit PowerlineStores(TSetup& state);
+  ~PowerlineStores() override;
+
+  // The forms lent to the third generation's pages; made at the first page that asks.
+  TfmHQL_PW3_SELECT_MODE& SelectModeForm();
+  TfmHQL_PW3_DAK_LIST& DakListForm();
 
   TXMLPW XmlPw;
   THostList HostList;
   TRulesList RulesList;
   TServicesList ServicesList;
+  std::unique_ptr<TfmHQL_PW3_SELECT_MODE> selectModeForm;
+  std::unique_ptr<TfmHQL_PW3_DAK_LIST> dakListForm;
 };
 
 // The family's store maker, over the wizard state of services.

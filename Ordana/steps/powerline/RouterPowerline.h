@@ -12,6 +12,10 @@
 #include "Ordana/steps/base/ConsoleAction.h"
 #include "Ordana/steps/base/DecisionStep.h"
 
+namespace platform::win {
+class Registry;
+}
+
 namespace powerline {
 
 // The re-check's outcome: no keys registered asks for a new network password first, then new
@@ -38,6 +42,8 @@ class RouterPowerlineAction : public ConsoleAction {
                                      int timeOutMs);
   // Switches the part off and on, waits, and reads its listing into list.
   void ReadAdapters(KestrumConsole& console, std::vector<std::string>& list);
+  // The wizard's registry; throws when the services have none.
+  platform::win::Registry& Registry() const;
 };
 
 class THQL_PW_A_Check : public RouterPowerlineAction {

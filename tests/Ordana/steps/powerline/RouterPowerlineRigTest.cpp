@@ -11,46 +11,11 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
-#include "tests/Ordana/steps/OwnModelRig.h"
+#include "tests/Ordana/steps/powerline/PowerlineRig.h"
 
 namespace {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
-
-constexpr const char* kModel = "VRX718S EE";
-const std::vector<std::string> kMac55 = {"00:11:22:33:44:55"};
-const std::vector<std::string> kTwo = {"00:11:22:33:44:55", "00:11:22:33:44:66"};
-
-struct PowerlineRig : OwnModelRig {
-  explicit PowerlineRig(devsim::DeviceProfile profile = ModelProfile(kModel))
-      : OwnModelRig(SampleModel{kModel}, std::move(profile),
-                    {.kestrum = true, .programLog = true}) {}
-  platform::win::Registry& Registry() { return *rig.Services().registry; }
-  // The step's own lines up to the exit command; the session's keep-alive left out.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines = LinesUpTo("exit");
-    std::erase(lines, std::string("blank command"));
-    return lines;
-  }
-  bool Logged(const std::string& part) const { return LogText().find(part) != std::string::npos; }
-};
-
-devsim::DeviceProfile WithPlc(const std::string& value) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  for (auto& variable : profile.variables)
-    if (variable.name == "plc") variable.value = value;
-  return profile;
-}
-
-bool WaitedInOrder(const std::vector<int>& waits, const std::vector<int>& expected) {
-  auto at = waits.begin();
-  for (const int wait : expected) {
-    at = std::find(at, waits.end(), wait);
-    if (at == waits.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 // The first reading switches an off part on, lists the adapters and reads the stored password
 // and the registration kept from before.
@@ -78,10 +43,7 @@ TEST(RouterPowerline, TheFirstReadingFillsTheState) {
 
 // The password read back is never in the log, and an answer without the marker leaves it empty.
 TEST(RouterPowerline, TheStoredPasswordStaysOutOfTheLog) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  for (auto& variable : profile.variables)
-    if (variable.name == "nmk") variable.value = "Kvartira-7731";
-  PowerlineRig device(std::move(profile));
+  PowerlineRig device(WithVariable("nmk", "Kvartira-7731"));
   EXPECT_EQ(device.Run("hql_pw_a_check", {"Next"}).outcome, std::optional<std::string>("Next"));
   device.Lines();
   EXPECT_EQ(device.State().Nmk, "Kvartira-7731");

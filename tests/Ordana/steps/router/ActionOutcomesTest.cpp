@@ -246,6 +246,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW_A_SET_OFF", {{"Next"}}},
       {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
       {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
+      // The third generation's password read, mode write and key writes.
+      {"THQL_PW3_A_READ_NMK", {{"DeviceNotResponse", "Secured", "Opend"}}},
+      {"THQL_PW3_A_SET_MODE", {{"DeviceNotResponse", "On", "Off"}}},
+      {"THQL_PW3_A_SAVE_DAK_LIST", {{"DeviceNotResponse", "Next"}}},
+      {"THQL_PW3_A_SAVE_DAK_LIST2", {{"DeviceNotResponse", "Next"}}},
   };
   return rows;
 }

@@ -1,0 +1,120 @@
+#include "Ordana/steps/powerline/TfmHQL_PW3_SELECT_MODE.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "Ordana/engine/RegistryStore.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+
+namespace {
+
+constexpr int kLeft = 8;
+constexpr int kTextLeft = 27;
+constexpr int kTextWidth = 436;
+constexpr int kTextHeight = 44;
+const QColor kRefused(255, 0, 0);
+
+QRadioButton* Radio(QWidget* form, const char* name, const QString& text, int top, int width) {
+  auto* radio = new QRadioButton(text, form);
+  radio->setObjectName(name);
+  radio->setGeometry(kLeft, top, width, 20);
+  StyleWizardFont(radio);
+  return radio;
+}
+
+QLabel* Text(QWidget* form, const char* name, const QString& text, int top) {
+  auto* label = new QLabel(text, form);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setGeometry(kTextLeft, top, kTextWidth, kTextHeight);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFont(WizardFont(14));
+  SetTextColour(label, kTextColour);
+  return label;
+}
+
+}  // namespace
+
+TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
+  setObjectName("fmHQL_PW3_SELECT_MODE");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(472, 247);
+  SetBackground(this, kPageColour);
+
+  rbSECURED = Radio(this, "rbSECURED",
+                    QStringLiteral("Защищенная сеть            Сетевой ключ (NMK):"), 8, 290);
+  edNMK = new QLineEdit(this);
+  edNMK->setObjectName("edNMK");
+  edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));
+  edNMK->setGeometry(300, 7, 160, 21);
+  StyleWizardFont(edNMK);
+  laSECURED = Text(this, "laSECURED",
+                   QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "
+                                  "несанкционированного доступа вашим персональным ключом. "
+                                  "Используйте сгенерированный ключ или введите собственный."),
+                   32);
+  rbOPEND = Radio(this, "rbOPEND", QStringLiteral("Открытая сеть"), 86, 300);
+  laOPEND = Text(this, "laOPEND", QString(), 108);
+  rbOFF = Radio(this, "rbOFF", QStringLiteral("Сеть выключена"), 162, 300);
+  laOFF = Text(this, "laOFF",
+               QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
+                              "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."),
+               184);
+  auto* group = new QButtonGroup(this);
+  for (QRadioButton* radio : {rbSECURED, rbOPEND, rbOFF}) {
+    group->addButton(radio);
+    // Toggled comes from the mouse and the keys alike.
+    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) rbSECUREDClick();
+    });
+  }
+  rbSECURED->setChecked(true);
+  connect(edNMK, &QLineEdit::textChanged, this, [this] { edNMKChange(); });
+  SetDefaultNmk(QString::fromUtf8(kHomePlugAvDefaultNmk));
+}
+
+void TfmHQL_PW3_SELECT_MODE::SetDefaultNmk(const QString& nmk) {
+  defaultNmk_ = nmk;
+  laOPEND->setText(
+      QStringLiteral("Этот режим предназначен только для проверки работоспособности сети. "
+                     "Используется сетевой ключ «") +
+      nmk + QStringLiteral("», предустановленный на всех устройствах стандарта HomePlug AV."));
+}
+
+bool TfmHQL_PW3_SELECT_MODE::NmkAccepted() const {
+  return powerlinekeys::ThirdGenerationNmkOk(edNMK->text().toStdString(),
+                                             defaultNmk_.toStdString());
+}
+
+void TfmHQL_PW3_SELECT_MODE::Colour(const QColor& colour) { SetTextColour(edNMK, colour); }
+
+void TfmHQL_PW3_SELECT_MODE::rbSECUREDClick() {
+  const bool secured = rbSECURED->isChecked();
+  edNMK->setEnabled(secured);
+  if (secured) {
+    edNMKChange();
+    return;
+  }
+  Colour(kTextColour);
+  if (EnableNext) EnableNext(true);
+}
+
+void TfmHQL_PW3_SELECT_MODE::edNMKChange() {
+  if (cleaning_) return;
+  const QString typed = edNMK->text();
+  const QString cleaned = QString::fromStdString(powerlinekeys::CleanNmk(typed.toStdString()));
+  if (cleaned != typed) {
+    cleaning_ = true;
+    edNMK->setText(cleaned);
+    edNMK->setCursorPosition(static_cast<int>(cleaned.size()));
+    cleaning_ = false;
+  }
+  const bool accepted = NmkAccepted();
+  Colour(accepted ? kTextColour : kRefused);
+  // The rule holds NEXT only in the secured mode: the other two leave the edit shut.
+  if (EnableNext) EnableNext(accepted || !rbSECURED->isChecked());
+}
