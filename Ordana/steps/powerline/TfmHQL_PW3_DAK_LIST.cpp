@@ -11,6 +11,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/FormText.h"
 
 namespace {
 
@@ -62,10 +63,14 @@ void DakItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->drawText(r.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                       index.data(Qt::DisplayRole).toString());
     painter->setFont(WizardFont(14));
-    // Measured from the item's right edge, wherever the list puts the item.
-    painter->drawText(QRect(r.right() - 103, r.top() + 1, 83, r.height() - 1),
-                      Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(kNotFound));
-    painter->drawPixmap(QPoint(r.right() - 20, r.top()), picture_);
+    // From the item's right edge, wherever the list puts the item: the picture in the last
+    // 20 px, the note ending just before it.
+    const QString note = QString::fromUtf8(kNotFound);
+    const int noteWidth = QFontMetrics(painter->font()).horizontalAdvance(note);
+    painter->drawText(QRect(r.right() - 22 - noteWidth, r.top() + 1, noteWidth, r.height() - 1),
+                      Qt::AlignLeft | Qt::AlignTop, note);
+    painter->drawPixmap(QPoint(r.right() - 20, r.top() + (r.height() - picture_.height()) / 2),
+                        picture_);
   } else {
     painter->setPen(option.palette.text().color());
     painter->setFont(option.font);
@@ -90,31 +95,36 @@ TfmHQL_PW3_DAK_LIST::TfmHQL_PW3_DAK_LIST() {
                QStringLiteral("Чтобы подключить устройства стандарта HomePlug AV к Интернету и "
                               "домашней сети через интернет-центр, их необходимо внести в список "
                               "зарегистрированных с помощью кнопки «Добавить»."),
-               {kLeft, 4, kWidth, 44});
+               {kLeft, 4, kWidth, 20});
+  const int headTop = powerlineforms::FitHeight(*laMes) + 4;
   laHead = new QLabel(QStringLiteral("DAK-коды зарегистрированных устройств"), this);
   laHead->setObjectName("laHead");
-  laHead->setGeometry(kLeft, 52, 340, 18);
+  laHead->setGeometry(kLeft, headTop, 340, 18);
   laHead->setFont(WizardFont(16, true));
   SetTextColour(laHead, kTextColour);
   lbDAK = new QListWidget(this);
   lbDAK->setObjectName("lbDAK");
-  lbDAK->setGeometry(kLeft, 72, 340, 4 * kItemHeight + 4);
+  const int listTop = headTop + 20;
+  lbDAK->setGeometry(kLeft, listTop, 340, 4 * kItemHeight + 4);
   lbDAK->setUniformItemSizes(true);
   lbDAK->setSelectionMode(QAbstractItemView::NoSelection);
   lbDAK->setFocusPolicy(Qt::NoFocus);
   lbDAK->setItemDelegate(new DakItemDelegate(picture_, lbDAK));
   StyleWizardFont(lbDAK);
-  sbAdd = Button(this, "sbAdd", QStringLiteral("Добавить"), {356, 72, 100, 24});
-  sbDel = Button(this, "sbDel", QStringLiteral("Удалить"), {356, 102, 100, 24});
+  sbAdd = Button(this, "sbAdd", QStringLiteral("Добавить"), {356, listTop, 100, 24});
+  sbDel = Button(this, "sbDel", QStringLiteral("Удалить"), {356, listTop + 30, 100, 24});
+  const int notesTop = lbDAK->y() + lbDAK->height() + 6;
   laMes3 = Note(this, "laMes3",
                 QStringLiteral("Когда все устройства зарегистрированы, нажмите «Далее»."),
-                {kLeft, 160, kWidth, 60});
+                {kLeft, notesTop, kWidth, 20});
   laMes2 = Note(this, "laMes2",
                 QStringLiteral("Перед тем как продолжить, проверьте правильность подключения к "
                                "электросети необнаруженных устройств. Если вы не планируете их "
                                "дальнейшее использование, нажмите «Удалить». Для завершения "
                                "настройки нажмите «Далее»."),
-                {kLeft, 160, kWidth, 60});
+                {kLeft, notesTop, kWidth, 20});
+  powerlineforms::FitHeight(*laMes3);
+  powerlineforms::FitHeight(*laMes2);
 
   connect(lbDAK, &QListWidget::clicked, this, [this] { lbDAKClick(); });
   connect(sbDel, &QPushButton::clicked, this, [this] { sbDelClick(); });

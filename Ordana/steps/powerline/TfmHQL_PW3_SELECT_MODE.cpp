@@ -7,6 +7,7 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 
 namespace {
@@ -14,23 +15,24 @@ namespace {
 constexpr int kLeft = 8;
 constexpr int kTextLeft = 27;
 constexpr int kTextWidth = 436;
-constexpr int kTextHeight = 44;
+constexpr int kTextHeight = 30;
+constexpr int kGap = 4;
 const QColor kRefused(255, 0, 0);
 
-QRadioButton* Radio(QWidget* form, const char* name, const QString& text, int top, int width) {
+QRadioButton* Radio(QWidget* form, const char* name, const QString& text) {
   auto* radio = new QRadioButton(text, form);
   radio->setObjectName(name);
-  radio->setGeometry(kLeft, top, width, 20);
   StyleWizardFont(radio);
+  radio->resize(radio->sizeHint().width() + 4, 20);
   return radio;
 }
 
-QLabel* Text(QWidget* form, const char* name, const QString& text, int top) {
+QLabel* Text(QWidget* form, const char* name, const QString& text) {
   auto* label = new QLabel(text, form);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setGeometry(kTextLeft, top, kTextWidth, kTextHeight);
+  label->setGeometry(kTextLeft, 0, kTextWidth, kTextHeight);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setFont(WizardFont(14));
   SetTextColour(label, kTextColour);
@@ -45,25 +47,23 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   resize(472, 247);
   SetBackground(this, kPageColour);
 
-  rbSECURED = Radio(this, "rbSECURED",
-                    QStringLiteral("Защищенная сеть            Сетевой ключ (NMK):"), 8, 290);
+  rbSECURED =
+      Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Сетевой ключ (NMK):"));
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
   edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));
-  edNMK->setGeometry(300, 7, 160, 21);
   StyleWizardFont(edNMK);
   laSECURED = Text(this, "laSECURED",
                    QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "
                                   "несанкционированного доступа вашим персональным ключом. "
-                                  "Используйте сгенерированный ключ или введите собственный."),
-                   32);
-  rbOPEND = Radio(this, "rbOPEND", QStringLiteral("Открытая сеть"), 86, 300);
-  laOPEND = Text(this, "laOPEND", QString(), 108);
-  rbOFF = Radio(this, "rbOFF", QStringLiteral("Сеть выключена"), 162, 300);
-  laOFF = Text(this, "laOFF",
-               QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
-                              "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."),
-               184);
+                                  "Используйте сгенерированный ключ или введите собственный."));
+  rbOPEND = Radio(this, "rbOPEND", QStringLiteral("Открытая сеть"));
+  laOPEND = Text(this, "laOPEND", QString());
+  rbOFF = Radio(this, "rbOFF", QStringLiteral("Сеть выключена"));
+  laOFF =
+      Text(this, "laOFF",
+           QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
+                          "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."));
   auto* group = new QButtonGroup(this);
   for (QRadioButton* radio : {rbSECURED, rbOPEND, rbOFF}) {
     group->addButton(radio);
@@ -83,6 +83,20 @@ void TfmHQL_PW3_SELECT_MODE::SetDefaultNmk(const QString& nmk) {
       QStringLiteral("Этот режим предназначен только для проверки работоспособности сети. "
                      "Используется сетевой ключ «") +
       nmk + QStringLiteral("», предустановленный на всех устройствах стандарта HomePlug AV."));
+  Layout();
+}
+
+void TfmHQL_PW3_SELECT_MODE::Layout() {
+  // Each mode's button with its text below it, the texts as high as they need.
+  int top = 6;
+  for (const auto& [radio, text] :
+       {std::pair{rbSECURED, laSECURED}, std::pair{rbOPEND, laOPEND}, std::pair{rbOFF, laOFF}}) {
+    radio->move(kLeft, top);
+    text->move(kTextLeft, radio->y() + radio->height() + 2);
+    top = powerlineforms::FitHeight(*text, kTextHeight) + kGap;
+  }
+  const int editLeft = rbSECURED->x() + rbSECURED->width() + kGap;
+  edNMK->setGeometry(editLeft, rbSECURED->y() - 1, width() - editLeft - kLeft, 21);
 }
 
 bool TfmHQL_PW3_SELECT_MODE::NmkAccepted() const {

@@ -41,6 +41,8 @@ class TfmHQL_PW3_SELECT_MODE : public QWidget {
 
  private:
   void Colour(const QColor& colour);
+  // Places the controls by the room their texts need.
+  void Layout();
 
   QString defaultNmk_;
   bool cleaning_ = false;
