@@ -133,11 +133,21 @@ StepResult DakListWrite::WriteRecords(const std::vector<std::size_t>& which) {
   KestrumConsole console = Login(3, 0);
   if (Stopped()) return LoggedStop("before the powerline keys were written");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
+  // A stored key meets its console line here: one that is no device key (the bridge's rule, which
+  // the keys of every generation pass) is not sent and stays not taken.
+  std::vector<std::size_t> sendable;
   std::vector<std::string> keys;
   for (const std::size_t at : which) {
-    state.DakList[at]->Present = false;
-    keys.push_back(state.DakList[at]->Key);
+    TDAK& record = *state.DakList[at];
+    record.Present = false;
+    if (!powerlinekeys::IsValidDak(record.Key) || !KeyLineProblem(record.Key).empty()) {
+      Log("Powerline key " + std::to_string(at + 1) + " cannot be sent: it is no device key");
+      continue;
+    }
+    sendable.push_back(at);
+    keys.push_back(record.Key);
   }
+  if (keys.empty()) Log("No powerline key left to write: nothing sent");
   if (!keys.empty()) {
     const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
     if (!setDak || setDak->empty()) return StepResult::Outcome("DeviceNotResponse");
@@ -151,7 +161,7 @@ StepResult DakListWrite::WriteRecords(const std::vector<std::size_t>& which) {
                                int timeOutMs) { return AskLine(console, line, timeOutMs); },
                    .pause = [&](int ms) { return Pause(ms) || !Stopped(); },
                    .log = [&](const std::string& text) { Log(text); }});
-    MarkKeys(state, which, result.refused);
+    MarkKeys(state, sendable, result.refused);
     if (!result.refused.empty())
       Log("Powerline keys not taken: " + std::to_string(result.refused.size()) + " of " +
           std::to_string(keys.size()));

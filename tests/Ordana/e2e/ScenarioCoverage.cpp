@@ -34,6 +34,10 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
+    // The powerline key page and key write that the router's key list adds a device through:
+    // their classes come with the second generation's dialog.
+    {"hql_pw2_dak_add", "its class, with the second generation's powerline dialog"},
+    {"hql_pw2_a_dak_setup", "its class, with the second generation's powerline dialog"},
 };
 
 // Step name -> step type, of every step of the scenario.

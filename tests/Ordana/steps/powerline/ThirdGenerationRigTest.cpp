@@ -186,17 +186,18 @@ TEST(ThirdGeneration, TheKeyWritesMarkEachKey) {
   EXPECT_EQ(device.Run("hql_pw3_a_save_dak_list2", kWriteOutcomes).outcome,
             std::optional<std::string>("Next"));
   EXPECT_EQ(device.Lines(), std::vector<std::string>{"exit"});
+  EXPECT_TRUE(device.Logged("nothing sent"));
 }
 
-// A key that cannot be one word of its line is not sent and counts as not taken; the keys after
+// A stored key that is no device key is not sent and counts as not taken; the keys after
 // it still go. A session dropped on a key leaves that key and the ones after it not taken.
 TEST(ThirdGeneration, ALostOrBadKeyCountsAsNotTaken) {
   PowerlineRig bad;
-  RegWritePowerlineDaks({"BAD KEY", kTaken}, bad.Registry());
+  RegWritePowerlineDaks({"BAD KEY", kTaken, "ABCD;EFGH-IJKL-MNOP"}, bad.Registry());
   EXPECT_EQ(bad.Run("hql_pw3_a_save_dak_list", kWriteOutcomes).outcome,
             std::optional<std::string>("Next"));
   EXPECT_EQ(bad.Lines(), (std::vector<std::string>{"plc dak add " + kTaken, "exit"}));
-  EXPECT_EQ(Marks(bad.State()), (std::vector<bool>{false, true}));
+  EXPECT_EQ(Marks(bad.State()), (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(bad.Logged("cannot be sent"));
 
   devsim::DeviceProfile profile = ModelProfile(kModel);
