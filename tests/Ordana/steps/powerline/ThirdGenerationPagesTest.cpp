@@ -2,6 +2,7 @@
 // holds, and the key list page with its marks, its delete and its way to the key page.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +201,32 @@ TEST(ThirdGenerationListPage, DeleteDropsTheKeysNotTakenEverywhere) {
   EXPECT_EQ(form.lbDAK->count(), 2);
   EXPECT_TRUE(form.sbDel->isHidden());
   EXPECT_TRUE(form.laMes2->isHidden());
+}
+
+// Only a key not taken carries the note and the picture at the right of its row.
+TEST(ThirdGenerationListPage, AKeyNotTakenIsDrawnWithItsMark) {
+  PagesRig rig;
+  rig.AddKey("ABCD-EFGH-IJKL-MNOP", true);
+  rig.AddKey("ZZZZ-ZZZZ-ZZZZ-ZZZZ", false);
+  THQL_PW3_DAK_LIST* page = rig.ListPage();
+  ASSERT_NE(page, nullptr);
+  rig.rig.Pages().HostWindow().show();
+  QCoreApplication::processEvents();
+  QListWidget* list = page->Form().lbDAK;
+  ASSERT_FALSE(list->visualItemRect(list->item(1)).isEmpty());
+  const QImage shown = list->viewport()->grab().toImage();
+  // Pixels that differ from the row's background in the row's right part.
+  const auto marked = [&](int row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    const QRgb background = shown.pixel(r.right() - 1, r.top());
+    int differing = 0;
+    for (int x = r.right() - 110; x < r.right(); ++x)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        if (shown.pixel(x, y) != background) ++differing;
+    return differing;
+  };
+  EXPECT_EQ(marked(0), 0);
+  EXPECT_GT(marked(1), 50);
 }
 
 // "Добавить" empties the key entry and leads on by the hidden transition.
