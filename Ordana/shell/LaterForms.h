@@ -18,7 +18,5 @@ class TfmDMes : public QWidget {  // one edit; nothing in the wizard shows it
   };
 
 ROUTELYNX_LATER_FORM(TfmRule)
-ROUTELYNX_LATER_FORM(TfmHQL_PW3_SELECT_MODE)
-ROUTELYNX_LATER_FORM(TfmHQL_PW3_DAK_LIST)
 
 #undef ROUTELYNX_LATER_FORM

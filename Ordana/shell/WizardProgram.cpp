@@ -114,8 +114,6 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmTrans> fmTrans;
   std::unique_ptr<TfmFirst> splash;
   std::unique_ptr<TfmRule> fmRule;
-  std::unique_ptr<TfmHQL_PW3_SELECT_MODE> fmHQL_PW3_SELECT_MODE;
-  std::unique_ptr<TfmHQL_PW3_DAK_LIST> fmHQL_PW3_DAK_LIST;
   // Registers the component servers from the start on; the first activation waits for it.
   std::unique_ptr<ComponentRegistrationRun> registration;
 
@@ -330,8 +328,6 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
     p.options.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
   }
   p.fmRule = std::make_unique<TfmRule>();
-  p.fmHQL_PW3_SELECT_MODE = std::make_unique<TfmHQL_PW3_SELECT_MODE>();
-  p.fmHQL_PW3_DAK_LIST = std::make_unique<TfmHQL_PW3_DAK_LIST>();
 
   mainWindow.SetProviderPresetLoader([&mainWindow] { LoadProviderPreset(*Setup, mainWindow); });
   return true;

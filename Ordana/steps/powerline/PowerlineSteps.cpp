@@ -8,6 +8,8 @@
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/RouterPowerline.h"
 #include "Ordana/steps/powerline/THQL_PW_S_MAC_LIST.h"
+#include "Ordana/steps/powerline/ThirdGeneration.h"
+#include "Ordana/steps/powerline/ThirdGenerationPages.h"
 #include "Ordana/steps/powerline/TPW_A_Check.h"
 #include "Ordana/steps/powerline/TPW_A_CheckDAK.h"
 #include "Ordana/steps/powerline/TPW_A_Setup.h"
@@ -39,6 +41,13 @@ const StepFamily kPowerlineSteps{"powerline",
                                      STEP_ROW(THQL_PW2_DAK_ADD),
                                      STEP_ROW(THQL_PW2_A_DAK_SETUP),
                                      STEP_ROW(THQL_PW2_A_CHECK_ONOFF),
+                                     // The third generation: mode page and key list.
+                                     STEP_ROW(THQL_PW3_A_READ_NMK),
+                                     STEP_ROW(THQL_PW3_SELECT_MODE),
+                                     STEP_ROW(THQL_PW3_A_SET_MODE),
+                                     STEP_ROW(THQL_PW3_A_SAVE_DAK_LIST),
+                                     STEP_ROW(THQL_PW3_DAK_LIST),
+                                     STEP_ROW(THQL_PW3_A_SAVE_DAK_LIST2),
                                  },
                                  CreatePowerlineStores};
 const StepFamilyRegistration kRegistered(kPowerlineSteps);

@@ -15,6 +15,10 @@
 #include "Ordana/steps/base/DecisionStep.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 
+namespace platform::win {
+class Registry;
+}
+
 namespace powerline {
 
 // The re-check's outcome: no keys registered asks for a new network password first, then new

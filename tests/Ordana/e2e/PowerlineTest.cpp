@@ -2,15 +2,26 @@
 // PC namespace: the powerline restarted, the network password and two device keys typed (the
 // second in lower case and left in the edits), checked and written to the bridge in upper case,
 // and the password kept in PW.xml. A password the bridge rule refuses goes back to the key page
-// with its note, and no key line reaches the bridge.
+// with its note, and no key line reaches the bridge. The sample VRX718S EE from its main menu's
+// powerline line: the network password read, the secured mode with a typed password written, the
+// two stored keys written with a second try for the refused one, which the key list marks and
+// drops at the user's word.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <chrono>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXML.h"
+#include "Ordana/shell/TfmAsk.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
@@ -23,6 +34,14 @@ const char* const kBridge = "PLA-200";
 constexpr int32_t kBranch = 3500;
 constexpr int32_t kKeyPage = 3503;
 constexpr int32_t kDone = 3506;
+// The router's powerline chain (data/steps.xml, steps 3530-3541).
+constexpr int32_t kModePage = 3531;
+constexpr int32_t kListPage = 3534;
+constexpr int32_t kRouterDone = 3539;
+constexpr int kChainMs = 180000;
+const std::string kTakenKey = "ABCD-EFGH-IJKL-MNOP";
+const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
+const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused =
     QStringLiteral("Пароль сети (NMK) может содержать только латинские буквы, цифры и знак «-».");
 
@@ -124,6 +143,113 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
       E2eWizard::kRunTimeout));
   for (const std::string& line : device.Lines())
     EXPECT_EQ(line.rfind("plc setnmk", 0), std::string::npos) << line;
+}
+
+// The lines of "plc" from the first "plc switch on" on, every session in order.
+std::vector<std::string> PlcLinesFromSwitchOn(const std::vector<std::string>& lines) {
+  std::vector<std::string> plc;
+  for (const std::string& line : lines)
+    if (line.rfind("plc ", 0) == 0 && (!plc.empty() || line == "plc switch on"))
+      plc.push_back(line);
+  return plc;
+}
+
+// Answers the wizard's question box with its "Да" once it shows.
+void AnswerYesOnceAsked(QObject* owner) {
+  auto* timer = new QTimer(owner);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    if (!TfmAsk::Instance().isVisible()) return;
+    TfmAsk::Instance().OkButton()->click();
+    timer->stop();
+  });
+  timer->start(10);
+}
+
+TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        // The keys registered in an earlier run.
+        RegWritePowerlineDaks({kTakenKey, kRefusedKey});
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+        ASSERT_TRUE(wizard.WaitForPage(kModePage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        // The part still has the default password: the open network.
+        EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+        EXPECT_EQ(::Setup->HpavMode, 1);
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_ReadNmk"), "PW3_SelectMode");
+        auto* secured = qobject_cast<QRadioButton*>(wizard.Field("rbSECURED"));
+        auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
+        ASSERT_NE(secured, nullptr);
+        ASSERT_NE(nmk, nullptr);
+        EXPECT_TRUE(secured->isChecked());
+        EXPECT_FALSE(nmk->text().isEmpty()) << "a proposed password";
+        EXPECT_NE(nmk->text(), "HomePlugAV");
+        ASSERT_NE(wizard.Button("NEXT"), nullptr);
+        EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
+        wizard.Shot("mode");
+        wizard.Fill("edNMK", QString::fromStdString(kRouterNmk));
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+        auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(remove, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text().toStdString(), kRefusedKey);
+        EXPECT_FALSE(list->item(1)->data(Qt::UserRole + 1).toBool()) << "marked not found";
+        EXPECT_TRUE(list->item(0)->data(Qt::UserRole + 1).toBool());
+        EXPECT_TRUE(remove->isVisible());
+        wizard.Shot("key-list");
+        AnswerYesOnceAsked(list);
+        remove->click();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text().toStdString(), kTakenKey);
+        EXPECT_FALSE(remove->isVisible());
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, std::vector<std::string>{kTakenKey}) << "COUNT_DAK 1";
+        std::string storedNmk;
+        RegReadPowerlineNmk(storedNmk, "none");
+        EXPECT_EQ(storedNmk, kRouterNmk);
+        wizard.Shot("key-list-after-delete");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("done");
+        for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
+          const std::string text = wizard.ReadFile(file);
+          for (const std::string& secret : {kRouterNmk, kTakenKey, kRefusedKey})
+            EXPECT_EQ(text.find(secret), std::string::npos)
+                << secret << " in " << file.toStdString();
+        }
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  const std::vector<std::string> plc = PlcLinesFromSwitchOn(device.Lines());
+  const std::vector<std::string> expected = {"plc switch on",
+                                             "plc nmk set " + kRouterNmk,
+                                             "plc nmk save",
+                                             "plc dak add " + kTakenKey,
+                                             "plc dak add " + kRefusedKey,
+                                             "plc dak add " + kRefusedKey};
+  EXPECT_EQ(plc, expected) << E2eListing(device.Lines());
+  std::cout << "The third generation's walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ struct PageScreens : ShellFixture {
     Start();
     // The MAC page borrows the run-long form its family keeps.
     services.familyStores.Keep("macclone", CreateMacCloneStores(services));
+    // So do the powerline mode and key list pages.
+    services.familyStores.Keep("powerline", CreatePowerlineStores(services));
     stores = CreateDeviceStores(*setup, nullptr);
     UseStores(*stores);
     device.IP = "192.168.1.1";
@@ -177,6 +179,8 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2952, "WifiUplink_ListNew", "VRX724W EE"},
            {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
            {3100, "WifiUplink_Kind", "VRX724W EE"},
+           {3531, "PW3_SelectMode", "VRX718S EE"},
+           {3534, "PW3_DakList", "VRX718S EE"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
@@ -185,6 +189,14 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
     // The router's survey that the Wi-Fi uplink pages list; two of its networks are the tariff's.
     f.setup->WlanNetworks = SurveyedNetworks();
     f.setup->WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
+    // The powerline key list: one key taken, one not (its mark and the delete button shown).
+    for (const auto& [key, taken] :
+         {std::pair{"ABCD-EFGH-IJKL-MNOP", true}, std::pair{"ZZZZ-ZZZZ-ZZZZ-ZZZZ", false}}) {
+      auto record = std::make_unique<TDAK>();
+      record->Key = key;
+      record->Present = taken;
+      f.setup->DakList.push_back(std::move(record));
+    }
     f.factory->RunStep(1103);
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);

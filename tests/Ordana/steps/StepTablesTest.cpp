@@ -73,6 +73,8 @@ bool MustBeBuilt(std::size_t code) {
   if ((code >= 199 && code <= 201) || code == 234 || code == 235) return true;
   // Port forwarding: the device check, UPnP, the set-up and its preparation.
   if (code == 163 || code == 164 || code == 165 || code == 167) return true;
+  // The third generation's mode page, key list page and their actions.
+  if (code >= 243 && code <= 248) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

@@ -279,6 +279,11 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TPFA_SET_UPNP_ON_OFF", {{"ON", "OFF"}}},
       {"TPFA_SETUP", {{"DeviceNotResponse", "OK"}}},
       {"TPFA_PREPARE", {{"DeviceNotResponse", "Next"}}},
+      // The third generation's password read, mode write and key writes.
+      {"THQL_PW3_A_READ_NMK", {{"DeviceNotResponse", "Secured", "Opend"}}},
+      {"THQL_PW3_A_SET_MODE", {{"DeviceNotResponse", "On", "Off"}}},
+      {"THQL_PW3_A_SAVE_DAK_LIST", {{"DeviceNotResponse", "Next"}}},
+      {"THQL_PW3_A_SAVE_DAK_LIST2", {{"DeviceNotResponse", "Next"}}},
   };
   return rows;
 }
