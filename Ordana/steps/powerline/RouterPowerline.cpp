@@ -139,8 +139,6 @@ std::optional<std::string> RouterPowerlineAction::Ask(KestrumConsole& console, c
   return reply;
 }
 
-platform::win::Registry& RouterPowerlineAction::Registry() const { return RegistryOf(Services()); }
-
 void RouterPowerlineAction::ReadAdapters(KestrumConsole& console, std::vector<std::string>& list) {
   Ask(console, kSwitchSection, kOff, kQueryMs);
   Ask(console, kSwitchSection, kOn, kQueryMs);

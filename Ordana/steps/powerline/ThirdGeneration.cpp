@@ -33,8 +33,6 @@ namespace {
 
 using namespace powerline;
 
-constexpr int kQueryMs = 10000;
-constexpr int kWriteMs = 20000;
 constexpr int kSecondTryMs = 20000;
 constexpr int kRetryDelayMs = 5000;
 
