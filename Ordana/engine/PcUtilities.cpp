@@ -81,7 +81,15 @@ int RunAndWaitWithInput(const std::vector<std::string>& argv, const std::string&
   request.input = input;
   request.stop = stop;
   auto result = platform::process::RunProcess(request, kRunBound);
-  if (!result || result.value().exitCode == 127) return -1;
+  if (!result) {
+    WriteLog(QString::fromStdString(result.Status().Message()));
+    return -1;
+  }
+  if (result.value().exitCode == 127) {
+    WriteLog(QString::fromStdString(
+        argv.front() + " could not be executed: " + result.value().output.substr(0, 200)));
+    return -1;
+  }
   if (result.value().timedOut || result.value().stopped || result.value().signalled) return -2;
   return 0;
 }

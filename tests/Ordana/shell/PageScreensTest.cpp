@@ -175,6 +175,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {2952, "WifiUplink_ListNew", "VRX724W EE"},
            {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
            {3100, "WifiUplink_Kind", "VRX724W EE"},
+           {3701, "VpnRoutes_Server", "R-5300"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

@@ -246,6 +246,13 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW_A_SET_OFF", {{"Next"}}},
       {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
       {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
+      // The VPN tariff's server, routes and utility.
+      {"TSA_IsNeedVPN", {{"yes", "no"}}},
+      {"TSA_UTIL", {{"Skip", "DeviceNotResponse", "GetGateError", "SetupFinished"}}},
+      {"TSA_IsNeedVPN_Ethernet", {{"yes", "no"}}},
+      // The SALVANTO 4G's operating mode.
+      {"TSLV_SA_GET_MODE", {{"Next", "ChangeMode"}}},
+      {"TSLV_SA_SET_MODE", {{"Next"}}},
   };
   return rows;
 }
