@@ -206,7 +206,10 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
       {"R-720W", {"Internet", "Wi-Fi"}},
-      {"SALVANTO", {"Internet", "Wi-Fi"}},
+      // The SALVANTO family shares its menu: the mode line lets the SALVANTO 4G switch to its
+      // Ethernet router mode and passes any other model at once.
+      {"SALVANTO", {"Internet", "Wi-Fi", "Mode"}},
+      {"SALVANTO 4G", {"Internet", "Wi-Fi", "Mode"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
+#include "tests/Ordana/steps/StepRig.h"
 
 namespace {
 
@@ -129,6 +131,25 @@ TEST(VpnUtilityRun, RefusesWhatWouldRunSomethingElse) {
   std::string why;
   EXPECT_TRUE(
       BuildUtilityRun("/opt/wizard/", "vpn-dial", "pptp", true, {"10.9.8.7", "b", "p"}, why));
+}
+
+// An Ethernet router's tunnel without its server asks for it; a server given, or no tunnel, not.
+TEST(VpnServerQuestion, AnEthernetTunnelWithoutItsServerAsksForIt) {
+  const struct {
+    int type;
+    const char* server;
+    const char* outcome;
+  } cases[] = {
+      {2, "", "yes"}, {3, "", "yes"}, {2, "vpn.example.net", "no"}, {1, "", "no"}, {0, "", "no"},
+  };
+  for (const auto& c : cases) {
+    StepRig rig;
+    rig.Setup().WanType = static_cast<uint8_t>(c.type);
+    rig.Setup().WanVpn.Server = c.server;
+    const StepRun run = rig.Run("sa_is_need_vpn_ethernet", {"yes", "no"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.type << c.server;
+    EXPECT_EQ(rig.View().gaugeMax, 15);
+  }
 }
 
 }  // namespace
