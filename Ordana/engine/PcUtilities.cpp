@@ -75,6 +75,25 @@ int RunAndWait(const std::vector<std::string>& argv) { return Run(argv) == -1 ? 
 
 int RunForExitCode(const std::vector<std::string>& argv) { return std::max(Run(argv), -1); }
 
+int RunAndWaitWithInput(const std::vector<std::string>& argv, const std::string& input,
+                        const std::function<bool()>& stop) {
+  platform::process::ProcessRequest request{argv, {}};
+  request.input = input;
+  request.stop = stop;
+  auto result = platform::process::RunProcess(request, kRunBound);
+  if (!result) {
+    WriteLog(QString::fromStdString(result.Status().Message()));
+    return -1;
+  }
+  if (result.value().exitCode == 127) {
+    WriteLog(QString::fromStdString(
+        argv.front() + " could not be executed: " + result.value().output.substr(0, 200)));
+    return -1;
+  }
+  if (result.value().timedOut || result.value().stopped || result.value().signalled) return -2;
+  return 0;
+}
+
 int RunAndWait(const std::string& commandLine) { return RunAndWait(SplitCommandLine(commandLine)); }
 
 QUrl UrlToOpen(const QString& target) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ int UtcOffsetHours();
 int RunAndWait(const std::vector<std::string>& argv);
 // The same, giving the program's exit code (-1 when it could not be started or was killed).
 int RunForExitCode(const std::vector<std::string>& argv);
+// The same with input as the program's standard input (a secret never goes into its arguments),
+// ended early when stop says so (asked while it runs): 0 when it ran to its end, -1 when it could
+// not be started, -2 when it was stopped, killed or ran over the bound.
+int RunAndWaitWithInput(const std::vector<std::string>& argv, const std::string& input,
+                        const std::function<bool()>& stop);
 // The same for a command line, split into arguments at blanks with double quotes grouping.
 int RunAndWait(const std::string& commandLine);
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);

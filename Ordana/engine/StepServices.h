@@ -88,6 +88,11 @@ struct PcCalls {
   std::function<InternetByAddress> internetByAddress =
       Unwired<InternetByAddress>{"the Internet check by address from the PC"};
   std::function<PingAddress> pingAddress = Unwired<PingAddress>{"the ping from the PC"};
+  // Adds a static route to the PC's main routing table: network/prefixLength via gateway with
+  // the metric (one the table has already is replaced). Empty when added, else why not.
+  using AddRoute = std::string(const std::string& network, int prefixLength,
+                               const std::string& gateway, int metric);
+  std::function<AddRoute> addRoute = Unwired<AddRoute>{"the PC's route service"};
 };
 
 // Where a device answers. Plain values of the wizard's by default; tests on loopback point them
@@ -150,6 +155,13 @@ struct StepServices {
   // could not be started.
   std::function<int(const std::vector<std::string>& argv)> runProgram =
       [](const std::vector<std::string>&) { return -1; };
+  // The same with input as the program's standard input; stop is asked while it runs and ends
+  // it: 0 when it ran to its end, -1 when it could not be started, -2 when it was stopped or
+  // ended otherwise.
+  std::function<int(const std::vector<std::string>& argv, const std::string& input,
+                    const std::function<bool()>& stop)>
+      runProgramWithInput = [](const std::vector<std::string>&, const std::string&,
+                               const std::function<bool()>&) { return -1; };
   // Opens an http or https address in the user's browser, or "mailto:" and one mail address in
   // the user's mail program (ShellStart's check); false for any other or on failure.
   std::function<bool(const QString& url)> openUrl = [](const QString&) { return false; };

@@ -2,6 +2,7 @@
 
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
+#include "Ordana/device/search/PcRoutes.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -39,8 +40,13 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
     return reach.CheckInternetByAddress();
   };
   services.pc.pingAddress = [](const std::string& address) { return PingAddress(address); };
+  services.pc.addRoute = [](const std::string& network, int prefixLength,
+                            const std::string& gateway, int metric) {
+    return AddPcRoute({network, prefixLength, gateway, metric});
+  };
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };
+  services.runProgramWithInput = RunAndWaitWithInput;
   services.openUrl = [](const QString& url) { return ShellStart(url); };
   services.titleValue = [&setup](const QString& key, bool subTitle) {
     return TitlePlaceholderValue(setup, key, subTitle);

@@ -127,15 +127,25 @@ Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::mil
     close(out[1]);
     return Status::Failure(e, "pipe: " + std::string(std::strerror(e)));
   }
-  auto started = Spawn(request, out[1], out[0], -1, err[1]);
+  int in[2] = {-1, -1};
+  if (request.input && pipe2(in, O_CLOEXEC) != 0) {
+    const int e = errno;
+    for (int fd : {out[0], out[1], err[0], err[1]})
+      if (fd >= 0) close(fd);
+    return Status::Failure(e, "pipe: " + std::string(std::strerror(e)));
+  }
+  auto started = Spawn(request, out[1], out[0], in[0], err[1]);
   close(out[1]);
   if (err[1] >= 0) close(err[1]);
+  if (in[0] >= 0) close(in[0]);
   if (!started) {
     close(out[0]);
     if (err[0] >= 0) close(err[0]);
+    if (in[1] >= 0) close(in[1]);
     return started.Status();
   }
   const pid_t pid = started.value();
+  if (in[1] >= 0) WriteAndClose(in[1], *request.input);
 
   ProcessOutput result;
   const auto deadline = Clock::now() + timeout;
@@ -170,11 +180,12 @@ Result<ProcessOutput> RunProcess(const ProcessRequest& request, std::chrono::mil
       }
     }
     if (exited && ready == 0 && !readAny) break;
-    if (!exited && Clock::now() >= deadline) {
+    const bool stopNow = !exited && request.stop && request.stop();
+    if (!exited && (stopNow || Clock::now() >= deadline)) {
       kill(pid, SIGKILL);
       waitpid(pid, &waitStatus, 0);
       exited = true;
-      result.timedOut = true;
+      (stopNow ? result.stopped : result.timedOut) = true;
       break;
     }
   }

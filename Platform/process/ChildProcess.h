@@ -6,6 +6,8 @@
 #include "Platform/net/Result.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -21,6 +23,8 @@ struct ProcessOutput {
   // A signal ended the program (exitCode is then 128 + its number).
   bool signalled = false;
   bool timedOut = false;
+  // The request's stop check ended the program (SIGKILL) before its end.
+  bool stopped = false;
   // Standard output and standard error, in the order written (standard output alone when the
   // request keeps errors apart).
   std::string output;
@@ -36,6 +40,13 @@ struct ProcessRequest {
   // RunProcess: standard error goes to ProcessOutput::errors instead of the output, for output
   // that is compared or parsed while the program may also complain.
   bool errorsApart = false;
+  // RunProcess: the program's standard input, written to a pipe that is then closed (end of
+  // file), so that a secret never shows in the argument vector; none: /dev/null. Meant for a few
+  // lines: the whole text is written before the output is read.
+  std::optional<std::string> input;
+  // RunProcess: asked about every 50 ms while the program runs; true ends it as the time-out
+  // does (ProcessOutput::stopped), so a cancel never waits for a program's end.
+  std::function<bool()> stop;
 };
 
 // Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.

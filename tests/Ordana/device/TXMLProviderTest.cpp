@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {"Россия", "Казахстан"},
                                  {"Example ISP"},
-                                 {"Базовый", "Базовый + ТВ", "Мост"},
+                                 {"Базовый", "Базовый + ТВ", "Мост", "VPN"},
                                  {}},
                       // Ethernet routers: the L2TP tariff only with L2TP.
                       FilterCase{"R-720W",

@@ -206,7 +206,10 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"R-720W", {"Internet", "Wi-Fi", "IPTV"}},
-      {"SALVANTO", {"Internet", "Wi-Fi", "IPTV"}},
+      // The SALVANTO family shares its menu: the mode line lets the SALVANTO 4G switch to its
+      // Ethernet router mode and passes any other model at once.
+      {"SALVANTO", {"Internet", "Wi-Fi", "IPTV", "Mode"}},
+      {"SALVANTO 4G", {"Internet", "Wi-Fi", "IPTV", "Mode"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);

@@ -181,6 +181,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {3100, "WifiUplink_Kind", "VRX724W EE"},
            {3531, "PW3_SelectMode", "VRX718S EE"},
            {3534, "PW3_DakList", "VRX718S EE"},
+           {3701, "VpnRoutes_Server", "R-5300"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.

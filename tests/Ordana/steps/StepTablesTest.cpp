@@ -77,6 +77,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code >= 243 && code <= 248) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
+  if (code >= 260 && code <= 264) return true;  // the VPN tariff's server, routes and utility
+  if (code == 272 || code == 273) return true;  // the SALVANTO 4G's operating mode
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
 }
 

@@ -122,3 +122,35 @@ TEST(ChildProcess, ADetachedStartOfAMissingProgramFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that is waited for reads the given bytes on its input up to their end, and none of them
+// shows in its arguments; a program that never reads its input still ends normally.
+TEST(ChildProcess, AWaitedRunReadsTheGivenInputToItsEnd) {
+  platform::process::ProcessRequest request{{"sh", "-c", "cat; echo \"[$#]\""}, {}};
+  request.input = "s3cret\nsecond line";
+  auto run = RunProcess(request, 10s);
+  ASSERT_TRUE(run.IsOk()) << run.Status().Message();
+  EXPECT_EQ(run.value().output, "s3cret\nsecond line[0]\n");
+  EXPECT_EQ(run.value().exitCode, 0);
+
+  request.argv = {"true"};
+  run = RunProcess(request, 10s);
+  ASSERT_TRUE(run.IsOk());
+  EXPECT_EQ(run.value().exitCode, 0);
+}
+
+// The stop check ends a program that would run on, well before its bound.
+TEST(ChildProcess, AStopCheckEndsTheRunSoon) {
+  platform::process::ProcessRequest request{{"sleep", "30"}, {}};
+  const auto start = std::chrono::steady_clock::now();
+  request.stop = [start] { return std::chrono::steady_clock::now() - start > 100ms; };
+  const auto run = RunProcess(request, 30s);
+  ASSERT_TRUE(run.IsOk());
+  EXPECT_TRUE(run.value().stopped);
+  EXPECT_FALSE(run.value().timedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+}  // namespace

@@ -284,6 +284,13 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW3_A_SET_MODE", {{"DeviceNotResponse", "On", "Off"}}},
       {"THQL_PW3_A_SAVE_DAK_LIST", {{"DeviceNotResponse", "Next"}}},
       {"THQL_PW3_A_SAVE_DAK_LIST2", {{"DeviceNotResponse", "Next"}}},
+      // The VPN tariff's server, routes and utility.
+      {"TSA_IsNeedVPN", {{"yes", "no"}}},
+      {"TSA_UTIL", {{"Skip", "DeviceNotResponse", "GetGateError", "SetupFinished"}}},
+      {"TSA_IsNeedVPN_Ethernet", {{"yes", "no"}}},
+      // The SALVANTO 4G's operating mode.
+      {"TSLV_SA_GET_MODE", {{"Next", "ChangeMode"}}},
+      {"TSLV_SA_SET_MODE", {{"Next"}}},
   };
   return rows;
 }

@@ -67,7 +67,7 @@ TEST_P(ProviderPage, OffersOnlySuitableTariffs) {
 
 INSTANTIATE_TEST_SUITE_P(
     SampleModels, ProviderPage,
-    ::testing::Values(SuitCase{"R-5300", "Example ISP", {"Базовый", "Базовый + ТВ", "Мост"}},
+    ::testing::Values(SuitCase{"R-5300", "Example ISP", {"Базовый", "Базовый + ТВ", "Мост", "VPN"}},
                       SuitCase{"R-720W",
                                "Example ISP",
                                {"Ethernet", "Ethernet, сеть 192.168.10", "Телефония+Интернет"}},

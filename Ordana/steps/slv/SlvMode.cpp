@@ -1,0 +1,40 @@
+#include "Ordana/steps/slv/SlvMode.h"
+
+#include <string>
+#include <vector>
+
+#include "Ordana/device/search/TDev.h"
+
+namespace {
+
+constexpr const char* kModesModel = "SALVANTO 4G";
+constexpr const char* kRightMode = "mode Ethernet Router";
+constexpr int kLineMs = 30000, kAfterApplyMs = 5000;
+
+}  // namespace
+
+StepResult TSLV_SA_GET_MODE::Work() {
+  if (Device().Model != kModesModel) return StepResult::Outcome("Next");
+  KestrumConsole console = OpenConsole(UsualPolicy(1));
+  if (Stopped()) return LoggedStop("before the router's mode was read");
+  if (!console)
+    return LoggedOutcome("Next", "The router does not answer: its mode is taken to be right");
+  const SentLines status =
+      SendLines(console, std::vector<std::string>{"sys status"}, {.timeOutMs = kLineMs});
+  if (status.end == SentLines::End::Stopped) return LoggedStop("while the router's mode was read");
+  if (status.lastReply.find(kRightMode) != std::string::npos) return StepResult::Outcome("Next");
+  return StepResult::Outcome("ChangeMode");
+}
+
+StepResult TSLV_SA_SET_MODE::Work() {
+  KestrumConsole console = OpenConsole(UsualPolicy(1));
+  if (Stopped()) return LoggedStop("before the router's mode was set");
+  if (!console)
+    return LoggedOutcome("Next", "The router does not answer: its mode is left as it is");
+  const SentLines sent =
+      SendLines(console, std::vector<std::string>{"sys mode gateway", "sys apply"},
+                {.timeOutMs = kLineMs, .onCancel = OnCancel::Finish});
+  if (!sent) Log("The router did not answer every line of the mode switch");
+  if (!Pause(kAfterApplyMs)) return LoggedStop("after the router's mode was set");
+  return StepResult::Outcome("Next");
+}

@@ -1,0 +1,118 @@
+#include "Ordana/steps/vpnroutes/TSA_UTIL.h"
+
+#include "Ordana/device/console/ConsoleIdleTime.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/vpnroutes/VpnRoutes.h"
+
+namespace {
+
+constexpr int kBeforeConnectMs = 10000, kBeforeSecondRoundMs = 1000;
+constexpr int kFirstRoundAttempts = 2, kSecondRoundAttempts = 3;
+constexpr int kLineMs = 20000;
+constexpr int kPcRouteMetric = 1;
+constexpr const char* kIfconf = "ip ifconf wanif0";
+
+bool Holds(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words)
+    text += (text.empty() ? "" : " ") + (word.empty() ? std::string("\"\"") : word);
+  return text;
+}
+
+}  // namespace
+
+StepResult TSA_UTIL::Work() {
+  TSetup& state = *Services().setup;
+  const TXMLProvider& tariff = Devices().Providers();
+  if (tariff.RunUtil.empty() || tariff.RunUtilParams.empty())
+    return LoggedOutcome("Skip", "The tariff names no utility: nothing was set up");
+
+  const bool pppoe = Holds(tariff.RunUtilParams, "pppoe");
+  const bool pptp = !pppoe && Holds(tariff.RunUtilParams, "pptp");
+  std::optional<vpnroutes::UtilityRun> run;
+  if (pppoe || pptp) {
+    const vpnroutes::UtilityAccount account =
+        pppoe ? vpnroutes::UtilityAccount{{}, state.WanPppoe.Login, state.WanPppoe.Password}
+              : vpnroutes::UtilityAccount{tariff.VpnServer, state.WanVpn.Login,
+                                          state.WanVpn.Password};
+    std::string why;
+    run = vpnroutes::BuildUtilityRun(state.ProgramDir, tariff.RunUtil, tariff.RunUtilParams, pptp,
+                                     account, why);
+    if (!run)
+      return LoggedOutcome("Skip",
+                           "The provider's utility cannot be run: " + why + "; nothing was set up");
+  }
+
+  if (!tariff.StaticRouters.empty())
+    if (std::optional<StepResult> ended = WriteRoutes(tariff)) return *ended;
+
+  if (!run)
+    return LoggedOutcome("Skip", "The tariff's utility is for neither PPPoE nor PPTP: not run");
+  Log("Running the provider's utility: " + Joined(run->argv) + " (the password on its input)");
+  const int ran =
+      Services().runProgramWithInput(run->argv, run->input, [this] { return !Pause(1); });
+  if (Stopped()) return LoggedStop("while the provider's utility ran");
+  if (ran == -1) return LoggedOutcome("Skip", "The provider's utility could not be started");
+  if (ran != 0) Log("The provider's utility did not end by itself");
+  SetConsoleIdleTimeout(Devices(), state, [this](int ms) { Services().waits->Wait(ms); });
+  return StepResult::Outcome("SetupFinished");
+}
+
+std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
+  KestrumConsole console = OpenConsole({.attempts = kFirstRoundAttempts,
+                                        .retries = 1,
+                                        .retryAttempts = kSecondRoundAttempts,
+                                        .retryDelayMs = kBeforeSecondRoundMs,
+                                        .waitBeforeMs = kBeforeConnectMs,
+                                        .waitBeforeStops = true,
+                                        .exitCommand = ExitCommand(),
+                                        .progress = PumpConsoleEvents});
+  if (Stopped()) return LoggedStop("before the routes were written");
+  if (!console)
+    return LoggedOutcome("DeviceNotResponse", "The device does not answer: no route was written");
+
+  int unanswered = 0;
+  const SendPolicy policy{.timeOutMs = kLineMs,
+                          .onCancel = OnCancel::Finish,
+                          .countIgnored = true,
+                          .unansweredInARow = &unanswered};
+  const SentLines wan = SendLines(console, std::vector<std::string>{kIfconf}, policy);
+  if (Stopped()) return LoggedStop("before the routes were written");
+  const std::string gateway = vpnroutes::ProviderGateway(wan.lastReply, tariff.Subnets);
+  if (vpnroutes::UnusableGateway(gateway))
+    return LoggedOutcome(
+        "GetGateError", "The device's WAN address gives no provider gateway: no route was written");
+  Log("The provider's gateway: " + gateway);
+
+  const std::string deviceAddress = Device().IP;
+  for (const vpnroutes::RouteLine& route : vpnroutes::RouteLines(tariff.StaticRouters)) {
+    if (!route.Usable()) {
+      Log("Route line " + std::to_string(route.number) + " skipped: " + route.why);
+      continue;
+    }
+    const SentLines sent = SendLines(console, vpnroutes::DeviceRouteLines(route, gateway), policy);
+    if (sent.end == SentLines::End::Unanswered)
+      return LoggedOutcome("DeviceNotResponse", "The device stopped answering at route line " +
+                                                    std::to_string(route.number) +
+                                                    ": the routes after it are not written");
+    const std::string target = route.network + "/" + std::to_string(route.prefixLength);
+    Log("PC route: " + route.network + " MASK " +
+        vpnroutes::NetmaskOfPrefix(route.prefixLength).value_or("") + " " + deviceAddress +
+        " METRIC " + std::to_string(kPcRouteMetric));
+    const std::string error =
+        Services().pc.addRoute(route.network, route.prefixLength, deviceAddress, kPcRouteMetric);
+    if (error.empty())
+      Log("The PC route to " + target + " is added and kept after the wizard");
+    else
+      Log("The PC route to " + target + " was not added: " + error);
+    if (Stopped()) return LoggedStop("after route line " + std::to_string(route.number));
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,29 @@
+#include "Ordana/steps/vpnroutes/VpnPages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+
+namespace {
+constexpr int kNoteLeft = 30, kNoteTop = 50, kNoteHeight = 60;
+constexpr int kEditLeft = 30, kEditTop = 150, kEditWidth = 330;
+}  // namespace
+
+void VpnServerPage::Build(QWidget* inner) {
+  CreateNoteLabel(inner, kNoteLeft, kNoteTop, inner->width() - 2 * kNoteLeft, kNoteHeight);
+  SetNoteLabelText(Services().languageText("VPN_NOTE"));
+  edVPN = new QLineEdit;
+  edVPN->setObjectName("edVPN");
+  edVPN->setText(QString::fromStdString(Server()));
+  laVPN = PlaceInput(inner, edVPN, "laVPN", kEditTop, kEditLeft, kEditWidth);
+  if (FocusEdit()) edVPN->setFocus();
+}
+
+void VpnServerPage::Apply(QObject*, bool&) { Server() = edVPN->text().trimmed().toStdString(); }
+
+std::string& TS_VPN::Server() const { return Devices().Providers().VpnServer; }
+
+std::string& TSA_VPN_ETHERNET::Server() const { return Services().setup->WanVpn.Server; }

@@ -1,0 +1,42 @@
+#pragma once
+// The VPN server pages: the tariff's utility's server (kept with the tariff) and the server of an
+// Ethernet router's PPTP or L2TP connection (kept in the wizard state), each a note over one edit.
+// Neither refuses a button: the step that uses the server judges it.
+
+#include "Ordana/shell/TStepPage.h"
+
+class QLabel;
+class QLineEdit;
+
+class VpnServerPage : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  bool HasApply() const override { return true; }
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLabel* laVPN = nullptr;
+  QLineEdit* edVPN = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+  // Where the typed server is kept.
+  virtual std::string& Server() const = 0;
+  virtual bool FocusEdit() const { return false; }
+};
+
+class TS_VPN : public VpnServerPage {
+ public:
+  using VpnServerPage::VpnServerPage;
+
+ protected:
+  std::string& Server() const override;
+};
+
+class TSA_VPN_ETHERNET : public VpnServerPage {
+ public:
+  using VpnServerPage::VpnServerPage;
+
+ protected:
+  std::string& Server() const override;
+  bool FocusEdit() const override { return true; }
+};

@@ -1,0 +1,71 @@
+// The SALVANTO 4G's operating mode against the sample's simulated console over Kestrum: read,
+// switched to the Ethernet router, read again; other models and a silent router pass untouched.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
+
+namespace {
+
+const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
+
+constexpr const char* kModel = "SALVANTO 4G";
+
+struct SlvRig : OwnModelRig {
+  SlvRig() : OwnModelRig(SampleModel{kModel}, ModelProfile(kModel), {.kestrum = true}) {}
+  // The steps' own lines up to the last exit; the session's keep-alive left out.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines = LinesUpTo("exit");
+    std::erase(lines, std::string("blank command"));
+    return lines;
+  }
+};
+
+TEST(SlvMode, The4gRouterIsSwitchedToTheEthernetRouterAndThenPasses) {
+  SlvRig router;
+  StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ChangeMode"));
+
+  run = router.Run("slv_sa_set_mode", {"Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.waits.back(), 5000) << "the router is given time to apply its mode";
+  EXPECT_EQ(router.console->Variable("opmode"), "Ethernet Router");
+
+  run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(router.Lines(), (std::vector<std::string>{"sys status", "exit", "sys mode gateway",
+                                                      "sys apply", "exit", "sys status", "exit"}));
+}
+
+// Only the model named exactly so has modes: no other (nor the same name in other letters) is
+// logged in to.
+TEST(SlvMode, OtherModelsPassWithoutALogin) {
+  for (const char* model : {"SALVANTO", "salvanto 4g", "SALVANTO 4G "}) {
+    SlvRig router;
+    router.device.Model = model;
+    const StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next")) << model;
+    EXPECT_TRUE(router.console->Journal().Received().empty()) << model;
+  }
+}
+
+// A router that refuses the login is taken to be in the right mode, and the switch names "Next"
+// having changed nothing (the log says so).
+TEST(SlvMode, ARefusedLoginPassesAndChangesNothing) {
+  SlvRig router;
+  router.device.Password = "wrong";
+  StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  run = router.Run("slv_sa_set_mode", {"Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(router.console->Variable("opmode"), "4G Router");
+  EXPECT_EQ(router.console->Journal().Received().find("sys mode"), std::string::npos);
+}
+
+}  // namespace
