@@ -34,6 +34,14 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
+    // The R-720W's Internet and Wi-Fi chains: their walk over the reset R-720W is still to come.
+    {"algoritm_before_internet_setup_720", "the R-720W walk"},
+    {"720_sa_check_wan_link_status", "the R-720W walk"},
+    {"720_sa_wan_clone", "the R-720W walk"},
+    {"720_sa_internet_setup", "the R-720W walk"},
+    {"720_sa_check_internet_connection", "the R-720W walk"},
+    {"720_sa_wlan_init", "the R-720W walk"},
+    {"720_sa_wlan_setup", "the R-720W walk"},
 };
 
 // Step name -> step type, of every step of the scenario.

@@ -205,7 +205,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"VRX718S EE", {"Internet", "Wi-Fi"}},
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes"}},
-      {"R-720W", {"Internet", "Wi-Fi"}},
+      {"R-720W", {"Internet", "Wi-Fi", "Internet720", "Wi-Fi720"}},
       {"SALVANTO", {"Internet", "Wi-Fi"}},
   };
   for (const auto& c : cases) {
