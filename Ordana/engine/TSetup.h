@@ -175,8 +175,6 @@ class TSetup {
   // Identified device and its firmware
   std::string Model;
   std::string TargetFirmware;
-  // The version before the newest of the current model (the firmware check picks it).
-  std::string PreviousFirmware;
   std::string BootbaseVersion;
   std::string RomFileVersion;
   std::string RomFileChecksum;
@@ -372,6 +370,8 @@ class TSetup {
   std::vector<std::string> RefusedSetupLines;
   std::string DeviceWanMac;
   bool UpdateFirmwareChosen = false;
+  // The firmware to update to: the version before the newest of the current model (the firmware
+  // check and the device choice pick it).
   std::string UpdateFirmware;
   bool SkipLineDiag = false;
   std::string PfaDiagTable;

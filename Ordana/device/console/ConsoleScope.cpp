@@ -104,6 +104,11 @@ int KestrumConsole::Send(const std::string& line, int timeOutMs) {
   return session_->SendCommand(line, timeOutMs);
 }
 
+int KestrumConsole::SendSlow(const std::string& line, int timeOutMs, std::string& reply,
+                             int pauseMs) {
+  return session_->SendCommandSlow(line, timeOutMs, reply, pauseMs);
+}
+
 int KestrumConsole::SendUntil(const std::string& line, int timeOutMs, std::string& reply,
                               const std::string& waitFor) {
   return session_->SendCommandWait(line, timeOutMs, reply, waitFor);

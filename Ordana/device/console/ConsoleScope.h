@@ -118,6 +118,9 @@ class KestrumConsole {
   // Sends a line; the session's result (0 answered), its reply in reply.
   int Send(const std::string& line, int timeOutMs, std::string& reply);
   int Send(const std::string& line, int timeOutMs);
+  // Sends a line a character at a time, pauseMs after each (a console that loses fast input);
+  // the session's result (0 answered), its reply in reply.
+  int SendSlow(const std::string& line, int timeOutMs, std::string& reply, int pauseMs);
   // Sends a line and reads until waitFor shows (a question of the device) or the time-out.
   int SendUntil(const std::string& line, int timeOutMs, std::string& reply,
                 const std::string& waitFor);

@@ -13,7 +13,6 @@ std::string TNEW_A_CHECK_FW::Decide(TSetup& state, const DecisionStores& stores)
   models.FindModel(device->Model, state.ModelNode);
   models.NewestFirmware(state.ModelNode, state.TargetFirmware);
   models.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  state.PreviousFirmware = state.UpdateFirmware;
   const bool images = FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir));
   // Each answer leaves its own lines in the log.
   if (device->CheckFirmware(state, models) == 2 && images) return "NotSupportedFW";

@@ -66,7 +66,6 @@ std::optional<std::filesystem::path> TSA_HTTP_FU::Image(std::string& reason) con
   TXMLDevice& models = Devices().Models();
   models.FindModel(device.Model, state.ModelNode);
   models.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  state.PreviousFirmware = state.UpdateFirmware;
   TFTP& ftp = Devices().Ftp();
   if (state.UpdateFirmware.empty() || !ftp.LoadFileList(device.Model, state.UpdateFirmware)) {
     reason = "PROSHIVKA.INI lists no image for " + device.Model + " " + state.UpdateFirmware;

@@ -20,7 +20,6 @@ std::string TSACheckUpdateMP::Decide(TSetup& state, const DecisionStores& stores
   }
   // The version before the newest of this model: looked up once the model is the current one.
   database.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  state.PreviousFirmware = state.UpdateFirmware;
   if (!database.FindFirmware(device.Firmware, state.FirmwareNode))
     svc.writeLog("[014] " + svc.languageText("FirmwareNotSupported").toStdString() + ": " +
                  device.Firmware);

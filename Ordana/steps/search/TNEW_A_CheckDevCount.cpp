@@ -80,7 +80,6 @@ StepResult TNEW_A_CheckDevCount::Work() {
   database.NewestFirmware(state.ModelNode, state.TargetFirmware);
   // The version an update installs; the firmware steps read it under both names.
   database.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  state.PreviousFirmware = state.UpdateFirmware;
   if (!FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)))
     return StepResult::Outcome("One");
   if (device.CheckFirmware(state, database) != 2) return StepResult::Outcome("One");

@@ -80,7 +80,6 @@ void TNEW_ListDevices::ItemClick(int index) {
   database.NewestFirmware(state.ModelNode, state.TargetFirmware);
   // The version an update installs; the firmware steps read it under both names.
   database.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  state.PreviousFirmware = state.UpdateFirmware;
   // The rows go with the page once the next step builds its own; the click that chose one is
   // still being handled, so the transition runs after it.
   RunTransitionLater("MenuItemClick");

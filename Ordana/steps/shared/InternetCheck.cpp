@@ -129,6 +129,49 @@ TimeBound::TimeBound(IStepWaits& waits, int milliseconds)
 
 bool TimeBound::Open() const { return waits_.Now() < end_; }
 
+int StateOf(const std::string& reply, const StateMarkers& markers) {
+  for (int state = 0; state < kStateCount; ++state)
+    if (HasMarker(reply, markers[static_cast<std::size_t>(state)])) return state;
+  return 0;
+}
+
+std::optional<int> PollWanState(IStepWaits& waits, const StateMarkers& markers,
+                                const StateQuery& query, const Pause& pause,
+                                std::vector<int>& history, Repeats repeats) {
+  history.assign(1, 0);
+  const auto seen = [&history](int state) {
+    return std::count(history.begin(), history.end(), state);
+  };
+  const TimeBound bound(waits, kPollBoundMs);
+  for (int polls = 1; polls <= kMaxPolls; ++polls) {
+    if (!pause(kPollWaitMs)) return std::nullopt;
+    const std::optional<std::string> reply = query();
+    if (!reply) return 0;
+    const int state = StateOf(*reply, markers);
+    const bool repeatKept = repeats == Repeats::SecondEntryKept && history.size() == 1;
+    if (state != history.back() || repeatKept) history.push_back(state);
+    if (seen(1) > 0) return 1;
+    if (seen(5) >= 2) return 5;
+    if (!bound.Open()) break;
+  }
+  for (int state : {3, 4, 2})
+    if (seen(state) > 0) return state;
+  return 0;
+}
+
+bool PcReachesByName(StepServices& services, const Pause& pause) {
+  constexpr int kBoundMs = 90000;
+  constexpr int kBetweenTriesMs = 10000;
+  const TimeBound bound(*services.waits, kBoundMs);
+  for (;;) {
+    services.writeLog("Begin URL ping from PC...");
+    const bool reached = services.pc.internetByName();
+    services.writeLog("End .");
+    if (reached) return true;
+    if (!pause(kBetweenTriesMs) || !bound.Open()) return false;
+  }
+}
+
 std::string UrlHost(const std::string& url) {
   const QString text = QString::fromStdString(url).trimmed();
   if (text.isEmpty()) return {};

@@ -103,6 +103,34 @@ class TimeBound {
   QDateTime end_;
 };
 
+// The state of one reply: the number of the first marker, STATUS_0 to STATUS_5, it holds; 0 when
+// none.
+int StateOf(const std::string& reply, const StateMarkers& markers);
+
+// Waits of the state poll: between polls, the bound on the whole poll, the polls at most.
+inline constexpr int kPollWaitMs = 1000;
+inline constexpr int kPollBoundMs = 150000;
+inline constexpr int kMaxPolls = 101;
+// One poll: the state command's reply; nullopt when the router did not answer it.
+using StateQuery = std::function<std::optional<std::string>()>;
+// A wait of the step; false when the step is to stop.
+using Pause = std::function<bool(int milliseconds)>;
+// How the history takes a state equal to its last entry: never (each entry differs from the one
+// before), or also while the history holds only its first entry (the 720 line's watch).
+enum class Repeats { Dropped, SecondEntryKept };
+// Polls the WAN protocol state once a second for at most kMaxPolls polls and kPollBoundMs on the
+// clock of waits, keeping the history of the states (the first entry 0). 1 as soon as the router
+// is connected; 5 once the history holds 5 twice; 0 when a poll goes unanswered; else, after the
+// bound, 3, 4 or 2 by presence in that order, 0 for none. nullopt when the step was stopped.
+std::optional<int> PollWanState(IStepWaits& waits, const StateMarkers& markers,
+                                const StateQuery& query, const Pause& pause,
+                                std::vector<int>& history, Repeats repeats = Repeats::Dropped);
+
+// The PC's check by name (the step's pc.internetByName), tried until it answers or 1 min 30 s have
+// passed on the step's clock, 10 s apart; each try logged ("Begin URL ping from PC...", "End .").
+// False once a wait is cut (pause gives false).
+bool PcReachesByName(StepServices& services, const Pause& pause);
+
 // A URL's host ("http://portal.example/login" gives "portal.example"; a bare host name or address
 // stands for itself). Empty when the text names no host.
 std::string UrlHost(const std::string& url);

@@ -96,35 +96,6 @@ std::string TakeDhcpStatus(const DhcpStatus& status, TSetup& state) {
   return problem;
 }
 
-int StateOf(const std::string& reply, const internetcheck::StateMarkers& markers) {
-  for (int state = 0; state < internetcheck::kStateCount; ++state)
-    if (internetcheck::HasMarker(reply, markers[static_cast<std::size_t>(state)])) return state;
-  return 0;
-}
-
-std::optional<int> PollWanState(IStepWaits& waits, const internetcheck::StateMarkers& markers,
-                                const StateQuery& query, const Pause& pause,
-                                std::vector<int>& history) {
-  history.assign(1, 0);
-  const auto seen = [&history](int state) {
-    return std::count(history.begin(), history.end(), state);
-  };
-  const internetcheck::TimeBound bound(waits, kPollBoundMs);
-  for (int polls = 1; polls <= kMaxPolls; ++polls) {
-    if (!pause(kPollWaitMs)) return std::nullopt;
-    const std::optional<std::string> reply = query();
-    if (!reply) return 0;
-    const int state = StateOf(*reply, markers);
-    if (state != history.back()) history.push_back(state);
-    if (seen(1) > 0) return 1;
-    if (seen(5) >= 2) return 5;
-    if (!bound.Open()) break;
-  }
-  for (int state : {3, 4, 2})
-    if (seen(state) > 0) return state;
-  return 0;
-}
-
 std::string PingVerdict(int state, int wanType, bool manual, const PingChecks& checks) {
   return internetcheck::PingVerdict(state, wanType == kEthernet, manual, checks,
                                     Paired("InternetConnectionNotSuccess_", manual));

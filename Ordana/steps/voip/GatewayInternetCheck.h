@@ -18,10 +18,10 @@ namespace gatewayinternet {
 
 // The gateway's DHCP client status command, the same on every VOG gateway.
 inline constexpr const char* kDhcpStatusCommand = "ip dhcp enif1 status";
-// Waits of the state poll: between polls, the bound on the whole poll, the polls at most.
-inline constexpr int kPollWaitMs = 1000;
-inline constexpr int kPollBoundMs = 150000;
-inline constexpr int kMaxPolls = 101;
+// The state poll and its waits are the Internet check's, shared with the other router lines.
+using internetcheck::kMaxPolls;
+using internetcheck::kPollBoundMs;
+using internetcheck::kPollWaitMs;
 
 // The WAN link markers of every router line. The cable check of the set-up page takes "Link
 // Success" too, the set-up itself does not.
@@ -50,21 +50,10 @@ std::string ReadWanAddress(const std::string& reply);
 // line for the log when something could not be taken; empty otherwise.
 std::string TakeDhcpStatus(const DhcpStatus& status, TSetup& state);
 
-// The state of one reply: the number of the first marker, STATUS_0 to STATUS_5, it holds; 0 when
-// none.
-int StateOf(const std::string& reply, const internetcheck::StateMarkers& markers);
-// One poll: the state command's reply; nullopt when the gateway did not answer it.
-using StateQuery = std::function<std::optional<std::string>()>;
-// A wait of the step; false when the step is to stop.
-using Pause = std::function<bool(int milliseconds)>;
-// Polls the WAN protocol state once a second for at most kMaxPolls polls and kPollBoundMs on the
-// clock of waits, keeping the history of the states (each entry differing from the one before,
-// the first 0). 1 as soon as the gateway is connected; 5 once the state was 5 twice; 0 when a
-// poll goes unanswered; else, after the bound, 3, 4 or 2 by presence in that order, 0 for none.
-// nullopt when the step was stopped.
-std::optional<int> PollWanState(IStepWaits& waits, const internetcheck::StateMarkers& markers,
-                                const StateQuery& query, const Pause& pause,
-                                std::vector<int>& history);
+using internetcheck::Pause;
+using internetcheck::PollWanState;
+using internetcheck::StateOf;
+using internetcheck::StateQuery;
 
 // The gateway's pings by name, "ip ping " + host, six at most, alternating between the maker's
 // host and the public one, the maker's first. A host that is no plain host name or address (it

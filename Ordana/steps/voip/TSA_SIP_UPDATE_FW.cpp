@@ -62,9 +62,9 @@ StepResult TSA_SIP_UPDATE_FW::Work() {
   TDev& device = Device();
 
   TFTP files(state, *Services().waits, Services().messages);
-  if (!files.LoadFileList(device.Model, state.PreviousFirmware) || files.FileList().empty())
+  if (!files.LoadFileList(device.Model, state.UpdateFirmware) || files.FileList().empty())
     return LoggedOutcome(
-        "No", "No firmware file is listed for " + device.Model + " " + state.PreviousFirmware);
+        "No", "No firmware file is listed for " + device.Model + " " + state.UpdateFirmware);
   const std::string fileName = gatewayfirmware::LocalFileName(files.FileList().front());
   std::string reason;
   const std::optional<std::filesystem::path> local =

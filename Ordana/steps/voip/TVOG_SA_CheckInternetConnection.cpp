@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kPollingGauge = 300;
-constexpr int kPcPingBoundMs = 90000;
-constexpr int kPcPingWaitMs = 10000;
 constexpr int kReconnectWaitMs = 5000;
 constexpr int kGatewayPingMs = 5000;
 // A gateway's ping by name that reached its host reports its statistics.
@@ -70,14 +68,7 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
 }
 
 bool TVOG_SA_CheckInternetConnection::PcReachesByName() {
-  const internetcheck::TimeBound bound(*Services().waits, kPcPingBoundMs);
-  for (;;) {
-    Log("Begin URL ping from PC...");
-    const bool reached = Services().pc.internetByName();
-    Log("End .");
-    if (reached) return true;
-    if (!Pause(kPcPingWaitMs) || !bound.Open()) return false;
-  }
+  return internetcheck::PcReachesByName(Services(), [this](int ms) { return Pause(ms); });
 }
 
 StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, int wanState) {

@@ -10,7 +10,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/device/store/WlanSettingsFile.h"
-#include "Ordana/steps/wifi/WifiSummary.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Ordana/steps/wifi/TSA_CHECK_WIFI_SSID.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 
 std::string TSA_CHECK_WIFI_SSID::Decide(TSetup& state, const DecisionStores&) const {
   if (!state.WlanNetworks) return "False";

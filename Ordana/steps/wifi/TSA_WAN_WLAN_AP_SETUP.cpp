@@ -3,7 +3,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wifi/WifiSummary.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
-#include "Ordana/steps/wifi/WifiSummary.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 
 void TSA_WAN_WLAN_Scan::TakeSurvey(const std::string& reply) {
   TSetup& state = *Services().setup;

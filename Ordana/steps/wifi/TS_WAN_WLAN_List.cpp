@@ -8,7 +8,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 
 namespace {
 

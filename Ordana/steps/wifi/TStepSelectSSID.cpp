@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 
 namespace {
 

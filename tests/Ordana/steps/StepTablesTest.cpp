@@ -75,6 +75,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 163 || code == 164 || code == 165 || code == 167) return true;
   // The third generation's mode page, key list page and their actions.
   if (code >= 243 && code <= 248) return true;
+  // The 720 family.
+  if (code >= 253 && code <= 258) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   if (code >= 260 && code <= 264) return true;  // the VPN tariff's server, routes and utility

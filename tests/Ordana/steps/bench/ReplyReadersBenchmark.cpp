@@ -21,7 +21,7 @@
 #include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Ordana/steps/wifi/DeviceWifiReplies.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
 namespace {

@@ -291,6 +291,17 @@ const std::map<std::string, ActionRow>& Actions() {
       // The SALVANTO 4G's operating mode.
       {"TSLV_SA_GET_MODE", {{"Next", "ChangeMode"}}},
       {"TSLV_SA_SET_MODE", {{"Next"}}},
+      // The 720 family.
+      {"T720_SA_CHECK_WAN_LINK_STATUS", {{"ON", "OFF", "DeviceNotPresent"}}},
+      {"T720_SA_WAN_CLONE", {{"Next", "DeviceNotPresent"}}},
+      {"T720_SA_INTERNET_SETUP", {{"Next", "DeviceNotResponse", "GetGateError"}}},
+      {"T720_SA_CHECK_INTERNET_CONNECTION",
+       {{"InternetConnectionSuccess", "InternetConnectionNotSuccess", "DeviceNotResponse",
+         "WAN_CableNotConnected", "STATUS_4", "STATUS_5", "PING_ERROR", "PING_ERROR_PC",
+         "PING_ERROR_IP_DEVICE", "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK",
+         "PING_ERROR_DHCP_CLIENT"}}},
+      {"T720_SA_WLAN_INIT", {{"Next", "DeviceNotResponse"}}},
+      {"T720_SA_WLAN_SETUP", {{"Next", "Off", "DeviceNotResponse"}}},
   };
   return rows;
 }

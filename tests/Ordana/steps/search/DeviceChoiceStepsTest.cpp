@@ -186,7 +186,7 @@ TEST_P(RowClick, ChoosesTheDeviceAndLeadsOnAfterTheClick) {
   if (c.toChosen) {
     EXPECT_FALSE(newest.empty());
     EXPECT_EQ(rig.Setup().TargetFirmware, newest);
-    EXPECT_EQ(rig.Setup().PreviousFirmware, previous);
+    EXPECT_EQ(rig.Setup().UpdateFirmware, previous);
   } else {
     EXPECT_EQ(rig.Setup().TargetFirmware, c.toPassword ? "" : "left by the search");
   }

@@ -238,7 +238,7 @@ struct UpdateRig : OwnModelRig {
     fs::copy_file(Launcher(), program + "pc-ftpd", fs::copy_options::overwrite_existing);
     device.IP = "192.168.1.1";
     device.Firmware = kOld;
-    State().PreviousFirmware = kOld;
+    State().UpdateFirmware = kOld;
     rig.Services().pc.addressToward = platform::inet::SourceAddressToward;
   }
 };
@@ -324,7 +324,7 @@ TEST_F(GatewayUpdate, WhatCannotBeServedIsNoAndNothingIsSent) {
     };
     const Case cases[] = {
         {"no image listed for the firmware",
-         [](UpdateRig& r) { r.State().PreviousFirmware = "V0.0(AAA.0) | 01/01/2000"; }},
+         [](UpdateRig& r) { r.State().UpdateFirmware = "V0.0(AAA.0) | 01/01/2000"; }},
         {"a double quote in the file name",
          [](UpdateRig& r) {
            const std::string program = r.rig.ProgramDir().toStdString();

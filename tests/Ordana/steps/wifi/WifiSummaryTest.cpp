@@ -6,7 +6,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/TSAWLANsetup.h"
-#include "Ordana/steps/wifi/WifiSummary.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 
 namespace {
 

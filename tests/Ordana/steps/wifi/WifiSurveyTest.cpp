@@ -15,7 +15,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_List.h"
 #include "Ordana/steps/wifi/TStepSelectSSID.h"
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 

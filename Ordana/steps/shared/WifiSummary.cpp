@@ -1,4 +1,4 @@
-#include "Ordana/steps/wifi/WifiSummary.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 
 #include <filesystem>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "Ordana/steps/wifi/WifiSurvey.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
 
 #include <charconv>
 #include <optional>

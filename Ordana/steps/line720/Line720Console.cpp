@@ -1,0 +1,66 @@
+#include "Ordana/steps/line720/Line720Console.h"
+
+#include <cctype>
+
+#include "Platform/net/Ipv4Address.h"
+
+namespace line720 {
+
+namespace {
+
+constexpr int kFirstRoundAttempts = 2;
+constexpr int kSecondRoundAttempts = 3;
+// The pause before the session is closed and the pause after it.
+constexpr int kBetweenRoundsMs = 1000;
+constexpr std::size_t kDhcpAddressOffset = 10;
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst) {
+  return {.attempts = kFirstRoundAttempts,
+          .retries = 1,
+          .retryAttempts = kSecondRoundAttempts,
+          .retryDelayMs = kBetweenRoundsMs,
+          .logConnection = true,
+          .webLogout = logoutFirst,
+          .exitCommand = exitCommand,
+          .progress = PumpConsoleEvents};
+}
+
+wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup& lookup) {
+  return wan::RenderWanPlan(plan, [&lookup](const std::string& section, const std::string& key) {
+    if (section == "SROUTE" && key == "ADD") return std::optional<std::string>(kRouteAddLine);
+    return lookup(section, key);
+  });
+}
+
+bool PingAnswered(const std::string& reply) {
+  if (reply.find("Network is unreachable") != std::string::npos) return false;
+  // The count before the words: "10 packets received" is an answer, "0 packets received" none.
+  const std::size_t words = reply.find(" packets received");
+  if (words == std::string::npos) return false;
+  std::size_t start = words;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(reply[start - 1])) != 0) --start;
+  if (start == words) return false;
+  return reply.find_first_not_of('0', start) < words;
+}
+
+std::optional<std::string> DhcpWanAddress(const std::string& reply) {
+  const std::size_t marker = reply.find(kDhcpNow);
+  if (marker == std::string::npos || marker + kDhcpAddressOffset > reply.size())
+    return std::nullopt;
+  const std::size_t start = marker + kDhcpAddressOffset;
+  const std::size_t end = reply.find_first_of("\r\n", start);
+  const std::string address =
+      Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  if (address == "0.0.0.0" || !platform::net::Ipv4Address::Parse(address)) return std::nullopt;
+  return address;
+}
+
+}  // namespace line720

@@ -1,0 +1,42 @@
+#pragma once
+// What the 720 line's steps share apart from their sessions: the two-stage log-in, the console's
+// literal commands and the readers of its replies.
+
+#include <optional>
+#include <string>
+
+#include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/steps/shared/WanPlan.h"
+
+namespace line720 {
+
+// The two-stage log-in: two connects; when they fail, a pause, the session closed, and three
+// more. logoutFirst: the web interface is logged out before (a web session refuses the console).
+ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst = false);
+
+inline constexpr const char* kLinkStatus = "wan link status";
+inline constexpr const char* kLinkFail = "Link Fail";
+inline constexpr int kLinkStatusMs = 20000;
+
+// The label of the clone MAC in the reply to the WAN_CLONE command followed by " ?".
+inline constexpr const char* kCloneLabel = "Now: Clone MAC Address";
+inline constexpr const char* kDhcpNow = "Now: DHCP";
+
+// The route line the 720 console takes for each static route, over the plan's route values.
+inline constexpr const char* kRouteAddLine =
+    "ip route sroute add <SROUTE_IP> <SROUTE_MASK> <SROUTE_GATE>";
+
+// The plan's console lines in the 720 dialect: the model's commands, with each route on the
+// line's own route command (kRouteAddLine). Throws CommandValueError as wan::RenderWanPlan.
+wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup& lookup);
+
+// Whether a reply to "ip ping" shows the host answered: a count above zero before " packets
+// received", and the network reachable.
+bool PingAnswered(const std::string& reply);
+
+// The WAN address in the reply to "wan ?": the text ten characters after "Now: DHCP" up to the
+// line's end, blanks around it dropped. nullopt without the marker, for 0.0.0.0 and for a text
+// that is no IPv4 address.
+std::optional<std::string> DhcpWanAddress(const std::string& reply);
+
+}  // namespace line720

@@ -1,0 +1,122 @@
+#include "Ordana/steps/line720/T720_SA_INTERNET_SETUP.h"
+
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/line720/Line720Console.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
+
+namespace {
+
+constexpr int kSetupLineMs = 30000;
+constexpr int kReloadWanMs = 40000;
+constexpr int kBeforeReloadWanMs = 6000;
+constexpr int kQueryMs = 20000;
+constexpr int kGatewayTries = 10;
+constexpr int kBetweenGatewayTriesMs = 10000;
+constexpr int kBeforeRouteCountMs = 20000;
+constexpr int kPlanLineMs = 25000;
+constexpr int kBeforeReloadMs = 500;
+constexpr int kReloadMs = 100000;
+constexpr int kAfterReloadMs = 50000;
+constexpr int kPppoe = 1;
+constexpr int kL2tp = 3;
+
+}  // namespace
+
+bool T720_SA_INTERNET_SETUP::Query(KestrumConsole& console, const std::string& line, int timeOutMs,
+                                   std::string& reply) {
+  return Send(console, line, timeOutMs, &reply) == 0;
+}
+
+StepResult T720_SA_INTERNET_SETUP::Work() {
+  TSetup& state = *Services().setup;
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key);
+  };
+  if (!state.Wan8021x && (state.WanType > kL2tp)) {
+    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
+        "): nothing was written to the router");
+    if (Services().messages)
+      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+    return StepResult::Outcome("DeviceNotResponse");
+  }
+  if (!BuiltLines(
+          [&] { return line720::RenderPlan(wan::MakeWanPlan(state, false, texts), lookup); },
+          "The WAN settings"))
+    return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+
+  KestrumConsole console = OpenConsole(line720::TwoStagePolicy(ExitCommand(), true));
+  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
+  if (!console) return StepResult::Outcome("DeviceNotResponse");
+
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  std::string reply;
+  Query(console, "ip route sroute clearall", kSetupLineMs, reply);
+  const bool routesWanted =
+      state.WanType >= kPppoe && state.WanType <= kL2tp && !state.Routes.empty();
+  // A PPPoE link without an address of its own takes no routes.
+  const bool routed = routesWanted && (state.WanType != kPppoe || !state.WanPppoe.NoWanIp);
+  if (routed) {
+    if (state.WanIpSettings.Static) {
+      // The routes go through the gateway of the static address written with them.
+      state.RouteGate = state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+    } else {
+      Query(console, "wan dns auto", kSetupLineMs, reply);
+      Query(console, "wan dhcp on", kSetupLineMs, reply);
+      Log("reload wan");
+      Pause(kBeforeReloadWanMs);
+      console.Send("reload wan", kReloadWanMs);
+      if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
+      if (!LearnGateway(console))
+        return LoggedOutcome("GetGateError", "The router shows no provider gateway");
+    }
+  }
+  const bool addRoutes = routed && !HasManyRoutes(console);
+  const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
+  const std::optional<wan::RenderedPlan> lines =
+      BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
+  if (!lines) return LoggedOutcome("DeviceNotResponse", "The WAN settings were not written");
+  wan::ApplyWanPlan(state, plan);
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
+  for (const std::string& missing : lines->missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+  SendLines(console, lines->lines, {.timeOutMs = kPlanLineMs, .onCancel = OnCancel::Finish});
+
+  Pause(kBeforeReloadMs);
+  Log("reload");
+  console.Send("reload", kReloadMs);
+  console.Close();
+  Pause(kAfterReloadMs);
+  return StepResult::Outcome("Next");
+}
+
+bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  state.RouteGate.clear();
+  std::string reply;
+  Query(console, "wan dhcp ?", kQueryMs, reply);
+  if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
+  for (int tries = 1; tries <= kGatewayTries; ++tries) {
+    Query(console, "ip route status", kQueryMs, reply);
+    if (const std::optional<std::string> gate = wan::ParseDefaultGate(reply)) {
+      state.RouteGate = *gate;
+      Log("The provider's gateway: " + *gate);
+      return true;
+    }
+    if (tries < kGatewayTries && !Pause(kBetweenGatewayTriesMs)) return false;
+  }
+  return false;
+}
+
+bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {
+  Pause(kBeforeRouteCountMs);
+  std::string reply;
+  Query(console, "ip route status", kQueryMs, reply);
+  const bool listed = wan::ListsRoutes(reply, wan::kRouterLan, wan::kRouterWan);
+  if (listed) Log("The router lists the routes already: none are added");
+  return listed;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Writes the R-720W's Internet connection: its static routes cleared, the provider's gateway
+// learnt over DHCP where the tariff's routes need it, then the WAN plan in the line's dialect
+// (DNS, routes, the connection by type, the closing commands), and a restart that takes it. The
+// type and every value are tried before the router is touched: a connection that cannot be
+// written writes nothing.
+
+#include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class T720_SA_INTERNET_SETUP : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 100; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+
+ private:
+  // Sends a line and logs the reply; true when answered.
+  bool Query(KestrumConsole& console, const std::string& line, int timeOutMs, std::string& reply);
+  // The provider's gateway from the router's default route, once its DHCP client runs, into
+  // RouteGate; false when the router shows none.
+  bool LearnGateway(KestrumConsole& console);
+  // The router lists enough routes already that the tariff's are taken as there.
+  bool HasManyRoutes(KestrumConsole& console);
+};

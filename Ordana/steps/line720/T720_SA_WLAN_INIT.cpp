@@ -1,0 +1,79 @@
+#include "Ordana/steps/line720/T720_SA_WLAN_INIT.h"
+
+#include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/line720/Line720Console.h"
+#include "Ordana/steps/shared/WifiSurvey.h"
+
+namespace {
+
+constexpr int kLineMs = 30000;
+constexpr int kReloadBridgeMs = 60000;
+constexpr int kAfterReloadMs = 5000;
+constexpr int kReconnectMs = 3000;
+constexpr int kDefaultChannel = 6;
+constexpr const char* kSurvey = "wlan survey";
+constexpr const char* kRadioOff = "Now: wlan off";
+// The header of the survey table.
+constexpr const char* kSurveyHeader = "Signal";
+
+ConnectPolicy WlanPolicy(const std::string& exitCommand) {
+  // Two connects; when they fail, the web interface is logged out and two more are tried.
+  return {.attempts = 2,
+          .retries = 1,
+          .retryDelayMs = kReconnectMs,
+          .exitCommand = exitCommand,
+          .progress = PumpConsoleEvents};
+}
+
+}  // namespace
+
+StepResult T720_SA_WLAN_INIT::Work() {
+  TSetup& state = *Services().setup;
+  if (Devices().Wlan().Load()) return StepResult::Outcome("Next");
+  state.WlanChannelNo = kDefaultChannel;
+  KestrumConsole console = OpenConsole(WlanPolicy(ExitCommand()));
+  if (!console) return StepResult::Outcome("DeviceNotResponse");
+  if (!Survey(console))
+    return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the survey");
+  return StepResult::Outcome("Next");
+}
+
+bool T720_SA_WLAN_INIT::SwitchRadio(KestrumConsole& console, bool on) {
+  Send(console, on ? "wlan active on" : "wlan active off", kLineMs);
+  const bool reloaded = Send(console, "reload bridge", kReloadBridgeMs) == 0;
+  Pause(kAfterReloadMs);
+  // The bridge's restart may drop the session.
+  return reloaded || console.Reconnect(kReconnectMs);
+}
+
+bool T720_SA_WLAN_INIT::ReadSurvey(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  std::string reply;
+  Send(console, kSurvey, kLineMs, &reply);
+  if (reply.find(kSurveyHeader) == std::string::npos) {
+    state.WlanNetworks.emplace();
+    state.WlanScanResult.emplace();
+    return false;
+  }
+  state.WlanNetworks = wifi::ParseSurveyTable(reply, wifi::AdHoc::LeaveOut);
+  state.WlanScanResult = wifi::ParseSurveyTable(reply, wifi::AdHoc::Keep);
+  return true;
+}
+
+bool T720_SA_WLAN_INIT::Survey(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  std::string reply;
+  Send(console, kSurvey, kLineMs, &reply);
+  const bool radioWasOff = reply.find(kRadioOff) != std::string::npos;
+  if (radioWasOff) {
+    Log("The router's radio is off: it is switched on for the survey");
+    if (!SwitchRadio(console, true)) return false;
+  }
+  if (!ReadSurvey(console) && !ReadSurvey(console))
+    Log("The router shows no survey table: the channel is chosen from no neighbours");
+  state.WlanChannelNo = state.BestWlanChannel();
+  if (radioWasOff && !SwitchRadio(console, false)) return false;
+  return true;
+}

@@ -1,0 +1,296 @@
+// The 720 family's steps through the factory against the sample R-720W's simulated console over
+// the real Kestrum.so: the lines of each step's own session, its outcome and what it leaves in
+// the wizard state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/device/store/TXML_WLAN.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
+
+namespace {
+
+const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
+
+constexpr const char* kModel = "R-720W";
+constexpr const char* kExit = "EXIT";
+
+devsim::DeviceProfile WithVariable(const std::string& name, const std::string& value) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  for (auto& variable : profile.variables)
+    if (variable.name == name) variable.value = value;
+  return profile;
+}
+
+devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& command) {
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == command) return rule;
+  throw std::runtime_error("the sample R-720W has no rule for " + command);
+}
+
+struct Rig720 : OwnModelRig {
+  explicit Rig720(devsim::DeviceProfile profile = ModelProfile(kModel))
+      : OwnModelRig(SampleModel{kModel}, std::move(profile), {.kestrum = true, .programLog = true}),
+        wlan(State()) {
+    rig.Devices().wlan = &wlan;
+    rig.Services().pc.renewLease = [](const std::string&) { return true; };
+  }
+  bool Logged(const std::string& part) const { return LogText().find(part) != std::string::npos; }
+  // The step's own lines up to the last one expected; the session's keep-alive left out.
+  std::vector<std::string> Lines(const std::string& last) const {
+    std::vector<std::string> lines = LinesUpTo(last);
+    std::erase(lines, std::string("blank command"));
+    return lines;
+  }
+  // The same, cut after the first line that is last.
+  std::vector<std::string> LinesThrough(const std::string& last) const {
+    std::vector<std::string> lines = Lines(last);
+    const auto at = std::find(lines.begin(), lines.end(), last);
+    if (at != lines.end()) lines.erase(at + 1, lines.end());
+    return lines;
+  }
+  TXML_WLAN wlan;
+};
+
+// ---- 253
+
+TEST(Wan720, TheLinkCheckReadsTheCable) {
+  for (const auto& [reply, outcome] : std::vector<std::pair<std::string, std::string>>{
+           {"WAN Link Up, 100M Full", "ON"}, {"WAN Link Fail", "OFF"}}) {
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    RuleOf(profile, "wan link status").reply = reply;
+    Rig720 device(std::move(profile));
+    const StepRun run =
+        device.Run("720_sa_check_wan_link_status", {"ON", "OFF", "DeviceNotPresent"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>(outcome));
+    EXPECT_EQ(device.Lines(kExit), (std::vector<std::string>{"wan link status", kExit}));
+  }
+}
+
+// ---- 254
+
+// A factory router gets the chosen MAC, slowly, then restarts its WAN; the real time of the
+// slow lines is printed (they are not scaled).
+TEST(Wan720, TheCloneWritesTheChosenMacAndRestartsTheWan) {
+  Rig720 device;
+  device.State().CloneMac = "00-1A-2B-3C-4D-5E";
+  const auto start = std::chrono::steady_clock::now();
+  const StepRun run = device.Run("720_sa_wan_clone", {"Next", "DeviceNotPresent"});
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+  std::cout << "The clone step took " << seconds.count() << " s\n";
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit), (std::vector<std::string>{"wan clone ?", "wan clone 001A2B3C4D5E",
+                                                           "reload wan", kExit}));
+  EXPECT_EQ(device.State().CheckMac, "00-1A-2B-3C-4D-5E");
+  EXPECT_EQ(device.State().DeviceWanMac, "00:00:00:00:00:00");
+  EXPECT_TRUE(device.Logged("11-OK"));
+}
+
+// The MAC the router clones already, written otherwise, sends nothing more.
+TEST(Wan720, TheSameMacSendsNothing) {
+  Rig720 device(WithVariable("clone-mac", "001a2b3c4d5e"));
+  device.State().CloneMac = "00:1A:2B:3C:4D:5E";
+  const StepRun run = device.Run("720_sa_wan_clone", {"Next", "DeviceNotPresent"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit), (std::vector<std::string>{"wan clone ?", kExit}));
+  EXPECT_EQ(device.State().DeviceWanMac, "00:1a:2b:3c:4d:5e");
+}
+
+TEST(Wan720, ZerosTakeTheRouterBackToItsOwnMac) {
+  Rig720 device(WithVariable("clone-mac", "001a2b3c4d5e"));
+  device.State().CloneMac = "000000000000";
+  device.State().CheckMac = "00:1a:2b:3c:4d:5e";
+  const StepRun run = device.Run("720_sa_wan_clone", {"Next", "DeviceNotPresent"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit), (std::vector<std::string>{"wan clone ?", "wan clone 000000000000",
+                                                           "reload wan", kExit}));
+  EXPECT_EQ(device.State().CheckMac, "");
+}
+
+// ---- 255
+
+void PppoeWithRoute(TSetup& state) {
+  state.ManualMode = true;
+  state.WanType = 1;
+  state.WanPppoe.Login = "alice";
+  state.WanPppoe.Password = "Pa55-word";
+  state.Routes.push_back(std::make_unique<TSRoute>());
+  state.Routes.back()->Net = "10.0.0.0";
+  state.Routes.back()->Bits = "255.0.0.0";
+}
+
+TEST(Wan720, TheSetupLearnsTheGatewayThenWritesTheConnection) {
+  Rig720 device;
+  PppoeWithRoute(device.State());
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.LinesThrough("reload"),
+            (std::vector<std::string>{
+                "ip route sroute clearall", "wan dns auto", "wan dhcp on", "reload wan",
+                "wan dhcp ?", "ip route status", "ip route status", "ip route status",
+                "wan dhcp on", "wan dns auto", "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                "wan protocol pppoe alice Pa55-word 1 0 0 ", "ip nat on", "reload"}));
+  EXPECT_EQ(device.State().RouteGate, "10.64.0.1");
+  EXPECT_EQ(device.State().ResultLogin, "alice");
+  EXPECT_FALSE(device.Logged("Pa55-word"));
+}
+
+// A router whose DHCP client shows no default route gets nothing written.
+TEST(Wan720, NoGatewayWritesNothing) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  RuleOf(profile, "wan dhcp ?").reply = "Now: Static";
+  Rig720 device(std::move(profile));
+  PppoeWithRoute(device.State());
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("GetGateError"));
+  EXPECT_EQ(device.Lines(kExit),
+            (std::vector<std::string>{"ip route sroute clearall", "wan dns auto", "wan dhcp on",
+                                      "reload wan", "wan dhcp ?", kExit}));
+}
+
+// An unknown connection type is said and nothing reaches the router.
+TEST(Wan720, AnUnknownTypeSendsNothing) {
+  Rig720 device;
+  device.State().WanType = 7;
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(device.console->Journal().Received(), "");
+  EXPECT_TRUE(device.Logged("Unnown provider connect type!"));
+}
+
+// ---- 256
+
+const std::vector<std::string> kCheckOutcomes = {"InternetConnectionSuccess",
+                                                 "InternetConnectionNotSuccess",
+                                                 "DeviceNotResponse",
+                                                 "WAN_CableNotConnected",
+                                                 "STATUS_4",
+                                                 "STATUS_5",
+                                                 "PING_ERROR",
+                                                 "PING_ERROR_PC",
+                                                 "PING_ERROR_IP_DEVICE",
+                                                 "PING_ERROR_PROVIDER",
+                                                 "PING_ERROR_ORVEK",
+                                                 "PING_ERROR_DHCP_CLIENT"};
+
+TEST(Wan720, TheCheckWatchesTheStateToConnectedAndNamesTheRouter) {
+  Rig720 device;
+  device.State().WanType = 1;
+  device.rig.Services().pc.internetByName = [] { return true; };
+  const StepRun run = device.Run("720_sa_check_internet_connection", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(device.LinesThrough("sys hostname R-720W"),
+            (std::vector<std::string>{"wan link status", kExit, "wan protocol status",
+                                      "wan protocol status", kExit, "sys hostname R-720W"}));
+  EXPECT_TRUE(device.State().InternetOk);
+}
+
+// The PC reaches addresses but not names, and the router's own pings go unanswered.
+TEST(Wan720, UnansweredRouterPingsBlameThePcsNames) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  RuleOf(profile, "ip ping ").reply = "connect: Network is unreachable";
+  Rig720 device(std::move(profile));
+  device.State().WanType = 0;
+  device.rig.Services().pc.internetByName = [] { return false; };
+  device.rig.Services().pc.internetByAddress = [] { return true; };
+  const StepRun run = device.Run("720_sa_check_internet_connection", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("PING_ERROR_PC"));
+  EXPECT_FALSE(device.State().InternetOk);
+}
+
+TEST(Wan720, AFailedLinkEndsTheCheck) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  RuleOf(profile, "wan link status").reply = "WAN Link Fail";
+  Rig720 device(std::move(profile));
+  device.State().WanType = 1;
+  const StepRun run = device.Run("720_sa_check_internet_connection", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("WAN_CableNotConnected"));
+  EXPECT_EQ(device.Lines(kExit), (std::vector<std::string>{"wan link status", kExit}));
+}
+
+// ---- 257 and 258
+
+TEST(Wlan720, KeptSettingsNeedNoRouter) {
+  Rig720 device;
+  device.wlan.SetDefaults();
+  device.wlan.Save();
+  const StepRun run = device.Run("720_sa_wlan_init", {"Next", "DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.console->Journal().Received(), "");
+}
+
+TEST(Wlan720, ARadioThatIsOffIsSurveyedAndSwitchedOffAgain) {
+  Rig720 device(WithVariable("radio", "off"));
+  const StepRun run = device.Run("720_sa_wlan_init", {"Next", "DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit),
+            (std::vector<std::string>{"wlan survey", "wlan active on", "reload bridge",
+                                      "wlan survey", "wlan active off", "reload bridge", kExit}));
+  ASSERT_TRUE(device.State().WlanScanResult.has_value());
+  EXPECT_EQ(device.State().WlanScanResult->size(), 2u);
+}
+
+TEST(Wlan720, ASurveyUnreadTwiceLeavesEmptyLists) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == "wlan survey") rule.reply = "Invalid command";
+  Rig720 device(std::move(profile));
+  const StepRun run = device.Run("720_sa_wlan_init", {"Next", "DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit),
+            (std::vector<std::string>{"wlan survey", "wlan survey", "wlan survey", kExit}));
+  EXPECT_TRUE(device.State().WlanNetworks->empty());
+  EXPECT_TRUE(device.State().WlanScanResult->empty());
+  EXPECT_EQ(device.State().WlanChannelNo, 0);
+}
+
+struct SetupCase {
+  int mode;
+  std::string key;
+  std::string securityLine;
+};
+
+TEST(Wlan720, TheSetupWritesTheSecurityOfItsMode) {
+  for (const SetupCase& c : std::vector<SetupCase>{{0, "wpa2-key-1", "wlan wpa2 wpa2-key-1"},
+                                                   {1, "wpa-key-12", "wlan wpa wpa-key-12"},
+                                                   {2, "0123456789", "wlan wep128 0123456789"},
+                                                   {2, "012345678", "wlan wep64 012345678"},
+                                                   {3, "", "wlan security none"}}) {
+    SCOPED_TRACE(c.securityLine);
+    Rig720 device;
+    TSetup& state = device.State();
+    state.WlanSecurity = static_cast<uint8_t>(c.mode);
+    state.WlanSsid = "home";
+    state.WlanKey = c.key;
+    state.WlanChannel = "11";
+    const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+    EXPECT_EQ(device.LinesThrough("reload"),
+              (std::vector<std::string>{"sys opmode 0", "wlan essid home", c.securityLine,
+                                        "wlan chid 11", "wlan active on", "reload"}));
+    EXPECT_EQ(state.WlanStatusOpen, c.mode == 3);
+    EXPECT_TRUE(std::filesystem::exists(device.wlan.FileName()));
+  }
+}
+
+TEST(Wlan720, OffSendsOnlyTheRadioOffAndTheBridgeRestart) {
+  Rig720 device;
+  device.State().WlanSecurity = 4;
+  const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Off"));
+  EXPECT_EQ(device.LinesThrough("reload bridge"),
+            (std::vector<std::string>{"wlan active off", "reload bridge"}));
+  EXPECT_FALSE(std::filesystem::exists(device.wlan.FileName()));
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// What the 720 family reads and writes apart from its sessions: the default route's gateway in
+// the router's route table, the WAN plan as the line's console lines, the WAN protocol watch,
+// and the replies of its pings and of its DHCP client.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
+#include "Ordana/steps/line720/Line720Console.h"
+#include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
+#include "tests/Ordana/steps/StepRig.h"
+
+namespace {
+
+// ---- the gateway of the default route
+
+struct GateCase {
+  const char* name;
+  std::string table;
+  std::optional<std::string> gate;
+};
+
+class DefaultGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(DefaultGate, IsTheLastUsableUgLine) {
+  EXPECT_EQ(wan::ParseDefaultGate(GetParam().table), GetParam().gate);
+}
+
+const std::string kLongLine = std::string(1200, 'x') + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    RouteTables, DefaultGate,
+    ::testing::Values(
+        GateCase{"LastUgWins",
+                 "0.0.0.0 10.0.0.9 0.0.0.0 UG eth1\r\n192.168.1.0 0.0.0.0 255.255.255.0 U br0\r\n"
+                 "0.0.0.0 10.0.0.1 0.0.0.0 UG eth1\r\n",
+                 "10.0.0.1"},
+        GateCase{"AGatewayOfZerosIsSkipped",
+                 "0.0.0.0 10.0.0.1 0.0.0.0 UG eth1\r\n0.0.0.0 0.0.0.0 0.0.0.0 UG eth1\r\n",
+                 "10.0.0.1"},
+        GateCase{"PastCharacter999",
+                 kLongLine + kLongLine + "0.0.0.0 10.64.0.1 0.0.0.0 UG eth1\r\n", "10.64.0.1"},
+        GateCase{"NoDefaultRoute", "10.0.0.0 10.0.0.1 255.0.0.0 UG eth1\r\n", std::nullopt},
+        GateCase{"NoTable", "Invalid command\r\n", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the WAN plan in the 720 dialect
+
+// The R-720W's commands of the sample model database.
+const std::map<std::pair<std::string, std::string>, std::string> kCommands = {
+    {{"DNS", "AUTO"}, "wan dns auto"},
+    {{"DNS", "MANUAL"}, "wan dns manual <DNS1> <DNS2> <DNS3>"},
+    {{"ETHERNET", "DYNAMIC"}, "wan dhcp on"},
+    {{"WLAN_COM2", "WLAN_STATIC"}, "wan protocol ethernet$wan ip <WAN_IP> <WAN_MASK> <WAN_GATE>"},
+    {{"WLAN_COM2", "WLAN_DYNAMIC"}, "wan protocol ethernet$wan dhcp on"},
+    {{"WLAN_COM3", "WAN_8021X_DYNAMIC"}, "wan 8021x on <AUTH_USER> <AUTH_PASS> <AUTH_TYPE>"},
+    {{"WLAN_COM3", "WAN_PPPOE_DYNAMIC"},
+     "wan protocol pppoe <AUTH_USER> <AUTH_PASS> <AUTH_TYPE> <MPPE> <ON_OFF> <SERVICE_NAME>"},
+    {{"WLAN_COM3", "WAN_PPTP_DYNAMIC"},
+     "wan protocol pptp <PPTP_SERVER> <AUTH_USER> <AUTH_PASS> <AUTH_TYPE> <MPPE>"},
+    {{"WLAN_COM4", "DOPCOM"}, "ip nat on"},
+};
+
+std::vector<std::string> Lines(const TSetup& state, bool routes) {
+  const wan::CommandLookup lookup = [](const std::string& section, const std::string& key) {
+    const auto at = kCommands.find({section, key});
+    return at == kCommands.end() ? std::nullopt : std::optional<std::string>(at->second);
+  };
+  return line720::RenderPlan(wan::MakeWanPlan(state, routes, {}), lookup).lines;
+}
+
+struct PlanCase {
+  const char* name;
+  std::function<void(TSetup&)> arrange;
+  bool routes;
+  std::vector<std::string> lines;
+};
+
+class Plan720 : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(Plan720, RendersTheLinesOfTheCase) {
+  TSetup state;
+  GetParam().arrange(state);
+  EXPECT_EQ(Lines(state, GetParam().routes), GetParam().lines);
+}
+
+void Pppoe(TSetup& s) {
+  s.ManualMode = true;
+  s.WanType = 1;
+  s.WanPppoe.Login = "alice";
+  s.WanPppoe.Password = "Pa55-word";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goldens, Plan720,
+    ::testing::Values(PlanCase{"PppoeSafeModeWithRoute",
+                               [](TSetup& s) {
+                                 Pppoe(s);
+                                 s.RouteGate = "10.64.0.1";
+                                 s.Routes.push_back(std::make_unique<TSRoute>());
+                                 s.Routes.back()->Net = "10.0.0.0";
+                                 s.Routes.back()->Bits = "255.0.0.0";
+                               },
+                               true,
+                               {"wan dhcp on", "wan dns auto",
+                                "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                                "wan protocol pppoe alice Pa55-word 1 0 0 ", "ip nat on"}},
+                      PlanCase{"PppoeServiceName",
+                               [](TSetup& s) {
+                                 Pppoe(s);
+                                 s.WanPppoe.SafeMode = false;
+                                 s.WanPppoe.UseServiceName = true;
+                                 s.WanPppoe.ServiceName = "isp-svc";
+                               },
+                               false,
+                               {"wan dhcp on", "wan dns auto",
+                                "wan protocol pppoe alice Pa55-word 0 0 1 isp-svc", "ip nat on"}},
+                      PlanCase{"PptpByAddress",
+                               [](TSetup& s) {
+                                 s.ManualMode = true;
+                                 s.WanType = 2;
+                                 s.WanVpn.Server = "10.1.2.3";
+                                 s.WanVpn.Login = "bob";
+                                 s.WanVpn.Password = "pw";
+                                 s.WanVpn.AuthType = 3;
+                                 s.WanVpn.Mppe = true;
+                               },
+                               false,
+                               {"wan dhcp on", "wan dns auto",
+                                "wan protocol pptp ip 10.1.2.3 bob pw 3 4", "ip nat on"}},
+                      PlanCase{"PptpByName",
+                               [](TSetup& s) {
+                                 s.ManualMode = true;
+                                 s.WanType = 2;
+                                 s.WanVpn.Server = "vpn.example.net";
+                                 s.WanVpn.Login = "bob";
+                                 s.WanVpn.Password = "pw";
+                               },
+                               false,
+                               {"wan dhcp on", "wan dns auto",
+                                "wan protocol pptp url vpn.example.net bob pw 4 0", "ip nat on"}},
+                      PlanCase{"Dynamic8021xTwiceAndEapMd5AsZero",
+                               [](TSetup& s) {
+                                 s.ManualMode = true;
+                                 s.Wan8021x = true;
+                                 s.WanVpn.Login = "carol";
+                                 s.WanVpn.Password = "pw";
+                                 s.WanVpn.AuthType = 5;
+                               },
+                               false,
+                               {"wan dhcp on", "wan dns auto", "wan 8021x on carol pw 0",
+                                "wan 8021x on carol pw 0", "ip nat on"}},
+                      PlanCase{"StaticEthernetWithItsDns",
+                               [](TSetup& s) {
+                                 s.ManualMode = true;
+                                 s.WanType = 0;
+                                 s.WanIpSettings.Static = true;
+                                 s.WanIpSettings.DnsAuto = false;
+                                 s.WanIpSettings.Ip = "10.5.6.7";
+                                 s.WanIpSettings.Mask = "255.255.255.0";
+                                 s.WanIpSettings.Gate = "10.5.6.1";
+                                 s.WanIpSettings.Dns1 = "10.5.6.2";
+                               },
+                               false,
+                               {"wan dns manual 10.5.6.2  ", "wan protocol ethernet",
+                                "wan ip 10.5.6.7 255.255.255.0 10.5.6.1", "ip nat on"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A value never makes a second console line: a "$" in a password stays in its line.
+TEST(Plan720Values, ADollarInAPasswordStaysInItsLine) {
+  TSetup state;
+  Pppoe(state);
+  state.WanPppoe.Password = "a$sys reset";
+  const std::vector<std::string> lines = Lines(state, false);
+  EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys reset 1 0 0 ");
+  EXPECT_EQ(lines.size(), 4u);
+}
+
+// ---- the WAN protocol watch
+
+struct WatchCase {
+  const char* name;
+  std::vector<std::string> replies;  // the last one repeats
+  int status;
+};
+
+class Watch720 : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(Watch720, SettlesOnTheStateOfItsHistory) {
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
+  RecordingWaits waits;
+  std::size_t polls = 0;
+  const auto query = [&]() -> std::optional<std::string> {
+    const auto& replies = GetParam().replies;
+    const std::string reply = replies[std::min(polls++, replies.size() - 1)];
+    if (reply == "-") return std::nullopt;
+    return reply;
+  };
+  std::vector<int> history;
+  const std::optional<int> status = internetcheck::PollWanState(
+      waits, markers, query, [&](int ms) { return waits.Wait(ms); }, history,
+      internetcheck::Repeats::SecondEntryKept);
+  EXPECT_EQ(status, std::optional<int>(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, Watch720,
+    ::testing::Values(WatchCase{"OneConnectedPoll", {"Status: 1"}, 1},
+                      WatchCase{"TwoThenConnected", {"Status: 2", "Status: 1"}, 1},
+                      WatchCase{"FiveSeenTwice", {"Status: 5", "Status: 0", "Status: 5"}, 5},
+                      WatchCase{
+                          "ZeroTwoThreeAtTheBound", {"Status: 0", "Status: 2", "Status: 3"}, 3},
+                      WatchCase{"FourBeatsTwo", {"Status: 2", "Status: 4"}, 4},
+                      WatchCase{"NoMarker", {"Invalid command"}, 0},
+                      WatchCase{"ALostPoll", {"Status: 2", "-"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the replies of pings and of the DHCP client
+
+TEST(Line720Replies, APingCountsAsAnsweredOnlyWithPacketsBackAndTheNetworkReachable) {
+  EXPECT_TRUE(line720::PingAnswered("3 packets transmitted, 3 packets received"));
+  EXPECT_TRUE(line720::PingAnswered("10 packets transmitted, 10 packets received"));
+  EXPECT_FALSE(line720::PingAnswered("3 packets transmitted, 0 packets received"));
+  EXPECT_FALSE(line720::PingAnswered("Network is unreachable\r\n1 packets received"));
+  EXPECT_FALSE(line720::PingAnswered("Invalid command"));
+}
+
+TEST(Line720Replies, TheWanAddressIsTenCharactersAfterTheMarker) {
+  EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  10.64.0.2\r\nR-720W> "),
+            std::optional<std::string>("10.64.0.2"));
+  EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  0.0.0.0\r\n"), std::nullopt);
+  EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  10.64.0.2; reboot\r\n"), std::nullopt);
+  EXPECT_EQ(line720::DhcpWanAddress("Now: Getting WAN IP\r\n"), std::nullopt);
+}
+
+}  // namespace
