@@ -114,11 +114,6 @@ int KestrumConsole::SendUntil(const std::string& line, int timeOutMs, std::strin
   return session_->SendCommandWait(line, timeOutMs, reply, waitFor);
 }
 
-int KestrumConsole::SendSlow(const std::string& line, int timeOutMs, std::string& reply,
-                             int pauseMs) {
-  return session_->SendCommandSlow(line, timeOutMs, reply, pauseMs);
-}
-
 int KestrumConsole::SendToFile(const std::string& line, int timeOutMs,
                                const std::string& fileName) {
   return session_->SendCommandToFile(line, timeOutMs, fileName);

@@ -124,8 +124,6 @@ class KestrumConsole {
   // Sends a line and reads until waitFor shows (a question of the device) or the time-out.
   int SendUntil(const std::string& line, int timeOutMs, std::string& reply,
                 const std::string& waitFor);
-  // Sends a line a character at a time, pauseMs after each (a console that drops fast input).
-  int SendSlow(const std::string& line, int timeOutMs, std::string& reply, int pauseMs);
   // Sends a line with its reply written to a file.
   int SendToFile(const std::string& line, int timeOutMs, const std::string& fileName);
 
