@@ -1,6 +1,7 @@
 #include "Ordana/device/console/TFTP.h"
 
 #include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/device/search/TDev.h"
@@ -23,10 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 void Log(const std::string& line) { WriteLog(QString::fromStdString(line)); }
-
-bool IsSalvanto(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
 
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
 
@@ -303,7 +300,7 @@ void TFTP::GetFile(const std::string& remote, const fs::path& local) {
   const TDev* device = state_.CurrentDevice;
   if (!device) throw platform::inet::FtpError("FTP get: no current device");
   // The family's own port only for the family: a later download from another model uses 21.
-  client_.SetPort(MapPort(IsSalvanto(device->Model) ? 1221 : 21));
+  client_.SetPort(MapPort(IsSalvantoFamily(device->Model) ? 1221 : 21));
   client_.SetUser(device->Login);
   client_.SetPassword(device->Password);
   client_.SetHost(device->IP);

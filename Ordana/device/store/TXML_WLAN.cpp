@@ -4,6 +4,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 
 #include <array>
 #include <optional>
@@ -63,8 +64,7 @@ std::filesystem::path TXML_WLAN::FileName() const { return setup_.ProgramFile("W
 
 void TXML_WLAN::SetDefaults() {
   const std::string model = setup_.CurrentDevice ? setup_.CurrentDevice->Model : std::string();
-  const bool wpa2 = model == "VRX960N EE" || model == "SALVANTO" || model == "SALVANTO 4G" ||
-                    model == "SALVANTO LITE";
+  const bool wpa2 = model == "VRX960N EE" || IsSalvantoFamily(model);
   setup_.WlanSecurity = wpa2 ? 0 : 1;
   setup_.WlanSsid = MakeDefaultSsid().toStdString();
   setup_.WlanKey = MakeDefaultWlanKey().toStdString();

@@ -1,6 +1,7 @@
 #include "Ordana/steps/adapters/TETH_SA_SET_LAN_IP.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/device/store/ModelGroup.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int kSettleMs = 5000;
 
 std::vector<std::string> TETH_SA_SET_LAN_IP::MoveLines(const std::string& model,
                                                        const std::string& address) {
-  if (!SalvantoModel(model)) return {"ip lanip " + address};
+  if (!IsSalvantoFamily(model)) return {"ip lanip " + address};
   // The DHCP pool .33 to .62 of the new network.
   const std::string network = address.substr(0, address.rfind('.') + 1);
   return {"lan addr " + address, "lan dhcp client " + network + "33 " + network + "62",

@@ -7,6 +7,7 @@
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/IMainView.h"
@@ -262,11 +263,7 @@ std::vector<std::string> ConsoleStep::ModelLinesOf(const std::vector<CommandKey>
   return lines;
 }
 
-bool ConsoleStep::SalvantoModel(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
-
-bool ConsoleStep::SalvantoModel() const { return SalvantoModel(Device().Model); }
+bool ConsoleStep::SalvantoModel() const { return IsSalvantoFamily(Device().Model); }
 
 std::optional<std::string> ConsoleStep::LanAddressToMoveTo(const std::string& ending) const {
   const std::string target = Services().setup->DeviceLanIp;

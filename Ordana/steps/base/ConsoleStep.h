@@ -217,7 +217,6 @@ class ConsoleStep : public TStepAlgoritm {
   }
   // Whether the model (the current device's) is of the SALVANTO line, whose console speaks its
   // own dialect.
-  static bool SalvantoModel(const std::string& model);
   bool SalvantoModel() const;
 
   // A move of the device to the LAN address the provider wants (DeviceLanIp). The address to

@@ -49,6 +49,8 @@ std::string TSACheckDeviceType::Decide(TSetup& state, const DecisionStores&) con
   // before.
   if (branch == kBridgeBranch)
     branch = AddedOutcome(branch, "", "the model " + device.ModelName + " is a powerline bridge");
+  else if (device.ModelName == "VRX960N EE" && HasTransition(kHqlBranch))
+    branch = kHqlBranch;
   else if (branch.empty())
     Services().writeLog("The model " + device.ModelName + " fits no device branch");
   return branch;

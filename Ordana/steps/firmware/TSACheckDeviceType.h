@@ -13,6 +13,9 @@ class TSACheckDeviceType : public DecisionStep {
 
   // A powerline bridge: a model with a powerline part and no Internet link, Wi-Fi or telephony.
   static constexpr const char* kBridgeBranch = "HPAV_BRIDGE";
+  // The HQL line's own connection chain, where the scenario has one; elsewhere the ordinary HQL
+  // model takes the Ethernet branch as before.
+  static constexpr const char* kHqlBranch = "HQL";
   // The branch of a model record; empty when no branch fits.
   static std::string Branch(const TDevice& device);
 

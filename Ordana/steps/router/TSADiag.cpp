@@ -20,6 +20,7 @@
 #include "Platform/inet/Ping.h"
 #include "Platform/netcfg/PcReport.h"
 #include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/steps/shared/DiagArchive.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/DeviceContext.h"
@@ -41,9 +42,6 @@ const char* const kUserAgent =
     "1.1.4322; "
     ".NET CLR 2.0.50727)";
 
-bool IsSalvanto(const std::string& model) {
-  return model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE";
-}
 bool IsVrx(const std::string& model) {
   return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
 }
@@ -176,12 +174,12 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
   }
   platform::inet::FtpClient ftp;
   ftp.SetHost(device.IP);
-  ftp.SetPort(IsSalvanto(model) ? 1221 : 21);
+  ftp.SetPort(IsSalvantoFamily(model) ? 1221 : 21);
   ftp.SetUser(device.Login);
   ftp.SetPassword(device.Password);
   ftp.SetCallTimeoutMs(60000);
   const std::vector<std::pair<std::string, std::string>> files =
-      IsSalvanto(model)
+      IsSalvantoFamily(model)
           ? std::vector<std::pair<std::string, std::string>>{{"config.gz", "config.gz"}}
           : std::vector<std::pair<std::string, std::string>>{{"rom-t", "txt.rom"},
                                                              {"rom-0", "bin.rom"}};

@@ -2,6 +2,7 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/ReplyLabels.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/base/ReplyText.h"
 
@@ -39,8 +40,7 @@ StepResult TSAGetParams::Work() {
   TDev& device = Device();
   device.GetExitCommand(state, Devices().Models(), exitCommand_);
   const std::string& model = device.Model;
-  if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE")
-    return StepResult::Outcome(ReadByOvTel());
+  if (IsSalvantoFamily(model)) return StepResult::Outcome(ReadByOvTel());
   return StepResult::Outcome(ReadByTelnet3());
 }
 

@@ -5,12 +5,14 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <regex>
 
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace internetcheck {
 
@@ -45,6 +47,81 @@ int SettledState(const std::vector<int>& history) {
     if (history[i] >= 0 && history[i] < kStateCount) ++counts[static_cast<std::size_t>(history[i])];
   // max_element keeps the first of equal counts: the lower state.
   return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+bool LinkUp(const std::string& reply, LinkSuccess linkSuccess) {
+  static const std::regex kMarker("LinkSt( {9}| \t\t)= {10}[4-7]");
+  if (linkSuccess == LinkSuccess::Counts && reply.find("Link Success") != std::string::npos)
+    return true;
+  return std::regex_search(reply, kMarker);
+}
+
+std::string NextLineAfterMode(const std::string& reply) {
+  const std::size_t mode = reply.find(" mode:");
+  if (mode == std::string::npos) return {};
+  const std::size_t lineEnd = reply.find("\r\n", mode);
+  if (lineEnd == std::string::npos) return {};
+  const std::size_t from = lineEnd + 2;
+  const std::size_t end = reply.find('\r', from);
+  return reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+ModeLinePoll::ModeLinePoll(const std::string& firstReply)
+    : from_(NextLineAfterMode(firstReply).size()) {}
+
+std::optional<int> ModeLinePoll::Take(const std::string& reply) {
+  ++polls_;
+  const std::string line = NextLineAfterMode(reply);
+  // A shorter line (the router started it again) is read from its own end on.
+  from_ = std::min(from_, line.size());
+  // From the From-th character on (counted from 1), so the last entry seen is read again.
+  const std::string fresh = line.substr(from_ > 0 ? from_ - 1 : 0);
+  const std::string tail = fresh.size() > 2 ? fresh.substr(fresh.size() - 2) : fresh;
+  if (tail.find('1') != std::string::npos) {
+    if (++streak_ >= 2) return 1;
+  } else {
+    streak_ = 0;
+    if (wan::CountOccurrences(fresh, "-5") >= 2) return 5;
+  }
+  if (polls_ >= kMaxPolls) return 3;
+  return std::nullopt;
+}
+
+bool PlainHost(const std::string& host) {
+  return !host.empty() && host.size() <= 253 && host.front() != '-' &&
+         std::all_of(host.begin(), host.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '.';
+         });
+}
+
+std::vector<std::string> DevicePingLines(const std::string& homeSite, const std::string& queryHost,
+                                         int count) {
+  std::vector<std::string> hosts;
+  for (const std::string& target : {homeSite, queryHost}) {
+    const std::string host = UrlHost(target);
+    if (PlainHost(host)) hosts.push_back(host);
+  }
+  std::vector<std::string> lines;
+  if (hosts.empty()) return lines;
+  for (std::size_t ping = 0; ping < static_cast<std::size_t>(count); ++ping)
+    lines.push_back("ip ping " + hosts[ping % hosts.size()]);
+  return lines;
+}
+
+std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
+                        const std::string& noWanAddress) {
+  const auto paired = [manual](const std::string& outcome) {
+    return outcome + (manual ? "M" : "A");
+  };
+  if (checks.pcByName()) return "InternetConnectionSuccess";
+  if (state == 3) return paired("STATUS_4");
+  if (checks.pcByAddress())
+    return checks.deviceByName() ? "PING_ERROR_PC" : "PING_ERROR_URL_DEVICE";
+  const std::string address = checks.wanAddress();
+  if (address == "-") return noWanAddress;
+  if (checks.pcPingsWan(address)) return ethernet ? paired("PING_ERROR_") : "PING_ERROR_PROVIDER";
+  return ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK";
 }
 
 TimeBound::TimeBound(IStepWaits& waits, int milliseconds)

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,59 @@ int ClassifyStateReply(const std::string& reply, const StateMarkers& markers,
 // up); otherwise the state counted most often among the last five entries, the lower state on a
 // tie. 0 for an empty history.
 int SettledState(const std::vector<int>& history);
+
+// Whether a router's cable status shows the WAN link up: "LinkSt", nine blanks or a blank and two
+// tabs, "=", ten blanks and a digit from 4 to 7. Some firmware says "Link Success" instead; the
+// steps that take it say so.
+enum class LinkSuccess { Ignored, Counts };
+bool LinkUp(const std::string& reply, LinkSuccess linkSuccess = LinkSuccess::Ignored);
+
+// The routers of the HQL line show their WAN protocol's progress as a line that grows by an entry
+// ("-3", "-3-1", "-3-1-1") below the line holding " mode:". The line after the first CR LF behind
+// " mode:", up to the next CR (or the reply's end); empty without " mode:" or a line after it.
+std::string NextLineAfterMode(const std::string& reply);
+
+// The poll of that line: each reply's new entries, from the length of the first line on,
+// decide. 1 (connected) when the last two characters of the new part hold a "1" in two polls in
+// a row; 5 (refused) when the new part holds "-5" twice; 3 (undecided) after the last poll.
+class ModeLinePoll {
+ public:
+  static constexpr int kMaxPolls = 31;
+  static constexpr int kPollWaitMs = 10000;
+  explicit ModeLinePoll(const std::string& firstReply);
+  // One poll's reply; nullopt while it decides nothing and polls are left.
+  std::optional<int> Take(const std::string& reply);
+  int Polls() const { return polls_; }
+
+ private:
+  std::size_t from_;
+  int streak_ = 0;
+  int polls_ = 0;
+};
+
+// A host name or dotted address a console line can take as its last word.
+bool PlainHost(const std::string& host);
+
+// A router's pings by name, "ip ping " + host, count at most, alternating between the maker's host
+// and the public one, the maker's first. A host that is no plain host name or address (it comes
+// from the settings file) is left out; none when neither is one.
+std::vector<std::string> DevicePingLines(const std::string& homeSite, const std::string& queryHost,
+                                         int count);
+
+// The checks a verdict on a failing connection asks, each only where its answer counts.
+struct PingChecks {
+  std::function<bool()> pcByName;                      // the PC reaches the Internet by name
+  std::function<bool()> pcByAddress;                   // the PC reaches the Internet by address
+  std::function<bool()> deviceByName;                  // the router pings hosts by name
+  std::function<std::string()> wanAddress;             // the router's WAN address, "-" for none
+  std::function<bool(const std::string&)> pcPingsWan;  // the PC reaches that address
+};
+// Where a connection breaks, from the WAN protocol state (1 connected, 3 undecided) and the
+// checks: the PC by name, by address, the router by name, the PC to the router's WAN address.
+// Outcomes in pairs take "M" for a manual set-up, "A" for one from the provider database;
+// noWanAddress is named when the router gives no WAN address ("-").
+std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
+                        const std::string& noWanAddress);
 
 // A time bound on the step's clock, from the moment it is made.
 class TimeBound {

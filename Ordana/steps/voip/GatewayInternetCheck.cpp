@@ -1,7 +1,6 @@
 #include "Ordana/steps/voip/GatewayInternetCheck.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
@@ -40,36 +39,11 @@ std::string Paired(const std::string& outcome, bool manual) {
   return outcome + (manual ? "M" : "A");
 }
 
-// A host name or dotted address the console line can take as it is.
-bool PlainHost(const std::string& host) {
-  return !host.empty() && host.size() <= 253 && host.front() != '-' &&
-         std::all_of(host.begin(), host.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '-' || c == '.';
-         });
-}
-
 }  // namespace
 
 std::vector<std::string> GatewayPingLines(const std::string& homeSite,
                                           const std::string& queryHost) {
-  std::vector<std::string> hosts;
-  for (const std::string& target : {homeSite, queryHost}) {
-    const std::string host = internetcheck::UrlHost(target);
-    if (PlainHost(host)) hosts.push_back(host);
-  }
-  std::vector<std::string> lines;
-  if (hosts.empty()) return lines;
-  for (std::size_t ping = 0; ping < kGatewayPings; ++ping)
-    lines.push_back("ip ping " + hosts[ping % hosts.size()]);
-  return lines;
-}
-
-bool LinkUp(const std::string& reply, LinkSuccess linkSuccess) {
-  static const std::regex kMarker("LinkSt( {9}| \t\t)= {10}[4-7]");
-  if (linkSuccess == LinkSuccess::Counts && reply.find("Link Success") != std::string::npos)
-    return true;
-  return std::regex_search(reply, kMarker);
+  return internetcheck::DevicePingLines(homeSite, queryHost, kGatewayPings);
 }
 
 DhcpStatus ParseDhcpStatus(const std::string& reply) {
@@ -152,16 +126,8 @@ std::optional<int> PollWanState(IStepWaits& waits, const internetcheck::StateMar
 }
 
 std::string PingVerdict(int state, int wanType, bool manual, const PingChecks& checks) {
-  if (checks.pcByName()) return "InternetConnectionSuccess";
-  if (state == 3) return Paired("STATUS_4", manual);
-  if (checks.pcByAddress())
-    return checks.gatewayByName() ? "PING_ERROR_PC" : "PING_ERROR_URL_DEVICE";
-  const std::string address = checks.wanAddress();
-  if (address == "-") return Paired("InternetConnectionNotSuccess_", manual);
-  const bool ethernet = wanType == kEthernet;
-  if (checks.pcPingsWan(address))
-    return ethernet ? Paired("PING_ERROR_", manual) : "PING_ERROR_PROVIDER";
-  return ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK";
+  return internetcheck::PingVerdict(state, wanType == kEthernet, manual, checks,
+                                    Paired("InternetConnectionNotSuccess_", manual));
 }
 
 }  // namespace gatewayinternet

@@ -23,11 +23,10 @@ inline constexpr int kPollWaitMs = 1000;
 inline constexpr int kPollBoundMs = 150000;
 inline constexpr int kMaxPolls = 101;
 
-// Whether the cable status shows the WAN link up: "LinkSt", nine blanks or a blank and two tabs,
-// "=", ten blanks and a digit from 4 to 7. Some firmware says "Link Success" instead; the cable
-// check of the set-up page takes it, the set-up itself does not.
-enum class LinkSuccess { Ignored, Counts };
-bool LinkUp(const std::string& reply, LinkSuccess linkSuccess = LinkSuccess::Ignored);
+// The WAN link markers of every router line. The cable check of the set-up page takes "Link
+// Success" too, the set-up itself does not.
+using internetcheck::LinkSuccess;
+using internetcheck::LinkUp;
 
 // What the DHCP client's status reply gives.
 struct DhcpStatus {
@@ -75,13 +74,7 @@ std::vector<std::string> GatewayPingLines(const std::string& homeSite,
                                           const std::string& queryHost);
 
 // The checks the verdict asks, each only where its answer counts.
-struct PingChecks {
-  std::function<bool()> pcByName;                      // the PC reaches the Internet by name
-  std::function<bool()> pcByAddress;                   // the PC reaches the Internet by address
-  std::function<bool()> gatewayByName;                 // the gateway pings hosts by name
-  std::function<std::string()> wanAddress;             // the gateway's WAN address, "-" for none
-  std::function<bool(const std::string&)> pcPingsWan;  // the PC reaches that address
-};
+using internetcheck::PingChecks;
 // WAN connection types: Ethernet, PPPoE, PPTP.
 inline constexpr int kEthernet = 0;
 // Where the connection breaks, from the WAN protocol state and the checks; outcomes in pairs take

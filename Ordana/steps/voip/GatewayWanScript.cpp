@@ -6,7 +6,6 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanText.h"
-#include "Platform/net/ConsoleText.h"
 
 namespace gatewaywan {
 
@@ -38,7 +37,8 @@ class ScriptMaker {
     Line("NAILEDUP", "SAVE");
     Connection();
     Line("WAN", "SAVE");
-    if (routes.write) Routes(routes.gate);
+    if (routes.write)
+      wan::AddRouteSlotLines(out_.lines, out_.plan.leftOut, s_, routes.gate, kFirstRouteSlot);
     return std::move(out_);
   }
 
@@ -101,21 +101,8 @@ class ScriptMaker {
     sum.wanIp = sum.wanMask = sum.wanGate = t_.automatic;
   }
 
-  // The account: the type's own fields in manual mode (kept as the channel's login there), the
-  // tariff's otherwise.
   void Account(const std::string& manualLogin, const std::string& manualPassword) {
-    const std::string login = Manual() ? manualLogin : s_.ChannelLogin;
-    const std::string password = Manual() ? manualPassword : s_.ChannelPassword;
-    Line("WAN", "PPP_USER", login);
-    Line("WAN", "PPP_PASS", password);
-    wan::WanPlan& plan = out_.plan;
-    plan.summary.login = login;
-    // The result page is written to a file and may be shown to others: never the password.
-    plan.summary.password = password.empty() ? std::string() : wan::kPasswordMask;
-    if (Manual()) {
-      plan.login = login;
-      plan.password = password;
-    }
+    wan::AddAccountLines(out_.lines, out_.plan, s_, manualLogin, manualPassword);
   }
 
   // Ethernet and PPPoE address the WAN alike: a static address in one line, or dynamic.
@@ -166,36 +153,6 @@ class ScriptMaker {
       // A tariff names its PPPoE service in the server field.
       Line("WAN", "PPPOE_SERVICE", s_.WanVpn.Server);
       out_.plan.pppoeServiceName = s_.WanVpn.Server;
-    }
-  }
-
-  void Routes(const std::string& gate) {
-    wan::WanPlan& plan = out_.plan;
-    if (std::optional<std::string> refused = wan::GatewayRefused(gate)) {
-      plan.leftOut.push_back(std::move(*refused));
-      return;
-    }
-    // Each route keeps its slot by its place in the list, a route left out included.
-    int slot = kFirstRouteSlot - 1;
-    for (const auto& route : s_.Routes) {
-      ++slot;
-      if (!route) continue;
-      if (std::optional<std::string> refused = wan::RouteRefused(route->Net, route->Bits)) {
-        plan.leftOut.push_back(std::move(*refused));
-        continue;
-      }
-      const int bits = TXMLProvider::MaskToBits(route->Bits);
-      if (bits == 0) {
-        plan.leftOut.push_back("A static route whose mask is no prefix is left out: " + route->Net +
-                               " " + route->Bits);
-        continue;
-      }
-      const std::string n = std::to_string(slot);
-      Line("STROUTE", "LOAD", n);
-      Line("STROUTE", "NAME", n);
-      Line("STROUTE", "ACTIVE_YES");
-      Line("STROUTE", "DEST", route->Net + "/" + std::to_string(bits) + " " + gate);
-      Line("STROUTE", "SAVE");
     }
   }
 
@@ -252,35 +209,6 @@ std::vector<ScriptLine> AccessLines() {
           line("ACC_FTP", "2"),   line("ACC_HTTP", "2"), line("ACC_ICMP", "0"),
           line("ACC_SNTP", "2"),  line("ACC_DNS", "2"),  line("ACC_SAVE"),
           line("NETBIOS_OFF")};
-}
-
-std::vector<ScriptLine> ClearSlotLines(int slot) {
-  return {{"STROUTE", "LOAD", std::to_string(slot), false},
-          {"STROUTE", "ACTIVE_NO", std::nullopt, false},
-          {"STROUTE", "SAVE", std::nullopt, false}};
-}
-
-wan::RenderedPlan RenderScript(const std::vector<ScriptLine>& lines,
-                               const wan::CommandLookup& lookup) {
-  wan::RenderedPlan out;
-  for (const ScriptLine& line : lines) {
-    const std::optional<std::string> text = lookup(line.section, line.key);
-    if (!text || text->empty()) {
-      if (!line.optional) out.missing.push_back(line.section + "/" + line.key);
-      continue;
-    }
-    // The value names only its command, never itself: it may be a password.
-    if (line.value && platform::net::HasControlCharacter(*line.value))
-      throw CommandValueError("the value of " + line.section + "/" + line.key +
-                              " holds a control character and cannot go into a console command");
-    TComX command;
-    command.AddLine(*text);
-    std::vector<std::string> parts = command.Expand();
-    if (parts.empty()) parts.emplace_back();
-    if (line.value) parts.back() += " " + *line.value;
-    for (std::string& part : parts) out.lines.push_back(std::move(part));
-  }
-  return out;
 }
 
 }  // namespace gatewaywan

@@ -1,16 +1,14 @@
 #pragma once
 // What the gateway's Internet set-up reads and writes apart from its session: the spoofed WAN MAC
 // and the provider's gateway in the gateway's replies, and the WAN connection as console lines.
-//
 // A line of the gateway's script is a command of the model database with, for most, a value
-// after it ("wan ether ppp user" + " " + login). The value goes onto the command's last line as
-// it is: a "$" in a password makes no second command and "<x>" in it is no placeholder. Only the
-// model's own text is split at "$" and has its placeholders filled (none are given, so they go).
+// after it (ScriptLines.h).
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/shared/ScriptLines.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
 class TSetup;
@@ -40,15 +38,10 @@ std::optional<std::string> ReadSpoofMac(const std::string& reply);
 // after it, and for a text that is no gateway address (0.0.0.0 included).
 std::optional<std::string> ParseRouteGate(const std::string& routeList);
 
-// One command of the script: the model's text (section, key) and the value that follows it after
-// a blank. An optional line without a text in the model is left out quietly; any other is named
-// as missing.
-struct ScriptLine {
-  std::string section, key;
-  std::optional<std::string> value;
-  bool optional = false;
-  bool operator==(const ScriptLine&) const = default;
-};
+// The script's lines and their rendering are those of every router line's set-up.
+using wan::ClearSlotLines;
+using wan::RenderScript;
+using wan::ScriptLine;
 
 // Whether and through which gateway the script writes the tariff's static routes.
 struct ScriptRoutes {
@@ -71,13 +64,5 @@ GatewayScript BuildGatewayScript(const TSetup& state, const ScriptRoutes& routes
 // access and the NetBIOS filter.
 std::vector<ScriptLine> AlgLines();
 std::vector<ScriptLine> AccessLines();
-
-// The route slot commands that clear slot n.
-std::vector<ScriptLine> ClearSlotLines(int slot);
-
-// The console lines of script lines, by the rule above. Throws CommandValueError for a value
-// with a control character: no console line can take it.
-wan::RenderedPlan RenderScript(const std::vector<ScriptLine>& lines,
-                               const wan::CommandLookup& lookup);
 
 }  // namespace gatewaywan

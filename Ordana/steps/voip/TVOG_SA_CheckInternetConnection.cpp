@@ -92,7 +92,7 @@ StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, i
     Log("Ping from PC by IP...");
     return !Stopped() && Services().pc.internetByAddress();
   };
-  checks.gatewayByName = [this, &console] {
+  checks.deviceByName = [this, &console] {
     console.Close();
     return !Stopped() && DevicePingByName();
   };

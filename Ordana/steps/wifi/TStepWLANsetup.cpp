@@ -13,6 +13,7 @@
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/KeyPressFilter.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -35,8 +36,7 @@ std::array<int, 5> TStepWLANsetup::Positions(bool wepAvailable) {
 }
 
 int TStepWLANsetup::InitialPosition(const std::string& model, bool wepAvailable, int mode) {
-  if (model == "SALVANTO" || model == "SALVANTO 4G" || model == "SALVANTO LITE")
-    return mode == 3 ? 0 : mode;
+  if (IsSalvantoFamily(model)) return mode == 3 ? 0 : mode;
   if (model == "VRX960N EE") return 0;
   if (wepAvailable) return mode == 3 ? 1 : mode;
   static const std::array<int, 5> kWithoutWep{0, 1, 0, 2, 3};
@@ -77,9 +77,7 @@ class ShownOrHidden : public QObject {
 
 bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ == "R860HN EE"; }
 
-bool TStepWLANsetup::Salvanto() const {
-  return model_ == "SALVANTO" || model_ == "SALVANTO 4G" || model_ == "SALVANTO LITE";
-}
+bool TStepWLANsetup::Salvanto() const { return IsSalvantoFamily(model_); }
 
 void TStepWLANsetup::Build(QWidget* inner) {
   TSetup& state = *Services().setup;

@@ -238,6 +238,37 @@ TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControls
   }
 }
 
+// The HQL routers' connection pages with stored accounts; the PPTP page of the SALVANTO family
+// with its authentication and MPPE lists.
+TEST_P(PageScreensIn, TheHqlConnectionPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  struct HqlPage {
+    int32_t step;
+    const char* name;
+    const char* model;
+    const char* shot;
+  };
+  for (const HqlPage& page : std::initializer_list<HqlPage>{
+           {3602, "HqlInet_Pptp", "VRX960N EE", "HqlPptp"},
+           {3602, "HqlInet_Pptp", "SALVANTO", "HqlPptp-salvanto"},
+           {3603, "HqlInet_Pppoe", "VRX960N EE", "HqlPppoe"},
+           {3604, "HqlInet_L2tp", "VRX960N EE", "HqlL2tp"},
+           {3605, "HqlInet_8021x", "VRX960N EE", "Hql8021x"},
+       }) {
+    PageScreens f(language, page.model);
+    f.setup->WanVpn = {.Server = "vpn.example.net", .Login = "bob", .Password = "Pa55-word"};
+    f.setup->WanPppoe.Login = "alice";
+    f.setup->WanPppoe.UseServiceName = true;
+    f.setup->WanPppoe.ServiceName = "isp";
+    f.setup->Wan8021xLogin.Login = "carol";
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    Screenshot(*f.main,
+               QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
+  }
+}
+
 // The SIP adapter's pages with the sample operators: the operator page showing the chosen
 // operator's contacts, the account page, and the login page of the operator that asks for a card
 // number and PIN; both account pages start with the confirmation shown (the box ticked) and are

@@ -62,6 +62,9 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 148 || code == 149 || code == 150 || code == 155) return true;
   // The powerline steps of routers with a HomePlug AV part.
   if ((code >= 217 && code <= 224) || code == 251) return true;
+  // The HQL line's WAN set-up, Internet check and connection pages.
+  if ((code >= 194 && code <= 198) || code == 202 || code == 203 || code == 236 || code == 238)
+    return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;

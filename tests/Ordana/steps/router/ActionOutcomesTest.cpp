@@ -246,6 +246,17 @@ const std::map<std::string, ActionRow>& Actions() {
       {"THQL_PW_A_SET_OFF", {{"Next"}}},
       {"THQL_PW_A_CHECK_ENCRYPT_MANUAL", {{"Encrypt", "Manual"}}},
       {"THQL_SA_CHECK_IPTV_HPAV", {{"DeviceNotResponse", "Menu", "Off"}}},
+      // The HQL line's WAN set-up and Internet check.
+      {"THQL_SA_InternetInit", {{"DeviceNotPresent", "Next"}}},
+      {"THQL_SA_WAN_CLONE", {{"DeviceNotPresent", "Next"}}},
+      {"THQL_SA_INTERNET_SETUP",
+       {{"DeviceNotResponse", "CheckWAN", "GetGateErrorM", "GetGateErrorA", "Next"}}},
+      {"THQL_SA_CheckInternetConnection",
+       {{"DeviceNotResponse", "WAN_CableNotConnected", "InternetConnectionSuccess", "STATUS_4M",
+         "STATUS_4A", "STATUS_5M", "STATUS_5A", "PING_ERROR_M", "PING_ERROR_A", "PING_ERROR_PC",
+         "PING_ERROR_URL_DEVICE", "PING_ERROR_PROVIDER", "PING_ERROR_ORVEK",
+         "PING_ERROR_DHCP_CLIENT"}}},
+      {"THQL_SA_CHECK_INTERNET", {{"YES", "NO"}}},
   };
   return rows;
 }

@@ -203,7 +203,7 @@ TEST_P(Verdict, NamesWhereTheConnectionBreaksAskingOnlyWhatCounts) {
   PingChecks checks;
   checks.pcByName = [&] { return asked += 'N', c.byName; };
   checks.pcByAddress = [&] { return asked += 'I', c.byAddress; };
-  checks.gatewayByName = [&] { return asked += 'G', c.gateway; };
+  checks.deviceByName = [&] { return asked += 'G', c.gateway; };
   checks.wanAddress = [&] { return asked += 'W', std::string(c.wanAddress); };
   checks.pcPingsWan = [&](const std::string& address) {
     EXPECT_EQ(address, c.wanAddress);

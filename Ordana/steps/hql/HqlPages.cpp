@@ -1,0 +1,230 @@
+#include "Ordana/steps/hql/HqlPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/PasswordPair.h"
+#include "Ordana/shell/WizardLook.h"
+
+namespace {
+
+constexpr int kLeft = 27, kRight = 250, kWide = 200;
+// The rows from the top of the inner panel; each input's caption is 20 px above it.
+constexpr int kFirstRow = 56, kPasswordRow = 100, kListRow = 206;
+
+QString Text(const std::string& value) { return QString::fromStdString(value); }
+
+}  // namespace
+
+void HqlAccountPage::UpdateNextButton() {
+  if (!Password) return;
+  Password->UpdateMatchLabel();
+  const bool refused = Password->HoldsControlCharacter() || HoldsControlCharacter(lines_);
+  laBadChar->setVisible(refused);
+  if (IMainView* view = Services().view)
+    view->SetNextButtonsEnabled(!refused && Password->Acceptable());
+}
+
+void HqlAccountPage::AddNote(QWidget* inner, const char* key) {
+  laNote = new QLabel(inner);
+  laNote->setObjectName("laHQL_NOTE");
+  laNote->setTextFormat(Qt::PlainText);
+  laNote->setWordWrap(true);
+  StyleWizardFont(laNote);
+  laNote->setText(Services().languageText(key));
+  laNote->setGeometry(10, 4, inner->width() - 20, 30);
+  laNote->show();
+}
+
+QLineEdit* HqlAccountPage::AddLine(QWidget* inner, const QString& name, const QString& caption,
+                                   int top, int left, const std::string& text) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(name);
+  PlaceInput(inner, edit, caption, top, left, kWide);
+  edit->setText(Text(text));
+  Watch(edit);
+  return edit;
+}
+
+void HqlAccountPage::Watch(QLineEdit* edit) {
+  lines_.push_back(edit);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
+}
+
+void HqlAccountPage::AddPasswordBlock(QWidget* inner, int top, const QString& caption,
+                                      const std::string& stored) {
+  Password = new PasswordPair(
+      *this, inner,
+      {"edWAN_WLAN_PASS", caption, "edMODEM_PASS2", "laMODEM_PASS2", "laMODEM_PASS_NOTE"},
+      {.top = top, .left = kLeft, .width = 120, .confirmTop = top, .confirmLeft = 162});
+  Password->Edit->setText(Text(stored));
+  Password->Confirmation->setText(Text(stored));
+  cbPASSWORD = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
+  laBadChar = CreateControlCharacterNote(*this, inner, top + 48, kLeft);
+  Password->Changed = [this] { UpdateNextButton(); };
+}
+
+std::string HqlAccountPage::TextOf(const QLineEdit* edit) const {
+  return edit->text().toStdString();
+}
+
+std::string HqlAccountPage::PasswordText() const { return TextOf(Password->Edit); }
+
+// --- 802.1X
+
+void THQL_S_8021X::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  state.Wan8021x = true;
+  state.WanType = 0;
+  AddNote(inner, "LoginPasswordNote");
+  edLogin = AddLine(inner, "edLOGIN", "laLOGIN", kFirstRow, kLeft, state.Wan8021xLogin.Login);
+  AddPasswordBlock(inner, kPasswordRow, "laPASSWORD", state.Wan8021xLogin.Password);
+  // The account also serves the other connection types' fields, as typed.
+  QObject::connect(edLogin, &QLineEdit::textChanged, edLogin, [this](const QString& text) {
+    TSetup& s = *Services().setup;
+    s.ChannelLogin = s.WanVpn.Login = s.WanPppoe.Login = text.toStdString();
+  });
+  Password->Changed = [this] {
+    TSetup& s = *Services().setup;
+    s.ChannelPassword = s.WanVpn.Password = s.WanPppoe.Password = PasswordText();
+    UpdateNextButton();
+  };
+  UpdateNextButton();
+  edLogin->setFocus();
+}
+
+void THQL_S_8021X::Apply(QObject*, bool&) {
+  T8021X& account = Services().setup->Wan8021xLogin;
+  account.Enabled = true;
+  account.Login = TextOf(edLogin);
+  account.Password = PasswordText();
+}
+
+// --- PPTP
+
+int THQL_S_WAN_PPTP::AuthItem(int authType) {
+  return authType >= 0 && authType <= 3 ? authType + 1 : 0;
+}
+
+int THQL_S_WAN_PPTP::AuthType(int item) { return item >= 1 && item <= 4 ? item - 1 : 4; }
+
+void THQL_S_WAN_PPTP::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  state.Wan8021x = false;
+  state.WanType = 2;
+  const TWLAN_PPTP& account = state.WanVpn;
+  edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
+                     account.Server);
+  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  if (state.CurrentDevice && IsSalvantoFamily(state.CurrentDevice->Model)) {
+    cbAuth = new QComboBox;
+    cbAuth->setObjectName("cbWAN_WLAN_AUTH");
+    for (const char* key : {"cbWAN_WLAN_AUTH5", "cbWAN_WLAN_AUTH0", "cbWAN_WLAN_AUTH1",
+                            "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"})
+      cbAuth->addItem(Services().languageText(key));
+    PlaceInput(inner, cbAuth, "laWAN_WLAN_AUTH", kListRow, kLeft, kWide);
+    cbMppe = new QComboBox;
+    cbMppe->setObjectName("cbWAN_WLAN_MPPE");
+    for (int n = 0; n <= 4; ++n)
+      cbMppe->addItem(Services().languageText("cbWAN_WLAN_MPPE" + QString::number(n)));
+    laMppe = PlaceInput(inner, cbMppe, "laWAN_WLAN_MPPE", kListRow, kRight, kWide);
+    cbAuth->setCurrentIndex(AuthItem(account.AuthType));
+    cbMppe->setCurrentIndex(account.Encryption <= 4 ? account.Encryption : 0);
+    UpdateMppeVisibility();
+    QObject::connect(cbAuth, &QComboBox::currentIndexChanged, cbAuth,
+                     [this] { UpdateMppeVisibility(); });
+  }
+  UpdateNextButton();
+  edServer->setFocus();
+}
+
+void THQL_S_WAN_PPTP::UpdateMppeVisibility() {
+  const int item = cbAuth->currentIndex();
+  const bool shown = item == 0 || item == 3 || item == 4;
+  cbMppe->setVisible(shown);
+  if (laMppe) laMppe->setVisible(shown);
+  if (!shown) cbMppe->setCurrentIndex(0);
+}
+
+void THQL_S_WAN_PPTP::Apply(QObject*, bool&) {
+  TWLAN_PPTP& account = Services().setup->WanVpn;
+  account.Server = TextOf(edServer);
+  account.Login = TextOf(edUser);
+  account.Password = PasswordText();
+  if (cbAuth) {
+    account.AuthType = static_cast<uint8_t>(AuthType(cbAuth->currentIndex()));
+    account.Encryption = static_cast<uint8_t>(std::max(0, cbMppe->currentIndex()));
+  }
+}
+
+// --- PPPoE
+
+void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  state.Wan8021x = false;
+  state.WanType = 1;
+  const TWLAN_PPPoE& account = state.WanPppoe;
+  AddNote(inner, "HQL_PPPOE_NOTE");
+  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 66, kLeft);
+  cbNoWanIp->resize(400, cbNoWanIp->height());
+  cbNoWanIp->setChecked(account.NoWanIp);
+  // Kept at once: going back keeps the choice too.
+  QObject::connect(cbNoWanIp, &QCheckBox::toggled, cbNoWanIp,
+                   [this](bool on) { Services().setup->WanPppoe.NoWanIp = on; });
+  edServiceName = new QLineEdit;
+  edServiceName->setObjectName("edWAN_WLAN_SERVICE_NAME");
+  cbServiceName = PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME",
+                                         kPasswordRow + 108, kLeft, kWide);
+  edServiceName->setText(Text(account.ServiceName));
+  Watch(edServiceName);
+  cbServiceName->setChecked(account.UseServiceName);
+  edServiceName->setVisible(account.UseServiceName);
+  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName,
+                   [this](bool on) { edServiceName->setVisible(on); });
+  UpdateNextButton();
+  edUser->setFocus();
+}
+
+void THQL_S_WAN_PPPoE::Apply(QObject*, bool&) {
+  TSetup& state = *Services().setup;
+  TWLAN_PPPoE& account = state.WanPppoe;
+  account.Login = TextOf(edUser);
+  account.Password = PasswordText();
+  account.UseServiceName = cbServiceName->isChecked();
+  account.ServiceName = TextOf(edServiceName);
+  state.WanIpSettings.Static = false;
+  state.WanIpSettings.DnsAuto = true;
+}
+
+// --- L2TP
+
+void THQL_S_WAN_L2TP::Build(QWidget* inner) {
+  TSetup& state = *Services().setup;
+  state.Wan8021x = false;
+  state.WanType = 3;
+  const TWLAN_PPTP& account = state.WanVpn;
+  AddNote(inner, "HQL_L2TP_NOTE");
+  edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
+                     account.Server);
+  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  UpdateNextButton();
+  edServer->setFocus();
+}
+
+void THQL_S_WAN_L2TP::Apply(QObject*, bool&) {
+  TWLAN_PPTP& account = Services().setup->WanVpn;
+  account.Server = TextOf(edServer);
+  account.Login = TextOf(edUser);
+  account.Password = PasswordText();
+}

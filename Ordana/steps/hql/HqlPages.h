@@ -1,0 +1,113 @@
+#pragma once
+// The connection pages of the HQL line, for a WAN account the provider database does not give:
+// 802.1X, PPTP (with the authentication and MPPE lists on the SALVANTO family), PPPoE (with the
+// service name and the no-WAN-address option) and L2TP. Each sets the connection type as it is
+// built, shows the stored values and stores the typed ones whenever it is left, Back included.
+//
+// They share the password block: the password, its confirmation and the box cbPASSWORD (enter the
+// password twice). The box is ticked when a page opens, so the password shows masked; the stored
+// password fills both edits, so it passes as it is. While the box is ticked NEXT waits until the
+// two agree; cleared, the password shows in clear and NEXT only needs it not empty. A control
+// character in any edit (a pasted line end would type console lines of its own) shows a red note
+// and holds NEXT back.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "Ordana/shell/TStepPage.h"
+
+class PasswordPair;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class HqlAccountPage : public TStepPage {
+ public:
+  using TStepPage::TStepPage;
+  bool HasApply() const override { return true; }
+  void UpdateNextButton() override;
+
+  PasswordPair* Password = nullptr;
+  QCheckBox* cbPASSWORD = nullptr;
+  QLabel* laNote = nullptr;
+  QLabel* laBadChar = nullptr;
+
+ protected:
+  // The page's note across the top: the language text of key.
+  void AddNote(QWidget* inner, const char* key);
+  // An edit with its caption 20 px above it; its changes run the match check.
+  QLineEdit* AddLine(QWidget* inner, const QString& name, const QString& caption, int top, int left,
+                     const std::string& text);
+  // The password block at top, both edits filled with stored.
+  void AddPasswordBlock(QWidget* inner, int top, const QString& caption, const std::string& stored);
+  // A further edit whose control characters hold NEXT back.
+  void Watch(QLineEdit* edit);
+  std::string TextOf(const QLineEdit* edit) const;
+  std::string PasswordText() const;
+
+ private:
+  std::vector<const QLineEdit*> lines_;
+};
+
+class THQL_S_8021X : public HqlAccountPage {
+ public:
+  using HqlAccountPage::HqlAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLineEdit* edLogin = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+};
+
+class THQL_S_WAN_PPTP : public HqlAccountPage {
+ public:
+  using HqlAccountPage::HqlAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  // The authentication list's item of a stored authentication (0 PAP .. 3 MS-CHAPv2, 4 automatic)
+  // and back; the automatic one heads the list, a code the list lacks shows it.
+  static int AuthItem(int authType);
+  static int AuthType(int item);
+
+  QLineEdit* edServer = nullptr;
+  QLineEdit* edUser = nullptr;
+  QComboBox* cbAuth = nullptr;  // the SALVANTO family only
+  QComboBox* cbMppe = nullptr;
+  QLabel* laMppe = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+
+ private:
+  // MPPE is offered with the automatic authentication and the two MS-CHAP ones.
+  void UpdateMppeVisibility();
+};
+
+class THQL_S_WAN_PPPoE : public HqlAccountPage {
+ public:
+  using HqlAccountPage::HqlAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLineEdit* edUser = nullptr;
+  QCheckBox* cbNoWanIp = nullptr;
+  QCheckBox* cbServiceName = nullptr;
+  QLineEdit* edServiceName = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+};
+
+class THQL_S_WAN_L2TP : public HqlAccountPage {
+ public:
+  using HqlAccountPage::HqlAccountPage;
+  void Apply(QObject* sender, bool& proceed) override;
+
+  QLineEdit* edServer = nullptr;
+  QLineEdit* edUser = nullptr;
+
+ protected:
+  void Build(QWidget* inner) override;
+};

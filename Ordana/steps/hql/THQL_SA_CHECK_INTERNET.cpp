@@ -1,0 +1,92 @@
+#include "Ordana/steps/hql/THQL_SA_CHECK_INTERNET.h"
+
+#include <cctype>
+
+#include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/InternetCheck.h"
+
+namespace {
+
+constexpr int kPingMs = 5000;
+constexpr int kRetryMs = 5000;
+constexpr const char* kOrdinaryPing = "ip ping";
+constexpr const char* kOrdinaryAnswered = "rcvd  rate";
+constexpr const char* kSalvantoAnswered = "bytes from";
+
+// Whether the reply says "0 packets received" as a count of its own ("10 packets received" is
+// ten).
+bool NoneReceived(const std::string& reply) {
+  const std::string none = "0 packets received";
+  for (std::size_t at = reply.find(none); at != std::string::npos; at = reply.find(none, at + 1))
+    if (at == 0 || !std::isdigit(static_cast<unsigned char>(reply[at - 1]))) return true;
+  return false;
+}
+
+// An R-720W ping answered: packets came back and the network was reachable.
+bool Answered720(const std::string& reply) {
+  return reply.find("packets received") != std::string::npos && !NoneReceived(reply) &&
+         reply.find("Network is unreachable") == std::string::npos;
+}
+
+}  // namespace
+
+StepResult THQL_SA_CHECK_INTERNET::Work() {
+  bool reached = false;
+  switch (ModelGroupOf(Device().Model)) {
+    case ModelGroup::R720W:
+      reached = CheckByAddress720();
+      break;
+    case ModelGroup::Salvanto:
+      reached =
+          CheckByName(ModelCommand("SYS", "PING", IfMissing::Log).value_or(""), kSalvantoAnswered);
+      break;
+    case ModelGroup::Ordinary:
+      reached = CheckByName(kOrdinaryPing, kOrdinaryAnswered);
+      break;
+  }
+  if (Stopped()) return LoggedStop("while the router's pings were tried");
+  return StepResult::Outcome(reached ? "YES" : "NO");
+}
+
+bool THQL_SA_CHECK_INTERNET::CheckByName(const std::string& pingCommand,
+                                         const std::string& answered) {
+  if (pingCommand.empty()) return false;
+  const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*Services().setup);
+  // The maker's host, then the public one.
+  std::vector<std::string> pings;
+  for (const std::string& line :
+       internetcheck::DevicePingLines(targets.HomeSite, targets.QueryHost, 2))
+    pings.push_back(pingCommand + line.substr(std::string("ip ping").size()));
+  if (pings.empty()) {
+    Log("The router's pings are not tried: the test hosts are no host names");
+    return false;
+  }
+  KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
+  if (!console) return false;
+  const SentLines sent =
+      SendLines(console, pings, {.timeOutMs = kPingMs, .soughtPattern = answered});
+  return sent.sought;
+}
+
+bool THQL_SA_CHECK_INTERNET::CheckByAddress720() {
+  KestrumConsole console = [this] {
+    KestrumConsole first = OpenConsole(UsualPolicy());
+    if (first || !Pause(kRetryMs)) return first;
+    // A web session open on the router refuses its console: it is logged out first.
+    ConnectPolicy again = UsualPolicy();
+    again.webLogout = true;
+    return OpenConsole(again);
+  }();
+  if (!console) return false;
+  const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*Services().setup);
+  for (const std::string& address : {targets.PublicAddressA, targets.PublicAddressB}) {
+    if (!internetcheck::PlainHost(address)) continue;
+    const SentLines sent = SendLines(console, {"ip ping " + address}, {.timeOutMs = kPingMs});
+    if (Answered720(sent.lastReply)) return true;
+  }
+  return false;
+}

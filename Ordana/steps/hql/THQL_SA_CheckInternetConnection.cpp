@@ -1,0 +1,168 @@
+#include "Ordana/steps/hql/THQL_SA_CheckInternetConnection.h"
+
+#include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/hql/HqlWan.h"
+#include "Ordana/steps/shared/InternetCheck.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace {
+
+constexpr int kBeforeLinkMs = 5000;
+constexpr int kRetryMs = 5000;
+constexpr int kCableMs = 20000;
+constexpr int kAfterLinkMs = 1000;
+constexpr int kStateMs = 20000;
+constexpr int kPcPingBoundMs = 90000;
+constexpr int kPcPingWaitMs = 10000;
+constexpr int kAddressMs = 5000;
+constexpr int kDevicePingMs = 5000;
+constexpr int kDevicePings = 6;
+constexpr int kIdleTimeMs = 15000;
+// The console idle time of a router that has been set up.
+constexpr const char* kIdleTime = "sys stdio 6";
+// A router's ping by name that reached its host reports its statistics.
+constexpr const char* kPingAnswered = "rcvd  rate";
+
+}  // namespace
+
+ConnectPolicy THQL_SA_CheckInternetConnection::WithRetry() const {
+  return UsualPolicy(1, kRetryMs);
+}
+
+StepResult THQL_SA_CheckInternetConnection::Work() {
+  TSetup& state = *Services().setup;
+  state.InternetOk = false;
+  if (!Pause(kBeforeLinkMs)) return LoggedStop("before the router's WAN cable was checked");
+  {
+    KestrumConsole console = OpenConsole(WithRetry());
+    if (Stopped()) return LoggedStop("before the router's WAN cable was checked");
+    if (!console) return LoggedOutcome("DeviceNotResponse", "The router does not answer");
+    const SentLines cable =
+        SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
+    if (!internetcheck::LinkUp(cable.lastReply))
+      return LoggedOutcome("WAN_CableNotConnected", "The router's WAN cable shows no link");
+    Pause(kAfterLinkMs);
+  }
+  if (state.WanType == hqlwan::kEthernet) return PingCheck(1);
+  std::optional<StepResult> ended;
+  const std::optional<int> polled = PollWanState(ended);
+  if (!polled) return *ended;
+  if (*polled == 5) return StepResult::Outcome(ModeOutcome("STATUS_5"));
+  return PingCheck(*polled);
+}
+
+std::optional<int> THQL_SA_CheckInternetConnection::PollWanState(std::optional<StepResult>& ended) {
+  const std::vector<std::string> query = ModelLines("CH_INTERNET", "CH_WAN_STATUS");
+  if (query.empty()) {
+    Log("The model has no WAN state command: the state is not polled");
+    return 3;
+  }
+  KestrumConsole console = OpenConsole(WithRetry());
+  if (!console) {
+    ended = LoggedOutcome("DeviceNotResponse", "The router does not answer");
+    return std::nullopt;
+  }
+  const SentLines first = SendLines(console, query, {.timeOutMs = kStateMs});
+  internetcheck::ModeLinePoll poll(first.lastReply);
+  for (;;) {
+    if (!Pause(internetcheck::ModeLinePoll::kPollWaitMs)) {
+      ended = LoggedStop("while the WAN state was polled");
+      return std::nullopt;
+    }
+    const SentLines sent =
+        SendLines(console, query, {.onFailure = LineFailure::Stop, .timeOutMs = kStateMs});
+    if (!sent) {
+      ended = LoggedOutcome("DeviceNotResponse", "The router stopped answering its WAN state");
+      return std::nullopt;
+    }
+    if (const std::optional<int> state = poll.Take(sent.lastReply)) {
+      Log("WAN state " + std::to_string(*state) + " after " + std::to_string(poll.Polls()) +
+          " polls");
+      return state;
+    }
+  }
+}
+
+bool THQL_SA_CheckInternetConnection::PcReachesByName() {
+  const internetcheck::TimeBound bound(*Services().waits, kPcPingBoundMs);
+  for (;;) {
+    Log("Begin URL ping from PC...");
+    const bool reached = internetcheck::CheckInternetFromPc(Services());
+    Log("End .");
+    if (reached) return true;
+    if (!Pause(kPcPingWaitMs) || !bound.Open()) {
+      Log("Error URL ping from PC");
+      return false;
+    }
+  }
+}
+
+StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
+  TSetup& state = *Services().setup;
+  internetcheck::PingChecks checks;
+  checks.pcByName = [this] { return PcReachesByName(); };
+  checks.pcByAddress = [this] {
+    Log("Ping from PC by IP...");
+    return !Stopped() && Services().pc.internetByAddress();
+  };
+  checks.deviceByName = [this] { return !Stopped() && DevicePingByName(); };
+  checks.wanAddress = [this] {
+    Log("Ping from PC to device WAN IP...");
+    return Stopped() ? std::string("-") : ReadWanAddress();
+  };
+  checks.pcPingsWan = [this](const std::string& address) {
+    // Only an address the router showed is pinged.
+    if (address.empty()) {
+      Log("The router shows no WAN address: none is pinged");
+      return false;
+    }
+    return !Stopped() && Services().pc.pingAddress(address);
+  };
+  const std::string outcome = internetcheck::PingVerdict(
+      wanState, state.WanType == hqlwan::kEthernet, state.ManualMode, checks, "DeviceNotResponse");
+  if (Stopped()) return LoggedStop("while the pings were tried");
+  Log("The Internet check names " + outcome);
+  if (outcome == "InternetConnectionSuccess") {
+    SetIdleTime();
+    state.InternetOk = true;
+    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
+  }
+  return StepResult::Outcome(outcome);
+}
+
+std::string THQL_SA_CheckInternetConnection::ReadWanAddress() {
+  if (!Pause(kRetryMs)) return "-";
+  KestrumConsole console = OpenConsole(WithRetry());
+  if (!console) {
+    Log("The router does not answer: its WAN address is not read");
+    return "-";
+  }
+  const SentLines status =
+      SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {}, {.timeOutMs = kAddressMs});
+  return hqlwan::ReadWanAddress(status.lastReply, Services().setup->WanType != hqlwan::kEthernet);
+}
+
+bool THQL_SA_CheckInternetConnection::DevicePingByName() {
+  const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*Services().setup);
+  const std::vector<std::string> pings =
+      internetcheck::DevicePingLines(targets.HomeSite, targets.QueryHost, kDevicePings);
+  if (pings.empty()) {
+    Log("The router's pings are not tried: the test hosts are no host names");
+    return false;
+  }
+  KestrumConsole console = OpenConsole(WithRetry());
+  if (!console) return false;
+  // A router that stops answering ends the pings after a few lines.
+  const SentLines sent =
+      SendLines(console, pings,
+                {.timeOutMs = kDevicePingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
+  return sent.sought;
+}
+
+void THQL_SA_CheckInternetConnection::SetIdleTime() {
+  KestrumConsole console = OpenConsole(WithRetry());
+  if (console) SendLines(console, {kIdleTime}, {.timeOutMs = kIdleTimeMs});
+}

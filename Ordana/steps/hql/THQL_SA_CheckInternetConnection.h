@@ -1,0 +1,35 @@
+#pragma once
+// Finds out whether the HQL router's Internet connection works after its set-up and, when it does
+// not, where it breaks: the WAN cable, the WAN protocol's progress line polled every 10 s for up
+// to 31 polls (PPPoE, PPTP, L2TP), the PC's pings by name for up to 1 min 30 s, then by address,
+// the router's own pings by name and the PC's ping of the router's WAN address. On success the
+// router keeps its console idle time of a finished set-up and the usage report is posted.
+// Outcomes in pairs end in M for a manual set-up, A otherwise. Each session is left as its part
+// ends; a stop ends the check at its next wait.
+
+#include <optional>
+#include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class THQL_SA_CheckInternetConnection : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 400; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+
+ private:
+  // The WAN protocol state: 1 connected, 3 undecided, 5 refused; nullopt when the poll ended
+  // the step (the router stopped answering, or the step was stopped), with ended set.
+  std::optional<int> PollWanState(std::optional<StepResult>& ended);
+  StepResult PingCheck(int wanState);
+  bool PcReachesByName();
+  // The router's WAN address; "-" when its session fails, empty when it shows none.
+  std::string ReadWanAddress();
+  bool DevicePingByName();
+  void SetIdleTime();
+  ConnectPolicy WithRetry() const;
+};

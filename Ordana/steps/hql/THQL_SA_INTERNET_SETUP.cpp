@@ -1,0 +1,128 @@
+#include "Ordana/steps/hql/THQL_SA_INTERNET_SETUP.h"
+
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/hql/HqlWan.h"
+#include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/WanText.h"
+
+namespace {
+
+constexpr int kQueryMs = 10000;
+constexpr int kWanLineMs = 15000;
+constexpr int kWanSaveMs = 30000;
+constexpr int kWanSettleMs = 5000;
+constexpr int kRouteCountWaitMs = 20000;
+constexpr int kScriptLineMs = 30000;
+constexpr int kLineGapMs = 100;
+
+}  // namespace
+
+StepResult THQL_SA_INTERNET_SETUP::Work() {
+  TSetup& state = *Services().setup;
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key);
+  };
+  if (!hqlwan::KnownWanType(state.WanType)) {
+    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
+        "): nothing was written to the router");
+    if (Services().messages)
+      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+    return StepResult::Outcome("DeviceNotResponse");
+  }
+  const auto render = [&](const hqlwan::ScriptRoutes& routes) {
+    return BuiltLines(
+        [&] {
+          hqlwan::HqlScript script = hqlwan::BuildScript(state, routes, texts, lookup);
+          return std::make_pair(wan::RenderScript(script.lines, lookup), std::move(script.plan));
+        },
+        "The WAN settings");
+  };
+  // Every value is tried before the router is touched: its WAN stays as it is when the
+  // connection cannot be written.
+  if (!render({})) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  RoutesWanted =
+      state.WanType >= hqlwan::kPppoe && state.WanType <= hqlwan::kL2tp && !state.Routes.empty();
+
+  KestrumConsole console = OpenConsole(UsualPolicy());
+  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
+  if (!console)
+    return LoggedOutcome("DeviceNotResponse",
+                         "The router does not answer: nothing was written to it");
+  const SentLines cable =
+      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kQueryMs});
+  if (!internetcheck::LinkUp(cable.lastReply))
+    return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
+
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  // A PPPoE link without an address of its own takes no routes.
+  const bool noWanIp = state.WanType == hqlwan::kPppoe && state.WanPppoe.NoWanIp;
+  if (!noWanIp && !GetRouteGate(console))
+    return LoggedOutcome(ModeOutcome("GetGateError"), "The router shows no provider gateway");
+  const bool writeRoutes =
+      !noWanIp && RoutesWanted && (state.ManualMode || !CountDeviceRoutes(console));
+
+  const auto built = render({writeRoutes, state.RouteGate});
+  if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing more was written to the router");
+  const auto& [rendered, plan] = *built;
+  wan::ApplyWanPlan(state, plan);
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
+  for (const std::string& missing : rendered.missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+
+  const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
+  if (const std::optional<std::string> wanMac = hqlwan::ReadResultMac(mac.lastReply))
+    state.WanMac = *wanMac;
+  if (!SendScript(console, rendered.lines))
+    return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
+  return StepResult::Outcome("Next");
+}
+
+bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  if (!RoutesWanted) return true;
+  if (state.WanIpSettings.Static) {
+    // The routes go through the gateway of the static address written with them.
+    state.RouteGate = state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+    return true;
+  }
+  std::vector<Line> lines;
+  const auto add = [&](const char* section, const char* key, int timeOutMs, int pauseAfterMs) {
+    for (std::string& line : ModelLines(section, key, {}, IfMissing::Log))
+      lines.push_back({std::move(line), LineFailure::Ignore, timeOutMs, pauseAfterMs});
+  };
+  add("WAN", "INDEX", kWanLineMs, 0);
+  add("WAN", "DYNAMIC", kWanLineMs, 0);
+  add("WAN", "SAVE", kWanSaveMs, kWanSettleMs);
+  SendLines(console, lines, {.onCancel = OnCancel::Finish, .countIgnored = true});
+  const SentLines status =
+      SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {}, {.timeOutMs = kWanLineMs});
+  const std::optional<std::string> gate = hqlwan::ReadRouteGate(status.lastReply);
+  if (!gate) return false;
+  state.RouteGate = *gate;
+  Log("The provider's gateway: " + *gate);
+  return true;
+}
+
+bool THQL_SA_INTERNET_SETUP::CountDeviceRoutes(KestrumConsole& console) {
+  // The routes of a fresh WAN take a while to show.
+  Pause(kRouteCountWaitMs);
+  const SentLines routes =
+      SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs});
+  const bool listed = wan::ListsRoutes(routes.lastReply, wan::kRouterLan, wan::kRouterWan);
+  if (listed) Log("The router lists the routes already: none are added");
+  return listed;
+}
+
+bool THQL_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
+                                        const std::vector<std::string>& lines) {
+  const SentLines sent = SendLines(console, lines,
+                                   {.onFailure = LineFailure::ReconnectAndSkip,
+                                    .timeOutMs = kScriptLineMs,
+                                    .pauseAfterMs = kLineGapMs,
+                                    .onCancel = OnCancel::Finish});
+  return sent.end == SentLines::End::Complete;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Writes the HQL router's WAN connection: with the WAN cable linked, the provider's gateway is
+// learnt where the tariff's static routes need it, and the script goes out (the WAN reset, the
+// route slots cleared, UPnP, IGMP, 802.1X, DNS, the connection by type with its address and
+// account, the routes, the PPPoE service). The result page's texts and the WAN MAC are kept.
+//
+// The connection type and every value of the script are tried before the router is touched: an
+// unknown type or a value no console line can take writes nothing. A line the router leaves
+// unanswered is not sent again: the session is opened again and the next line follows; a failed
+// reconnect ends the set-up with "DeviceNotResponse". Outcomes in pairs end in M for a manual
+// set-up, A otherwise.
+
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class THQL_SA_INTERNET_SETUP : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 285; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+
+ private:
+  // The provider's gateway for the routes: a static address's own, else the one the router shows
+  // once its WAN is dynamic. False when it shows none.
+  bool GetRouteGate(KestrumConsole& console);
+  // Whether the router lists the static routes already (more than five br0/eth1 entries).
+  bool CountDeviceRoutes(KestrumConsole& console);
+  bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
+
+  bool RoutesWanted = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Writes the clone MAC the scenario chose to the HQL router's WAN port: nothing when none was
+// chosen, the factory MAC back for twelve zeros, else the MAC unless the router clones it
+// already. The SALVANTO family speaks its own clone commands and gets a second connect.
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class THQL_SA_WAN_CLONE : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  int GaugeSeconds() const override { return 400; }
+  std::string FailureOutcome() const override { return "DeviceNotPresent"; }
+  StepResult Work() override;
+};

@@ -1,0 +1,86 @@
+#include "Ordana/steps/shared/ScriptLines.h"
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Platform/net/ConsoleText.h"
+
+namespace wan {
+
+std::vector<ScriptLine> ClearSlotLines(int slot) {
+  return {{"STROUTE", "LOAD", std::to_string(slot), false},
+          {"STROUTE", "ACTIVE_NO", std::nullopt, false},
+          {"STROUTE", "SAVE", std::nullopt, false}};
+}
+
+void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>& leftOut,
+                       const TSetup& state, const std::string& gate, int firstSlot) {
+  if (std::optional<std::string> refused = GatewayRefused(gate)) {
+    leftOut.push_back(std::move(*refused));
+    return;
+  }
+  int slot = firstSlot - 1;
+  for (const auto& route : state.Routes) {
+    ++slot;
+    if (!route) continue;
+    if (std::optional<std::string> refused = RouteRefused(route->Net, route->Bits)) {
+      leftOut.push_back(std::move(*refused));
+      continue;
+    }
+    const int bits = TXMLProvider::MaskToBits(route->Bits);
+    if (bits == 0) {
+      leftOut.push_back("A static route whose mask is no prefix is left out: " + route->Net + " " +
+                        route->Bits);
+      continue;
+    }
+    const std::string n = std::to_string(slot);
+    const auto line = [&](const char* key, std::optional<std::string> value = std::nullopt) {
+      lines.push_back({"STROUTE", key, std::move(value), false});
+    };
+    line("LOAD", n);
+    line("NAME", n);
+    line("ACTIVE_YES");
+    line("DEST", route->Net + "/" + std::to_string(bits) + " " + gate);
+    line("SAVE");
+  }
+}
+
+void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup& state,
+                     const std::string& manualLogin, const std::string& manualPassword) {
+  const bool manual = state.ManualMode;
+  const std::string login = manual ? manualLogin : state.ChannelLogin;
+  const std::string password = manual ? manualPassword : state.ChannelPassword;
+  lines.push_back({"WAN", "PPP_USER", login, false});
+  lines.push_back({"WAN", "PPP_PASS", password, false});
+  plan.summary.login = login;
+  // The result page is written to a file and may be shown to others: never the password.
+  plan.summary.password = password.empty() ? std::string() : kPasswordMask;
+  if (manual) {
+    plan.login = login;
+    plan.password = password;
+  }
+}
+
+RenderedPlan RenderScript(const std::vector<ScriptLine>& lines, const CommandLookup& lookup) {
+  RenderedPlan out;
+  for (const ScriptLine& line : lines) {
+    const std::optional<std::string> text = lookup(line.section, line.key);
+    if (!text || text->empty()) {
+      if (!line.optional) out.missing.push_back(line.section + "/" + line.key);
+      continue;
+    }
+    // The value names only its command, never itself: it may be a password.
+    if (line.value && platform::net::HasControlCharacter(*line.value))
+      throw CommandValueError("the value of " + line.section + "/" + line.key +
+                              " holds a control character and cannot go into a console command");
+    TComX command;
+    command.AddLine(*text);
+    std::vector<std::string> parts = command.Expand();
+    if (parts.empty()) parts.emplace_back();
+    if (line.value) parts.back() += " " + *line.value;
+    for (std::string& part : parts) out.lines.push_back(std::move(part));
+  }
+  return out;
+}
+
+}  // namespace wan

@@ -1,0 +1,50 @@
+#pragma once
+// A set-up script as commands of the model database, each with the value that follows it.
+//
+// A line is a command of the model ("wan ppp user") with, for most, a value after it ("bob"). The
+// value goes onto the command's last console line as it is, after a blank: a "$" in a password
+// makes no second command and "<x>" in it is no placeholder. Only the model's own text is split at
+// "$" and has its placeholders filled (none are given, so they go).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/shared/WanPlan.h"
+
+class TSetup;
+
+namespace wan {
+
+// One command of a script: the model's text (section, key) and the value that follows it after a
+// blank. An optional line without a text in the model is left out quietly; any other is named as
+// missing.
+struct ScriptLine {
+  std::string section, key;
+  std::optional<std::string> value;
+  bool optional = false;
+  bool operator==(const ScriptLine&) const = default;
+};
+
+// The route slot commands (STROUTE) that clear slot n.
+std::vector<ScriptLine> ClearSlotLines(int slot);
+
+// Adds the lines that write the state's static routes to the route slots from firstSlot on, each
+// through gate: load the slot, name it, switch it on, its destination and gateway, save. Each
+// route keeps its slot by its place in the list; a route that is no address and mask, or whose
+// mask is no prefix, is left out, and with a gate that is no gateway address no route is added;
+// each is named in leftOut.
+void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>& leftOut,
+                       const TSetup& state, const std::string& gate, int firstSlot);
+
+// Adds the account lines of a PPP connection (WAN/PPP_USER, WAN/PPP_PASS): the type's own
+// fields in manual mode (kept then as the channel's login), the tariff's otherwise; the result
+// page gets the login and, in place of the password, its mask.
+void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup& state,
+                     const std::string& manualLogin, const std::string& manualPassword);
+
+// The console lines of script lines, by the rule above. Throws CommandValueError for a value
+// with a control character: no console line can take it.
+RenderedPlan RenderScript(const std::vector<ScriptLine>& lines, const CommandLookup& lookup);
+
+}  // namespace wan

@@ -1,0 +1,171 @@
+// The HQL routers' connection pages, offscreen: the password block with its box, the PPTP page's
+// authentication and MPPE lists on the SALVANTO family, the PPPoE page's options and the 802.1X
+// page's copies of the account.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/PasswordPair.h"
+#include "Ordana/steps/hql/HqlPages.h"
+#include "tests/Ordana/steps/StepRig.h"
+
+namespace {
+
+template <typename Page>
+Page* Show(StepRig& rig, const char* type) {
+  return dynamic_cast<Page*>(rig.Run(type, {"NEXT", "BACK"}).step);
+}
+
+void Apply(TStep* page) {
+  bool proceed = true;
+  page->Apply(nullptr, proceed);
+}
+
+// The block opens masked with the stored password in both edits, so it passes as it is.
+TEST(HqlPasswordBlock, OpensMaskedWithTheStoredPasswordPassing) {
+  StepRig rig;
+  rig.Setup().WanVpn.Password = "Pa55-word";
+  auto* page = Show<THQL_S_WAN_L2TP>(rig, "hql_s_wan_l2tp");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(rig.Setup().WanType, 3);
+  EXPECT_TRUE(page->cbPASSWORD->isChecked());
+  EXPECT_EQ(page->Password->Edit->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(page->Password->Confirmation->text(), "Pa55-word");
+  EXPECT_TRUE(rig.View().nextEnabled);
+}
+
+TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
+  const struct {
+    const char* name;
+    bool twice;
+    const char* password;
+    const char* confirmation;
+    bool next;
+    bool badChar;
+  } cases[] = {
+      {"the same twice", true, "a1", "a1", true, false},
+      {"different", true, "a1", "a2", false, false},
+      {"both empty", true, "", "", false, false},
+      {"once, typed", false, "a1", "", true, false},
+      {"once, empty", false, "", "", false, false},
+      {"a line end", true, "a1\nsys default", "a1\nsys default", false, true},
+  };
+  for (const auto& c : cases) {
+    StepRig rig;
+    auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
+    ASSERT_NE(page, nullptr);
+    page->cbPASSWORD->setChecked(c.twice);
+    page->Password->Edit->setText(c.password);
+    page->Password->Confirmation->setText(c.confirmation);
+    EXPECT_EQ(rig.View().nextEnabled, c.next) << c.name;
+    EXPECT_EQ(page->laBadChar->isVisibleTo(page->laBadChar->parentWidget()), c.badChar) << c.name;
+    EXPECT_EQ(page->Password->Edit->echoMode(), c.twice ? QLineEdit::Password : QLineEdit::Normal)
+        << c.name;
+    EXPECT_EQ(page->Password->Confirmation->isVisibleTo(page->Password->Edit->parentWidget()),
+              c.twice)
+        << c.name;
+  }
+  // A control character in the server holds NEXT back too.
+  StepRig rig;
+  auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
+  ASSERT_NE(page, nullptr);
+  page->Password->Edit->setText("a1");
+  page->Password->Confirmation->setText("a1");
+  page->edServer->setText("vpn\r\nexample");
+  EXPECT_FALSE(rig.View().nextEnabled);
+}
+
+TEST(HqlPptpPage, StoresTheAccountAndOnTheSalvantoFamilyItsListsByTheirCodes) {
+  const struct {
+    int stored;
+    int item;
+    bool mppe;
+  } cases[] = {{0, 1, false}, {1, 2, false}, {2, 3, true},
+               {3, 4, true},  {4, 0, true},  {7, 0, true}};
+  for (const auto& c : cases) {
+    StepRig rig;
+    TDev device;
+    device.Model = "SALVANTO 4G";
+    rig.Setup().CurrentDevice = &device;
+    rig.Setup().WanVpn.AuthType = static_cast<uint8_t>(c.stored);
+    rig.Setup().WanVpn.Encryption = 3;
+    auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->cbAuth, nullptr);
+    EXPECT_EQ(page->cbAuth->currentIndex(), c.item) << c.stored;
+    EXPECT_EQ(page->cbMppe->isVisibleTo(page->cbAuth->parentWidget()), c.mppe) << c.stored;
+    EXPECT_EQ(page->cbMppe->currentIndex(), c.mppe ? 3 : 0) << c.stored;
+    Apply(page);
+    EXPECT_EQ(rig.Setup().WanVpn.AuthType, c.stored == 7 ? 4 : c.stored);
+    rig.Setup().CurrentDevice = nullptr;
+  }
+  // The ordinary router's page has no lists and keeps the stored codes.
+  StepRig rig;
+  rig.Setup().WanVpn.AuthType = 2;
+  auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->cbAuth, nullptr);
+  page->edServer->setText("vpn.example.net");
+  page->edUser->setText("bob");
+  page->Password->Edit->setText("Pa$$w0rd");
+  Apply(page);
+  EXPECT_EQ(rig.Setup().WanVpn.Server, "vpn.example.net");
+  EXPECT_EQ(rig.Setup().WanVpn.Login, "bob");
+  EXPECT_EQ(rig.Setup().WanVpn.Password, "Pa$$w0rd");
+  EXPECT_EQ(rig.Setup().WanVpn.AuthType, 2);
+  EXPECT_EQ(rig.Setup().WanType, 2);
+  EXPECT_FALSE(rig.Setup().Wan8021x);
+}
+
+TEST(HqlPppoePage, TheNoAddressBoxIsKeptAtOnceAndTheServiceNameShowsWithItsBox) {
+  StepRig rig;
+  rig.Setup().WanIpSettings.Static = true;
+  rig.Setup().WanIpSettings.DnsAuto = false;
+  auto* page = Show<THQL_S_WAN_PPPoE>(rig, "hql_s_wan_pppoe");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(rig.Setup().WanType, 1);
+  EXPECT_FALSE(page->edServiceName->isVisibleTo(page->edUser->parentWidget()));
+  page->cbNoWanIp->setChecked(true);
+  EXPECT_TRUE(rig.Setup().WanPppoe.NoWanIp) << "kept before the page is left";
+  page->cbServiceName->setChecked(true);
+  EXPECT_TRUE(page->edServiceName->isVisibleTo(page->edUser->parentWidget()));
+  page->edServiceName->setText("isp");
+  page->edUser->setText("alice");
+  Apply(page);
+  const TSetup& state = rig.Setup();
+  EXPECT_TRUE(state.WanPppoe.UseServiceName);
+  EXPECT_EQ(state.WanPppoe.ServiceName, "isp");
+  EXPECT_EQ(state.WanPppoe.Login, "alice");
+  EXPECT_FALSE(state.WanIpSettings.Static);
+  EXPECT_TRUE(state.WanIpSettings.DnsAuto);
+}
+
+TEST(Hql8021xPage, TheAccountIsCopiedAsTypedAndKeptOnLeaving) {
+  StepRig rig;
+  auto* page = Show<THQL_S_8021X>(rig, "hql_s_8021x");
+  ASSERT_NE(page, nullptr);
+  const TSetup& state = rig.Setup();
+  EXPECT_TRUE(state.Wan8021x);
+  EXPECT_EQ(state.WanType, 0);
+  page->edLogin->setText("carol");
+  page->Password->Edit->setText("pw1");
+  EXPECT_EQ(state.ChannelLogin, "carol");
+  EXPECT_EQ(state.WanVpn.Login, "carol");
+  EXPECT_EQ(state.WanPppoe.Login, "carol");
+  EXPECT_EQ(state.ChannelPassword, "pw1");
+  EXPECT_FALSE(state.Wan8021xLogin.Enabled);
+  Apply(page);
+  EXPECT_TRUE(state.Wan8021xLogin.Enabled);
+  EXPECT_EQ(state.Wan8021xLogin.Login, "carol");
+  EXPECT_EQ(state.Wan8021xLogin.Password, "pw1");
+}
+
+}  // namespace

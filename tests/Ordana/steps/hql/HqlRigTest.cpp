@@ -1,0 +1,352 @@
+// The HQL line's WAN steps through the factory against the sample VRX960N EE's simulated console
+// over the real Kestrum.so: the lines of each step's own sessions in order, its waits, its
+// outcome and what it leaves in the wizard state. The Internet check runs inside the PC
+// namespace of a network test lab, where its pings go for real to the lab's device end
+// (192.168.1.1 answers) or to a network the namespace has no route to.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/device/report/Reachability.h"
+#include "tests/Ordana/steps/ConsoleStepsRig.h"
+#include "tests/Ordana/steps/KestrumRegistry.h"
+#include "tests/Ordana/steps/OwnModelRig.h"
+#include "tests/netlab/NetLab.h"
+
+namespace {
+
+const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
+
+constexpr const char* kModel = "VRX960N EE";
+const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};
+const std::vector<std::string> kSetupOutcomes = {"DeviceNotResponse", "CheckWAN", "GetGateErrorM",
+                                                 "GetGateErrorA", "Next"};
+const std::vector<std::string> kCheckOutcomes = {"DeviceNotResponse",
+                                                 "WAN_CableNotConnected",
+                                                 "InternetConnectionSuccess",
+                                                 "STATUS_4M",
+                                                 "STATUS_4A",
+                                                 "STATUS_5M",
+                                                 "STATUS_5A",
+                                                 "PING_ERROR_M",
+                                                 "PING_ERROR_A",
+                                                 "PING_ERROR_PC",
+                                                 "PING_ERROR_URL_DEVICE",
+                                                 "PING_ERROR_PROVIDER",
+                                                 "PING_ERROR_ORVEK",
+                                                 "PING_ERROR_DHCP_CLIENT"};
+
+struct HqlRig : OwnModelRig {
+  explicit HqlRig(devsim::DeviceProfile profile = ModelProfile(kModel))
+      : OwnModelRig(SampleModel{kModel}, std::move(profile),
+                    {.kestrum = true, .programLog = true}) {}
+  explicit HqlRig(const char* model)
+      : OwnModelRig(SampleModel{model}, ModelProfile(model),
+                    {.kestrum = true, .programLog = true}) {}
+  // Every line after the logins, the session's keep-alive left out.
+  std::vector<std::string> Lines(const std::string& last = "exit") const {
+    std::vector<std::string> lines = LinesUpTo(last);
+    std::erase(lines, std::string("blank command"));
+    return lines;
+  }
+  // The lines of one session after its login.
+  std::vector<std::string> Session(unsigned session) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : ConsoleLines(*console, session))
+      if (line != device.Login && line != device.Password && !line.empty() &&
+          line != "blank command")
+        lines.push_back(line);
+    return lines;
+  }
+};
+
+void ManualPptp(TSetup& state) {
+  state.ManualMode = true;
+  state.WanType = 2;
+  state.WanIpSettings.Static = false;
+  state.WanVpn.Server = "vpn.example.net";
+  state.WanVpn.Login = "bob";
+  state.WanVpn.Password = "Pa$$w0rd";
+}
+
+devsim::CommandRule DroppingRule(const std::string& line) {
+  devsim::CommandRule rule;
+  rule.command = line;
+  rule.reply = "OK";
+  rule.dropOnCall = 1;
+  return rule;
+}
+
+// ---- The clone MAC ----
+
+TEST(HqlClone, TheOrdinaryRouterShowsItsFactoryMacAndTheCloneGoesOnceOnly) {
+  HqlRig router;
+  TSetup& state = router.State();
+  state.Wan8021xLogin.Enabled = true;
+  EXPECT_EQ(router.Run("hql_sa_internet_init", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(router.Lines(), (std::vector<std::string>{"mac disp", "exit"}));
+  EXPECT_EQ(state.CheckMac, "00:00:00:00:00:00");
+  EXPECT_FALSE(state.Wan8021xLogin.Enabled);
+
+  // A MAC with dashes goes as six colon pairs, case kept; the router then shows it.
+  state.CloneMac = "00-1A-2b-3C-4D-5E";
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(router.Session(2),
+            (std::vector<std::string>{"mac disp", "mac spoof 00:1A:2b:3C:4D:5E", "exit"}));
+  EXPECT_EQ(state.CheckMac, "00-1A-2b-3C-4D-5E");
+  EXPECT_EQ(state.DeviceWanMac, "00:00:00:00:00:00");
+  // The same MAC in other letters and separators is not written again.
+  state.CloneMac = "001a2b3c4d5e";
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  EXPECT_EQ(router.Session(3), (std::vector<std::string>{"mac disp", "exit"}));
+  EXPECT_EQ(state.DeviceWanMac, "00:1A:2b:3C:4D:5E");
+  EXPECT_EQ(state.CheckMac, "00-1A-2b-3C-4D-5E");
+  // Twelve zeros take the factory MAC back.
+  state.CloneMac = "000000000000";
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(router.Session(4), (std::vector<std::string>{"mac disp", "mac default", "exit"}));
+  EXPECT_EQ(state.CheckMac, "");
+}
+
+TEST(HqlClone, NoCloneMacOrOneThatIsNoMacTouchesNothing) {
+  HqlRig router;
+  router.State().CloneMac = "";
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.State().CloneMac = "00-1A-2B-3C-4D-5E\r\nsys default";
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(router.console->SessionCount(), 0u);
+}
+
+// ---- The set-up ----
+
+TEST(HqlSetup, AManualPptpAccountGoesOutWholeAndInOrder) {
+  HqlRig router;
+  ManualPptp(router.State());
+  const StepRun run = router.Run("hql_sa_internet_setup", kSetupOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  const std::vector<std::string> lines = router.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "wan link");
+  EXPECT_EQ(lines[1], "mac disp");
+  const auto at = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const std::vector<std::string> order = {"wan encap pptp", "wan ppp user bob",
+                                          "wan ppp password Pa$$w0rd",
+                                          "wan pptp server domain vpn.example.net"};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ASSERT_LT(at(order[i]), static_cast<long>(lines.size())) << order[i];
+    if (i > 0) {
+      EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+    }
+  }
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"wan save", "wan node dial", "exit"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "$w0rd"), 0);
+  // No route was asked for: no gateway is learnt, no route count waited for.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node status"), 0);
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 20000), 0);
+  EXPECT_GT(std::count(run.waits.begin(), run.waits.end(), 100), 90);
+
+  const TSetup& state = router.State();
+  EXPECT_EQ(state.ResultVpnServer, "vpn.example.net");
+  EXPECT_EQ(state.ResultLogin, "bob");
+  EXPECT_EQ(state.ResultPassword, "********");
+  EXPECT_EQ(state.ChannelLogin, "bob");
+  EXPECT_EQ(state.WanMac, "");
+  EXPECT_EQ(router.LogText().find("Pa$$w0rd"), std::string::npos);
+}
+
+// A line the router hangs up on is not sent again: the next one follows the new login.
+TEST(HqlSetup, ADroppedLineIsSkippedAfterANewLogin) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  profile.commands.insert(profile.commands.begin(), DroppingRule("wan ppp user bob"));
+  HqlRig router(std::move(profile));
+  ManualPptp(router.State());
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("wan node dial\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), "wan ppp user bob");
+  const std::vector<std::string> second = router.Session(2);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.front(), "wan ppp password Pa$$w0rd");
+  EXPECT_EQ(std::count(second.begin(), second.end(), "wan ppp user bob"), 0);
+}
+
+// Routes through a dynamic WAN: the gateway of the router's status, the routes in slots 2 on.
+TEST(HqlSetup, RoutesGoThroughTheGatewayTheRouterShows) {
+  HqlRig router;
+  ManualPptp(router.State());
+  auto route = std::make_unique<TSRoute>();
+  route->Net = "10.10.0.0";
+  route->Bits = "255.255.0.0";
+  router.State().Routes.push_back(std::move(route));
+  const StepRun run = router.Run("hql_sa_internet_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  const std::vector<std::string> lines = router.Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+            (std::vector<std::string>{"wan link", "wan node index 1", "wan ip dynamic", "wan save",
+                                      "wan node status"}));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ip sroute dest 10.10.0.0/16 10.64.0.1"),
+            lines.end());
+  EXPECT_EQ(router.State().RouteGate, "10.64.0.1");
+  // Manual mode writes the routes without counting the router's own.
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 20000), 0);
+}
+
+TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  for (auto& variable : profile.variables)
+    if (variable.name == "wan-cable") variable.value = "down";
+  HqlRig unplugged(std::move(profile));
+  ManualPptp(unplugged.State());
+  EXPECT_EQ(unplugged.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("CheckWAN"));
+  EXPECT_EQ(unplugged.Lines(), (std::vector<std::string>{"wan link", "exit"}));
+
+  HqlRig router;
+  router.State().WanType = 9;
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(router.console->SessionCount(), 0u);
+  EXPECT_EQ(router.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
+}
+
+// ---- The router's own pings ----
+
+TEST(HqlCheckInternet, TheOrdinaryRouterPingsTheMakersHost) {
+  HqlRig router;
+  EXPECT_EQ(router.Run("hql_sa_check_internet", {"YES", "NO"}).outcome,
+            std::optional<std::string>("YES"));
+  const ReachabilityTargets targets = ReachabilityTargets::FromSetup(router.State());
+  EXPECT_EQ(router.Lines(), (std::vector<std::string>{"ip ping " + targets.HomeSite, "exit"}));
+}
+
+// Each model group pings in its own dialect and reads its own answer.
+TEST(HqlCheckInternet, EachModelGroupPingsInItsDialect) {
+  const ReachabilityTargets targets;
+  const struct {
+    const char* model;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"VRX960N EE", {"ip ping " + targets.HomeSite, "exit"}},
+      {"SALVANTO", {"sys ping " + targets.HomeSite, "exit"}},
+      {"R-720W", {"ip ping " + targets.PublicAddressA}},
+  };
+  for (const auto& c : cases) {
+    HqlRig router(c.model);
+    EXPECT_EQ(router.Run("hql_sa_check_internet", {"YES", "NO"}).outcome,
+              std::optional<std::string>("YES"))
+        << c.model;
+    const std::vector<std::string> lines = router.Lines(c.lines.back());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(),
+                                       lines.begin() + std::min(lines.size(), c.lines.size())),
+              c.lines)
+        << c.model;
+  }
+}
+
+// The SALVANTO family reads and writes its clone MAC with its own commands; the R-720W proposes
+// the PC's adapter MAC.
+TEST(HqlClone, TheOtherDialectsReadAndWriteTheirOwnWay) {
+  HqlRig salvanto("SALVANTO");
+  EXPECT_EQ(salvanto.Run("hql_sa_internet_init", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(salvanto.State().CheckMac, "00:00:00:00:00:00");
+  salvanto.State().CloneMac = "00-1A-2B-3C-4D-5E";
+  EXPECT_EQ(salvanto.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  salvanto.console->Journal().WaitFor("wan clone mac 00:1A:2B:3C:4D:5E\r", std::chrono::seconds(5));
+  EXPECT_EQ(
+      salvanto.Session(2),
+      (std::vector<std::string>{"wan clone status", "wan clone mac 00:1A:2B:3C:4D:5E", "exit"}));
+
+  HqlRig r720("R-720W");
+  r720.device.AdapterMac = "00-11-22-33-44-55";
+  r720.State().CloneMac.clear();
+  EXPECT_EQ(r720.Run("hql_sa_internet_init", kInitOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(r720.Lines("EXIT"), (std::vector<std::string>{"wan clone ?", "EXIT"}));
+  EXPECT_EQ(r720.State().CloneMac, "00-11-22-33-44-55");
+  EXPECT_EQ(r720.State().DeviceWanMac, "00:00:00:00:00:00");
+  EXPECT_EQ(r720.State().CheckMac, "00:00:00:00:00:00");
+  EXPECT_EQ(std::count(r720.rig.Waits().asked.begin(), r720.rig.Waits().asked.end(), 500), 1);
+}
+
+// ---- The Internet check, in the lab's PC namespace ----
+
+void WriteIni(StepRig& rig, const std::string& reach) {
+  QFile ini(rig.ProgramDir() + "SETUP.INI");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ini.write(
+      ("[REACH]\n" + reach + "PUBLIC_ADDRESS1=10.255.0.3\nPUBLIC_ADDRESS2=10.255.0.4\n").c_str());
+}
+
+struct CheckCase {
+  const char* name;
+  const char* reach;  // the [REACH] hosts
+  const char* outcome;
+  bool idleTime;  // "sys stdio 6" is sent
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+class HqlInternetCheck : public ::testing::TestWithParam<CheckCase> {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
+
+TEST_P(HqlInternetCheck, PollsTheStateLineAndNamesWhereItBreaks) {
+  const CheckCase& c = GetParam();
+  netlab::NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([&c] {
+    HqlRig router;
+    WriteIni(router.rig, c.reach);
+    ManualPptp(router.State());
+    PcCalls& pc = router.rig.Services().pc;
+    const TSetup& state = router.State();
+    pc.internetByAddress = [&state] {
+      Reachability reach(ReachabilityTargets::FromSetup(state), [](int) {});
+      return reach.CheckInternetByAddress();
+    };
+    pc.pingAddress = [](const std::string& address) { return PingAddress(address); };
+    const StepRun run = router.Run("hql_sa_check_internet_connection", kCheckOutcomes);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+    router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+    EXPECT_EQ(router.Session(1), (std::vector<std::string>{"wan link", "exit"}));
+    // The state line grows to "-3-1-1" on the third question: the first and two polls.
+    EXPECT_EQ(router.Session(2), (std::vector<std::string>{"wan node status", "wan node status",
+                                                           "wan node status", "exit"}));
+    EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 10000) >= 2, true);
+    const std::vector<std::string> lines = router.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 6"), c.idleTime ? 1 : 0);
+    EXPECT_EQ(router.State().InternetOk, c.idleTime);
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HqlInternetCheck,
+    ::testing::Values(
+        CheckCase{"TheInternetAnswers", "HOME_SITE=192.168.1.1\nQUERY_HOST=192.168.1.1\n",
+                  "InternetConnectionSuccess", true},
+        // Nothing answers the PC and the router's PPP address neither: the provider's VPN.
+        CheckCase{"NothingAnswers", "HOME_SITE=10.255.0.1\nQUERY_HOST=10.255.0.2\n",
+                  "PING_ERROR_ORVEK", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
