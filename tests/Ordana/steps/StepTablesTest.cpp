@@ -65,6 +65,8 @@ bool MustBeBuilt(std::size_t code) {
   // The HQL line's WAN set-up, Internet check and connection pages.
   if ((code >= 194 && code <= 198) || code == 202 || code == 203 || code == 236 || code == 238)
     return true;
+  // The 9108 line's firmware update over FTP, WAN set-up and Internet check.
+  if (code >= 265 && code <= 267) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   return code <= 62 || code == 117 || kSearchFamily.count(code) == 1;
