@@ -258,6 +258,70 @@ TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   EXPECT_EQ(unknown.console->SessionCount(), 0u);
 }
 
+// A router whose WAN address is static is made dynamic and applied before the polls; a static
+// address of the wizard's own needs no poll at all.
+TEST(Line9108Setup, TheGatewayOfAStaticAddress) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule& status = RuleOf(profile, "wan status");
+  std::string isStatic = status.numberedReplies.at(0).second;
+  isStatic.replace(isStatic.find("Address mode : Dynamic"), 22, "Address mode : Static");
+  status.numberedReplies = {{1, isStatic}};
+  Line9108Rig router(std::move(profile));
+  ManualPppoeWithRoute(router.State());
+  EXPECT_EQ(router.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> lines = router.Session(1);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
+  EXPECT_EQ(head, (std::vector<std::string>{"wan cable", "wan status", "wan dhcp on", "sys apply",
+                                            "wan status", "wan status"}));
+
+  Line9108Rig typed;
+  ManualPppoeWithRoute(typed.State());
+  typed.State().WanIpSettings = {.Static = true,
+                                 .DnsAuto = true,
+                                 .Ip = "198.51.100.7",
+                                 .Mask = "255.255.255.0",
+                                 .Gate = "198.51.100.1"};
+  EXPECT_EQ(typed.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  typed.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> sent = typed.Session(1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "wan status"), 0);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ip sroute add 10.0.0.0 255.0.0.0 198.51.100.1"),
+            1);
+}
+
+// A progress line that ends in "-5" is a refused connection at once: no check from the PC.
+TEST(Line9108Check, ARefusedConnectionIsStatusFive) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule& status = RuleOf(profile, "wan status");
+  status.reply.replace(status.reply.find("-3-1"), 4, "-3-5");
+  Line9108Rig router(std::move(profile));
+  router.State().WanType = 1;
+  const StepRun run = router.Run("9108_sa_check_internet_connection", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("STATUS_5"));
+  EXPECT_FALSE(router.State().InternetOk);
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  EXPECT_EQ(router.Session(2), (std::vector<std::string>{"wan status", "wan status", "exit"}));
+}
+
+// A poll the router drops costs a new session and counts as a poll; the next one decides.
+TEST(Line9108Check, ADroppedPollIsMissedAndTheNextDecides) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule& status = RuleOf(profile, "wan status");
+  status.reply.replace(status.reply.find("-3-1"), 4, "-3-5");
+  status.dropOnCall = 2;
+  Line9108Rig router(std::move(profile));
+  router.State().WanType = 1;
+  const StepRun run = router.Run("9108_sa_check_internet_connection", kCheckOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("STATUS_5"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  EXPECT_EQ(router.Session(2), (std::vector<std::string>{"wan status", "wan status"}));
+  EXPECT_EQ(router.Session(3), (std::vector<std::string>{"wan status", "exit"}));
+  EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 10000), 2);
+}
+
 // ---- The Internet check, in the lab's PC namespace ----
 
 void WriteIni(StepRig& rig, const std::string& reach, bool resetSuperName) {
@@ -329,5 +393,26 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NothingAnswers", "HOME_SITE=10.255.0.1\nQUERY_HOST=10.255.0.2\n", false,
                   "PING_ERROR_ORVEK"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A progress line that never moves: the polls run out undecided (3), and with the PC cut off
+// the check names the connection that never came up.
+TEST(Line9108InternetCheckRunOut, ThirtyOneStillPollsAreStatusFour) {
+  NETLAB_REQUIRE_LAB();
+  netlab::NetLab net;
+  NETLAB_EXPECT_OK(net.InPc([] {
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    devsim::CommandRule& status = RuleOf(profile, "wan status");
+    status.reply.replace(status.reply.find("-3-1"), 4, "-3");
+    Line9108Rig router(std::move(profile));
+    WriteIni(router.rig, "HOME_SITE=10.255.0.1\nQUERY_HOST=10.255.0.2\n", false);
+    router.State().WanType = 3;
+    const StepRun run = router.Run("9108_sa_check_internet_connection", kCheckOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("STATUS_4"));
+    router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+    const std::vector<std::string> polls = router.Session(2);
+    EXPECT_EQ(std::count(polls.begin(), polls.end(), "wan status"), 32) << "the first look and 31";
+    EXPECT_NE(router.LogText().find("PPP state 3 after 31 polls"), std::string::npos);
+  }));
+}
 
 }  // namespace
