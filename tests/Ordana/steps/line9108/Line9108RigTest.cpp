@@ -52,6 +52,20 @@ devsim::CommandRule& RuleOf(devsim::DeviceProfile& profile, const std::string& c
   throw std::invalid_argument("no rule " + command);
 }
 
+// The sample's WAN status as one rule: the one that answers after the first look ("-3-1"), the
+// first look's rule dropped. A case then numbers the replies it needs.
+devsim::CommandRule& StatusRule(devsim::DeviceProfile& profile) {
+  std::erase_if(profile.commands, [](const devsim::CommandRule& rule) {
+    return rule.command == "wan status" && !rule.guards.empty();
+  });
+  return RuleOf(profile, "wan status");
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  text.replace(text.find(what), what.size(), with);
+  return text;
+}
+
 struct Line9108Rig : OwnModelRig {
   explicit Line9108Rig(devsim::DeviceProfile profile = ModelProfile(kModel))
       : OwnModelRig(SampleModel{kModel}, std::move(profile),
@@ -223,12 +237,10 @@ TEST(Line9108Setup, LearnsTheGatewayThenSendsTheScriptAndApplies) {
 // before its first script line, with one outcome.
 TEST(Line9108Setup, AGatewayLostBeforeTheRoutesWritesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
-  devsim::CommandRule& status = RuleOf(profile, "wan status");
+  devsim::CommandRule& status = StatusRule(profile);
   const std::string shown = status.reply;
-  std::string gone = shown;
-  gone.replace(gone.find("IP address : 10.64.0.2"), 22, "IP address : 0.0.0.0");
   status.numberedReplies = {{2, shown}};
-  status.reply = gone;
+  status.reply = Replaced(shown, "IP address : 10.64.0.2", "IP address : 0.0.0.0");
   Line9108Rig router(std::move(profile));
   ManualPppoeWithRoute(router.State());
   const StepRun run = router.Run("9108_sa_internet_setup", kSetupOutcomes);
@@ -262,10 +274,9 @@ TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
 // address of the wizard's own needs no poll at all.
 TEST(Line9108Setup, TheGatewayOfAStaticAddress) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
-  devsim::CommandRule& status = RuleOf(profile, "wan status");
-  std::string isStatic = status.numberedReplies.at(0).second;
-  isStatic.replace(isStatic.find("Address mode : Dynamic"), 22, "Address mode : Static");
-  status.numberedReplies = {{1, isStatic}};
+  devsim::CommandRule& status = StatusRule(profile);
+  status.numberedReplies = {
+      {1, Replaced(status.reply, "Address mode : Dynamic", "Address mode : Static")}};
   Line9108Rig router(std::move(profile));
   ManualPppoeWithRoute(router.State());
   EXPECT_EQ(router.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
@@ -295,8 +306,9 @@ TEST(Line9108Setup, TheGatewayOfAStaticAddress) {
 // A progress line that ends in "-5" is a refused connection at once: no check from the PC.
 TEST(Line9108Check, ARefusedConnectionIsStatusFive) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
-  devsim::CommandRule& status = RuleOf(profile, "wan status");
-  status.reply.replace(status.reply.find("-3-1"), 4, "-3-5");
+  devsim::CommandRule& status = StatusRule(profile);
+  status.numberedReplies = {{1, Replaced(status.reply, "-3-1", "-3")}};
+  status.reply = Replaced(status.reply, "-3-1", "-3-5");
   Line9108Rig router(std::move(profile));
   router.State().WanType = 1;
   const StepRun run = router.Run("9108_sa_check_internet_connection", kCheckOutcomes);
@@ -309,8 +321,9 @@ TEST(Line9108Check, ARefusedConnectionIsStatusFive) {
 // A poll the router drops costs a new session and counts as a poll; the next one decides.
 TEST(Line9108Check, ADroppedPollIsMissedAndTheNextDecides) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
-  devsim::CommandRule& status = RuleOf(profile, "wan status");
-  status.reply.replace(status.reply.find("-3-1"), 4, "-3-5");
+  devsim::CommandRule& status = StatusRule(profile);
+  status.numberedReplies = {{1, Replaced(status.reply, "-3-1", "-3")}};
+  status.reply = Replaced(status.reply, "-3-1", "-3-5");
   status.dropOnCall = 2;
   Line9108Rig router(std::move(profile));
   router.State().WanType = 1;
@@ -401,8 +414,8 @@ TEST(Line9108InternetCheckRunOut, ThirtyOneStillPollsAreStatusFour) {
   netlab::NetLab net;
   NETLAB_EXPECT_OK(net.InPc([] {
     devsim::DeviceProfile profile = ModelProfile(kModel);
-    devsim::CommandRule& status = RuleOf(profile, "wan status");
-    status.reply.replace(status.reply.find("-3-1"), 4, "-3");
+    devsim::CommandRule& status = StatusRule(profile);
+    status.reply = Replaced(status.reply, "-3-1", "-3");
     Line9108Rig router(std::move(profile));
     WriteIni(router.rig, "HOME_SITE=10.255.0.1\nQUERY_HOST=10.255.0.2\n", false);
     router.State().WanType = 3;
