@@ -86,6 +86,7 @@ void TSetup::ReadIni() {
   const platform::win::IniFile ini(ProgramFile(IniFileName));
   FtpDelaySec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_DELAY_CEC", 120);
   FtpCheckLimitSec = ini.ReadInteger("DEFAULT_SETTINGS", "FTP_CHECK_LIMIT_SEC", 300);
+  ResetSuperName = ini.ReadInteger("TELNET", "RESET_SUPER_NAME", 0) != 0;
   GeoNation = ini.ReadInteger("DEFAULT_SETTINGS", "GEO_NATION", 0);
   ProviderFile = ini.ReadString("XML", "ProviderFile", "provider.xml");
   DeviceFile = ini.ReadString("XML", "DeviceFile", "device.xml");

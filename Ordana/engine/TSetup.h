@@ -164,6 +164,9 @@ class TSetup {
   int32_t FtpDelaySec = 120;
   // How long a firmware update waits for the device to accept an FTP login again.
   int32_t FtpCheckLimitSec = 300;
+  // Whether a 9108 router's super user gets the factory password back after a good Internet
+  // check (SETUP.INI [TELNET] RESET_SUPER_NAME, off by default).
+  bool ResetSuperName = false;
   // The user's location as a Windows nation number ([DEFAULT_SETTINGS] GEO_NATION); 0 leaves
   // it to the PC (see GetGeoNation).
   int32_t GeoNation = 0;

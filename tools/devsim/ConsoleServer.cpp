@@ -169,6 +169,7 @@ void ConsoleServer::StartFtp() {
   ftp_.Start(address_,
              static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->Profile().ftp.port));
   ftpPort_ = ftp_.Port();
+  ftpOpened_ = true;
 }
 
 void ConsoleServer::Stop() {
@@ -227,7 +228,9 @@ bool ConsoleServer::ComeUp() {
   const auto& profile = device_->Profile();
   try {
     if (profile.http.enabled) web_.Start(Address(), static_cast<std::uint16_t>(webPort_));
-    if (profile.ftp.enabled && profile.ftp.open == FtpOpen::AtStart) StartFtp();
+    if (profile.ftp.enabled &&
+        (profile.ftp.open == FtpOpen::AtStart || (profile.ftp.stayOpen && ftpOpened_)))
+      StartFtp();
   } catch (const std::exception& error) {
     journal_.RecordClose(0, std::string("after coming back: ") + error.what());
   }

@@ -107,6 +107,8 @@ class ConsoleServer {
   int moveEvent_ = -1;
   int webPort_ = -1;
   int ftpPort_ = -1;
+  // The FTP side listened once: a side that stays open comes back with the device.
+  bool ftpOpened_ = false;
   std::atomic<unsigned> bootCount_{0};
   std::uint16_t port_ = 0;
   mutable std::mutex addressMutex_;

@@ -505,6 +505,13 @@ class Parser {
         ftp.open = FtpOpen::OnCommand;
       else
         Fail("open is at-start or on-command, not \"" + text + "\"");
+    } else if (key == "stay-open") {
+      if (text == "on")
+        ftp.stayOpen = true;
+      else if (text == "off")
+        ftp.stayOpen = false;
+      else
+        Fail("stay-open is on or off, not \"" + text + "\"");
     } else if (key == "user") {
       ftp.user = text;
     } else if (key == "password") {

@@ -127,6 +127,8 @@ struct FtpSide {
   bool enabled = false;
   int port = 21;
   FtpOpen open = FtpOpen::AtStart;
+  // A side a command opened listens again after each reboot (an upload's too), until devsim ends.
+  bool stayOpen = false;
   std::string user = "%login%";  // templates, read at every FTP login
   std::string password = "%password%";
   std::string imageVariable =

@@ -87,17 +87,9 @@ std::optional<int> THQL_SA_CheckInternetConnection::PollWanState(std::optional<S
 }
 
 bool THQL_SA_CheckInternetConnection::PcReachesByName() {
-  const internetcheck::TimeBound bound(*Services().waits, kPcPingBoundMs);
-  for (;;) {
-    Log("Begin URL ping from PC...");
-    const bool reached = internetcheck::CheckInternetFromPc(Services());
-    Log("End .");
-    if (reached) return true;
-    if (!Pause(kPcPingWaitMs) || !bound.Open()) {
-      Log("Error URL ping from PC");
-      return false;
-    }
-  }
+  return internetcheck::PcReachesByNameWithin(
+      Services(), kPcPingBoundMs, kPcPingWaitMs, [this](const std::string& text) { Log(text); },
+      [this](int ms) { return Pause(ms); });
 }
 
 StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {

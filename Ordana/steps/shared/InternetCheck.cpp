@@ -212,4 +212,20 @@ void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bo
   }
 }
 
+bool PcReachesByNameWithin(StepServices& services, int boundMs, int waitMs,
+                           const std::function<void(const std::string&)>& log,
+                           const std::function<bool(int)>& pause) {
+  const TimeBound bound(*services.waits, boundMs);
+  for (;;) {
+    log("Begin URL ping from PC...");
+    const bool reached = CheckInternetFromPc(services);
+    log("End .");
+    if (reached) return true;
+    if (!pause(waitMs) || !bound.Open()) {
+      log("Error URL ping from PC");
+      return false;
+    }
+  }
+}
+
 }  // namespace internetcheck

@@ -140,6 +140,13 @@ std::string UrlHost(const std::string& url);
 // further name is resolved and no further ping is sent, so the check ends at once.
 bool CheckInternetFromPc(StepServices& services);
 
+// That check repeated every waitMs until it passes or boundMs have passed on the step's clock,
+// each try logged ("Begin URL ping from PC...", "End ."), a failure too ("Error URL ping from
+// PC"). pause is the step's wait: false ends the tries (a stop).
+bool PcReachesByNameWithin(StepServices& services, int boundMs, int waitMs,
+                           const std::function<void(const std::string&)>& log,
+                           const std::function<bool(int)>& pause);
+
 // Writes the usage report of an Ethernet WAN set-up (stat.xml) and posts it as the settings
 // allow; a failure is logged, never raised.
 void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success);

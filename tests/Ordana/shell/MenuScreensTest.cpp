@@ -208,8 +208,8 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"R-720W", {"Internet", "Wi-Fi", "IPTV", "Internet720", "Wi-Fi720"}},
       // The SALVANTO family shares its menu: the mode line lets the SALVANTO 4G switch to its
       // Ethernet router mode and passes any other model at once.
-      {"SALVANTO", {"Internet", "Wi-Fi", "IPTV", "Mode"}},
-      {"SALVANTO 4G", {"Internet", "Wi-Fi", "IPTV", "Mode"}},
+      {"SALVANTO", {"Internet", "Wi-Fi", "IPTV", "Firmware", "Mode"}},
+      {"SALVANTO 4G", {"Internet", "Wi-Fi", "IPTV", "Firmware", "Mode"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);

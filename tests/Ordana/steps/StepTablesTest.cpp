@@ -77,6 +77,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code >= 243 && code <= 248) return true;
   // The 720 family.
   if (code >= 253 && code <= 258) return true;
+  // The 9108 line's firmware update over FTP, WAN set-up and Internet check.
+  if (code >= 265 && code <= 267) return true;
   // The device search and identification family.
   static const std::set<std::size_t> kSearchFamily = {76, 124, 130, 131, 135, 145, 153, 154};
   if (code >= 260 && code <= 264) return true;  // the VPN tariff's server, routes and utility

@@ -149,6 +149,35 @@ TEST(DevsimFtp, AProfileCanOpenTheFtpSideOnlyAfterACommand) {
   EXPECT_EQ(Download(device.FtpPort(), "rom-0").body, "x");
 }
 
+// A side a command opened is closed again by the reboot of an upload unless it stays open; then
+// the uploader's fresh login after the reboot passes.
+TEST(DevsimFtp, ACommandOpenedSideStaysOpenAfterTheUploadsRebootWhenTheProfileSaysSo) {
+  for (const bool stayOpen : {false, true}) {
+    SCOPED_TRACE(stayOpen ? "stay-open = on" : "stay-open = off");
+    ConsoleServer device(DeviceProfile::Parse(
+        "[device]\nlogin-style = password-only\nreboot-time = 200\n"
+        "[vars]\nfirmware = V1\n"
+        "[command sys update 1]\naction = open-ftp\nreply = Waiting\n"
+        "[ftp]\nopen = on-command\n" +
+            std::string(stayOpen ? "stay-open = on\n" : "") + "file rom-0 = x\n",
+        "test"));
+    device.Start();
+    EXPECT_EQ(Ask(device.Port(), "6381", "sys update 1"), "Waiting\r\nras> ");
+    ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning() && device.FtpPort() != 0; }));
+    const std::uint16_t port = device.FtpPort();
+    EXPECT_EQ(Put(port, "ras.bin", "V2\n", "6381"), CURLE_OK);
+    ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return device.Variable("firmware") == "V2"; }));
+    if (stayOpen) {
+      ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning(); }));
+      EXPECT_EQ(Download(port, "rom-0").body, "x");
+    } else {
+      EXPECT_FALSE(device.FtpRunning());
+    }
+  }
+  EXPECT_THROW(DeviceProfile::Parse("[ftp]\nstay-open = yes\n", "test"), ProfileError);
+}
+
 namespace {
 
 // A device told by its console to fetch a file from a server (another device's FTP side here):

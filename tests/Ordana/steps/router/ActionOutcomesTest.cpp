@@ -302,6 +302,15 @@ const std::map<std::string, ActionRow>& Actions() {
          "PING_ERROR_DHCP_CLIENT"}}},
       {"T720_SA_WLAN_INIT", {{"Next", "DeviceNotResponse"}}},
       {"T720_SA_WLAN_SETUP", {{"Next", "Off", "DeviceNotResponse"}}},
+      // The 9108 line's firmware update, WAN set-up and Internet check.
+      {"T9108_SA_UpdateMP",
+       {{"OK", "Error", "FtpUpdateError"},
+        "it uploads over FTP to the router's port 1221, which its tests do inside the network lab"}},
+      {"T9108_SA_INTERNET_SETUP", {{"DeviceNotResponse", "CheckWAN", "GetGateError", "Next"}}},
+      {"T9108_SA_CheckInternetConnection",
+       {{"DeviceNotResponse", "WAN_CableNotConnected", "InternetConnectionSuccess", "STATUS_4",
+         "STATUS_5", "PING_ERROR", "PING_ERROR_PC", "PING_ERROR_URL_DEVICE", "PING_ERROR_PROVIDER",
+         "PING_ERROR_ORVEK", "PING_ERROR_DHCP_CLIENT"}}},
   };
   return rows;
 }

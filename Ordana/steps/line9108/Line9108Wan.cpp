@@ -1,0 +1,361 @@
+#include "Ordana/steps/line9108/Line9108Wan.h"
+
+#include <algorithm>
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/MacClone.h"
+#include "Ordana/steps/shared/WanText.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace line9108 {
+
+namespace {
+
+constexpr const char* kAddressLabel = "IP address :";
+constexpr const char* kPppAddressLabel = "PPP IP address :";
+constexpr const char* kGateLabel = "Default gateway :";
+constexpr const char* kStaticMode = "Address mode : Static";
+constexpr const char* kDnsModeLabel = "DNS Mode :";
+constexpr const char* kMacLabel = "MAC = ";
+constexpr const char* kFactoryDefault = "SpoofMAC type = Factory default";
+// Lines looked at for the progress line, after the one skipped.
+constexpr int kStateLinesLooked = 12;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& text) {
+  std::size_t from = 0, to = text.size();
+  while (from < to && IsBlank(text[from])) ++from;
+  while (to > from && IsBlank(text[to - 1])) --to;
+  return text.substr(from, to - from);
+}
+
+// The lines of a reply, their line ends dropped.
+std::vector<std::string> Lines(const std::string& reply) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from <= reply.size()) {
+    const std::size_t end = reply.find('\n', from);
+    std::string line =
+        reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return lines;
+}
+
+bool IsAddress(const std::string& text) {
+  return wan::IsPlainIpv4(text) && platform::net::Ipv4Address::Parse(text).has_value();
+}
+
+std::optional<std::string> AddressOrNone(const std::string& text) {
+  if (!IsAddress(text)) return std::nullopt;
+  return text;
+}
+
+void CheckAddress(const char* what, const std::string& text) {
+  if (!platform::net::Ipv4Address::Parse(text))
+    throw CommandValueError(std::string("the ") + what + " \"" + text +
+                            "\" is no dotted IPv4 address");
+}
+
+class ScriptMaker {
+ public:
+  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : s_(state), t_(texts) {}
+
+  Script Make(const std::optional<std::string>& routeGate) {
+    if (!KnownWanType(s_.WanType)) {
+      out_.plan.unknownType = true;
+      return std::move(out_);
+    }
+    wan::WanSummary& sum = out_.plan.summary;
+    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
+        t_.notUsed;
+    Line("WAN_SROUTE", "CLEAR_ALL");
+    Line("WAN_SROUTE", "ENABLE");
+    Line("WAN", "UPNP_DISABLE");
+    Dns();
+    Addressing();
+    Connection();
+    if (routeGate && !NoWanIp()) Routes(*routeGate);
+    return std::move(out_);
+  }
+
+ private:
+  void Line(const char* section, const std::string& key,
+            std::optional<std::string> value = std::nullopt) {
+    out_.lines.push_back({section, key, std::move(value), false});
+  }
+  bool Manual() const { return s_.ManualMode; }
+  bool NoWanIp() const { return s_.WanType == kPppoe && s_.WanPppoe.NoWanIp; }
+
+  // The DNS line: "auto", or "manual" and the servers given.
+  void Dns() {
+    const TWLAN_IP& ip = s_.WanIpSettings;
+    wan::WanSummary& sum = out_.plan.summary;
+    if (!ip.Static || ip.DnsAuto) {
+      Line("WAN", "DNS", "auto");
+      sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
+      return;
+    }
+    std::vector<std::string> servers;
+    if (Manual()) {
+      servers = {ip.Dns1, ip.Dns2, ip.Dns3};
+      sum.dns1 = ip.Dns1;
+      sum.dns2 = ip.Dns2;
+      sum.dns3 = ip.Dns3;
+    } else {
+      servers = {s_.Dns1, s_.Dns2};
+      sum.dns1 = s_.Dns1;
+      sum.dns2 = s_.Dns2;
+      sum.dns3 = t_.notUsed;
+    }
+    std::string listed;
+    for (const std::string& server : servers) {
+      if (server.empty()) continue;
+      CheckAddress("DNS server", server);
+      listed += " " + server;
+    }
+    Line("WAN", "DNS", listed.empty() ? std::string("auto") : "manual" + listed);
+  }
+
+  void Addressing() {
+    wan::WanSummary& sum = out_.plan.summary;
+    if (!s_.WanIpSettings.Static) {
+      Line("WAN_PPP", "DYNAMIC");
+      sum.wanIp = sum.wanMask = sum.wanGate = t_.automatic;
+      return;
+    }
+    const TWLAN_IP& ip = s_.WanIpSettings;
+    const std::string address = Manual() ? ip.Ip : s_.FixedWanIp;
+    const std::string mask = Manual() ? ip.Mask : s_.FixedWanMask;
+    const std::string gate = Manual() ? ip.Gate : s_.FixedWanGate;
+    wan::CheckStaticWan(address, mask, gate);
+    Line("WAN_PPP", "STATIC", address + " " + mask + " " + gate);
+    sum.wanIp = address;
+    sum.wanMask = mask;
+    sum.wanGate = gate;
+  }
+
+  // The account: the type's own fields in manual mode (kept then as the channel's login), the
+  // tariff's otherwise; the result page gets the login and, in place of the password, its mask.
+  void Account(const std::string& manualLogin, const std::string& manualPassword) {
+    const std::string& login = Manual() ? manualLogin : s_.ChannelLogin;
+    const std::string& password = Manual() ? manualPassword : s_.ChannelPassword;
+    Line("WAN_PPP", "AUTH_USER", login);
+    Line("WAN_PPP", "AUTH_PASS", password);
+    out_.plan.summary.login = login;
+    out_.plan.summary.password = password.empty() ? std::string() : wan::kPasswordMask;
+    if (Manual()) {
+      out_.plan.login = login;
+      out_.plan.password = password;
+    }
+  }
+
+  void Server(const char* key, const std::string& server) {
+    if (!IsAddress(server) && !internetcheck::PlainHost(server))
+      throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
+    Line("WAN_PPP", key, server);
+    out_.plan.summary.vpnServer = server;
+  }
+
+  void Connection() {
+    wan::WanSummary& sum = out_.plan.summary;
+    const TWLAN_PPTP& vpn = s_.WanVpn;
+    const std::string providerAuth = PppAuthName(s_.ChannelAuthType);
+    switch (s_.WanType) {
+      case kEthernet:
+        Line("WAN_PPP", "NONE");
+        sum.login = sum.password = sum.serviceName = sum.vpnServer = std::string();
+        return;
+      case kPppoe: {
+        if (s_.WanPppoe.NoWanIp) Line("WAN", "NONE");
+        Line("WAN_PPP", "PPPoE");
+        const std::string& service = s_.WanVpn.Server;
+        Line("WAN_PPP", "SERVICE_NAME", service.empty() ? std::string("\"\"") : service);
+        sum.serviceName = service;
+        Account(s_.WanPppoe.Login, s_.WanPppoe.Password);
+        if (!Manual()) {
+          Line("WAN_PPP", "AUTH_TYPE", providerAuth);
+        } else if (s_.WanPppoe.SafeMode) {
+          Line("WAN_PPP", "AUTH_TYPE", "chap");
+          sum.authType = "CHAP";
+          sum.encryption = t_.yes;
+        } else {
+          Line("WAN_PPP", "AUTH_TYPE", "pap");
+          sum.authType = "PAP";
+          sum.encryption = t_.no;
+        }
+        return;
+      }
+      case kPptp:
+        Line("WAN_PPP", "PPTP");
+        Server("PPTP_SERVER", vpn.Server);
+        Account(vpn.Login, vpn.Password);
+        Line("WAN_PPP", "AUTH_TYPE", Manual() ? PppAuthName(vpn.AuthType) : providerAuth);
+        Line("WAN_PPP", "AUTH_MPPE", Manual() ? MppeName(vpn.Encryption) : std::string("none"));
+        return;
+      case kL2tp:
+        Line("WAN_PPP", "L2TP");
+        Server("L2TP_SERVER", vpn.Server);
+        Account(vpn.Login, vpn.Password);
+        Line("WAN_PPP", "AUTH_TYPE", Manual() ? std::string("auto") : providerAuth);
+        return;
+    }
+  }
+
+  void Routes(const std::string& gate) {
+    if (std::optional<std::string> refused = wan::GatewayRefused(gate)) {
+      out_.plan.leftOut.push_back(std::move(*refused));
+      return;
+    }
+    for (const auto& route : s_.Routes) {
+      if (!route) continue;
+      if (std::optional<std::string> refused = wan::RouteRefused(route->Net, route->Bits)) {
+        out_.plan.leftOut.push_back(std::move(*refused));
+        continue;
+      }
+      Line("WAN_SROUTE", "ADD", route->Net + " " + route->Bits + " " + gate);
+    }
+  }
+
+  const TSetup& s_;
+  const wan::WanTexts& t_;
+  Script out_;
+};
+
+}  // namespace
+
+bool KnownWanType(int wanType) { return wanType >= kEthernet && wanType <= kL2tp; }
+
+std::string PppAuthName(int code) {
+  switch (code) {
+    case 0:
+      return "pap";
+    case 1:
+      return "chap";
+    case 2:
+      return "mschap1";
+    case 3:
+      return "mschap2";
+    default:
+      return "auto";
+  }
+}
+
+std::string MppeName(int code) {
+  switch (code) {
+    case 1:
+      return "auto";
+    case 2:
+      return "40";
+    case 3:
+      return "56";
+    case 4:
+      return "128";
+    default:
+      return "none";
+  }
+}
+
+std::string ValueAfter(const std::string& reply, const std::string& label) {
+  const std::size_t at = reply.find(label);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + label.size();
+  const std::size_t end = reply.find_first_of("\r\n", from);
+  return Trim(reply.substr(from, end == std::string::npos ? std::string::npos : end - from));
+}
+
+std::optional<std::string> ReadStatusAddress(const std::string& reply) {
+  return AddressOrNone(ValueAfter(reply, kAddressLabel));
+}
+
+std::optional<std::string> ReadStatusGateway(const std::string& reply) {
+  return AddressOrNone(ValueAfter(reply, kGateLabel));
+}
+
+bool ShowsStaticMode(const std::string& reply) {
+  return reply.find(kStaticMode) != std::string::npos;
+}
+
+std::string ReadWanAddress(const std::string& reply, bool ppp) {
+  const std::string address = ValueAfter(reply, ppp ? kPppAddressLabel : kAddressLabel);
+  return IsAddress(address) ? address : std::string();
+}
+
+std::optional<std::string> ReadResultMac(const std::string& reply) {
+  if (reply.find(kMacLabel) != std::string::npos) {
+    std::string mac = ValueAfter(reply, kMacLabel);
+    if (!macclone::IsMacDigits(mac)) return std::nullopt;
+    return mac;
+  }
+  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
+  return std::nullopt;
+}
+
+bool LinkSuccess(const std::string& reply) {
+  return reply.find("Link Success") != std::string::npos;
+}
+
+bool LinkFail(const std::string& reply) { return reply.find("Link Fail") != std::string::npos; }
+
+std::string ReadStateLine(const std::string& reply) {
+  const std::vector<std::string> lines = Lines(reply);
+  const auto marker = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(kDnsModeLabel) != std::string::npos;
+  });
+  if (marker == lines.end()) return {};
+  const std::size_t first = static_cast<std::size_t>(marker - lines.begin()) + 2;
+  const std::size_t last = std::min(lines.size(), first + kStateLinesLooked);
+  for (std::size_t i = first; i < last; ++i)
+    if (!lines[i].empty() && lines[i].front() == '-') return lines[i];
+  return {};
+}
+
+int CountMarks(const std::string& text, const std::string& mark) {
+  return wan::CountOccurrences(text, mark);
+}
+
+bool ShowsConnected(const std::string& text) {
+  const std::size_t one = text.rfind('1');
+  return one != std::string::npos && text.find('0', one) == std::string::npos;
+}
+
+PppStatePoll::PppStatePoll(const std::string& firstReply) {
+  const std::string line = ReadStateLine(firstReply);
+  from_ = line.size();
+  if (ShowsConnected(line)) first_ = 1;
+}
+
+std::optional<int> PppStatePoll::Take(const std::string& reply) {
+  ++polls_;
+  const std::string line = ReadStateLine(reply);
+  // A line that came back shorter (the router started its connection again) is read from its
+  // own length on.
+  from_ = std::min(from_, line.size());
+  const std::string added = line.substr(from_);
+  const std::string lastTwo = added.substr(added.size() < 2 ? 0 : added.size() - 2);
+  if (ShowsConnected(lastTwo)) return 1;
+  const int refused = CountMarks(added, "-5");
+  if (refused > 1 || lastTwo.find('5') != std::string::npos || (refused >= 1 && polls_ >= 5))
+    return 5;
+  if (polls_ >= kMaxPolls) return 3;
+  return std::nullopt;
+}
+
+std::optional<int> PppStatePoll::Missed() {
+  ++polls_;
+  if (polls_ >= kMaxPolls) return 3;
+  return std::nullopt;
+}
+
+Script BuildScript(const TSetup& state, const std::optional<std::string>& routeGate,
+                   const wan::WanTexts& texts) {
+  return ScriptMaker(state, texts).Make(routeGate);
+}
+
+}  // namespace line9108

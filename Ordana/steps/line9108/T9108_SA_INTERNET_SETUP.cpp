@@ -1,0 +1,149 @@
+#include "Ordana/steps/line9108/T9108_SA_INTERNET_SETUP.h"
+
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/line9108/Line9108Wan.h"
+
+namespace {
+
+constexpr int kCableMs = 10000;
+constexpr int kMacMs = 10000;
+constexpr int kStatusMs = 15000;
+constexpr int kStatusPollMs = 30000;
+constexpr int kDhcpOnMs = 30000;
+constexpr int kApplyAfterDhcpMs = 50000;
+constexpr int kAfterApplyMs = 5000;
+constexpr int kPollWaitMs = 5000;
+// The sixth poll of the gateway ends the learning whatever it reads.
+constexpr int kGatePolls = 6;
+constexpr int kDisconnectMs = 30000;
+constexpr int kAfterDisconnectMs = 8000;
+constexpr int kScriptLineMs = 30000;
+constexpr int kLineGapMs = 1000;
+constexpr int kApplyMs = 30000;
+
+}  // namespace
+
+StepResult T9108_SA_INTERNET_SETUP::Work() {
+  TSetup& state = *Services().setup;
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key);
+  };
+  if (!line9108::KnownWanType(state.WanType)) {
+    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
+        "): nothing was written to the router");
+    if (Services().messages)
+      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+    return StepResult::Outcome("DeviceNotResponse");
+  }
+  const auto render = [&](const std::optional<std::string>& gate) {
+    return BuiltLines(
+        [&] {
+          line9108::Script script = line9108::BuildScript(state, gate, texts);
+          return std::make_pair(wan::RenderScript(script.lines, lookup), std::move(script.plan));
+        },
+        "The WAN settings");
+  };
+  // Every value is tried before the router is touched: its WAN stays as it is when the
+  // connection cannot be written.
+  if (!render(std::nullopt))
+    return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  RoutesWanted = state.WanType >= line9108::kPppoe && state.WanType <= line9108::kL2tp &&
+                 !state.Routes.empty();
+
+  KestrumConsole console = OpenConsole(UsualPolicy());
+  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
+  if (!console)
+    return LoggedOutcome("DeviceNotResponse",
+                         "The router does not answer: nothing was written to it");
+  const SentLines cable =
+      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
+  if (line9108::LinkFail(cable.lastReply))
+    return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
+
+  WritingUntilDone(DeviceWrite::Kind::Setup);
+  // A PPPoE link without an address of its own takes no routes.
+  const bool noWanIp = state.WanType == line9108::kPppoe && state.WanPppoe.NoWanIp;
+  if (!noWanIp && !LearnGateway(console)) {
+    if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
+    return LoggedOutcome("GetGateError", "The router shows no provider gateway");
+  }
+  // The routes go through the gateway the router shows now: learnt once more, and a router that
+  // no longer shows one gets no line at all.
+  std::optional<std::string> gate;
+  if (!noWanIp && RoutesWanted) {
+    if (!LearnGateway(console)) {
+      if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
+      return LoggedOutcome("GetGateError",
+                           "The router no longer shows a provider gateway: nothing was written");
+    }
+    gate = state.RouteGate;
+  }
+
+  const auto built = render(gate);
+  if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  const auto& [rendered, plan] = *built;
+  wan::ApplyWanPlan(state, plan);
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
+  for (const std::string& missing : rendered.missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+
+  const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kMacMs});
+  if (const std::optional<std::string> wanMac = line9108::ReadResultMac(mac.lastReply))
+    state.WanMac = *wanMac;
+  if (!SendScript(console, rendered.lines)) {
+    if (Stopped()) return LoggedStop("during the router's WAN set-up");
+    return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
+  }
+  return StepResult::Outcome("Next");
+}
+
+bool T9108_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
+  TSetup& state = *Services().setup;
+  if (!RoutesWanted) return true;
+  if (state.WanIpSettings.Static) {
+    // The routes go through the gateway typed with the static address.
+    state.RouteGate = state.WanIpSettings.Gate;
+    return true;
+  }
+  const SentLines first = SendModelCommand(console, "WAN", "STATUS", {}, {.timeOutMs = kStatusMs});
+  if (line9108::ShowsStaticMode(first.lastReply)) {
+    Log("The router's WAN address is static: it is made dynamic for the gateway");
+    SendModelCommand(console, "WAN", "DHCP_ON", {}, {.timeOutMs = kDhcpOnMs});
+    SendModelCommand(console, "SYS", "APPLY", {}, {.timeOutMs = kApplyAfterDhcpMs});
+    if (!Pause(kAfterApplyMs)) return false;
+    SendModelCommand(console, "WAN", "STATUS", {}, {.timeOutMs = kStatusPollMs});
+  }
+  for (int poll = 1; poll <= kGatePolls; ++poll) {
+    if (!Pause(kPollWaitMs)) return false;
+    const SentLines status =
+        SendModelCommand(console, "WAN", "STATUS", {}, {.timeOutMs = kStatusPollMs});
+    if (poll == kGatePolls) {
+      Log("The router shows no WAN address after " + std::to_string(kGatePolls) + " polls");
+      return false;
+    }
+    if (!line9108::ReadStatusAddress(status.lastReply)) continue;
+    const std::optional<std::string> gateway = line9108::ReadStatusGateway(status.lastReply);
+    if (!gateway) return false;
+    state.RouteGate = *gateway;
+    Log("The provider's gateway: " + *gateway);
+    return true;
+  }
+  return false;
+}
+
+bool T9108_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
+                                         const std::vector<std::string>& lines) {
+  SendModelCommand(console, "WAN_PPP", "DISCONNECT", {}, {.timeOutMs = kDisconnectMs});
+  if (!Pause(kAfterDisconnectMs)) return false;
+  std::vector<Line> script;
+  for (const std::string& line : lines)
+    script.push_back({line, LineFailure::ReconnectAndSkip, kScriptLineMs, kLineGapMs});
+  const SentLines sent = SendLines(console, script, {.onCancel = OnCancel::Finish});
+  if (sent.end != SentLines::End::Complete) return false;
+  SendModelCommand(console, "SYS", "APPLY", {}, {.timeOutMs = kApplyMs});
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Updates the 9108 router's firmware over FTP: the console's "sys update 1" opens the router's
+// FTP side on port 1221, the transfer uploads the files PROSHIVKA.INI lists for the model and the
+// firmware chosen, and the step names its one outcome when the transfer reports its end: "OK"
+// once the router took them and came back, "Error" when it did not. A router that cannot be
+// logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.
+
+#include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
+
+class T9108_SA_UpdateMP : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  StepResult Work() override;
+  std::string FailureOutcome() const override { return "FtpUpdateError"; }
+
+ private:
+  // The transfer's end: the router's restart waited for, then the outcome.
+  void UploadDone(bool success);
+
+  bool starting_ = false;
+  bool startFailed_ = false;
+};

@@ -1,0 +1,118 @@
+// The 9108 line's firmware over FTP, then its Internet: the sample SALVANTO on its older firmware
+// in the lab's device namespace, chosen from its own main menu. "sys update 1" opens the router's
+// FTP side on port 1221, the image goes up, the router restarts on the new version, the WAN is
+// written and applied, and the Internet check polls the PPP progress line and pings the test
+// hosts (the device, which answers).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Ordana/device/console/TOvTel.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/TSetup.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netlab::NetLab;
+
+namespace {
+
+// The SALVANTO main menu and the 9108 chain (data/steps.xml, steps 3800-3849).
+constexpr int32_t kSalvantoMenu = 1110;
+constexpr int32_t kResultPage = 3803;
+constexpr int kChainMs = 240000;
+constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
+
+// The generated old-firmware profile whose FTP side "sys update 1" opens and which stays open
+// across the upload's reboot.
+std::string OnCommandFtpProfile(const NetLab& lab) {
+  std::ifstream in(E2eDevice::ModelProfile("SALVANTO-old-firmware"), std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::string section = "[ftp]\n";
+  const auto at = text.find(section);
+  if (at == std::string::npos) throw std::runtime_error("the profile has no FTP side");
+  text.insert(at + section.size(), "open = on-command\nstay-open = on\n");
+  const std::string path = lab.WorkDirectory() + "/salvanto-ftp-on-command.profile";
+  std::ofstream(path) << text;
+  return path;
+}
+
+long Count(const std::string& text, const std::string& what) {
+  long count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpThenItsInternet) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  E2eDevice device(lab, OnCommandFtpProfile(lab));
+  const auto started = std::chrono::steady_clock::now();
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(wizard.PageId(), kSalvantoMenu) << "the screen shows " << wizard.PageName();
+        wizard.Shot("menu");
+        ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("result");
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_Setup")
+            << "the update names OK";
+        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Setup"), "SlvLine_Check");
+        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Check"), "SlvLine_Done")
+            << "the check names InternetConnectionSuccess";
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "SlvLine_Setup"), 1);
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_FALSE(::Setup->UpdateFirmwareChosen);
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        // The upload follows the router's answer to "sys update 1"; one outcome only.
+        const auto opened = log.find("Waiting for the firmware on FTP port 1221");
+        const auto uploaded = log.find("FTP: FWN_1\\SALVANTO\\ras.bin -> ras.bin");
+        ASSERT_NE(opened, std::string::npos) << log;
+        ASSERT_NE(uploaded, std::string::npos) << log;
+        EXPECT_LT(opened, uploaded);
+        EXPECT_EQ(Count(log, "is ignored"), 0) << log;
+
+        // The router restarted on the image it took.
+        TOvTel console(::Setup->FactoryPassword);
+        console.SetHost("192.168.1.1");
+        console.SetPassword(::Setup->CurrentDevice ? ::Setup->CurrentDevice->Password : "6381");
+        ASSERT_EQ(console.Connect(2, "exit"), 0);
+        std::string reply;
+        EXPECT_EQ(console.SendCommandReply("sys atsh", 10000, reply), 0);
+        EXPECT_NE(reply.find(kNew), std::string::npos) << reply;
+        console.Disconnect();
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  std::cout << "The 9108 walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
+
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "wan cable", "wan mac disp",
+                                      "wan ppp disconnect", "ip sroute clearall",
+                                      "wan ppp mode none", "sys apply", "wan cable", "sys atsh"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("flash set SUPER_NAME", 0) == 0;
+  })) << E2eListing(lines);
+}
+
+}  // namespace
