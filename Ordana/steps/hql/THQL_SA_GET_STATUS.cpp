@@ -54,6 +54,7 @@ StepResult THQL_SA_GET_STATUS::Work() {
       break;
   }
   if (Stopped()) return LoggedStop("while the router's status was read");
+  Log(Secured ? "The router's status reads secured" : "The router's status reads open");
   return StepResult::Outcome(Secured ? "Secured" : "Opend");
 }
 

@@ -28,6 +28,8 @@ constexpr int32_t kPppoePage = 3603;
 constexpr int32_t kL2tpPage = 3604;
 constexpr int32_t kResultPage = 3610;
 constexpr int32_t kNoInternetPage = 3616;
+// The line's final menu after the status read (steps 3650-3699).
+constexpr int32_t kFinalMenu = 3666;
 
 // The state poll and the pings: minutes of the wizard's time, seconds on the scaled clock.
 constexpr int kChainMs = 240000;
@@ -117,6 +119,15 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
         EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kPassword), std::string::npos)
             << "the password on the result page";
         EXPECT_NE(log.find("WAN state 1 after 2 polls"), std::string::npos) << log;
+
+        // The result page's menu is the line's final menu, after the router's status was read
+        // once and found secured.
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
+        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("The router's status reads secured"),
+                  std::string::npos)
+            << wizard.ReadFile("LOG.TXT");
+        EXPECT_FALSE(::Setup->WlanStatusOpen);
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
