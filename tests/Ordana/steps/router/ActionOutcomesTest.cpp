@@ -305,7 +305,8 @@ const std::map<std::string, ActionRow>& Actions() {
       // The 9108 line's firmware update, WAN set-up and Internet check.
       {"T9108_SA_UpdateMP",
        {{"OK", "Error", "FtpUpdateError"},
-        "it uploads over FTP to the router's port 1221, which its tests do inside the network lab"}},
+        "it uploads over FTP to the router's port 1221, which its tests do inside the network "
+        "lab"}},
       {"T9108_SA_INTERNET_SETUP", {{"DeviceNotResponse", "CheckWAN", "GetGateError", "Next"}}},
       {"T9108_SA_CheckInternetConnection",
        {{"DeviceNotResponse", "WAN_CableNotConnected", "InternetConnectionSuccess", "STATUS_4",
