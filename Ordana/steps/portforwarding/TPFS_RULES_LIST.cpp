@@ -78,7 +78,8 @@ void TPFS_RULES_LIST::Build(QWidget* inner) {
   laNOTE->setTextFormat(Qt::PlainText);
   laNOTE->setWordWrap(true);
   StyleWizardFont(laNOTE);
-  laNOTE->setGeometry(kLeft, 8, inner->width() - 2 * kLeft, kGridTop - 12);
+  // Above the grid, across the panel: the note takes three lines of the wizard's font.
+  laNOTE->setGeometry(kLeft, 2, inner->width() - kLeft - 8, kGridTop - 4);
   laNOTE->setText(
       QStringLiteral("Добавьте порты, которые будут открыты для входящих соединений из Интернета "
                      "с компьютером/сервером в домашней сети."));
