@@ -125,6 +125,9 @@ void TfmRule::Open(const TService& service, const TServicesList& services, const
     for (int i = 0; i < services.GetCount(); ++i) {
       const std::shared_ptr<TService>& listed = services.Items(i);
       if (!rules.IsServiceNameFree(listed->Name)) continue;
+      // A name the device could not be given (from its own listing or the settings file) would
+      // only be refused on accepting: such an application is not offered.
+      if (!portforwarding::ServiceNameProblem(listed->Name).empty()) continue;
       cbServiceList->addItem(QString::fromStdString(listed->Name));
       services_.push_back(listed);
     }

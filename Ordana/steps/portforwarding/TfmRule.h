@@ -31,8 +31,8 @@ class TfmRule : public QWidget {
   TfmRule();
 
   // Shows the editor for service (its name and ports in the manual fields): the services no rule
-  // uses yet with the manual entry after them, and the hosts in list order with this computer
-  // marked and chosen.
+  // uses yet whose names the device can take, with the manual entry after them, and the hosts in
+  // list order with this computer marked and chosen.
   void Open(const TService& service, const TServicesList& services, const TRulesList& rules,
             const THostList& hosts);
 

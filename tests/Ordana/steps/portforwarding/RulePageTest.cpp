@@ -158,6 +158,9 @@ TEST(RulePage, AnEmptyListSaysEveryConnectionIsBlocked) {
 // everything as it was.
 TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
   RulePageRig rig;
+  // A name from the device's own listing that no console line may carry is never offered.
+  rig.stores->ServicesList.Add(std::make_shared<TService>(
+      TService{"Web Server", TService::Tcp, 8000, 8000, TService::Custom}));
   TPFS_RULES_LIST* page = rig.Page();
   ASSERT_NE(page, nullptr);
   QTest::mouseClick(page->btADD, Qt::LeftButton);
@@ -174,6 +177,7 @@ TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
 
   const std::vector<QString> services = Entries(*form.cbServiceList);
   EXPECT_EQ(std::count(services.begin(), services.end(), "FTP"), 0) << "the rule uses it";
+  EXPECT_EQ(std::count(services.begin(), services.end(), "Web Server"), 0);
   EXPECT_EQ(services.front(), "CounterStrike");
   EXPECT_EQ(services.back(), "(Задать вручную)");
   EXPECT_EQ(services.size(), 11u);
