@@ -248,7 +248,9 @@ void TPFS_RULES_LIST::AcceptClick() {
     editedService_->Kind = TService::Custom;
     newService_ = true;
   } else if (const std::shared_ptr<TService> listed = form.ChosenService()) {
+    // A refused try by hand before leaves no mark: the listed application is not added twice.
     editedService_ = listed;
+    newService_ = false;
   }
   const TService& service = *editedService_;
   if (!stores.RulesList.IsServiceNameFree(service.Name)) {

@@ -272,6 +272,25 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
   }
 }
 
+// A refused application named by hand, then a listed one: the listed one is not added twice.
+TEST(RuleEditor, AListedApplicationAfterARefusedOneIsNotAddedAgain) {
+  RulePageRig rig;
+  TPFS_RULES_LIST* page = rig.Page();
+  ASSERT_NE(page, nullptr);
+  page->AddClick();
+  TfmRule& form = page->Form();
+  ChooseService(form, "(Задать вручную)");
+  QTest::keyClicks(form.edServiceName, "ftp");
+  page->AcceptClick();
+  ASSERT_TRUE(page->EditorOpen());
+  const int services = rig.stores->ServicesList.GetCount();
+  ChooseService(form, "HTTPS");
+  page->AcceptClick();
+  EXPECT_FALSE(page->EditorOpen());
+  EXPECT_EQ(rig.stores->RulesList.GetCount(), 2);
+  EXPECT_EQ(rig.stores->ServicesList.GetCount(), services);
+}
+
 // The name field keeps the Latin letters and digits of what is typed, in their order; the last
 // port follows the first one up.
 TEST(RuleEditor, TheFieldsKeepWhatTheRulesTake) {
