@@ -177,20 +177,20 @@ TEST(ThirdGenerationListPage, DeleteDropsTheKeysNotTakenEverywhere) {
   QTest::mouseClick(form.lbDAK->viewport(), Qt::LeftButton, {}, first.center());
   EXPECT_TRUE(form.lbDAK->selectedItems().isEmpty());
 
-  std::vector<QString> asked;
-  bool answer = false;
-  form.Ask = [&](const QString& question) {
-    asked.push_back(question);
-    return answer;
-  };
+  // Asked through the wizard's message box, as the network dialog asks.
+  RecordingMessageBox& box = rig.rig.MessageBox();
+  box.answer = false;
   form.sbDel->click();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Удалить из списка все устройства, которые не были обнаружены?");
+  ASSERT_EQ(box.asked.size(), 1u);
+  EXPECT_EQ(box.asked[0].text, "Удалить из списка все устройства, которые не были обнаружены?");
+  EXPECT_EQ(box.asked[0].ok, "Да");
+  EXPECT_EQ(box.asked[0].cancel, "Нет");
   EXPECT_EQ(rig.State().DakList.size(), 3u);
   EXPECT_EQ(form.lbDAK->count(), 3);
 
-  answer = true;
+  box.answer = true;
   form.sbDel->click();
+  EXPECT_EQ(box.asked.size(), 2u);
   const std::vector<std::string> left = {"ABCD-EFGH-IJKL-MNOP", "QRST-UVWX-YZAB-CDEF"};
   ASSERT_EQ(rig.State().DakList.size(), 2u);
   EXPECT_EQ(rig.State().DakList[1]->Key, left[1]);
