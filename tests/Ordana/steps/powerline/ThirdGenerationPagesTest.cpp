@@ -2,6 +2,7 @@
 // holds, and the key list page with its marks, its delete and its way to the key page.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_SELECT_MODE.h"
 #include "Ordana/steps/powerline/ThirdGenerationPages.h"
@@ -144,6 +147,45 @@ TEST(ThirdGenerationModePage, ApplyStoresTheModeAndTheText) {
     EXPECT_EQ(rig.State().HpavMode, mode);
     EXPECT_EQ(rig.State().Nmk, "Dom-4521-Kv");
   }
+}
+
+// The mode captions are the wizard's radio captions, in its caption colour like every radio
+// button of the wizard; the inputs of the family's forms are on the white of the pages' inputs,
+// not on the form's page colour, so an open edit does not look shut.
+TEST(ThirdGenerationModePage, CaptionsAndInputsLookAsOnTheWizardsOtherPages) {
+  PagesRig rig;
+  THQL_PW3_SELECT_MODE* page = rig.Page();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Inner(), nullptr);
+  const QRadioButton* usualRadio = page->AddRadioButton(page->Inner(), QString(), 0, 0);
+  auto* usualEdit = new QLineEdit;
+  page->PlaceInput(page->Inner(), usualEdit, QString(), 0, 0, 100);
+  const auto colour = [](const QWidget* widget, QPalette::ColorRole role) {
+    return widget->palette().color(QPalette::Active, role).name().toStdString();
+  };
+  TfmHQL_PW3_SELECT_MODE& form = page->Form();
+  for (const QRadioButton* radio : {form.rbSECURED, form.rbOPEND, form.rbOFF}) {
+    SCOPED_TRACE(radio->objectName().toStdString());
+    EXPECT_TRUE(radio->isEnabled());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+      EXPECT_EQ(colour(radio, role), colour(usualRadio, role));
+  }
+  auto& stores = dynamic_cast<PowerlineStores&>(
+      *rig.rig.Services().familyStores.Find(PowerlineStores::kFamily));
+  const std::vector<const QWidget*> inputs = {form.edNMK,
+                                              stores.DakListForm().lbDAK,
+                                              stores.KeyForm->edDAK[0],
+                                              stores.KeyForm->edDAK[3],
+                                              stores.NetworkForm->edNMK,
+                                              stores.NetworkForm->lbDAK,
+                                              stores.NetworkForm->lbMAC,
+                                              stores.NetworkForm->cbPW_MODE};
+  for (const QWidget* input : inputs) {
+    SCOPED_TRACE(input->objectName().toStdString());
+    EXPECT_EQ(colour(input, QPalette::Base), colour(usualEdit, QPalette::Base));
+    EXPECT_EQ(colour(input, QPalette::Text), colour(usualEdit, QPalette::Text));
+  }
+  EXPECT_NE(colour(usualEdit, QPalette::Base), colour(&form, QPalette::Window));
 }
 
 TEST(ThirdGenerationListPage, AnEmptyListSaysSoAndOffersNoDelete) {
