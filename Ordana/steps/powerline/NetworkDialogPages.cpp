@@ -21,14 +21,14 @@ namespace {
 
 namespace nd = networkdialog;
 
-bool Ask(StepServices& services, const QString& message, const QString& ok, const QString& cancel,
-         int width, int height) {
-  return services.messages && services.messages->Ask(QString(), message, ok, cancel, width, height);
-}
-
 bool IsNext(const QObject* sender) { return sender && sender->objectName().toUpper() == "NEXT"; }
 
 }  // namespace
+
+bool powerline::AskUser(StepServices& services, const QString& message, const QString& ok,
+                        const QString& cancel, int width, int height) {
+  return services.messages && services.messages->Ask(QString(), message, ok, cancel, width, height);
+}
 
 TfmHQL_PW2_MAIN_FORM& THQL_PW2_MAIN_FORM::Form() const {
   return *FamilyStoresOf<PowerlineStores>().NetworkForm;
@@ -44,8 +44,11 @@ void THQL_PW2_MAIN_FORM::Build(QWidget*) {
       .enableNext = [this](bool enabled) { EnableNextButton(enabled); },
       .text = [services](const AddedText& text) { return services->addedText(text); },
       .proposeNmk = [] { return MakeDefaultSsid(); },
-      .ask = [services](const QString& message, const QString& ok, const QString& cancel, int width,
-                        int height) { return Ask(*services, message, ok, cancel, width, height); },
+      .ask =
+          [services](const QString& message, const QString& ok, const QString& cancel, int width,
+                     int height) {
+            return powerline::AskUser(*services, message, ok, cancel, width, height);
+          },
       .deleteKey =
           [services](std::size_t index) {
             if (!services->registry) throw std::runtime_error("the wizard's registry is not wired");
@@ -80,14 +83,15 @@ void THQL_PW2_MAIN_FORM::Apply(QObject* sender, bool& proceed) {
   StepServices& services = Services();
   const QString device = QString::fromStdString(state.DefaultNmk);
   if (state.PowerlineFound.size() < state.PowerlineDaks.size()) {
-    Ask(services, services.addedText(nd::kMissingAdapters).arg(device),
-        services.addedText(nd::kCloseAnswer), QString(), 500, 200);
+    powerline::AskUser(services, services.addedText(nd::kMissingAdapters).arg(device),
+                       services.addedText(nd::kCloseAnswer), QString(), 500, 200);
     proceed = false;
     return;
   }
   if (state.PowerlineDaks.size() < state.PowerlineFound.size() &&
-      !Ask(services, services.addedText(nd::kUnregisteredAdapters).arg(device),
-           services.addedText(nd::kYesAnswer), services.addedText(nd::kNoAnswer), 500, 200))
+      !powerline::AskUser(services, services.addedText(nd::kUnregisteredAdapters).arg(device),
+                          services.addedText(nd::kYesAnswer), services.addedText(nd::kNoAnswer),
+                          500, 200))
     proceed = false;
 }
 

@@ -7,8 +7,19 @@
 
 #include "Ordana/shell/TStepPage.h"
 
+class QString;
 class TfmHQL_PW2_DAK_ADD;
 class TfmHQL_PW2_MAIN_FORM;
+struct StepServices;
+
+namespace powerline {
+
+// Asks the user through the wizard's message box (the box captioned by the device); true for the
+// button captioned ok. Where no message box is wired the answer is the cancel.
+bool AskUser(StepServices& services, const QString& message, const QString& ok,
+             const QString& cancel, int width, int height);
+
+}  // namespace powerline
 
 class THQL_PW2_MAIN_FORM : public TStepPage {
  public:

@@ -10,6 +10,7 @@
 
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 
@@ -48,7 +49,7 @@ TfmHQL_PW2_DAK_ADD::TfmHQL_PW2_DAK_ADD() {
     edit->setObjectName(QString("edDAK%1").arg(i + 1));
     edit->setGeometry(kLeft + static_cast<int>(i) * kEditStep, kEditTop, kEditWidth, 22);
     edit->setMaxLength(static_cast<int>(pk::kDakGroupLength));
-    StyleWizardFont(edit);
+    powerlineforms::StyleInput(*edit);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { edDAK1Change(edit); });
     edDAK[i] = edit;

@@ -13,6 +13,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 
@@ -40,7 +41,7 @@ QListWidget* List(QWidget* parent, const char* name, int height) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
   list->setGeometry(8, 20, kRightWidth - 104, height);
-  StyleWizardFont(list);
+  powerlineforms::StyleInput(*list);
   return list;
 }
 
@@ -64,7 +65,7 @@ TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
   cbPW_MODE = new QComboBox(this);
   cbPW_MODE->setObjectName("cbPW_MODE");
   cbPW_MODE->setGeometry(kLeft, 26, kLeftWidth, 24);
-  StyleWizardFont(cbPW_MODE);
+  powerlineforms::StyleInput(*cbPW_MODE);
   // The mode texts are longer than the box: the open list shows them whole.
   cbPW_MODE->view()->setMinimumWidth(300);
   laNMK = Caption(this, "laNMK", 60);
@@ -72,7 +73,7 @@ TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
   edNMK->setObjectName("edNMK");
   edNMK->setGeometry(kLeft, 80, kLeftWidth, 22);
   edNMK->setMaxLength(static_cast<int>(pk::kNmkMaxLength));
-  StyleWizardFont(edNMK);
+  powerlineforms::StyleInput(*edNMK);
 
   NotePanel = new QWidget(this);
   NotePanel->setObjectName("pnMes");

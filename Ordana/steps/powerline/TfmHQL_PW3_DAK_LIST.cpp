@@ -110,7 +110,7 @@ TfmHQL_PW3_DAK_LIST::TfmHQL_PW3_DAK_LIST() {
   lbDAK->setSelectionMode(QAbstractItemView::NoSelection);
   lbDAK->setFocusPolicy(Qt::NoFocus);
   lbDAK->setItemDelegate(new DakItemDelegate(picture_, lbDAK));
-  StyleWizardFont(lbDAK);
+  powerlineforms::StyleInput(*lbDAK);
   sbAdd = Button(this, "sbAdd", QStringLiteral("Добавить"), {356, listTop, 100, 24});
   sbDel = Button(this, "sbDel", QStringLiteral("Удалить"), {356, listTop + 30, 100, 24});
   const int notesTop = lbDAK->y() + lbDAK->height() + 6;

@@ -52,7 +52,7 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
   edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));
-  StyleWizardFont(edNMK);
+  powerlineforms::StyleInput(*edNMK);
   laSECURED = Text(this, "laSECURED",
                    QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "
                                   "несанкционированного доступа вашим персональным ключом. "

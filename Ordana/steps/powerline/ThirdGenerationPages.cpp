@@ -10,7 +10,7 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/shell/TfmAsk.h"
+#include "Ordana/steps/powerline/NetworkDialogPages.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_SELECT_MODE.h"
@@ -80,6 +80,7 @@ THQL_PW3_DAK_LIST::~THQL_PW3_DAK_LIST() {
   TfmHQL_PW3_DAK_LIST& form = *stores->dakListForm;
   form.AddClick = nullptr;
   form.Deleted = nullptr;
+  form.Ask = nullptr;
   form.Fill(nullptr);
 }
 
@@ -90,9 +91,11 @@ void THQL_PW3_DAK_LIST::Build(QWidget*) {
   form.LoadPicture(QString::fromStdString(state.ProgramFile("images/Attention.bmp")));
   form.AddClick = [this] { AddClick(); };
   form.Deleted = [this] { StoreRecords(); };
-  form.Ask = [](const QString& question) {
-    return TfmAsk::Instance().Ask(QString(), question, QStringLiteral("Да"), QStringLiteral("Нет"),
-                                  400, 130);
+  // The services outlive the page; a later page that borrows the form sets its own.
+  StepServices* services = &Services();
+  form.Ask = [services](const QString& question) {
+    return powerline::AskUser(*services, question, QStringLiteral("Да"), QStringLiteral("Нет"), 400,
+                              130);
   };
   form.Fill(&state.DakList);
 }

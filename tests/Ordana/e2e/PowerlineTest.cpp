@@ -5,14 +5,14 @@
 // with its note, and no key line reaches the bridge. The sample VRX718S EE from its main menu's
 // powerline line: the network password read, the secured mode with a typed password written, the
 // two stored keys written with a second try for the refused one, which the key list marks and
-// drops at the user's word.
+// drops at the user's word; and a device added from the key list, its key typed on the key page
+// and taken at the second try.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -21,7 +21,6 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXML.h"
-#include "Ordana/shell/TfmAsk.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
@@ -37,10 +36,13 @@ constexpr int32_t kDone = 3506;
 // The router's powerline chain (data/steps.xml, steps 3530-3541).
 constexpr int32_t kModePage = 3531;
 constexpr int32_t kListPage = 3534;
+constexpr int32_t kKeyAddPage = 3536;
 constexpr int32_t kRouterDone = 3539;
 constexpr int kChainMs = 180000;
 const std::string kTakenKey = "ABCD-EFGH-IJKL-MNOP";
 const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
+// Refused by the device the first time it is sent.
+const std::string kRefusedOnceKey = "QRST-UVWX-YZAB-CDEF";
 const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused =
     QStringLiteral("Пароль сети (NMK) может содержать только латинские буквы, цифры и знак «-».");
@@ -154,15 +156,34 @@ std::vector<std::string> PlcLinesFromSwitchOn(const std::vector<std::string>& li
   return plc;
 }
 
-// Answers the wizard's question box with its "Да" once it shows.
-void AnswerYesOnceAsked(QObject* owner) {
-  auto* timer = new QTimer(owner);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-    if (!TfmAsk::Instance().isVisible()) return;
-    TfmAsk::Instance().OkButton()->click();
-    timer->stop();
-  });
-  timer->start(10);
+// From the main menu's powerline line to the mode page, the password read on the way.
+void ToTheModePage(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+  ASSERT_TRUE(wizard.WaitForPage(kModePage, kChainMs)) << "the screen shows " << wizard.PageName();
+}
+
+// The secured mode with the typed password, then NEXT: the mode and the stored keys are written
+// on the way to the key list.
+void SecureToTheKeyList(E2eWizard& wizard) {
+  wizard.Fill("edNMK", QString::fromStdString(kRouterNmk));
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs)) << "the screen shows " << wizard.PageName();
+}
+
+std::vector<std::string> ListedKeys(const QListWidget& list) {
+  std::vector<std::string> keys;
+  for (int row = 0; row < list.count(); ++row) keys.push_back(list.item(row)->text().toStdString());
+  return keys;
+}
+
+void ExpectNoRouterSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets) {
+  for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
+    const std::string text = wizard.ReadFile(file);
+    for (const std::string& secret : secrets)
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
+  }
 }
 
 TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
@@ -175,11 +196,8 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
         E2eWizard wizard;
         // The keys registered in an earlier run.
         RegWritePowerlineDaks({kTakenKey, kRefusedKey});
-        E2eWalkToTheMenu(wizard);
+        ToTheModePage(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-        ASSERT_TRUE(wizard.WaitForPage(kModePage, kChainMs))
-            << "the screen shows " << wizard.PageName();
         // The part still has the default password: the open network.
         EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
         EXPECT_EQ(::Setup->HpavMode, 1);
@@ -194,11 +212,8 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
         ASSERT_NE(wizard.Button("NEXT"), nullptr);
         EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
         wizard.Shot("mode");
-        wizard.Fill("edNMK", QString::fromStdString(kRouterNmk));
-        ASSERT_TRUE(wizard.Next());
-
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
+        SecureToTheKeyList(wizard);
+        if (HasFatalFailure()) return;
         auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
         auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
         ASSERT_NE(list, nullptr);
@@ -209,8 +224,11 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
         EXPECT_TRUE(list->item(0)->data(Qt::UserRole + 1).toBool());
         EXPECT_TRUE(remove->isVisible());
         wizard.Shot("key-list");
-        AnswerYesOnceAsked(list);
+        wizard.answer = true;
         remove->click();
+        ASSERT_FALSE(wizard.asked.empty());
+        EXPECT_EQ(wizard.asked.back(),
+                  "Удалить из списка все устройства, которые не были обнаружены?");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text().toStdString(), kTakenKey);
         EXPECT_FALSE(remove->isVisible());
@@ -226,12 +244,7 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
         ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("done");
-        for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
-          const std::string text = wizard.ReadFile(file);
-          for (const std::string& secret : {kRouterNmk, kTakenKey, kRefusedKey})
-            EXPECT_EQ(text.find(secret), std::string::npos)
-                << secret << " in " << file.toStdString();
-        }
+        ExpectNoRouterSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
@@ -246,6 +259,88 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
                                              "plc dak add " + kRefusedKey};
   EXPECT_EQ(plc, expected) << E2eListing(device.Lines());
   std::cout << "The third generation's walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
+}
+
+// A device added from the key list: its key, typed in lower case on the key page, is sent in upper
+// case, refused once and taken at the second try, and comes back on the list beside the stored
+// one, taken and kept in the registry; the list's NEXT then has no key left to send.
+TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        RegWritePowerlineDaks({kTakenKey});
+        ToTheModePage(wizard);
+        if (HasFatalFailure()) return;
+        SecureToTheKeyList(wizard);
+        if (HasFatalFailure()) return;
+        auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+        auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAdd"));
+        auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(add, nullptr);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(ListedKeys(*list), std::vector<std::string>{kTakenKey});
+        add->click();
+
+        ASSERT_TRUE(wizard.WaitForPage(kKeyAddPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        for (int i = 1; i <= 4; ++i) {
+          auto* edit = qobject_cast<QLineEdit*>(wizard.Field(QStringLiteral("edDAK%1").arg(i)));
+          ASSERT_NE(edit, nullptr);
+          EXPECT_TRUE(edit->text().isEmpty()) << "a new key starts empty";
+        }
+        TypeKey(wizard, {"qrst", "uvwx", "yzab", "cdef"});
+        ASSERT_NE(wizard.Button("NEXT"), nullptr);
+        EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
+        wizard.Shot("key-add");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_DakSetup"), "PW3_DakList");
+        const std::vector<std::string> both = {kTakenKey, kRefusedOnceKey};
+        ASSERT_EQ(ListedKeys(*list), both);
+        for (int row = 0; row < list->count(); ++row)
+          EXPECT_TRUE(list->item(row)->data(Qt::UserRole + 1).toBool()) << "taken: " << row;
+        EXPECT_FALSE(remove->isVisible());
+        EXPECT_TRUE(::Setup->DakErrors.empty());
+        EXPECT_EQ(::Setup->PowerlineDaks, both);
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, both) << "COUNT_DAK 2";
+        wizard.Shot("key-list-with-the-added-key");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("done");
+        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Second try.."), std::string::npos);
+        ExpectNoRouterSecretIn(wizard,
+                               {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  // The key step's own session: the typed key in upper case, then once more after the refusal.
+  const std::string addLine = "plc dak add " + kRefusedOnceKey;
+  const auto added = E2eSessionsWith(device, addLine);
+  ASSERT_EQ(added.size(), 1u) << E2eListing(device.Lines());
+  EXPECT_EQ(E2eMissingInOrder(added.front(), {addLine, addLine}), "") << E2eListing(added.front());
+  // Over the whole run: the mode, the stored key, the added key twice, and nothing after it.
+  const std::vector<std::string> expected = {"plc switch on", "plc nmk set " + kRouterNmk,
+                                             "plc nmk save",  "plc dak add " + kTakenKey,
+                                             addLine,         addLine};
+  EXPECT_EQ(PlcLinesFromSwitchOn(device.Lines()), expected) << E2eListing(device.Lines());
+  std::cout << "The key-adding walk took "
             << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                                 started)
                    .count()

@@ -2,6 +2,7 @@
 // holds, and the key list page with its marks, its delete and its way to the key page.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
+#include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_SELECT_MODE.h"
 #include "Ordana/steps/powerline/ThirdGenerationPages.h"
@@ -146,6 +149,45 @@ TEST(ThirdGenerationModePage, ApplyStoresTheModeAndTheText) {
   }
 }
 
+// The mode captions are the wizard's radio captions, in its caption colour like every radio
+// button of the wizard; the inputs of the family's forms are on the white of the pages' inputs,
+// not on the form's page colour, so an open edit does not look shut.
+TEST(ThirdGenerationModePage, CaptionsAndInputsLookAsOnTheWizardsOtherPages) {
+  PagesRig rig;
+  THQL_PW3_SELECT_MODE* page = rig.Page();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Inner(), nullptr);
+  const QRadioButton* usualRadio = page->AddRadioButton(page->Inner(), QString(), 0, 0);
+  auto* usualEdit = new QLineEdit;
+  page->PlaceInput(page->Inner(), usualEdit, QString(), 0, 0, 100);
+  const auto colour = [](const QWidget* widget, QPalette::ColorRole role) {
+    return widget->palette().color(QPalette::Active, role).name().toStdString();
+  };
+  TfmHQL_PW3_SELECT_MODE& form = page->Form();
+  for (const QRadioButton* radio : {form.rbSECURED, form.rbOPEND, form.rbOFF}) {
+    SCOPED_TRACE(radio->objectName().toStdString());
+    EXPECT_TRUE(radio->isEnabled());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+      EXPECT_EQ(colour(radio, role), colour(usualRadio, role));
+  }
+  auto& stores = dynamic_cast<PowerlineStores&>(
+      *rig.rig.Services().familyStores.Find(PowerlineStores::kFamily));
+  const std::vector<const QWidget*> inputs = {form.edNMK,
+                                              stores.DakListForm().lbDAK,
+                                              stores.KeyForm->edDAK[0],
+                                              stores.KeyForm->edDAK[3],
+                                              stores.NetworkForm->edNMK,
+                                              stores.NetworkForm->lbDAK,
+                                              stores.NetworkForm->lbMAC,
+                                              stores.NetworkForm->cbPW_MODE};
+  for (const QWidget* input : inputs) {
+    SCOPED_TRACE(input->objectName().toStdString());
+    EXPECT_EQ(colour(input, QPalette::Base), colour(usualEdit, QPalette::Base));
+    EXPECT_EQ(colour(input, QPalette::Text), colour(usualEdit, QPalette::Text));
+  }
+  EXPECT_NE(colour(usualEdit, QPalette::Base), colour(&form, QPalette::Window));
+}
+
 TEST(ThirdGenerationListPage, AnEmptyListSaysSoAndOffersNoDelete) {
   PagesRig rig;
   THQL_PW3_DAK_LIST* page = rig.ListPage();
@@ -177,20 +219,20 @@ TEST(ThirdGenerationListPage, DeleteDropsTheKeysNotTakenEverywhere) {
   QTest::mouseClick(form.lbDAK->viewport(), Qt::LeftButton, {}, first.center());
   EXPECT_TRUE(form.lbDAK->selectedItems().isEmpty());
 
-  std::vector<QString> asked;
-  bool answer = false;
-  form.Ask = [&](const QString& question) {
-    asked.push_back(question);
-    return answer;
-  };
+  // Asked through the wizard's message box, as the network dialog asks.
+  RecordingMessageBox& box = rig.rig.MessageBox();
+  box.answer = false;
   form.sbDel->click();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Удалить из списка все устройства, которые не были обнаружены?");
+  ASSERT_EQ(box.asked.size(), 1u);
+  EXPECT_EQ(box.asked[0].text, "Удалить из списка все устройства, которые не были обнаружены?");
+  EXPECT_EQ(box.asked[0].ok, "Да");
+  EXPECT_EQ(box.asked[0].cancel, "Нет");
   EXPECT_EQ(rig.State().DakList.size(), 3u);
   EXPECT_EQ(form.lbDAK->count(), 3);
 
-  answer = true;
+  box.answer = true;
   form.sbDel->click();
+  EXPECT_EQ(box.asked.size(), 2u);
   const std::vector<std::string> left = {"ABCD-EFGH-IJKL-MNOP", "QRST-UVWX-YZAB-CDEF"};
   ASSERT_EQ(rig.State().DakList.size(), 2u);
   EXPECT_EQ(rig.State().DakList[1]->Key, left[1]);
