@@ -41,14 +41,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     // deletes a key the device refused and adds none.
     {"hql_pw2_dak_add", "no walk adds a key from the third generation's key list"},
     {"hql_pw2_a_dak_setup", "no walk adds a key from the third generation's key list"},
-    // The R-720W's Internet and Wi-Fi chains: their walk over the reset R-720W is still to come.
-    {"algoritm_before_internet_setup_720", "the R-720W walk"},
-    {"720_sa_check_wan_link_status", "the R-720W walk"},
-    {"720_sa_wan_clone", "the R-720W walk"},
-    {"720_sa_internet_setup", "the R-720W walk"},
-    {"720_sa_check_internet_connection", "the R-720W walk"},
-    {"720_sa_wlan_init", "the R-720W walk"},
-    {"720_sa_wlan_setup", "the R-720W walk"},
 };
 
 // Step name -> step type, of every step of the scenario.
