@@ -186,6 +186,7 @@ TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
         E2eWalkToTheMenu(wizard);
         if (HasFatalFailure()) return;
         ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+        wizard.Shot("menu");
         ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi720"));
         ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
             << "the screen shows " << wizard.PageName();
