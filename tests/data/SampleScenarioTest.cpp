@@ -123,4 +123,32 @@ TEST(SampleScenario, NoTransitionLeadsToTheWelcomeToTheInternetPage) {
     }
 }
 
+// A tunnel connection (PPTP, L2TP) left without its server asks for it before anything reaches
+// the router: the page of each tunnel kind leads to the question, whose "yes" shows the server
+// page and whose "no" goes on where that page goes on.
+TEST(SampleScenario, EveryTunnelPageAsksForAMissingServerFirst) {
+  const std::map<int, Step> steps = ReadScenario();
+  const auto target = [&](const Step& step, const QString& name) {
+    for (const Transition& t : step.transitions)
+      if (t.name == name) return t.target;
+    return 0;
+  };
+  int tunnelPages = 0;
+  for (const auto& [id, step] : steps) {
+    if (step.type != "hql_s_wan_pptp" && step.type != "hql_s_wan_l2tp") continue;
+    ++tunnelPages;
+    SCOPED_TRACE(step.name.toStdString());
+    const auto question = steps.find(target(step, "NEXT"));
+    ASSERT_NE(question, steps.end());
+    EXPECT_EQ(question->second.type, "sa_is_need_vpn_ethernet");
+    const auto page = steps.find(target(question->second, "yes"));
+    ASSERT_NE(page, steps.end());
+    EXPECT_EQ(page->second.type, "sa_vpn_ethernet");
+    const int onward = target(question->second, "no");
+    EXPECT_NE(onward, 0);
+    EXPECT_EQ(target(page->second, "NEXT"), onward);
+  }
+  EXPECT_GT(tunnelPages, 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
@@ -71,8 +72,12 @@ std::optional<std::string> AuthName(int code, bool manual) {
   }
 }
 
-// A VPN server goes to the router as an address or as a name to look up.
+// A VPN server goes to the router as an address or as a name to look up. It is one word of its
+// console line: a server given that is neither an address nor a plain host name (a blank in it,
+// say) would shift the account that follows it.
 std::string VpnServerValue(const std::string& server) {
+  if (!server.empty() && !internetcheck::PlainHost(server))
+    throw CommandValueError("the VPN server " + Quoted(server) + " is no address or host name");
   return (IsDottedAddress(server) ? "ip " : "url ") + server;
 }
 

@@ -77,7 +77,8 @@ struct WanPlan {
 
 // The plan for the state. addRoutes: a SROUTE/ADD line per route of state.Routes, through
 // state.RouteGate (AddRouteLines; its CommandValueError comes through). Throws CommandValueError
-// for a fixed WAN address, mask or gateway that is no dotted IPv4 address.
+// for a fixed WAN address, mask or gateway that is no dotted IPv4 address, and for a PPTP or L2TP
+// server given that is neither an address nor a plain host name.
 WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
 
 // The plan of a router whose Internet comes over its Wi-Fi uplink: the connection line (802.1X,

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -572,6 +574,25 @@ std::string E2eListing(const std::vector<std::string>& lines) {
 std::string E2ePcState(const NetLab& lab) {
   return lab.IpInPc({"-br", "link", "show"}) + lab.IpInPc({"-4", "-o", "addr", "show"}) +
          lab.PcRoutesAndNeighbours();
+}
+
+netlab::LabOptions E2ePcWithMac(const std::string& mac) {
+  netlab::LabOptions options;
+  options.pcMac = mac;
+  return options;
+}
+
+std::vector<std::string> E2eListedRoutes(E2eWizard& wizard) {
+  std::vector<std::string> rows;
+  auto* grid = E2eNewest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
+  if (!grid || !grid->model()) return rows;
+  const QAbstractItemModel& model = *grid->model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QString network = model.index(row, 0).data().toString();
+    const QString mask = model.index(row, 1).data().toString();
+    if (!network.isEmpty() || !mask.isEmpty()) rows.push_back((network + "/" + mask).toStdString());
+  }
+  return rows;
 }
 
 std::string E2ePcDhcpClientLog(const NetLab& lab) { return lab.WorkDirectory() + "/udhcpc.log"; }

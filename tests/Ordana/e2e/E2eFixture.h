@@ -242,6 +242,10 @@ std::vector<std::vector<std::string>> E2eSessionsWith(const E2eDevice& device,
 std::string E2eListing(const std::vector<std::string>& lines);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.
 std::string E2ePcState(const netlab::NetLab& lab);
+// Lab options whose PC adapter has this MAC, so that a MAC the wizard clones from it is known.
+netlab::LabOptions E2ePcWithMac(const std::string& mac);
+// The rows of the route list page on the screen (grid sgSROUTE_LIST) as "network/mask".
+std::vector<std::string> E2eListedRoutes(E2eWizard& wizard);
 
 // pc0 on busybox udhcpc, run by the lab with the program's DHCP event program, holding a lease
 // once this returns (a test failure otherwise). The wizard's network layer is pointed at the

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QTextBrowser>
@@ -54,11 +52,7 @@ class EthernetInternet : public ::testing::Test {
   void SetUp() override { NETLAB_REQUIRE_LAB(); }
 };
 
-netlab::LabOptions PcWithKnownMac() {
-  netlab::LabOptions options;
-  options.pcMac = kPcMac;
-  return options;
-}
+netlab::LabOptions PcWithKnownMac() { return E2ePcWithMac(kPcMac); }
 
 template <typename T>
 std::vector<T*> Shown(E2eWizard& wizard) {
@@ -88,20 +82,6 @@ void TypeRoute(E2eWizard& wizard, const QString& network, const QString& mask) {
   ASSERT_TRUE(address && netmask) << "the route page shows the network and the mask";
   address->SetText(network);
   netmask->SetText(mask);
-}
-
-// The rows of the route list as "network/mask".
-std::vector<std::string> ListedRoutes(E2eWizard& wizard) {
-  std::vector<std::string> rows;
-  auto* grid = E2eNewest<QAbstractItemView>(wizard, "sgSROUTE_LIST");
-  if (!grid || !grid->model()) return rows;
-  const QAbstractItemModel& model = *grid->model();
-  for (int row = 0; row < model.rowCount(); ++row) {
-    const QString network = model.index(row, 0).data().toString();
-    const QString mask = model.index(row, 1).data().toString();
-    if (!network.isEmpty() || !mask.isEmpty()) rows.push_back((network + "/" + mask).toStdString());
-  }
-  return rows;
 }
 
 // The sample chain up to the route list: the search finds the VRX724W EE, back in the main menu
@@ -214,7 +194,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
         AnsweringTestHosts(wizard);
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
+        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
             << "the tariff's route";
         wizard.Shot("routes");
 
@@ -239,7 +219,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
         TypeRoute(wizard, "172.16.0.0", "255.240.0.0");
         ASSERT_TRUE(wizard.Press("OK"));
         ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(ListedRoutes(wizard),
+        EXPECT_EQ(E2eListedRoutes(wizard),
                   (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
         wizard.Shot("routes-two");
 
@@ -287,7 +267,7 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
         AnsweringTestHosts(wizard);
         WalkToTheRouteList(wizard, "Example Business", "Фиксированный адрес");
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(ListedRoutes(wizard).empty()) << "the tariff names no routes";
+        EXPECT_TRUE(E2eListedRoutes(wizard).empty()) << "the tariff names no routes";
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
         CEditIPAddr* address = AddressEdit(wizard, "edIP");
@@ -429,7 +409,7 @@ TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
         E2eWizard wizard;
         WalkToTheRouteList(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+        ASSERT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
         ASSERT_TRUE(ClickButton(wizard, "Изменить"));
         ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
         QString shown;
@@ -440,7 +420,7 @@ TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
         wizard.Shot("route-edited");
         ASSERT_TRUE(wizard.Press("OK"));
         ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(ListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
+        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));

@@ -26,6 +26,7 @@ constexpr int32_t kKindMenu = 3601;
 constexpr int32_t kPptpPage = 3602;
 constexpr int32_t kPppoePage = 3603;
 constexpr int32_t kL2tpPage = 3604;
+constexpr int32_t kServerPage = 3618;
 constexpr int32_t kResultPage = 3610;
 constexpr int32_t kNoInternetPage = 3616;
 // The line's final menu after the status read (steps 3650-3699).
@@ -53,8 +54,8 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // From the main menu: the provider page with the manual box, the clone MAC read, the PPTP kind
-// and its account.
-void TypeThePptpAccount(E2eWizard& wizard) {
+// and its account with this server.
+void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Tick("cbMANUAL", true);
@@ -72,7 +73,7 @@ void TypeThePptpAccount(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
   // Typed into the PPTP page's edits (the pages left may wait for their deletion).
   for (const auto& [name, text] :
-       {std::pair{"edWAN_WLAN_VPN_SERVER", kServer}, std::pair{"edWAN_WLAN_USER", kUser},
+       {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
         std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
     auto* edit = E2eNewest<QLineEdit>(wizard, name);
     ASSERT_NE(edit, nullptr) << name;
@@ -111,6 +112,8 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
             << "the check names InternetConnectionSuccess";
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_Clone")
+            << "a typed server is not asked for again";
         ASSERT_NE(::Setup, nullptr);
         EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_EQ(::Setup->ResultVpnServer, kServer);
@@ -142,6 +145,41 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
                                       "wan node status", "sys stdio 6"}),
             "")
       << E2eListing(lines);
+}
+
+// The PPTP page left without its server: the server's own page asks for it, and the connection is
+// written with the server typed there.
+TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        TypeThePptpAccount(wizard, "");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kServerPage)) << "the screen shows " << wizard.PageName();
+        auto* server = E2eNewest<QLineEdit>(wizard, "edVPN");
+        ASSERT_NE(server, nullptr);
+        EXPECT_TRUE(server->text().isEmpty());
+        wizard.Fill("edVPN", kServer);
+        wizard.Shot("vpn-server");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+            << "the screen shows " << wizard.PageName() << "; the log:\n"
+            << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("result");
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_VpnServer");
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_VpnServer"), "HqlInet_Clone");
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
 }
 
 // Nothing answers the PC, and the router's PPP address neither: the provider's VPN server is

@@ -6,8 +6,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Ordana/steps/line720/Line720Console.h"
@@ -180,6 +182,42 @@ TEST(Plan720Values, ADollarInAPasswordStaysInItsLine) {
   const std::vector<std::string> lines = Lines(state, false);
   EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys reset 1 0 0 ");
   EXPECT_EQ(lines.size(), 4u);
+}
+
+// The server is one word of the PPTP line: three numbers before its last dot make an address
+// ("ip"), as the line's rule reads it, anything else a name to look up ("url"); a server that is
+// neither an address nor a plain host name would shift the account after it and is refused
+// before any line is made (an empty one is left to the router, as before).
+TEST(Plan720Values, TheVpnServerGoesAsAnAddressOrANameAndNothingElse) {
+  const auto pptpTo = [](TSetup& state, const std::string& server) {
+    state.ManualMode = true;
+    state.WanType = 2;
+    state.WanVpn.Server = server;
+    state.WanVpn.Login = "bob";
+    state.WanVpn.Password = "pw";
+  };
+  const std::pair<std::string, std::string> sent[] = {
+      {"10.1.2.3", "ip 10.1.2.3"},
+      {"vpn.example.net", "url vpn.example.net"},
+      {"vpn", "url vpn"},
+      {"10.1.2", "url 10.1.2"},
+      {"10.1.2.3.4", "url 10.1.2.3.4"},
+      // The last part is not read: a four-part name whose first three parts are numbers counts
+      // as an address.
+      {"10.1.2.host", "ip 10.1.2.host"}};
+  for (const auto& [server, word] : sent) {
+    TSetup state;
+    pptpTo(state, server);
+    const std::vector<std::string> lines = Lines(state, false);
+    ASSERT_EQ(lines.size(), 4u) << server;
+    EXPECT_EQ(lines[2], "wan protocol pptp " + word + " bob pw 4 0");
+  }
+  for (const std::string refused :
+       {"vpn.example.net 1 0", "vpn;reboot", "vpn\tnet", "-vpn", "vpn/../x"}) {
+    TSetup state;
+    pptpTo(state, refused);
+    EXPECT_THROW(Lines(state, false), CommandValueError) << refused;
+  }
 }
 
 // ---- the WAN protocol watch

@@ -1,0 +1,220 @@
+// The R-720W from its own main menu: the provider's PPPoE tariff with the route typed on the
+// route list and the account on the login page, then the router reset to its factory settings,
+// its WAN clone read, the cable checked, the PC's MAC cloned, the connection written and the WAN
+// state watched until connected; and its Wi-Fi on a free channel. The sample R-720W in the lab's
+// device namespace; the Internet check's test hosts are the device, which answers a ping.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ordana/device/store/TBestChannel.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netlab::NetLab;
+
+namespace {
+
+constexpr const char* kModel = "R-720W";
+// The lab's PC adapter, fixed so that the cloned MAC is known.
+constexpr const char* kPcMac = "02:52:4c:00:07:20";
+constexpr const char* kPcMacDigits = "02524C000720";
+
+// The R-720W's Internet line (data/steps.xml, steps 3750-3799) and the shared result pages.
+constexpr int32_t kFamilyMenu = 1111;
+constexpr int32_t kProviderPage = 3763;
+constexpr int32_t kRouteListPage = 3765;
+constexpr int32_t kRoutePage = 3766;
+constexpr int32_t kLoginPage = 3773;
+constexpr int32_t kInternetDone = 2010;
+constexpr int32_t kWlanPage = 3761;
+constexpr int32_t kWlanDone = 2424;
+// The sample R-720W's survey: two neighbours (channel, signal).
+const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 40}};
+
+// The reset's 50 s, the set-up's 50 s after "reload" and the state watch: minutes of the wizard's
+// time, seconds on the scaled clock.
+constexpr int kChainMs = 240000;
+
+bool ClickListButton(E2eWizard& wizard, const QString& name) {
+  auto* button = E2eNewest<QAbstractButton>(wizard, name);
+  if (!button || !button->isVisible() || !button->isEnabled()) return false;
+  button->click();
+  return true;
+}
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+long SecondsSince(std::chrono::steady_clock::time_point started) {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                          started)
+      .count();
+}
+
+// The lines the set-up sends after the MAC clone, in order: the routes cleared, the WAN on DHCP
+// to learn the provider's gateway, the connection's lines, the route through that gateway, the
+// PPPoE account and the closing command.
+const std::vector<std::string> kSetUpLines = {"ip route sroute clearall",
+                                              "wan dns auto",
+                                              "wan dhcp on",
+                                              "reload wan",
+                                              "wan dhcp ?",
+                                              "ip route status",
+                                              "ip route status",
+                                              "wan dhcp on",
+                                              "wan dns auto",
+                                              "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                                              "wan protocol pppoe alice Pa55-word 1 0 0 ",
+                                              "ip nat on",
+                                              "reload"};
+
+TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab(E2ePcWithMac(kPcMac));
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(lab);
+  const auto started = std::chrono::steady_clock::now();
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+        wizard.Shot("menu");
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet720"));
+        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+        wizard.Choose("cbCOUNTRY", "Россия");
+        wizard.Choose("cbTOWN", "Москва");
+        wizard.Choose("cbPROVIDER", "Example ISP");
+        wizard.Choose("cbTARIF", "Телефония+Интернет");
+        wizard.Shot("provider");
+        ASSERT_TRUE(wizard.Next());
+
+        // The tariff's two routes give way to the one typed.
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eListedRoutes(wizard),
+                  (std::vector<std::string>{"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}));
+        wizard.Shot("routes-of-the-tariff");
+        ASSERT_TRUE(ClickListButton(wizard, "_Del"));
+        ASSERT_TRUE(ClickListButton(wizard, "_Del"));
+        EXPECT_TRUE(E2eListedRoutes(wizard).empty());
+        ASSERT_TRUE(ClickListButton(wizard, "_Add"));
+        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+        auto* network = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_IP");
+        auto* mask = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_MASK");
+        ASSERT_TRUE(network && mask) << "the route page shows the network and the mask";
+        network->SetText("10.0.0.0");
+        mask->SetText("255.0.0.0");
+        wizard.Shot("route");
+        ASSERT_TRUE(wizard.Press("OK"));
+        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+        wizard.Shot("routes");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        wizard.Shot("login");
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kInternetDone, kChainMs))
+            << "the screen shows " << wizard.PageName() << "; the log:\n"
+            << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("result");
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "R720_Reset"), "R720_InternetInit");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetInit"), "R720_WanLink");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_WanLink"), "R720_WanClone") << "the link names ON";
+        EXPECT_EQ(E2eStepAfter(steps, "R720_WanClone"), "R720_InternetSetup");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetSetup"), "R720_InternetCheck");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetCheck"), "InternetConnectionSuccess")
+            << "the check names InternetConnectionSuccess";
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->RouteGate, "10.64.0.1");
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << "the password in the log";
+        EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find("Pa55-word"), std::string::npos)
+            << "the password on the result page";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  std::cout << "The R-720W Internet walk took " << SecondsSince(started) << " s\n";
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC is as it was after the exit";
+
+  const std::vector<std::string> lines = device.Lines();
+  // The link, then the PC's MAC cloned and the WAN restarted.
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {"wan link status", "wan clone ?", std::string("wan clone ") + kPcMacDigits,
+                        "reload wan", "ip route sroute clearall"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
+  // The state watched until connected, then the router named.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"reload", "wan link status", "wan protocol status",
+                                      "wan protocol status", "sys hostname R-720W"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"), 1);
+  EXPECT_EQ(Count(lines, "sys hostname R-720W"), 1);
+}
+
+// The Wi-Fi line: the survey read, the page with a network name and key typed, and the settings
+// written on the channel the survey leaves freest.
+TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const auto started = std::chrono::steady_clock::now();
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+        wizard.Shot("menu");
+        ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi720"));
+        ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Fill("edNAME_WLAN", "R720-home");
+        wizard.Fill("edWLAN_KEY", "R720-wifi-key");
+        wizard.Shot("wifi-settings");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kWlanDone, kChainMs))
+            << "the screen shows " << wizard.PageName() << "; the log:\n"
+            << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("wifi-done");
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "R720_WlanInit"), "R720_WlanSettings");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_WlanSetup"), "WlanDone");
+        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("R720-wifi-key"), std::string::npos);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  std::cout << "The R-720W Wi-Fi walk took " << SecondsSince(started) << " s\n";
+  const std::vector<std::string> lines = device.Lines();
+  // The typed network and key with the sample's own security (WPA), on the
+  // channel the survey leaves freest.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan survey", "sys opmode 0", "wlan essid R720-home",
+                                      "wlan wpa R720-wifi-key",
+                                      "wlan chid " + std::to_string(TBestChannel::Choose(kSurvey)),
+                                      "wlan active on", "reload"}),
+            "")
+      << E2eListing(lines);
+}
+
+}  // namespace
