@@ -128,7 +128,8 @@ class NetLab {
                             std::chrono::milliseconds timeout = std::chrono::seconds(60),
                             const std::vector<std::string>& extraEnvironment = {}) const;
 
-  // Starts a program in a namespace; the lab stops it at teardown at the latest.
+  // Starts a program in a namespace; the lab stops it at teardown at the latest. A program in the
+  // device namespace has the lab's work folder as its TMPDIR unless extraEnvironment names one.
   pid_t StartInPc(const std::vector<std::string>& argv,
                   const std::vector<std::string>& extraEnvironment = {},
                   const std::string& logFile = {});
