@@ -274,12 +274,6 @@ std::optional<std::string> ReadMacDisp(const std::string& reply) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadResultMac(const std::string& reply) {
-  if (const std::optional<std::string> mac = ValueAfter(reply, kMacLabel)) return MacOrNone(*mac);
-  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
-  return std::nullopt;
-}
-
 std::optional<std::string> ReadClone720(const std::string& reply) {
   const std::size_t at = reply.find(kClone720Label);
   if (at == std::string::npos) return std::nullopt;

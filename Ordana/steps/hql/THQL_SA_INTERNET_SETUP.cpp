@@ -53,7 +53,7 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing more was written to the router");
   const auto& [rendered, plan] = *built;
   SettlePlan(plan, rendered);
-  KeepResultMac(console, hqlwan::ReadResultMac);
+  KeepResultMac(console);
   if (!SendScript(console, rendered.lines))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   return StepResult::Outcome("Next");

@@ -18,8 +18,6 @@ constexpr const char* kPppAddressLabel = "PPP IP address :";
 constexpr const char* kGateLabel = "Default gateway :";
 constexpr const char* kStaticMode = "Address mode : Static";
 constexpr const char* kDnsModeLabel = "DNS Mode :";
-constexpr const char* kMacLabel = "MAC = ";
-constexpr const char* kFactoryDefault = "SpoofMAC type = Factory default";
 // Lines looked at for the progress line, after the one skipped.
 constexpr int kStateLinesLooked = 12;
 
@@ -285,16 +283,6 @@ bool ShowsStaticMode(const std::string& reply) {
 std::string ReadWanAddress(const std::string& reply, bool ppp) {
   const std::string address = ValueAfter(reply, ppp ? kPppAddressLabel : kAddressLabel);
   return IsAddress(address) ? address : std::string();
-}
-
-std::optional<std::string> ReadResultMac(const std::string& reply) {
-  if (reply.find(kMacLabel) != std::string::npos) {
-    std::string mac = ValueAfter(reply, kMacLabel);
-    if (!macclone::IsMacDigits(mac)) return std::nullopt;
-    return mac;
-  }
-  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
-  return std::nullopt;
 }
 
 bool LinkSuccess(const std::string& reply) {

@@ -70,7 +70,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
   const auto& [rendered, plan] = *built;
   SettlePlan(plan, rendered);
-  KeepResultMac(console, line9108::ReadResultMac);
+  KeepResultMac(console);
   if (!SendScript(console, rendered.lines)) {
     if (Stopped()) return LoggedStop("during the router's WAN set-up");
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");

@@ -3,6 +3,7 @@
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ void WanSetupAction::SettlePlan(const wan::WanPlan& plan, const wan::RenderedPla
     Log("The model has no command " + missing + ": nothing is sent for it");
 }
 
-void WanSetupAction::KeepResultMac(KestrumConsole& console, const MacReader& read) {
+void WanSetupAction::KeepResultMac(KestrumConsole& console) {
   const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
-  if (const std::optional<std::string> wanMac = read(mac.lastReply))
+  if (const std::optional<std::string> wanMac = wan::ReadResultMac(mac.lastReply))
     Services().setup->WanMac = *wanMac;
 }

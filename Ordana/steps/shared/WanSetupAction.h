@@ -18,8 +18,6 @@ class WanSetupAction : public ConsoleAction {
  protected:
   // Whether a cable status reply shows the WAN link up.
   using LinkShown = std::function<bool(const std::string& reply)>;
-  // A reader of the result page's WAN MAC; nullopt when the reply shows none.
-  using MacReader = std::function<std::optional<std::string>(const std::string& reply)>;
 
   // The result page's words in the wizard's language.
   wan::WanTexts ResultTexts() const;
@@ -34,6 +32,6 @@ class WanSetupAction : public ConsoleAction {
                                                    const LinkShown& linked);
   // Settles the plan into the state and logs what it left out and the commands the model lacks.
   void SettlePlan(const wan::WanPlan& plan, const wan::RenderedPlan& rendered);
-  // Keeps the WAN MAC the router shows (MAC/DISP) for the result page.
-  void KeepResultMac(KestrumConsole& console, const MacReader& read);
+  // Keeps the WAN MAC the router shows (MAC/DISP, wan::ReadResultMac) for the result page.
+  void KeepResultMac(KestrumConsole& console);
 };
