@@ -44,12 +44,6 @@ bool IsAddress(const std::string& text) {
   return platform::net::Ipv4Address::Parse(text).has_value();
 }
 
-void CheckAddress(const char* what, const std::string& text) {
-  if (!IsAddress(text))
-    throw CommandValueError(std::string("the ") + what + " \"" + text +
-                            "\" is no dotted IPv4 address");
-}
-
 // What the set-up writes for the state: the lines in order and the summary beside them.
 class ScriptMaker {
  public:
@@ -112,7 +106,7 @@ class ScriptMaker {
       Line("DNS", "EDIT", std::to_string(n) + " " + none);
       return;
     }
-    CheckAddress("DNS server", server);
+    wan::CheckDottedAddress("DNS server", server);
     Line("DNS", "EDIT", std::to_string(n) + " 1 " + server);
   }
 

@@ -55,12 +55,6 @@ std::optional<std::string> AddressOrNone(const std::string& text) {
   return text;
 }
 
-void CheckAddress(const char* what, const std::string& text) {
-  if (!platform::net::Ipv4Address::Parse(text))
-    throw CommandValueError(std::string("the ") + what + " \"" + text +
-                            "\" is no dotted IPv4 address");
-}
-
 class ScriptMaker {
  public:
   ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : s_(state), t_(texts) {}
@@ -115,7 +109,7 @@ class ScriptMaker {
     std::string listed;
     for (const std::string& server : servers) {
       if (server.empty()) continue;
-      CheckAddress("DNS server", server);
+      wan::CheckDottedAddress("DNS server", server);
       listed += " " + server;
     }
     Line("WAN", "DNS", listed.empty() ? std::string("auto") : "manual" + listed);
