@@ -95,7 +95,8 @@ class NetLab {
   // The PC namespace's file (/run/netns/<name>): its inode is the namespace's identity, the
   // one /proc/self/ns/net shows to a process inside.
   std::string PcNamespaceFile() const;
-  // A private folder for configuration and lease files, removed with the lab.
+  // A private folder for configuration and lease files (netlab-<pid>-XXXXXX in $TMPDIR), removed
+  // with the lab, on a signal or at exit, or by the next lab once its process was killed.
   const std::string& WorkDirectory() const { return workDirectory_; }
 
   // `ip -n <namespace> args...`; returns its output, throws LabError when it fails.
