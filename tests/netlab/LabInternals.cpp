@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -19,6 +20,8 @@ namespace {
 constexpr int kSlots = 16;
 constexpr int kHelpers = 64;
 constexpr int kNameSize = 64;
+constexpr int kPathSize = 4096;
+constexpr const char* kWorkPrefix = "netlab-";
 
 struct Slot {
   volatile sig_atomic_t used = 0;
@@ -26,6 +29,7 @@ struct Slot {
   // readlink text of /proc/<pid>/ns/net for a process inside, e.g. "net:[4026532301]"
   char identities[2][kNameSize] = {};
   volatile pid_t helpers[kHelpers] = {};
+  char work[kPathSize] = {};
 };
 
 Slot slots[kSlots];
@@ -59,6 +63,43 @@ void NamespacePath(char* out, size_t size, const char* name) {
   AppendText(out, name, size);
 }
 
+// A record of getdents64.
+struct Entry {
+  unsigned long long inode;
+  long long next;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+// Removes a file or a folder with all it holds; async-signal-safe. Entries removed while the
+// folder is read may hide others from that reading, so it is read again until it is empty.
+void RemoveTreeAt(int folder, const char* name, int depth) {
+  if (unlinkat(folder, name, 0) == 0 || errno == ENOENT) return;
+  if (depth < 32) {
+    const int fd = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      alignas(8) char buffer[2048];
+      for (int pass = 0; pass < 16; ++pass) {
+        bool found = false;
+        lseek(fd, 0, SEEK_SET);
+        for (long n; (n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+          for (long offset = 0; offset < n;) {
+            const auto* e = reinterpret_cast<const Entry*>(buffer + offset);
+            offset += e->length;
+            if (SameText(e->name, ".") || SameText(e->name, "..")) continue;
+            found = true;
+            RemoveTreeAt(fd, e->name, depth + 1);
+          }
+        }
+        if (!found) break;
+      }
+      close(fd);
+    }
+  }
+  unlinkat(folder, name, AT_REMOVEDIR);
+}
+
 void KillProcessesWithIdentity(const char* identity) {
   if (!identity[0]) return;
   const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -69,13 +110,6 @@ void KillProcessesWithIdentity(const char* identity) {
     const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
     if (n <= 0) break;
     for (long offset = 0; offset < n;) {
-      struct Entry {
-        unsigned long long inode;
-        long long next;
-        unsigned short length;
-        unsigned char type;
-        char name[1];
-      };
       const auto* e = reinterpret_cast<const Entry*>(buffer + offset);
       offset += e->length;
       long long pid = 0;
@@ -112,6 +146,7 @@ void CleanupAll() {
       if (pid > 0) kill(pid, SIGKILL);
     }
     for (int i = 0; i < 2; ++i) DeleteNamespace(slot.names[i], slot.identities[i]);
+    if (slot.work[0]) RemoveTreeAt(AT_FDCWD, slot.work, 0);
     slot.used = 0;
   }
 }
@@ -176,6 +211,7 @@ int RegisterNamespaces(const std::string& pc, const std::string& device) {
     CopyText(slot.names[0], pc.c_str(), kNameSize);
     CopyText(slot.names[1], device.c_str(), kNameSize);
     slot.identities[0][0] = slot.identities[1][0] = '\0';
+    slot.work[0] = '\0';
     for (auto& pid : slot.helpers) pid = 0;
     slot.used = 1;
     return i;
@@ -188,6 +224,35 @@ void NoteNamespaceIdentities(int slot) {
     char path[128];
     NamespacePath(path, sizeof path, slots[slot].names[i]);
     IdentityOf(path, slots[slot].identities[i], kNameSize);
+  }
+}
+
+void NoteWorkFolder(int slot, const std::string& path) {
+  CopyText(slots[slot].work, path.c_str(), kPathSize);
+}
+
+std::string WorkFolderPattern() {
+  return (std::filesystem::temp_directory_path() /
+          (kWorkPrefix + std::to_string(getpid()) + "-XXXXXX"))
+      .string();
+}
+
+void SweepStaleWorkFolders() {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kWorkPrefix)) continue;
+    // netlab-<pid>-XXXXXX, nothing else
+    const std::string rest = name.substr(std::strlen(kWorkPrefix));
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.size() != dash + 7 ||
+        rest.find_first_not_of("0123456789") != dash)
+      continue;
+    const pid_t owner = static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
   }
 }
 

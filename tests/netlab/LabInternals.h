@@ -20,6 +20,14 @@ void SweepStaleNamespaces();
 int RegisterNamespaces(const std::string& pc, const std::string& device);
 // Records the identities of the created namespaces, used to find the processes inside.
 void NoteNamespaceIdentities(int slot);
+// Records the lab's work folder, removed with the namespaces when the process ends by a signal
+// or exit without its lab's teardown.
+void NoteWorkFolder(int slot, const std::string& path);
+// The name of a new lab's work folder: "netlab-<pid>-XXXXXX" (a mkdtemp pattern), so that the
+// folder of a process that was killed outright is known as stale.
+std::string WorkFolderPattern();
+// Removes the work folders in the temporary folder whose <pid> no longer runs.
+void SweepStaleWorkFolders();
 void RegisterHelper(int slot, pid_t pid);
 void ForgetHelper(int slot, pid_t pid);
 // Kills the slot's helpers and every process inside its namespaces, deletes the namespaces

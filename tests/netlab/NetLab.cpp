@@ -196,6 +196,7 @@ NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
   if (!why.empty()) throw LabError(why);
   InstallCleanupHandlers();
   SweepStaleNamespaces();
+  SweepStaleWorkFolders();
 
   const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(rigCounter++);
   pcNamespace_ = std::string(kNamespacePrefix) + "pc-" + suffix;
@@ -215,10 +216,11 @@ NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
     }
     NoteNamespaceIdentities(slot_);
 
-    char workTemplate[] = "/tmp/netlab-XXXXXX";
-    if (!mkdtemp(workTemplate))
+    std::string workTemplate = WorkFolderPattern();
+    if (!mkdtemp(workTemplate.data()))
       throw LabError("cannot create a work folder: " + std::string(std::strerror(errno)));
     workDirectory_ = workTemplate;
+    NoteWorkFolder(slot_, workDirectory_);
     for (const auto& [text, systemFile] : {std::pair{&options_.pcHosts, "/etc/hosts"},
                                            std::pair{&options_.pcResolvConf, "/etc/resolv.conf"}}) {
       if (text->empty()) continue;
@@ -428,7 +430,14 @@ pid_t NetLab::StartInPc(const std::vector<std::string>& argv,
 pid_t NetLab::StartInDevice(const std::vector<std::string>& argv,
                             const std::vector<std::string>& extraEnvironment,
                             const std::string& logFile) {
-  return Track(StartIn(deviceNamespace_, argv, extraEnvironment, logFile));
+  // A device program keeps its temporary folders in the lab's work folder, so that they go with
+  // the lab even when the program never gets to remove them (killed with its namespace).
+  std::vector<std::string> environment = extraEnvironment;
+  const bool ownTemp =
+      std::any_of(environment.begin(), environment.end(),
+                  [](const std::string& entry) { return entry.starts_with("TMPDIR="); });
+  if (!ownTemp) environment.push_back("TMPDIR=" + workDirectory_);
+  return Track(StartIn(deviceNamespace_, argv, environment, logFile));
 }
 
 void NetLab::Stop(pid_t pid) {

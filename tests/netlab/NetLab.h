@@ -95,7 +95,8 @@ class NetLab {
   // The PC namespace's file (/run/netns/<name>): its inode is the namespace's identity, the
   // one /proc/self/ns/net shows to a process inside.
   std::string PcNamespaceFile() const;
-  // A private folder for configuration and lease files, removed with the lab.
+  // A private folder for configuration and lease files (netlab-<pid>-XXXXXX in $TMPDIR), removed
+  // with the lab, on a signal or at exit, or by the next lab once its process was killed.
   const std::string& WorkDirectory() const { return workDirectory_; }
 
   // `ip -n <namespace> args...`; returns its output, throws LabError when it fails.
@@ -128,7 +129,8 @@ class NetLab {
                             std::chrono::milliseconds timeout = std::chrono::seconds(60),
                             const std::vector<std::string>& extraEnvironment = {}) const;
 
-  // Starts a program in a namespace; the lab stops it at teardown at the latest.
+  // Starts a program in a namespace; the lab stops it at teardown at the latest. A program in the
+  // device namespace has the lab's work folder as its TMPDIR unless extraEnvironment names one.
   pid_t StartInPc(const std::vector<std::string>& argv,
                   const std::vector<std::string>& extraEnvironment = {},
                   const std::string& logFile = {});

@@ -6,6 +6,8 @@
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <net/if.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
@@ -25,7 +27,8 @@ bool NamespaceExists(const std::string& name) {
 }
 
 // Runs one of the DISABLED_ child tests below in a fresh copy of this program, which builds a
-// lab, prints its namespace names and then ends the way `mode` says.
+// lab, prints its namespace names and its work folder, then ends the way `mode` says. The names
+// first, the folder last.
 std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
   const auto out =
       platform::process::RunProcess({{"/proc/self/exe", "--gtest_also_run_disabled_tests",
@@ -38,7 +41,11 @@ std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("namespace ", 0) == 0) names.push_back(line.substr(10));
   }
-  EXPECT_EQ(names.size(), 2u) << (out ? out.value().output : out.Status().Message());
+  std::istringstream again(out ? out.value().output : "");
+  for (std::string line; std::getline(again, line);) {
+    if (line.rfind("work ", 0) == 0) names.push_back(line.substr(5));
+  }
+  EXPECT_EQ(names.size(), 3u) << (out ? out.value().output : out.Status().Message());
   return names;
 }
 
@@ -47,8 +54,11 @@ std::vector<std::string> NamespacesOfChildEndingBy(const std::string& mode) {
 TEST(LabChild, DISABLED_BuildAndEnd) {
   NetLab lab;
   lab.StartIcmpResponder({});
-  std::printf("namespace %s\nnamespace %s\n", lab.PcNamespace().c_str(),
-              lab.DeviceNamespace().c_str());
+  std::printf("namespace %s\nnamespace %s\nwork %s\n", lab.PcNamespace().c_str(),
+              lab.DeviceNamespace().c_str(), lab.WorkDirectory().c_str());
+  // Something in the work folder, as a device program leaves there.
+  std::filesystem::create_directories(lab.WorkDirectory() + "/devsim-ftp.AbCdEf/root");
+  std::ofstream(lab.WorkDirectory() + "/devsim-ftp.AbCdEf/root/rom-0") << "x";
   std::fflush(stdout);
   const std::string mode = std::getenv("NETLAB_CHILD_END") ? std::getenv("NETLAB_CHILD_END") : "";
   if (mode == "term") raise(SIGTERM);
@@ -225,15 +235,18 @@ TEST(NetLab, FailedCommandThrowsWithItsOutput) {
 
 class InterruptedLab : public ::testing::TestWithParam<const char*> {};
 
-// A test process that is ended by a signal or exits without unwinding leaves nothing behind;
-// one that is killed outright leaves names that the next lab sweeps away.
+// A test process that is ended by a signal or exits without unwinding leaves nothing behind,
+// neither namespaces nor its work folder with what device programs kept there; one that is
+// killed outright leaves names and a folder that the next lab sweeps away.
 TEST_P(InterruptedLab, LeavesNoNamespace) {
   NETLAB_REQUIRE_LAB();
   const auto names = NamespacesOfChildEndingBy(GetParam());
   if (std::string(GetParam()) == "kill") {
     NetLab sweeper;
   }
-  for (const auto& name : names) EXPECT_FALSE(NamespaceExists(name)) << name;
+  ASSERT_EQ(names.size(), 3u);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(NamespaceExists(names[i])) << names[i];
+  EXPECT_FALSE(std::filesystem::exists(names[2])) << names[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, InterruptedLab, ::testing::Values("term", "exit", "kill"));

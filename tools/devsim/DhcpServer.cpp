@@ -39,8 +39,8 @@ void DhcpServer::Start(const LinkAddress& device) {
   if (const std::string why = WhyNoMove(); !why.empty())
     throw std::runtime_error("no DHCP server: " + why);
   if (folder_.empty()) {
-    char folder[] = "/tmp/devsim-dhcp-XXXXXX";
-    if (!::mkdtemp(folder)) throw std::runtime_error("no folder for the DHCP server");
+    std::string folder = (std::filesystem::temp_directory_path() / "devsim-dhcp-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for the DHCP server");
     folder_ = folder;
   }
   const std::string first = HostOfNetwork(device, side_.poolFirst);

@@ -26,8 +26,8 @@ constexpr const char* kEventScript =
 class Folder {
  public:
   Folder() {
-    char name[] = "/tmp/devsim-lease-XXXXXX";
-    if (::mkdtemp(name)) path_ = name;
+    std::string name = (std::filesystem::temp_directory_path() / "devsim-lease-XXXXXX").string();
+    if (::mkdtemp(name.data())) path_ = name;
   }
   ~Folder() {
     std::error_code ignored;

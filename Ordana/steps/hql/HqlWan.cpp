@@ -44,12 +44,6 @@ bool IsAddress(const std::string& text) {
   return platform::net::Ipv4Address::Parse(text).has_value();
 }
 
-void CheckAddress(const char* what, const std::string& text) {
-  if (!IsAddress(text))
-    throw CommandValueError(std::string("the ") + what + " \"" + text +
-                            "\" is no dotted IPv4 address");
-}
-
 // What the set-up writes for the state: the lines in order and the summary beside them.
 class ScriptMaker {
  public:
@@ -112,7 +106,7 @@ class ScriptMaker {
       Line("DNS", "EDIT", std::to_string(n) + " " + none);
       return;
     }
-    CheckAddress("DNS server", server);
+    wan::CheckDottedAddress("DNS server", server);
     Line("DNS", "EDIT", std::to_string(n) + " 1 " + server);
   }
 
@@ -271,12 +265,6 @@ std::optional<std::string> ValueAfter(const std::string& reply, const std::strin
 std::optional<std::string> ReadMacDisp(const std::string& reply) {
   if (const std::optional<std::string> mac = ValueAfter(reply, kMacLabel)) return MacOrNone(*mac);
   if (reply.find(kFactoryDefault) != std::string::npos) return std::string(kFactoryMac);
-  return std::nullopt;
-}
-
-std::optional<std::string> ReadResultMac(const std::string& reply) {
-  if (const std::optional<std::string> mac = ValueAfter(reply, kMacLabel)) return MacOrNone(*mac);
-  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
   return std::nullopt;
 }
 

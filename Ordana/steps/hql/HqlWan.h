@@ -32,10 +32,6 @@ inline constexpr int kFirstRouteSlot = 2;
 // for a text after the label that is no MAC.
 std::optional<std::string> ReadMacDisp(const std::string& reply);
 
-// The WAN MAC the result page shows from the same reply: the MAC after "MAC = "; empty for the
-// factory MAC ("SpoofMAC type = Factory default"); nullopt for neither.
-std::optional<std::string> ReadResultMac(const std::string& reply);
-
 // The twelve digits of the R-720W's "wan clone ?" reply: after "Now: Clone MAC Address", the one
 // character after it and the blanks that follow, up to the line's end. nullopt without the label
 // or when that is no MAC.

@@ -10,14 +10,7 @@
 
 namespace {
 
-constexpr int kBeforeLinkMs = 5000;
-constexpr int kRetryMs = 5000;
-constexpr int kCableMs = 20000;
-constexpr int kAfterLinkMs = 1000;
 constexpr int kStateMs = 20000;
-constexpr int kPcPingBoundMs = 90000;
-constexpr int kPcPingWaitMs = 10000;
-constexpr int kAddressMs = 5000;
 constexpr int kDevicePingMs = 5000;
 constexpr int kDevicePings = 6;
 constexpr int kIdleTimeMs = 15000;
@@ -28,24 +21,11 @@ constexpr const char* kPingAnswered = "rcvd  rate";
 
 }  // namespace
 
-ConnectPolicy THQL_SA_CheckInternetConnection::WithRetry() const {
-  return UsualPolicy(1, kRetryMs);
-}
-
 StepResult THQL_SA_CheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
   state.InternetOk = false;
-  if (!Pause(kBeforeLinkMs)) return LoggedStop("before the router's WAN cable was checked");
-  {
-    KestrumConsole console = OpenConsole(WithRetry());
-    if (Stopped()) return LoggedStop("before the router's WAN cable was checked");
-    if (!console) return LoggedOutcome("DeviceNotResponse", "The router does not answer");
-    const SentLines cable =
-        SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
-    if (!internetcheck::LinkUp(cable.lastReply))
-      return LoggedOutcome("WAN_CableNotConnected", "The router's WAN cable shows no link");
-    Pause(kAfterLinkMs);
-  }
+  const auto linked = [](const std::string& reply) { return internetcheck::LinkUp(reply); };
+  if (const std::optional<StepResult> ended = CableLinked(linked)) return *ended;
   if (state.WanType == hqlwan::kEthernet) return PingCheck(1);
   std::optional<StepResult> ended;
   const std::optional<int> polled = PollWanState(ended);
@@ -86,12 +66,6 @@ std::optional<int> THQL_SA_CheckInternetConnection::PollWanState(std::optional<S
   }
 }
 
-bool THQL_SA_CheckInternetConnection::PcReachesByName() {
-  return internetcheck::PcReachesByNameWithin(
-      Services(), kPcPingBoundMs, kPcPingWaitMs, [this](const std::string& text) { Log(text); },
-      [this](int ms) { return Pause(ms); });
-}
-
 StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
   TSetup& state = *Services().setup;
   internetcheck::PingChecks checks;
@@ -101,9 +75,11 @@ StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
     return !Stopped() && Services().pc.internetByAddress();
   };
   checks.deviceByName = [this] { return !Stopped() && DevicePingByName(); };
-  checks.wanAddress = [this] {
+  const bool ppp = state.WanType != hqlwan::kEthernet;
+  checks.wanAddress = [this, ppp] {
     Log("Ping from PC to device WAN IP...");
-    return Stopped() ? std::string("-") : ReadWanAddress();
+    if (Stopped()) return std::string("-");
+    return ReadWanAddress("CH_INTERNET", "CH_WAN_STATUS", ppp, hqlwan::ReadWanAddress);
   };
   checks.pcPingsWan = [this](const std::string& address) {
     // Only an address the router showed is pinged.
@@ -123,18 +99,6 @@ StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
     PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
   }
   return StepResult::Outcome(outcome);
-}
-
-std::string THQL_SA_CheckInternetConnection::ReadWanAddress() {
-  if (!Pause(kRetryMs)) return "-";
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) {
-    Log("The router does not answer: its WAN address is not read");
-    return "-";
-  }
-  const SentLines status =
-      SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {}, {.timeOutMs = kAddressMs});
-  return hqlwan::ReadWanAddress(status.lastReply, Services().setup->WanType != hqlwan::kEthernet);
 }
 
 bool THQL_SA_CheckInternetConnection::DevicePingByName() {

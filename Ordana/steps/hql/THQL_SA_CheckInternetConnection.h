@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/InternetCheckAction.h"
 
-class THQL_SA_CheckInternetConnection : public ConsoleAction {
+class THQL_SA_CheckInternetConnection : public InternetCheckAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using InternetCheckAction::InternetCheckAction;
 
  protected:
   int GaugeSeconds() const override { return 400; }
@@ -26,10 +26,6 @@ class THQL_SA_CheckInternetConnection : public ConsoleAction {
   // the step (the router stopped answering, or the step was stopped), with ended set.
   std::optional<int> PollWanState(std::optional<StepResult>& ended);
   StepResult PingCheck(int wanState);
-  bool PcReachesByName();
-  // The router's WAN address; "-" when its session fails, empty when it shows none.
-  std::string ReadWanAddress();
   bool DevicePingByName();
   void SetIdleTime();
-  ConnectPolicy WithRetry() const;
 };

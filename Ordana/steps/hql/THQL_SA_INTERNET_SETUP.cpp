@@ -1,6 +1,5 @@
 #include "Ordana/steps/hql/THQL_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
@@ -9,7 +8,6 @@
 
 namespace {
 
-constexpr int kQueryMs = 10000;
 constexpr int kWanLineMs = 15000;
 constexpr int kWanSaveMs = 30000;
 constexpr int kWanSettleMs = 5000;
@@ -21,18 +19,9 @@ constexpr int kLineGapMs = 100;
 
 StepResult THQL_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
-  if (!hqlwan::KnownWanType(state.WanType)) {
-    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
-        "): nothing was written to the router");
-    if (Services().messages)
-      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  const wan::WanTexts texts = ResultTexts();
+  const wan::CommandLookup lookup = ModelCommands();
+  if (!hqlwan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");
   const auto render = [&](const hqlwan::ScriptRoutes& routes) {
     return BuiltLines(
         [&] {
@@ -48,14 +37,9 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
       state.WanType >= hqlwan::kPppoe && state.WanType <= hqlwan::kL2tp && !state.Routes.empty();
 
   KestrumConsole console = OpenConsole(UsualPolicy());
-  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
-  if (!console)
-    return LoggedOutcome("DeviceNotResponse",
-                         "The router does not answer: nothing was written to it");
-  const SentLines cable =
-      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kQueryMs});
-  if (!internetcheck::LinkUp(cable.lastReply))
-    return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
+  const auto linked = [](const std::string& reply) { return internetcheck::LinkUp(reply); };
+  if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
+    return *ended;
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
   // A PPPoE link without an address of its own takes no routes.
@@ -68,14 +52,8 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   const auto built = render({writeRoutes, state.RouteGate});
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing more was written to the router");
   const auto& [rendered, plan] = *built;
-  wan::ApplyWanPlan(state, plan);
-  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
-
-  const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
-  if (const std::optional<std::string> wanMac = hqlwan::ReadResultMac(mac.lastReply))
-    state.WanMac = *wanMac;
+  SettlePlan(plan, rendered);
+  KeepResultMac(console);
   if (!SendScript(console, rendered.lines))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   return StepResult::Outcome("Next");

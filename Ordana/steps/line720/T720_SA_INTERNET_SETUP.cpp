@@ -1,6 +1,5 @@
 #include "Ordana/steps/line720/T720_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
@@ -32,18 +31,9 @@ bool T720_SA_INTERNET_SETUP::Query(KestrumConsole& console, const std::string& l
 
 StepResult T720_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
-  if (!state.Wan8021x && (state.WanType > kL2tp)) {
-    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
-        "): nothing was written to the router");
-    if (Services().messages)
-      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  const wan::WanTexts texts = ResultTexts();
+  const wan::CommandLookup lookup = ModelCommands();
+  if (!state.Wan8021x && (state.WanType > kL2tp)) return UnknownType(state.WanType, "router");
   if (!BuiltLines(
           [&] { return line720::RenderPlan(wan::MakeWanPlan(state, false, texts), lookup); },
           "The WAN settings"))
@@ -80,10 +70,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   const std::optional<wan::RenderedPlan> lines =
       BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
   if (!lines) return LoggedOutcome("DeviceNotResponse", "The WAN settings were not written");
-  wan::ApplyWanPlan(state, plan);
-  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  for (const std::string& missing : lines->missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  SettlePlan(plan, *lines);
   SendLines(console, lines->lines, {.timeOutMs = kPlanLineMs, .onCancel = OnCancel::Finish});
 
   Pause(kBeforeReloadMs);

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/WanSetupAction.h"
 
-class T720_SA_INTERNET_SETUP : public ConsoleAction {
+class T720_SA_INTERNET_SETUP : public WanSetupAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using WanSetupAction::WanSetupAction;
 
  protected:
   int GaugeSeconds() const override { return 100; }

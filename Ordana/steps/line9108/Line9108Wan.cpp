@@ -18,8 +18,6 @@ constexpr const char* kPppAddressLabel = "PPP IP address :";
 constexpr const char* kGateLabel = "Default gateway :";
 constexpr const char* kStaticMode = "Address mode : Static";
 constexpr const char* kDnsModeLabel = "DNS Mode :";
-constexpr const char* kMacLabel = "MAC = ";
-constexpr const char* kFactoryDefault = "SpoofMAC type = Factory default";
 // Lines looked at for the progress line, after the one skipped.
 constexpr int kStateLinesLooked = 12;
 
@@ -55,12 +53,6 @@ bool IsAddress(const std::string& text) {
 std::optional<std::string> AddressOrNone(const std::string& text) {
   if (!IsAddress(text)) return std::nullopt;
   return text;
-}
-
-void CheckAddress(const char* what, const std::string& text) {
-  if (!platform::net::Ipv4Address::Parse(text))
-    throw CommandValueError(std::string("the ") + what + " \"" + text +
-                            "\" is no dotted IPv4 address");
 }
 
 class ScriptMaker {
@@ -117,7 +109,7 @@ class ScriptMaker {
     std::string listed;
     for (const std::string& server : servers) {
       if (server.empty()) continue;
-      CheckAddress("DNS server", server);
+      wan::CheckDottedAddress("DNS server", server);
       listed += " " + server;
     }
     Line("WAN", "DNS", listed.empty() ? std::string("auto") : "manual" + listed);
@@ -285,16 +277,6 @@ bool ShowsStaticMode(const std::string& reply) {
 std::string ReadWanAddress(const std::string& reply, bool ppp) {
   const std::string address = ValueAfter(reply, ppp ? kPppAddressLabel : kAddressLabel);
   return IsAddress(address) ? address : std::string();
-}
-
-std::optional<std::string> ReadResultMac(const std::string& reply) {
-  if (reply.find(kMacLabel) != std::string::npos) {
-    std::string mac = ValueAfter(reply, kMacLabel);
-    if (!macclone::IsMacDigits(mac)) return std::nullopt;
-    return mac;
-  }
-  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
-  return std::nullopt;
 }
 
 bool LinkSuccess(const std::string& reply) {

@@ -43,11 +43,6 @@ bool ShowsStaticMode(const std::string& reply);
 // connection, "IP address :" otherwise; empty when it shows none that is a plain IPv4 address.
 std::string ReadWanAddress(const std::string& reply, bool ppp);
 
-// The WAN MAC the result page shows from the "MAC"/"DISP" reply: the text after "MAC = " up to
-// the line's end; empty for "SpoofMAC type = Factory default"; nullopt for neither, and for a
-// text after the label that is no MAC.
-std::optional<std::string> ReadResultMac(const std::string& reply);
-
 // Whether the cable reply shows the WAN link up ("Link Success") or down ("Link Fail").
 bool LinkSuccess(const std::string& reply);
 bool LinkFail(const std::string& reply);

@@ -10,15 +10,8 @@
 
 namespace {
 
-constexpr int kBeforeLinkMs = 5000;
-constexpr int kRetryMs = 5000;
-constexpr int kCableMs = 20000;
-constexpr int kAfterLinkMs = 1000;
 constexpr int kStateMs = 20000;
 constexpr int kBeforePcMs = 3000;
-constexpr int kPcPingBoundMs = 90000;
-constexpr int kPcPingWaitMs = 10000;
-constexpr int kAddressMs = 5000;
 constexpr int kDevicePingMs = 5000;
 constexpr int kDevicePings = 6;
 constexpr int kSuperNameMs = 20000;
@@ -28,24 +21,10 @@ constexpr const char* kSuperName = "flash set SUPER_NAME";
 
 }  // namespace
 
-ConnectPolicy T9108_SA_CheckInternetConnection::WithRetry() const {
-  return UsualPolicy(1, kRetryMs);
-}
-
 StepResult T9108_SA_CheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
   state.InternetOk = false;
-  if (!Pause(kBeforeLinkMs)) return LoggedStop("before the router's WAN cable was checked");
-  {
-    KestrumConsole console = OpenConsole(WithRetry());
-    if (Stopped()) return LoggedStop("before the router's WAN cable was checked");
-    if (!console) return LoggedOutcome("DeviceNotResponse", "The router does not answer");
-    const SentLines cable =
-        SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
-    if (!line9108::LinkSuccess(cable.lastReply))
-      return LoggedOutcome("WAN_CableNotConnected", "The router's WAN cable shows no link");
-    Pause(kAfterLinkMs);
-  }
+  if (const std::optional<StepResult> ended = CableLinked(line9108::LinkSuccess)) return *ended;
   if (state.WanType == line9108::kEthernet) return CheckFromPc(1);
   std::optional<StepResult> ended;
   const std::optional<int> ppp = WaitPpp(ended);
@@ -95,12 +74,6 @@ std::optional<int> T9108_SA_CheckInternetConnection::WaitPpp(std::optional<StepR
   }
 }
 
-bool T9108_SA_CheckInternetConnection::PcReachesByName() {
-  return internetcheck::PcReachesByNameWithin(
-      Services(), kPcPingBoundMs, kPcPingWaitMs, [this](const std::string& text) { Log(text); },
-      [this](int ms) { return Pause(ms); });
-}
-
 StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
   TSetup& state = *Services().setup;
   const bool ethernet = state.WanType == line9108::kEthernet;
@@ -120,7 +93,8 @@ StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
   }
   if (Stopped()) return LoggedStop("while the PC's pings were tried");
   Log("Ping from PC to device WAN IP...");
-  const std::string address = ReadWanAddress();
+  const std::string address =
+      ReadWanAddress("WAN", "WAN_STATUS", !ethernet, line9108::ReadWanAddress);
   if (Stopped()) return LoggedStop("while the router's WAN address was read");
   if (address == "-")
     return LoggedOutcome("DeviceNotResponse", "The router does not answer: no WAN address");
@@ -132,19 +106,6 @@ StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
     answered = Services().pc.pingAddress(address);
   if (answered) return StepResult::Outcome(ethernet ? "PING_ERROR" : "PING_ERROR_PROVIDER");
   return StepResult::Outcome(ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK");
-}
-
-std::string T9108_SA_CheckInternetConnection::ReadWanAddress() {
-  if (!Pause(kRetryMs)) return "-";
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) {
-    Log("The router does not answer: its WAN address is not read");
-    return "-";
-  }
-  const SentLines status =
-      SendModelCommand(console, "WAN", "WAN_STATUS", {}, {.timeOutMs = kAddressMs});
-  return line9108::ReadWanAddress(status.lastReply,
-                                  Services().setup->WanType != line9108::kEthernet);
 }
 
 bool T9108_SA_CheckInternetConnection::DevicePing() {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/InternetCheckAction.h"
 
-class T9108_SA_CheckInternetConnection : public ConsoleAction {
+class T9108_SA_CheckInternetConnection : public InternetCheckAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using InternetCheckAction::InternetCheckAction;
 
  protected:
   int GaugeSeconds() const override { return 400; }
@@ -26,10 +26,6 @@ class T9108_SA_CheckInternetConnection : public ConsoleAction {
   // (the router stopped answering, or the step was stopped), with ended set.
   std::optional<int> WaitPpp(std::optional<StepResult>& ended);
   StepResult CheckFromPc(int pppState);
-  bool PcReachesByName();
-  // The router's WAN address; "-" when its session fails, empty when it shows none.
-  std::string ReadWanAddress();
   bool DevicePing();
   void ResetSuperName();
-  ConnectPolicy WithRetry() const;
 };

@@ -1,14 +1,11 @@
 #include "Ordana/steps/line9108/T9108_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line9108/Line9108Wan.h"
 
 namespace {
 
-constexpr int kCableMs = 10000;
-constexpr int kMacMs = 10000;
 constexpr int kStatusMs = 15000;
 constexpr int kStatusPollMs = 30000;
 constexpr int kDhcpOnMs = 30000;
@@ -27,18 +24,9 @@ constexpr int kApplyMs = 30000;
 
 StepResult T9108_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
-  if (!line9108::KnownWanType(state.WanType)) {
-    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
-        "): nothing was written to the router");
-    if (Services().messages)
-      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  const wan::WanTexts texts = ResultTexts();
+  const wan::CommandLookup lookup = ModelCommands();
+  if (!line9108::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");
   const auto render = [&](const std::optional<std::string>& gate) {
     return BuiltLines(
         [&] {
@@ -55,14 +43,9 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
                  !state.Routes.empty();
 
   KestrumConsole console = OpenConsole(UsualPolicy());
-  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
-  if (!console)
-    return LoggedOutcome("DeviceNotResponse",
-                         "The router does not answer: nothing was written to it");
-  const SentLines cable =
-      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
-  if (line9108::LinkFail(cable.lastReply))
-    return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
+  const auto linked = [](const std::string& reply) { return !line9108::LinkFail(reply); };
+  if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
+    return *ended;
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
   // A PPPoE link without an address of its own takes no routes.
@@ -86,14 +69,8 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   const auto built = render(gate);
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
   const auto& [rendered, plan] = *built;
-  wan::ApplyWanPlan(state, plan);
-  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
-
-  const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kMacMs});
-  if (const std::optional<std::string> wanMac = line9108::ReadResultMac(mac.lastReply))
-    state.WanMac = *wanMac;
+  SettlePlan(plan, rendered);
+  KeepResultMac(console);
   if (!SendScript(console, rendered.lines)) {
     if (Stopped()) return LoggedStop("during the router's WAN set-up");
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/WanSetupAction.h"
 
-class T9108_SA_INTERNET_SETUP : public ConsoleAction {
+class T9108_SA_INTERNET_SETUP : public WanSetupAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using WanSetupAction::WanSetupAction;
 
  protected:
   int GaugeSeconds() const override { return 300; }

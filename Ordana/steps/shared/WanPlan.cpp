@@ -312,9 +312,12 @@ void CheckStaticWan(const std::string& address, const std::string& mask, const s
   const std::pair<const char*, const std::string*> values[] = {
       {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
   for (const auto& [what, value] : values)
-    if (!IsDottedQuad(*value))
-      throw CommandValueError(std::string("the fixed WAN ") + what + " " + Quoted(*value) +
-                              " is no dotted IPv4 address");
+    CheckDottedAddress(std::string("fixed WAN ") + what, *value);
+}
+
+void CheckDottedAddress(const std::string& what, const std::string& text) {
+  if (!IsDottedQuad(text))
+    throw CommandValueError("the " + what + " " + Quoted(text) + " is no dotted IPv4 address");
 }
 
 std::optional<std::string> RouteRefused(const std::string& address, const std::string& mask) {

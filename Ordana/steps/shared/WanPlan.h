@@ -93,6 +93,9 @@ WanPlan MakeUplinkPlan(const TSetup& state);
 // CommandValueError unless each is a dotted IPv4 address (an empty mask would shift the gateway
 // into its place).
 void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate);
+// Throws CommandValueError ("the <what> "<text>" is no dotted IPv4 address") unless text is a
+// dotted IPv4 address: a value that goes into a console line where an address belongs.
+void CheckDottedAddress(const std::string& what, const std::string& text);
 
 // Why a route cannot go into a console line, for the log: its address or its mask is no dotted
 // IPv4 address. nullopt for a route that can.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "Ordana/steps/shared/MacClone.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace wan {
@@ -94,6 +95,23 @@ bool ListsRoutes(const std::string& routeList, const std::string& lanName,
                  const std::string& wanName) {
   return CountOccurrences(routeList, lanName) + CountOccurrences(routeList, wanName) >
          kListedRoutesAbove;
+}
+
+std::optional<std::string> ReadResultMac(const std::string& reply) {
+  constexpr std::string_view kMacLabel = "MAC = ";
+  constexpr std::string_view kFactoryDefault = "SpoofMAC type = Factory default";
+  if (const std::size_t at = reply.find(kMacLabel); at != std::string::npos) {
+    const std::size_t from = at + kMacLabel.size();
+    const std::size_t end = reply.find_first_of("\r\n", from);
+    std::string mac = reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    const std::size_t first = mac.find_first_not_of(" \t");
+    const std::size_t last = mac.find_last_not_of(" \t");
+    mac = first == std::string::npos ? std::string() : mac.substr(first, last - first + 1);
+    if (!macclone::IsMacDigits(mac)) return std::nullopt;
+    return mac;
+  }
+  if (reply.find(kFactoryDefault) != std::string::npos) return std::string();
+  return std::nullopt;
 }
 
 }  // namespace wan

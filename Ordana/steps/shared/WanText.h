@@ -1,7 +1,7 @@
 #pragma once
 // Readers of the texts the WAN set-up meets: the router's routing table (the gateway of its
-// default route, the last route listed, whether the routes are listed already), and the shapes
-// of address texts that decide how an address is sent.
+// default route, the last route listed, whether the routes are listed already), the WAN MAC of
+// the result page, and the shapes of address texts that decide how an address is sent.
 
 #include <optional>
 #include <string>
@@ -48,5 +48,10 @@ inline constexpr const char* kRouterLan = "br0";
 inline constexpr const char* kRouterWan = "eth1";
 bool ListsRoutes(const std::string& routeList, const std::string& lanName,
                  const std::string& wanName);
+
+// The WAN MAC the result page shows from a router's "MAC"/"DISP" reply: the text after "MAC = "
+// up to the line's end, blanks around it dropped; empty for "SpoofMAC type = Factory default";
+// nullopt for neither, and for a text after the label that is no MAC.
+std::optional<std::string> ReadResultMac(const std::string& reply);
 
 }  // namespace wan

@@ -1,6 +1,5 @@
 #include "Ordana/steps/voip/TVOG_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -29,20 +28,11 @@ StepResult TVOG_SA_INTERNET_SETUP::Failed(const std::string& outcome, const std:
 
 StepResult TVOG_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
+  const wan::WanTexts texts = ResultTexts();
+  const wan::CommandLookup lookup = ModelCommands();
   // The type and every value are tried before the gateway is touched: its routes and WAN stay
   // as they are when the connection cannot be written.
-  if (!gatewaywan::KnownWanType(state.WanType)) {
-    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) +
-        "): nothing was written to the gateway");
-    if (Services().messages)
-      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  if (!gatewaywan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "gateway");
   if (!BuiltLines(
           [&] {
             return gatewaywan::RenderScript(gatewaywan::BuildGatewayScript(state, {}, texts).lines,

@@ -16,10 +16,11 @@
 
 namespace {
 
-// The devsim program run with the given arguments, its standard output and error on pipes.
+// The devsim program run with the given arguments and extra environment entries ("NAME=value"),
+// its standard output and error on pipes.
 class Program {
  public:
-  explicit Program(std::vector<std::string> arguments) {
+  explicit Program(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -31,7 +32,12 @@ class Program {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, build_paths::kDevsim, &actions, nullptr, argv.data(), environ) != 0)
+    // The extra entries come first: the first of two equal names counts.
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, build_paths::kDevsim, &actions, nullptr, argv.data(), envp.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
@@ -140,14 +146,17 @@ TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne) {
 }
 
 // The web and FTP sides of the program take free ports next to a console on a free port, and the
-// FTP server it started ends with it, even when it is killed.
+// FTP server it started ends with it, even when it is killed; the folder of the device's files
+// (in the program's TMPDIR) goes with them either way.
 TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt) {
   const auto profile = std::filesystem::temp_directory_path() /
                        ("devsim-sides-" + std::to_string(::getpid()) + ".profile");
   std::ofstream(profile)
       << "[device]\nlogin-style = none\n[route GET /]\nreply = up\n[ftp]\nfile rom-0 = x\n";
+  std::string temp = (std::filesystem::temp_directory_path() / "devsim-temp-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(temp.data()), nullptr);
   for (const int signal : {SIGTERM, SIGKILL}) {
-    Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()});
+    Program program({"--listen", "127.0.0.1:0", "--profile", profile.string()}, {"TMPDIR=" + temp});
     EXPECT_TRUE(program.ReadLine().starts_with("devsim: listening on 127.0.0.1:"));
     const std::string web = program.ReadLine();
     const std::string ftp = program.ReadLine();
@@ -165,6 +174,13 @@ TEST(DevsimProgram, AnnouncesItsWebAndFtpSidesAndTakesTheFtpServerDownWithIt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(gone) << signal;
+    bool empty = false;
+    for (int i = 0; i < 100 && !empty; ++i) {
+      empty = std::filesystem::is_empty(temp);
+      if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(empty) << signal << ": " << std::filesystem::directory_iterator(temp)->path();
   }
+  std::filesystem::remove_all(temp);
   std::filesystem::remove(profile);
 }

@@ -44,8 +44,6 @@ TEST(HqlReplies, TheCloneMacOfEachDialect) {
   }
   EXPECT_EQ(hqlwan::ReadCloneSlv("Clone MAC: 00:11:22:33:44:55\r\n", ""), std::nullopt);
   EXPECT_EQ(hqlwan::FormatCloneMacLower("001122AABBCC"), "00:11:22:aa:bb:cc");
-  EXPECT_EQ(hqlwan::ReadResultMac("SpoofMAC type = Factory default\r\n"), std::string());
-  EXPECT_EQ(hqlwan::ReadResultMac("MAC = 00:11:22:33:44:55\r\n"), "00:11:22:33:44:55");
 }
 
 // The gateway and the WAN address keep their last digit: only blanks at the line's end go.

@@ -53,10 +53,6 @@ TEST(Line9108Replies, TheStatusAddressGatewayAndWanAddress) {
   }
   EXPECT_TRUE(line9108::ShowsStaticMode("Address mode : Static\r\n"));
   EXPECT_FALSE(line9108::ShowsStaticMode("Address mode : Dynamic\r\n"));
-  EXPECT_EQ(line9108::ReadResultMac("MAC = 00:11:22:33:44:55\r\n"), "00:11:22:33:44:55");
-  EXPECT_EQ(line9108::ReadResultMac("SpoofMAC type = Factory default\r\n"), std::string());
-  EXPECT_EQ(line9108::ReadResultMac("MAC = unknown\r\n"), std::nullopt);
-  EXPECT_EQ(line9108::ReadResultMac("Invalid command\r\n"), std::nullopt);
 }
 
 // ---- The PPP progress line ----

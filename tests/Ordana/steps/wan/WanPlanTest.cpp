@@ -118,6 +118,22 @@ TEST(AddressText, AGatewayIsADottedAddressOtherThanZero) {
     EXPECT_FALSE(wan::IsGatewayAddress(gate)) << gate;
 }
 
+// The result page's WAN MAC from the routers' MAC/DISP reply.
+TEST(ResultMac, TheMacAfterItsLabelOrEmptyForTheFactoryOne) {
+  const struct {
+    const char* reply;
+    std::optional<std::string> mac;
+  } cases[] = {
+      {"MAC = 00:11:22:33:44:55\r\n", "00:11:22:33:44:55"},
+      {"MAC =  00:11:22:33:44:55 \r\nSpoofMAC type = Factory default\r\n", "00:11:22:33:44:55"},
+      {"SpoofMAC type = Factory default\r\n", std::string()},
+      {"MAC = unknown\r\n", std::nullopt},
+      {"MAC = 00:11:22:33:44:55 (cloned)\r\n", std::nullopt},
+      {"Invalid command\r\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wan::ReadResultMac(c.reply), c.mac) << c.reply;
+}
+
 TEST(ListedRoutes, AreMoreThanFiveOccurrencesOfTheBridgeAndTheWan) {
   struct Case {
     const char* list;

@@ -1,0 +1,56 @@
+#include "Ordana/steps/shared/WanSetupAction.h"
+
+#include "Ordana/engine/IMessageBox.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WanText.h"
+
+namespace {
+
+constexpr int kQueryMs = 10000;
+
+}  // namespace
+
+wan::WanTexts WanSetupAction::ResultTexts() const {
+  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
+  return {text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+}
+
+wan::CommandLookup WanSetupAction::ModelCommands() const {
+  return [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key);
+  };
+}
+
+StepResult WanSetupAction::UnknownType(int type, const std::string& device) {
+  Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) +
+      "): nothing was written to the " + device);
+  if (Services().messages) Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+  return StepResult::Outcome("DeviceNotResponse");
+}
+
+std::optional<StepResult> WanSetupAction::CableLinkedBeforeWrite(KestrumConsole& console,
+                                                                 const LinkShown& linked) {
+  if (Stopped()) return LoggedStop("before the router's Internet connection was written");
+  if (!console)
+    return LoggedOutcome("DeviceNotResponse",
+                         "The router does not answer: nothing was written to it");
+  const SentLines cable =
+      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kQueryMs});
+  if (!linked(cable.lastReply))
+    return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
+  return std::nullopt;
+}
+
+void WanSetupAction::SettlePlan(const wan::WanPlan& plan, const wan::RenderedPlan& rendered) {
+  wan::ApplyWanPlan(*Services().setup, plan);
+  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
+  for (const std::string& missing : rendered.missing)
+    Log("The model has no command " + missing + ": nothing is sent for it");
+}
+
+void WanSetupAction::KeepResultMac(KestrumConsole& console) {
+  const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
+  if (const std::optional<std::string> wanMac = wan::ReadResultMac(mac.lastReply))
+    Services().setup->WanMac = *wanMac;
+}
