@@ -5,7 +5,10 @@
 // with its note, and no key line reaches the bridge. The sample VRX718S EE from its main menu's
 // powerline line: the network password read, the secured mode with a typed password written, the
 // two stored keys written with a second try for the refused one, which the key list marks and
-// drops at the user's word.
+// drops at the user's word. The sample first-generation router R-5311PW from its main menu's
+// powerline line: the part read and its adapters listed, the typed password and keys written
+// (a refused key named), the re-check finding the new adapter; a registration of an earlier run
+// written again; the ENCRYPT choice and switching the part off writing no key.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -54,20 +57,25 @@ void TypeKey(E2eWizard& wizard, const std::vector<QString>& groups) {
   for (int i = 0; i < 4; ++i) wizard.Fill(QStringLiteral("edDAK%1").arg(i + 1), groups[i]);
 }
 
-// From the main menu to the key page, the two keys and the password typed, then Next.
-void TypeTheKeys(E2eWizard& wizard, const QString& nmk) {
-  E2eWalkToTheMenu(wizard);
-  if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+// On the key page: the two keys (the second in lower case) and the password typed, then Next.
+void TypeTwoKeys(E2eWizard& wizard, const QString& nmk, const QString& shot) {
   TypeKey(wizard, {"ABCD", "EFGH", "IJKL", "MNOP"});
   QPushButton* add = E2eNewest<QPushButton>(wizard, "btAdd");
   ASSERT_NE(add, nullptr);
   add->click();
   TypeKey(wizard, {"qrst", "uvwx", "yzab", "cdef"});
   wizard.Fill("edNMK", nmk);
-  wizard.Shot("keys");
+  wizard.Shot(shot);
   ASSERT_TRUE(wizard.Next());
+}
+
+// From the main menu to the bridge's key page and through it.
+void TypeTheKeys(E2eWizard& wizard, const QString& nmk) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+  TypeTwoKeys(wizard, nmk, "keys");
 }
 
 void ExpectNoKeyIn(const std::string& text, const std::string& what) {
@@ -250,6 +258,185 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
                                                                 started)
                    .count()
             << " s\n";
+}
+
+// The sample first-generation router R-5311PW (data/steps.xml, steps 3704-3739).
+const char* const kFirstGeneration = "R-5311PW";
+constexpr int32_t kAdapterPage = 3705;
+constexpr int32_t kFirstKeyPage = 3708;
+constexpr int32_t kFirstNew = 3716;
+constexpr int32_t kFirstOff = 3721;
+constexpr int32_t kFirstButtons = 3710;
+const std::string kFirstNmk = "Dom-5311";
+const std::vector<std::string> kFirstListing = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
+
+// Every "plc" line the device received, over all sessions in order.
+std::vector<std::string> PlcLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> plc;
+  for (const std::string& line : lines)
+    if (line.rfind("plc ", 0) == 0) plc.push_back(line);
+  return plc;
+}
+
+// From the main menu to the adapter page of the first-generation router: the part was off, so
+// the reading switches it on before the listing.
+void OpenTheAdapterPage(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+  ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
+      << "the screen shows " << wizard.PageName();
+  EXPECT_EQ(::Setup->PowerlineFound, kFirstListing);
+  EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+}
+
+// The lines of the first reading: status (off), on, the restart, the listing, the password and
+// the encryption state.
+const std::vector<std::string> kFirstReading = {"plc status",     "plc switch on", "plc switch off",
+                                                "plc switch on",  "plc disp",      "plc nmk get",
+                                                "plc encrypt get"};
+
+void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets) {
+  for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
+    const std::string text = wizard.ReadFile(file);
+    for (const std::string& secret : secrets)
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
+  }
+}
+
+TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        auto* grid = wizard.Field("sgMAC_LIST");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->isVisible());
+        wizard.Shot("first-adapters");
+        // Nothing registered before and the ENCRYPT buttons not chosen: the typed keys.
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacListCheck"), "PW1_ListDAK");
+        TypeTwoKeys(wizard, QString::fromStdString(kFirstNmk), "first-keys");
+        if (HasFatalFailure()) return;
+
+        // The first key taken, the second refused (this write makes no second try): the
+        // re-check lists the adapter of the first.
+        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-new");
+        ASSERT_EQ(::Setup->DakErrors.size(), 1u);
+        EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
+        EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey, "QRST-UVWX-YZAB-CDEF"}));
+        std::string storedNmk;
+        RegReadPowerlineNmk(storedNmk, "none");
+        EXPECT_EQ(storedNmk, kFirstNmk);
+        std::vector<std::string> macs;
+        RegReadPowerlineMacs(macs);
+        EXPECT_EQ(macs.size(), 3u);
+        ExpectNoSecretIn(wizard,
+                         {kFirstNmk, kTakenKey, "QRST-UVWX-YZAB-CDEF", "qrst-uvwx-yzab-cdef"});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  std::vector<std::string> expected = kFirstReading;
+  for (const std::string& line :
+       {"plc nmk set " + kFirstNmk, std::string("plc nmk save"), "plc dak add " + kTakenKey,
+        std::string("plc dak add QRST-UVWX-YZAB-CDEF"), std::string("plc switch off"),
+        std::string("plc switch on"), std::string("plc disp")})
+    expected.push_back(line);
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  std::cout << "The first generation's walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
+}
+
+// The password and keys of an earlier run are kept while the part is back on the default
+// password: they are written again without a page, and the re-check finds the adapter.
+TEST_F(Powerline, TheFirstGenerationRouterRestoresTheRegisteredNetwork) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        RegWritePowerlineNmk(kFirstNmk);
+        RegWritePowerlineMacs(kFirstListing);
+        RegWritePowerlineDaks({kTakenKey});
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "PW1_MacListCheck"), "PW1_CheckRegEncrypt");
+        EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
+        EXPECT_EQ(::Setup->Nmk, kFirstNmk);
+        EXPECT_TRUE(::Setup->DakErrors.empty());
+        ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  std::vector<std::string> expected = kFirstReading;
+  for (const std::string& line :
+       {"plc nmk set " + kFirstNmk, std::string("plc nmk save"), "plc dak add " + kTakenKey,
+        std::string("plc switch off"), std::string("plc switch on"), std::string("plc disp")})
+    expected.push_back(line);
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+}
+
+// The ENCRYPT buttons chosen but not pressed (the part is still in sync) lead to the key page;
+// from the adapter page the part is switched off. Neither path writes a password or a key.
+TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Tick("rbHQL_PW_ENCRYPT", true);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstButtons, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-buttons");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_CheckEncryptManual"), "PW1_ListDAK");
+
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+        ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Press("PW_OFF"));
+        ASSERT_TRUE(wizard.WaitForPage(kFirstOff, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-off");
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_SetOff"), "PW1_CheckIptv");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> plc = PlcLines(device.Lines());
+  ASSERT_FALSE(plc.empty());
+  EXPECT_EQ(plc.back(), "plc switch off") << E2eListing(device.Lines());
+  for (const std::string& line : plc) {
+    EXPECT_NE(line.rfind("plc nmk set", 0), 0u) << line;
+    EXPECT_NE(line.rfind("plc dak add", 0), 0u) << line;
+  }
 }
 
 }  // namespace
