@@ -296,6 +296,8 @@ const std::vector<std::string> kFirstReading = {"plc status",     "plc switch on
                                                 "plc switch on",  "plc disp",      "plc nmk get",
                                                 "plc encrypt get"};
 
+// After the exit: the log holds none of the secrets, and the page file that showed the refused
+// keys is gone or holds none either.
 void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets) {
   for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
     const std::string text = wizard.ReadFile(file);
@@ -333,6 +335,9 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
         wizard.Shot("first-new");
         ASSERT_EQ(::Setup->DakErrors.size(), 1u);
         EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
+        // The result names the new adapter, the changed password and the refused key.
+        E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Ключ NMK успешно изменен",
+                                   "не удалось добавить", ::Setup->DakErrors[0].c_str()});
         EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
         std::vector<std::string> stored;
         RegReadPowerlineDaks(stored);
@@ -343,9 +348,9 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
         std::vector<std::string> macs;
         RegReadPowerlineMacs(macs);
         EXPECT_EQ(macs.size(), 3u);
+        wizard.Exit();
         ExpectNoSecretIn(wizard,
                          {kFirstNmk, kTakenKey, "QRST-UVWX-YZAB-CDEF", "qrst-uvwx-yzab-cdef"});
-        wizard.Exit();
       },
       E2eWizard::kRunTimeout));
   EXPECT_EQ(E2ePcState(lab), before);
@@ -385,8 +390,9 @@ TEST_F(Powerline, TheFirstGenerationRouterRestoresTheRegisteredNetwork) {
         EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
         EXPECT_EQ(::Setup->Nmk, kFirstNmk);
         EXPECT_TRUE(::Setup->DakErrors.empty());
-        ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
+        E2eExpectPageSays(wizard, {"00:21:31:41:51:03"});
         wizard.Exit();
+        ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
       },
       E2eWizard::kRunTimeout));
   std::vector<std::string> expected = kFirstReading;
