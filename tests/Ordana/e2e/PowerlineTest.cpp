@@ -8,7 +8,9 @@
 // drops at the user's word. The sample first-generation router R-5311PW from its main menu's
 // powerline line: the part read and its adapters listed, the typed password and keys written
 // (a refused key named), the re-check finding the new adapter; a registration of an earlier run
-// written again; the ENCRYPT choice and switching the part off writing no key.
+// written again; the ENCRYPT choice and switching the part off writing no key. The sample
+// second-generation router R-5312PW: its network dialog in the secured mode, a key added from it
+// (refused once, taken at the second try), the mode, password and key written.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -153,6 +155,15 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
     EXPECT_EQ(line.rfind("plc setnmk", 0), std::string::npos) << line;
 }
 
+// The walk's real time, for the closing note.
+void PrintWalkTime(const char* generation, std::chrono::steady_clock::time_point started) {
+  std::cout << "The " << generation << " generation's walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
+}
+
 // The lines of "plc" from the first "plc switch on" on, every session in order.
 std::vector<std::string> PlcLinesFromSwitchOn(const std::vector<std::string>& lines) {
   std::vector<std::string> plc;
@@ -253,11 +264,7 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
                                              "plc dak add " + kRefusedKey,
                                              "plc dak add " + kRefusedKey};
   EXPECT_EQ(plc, expected) << E2eListing(device.Lines());
-  std::cout << "The third generation's walk took "
-            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                started)
-                   .count()
-            << " s\n";
+  PrintWalkTime("third", started);
 }
 
 // The sample first-generation router R-5311PW (data/steps.xml, steps 3704-3739).
@@ -362,11 +369,7 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
         std::string("plc switch on"), std::string("plc disp")})
     expected.push_back(line);
   EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
-  std::cout << "The first generation's walk took "
-            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                started)
-                   .count()
-            << " s\n";
+  PrintWalkTime("first", started);
 }
 
 // The password and keys of an earlier run are kept while the part is back on the default
@@ -443,6 +446,94 @@ TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
     EXPECT_NE(line.rfind("plc nmk set", 0), 0u) << line;
     EXPECT_NE(line.rfind("plc dak add", 0), 0u) << line;
   }
+}
+
+// The sample second-generation router R-5312PW (data/steps.xml, steps 3667-3699).
+constexpr int32_t kDialog = 3668;
+constexpr int32_t kDialogKeyPage = 3672;
+constexpr int32_t kSecondDone = 3674;
+const std::string kSecondNmk = "Kvartira-5312";
+const std::string kOnceRefusedKey = "QRST-UVWX-YZAB-CDEF";
+
+// The dialog in the secured mode with a typed password; a key added from it is refused once and
+// taken at the second try, and the password and the key are written with the mode.
+TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5312PW"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+        ASSERT_TRUE(wizard.WaitForPage(kDialog, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(::Setup->PowerlineFound,
+                  (std::vector<std::string>{"00:21:31:41:52:01", "00:21:31:41:52:02"}));
+        EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+        EXPECT_EQ(::Setup->HpavMode, 1) << "the open network";
+        wizard.Shot("second-dialog");
+        wizard.Choose("cbPW_MODE", QStringLiteral("Безопасная сеть (ключ назначаете вы)"));
+        wizard.Fill("edNMK", QString::fromStdString(kSecondNmk));
+        auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAddDAK"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+
+        ASSERT_TRUE(wizard.WaitForPage(kDialogKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        TypeKey(wizard, {"QRST", "UVWX", "YZAB", "CDEF"});
+        wizard.Shot("second-key");
+        ASSERT_TRUE(wizard.Next());
+        // Refused once, taken at the second try: back in the dialog with the key listed and the
+        // typed password kept.
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return wizard.PageId() == kDialog && !::Setup->PowerlineDaks.empty();
+        })) << "the screen shows "
+            << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW2_DakSetup"), "PW2_Main");
+        EXPECT_EQ(::Setup->PowerlineDaks, std::vector<std::string>{kOnceRefusedKey});
+        auto* keys = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+        ASSERT_NE(keys, nullptr);
+        ASSERT_EQ(keys->count(), 1);
+        EXPECT_EQ(keys->item(0)->text().toStdString(), kOnceRefusedKey);
+        auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
+        ASSERT_NE(nmk, nullptr);
+        EXPECT_EQ(nmk->text().toStdString(), kSecondNmk);
+        wizard.Shot("second-dialog-with-key");
+        // One key for two adapters found: the dialog asks whether every device is registered.
+        AnswerYesOnceAsked(keys);
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("second-done");
+        E2eExpectPageSays(wizard, {"Защищенная сеть"});
+        EXPECT_TRUE(::Setup->DakErrors.empty());
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, std::vector<std::string>{kOnceRefusedKey});
+        wizard.Exit();
+        ExpectNoSecretIn(wizard, {kSecondNmk, kOnceRefusedKey});
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  const std::string addKey = "plc dak add " + kOnceRefusedKey;
+  const std::vector<std::string> expected = {
+      // The reading: switched on, the encryption state, the restart and listing, the password.
+      "plc status", "plc switch on", "plc encrypt get", "plc switch off", "plc switch on",
+      "plc disp", "plc nmk get",
+      // The key added from the dialog: refused, then taken.
+      addKey, addKey,
+      // The mode's password and the registered key, then the listing again.
+      "plc nmk set " + kSecondNmk, "plc nmk save", addKey, "plc switch off", "plc switch on",
+      "plc disp",
+      // Whether the part is on.
+      "plc status"};
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  PrintWalkTime("second", started);
 }
 
 }  // namespace

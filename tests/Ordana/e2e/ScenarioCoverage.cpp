@@ -37,10 +37,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     // Leaving the 802.1X page by any button turns 802.1X on for the connection written next, so
     // the walks that choose another kind do not pass it; the sample provider has no 802.1X tariff.
     {"hql_s_8021x", "no walk sets up an HQL router's 802.1X login"},
-    // The key page and key write the third generation's key list adds a device through: the walk
-    // deletes a key the device refused and adds none.
-    {"hql_pw2_dak_add", "no walk adds a key from the third generation's key list"},
-    {"hql_pw2_a_dak_setup", "no walk adds a key from the third generation's key list"},
     // The R-720W's Internet and Wi-Fi chains: their walk over the reset R-720W is still to come.
     {"algoritm_before_internet_setup_720", "the R-720W walk"},
     {"720_sa_check_wan_link_status", "the R-720W walk"},

@@ -203,6 +203,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5311PW", {"Internet", "Wi-Fi", "Powerline"}},
+      {"R-5312PW", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX718S EE", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
