@@ -204,8 +204,8 @@ TEST(SampleProgramFolder, EveryDeviceStoreLoads) {
   XMLDevice->LoadModelList();
   EXPECT_EQ(XMLDevice->ModelList,
             (std::vector<std::string>{"PLA-200", "R-5300", "R-5300 TMV", "R-5301VL-Q1", "R-5302W",
-                                      "R-5320W", "R-720W", "SALVANTO", "SALVANTO 4G", "VRX718S EE",
-                                      "VRX724W EE", "VRX960N EE"}));
+                                      "R-5311PW", "R-5312PW", "R-5320W", "R-720W", "SALVANTO",
+                                      "SALVANTO 4G", "VRX718S EE", "VRX724W EE", "VRX960N EE"}));
   XMLProviderSIP->Load();
   EXPECT_EQ(XMLProviderSIP->Providers.size(), 4u);
   // The operators of their own are what the SIP operator page lists; the tariff is not.

@@ -91,15 +91,17 @@ TEST(SampleScenario, EveryTransitionLeadsToAStepAndEveryPageFileIsThere) {
   }
 }
 
-// A result page says what happened in words: it never shows the outcome that led to it.
+// A result page says what happened in words: it never shows the outcome that led to it. The
+// names of the values a page fills in (<%=KEY%>) are never shown and do not count.
 TEST(SampleScenario, NoPageShowsAnOutcomeName) {
   const std::map<int, Step> steps = ReadScenario();
   const std::set<QString> outcomes = OutcomeNames(steps);
   ASSERT_FALSE(outcomes.empty());
+  static const QRegularExpression valueKey(QStringLiteral("<%=[A-Za-z0-9_]+%>"));
   for (const auto& [id, step] : steps) {
     if (step.type != "html") continue;
     for (const auto& [language, file] : step.files) {
-      const QString text = PageText(file);
+      const QString text = PageText(file).remove(valueKey);
       for (const QString& outcome : outcomes)
         EXPECT_FALSE(text.contains(outcome))
             << file.toStdString() << " shows " << outcome.toStdString();

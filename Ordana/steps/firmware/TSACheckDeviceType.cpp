@@ -24,6 +24,15 @@ constexpr std::pair<std::string_view, std::string_view> kNamedModels[] = {
     {"SALVANTO LITE", "VRX9108"},
 };
 
+// ADSL routers with a powerline part of the second generation, by the whole model name.
+constexpr std::string_view kSecondGenerationModels[] = {"R-5312PW"};
+
+bool SecondGeneration(const TDevice& device) {
+  for (const std::string_view model : kSecondGenerationModels)
+    if (device.ModelName == model) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string TSACheckDeviceType::Branch(const TDevice& device) {
@@ -51,6 +60,10 @@ std::string TSACheckDeviceType::Decide(TSetup& state, const DecisionStores&) con
     branch = AddedOutcome(branch, "", "the model " + device.ModelName + " is a powerline bridge");
   else if (device.ModelName == "VRX960N EE" && HasTransition(kHqlBranch))
     branch = kHqlBranch;
+  else if (branch == "ADSL_WLAN_PW" && SecondGeneration(device))
+    branch =
+        AddedOutcome(kSecondGenerationBranch, branch,
+                     "the model " + device.ModelName + " has a second-generation powerline part");
   else if (branch.empty())
     Services().writeLog("The model " + device.ModelName + " fits no device branch");
   return branch;

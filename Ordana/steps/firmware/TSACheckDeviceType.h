@@ -16,6 +16,9 @@ class TSACheckDeviceType : public DecisionStep {
   // The HQL line's own connection chain, where the scenario has one; elsewhere the ordinary HQL
   // model takes the Ethernet branch as before.
   static constexpr const char* kHqlBranch = "HQL";
+  // An ADSL router whose powerline part is set up by the second generation's network dialog,
+  // where the scenario has that branch; elsewhere it takes the ADSL powerline branch as before.
+  static constexpr const char* kSecondGenerationBranch = "ADSL_WLAN_PW2";
   // The branch of a model record; empty when no branch fits.
   static std::string Branch(const TDevice& device);
 

@@ -15,15 +15,16 @@
 namespace {
 
 constexpr int kLeft = 27;
-constexpr int kGap = 8;
-constexpr int kNoteHeight = 45;
+constexpr int kGap = 4;
 constexpr int kGridHeight = 80;
 constexpr int kRowHeight = 18;
+constexpr int kRadioHeight = 24;
 
-// A word-wrapped label of the page's width at top.
-QLabel* WrappedLabel(QLabel* label, int width, int height) {
+// A caption at top (its own top, not the caption's 20 px above a control), word-wrapped to the
+// width and as high as its text needs.
+QLabel* WrapAt(QLabel* label, int top, int width) {
   label->setWordWrap(true);
-  label->resize(width, height);
+  label->setGeometry(kLeft, top, width, label->heightForWidth(width));
   return label;
 }
 
@@ -34,33 +35,39 @@ THQL_PW_S_MAC_LIST::THQL_PW_S_MAC_LIST(StepServices& services, int32_t stepId)
   services.setup->PasswordPageCount = 0;
 }
 
+// The controls one under the other, each as high as its text needs, so that the longest
+// explanation, the grid and both choices fit the panel.
 void THQL_PW_S_MAC_LIST::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
   IPageHost& host = Host();
   if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
   const int width = std::max(100, inner->width() - kLeft - 2);
   const bool protectedNetwork = state.HpavSecureChoice != 0 || state.Nmk != state.DefaultNmk;
+  const auto caption = [&](const AddedText& text, int top) {
+    return WrapAt(AddCaption(inner, text, top, kLeft), top, width);
+  };
 
-  int top = 10;
-  laStatus = AddCaption(
-      inner, protectedNetwork ? addedtexts::kHpavProtected : addedtexts::kHpavUnprotected, top,
-      kLeft);
+  int top = 6;
+  laStatus =
+      caption(protectedNetwork ? addedtexts::kHpavProtected : addedtexts::kHpavUnprotected, top);
   top += laStatus->height() + kGap;
-  laExplanation = WrappedLabel(AddCaption(inner, addedtexts::kHpavUnprotectedNote, top, kLeft),
-                               width, kNoteHeight);
-  if (protectedNetwork)
+  laExplanation = caption(addedtexts::kHpavUnprotectedNote, top);
+  if (protectedNetwork) {
     laExplanation->clear();
-  else
+    laExplanation->resize(width, 0);
+  } else {
     laExplanation->setText(laExplanation->text().arg(QString::fromStdString(state.DefaultNmk)));
-  top += kNoteHeight + kGap;
+    laExplanation->resize(width, laExplanation->heightForWidth(width));
+    top += laExplanation->height() + kGap;
+  }
 
   if (state.PowerlineFound.empty()) {
-    top += AddCaption(inner, addedtexts::kHpavNoneFound, top, kLeft)->height() + kGap;
-    WrappedLabel(AddCaption(inner, addedtexts::kHpavNoneFoundNote, top, kLeft), width, kNoteHeight);
-    top += kNoteHeight + kGap;
+    top += caption(addedtexts::kHpavNoneFound, top)->height() + kGap;
+    top += caption(addedtexts::kHpavNoneFoundNote, top)->height() + kGap;
   } else {
-    const QLabel* found = AddCaption(inner, addedtexts::kHpavFound, top, kLeft);
-    top += found->height() + kRowHeight;
+    const QLabel* found = caption(addedtexts::kHpavFound, top);
+    // The grid right under its caption.
+    top += found->height() + 2;
     sgMAC_LIST =
         AddGrid(inner, "sgMAC_LIST", top, kLeft, std::max(100, inner->width() - 100), kGridHeight);
     sgMAC_LIST->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -81,8 +88,10 @@ void THQL_PW_S_MAC_LIST::Build(QWidget* inner) {
   }
 
   rbWizard = AddRadioButton(inner, addedtexts::kHpavByWizard, top, kLeft);
+  rbWizard->resize(width, kRadioHeight);
   top += rbWizard->height() + kGap;
   rbEncrypt = AddRadioButton(inner, addedtexts::kHpavByButtons, top, kLeft);
+  rbEncrypt->resize(width, kRadioHeight);
   (state.HpavSecureChoice ? rbEncrypt : rbWizard)->setChecked(true);
 }
 

@@ -53,7 +53,7 @@ class ModelProfiles : public ::testing::Test, public DeviceFixture {
 };
 
 TEST_F(ModelProfiles, EveryModelHasAConsoleThatKnowsItsCommands) {
-  ASSERT_EQ(db->Models().size(), 12u);
+  ASSERT_EQ(db->Models().size(), 14u);
   for (const auto& model : db->Models()) {
     SCOPED_TRACE(model.Name);
     const auto profile = devsim::DeviceProfile::Load(ProfilePath(model.Name));

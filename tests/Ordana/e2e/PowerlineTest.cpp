@@ -6,7 +6,12 @@
 // powerline line: the network password read, the secured mode with a typed password written, the
 // two stored keys written with a second try for the refused one, which the key list marks and
 // drops at the user's word; and a device added from the key list, its key typed on the key page
-// and taken at the second try.
+// and taken at the second try. The sample first-generation router R-5311PW from its main menu's
+// powerline line: the part read and its adapters listed, the typed password and keys written
+// (a refused key named), the re-check finding the new adapter; a registration of an earlier run
+// written again; the ENCRYPT choice and switching the part off writing no key. The sample
+// second-generation router R-5312PW: its network dialog in the secured mode, a key added from it
+// (refused once, taken at the second try), the mode, password and key written.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -56,20 +61,25 @@ void TypeKey(E2eWizard& wizard, const std::vector<QString>& groups) {
   for (int i = 0; i < 4; ++i) wizard.Fill(QStringLiteral("edDAK%1").arg(i + 1), groups[i]);
 }
 
-// From the main menu to the key page, the two keys and the password typed, then Next.
-void TypeTheKeys(E2eWizard& wizard, const QString& nmk) {
-  E2eWalkToTheMenu(wizard);
-  if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+// On the key page: the two keys (the second in lower case) and the password typed, then Next.
+void TypeTwoKeys(E2eWizard& wizard, const QString& nmk, const QString& shot) {
   TypeKey(wizard, {"ABCD", "EFGH", "IJKL", "MNOP"});
   QPushButton* add = E2eNewest<QPushButton>(wizard, "btAdd");
   ASSERT_NE(add, nullptr);
   add->click();
   TypeKey(wizard, {"qrst", "uvwx", "yzab", "cdef"});
   wizard.Fill("edNMK", nmk);
-  wizard.Shot("keys");
+  wizard.Shot(shot);
   ASSERT_TRUE(wizard.Next());
+}
+
+// From the main menu to the bridge's key page and through it.
+void TypeTheKeys(E2eWizard& wizard, const QString& nmk) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+  TypeTwoKeys(wizard, nmk, "keys");
 }
 
 void ExpectNoKeyIn(const std::string& text, const std::string& what) {
@@ -147,6 +157,15 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
     EXPECT_EQ(line.rfind("plc setnmk", 0), std::string::npos) << line;
 }
 
+// The walk's real time, for the closing note.
+void PrintWalkTime(const char* generation, std::chrono::steady_clock::time_point started) {
+  std::cout << "The " << generation << " generation's walk took "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                started)
+                   .count()
+            << " s\n";
+}
+
 // The lines of "plc" from the first "plc switch on" on, every session in order.
 std::vector<std::string> PlcLinesFromSwitchOn(const std::vector<std::string>& lines) {
   std::vector<std::string> plc;
@@ -178,7 +197,9 @@ std::vector<std::string> ListedKeys(const QListWidget& list) {
   return keys;
 }
 
-void ExpectNoRouterSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets) {
+// After the exit: the log holds none of the secrets, and the page file that showed the refused
+// keys is gone or holds none either.
+void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets) {
   for (const QString file : {"LOG.TXT", "html/tmp.htm"}) {
     const std::string text = wizard.ReadFile(file);
     for (const std::string& secret : secrets)
@@ -244,7 +265,7 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
         ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("done");
-        ExpectNoRouterSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
+        ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
@@ -258,11 +279,266 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
                                              "plc dak add " + kRefusedKey,
                                              "plc dak add " + kRefusedKey};
   EXPECT_EQ(plc, expected) << E2eListing(device.Lines());
-  std::cout << "The third generation's walk took "
-            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                started)
-                   .count()
-            << " s\n";
+  PrintWalkTime("third", started);
+}
+
+// The sample first-generation router R-5311PW (data/steps.xml, steps 3704-3739).
+const char* const kFirstGeneration = "R-5311PW";
+constexpr int32_t kAdapterPage = 3705;
+constexpr int32_t kFirstKeyPage = 3708;
+constexpr int32_t kFirstNew = 3716;
+constexpr int32_t kFirstOff = 3721;
+constexpr int32_t kFirstButtons = 3710;
+const std::string kFirstNmk = "Dom-5311";
+const std::vector<std::string> kFirstListing = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
+
+// Every "plc" line the device received, over all sessions in order.
+std::vector<std::string> PlcLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> plc;
+  for (const std::string& line : lines)
+    if (line.rfind("plc ", 0) == 0) plc.push_back(line);
+  return plc;
+}
+
+// From the main menu to the adapter page of the first-generation router: the part was off, so
+// the reading switches it on before the listing.
+void OpenTheAdapterPage(E2eWizard& wizard) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+  ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
+      << "the screen shows " << wizard.PageName();
+  EXPECT_EQ(::Setup->PowerlineFound, kFirstListing);
+  EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+}
+
+// The lines of the first reading: status (off), on, the restart, the listing, the password and
+// the encryption state.
+const std::vector<std::string> kFirstReading = {"plc status",     "plc switch on", "plc switch off",
+                                                "plc switch on",  "plc disp",      "plc nmk get",
+                                                "plc encrypt get"};
+
+TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        auto* grid = wizard.Field("sgMAC_LIST");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->isVisible());
+        wizard.Shot("first-adapters");
+        // Nothing registered before and the ENCRYPT buttons not chosen: the typed keys.
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacListCheck"), "PW1_ListDAK");
+        TypeTwoKeys(wizard, QString::fromStdString(kFirstNmk), "first-keys");
+        if (HasFatalFailure()) return;
+
+        // The first key taken, the second refused (this write makes no second try): the
+        // re-check lists the adapter of the first.
+        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-new");
+        ASSERT_EQ(::Setup->DakErrors.size(), 1u);
+        EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
+        // The result names the new adapter, the changed password and the refused key.
+        E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Ключ NMK успешно изменен",
+                                   "не удалось добавить", ::Setup->DakErrors[0].c_str()});
+        EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey, "QRST-UVWX-YZAB-CDEF"}));
+        std::string storedNmk;
+        RegReadPowerlineNmk(storedNmk, "none");
+        EXPECT_EQ(storedNmk, kFirstNmk);
+        std::vector<std::string> macs;
+        RegReadPowerlineMacs(macs);
+        EXPECT_EQ(macs.size(), 3u);
+        wizard.Exit();
+        ExpectNoSecretIn(wizard,
+                         {kFirstNmk, kTakenKey, "QRST-UVWX-YZAB-CDEF", "qrst-uvwx-yzab-cdef"});
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  std::vector<std::string> expected = kFirstReading;
+  for (const std::string& line :
+       {"plc nmk set " + kFirstNmk, std::string("plc nmk save"), "plc dak add " + kTakenKey,
+        std::string("plc dak add QRST-UVWX-YZAB-CDEF"), std::string("plc switch off"),
+        std::string("plc switch on"), std::string("plc disp")})
+    expected.push_back(line);
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  PrintWalkTime("first", started);
+}
+
+// The password and keys of an earlier run are kept while the part is back on the default
+// password: they are written again without a page, and the re-check finds the adapter.
+TEST_F(Powerline, TheFirstGenerationRouterRestoresTheRegisteredNetwork) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        RegWritePowerlineNmk(kFirstNmk);
+        RegWritePowerlineMacs(kFirstListing);
+        RegWritePowerlineDaks({kTakenKey});
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "PW1_MacListCheck"), "PW1_CheckRegEncrypt");
+        EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
+        EXPECT_EQ(::Setup->Nmk, kFirstNmk);
+        EXPECT_TRUE(::Setup->DakErrors.empty());
+        E2eExpectPageSays(wizard, {"00:21:31:41:51:03"});
+        wizard.Exit();
+        ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
+      },
+      E2eWizard::kRunTimeout));
+  std::vector<std::string> expected = kFirstReading;
+  for (const std::string& line :
+       {"plc nmk set " + kFirstNmk, std::string("plc nmk save"), "plc dak add " + kTakenKey,
+        std::string("plc switch off"), std::string("plc switch on"), std::string("plc disp")})
+    expected.push_back(line);
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+}
+
+// The ENCRYPT buttons chosen but not pressed (the part is still in sync) lead to the key page;
+// from the adapter page the part is switched off. Neither path writes a password or a key.
+TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        OpenTheAdapterPage(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Tick("rbHQL_PW_ENCRYPT", true);
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstButtons, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-buttons");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_CheckEncryptManual"), "PW1_ListDAK");
+
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+        ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Press("PW_OFF"));
+        ASSERT_TRUE(wizard.WaitForPage(kFirstOff, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("first-off");
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_SetOff"), "PW1_CheckIptv");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> plc = PlcLines(device.Lines());
+  ASSERT_FALSE(plc.empty());
+  EXPECT_EQ(plc.back(), "plc switch off") << E2eListing(device.Lines());
+  for (const std::string& line : plc) {
+    EXPECT_NE(line.rfind("plc nmk set", 0), 0u) << line;
+    EXPECT_NE(line.rfind("plc dak add", 0), 0u) << line;
+  }
+}
+
+// The sample second-generation router R-5312PW (data/steps.xml, steps 3667-3699).
+constexpr int32_t kDialog = 3668;
+constexpr int32_t kDialogKeyPage = 3672;
+constexpr int32_t kSecondDone = 3674;
+const std::string kSecondNmk = "Kvartira-5312";
+const std::string kOnceRefusedKey = "QRST-UVWX-YZAB-CDEF";
+
+// The dialog in the secured mode with a typed password; a key added from it is refused once and
+// taken at the second try, and the password and the key are written with the mode.
+TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
+  const auto started = std::chrono::steady_clock::now();
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5312PW"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+        ASSERT_TRUE(wizard.WaitForPage(kDialog, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(::Setup->PowerlineFound,
+                  (std::vector<std::string>{"00:21:31:41:52:01", "00:21:31:41:52:02"}));
+        EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+        EXPECT_EQ(::Setup->HpavMode, 1) << "the open network";
+        wizard.Shot("second-dialog");
+        wizard.Choose("cbPW_MODE", QStringLiteral("Безопасная сеть (ключ назначаете вы)"));
+        wizard.Fill("edNMK", QString::fromStdString(kSecondNmk));
+        auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAddDAK"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+
+        ASSERT_TRUE(wizard.WaitForPage(kDialogKeyPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        TypeKey(wizard, {"QRST", "UVWX", "YZAB", "CDEF"});
+        wizard.Shot("second-key");
+        ASSERT_TRUE(wizard.Next());
+        // Refused once, taken at the second try: back in the dialog with the key listed and the
+        // typed password kept.
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return wizard.PageId() == kDialog && !::Setup->PowerlineDaks.empty();
+        })) << "the screen shows "
+            << wizard.PageName();
+        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW2_DakSetup"), "PW2_Main");
+        EXPECT_EQ(::Setup->PowerlineDaks, std::vector<std::string>{kOnceRefusedKey});
+        auto* keys = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+        ASSERT_NE(keys, nullptr);
+        ASSERT_EQ(keys->count(), 1);
+        EXPECT_EQ(keys->item(0)->text().toStdString(), kOnceRefusedKey);
+        auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
+        ASSERT_NE(nmk, nullptr);
+        EXPECT_EQ(nmk->text().toStdString(), kSecondNmk);
+        wizard.Shot("second-dialog-with-key");
+        // One key for two adapters found: the dialog asks whether every device is registered.
+        AnswerYesOnceAsked(keys);
+        ASSERT_TRUE(wizard.Next());
+
+        ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("second-done");
+        E2eExpectPageSays(wizard, {"Защищенная сеть"});
+        EXPECT_TRUE(::Setup->DakErrors.empty());
+        std::vector<std::string> stored;
+        RegReadPowerlineDaks(stored);
+        EXPECT_EQ(stored, std::vector<std::string>{kOnceRefusedKey});
+        wizard.Exit();
+        ExpectNoSecretIn(wizard, {kSecondNmk, kOnceRefusedKey});
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  const std::string addKey = "plc dak add " + kOnceRefusedKey;
+  const std::vector<std::string> expected = {
+      // The reading: switched on, the encryption state, the restart and listing, the password.
+      "plc status", "plc switch on", "plc encrypt get", "plc switch off", "plc switch on",
+      "plc disp", "plc nmk get",
+      // The key added from the dialog: refused, then taken.
+      addKey, addKey,
+      // The mode's password and the registered key, then the listing again.
+      "plc nmk set " + kSecondNmk, "plc nmk save", addKey, "plc switch off", "plc switch on",
+      "plc disp",
+      // Whether the part is on.
+      "plc status"};
+  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  PrintWalkTime("second", started);
 }
 
 // A device added from the key list: its key, typed in lower case on the key page, is sent in upper
@@ -323,8 +599,7 @@ TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
             << "the screen shows " << wizard.PageName();
         wizard.Shot("done");
         EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Second try.."), std::string::npos);
-        ExpectNoRouterSecretIn(wizard,
-                               {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});
+        ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));

@@ -202,6 +202,8 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"R-5301VL-Q1", {"Internet", "Telephony", "SipAccount", "Firmware", "GatewayMode"}},
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},
+      {"R-5311PW", {"Internet", "Wi-Fi", "Powerline"}},
+      {"R-5312PW", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX718S EE", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},

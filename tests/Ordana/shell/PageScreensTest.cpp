@@ -186,6 +186,7 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {3531, "PW3_SelectMode", "VRX718S EE"},
            {3534, "PW3_DakList", "VRX718S EE"},
            {3701, "VpnRoutes_Server", "R-5300"},
+           {3705, "PW1_MacList", "R-5311PW"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
@@ -202,6 +203,9 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
       record->Present = taken;
       f.setup->DakList.push_back(std::move(record));
     }
+    // The adapter grid of the powerline router, under the note of the default password.
+    f.setup->PowerlineFound = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
+    f.setup->Nmk = f.setup->DefaultNmk;
     f.factory->RunStep(1103);
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);

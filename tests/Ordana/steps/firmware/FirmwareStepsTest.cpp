@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "Ordana/steps/firmware/TStepWeb2Radio.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
@@ -89,6 +92,21 @@ TEST(CheckDeviceType, TheSampleModelsGoDownTheirBranches) {
     EXPECT_EQ(rig.Run("algoritm_check_device_type", kBranches).outcome,
               std::optional<std::string>(branch))
         << model;
+  }
+}
+
+// The second-generation powerline router has a branch of its own where the scenario gives one;
+// elsewhere it goes down the ADSL powerline branch with the first generation.
+TEST(CheckDeviceType, TheSecondGenerationPowerlineRouterTakesItsBranchWhereThereIsOne) {
+  std::vector<std::string> withOwn = kBranches;
+  withOwn.push_back("ADSL_WLAN_PW2");
+  for (const auto& [model, branches, branch] : {std::tuple{"R-5312PW", withOwn, "ADSL_WLAN_PW2"},
+                                                std::tuple{"R-5312PW", kBranches, "ADSL_WLAN_PW"},
+                                                std::tuple{"R-5311PW", withOwn, "ADSL_WLAN_PW"}}) {
+    SampleStoresRig rig(model);
+    EXPECT_EQ(rig.Run("algoritm_check_device_type", branches).outcome,
+              std::optional<std::string>(branch))
+        << model << " with " << branches.size() << " branches";
   }
 }
 

@@ -12,6 +12,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/THQL_PW_S_MAC_LIST.h"
+#include "tests/Ordana/shell/PageLayout.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
@@ -90,6 +91,24 @@ TEST(AdapterPage, ApplyStoresTheChoice) {
     EXPECT_TRUE(proceed);
     EXPECT_EQ(rig.Setup().HpavSecureChoice, buttons ? 1 : 0);
     EXPECT_EQ(page->sgMAC_LIST, nullptr);
+  }
+}
+
+// With or without the explanation of the default password, and with the grid or the note that
+// no adapter was found, every control stays inside the panel, apart and whole.
+TEST(AdapterPage, EveryVariantFitsThePanel) {
+  for (const bool defaultPassword : {true, false}) {
+    for (const bool adapters : {true, false}) {
+      SCOPED_TRACE(std::string(defaultPassword ? "default password" : "own password") +
+                   (adapters ? ", adapters" : ", none found"));
+      StepRig rig;
+      rig.Setup().Nmk = defaultPassword ? rig.Setup().DefaultNmk : "Kvartira-7731";
+      if (adapters) rig.Setup().PowerlineFound = {"00:11:22:33:44:55", "00:11:22:33:44:66"};
+      THQL_PW_S_MAC_LIST* page = Show(rig);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(pagelayout::InnerPanelProblems(page->Inner(), rig.Pages().Notes(), 4),
+                std::vector<std::string>{});
+    }
   }
 }
 
