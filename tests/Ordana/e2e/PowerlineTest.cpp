@@ -508,8 +508,10 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
         EXPECT_EQ(nmk->text().toStdString(), kSecondNmk);
         wizard.Shot("second-dialog-with-key");
         // One key for two adapters found: the dialog asks whether every device is registered.
-        AnswerYesOnceAsked(keys);
+        wizard.answer = true;
+        const std::size_t askedBefore = wizard.asked.size();
         ASSERT_TRUE(wizard.Next());
+        EXPECT_GT(wizard.asked.size(), askedBefore) << "the unregistered adapters' question";
 
         ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
             << "the screen shows " << wizard.PageName();
