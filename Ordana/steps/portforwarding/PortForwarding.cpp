@@ -10,6 +10,7 @@
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
 #include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/RuleConsole.h"
@@ -149,7 +150,8 @@ std::string PortForwardingAction::SettingsFile() const {
 
 HostScanContext PortForwardingAction::ScanContext() {
   HostScanContext context{.log = [this](const std::string& text) { Log(text); },
-                          .stopped = [this] { return Stopped(); }};
+                          .stopped = [this] { return Stopped(); },
+                          .progress = [] { EventPump().Pump(); }};
   if (const TDevList* found = Devices().FoundDevices()) {
     for (int index = 0; index < found->Count(); ++index) {
       const TDev& searched = *found->GetDevice(index);
