@@ -113,7 +113,6 @@ struct WizardProgram::Parts {
   std::unique_ptr<TfmDMes> fmDMes;
   std::unique_ptr<TfmTrans> fmTrans;
   std::unique_ptr<TfmFirst> splash;
-  std::unique_ptr<TfmRule> fmRule;
   // Registers the component servers from the start on; the first activation waits for it.
   std::unique_ptr<ComponentRegistrationRun> registration;
 
@@ -327,7 +326,6 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   } catch (const std::exception& e) {
     p.options.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
   }
-  p.fmRule = std::make_unique<TfmRule>();
 
   mainWindow.SetProviderPresetLoader([&mainWindow] { LoadProviderPreset(*Setup, mainWindow); });
   return true;

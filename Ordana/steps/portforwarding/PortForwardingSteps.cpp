@@ -1,9 +1,10 @@
-// The port-forwarding family: the device check, UPnP, the rules' set-up and its preparation, and
-// the stores its steps share.
+// The port-forwarding family: the device check, UPnP, the rules' set-up and its preparation, the
+// rule page, and the stores its steps share.
 
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ const StepFamily kPortForwardingSteps{"portforwarding",
                                           STEP_ROW(TPFA_SET_UPNP_ON_OFF),
                                           STEP_ROW(TPFA_SETUP),
                                           STEP_ROW(TPFA_PREPARE),
+                                          STEP_ROW(TPFS_RULES_LIST),
                                       },
                                       CreatePortForwardingStores};
 const StepFamilyRegistration kRegistered(kPortForwardingSteps);

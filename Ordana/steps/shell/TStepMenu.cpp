@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 
 #include "Ordana/shell/MenuWidgets.h"
@@ -168,6 +169,13 @@ void TStepMenu::BuildMenu(QWidget* inner) {
   const MenuTextContext context = TextContext();
   const TSetup* setup = Services().setup;
   int y = 10;
+  // Lines 4 px apart; a menu with more lines than that holds closes them up to stay whole on the
+  // panel.
+  int lines = 0;
+  for (const TTransList& t : Trans.Items)
+    if (t.TransType == kTransMenuItem) ++lines;
+  const int pitch =
+      lines > 1 ? std::min(h + 4, (inner->height() - 1 - (y - 2) - h) / (lines - 1)) : h + 4;
   int radios = 0;
   for (const TTransList& t : Trans.Items) {
     if (t.TransType == kTransRadioButton) {
@@ -220,12 +228,11 @@ void TStepMenu::BuildMenu(QWidget* inner) {
     QObject::connect(label, &ClickLabel::Clicked, label, [this, label] { ItemClick(label); });
     QObject::connect(label, &ClickLabel::Entered, label, [this, label] { ItemMouseEnter(label); });
     QObject::connect(label, &ClickLabel::Left, label, [this, label] { ItemMouseLeave(label); });
-    y += h + 4;
+    y += pitch;
   }
 
-  const int lines = static_cast<int>(Lines().size());
   const int height = lines <= 3 ? 129 : lines <= 6 ? 109 : 79;
-  rowsBottom_ = y - 4;
+  rowsBottom_ = y - (pitch - h);
   PlaceLineNote(inner->height() - height - 1, height);
 }
 

@@ -153,7 +153,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 
   f.factory->RunStep(1101);
   const std::size_t rows = TStepMenu::MenuItems(*::Setup).size();
-  ASSERT_EQ(rows, 8u) << "the ADSL router's menu: no Wi-Fi lines";
+  ASSERT_EQ(rows, 9u) << "the ADSL router's menu: no Wi-Fi lines";
   for (std::size_t i = 0; i < rows; ++i) {
     for (const int x : {12, 40, 240, 448}) {  // the bullet, the caption, the band, the status
       f.factory->RunStep(1101);
@@ -183,7 +183,7 @@ TEST(MenuScreens, EveryRowTakesAClickWhereverThePointerIs) {
 // The main menu is the device family's own: for each sample model the menu offers only what that
 // device can do. The Wi-Fi lines need a radio, the wireless bridge and the other Wi-Fi modes an
 // Ethernet router with one (its radio joins another router's network), the ADSL line's state an
-// ADSL modem, the IPTV port a router of the HQL line.
+// ADSL modem, the IPTV port a router of the HQL line, port forwarding a router that forwards ports.
 TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
   ShellFixture f;
   const auto stores = CreateDeviceStores(*f.setup, nullptr);
@@ -197,7 +197,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
     const char* model;
     std::vector<std::string> more;
   } cases[] = {
-      {"R-5300", {"Internet", "AdslLine", "PcAdapters"}},
+      {"R-5300", {"Internet", "AdslLine", "PcAdapters", "PortForwarding"}},
       {"R-5300 TMV", {"Internet", "Telephony"}},
       {"R-5301VL-Q1", {"Internet", "Telephony", "SipAccount", "Firmware", "GatewayMode"}},
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
@@ -205,7 +205,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"VRX718S EE", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
-      {"R-720W", {"Internet", "Wi-Fi", "IPTV", "Internet720", "Wi-Fi720"}},
+      {"R-720W", {"Internet", "Wi-Fi", "IPTV", "Internet720", "Wi-Fi720", "PortForwarding"}},
       // The SALVANTO family shares its menu: the mode line lets the SALVANTO 4G switch to its
       // Ethernet router mode and passes any other model at once.
       {"SALVANTO", {"Internet", "Wi-Fi", "IPTV", "Firmware", "Mode"}},
@@ -234,6 +234,9 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
     }
     if (!device.Device.LINK_TYPE_ADSL) {
       EXPECT_EQ(rows.count("AdslLine"), 0u);
+    }
+    if (!device.Device.PORT_FORWARDING) {
+      EXPECT_EQ(rows.count("PortForwarding"), 0u);
     }
   }
   f.setup->CurrentDevice = nullptr;

@@ -64,11 +64,11 @@ class FormLoan : public ::testing::TestWithParam<LoanEnd> {};
 TEST_P(FormLoan, TheFormSurvivesAndIsBackWithItsOwnerHidden) {
   FrameWorld w;
   QWidget owner;  // the form's owner, as the program's window list is
-  auto* form = new TfmRule;
+  auto* form = new TfmDMes;
   form->setParent(&owner);
   form->setGeometry(5, 6, 200, 100);
   form->hide();
-  QPointer<TfmRule> alive(form);
+  QPointer<TfmDMes> alive(form);
 
   auto page = w.Page(form);
   EXPECT_EQ(form->parentWidget(), page->Inner());

@@ -26,6 +26,9 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
+#include "Ordana/steps/portforwarding/TfmRule.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
@@ -601,6 +604,57 @@ TEST_P(PageScreensIn, TheIptvPortPagesKeepTheirControlsApart) {
                                   QString(page.model).replace(' ', '_'));
     Screenshot(*f.main, shot);
   }
+}
+
+// The main menus with the port-forwarding line (the R-720W's is the longest of the sample), and
+// the rule page with a rule, with its editor open on a listed application and on one named by
+// hand.
+TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
+  const std::string language = GetParam();
+  for (const Page& page : std::initializer_list<Page>{{1101, "Main_Menu", "R-5300"},
+                                                      {1111, "Main_Menu_WanWifi", "R-720W"}}) {
+    PageScreens f(language, page.model);
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    Screenshot(*f.main,
+               QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name));
+  }
+  PageScreens f(language, "R-5300");
+  auto made = CreatePortForwardingStores(f.services);
+  auto& stores = static_cast<PortForwardingStores&>(*made);
+  f.services.familyStores.Keep(PortForwardingStores::kFamily, std::move(made));
+  for (const auto& [ip, mac, name, thisPc] :
+       {std::tuple{"192.168.1.20", "00:11:22:33:44:20", "desktop.home", false},
+        std::tuple{"192.168.1.30", "00:11:22:33:44:30", "KDX520 EE, nas.home", false},
+        std::tuple{"192.168.1.2", "00:11:22:33:44:02", "", true}}) {
+    auto host = std::make_shared<THost>();
+    host->Ip = ip;
+    host->Mac = mac;
+    host->Name = name;
+    host->IsThisPc = thisPc;
+    stores.HostList.AddHost(host);
+  }
+  auto rule = std::make_shared<TRule>();
+  rule->Service = stores.ServicesList.FindByName("FTP");
+  rule->Host = stores.HostList.Items(0);
+  stores.RulesList.Add(rule);
+  f.factory->RunStep(3572);
+  ASSERT_EQ(f.PageName(), "PF_RulesList");
+  EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
+  const QString shot =
+      QString("page-%1-PF_RulesList").arg(QString::fromStdString(language).toLower());
+  Screenshot(*f.main, shot);
+  auto* page = dynamic_cast<TPFS_RULES_LIST*>(f.main->NavButtons().front().Step);
+  ASSERT_NE(page, nullptr);
+  page->AddClick();
+  ASSERT_TRUE(page->EditorOpen());
+  Screenshot(*f.main, shot + "-editor");
+  TfmRule& form = page->Form();
+  form.cbServiceList->setCurrentIndex(form.cbServiceList->count() - 1);
+  form.edServiceName->setText("web");
+  Screenshot(*f.main, shot + "-editor-manual");
+  page->BackClick();
+  EXPECT_FALSE(page->EditorOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),

@@ -11,7 +11,7 @@ namespace {
 
 // Flipped when the last step family lands: from then on a page or action row outside the
 // required rows without a class fails the build's tests instead of being listed.
-constexpr bool kFailOnUnbuiltRows = false;
+constexpr bool kFailOnUnbuiltRows = true;
 
 // The rows whose classes must be built already: the shell's pages, menus and exit action
 // (0 to 3, 22, the main menu 117) and the router steps of the ADSL set-up, from the provider
@@ -71,8 +71,8 @@ bool MustBeBuilt(std::size_t code) {
   if (code == 233 || code == 237 || (code >= 239 && code <= 242)) return true;
   // The IPTV port steps.
   if ((code >= 199 && code <= 201) || code == 234 || code == 235) return true;
-  // Port forwarding: the device check, UPnP, the set-up and its preparation.
-  if (code == 163 || code == 164 || code == 165 || code == 167) return true;
+  // Port forwarding: the device check, UPnP, the set-up and its preparation, and the rule page.
+  if (code >= 163 && code <= 167) return true;
   // The third generation's mode page, key list page and their actions.
   if (code >= 243 && code <= 248) return true;
   // The 720 family.

@@ -1,0 +1,208 @@
+#include "Ordana/steps/portforwarding/TfmRule.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/portforwarding/RuleText.h"
+#include "Ordana/steps/portforwarding/THostList.h"
+#include "Ordana/steps/portforwarding/TRulesList.h"
+#include "Ordana/steps/portforwarding/TServicesList.h"
+
+const QString TfmRule::kManualEntry = QStringLiteral("(Задать вручную)");
+
+namespace {
+
+constexpr int kLeft = 28;
+constexpr int kFieldWidth = 250;
+constexpr int kPortWidth = 70;
+constexpr int kPortGap = 20;
+constexpr int kHostWidth = 415;
+constexpr int kMaxPort = 65535;
+const QColor kFieldColour(255, 255, 255);
+
+QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
+  auto* label = new QLabel(text, form);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(WizardFont(14));
+  SetTextColour(label, kTextColour);
+  label->move(kLeft, top);
+  label->adjustSize();
+  return label;
+}
+
+QSpinBox* PortEdit(QWidget* form, const char* name, int left, int top) {
+  auto* edit = new QSpinBox(form);
+  edit->setObjectName(name);
+  // The range holds the port within 1 to 65535 and at most five digits.
+  edit->setRange(1, kMaxPort);
+  edit->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  StyleWizardFont(edit);
+  edit->setGeometry(left, top, kPortWidth, edit->sizeHint().height());
+  return edit;
+}
+
+QPushButton* HiddenButton(QWidget* form, const char* name) {
+  auto* button = new QPushButton(form);
+  button->setObjectName(name);
+  button->hide();
+  return button;
+}
+
+// Letters of the Latin alphabet and digits, in their order.
+QString LatinLettersAndDigits(const QString& text) {
+  QString kept;
+  for (const QChar c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) kept += c;
+  return kept;
+}
+
+QString HostEntry(const THost& host) {
+  const QString ip = QString::fromStdString(host.Ip);
+  QString text =
+      host.Name.empty() || host.Name == "-" ? ip : QString::fromStdString(host.Name) + " / " + ip;
+  if (host.IsThisPc) text += QStringLiteral(" - этот компьютер");
+  return text;
+}
+
+}  // namespace
+
+TfmRule::TfmRule() {
+  setObjectName("fmRule");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(471, 257);
+  SetBackground(this, kPageColour);
+
+  laSERVICE = Caption(this, "laSERVICE", QStringLiteral("Выберите приложение"), 12);
+  cbServiceList = new QComboBox(this);
+  cbServiceList->setObjectName("cbServiceList");
+  StyleWizardFont(cbServiceList);
+  cbServiceList->setGeometry(kLeft, 32, kFieldWidth, cbServiceList->sizeHint().height());
+
+  laSERVICE_NAME =
+      Caption(this, "laSERVICE_NAME", QStringLiteral("Введите название приложения"), 66);
+  edServiceName = new QLineEdit(this);
+  edServiceName->setObjectName("edServiceName");
+  edServiceName->setMaxLength(static_cast<int>(portforwarding::kMaxServiceNameLength));
+  StyleWizardFont(edServiceName);
+  edServiceName->setGeometry(kLeft, 86, kFieldWidth, edServiceName->sizeHint().height());
+
+  laPORTS = Caption(this, "laPORTS", QStringLiteral("Диапазон портов TCP/UDP"), 120);
+  sePortMin = PortEdit(this, "sePortMin", kLeft, 140);
+  sePortMax = PortEdit(this, "sePortMax", kLeft + kPortWidth + kPortGap, 140);
+
+  laHOST =
+      Caption(this, "laHOST", QStringLiteral("Выберите компьютер/сервер в домашней сети"), 176);
+  cbHostList = new QComboBox(this);
+  cbHostList->setObjectName("cbHostList");
+  StyleWizardFont(cbHostList);
+  cbHostList->setGeometry(kLeft, 196, kHostWidth, cbHostList->sizeHint().height());
+
+  sbOK = HiddenButton(this, "sbOK");
+  sbCancel = HiddenButton(this, "sbCancel");
+  sbRefresh = HiddenButton(this, "sbRefresh");
+
+  connect(cbServiceList, &QComboBox::currentIndexChanged, this, [this] { cbServiceListChange(); });
+  connect(edServiceName, &QLineEdit::textChanged, this, [this] { edServiceNameChange(); });
+  connect(sePortMin, &QSpinBox::valueChanged, this, [this] { sePortMinChange(); });
+}
+
+void TfmRule::Open(const TService& service, const TServicesList& services, const TRulesList& rules,
+                   const THostList& hosts) {
+  edServiceName->setText(QString::fromStdString(service.Name));
+  sePortMin->setValue(service.FirstPort);
+  sePortMax->setValue(service.LastPort);
+
+  {
+    const QSignalBlocker quiet(cbServiceList);
+    cbServiceList->clear();
+    services_.clear();
+    for (int i = 0; i < services.GetCount(); ++i) {
+      const std::shared_ptr<TService>& listed = services.Items(i);
+      if (!rules.IsServiceNameFree(listed->Name)) continue;
+      // A name the device could not be given (from its own listing or the settings file) would
+      // only be refused on accepting: such an application is not offered.
+      if (!portforwarding::ServiceNameProblem(listed->Name).empty()) continue;
+      cbServiceList->addItem(QString::fromStdString(listed->Name));
+      services_.push_back(listed);
+    }
+    cbServiceList->addItem(kManualEntry);
+    services_.push_back(nullptr);
+    cbServiceList->setCurrentIndex(0);
+  }
+  cbServiceListChange();
+
+  cbHostList->clear();
+  hosts_.clear();
+  int thisPc = -1;
+  for (int i = 0; i < hosts.GetCount(); ++i) {
+    const std::shared_ptr<THost>& host = hosts.Items(i);
+    if (host->IsThisPc) thisPc = static_cast<int>(hosts_.size());
+    cbHostList->addItem(HostEntry(*host));
+    hosts_.push_back(host);
+  }
+  if (thisPc >= 0) cbHostList->setCurrentIndex(thisPc);
+  cbServiceListChange();
+  if (HostChosen) HostChosen(ChosenHost() != nullptr);
+  show();
+}
+
+bool TfmRule::ManualChosen() const {
+  return cbServiceList->currentIndex() == cbServiceList->count() - 1;
+}
+
+std::shared_ptr<TService> TfmRule::ChosenService() const {
+  const int index = cbServiceList->currentIndex();
+  if (index < 0 || index >= static_cast<int>(services_.size())) return nullptr;
+  return services_[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<THost> TfmRule::ChosenHost() const {
+  const int index = cbHostList->currentIndex();
+  if (index < 0 || index >= static_cast<int>(hosts_.size())) return nullptr;
+  return hosts_[static_cast<std::size_t>(index)];
+}
+
+QString TfmRule::ServiceName() const { return edServiceName->text(); }
+int TfmRule::FirstPort() const { return sePortMin->value(); }
+int TfmRule::LastPort() const { return sePortMax->value(); }
+
+void TfmRule::cbServiceListChange() {
+  const QString chosen = cbServiceList->currentText();
+  cbServiceList->setToolTip(chosen);
+  if (chosen == "BitTorrentTCP-KDX" || chosen == "BitTorrentUDP-KDX") {
+    for (int i = static_cast<int>(hosts_.size()) - 1; i >= 0; --i) {
+      if (hosts_[static_cast<std::size_t>(i)]->DevType != dtNAS) continue;
+      cbHostList->setCurrentIndex(i);
+      break;
+    }
+  }
+  const bool manual = ManualChosen();
+  laSERVICE_NAME->setVisible(manual);
+  edServiceName->setVisible(manual);
+  for (QSpinBox* edit : {sePortMin, sePortMax}) {
+    edit->setEnabled(manual);
+    SetBackground(edit, manual ? kFieldColour : kPageColour);
+  }
+  if (manual) return;
+  if (const std::shared_ptr<TService> service = ChosenService()) {
+    sePortMin->setValue(service->FirstPort);
+    sePortMax->setValue(service->LastPort);
+  }
+}
+
+void TfmRule::edServiceNameChange() {
+  const QString kept = LatinLettersAndDigits(edServiceName->text());
+  if (kept == edServiceName->text()) return;
+  edServiceName->setText(kept);
+  edServiceName->setCursorPosition(static_cast<int>(kept.size()));
+}
+
+void TfmRule::sePortMinChange() {
+  if (sePortMax->value() < sePortMin->value()) sePortMax->setValue(sePortMin->value());
+}

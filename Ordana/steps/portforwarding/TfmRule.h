@@ -1,0 +1,69 @@
+#pragma once
+// The rule editor: an application (a listed one, or one named by hand with its port range) and
+// the computer of the home network it is forwarded to. It lives for the whole run and is lent to
+// the rule page while the user adds a rule; the page's own Back and Accept buttons drive it, so
+// the form's buttons stay hidden.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Ordana/steps/portforwarding/THost.h"
+#include "Ordana/steps/portforwarding/TService.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class THostList;
+class TRulesList;
+class TServicesList;
+
+class TfmRule : public QWidget {
+ public:
+  // The last entry of the service list: an application named and ranged by hand.
+  static const QString kManualEntry;
+
+  TfmRule();
+
+  // Shows the editor for service (its name and ports in the manual fields): the services no rule
+  // uses yet whose names the device can take, with the manual entry after them, and the hosts in
+  // list order with this computer marked and chosen.
+  void Open(const TService& service, const TServicesList& services, const TRulesList& rules,
+            const THostList& hosts);
+
+  // The manual entry is chosen.
+  bool ManualChosen() const;
+  // The listed service of the chosen entry; null for the manual entry.
+  std::shared_ptr<TService> ChosenService() const;
+  // The host of the chosen entry; null when the list is empty.
+  std::shared_ptr<THost> ChosenHost() const;
+  QString ServiceName() const;
+  int FirstPort() const;
+  int LastPort() const;
+
+  // Runs with whether a host is chosen whenever the host list is filled; set by the page that
+  // borrows the form.
+  std::function<void(bool hostChosen)> HostChosen;
+
+  // On change and on close-up of the service list.
+  void cbServiceListChange();
+
+  QLabel *laSERVICE, *laSERVICE_NAME, *laPORTS, *laHOST;
+  QComboBox *cbServiceList, *cbHostList;
+  QLineEdit* edServiceName;
+  QSpinBox *sePortMin, *sePortMax;
+  QPushButton *sbOK, *sbCancel, *sbRefresh;  // hidden: the page drives the editor
+
+ private:
+  void edServiceNameChange();
+  // The last port follows the first up; both spin edits hold their port within 1 to 65535.
+  void sePortMinChange();
+
+  std::vector<std::shared_ptr<TService>> services_;  // by entry of the service list
+  std::vector<std::shared_ptr<THost>> hosts_;        // by entry of the host list
+};
