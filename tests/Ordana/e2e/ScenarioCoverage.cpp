@@ -49,11 +49,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"720_sa_check_internet_connection", "the R-720W walk"},
     {"720_sa_wlan_init", "the R-720W walk"},
     {"720_sa_wlan_setup", "the R-720W walk"},
-    // The port-forwarding line of the R-5300's and the R-720W's menus: its walks are to come.
-    {"pfa_check_device", "the port-forwarding walks"},
-    {"pfa_prepare", "the port-forwarding walks"},
-    {"pfs_rules_list", "the port-forwarding walks"},
-    {"pfa_setup", "the port-forwarding walks"},
 };
 
 // Step name -> step type, of every step of the scenario.

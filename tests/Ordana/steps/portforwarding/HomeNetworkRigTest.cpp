@@ -9,6 +9,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/StepsInRig.h"
+#include "tests/netlab/HomeNetwork.h"
 #include "tests/netlab/NetLab.h"
 
 #include <gtest/gtest.h>
@@ -40,26 +41,13 @@ std::vector<HostRow> SortedRows(const THostList& hosts) {
 
 class HomeNetworkInRig : public StepsInRig {
  protected:
-  // The PC at 192.168.1.2; hosts .20 and .30 named in the PC's hosts file, .21 not; the device's
-  // resolver takes every question and answers none.
+  // The home network (tests/netlab/HomeNetwork.h); the device's resolver takes every question
+  // and answers none.
   std::unique_ptr<NetLab> MakeHomeNetwork(const std::string& pcAddress = "192.168.1.2/24",
                                           const std::string& desktopMac = "02:00:00:00:00:20") {
-    netlab::LabOptions options;
-    options.pcAddress = pcAddress;
-    options.pcMac = "02:00:00:00:00:02";
-    options.pcHosts = "127.0.0.1 localhost\n192.168.1.20 desktop.home\n192.168.1.30 nas.home\n";
-    options.pcResolvConf = "nameserver 192.168.1.1\noptions timeout:30 attempts:1\n";
-    auto lab = std::make_unique<NetLab>(options);
-    lab->AddDevice("desktop0", desktopMac, "192.168.1.20/24");
-    lab->AddDevice("laptop0", "02:00:00:00:00:21", "192.168.1.21/24");
-    lab->AddDevice("nas0", "02:00:00:00:00:30", "192.168.1.30/24");
+    auto lab = std::make_unique<NetLab>(netlab::HomeNetworkOptions(pcAddress));
     lab->StartSilentResolver("192.168.1.1");
-    const std::string storageLog = lab->WorkDirectory() + "/storage.log";
-    lab->StartInDevice(
-        {build_paths::kStorageDeviceResponder, "nas0", "192.168.1.30", "KDX-520", "120"}, {},
-        storageLog);
-    EXPECT_TRUE(netlab::WaitForFileText(storageLog, "ready", 10s))
-        << netlab::ReadWholeFile(storageLog);
+    netlab::StartHomeNetwork(*lab, desktopMac, 120);
     return lab;
   }
   // The sample R-5300 at 192.168.1.1 in the device namespace; its journal in the lab's folder.
