@@ -169,7 +169,10 @@ StepResult TPFA_PREPARE::Work() {
   if (Stopped()) return LoggedStop(kWhat);
   Log("Searching servers in local network...");
   // A stage that fails is logged by the scan and the next one still runs; only a stop ends it.
-  stores.HostList.Scan(device.IP, stores.ServicesList, ScanContext());
+  OnItsOwn(
+      "The home network scan",
+      [&] { stores.HostList.Scan(device.IP, stores.ServicesList, ScanContext()); },
+      [this](const std::string& text) { Log(text); });
   if (Stopped()) return LoggedStop(kWhat);
   // The device is the network's router, never one of its computers (a PC with a static address
   // knows no DHCP server the scan could leave out).
