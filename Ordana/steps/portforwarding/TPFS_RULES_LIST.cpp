@@ -118,10 +118,12 @@ void TPFS_RULES_LIST::Build(QWidget* inner) {
   QObject::connect(btDELETE, &QPushButton::clicked, btDELETE, [this] { DeleteClick(); });
   btDELETE->show();
 
-  const int noteLeft = 130 + kButtonWidth + 12;
-  CreateNotePanel(inner, noteLeft, buttonTop - 2, inner->width() - noteLeft - 10, kButtonHeight + 4,
-                  kRed);
-  HideNote();
+  // The note beside the buttons, below the grid: two lines of room for the reversed range.
+  const int noteLeft = 130 + kButtonWidth + 6;
+  const int noteTop = kGridTop + kGridHeight + 1;
+  CreateWideNotePanel(inner, noteLeft, noteTop, inner->width() - noteLeft - 2,
+                      inner->height() - noteTop - 1, kRed);
+  HideWideNote();
   FillGrid();
 }
 
@@ -153,7 +155,7 @@ void TPFS_RULES_LIST::ShowPageControls(bool shown) {
 }
 
 void TPFS_RULES_LIST::AddClick() {
-  HideNote();
+  HideWideNote();
   if (Stores().RulesList.GetCount() >= kMaxRules) {
     if (Services().messages)
       Services().messages->Show(QString(), QStringLiteral("Нельзя создать больше 8 правил!"));
@@ -270,7 +272,7 @@ void TPFS_RULES_LIST::AcceptClick() {
   CloseEditor();
   editedHost_ = host;
   if (service.LastPort < service.FirstPort) {
-    ShowNote(QStringLiteral("Значения портов заданы неверно!"));
+    ShowWideNote(QStringLiteral("Значения портов заданы неверно!"));
     return;
   }
   if (newService_) stores.ServicesList.Add(editedService_);

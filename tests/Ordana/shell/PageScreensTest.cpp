@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -655,6 +656,18 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   Screenshot(*f.main, shot + "-editor-manual");
   page->BackClick();
   EXPECT_FALSE(page->EditorOpen());
+  // A reversed range closes the editor with the note beside the page's buttons.
+  page->AddClick();
+  form.cbServiceList->setCurrentIndex(form.cbServiceList->count() - 1);
+  form.edServiceName->setText("web");
+  form.sePortMin->setValue(9000);
+  form.sePortMax->setValue(8000);
+  page->AcceptClick();
+  ASSERT_FALSE(page->EditorOpen());
+  ASSERT_FALSE(f.main->Notes().WideNotePanel->isHidden());
+  EXPECT_FALSE(pagelayout::CutsItsText(f.main->Notes().WideNoteLabel))
+      << f.main->Notes().WideNoteLabel->text().toStdString();
+  Screenshot(*f.main, shot + "-note");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),

@@ -81,8 +81,8 @@ struct RulePageRig {
     for (const auto& question : rig.MessageBox().asked) texts.push_back(question.text);
     return texts;
   }
-  QString Note() { return rig.Pages().Notes().NoteLabel->text(); }
-  bool NoteShown() { return !rig.Pages().Notes().NotePanel->isHidden(); }
+  QString Note() { return rig.Pages().Notes().WideNoteLabel->text(); }
+  bool NoteShown() { return !rig.Pages().Notes().WideNotePanel->isHidden(); }
 };
 
 std::vector<QString> Entries(const QComboBox& list) {
