@@ -1,6 +1,7 @@
 #include "Ordana/steps/portforwarding/ListConsole.h"
 
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/steps/portforwarding/RuleConsole.h"
 
 ListConsole ListConsoleOver(
     KestrumConsole& console,
@@ -17,4 +18,16 @@ ListConsole ListConsoleOver(
           },
           .command = std::move(command),
           .log = std::move(log)};
+}
+
+ListConsole ListConsoleOver(portforwarding::RuleConsole& console) {
+  return {
+      .send = [&console](const std::string& line, int timeOutMs,
+                         const std::string& waitFor) -> std::optional<std::string> {
+        return console.Send(
+            {.line = line, .timeOutMs = timeOutMs, .waitFor = waitFor, .quiet = true});
+      },
+      .command = [&console](const std::string& section,
+                            const std::string& key) { return console.ModelCommand(section, key); },
+      .log = [&console](const std::string& text) { console.Log(text); }};
 }

@@ -23,13 +23,21 @@ struct ListConsole {
   void Log(const std::string& text) const {
     if (log) log(text);
   }
-  // The line sent, and sent once more when the first sending went unanswered.
+  // The line sent, and sent once more when the first sending went unanswered; the reply logged.
   std::optional<std::string> SendWithOneRetry(const std::string& line, int timeOutMs) const {
-    if (auto reply = send(line, timeOutMs, {})) return reply;
-    Log("No answer to \"" + line + "\": sent again");
-    return send(line, timeOutMs, {});
+    auto reply = send(line, timeOutMs, {});
+    if (!reply) {
+      Log("No answer to \"" + line + "\": sent again");
+      reply = send(line, timeOutMs, {});
+    }
+    if (reply) Log(*reply);
+    return reply;
   }
 };
+
+namespace portforwarding {
+class RuleConsole;
+}
 
 // The lists' console over an open session over Kestrum: a line the session reports failed
 // (time-out, dropped connection, waitFor never shown) comes back as unanswered; the model's
@@ -39,3 +47,8 @@ ListConsole ListConsoleOver(
     std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
         command,
     std::function<void(const std::string&)> log);
+
+// The lists' console over the rule dialects' console of a step: the lines count toward its
+// unanswered lines (a device gone quiet stops the lists' sending as it stops the rules'), nothing
+// is sent once the step is to stop, and the lists log the replies themselves.
+ListConsole ListConsoleOver(portforwarding::RuleConsole& console);

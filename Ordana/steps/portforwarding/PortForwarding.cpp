@@ -5,10 +5,13 @@
 #include <functional>
 #include <utility>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/WaitServices.h"
+#include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/RuleConsole.h"
 #include "Ordana/steps/portforwarding/RuleDialects.h"
@@ -89,7 +92,7 @@ class StepRuleConsole : public portforwarding::RuleConsole {
         result = console_.SendSlow(command.line, command.timeOutMs, reply, command.charPauseMs);
       else
         result = console_.Send(command.line, command.timeOutMs, reply);
-      calls_.log(reply);
+      if (!command.quiet) calls_.log(reply);
     }
     if (result != 0) return std::nullopt;
     return reply;
@@ -141,13 +144,40 @@ std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf
                              [this](const std::string& text) { Log(text); }});
 }
 
+std::string PortForwardingAction::SettingsFile() const {
+  return Services().setup->ProgramFile(Services().setup->IniFileName);
+}
+
+HostScanContext PortForwardingAction::ScanContext() {
+  HostScanContext context{.log = [this](const std::string& text) { Log(text); },
+                          .stopped = [this] { return Stopped(); },
+                          .progress = [] { EventPump().Pump(); }};
+  if (const TDevList* found = Devices().FoundDevices()) {
+    for (int index = 0; index < found->Count(); ++index) {
+      const TDev& searched = *found->GetDevice(index);
+      context.searchedDevices.emplace_back(searched.IP, searched.Device.OfficialName);
+    }
+  }
+  return context;
+}
+
 StepResult TPFA_PREPARE::Work() {
   PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
   TDev& device = Device();
+  constexpr const char* kWhat = "the reading of the port-forwarding rules";
   Pause(10);
+  if (Stopped()) return LoggedStop(kWhat);
   Log("Searching servers in local network...");
-  // The device is the network's router, never one of its computers.
-  if (stores.HostList.RemoveIf([&](const THost& host) { return host.Ip == device.IP; }) > 0)
+  // A stage that fails is logged by the scan and the next one still runs; only a stop ends it.
+  OnItsOwn(
+      "The home network scan",
+      [&] { stores.HostList.Scan(device.IP, stores.ServicesList, ScanContext()); },
+      [this](const std::string& text) { Log(text); });
+  if (Stopped()) return LoggedStop(kWhat);
+  // The device is the network's router, never one of its computers (a PC with a static address
+  // knows no DHCP server the scan could leave out).
+  const auto isDevice = [&](const THost& host) { return host.Ip == device.IP; };
+  if (stores.HostList.RemoveIf(isDevice) > 0)
     Log("The device's own address " + device.IP + " is not listed as a computer");
   for (int index = 0; index < stores.HostList.GetCount(); ++index) {
     const THost& host = *stores.HostList.Items(index);
@@ -158,20 +188,25 @@ StepResult TPFA_PREPARE::Work() {
   Pause(10);
 
   Log("Try connect...");
-  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+  if (Stopped()) return LoggedStop(kWhat);
   KestrumConsole console = OpenConsole(UsualPolicy(1, 2000));
   if (!console) {
-    if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+    if (Stopped()) return LoggedStop(kWhat);
     return LoggedOutcome("DeviceNotResponse", "Connect error!");
   }
   const uint8_t kind = portforwarding::PortForwardingKind(device);
   const auto rules = RuleConsoleOf(console);
+  const ListConsole lists = ListConsoleOver(*rules);
+  stores.HostList.ReadDhcpTable(kind, lists);
+  if (stores.HostList.RemoveIf(isDevice) > 0)
+    Log("The device's own lease is not listed as a computer");
+  stores.ServicesList.ReadServices(kind, lists, SettingsFile());
   stores.RulesList.ReadRules(kind, *rules, stores.ServicesList, stores.HostList);
   stores.RulesList.ReadNatHosts(kind, *rules, stores.ServicesList, stores.HostList);
   stores.RulesList.ResolveHosts(stores.HostList);
   Log("Disconnect");
   console.Close();
-  if (Stopped()) return LoggedStop("the reading of the port-forwarding rules");
+  if (Stopped()) return LoggedStop(kWhat);
   // A listing the device left unanswered would let the set-up clear rules it never showed.
   if (rules->Unanswered() > 0)
     return LoggedOutcome("DeviceNotResponse",
@@ -193,8 +228,11 @@ StepResult TPFA_SETUP::Work() {
   const uint8_t kind = portforwarding::PortForwardingKind(device);
   WritingUntilDone(DeviceWrite::Kind::Setup);
   const auto rules = RuleConsoleOf(console);
+  const ListConsole lists = ListConsoleOver(*rules);
   const auto log = [this](const std::string& text) { Log(text); };
   TRulesList& list = stores.RulesList;
+  OnItsOwn(
+      "Writing the services", [&] { stores.ServicesList.WriteServices(kind, lists, list); }, log);
   OnItsOwn(
       "Writing the rules",
       [&] { list.WriteRules(kind, *rules, stores.ServicesList, stores.HostList); }, log);
@@ -203,6 +241,9 @@ StepResult TPFA_SETUP::Work() {
       [&] { list.WriteStaticLeases(kind, *rules, stores.ServicesList, stores.HostList); }, log);
   OnItsOwn(
       "Applying the change", [&] { list.ApplyChanges(kind, *rules); }, log);
+  OnItsOwn(
+      "Saving the service names", [&] { stores.ServicesList.SaveNatRules(kind, SettingsFile()); },
+      log);
   console.CloseWith(ExitCommand());
   if (rules->GaveUp()) {
     PostUsageReport(portforwarding::kReportKind, false, false, list.GetCount());

@@ -14,6 +14,7 @@
 
 class TDev;
 class TRulesList;
+struct HostScanContext;
 
 namespace portforwarding {
 
@@ -59,6 +60,10 @@ class PortForwardingAction : public ConsoleAction {
   // Each reply logged as it returns; nothing more sent once the step is to stop (a set-up
   // writing to the device goes on to its end).
   std::unique_ptr<portforwarding::RuleConsole> RuleConsoleOf(KestrumConsole& console);
+  // The wizard's settings file, which keeps the names of the custom services.
+  std::string SettingsFile() const;
+  // The home network scan's log, stop and the devices of the last device search.
+  HostScanContext ScanContext();
 };
 
 class TPFA_PREPARE : public PortForwardingAction {

@@ -20,13 +20,15 @@ struct Command {
   int charPauseMs = 0;
   // Only the prompt is waited for and the line itself is logged, not the reply.
   bool promptOnly = false;
+  // The reply is not logged: the caller logs it with what it read from it.
+  bool quiet = false;
 };
 
 class RuleConsole {
  public:
   virtual ~RuleConsole() = default;
   // Sends the line once; its reply, none when it failed. The caller logs nothing: the console
-  // logs each reply (or the line of a promptOnly command).
+  // logs each reply (or the line of a promptOnly command) unless the command is quiet.
   virtual std::optional<std::string> SendOnce(const Command& command) = 0;
   // The text of the model's command (section, key); none when the model has none.
   virtual std::optional<std::string> ModelCommand(const std::string& section,

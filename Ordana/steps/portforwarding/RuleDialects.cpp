@@ -63,14 +63,6 @@ std::vector<RNAT> ListNatSet(RuleConsole& console) {
   return ParseNatSet(listing, LogOf(console));
 }
 
-// The protocol of a NAT server set entry's word.
-uint8_t ProtocolOfWord(const std::string& word) {
-  if (word.find("TCP") != std::string::npos) return TService::Tcp;
-  if (word.find("UDP") != std::string::npos) return TService::Udp;
-  if (word.find("ALL") != std::string::npos) return TService::TcpUdp;
-  return TService::OtherProtocol;
-}
-
 // The application list (kind 4).
 class AppListDialect : public RuleDialect {
  public:
@@ -150,16 +142,12 @@ class NatSetDialect : public RuleDialect {
  private:
   void ReadNatSetRules(RuleConsole& console, RuleLists& lists) const {
     for (const RNAT& entry : ListNatSet(console)) {
-      if (entry.Default == 1) {
-        console.Log("NAT server set 1: the default entry makes no rule");
-        continue;
-      }
-      if (entry.Name == kReserved) continue;
+      if (entry.Default == 1) console.Log("NAT server set 1: the default entry makes no rule");
+      const std::optional<TService> named = NatSetService(entry);
+      if (!named) continue;
       auto service = lists.services.FindByPorts(entry.FirstPort, entry.LastPort);
       if (!service) {
-        service =
-            std::make_shared<TService>(TService{entry.Name, ProtocolOfWord(entry.Protocol),
-                                                entry.FirstPort, entry.LastPort, TService::Custom});
+        service = std::make_shared<TService>(*named);
         lists.services.Add(service);
       }
       lists.rules.Add(RuleFor(service, entry.ServerIp, true, true));
@@ -231,7 +219,6 @@ class NatSetDialect : public RuleDialect {
       console.Send({f + " udp" + destination, kWriteTimeOutMs, false, {}, 0, true});
   }
 
-  static constexpr const char* kReserved = "RR-Reserved";
   Firewall firewall_;
 };
 

@@ -166,6 +166,16 @@ std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log) {
   return entries;
 }
 
+std::optional<TService> NatSetService(const RNAT& entry) {
+  if (entry.Default == 1 || entry.Name == "RR-Reserved") return std::nullopt;
+  const std::string& word = entry.Protocol;
+  const uint8_t protocol = word.find("TCP") != std::string::npos   ? TService::Tcp
+                           : word.find("UDP") != std::string::npos ? TService::Udp
+                           : word.find("ALL") != std::string::npos ? TService::TcpUdp
+                                                                   : TService::OtherProtocol;
+  return TService{entry.Name, protocol, entry.FirstPort, entry.LastPort, TService::Custom};
+}
+
 std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const ReplyLog& log) {
   constexpr std::string_view kWhat = "Application list";
   constexpr std::string_view kRowEnd = "\r\r\n";

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Ordana/steps/portforwarding/TService.h"
+
 namespace portforwarding {
 
 using ReplyLog = std::function<void(const std::string&)>;
@@ -62,6 +64,11 @@ struct FirewallBlock {
 // The active entries of NAT server set 1 (the listing of "ip nat server disp 1"); none without
 // the "Server Set: 1" marker or its "---" rule.
 std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log);
+// The application an entry of a NAT server set names: a custom service of the entry's name,
+// ports and protocol word (holding "TCP": TCP, else "UDP": UDP, else "ALL": both, else other).
+// None for the set's default entry and for the reserved one, which name no application.
+std::optional<TService> NatSetService(const RNAT& entry);
+
 // The entries marked "Yes" of the application list; extraColumn: the model shows one more
 // 8-character column before the name.
 std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const ReplyLog& log);

@@ -256,6 +256,7 @@ std::vector<PelixNode> SearchStorageDevices(const HostScanContext& context) {
     if (context.log) context.log("No storage device search: " + dse.CreateError());
     return nodes;
   }
+  if (context.progress) dse.SetOnProgress(context.progress);
   dse.ADS_TimeOutPortScan(1000);
   dse.ADS_SleepInDeviceSearchAuto(1000);
   dse.ADS_TimeOutSnifferArp(1000);
@@ -280,6 +281,11 @@ void THostList::Scan(const std::string& deviceIp, TServicesList& services,
     if (context.log) context.log(text);
   };
   const auto stopped = [&] { return context.stopped && context.stopped(); };
+  // Asked every few milliseconds while the look-ups run.
+  const std::function<bool()> waiting = [&] {
+    if (context.progress) context.progress();
+    return stopped();
+  };
 
   log("SetAllIP(Subnet)");
   std::vector<THost> found;
@@ -294,7 +300,7 @@ void THostList::Scan(const std::string& deviceIp, TServicesList& services,
   log("SetAllHostNames;");
   std::vector<std::string> addresses;
   for (const auto& host : items_) addresses.push_back(host->Ip);
-  const auto names = platform::inet::ReverseNames(addresses, context.names, context.stopped);
+  const auto names = platform::inet::ReverseNames(addresses, context.names, waiting);
   for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Name = names[i];
   if (stopped()) return;
 
@@ -302,8 +308,8 @@ void THostList::Scan(const std::string& deviceIp, TServicesList& services,
   const std::vector<PelixNode> storage = SearchStorageDevices(context);
   std::vector<std::string> storageAddresses;
   for (const PelixNode& node : storage) storageAddresses.push_back(node.Ip);
-  NameStorageDevices(
-      storage, platform::inet::ReverseNames(storageAddresses, context.names, context.stopped));
+  NameStorageDevices(storage,
+                     platform::inet::ReverseNames(storageAddresses, context.names, waiting));
   if (stopped()) return;
 
   log("SetOvDevHostNames;");

@@ -22,6 +22,9 @@ struct HostScanContext {
   std::function<void(const std::string&)> log;
   // Cancel, exit or the wizard's end: the scan ends its waits and leaves the rest undone.
   std::function<bool()> stopped;
+  // Handles the caller's pending events while the scan waits for names or the search server, so
+  // its window stays responsive and a cancel can come in.
+  std::function<void()> progress;
   // (address, the model's official name) of each device of the last device search.
   std::vector<std::pair<std::string, std::string>> searchedDevices;
   platform::inet::ReverseLookupLimits names;

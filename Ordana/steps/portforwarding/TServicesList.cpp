@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Ordana/steps/portforwarding/RuleReplies.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Platform/win/IniFile.h"
 
@@ -203,7 +204,18 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       items_.push_back(std::make_shared<TService>(std::move(*service)));
     }
   } else if (kind == 3) {
-    console.Log("The NAT server set's services are not read");
+    // The set's last page ends with entry 8; a lone CR asks for what follows it.
+    const auto listing = console.send("ip nat server disp", 10000, " 8 ");
+    const auto rest = console.send("", 30000, {});
+    if (!listing || !rest) console.Log("The NAT server set went unanswered in part");
+    const std::string text = listing.value_or("") + rest.value_or("");
+    console.Log(text);
+    for (const portforwarding::RNAT& entry : portforwarding::ParseNatSet(
+             text, [&console](const std::string& line) { console.Log(line); })) {
+      std::optional<TService> service = portforwarding::NatSetService(entry);
+      if (!service || FindByPorts(service->FirstPort, service->LastPort)) continue;
+      items_.push_back(std::make_shared<TService>(std::move(*service)));
+    }
   }
 }
 

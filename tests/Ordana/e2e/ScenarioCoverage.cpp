@@ -34,11 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
-    // The port-forwarding line of the R-5300's and the R-720W's menus: its walks are to come.
-    {"pfa_check_device", "the port-forwarding walks"},
-    {"pfa_prepare", "the port-forwarding walks"},
-    {"pfs_rules_list", "the port-forwarding walks"},
-    {"pfa_setup", "the port-forwarding walks"},
     // Leaving the 802.1X page by any button turns 802.1X on for the connection written next, so
     // the walks that choose another kind do not pass it; the sample provider has no 802.1X tariff.
     {"hql_s_8021x", "no walk sets up an HQL router's 802.1X login"},

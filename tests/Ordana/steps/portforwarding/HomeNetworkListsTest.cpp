@@ -257,6 +257,53 @@ TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
   EXPECT_NE(table.log.find("odd"), std::string::npos);
 }
 
+// The NAT server set's active entries name the services the lists lack: the default and the
+// reserved entry name none, an inactive one is not read, a known port range stays the listed
+// service, a bad entry line is skipped and logged; the custom services listed before stay.
+TEST(ReadServices, TheNatServerSetGivesItsActiveEntriesAsServices) {
+  ConsoleTable table;
+  table.replies["ip nat server disp"] =
+      "Server Set: 1 Name: default\r\n"
+      "No. Rule Name            Start Port-End Port Server IP\r\n"
+      "    Active Protocol\r\n"
+      "--- -------------------- ------------------- ---------------\r\n"
+      "  1 Default              default             0.0.0.0\r\n"
+      "    Yes    ALL\r\n"
+      "  2 camera               8000-8001           192.168.1.21\r\n"
+      "    Yes    UDP\r\n"
+      "  3 Games                27016-27016         192.168.1.21\r\n"
+      "    No     ALL\r\n"
+      "  4 RR-Reserved          1723-1723           192.168.1.1\r\n"
+      "    Yes    TCP\r\n"
+      "  5 web                  80-80               192.168.1.20\r\n"
+      "    Yes    TCP\r\n"
+      "  6 broken               90x-91              192.168.1.20\r\n"
+      "    Yes    TCP\r\n"
+      "  7 both                 9000-9001           192.168.1.22\r\n"
+      "    Yes    ALL\r\n"
+      "  8 gre                  47-47               192.168.1.22\r\n"
+      "    Yes    GRE\r\n";
+  TServicesList services;
+  services.Add(std::make_shared<TService>(TService{"old", 0, 1, 1, TService::Custom}));
+  services.ReadServices(3, table.Console(), {});
+  EXPECT_EQ(table.sent, (std::vector<std::string>{"ip nat server disp", ""}));
+  EXPECT_EQ(table.waitedFor.front(), " 8 ");
+  EXPECT_EQ(Custom(services), (std::vector<ServiceRow>{{"old", TService::Tcp, 1, 1},
+                                                       {"camera", TService::Udp, 8000, 8001},
+                                                       {"both", TService::TcpUdp, 9000, 9001},
+                                                       {"gre", TService::OtherProtocol, 47, 47}}));
+  EXPECT_NE(table.log.find("broken"), std::string::npos) << table.log;
+
+  // A listing without the set's table gives nothing and says so.
+  ConsoleTable garbage;
+  garbage.replies["ip nat server disp"] = "% Unknown command\r\n> ";
+  TServicesList unchanged;
+  const int builtIn = unchanged.GetCount();
+  unchanged.ReadServices(3, garbage.Console(), {});
+  EXPECT_EQ(unchanged.GetCount(), builtIn);
+  EXPECT_NE(garbage.log.find("no \"Server Set: 1\" table"), std::string::npos) << garbage.log;
+}
+
 std::vector<std::string> ClearLines() {
   std::vector<std::string> lines = {"ip nat server load 1", "ip nat server clear 1",
                                     "config delete firewall set 2", "config save firewall"};

@@ -64,9 +64,13 @@ struct ForwardingRig : OwnModelRig {
   void TwoRules() {
     PortForwardingStores& s = Stores();
     s.RulesList.Clear();
-    auto web =
-        std::make_shared<TService>(TService{"web", TService::TcpUdp, 8080, 8081, TService::Custom});
-    s.ServicesList.Add(web);
+    // The device's own "web" when the preparation read it, else a new one.
+    auto web = s.ServicesList.FindByName("web");
+    if (!web) {
+      web = std::make_shared<TService>(
+          TService{"web", TService::TcpUdp, 8080, 8081, TService::Custom});
+      s.ServicesList.Add(web);
+    }
     AddRule(s.ServicesList.FindByName("FTP"), "192.168.1.20");
     AddRule(web, "192.168.1.2");
   }
@@ -112,9 +116,38 @@ struct KindCase {
   const char* model;
   uint8_t kind;
   bool firewallOff;                  // the model record without FIRWALL (kind 2)
+  std::vector<std::string> listed;   // the lease table and service listing, first in its session
   std::vector<std::string> read;     // the rules the preparation reads
   std::vector<std::string> written;  // the set-up's session
+  std::string natRules;              // the settings file's names after the set-up (kinds 1, 3)
 };
+
+// The lines of the device's session that are not credentials, menu keys or empty.
+std::vector<std::string> SessionLines(const ForwardingRig& device, unsigned session) {
+  std::vector<std::string> lines;
+  for (const std::string& line : ConsoleLines(*device.console, session))
+    if (line != device.device.Login && line != device.device.Password && !line.empty() &&
+        line != "24" && line != "8")
+      lines.push_back(line);
+  return lines;
+}
+
+// The settings file's section as "KEY=value" lines in its order.
+std::string SectionText(const std::string& file, const std::string& section) {
+  QFile ini(QString::fromStdString(file));
+  if (!ini.open(QIODevice::ReadOnly)) return {};
+  std::string text, line;
+  bool inside = false;
+  for (const QByteArray& raw : ini.readAll().split('\n')) {
+    line = raw.trimmed().toStdString();
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    if (inside && !line.empty()) text += line + "\n";
+  }
+  return text;
+}
 
 std::vector<std::string> NatEntries(bool firewall, bool forward) {
   auto entry = [](const std::string& i, const std::string& ports, const std::string& name,
@@ -174,26 +207,50 @@ const std::vector<std::string> kAppListWrite =
 class EveryKind : public ::testing::TestWithParam<KindCase> {};
 
 // Each kind reads the sample listing's rules (the FTP rule of the firewall with its host from
-// the NAT server set; the inactive, default and reserved entries make none) and writes two rules,
-// their leases and its apply in its own dialect. The device's own address is never a host.
+// the NAT server set; the inactive, default and reserved entries make none) after the home
+// network scan, the lease table and the services the device knows, and writes two rules (kind
+// 0 its custom services first), their leases and its apply in its own dialect, then the names
+// of the custom services (kinds 1 and 3). The device's own address is never a host.
 TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
   const KindCase& c = GetParam();
   ForwardingRig device(c.model);
   if (c.firewallOff) device.device.Device.FIRWALL = false;
   ASSERT_EQ(portforwarding::PortForwardingKind(device.device), c.kind);
-  device.AddHomeNetwork();
-  // The NAT server table's service, as the service reader makes it from the settings file.
-  if (c.kind == 1)
-    device.Stores().ServicesList.Add(std::make_shared<TService>(
-        TService{"web", TService::TcpUdp, 8080, 8081, TService::Custom}));
+  // The NAT server table's ports are named in the settings file (the other section stays).
+  const std::string settings = device.State().ProgramFile(device.State().IniFileName);
+  if (c.kind == 1) {
+    QFile ini(QString::fromStdString(settings));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        "[Main]\r\nLang=ru\r\n[NAT_RULES]\r\nNAME1=web\r\nPMIN1=8080\r\nPMAX1=8081\r\n"
+        "COUNT=1\r\n");
+  }
 
+  // The search server is not registered here: the scan's network stage fails, is logged, and
+  // the preparation goes on with the device's listings. The host list starts empty, so no name
+  // is looked up outside a lab.
   const auto started = std::chrono::steady_clock::now();
   const StepRun prepared = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
   EXPECT_EQ(prepared.error, "");
   EXPECT_EQ(prepared.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(device.Rules(), c.read);
   EXPECT_EQ(device.Stores().HostList.FindByIp(device.device.IP), nullptr);
+  const std::string log = device.LogText();
+  std::size_t at = log.find("Searching servers in local network...");
+  for (const char* stage :
+       {"SetAllIP(Subnet)", "No network scan", "SetAllHostNames;", "SetNASHostNames;",
+        "SetOvDevHostNames;", "HostList.GetHostByDevType(dtNAS, h)", "Try connect..."}) {
+    at = log.find(stage, at);
+    ASSERT_NE(at, std::string::npos) << stage << "\n" << log;
+  }
+  std::vector<std::string> listed = SessionLines(device, device.console->SessionCount());
+  listed.resize(std::min(listed.size(), c.listed.size()));
+  EXPECT_EQ(listed, c.listed);
+  // The lease table's host the rules point at.
+  ASSERT_NE(device.Stores().HostList.FindByIp("192.168.1.20"), nullptr);
+  EXPECT_EQ(device.Stores().HostList.FindByIp("192.168.1.20")->Mac, kDesktopMac);
 
+  device.AddHomeNetwork();
   device.TwoRules();
   const auto written = std::chrono::steady_clock::now();
   const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK"});
@@ -208,6 +265,10 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
   EXPECT_EQ(device.LastSession(exit), Joined(c.written, {exit}));
   EXPECT_NE(device.State().PfaDiagTable.find("8080-8081 (web)"), std::string::npos);
   EXPECT_EQ(device.LogText().find(device.device.Password), std::string::npos);
+  EXPECT_EQ(SectionText(settings, "NAT_RULES"), c.natRules);
+  if (c.kind == 1) {
+    EXPECT_EQ(SectionText(settings, "Main"), "Lang=ru\n");
+  }
   // The usage report counts the rules; the SALVANTO line posts none on success.
   QFile stat(device.rig.ProgramDir() + "stat.xml");
   if (c.kind == 5) {
@@ -223,37 +284,72 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
             << " ms\n";
 }
 
+// The custom services of the ADSL router's write: its forwarding cleared, then the one service
+// a rule uses that the device does not know by its ports.
+std::vector<std::string> CustomServiceWrite() {
+  std::vector<std::string> lines = {"ip nat server load 1", "ip nat server clear 1",
+                                    "config delete firewall set 2", "config save firewall"};
+  for (int n = 1; n <= 10; ++n) {
+    lines.push_back("config delete custom-service " + std::to_string(n));
+    lines.push_back("config save custom-service " + std::to_string(n));
+  }
+  for (const char* line :
+       {"config edit custom-service 1 name web", "config edit custom-service 1 range 8080 8081",
+        "config edit custom-service 1 ip-protocol tcp/udp", "conf save custom-service 1"})
+    lines.push_back(line);
+  return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sample, EveryKind,
     ::testing::Values(
         KindCase{"R-5300",
                  0,
                  false,
+                 {"ip dhcp enif0 static disp", "config display custom-service"},
                  {"20-21 (FTP) -> 192.168.1.20"},
-                 Joined(Joined(NatEntries(true, false), kEnif0Leases), {"sys reboot"})},
+                 Joined(Joined(Joined(CustomServiceWrite(), NatEntries(true, false)), kEnif0Leases),
+                        {"sys reboot"})},
         KindCase{"R-720W",
                  1,
                  false,
+                 {"ip dhcp slease disp", "ip nat server disp"},
                  {"8080-8081 (web) -> 192.168.1.2"},
                  {"ip nat server clearall", "ip nat server add 192.168.1.20 0 2 20 21",
                   "ip nat server add 192.168.1.2 0 1 8080 8081", "ip dhcp slease clearall",
                   "ip dhcp slease add 001a2b3c4d20 192.168.1.20",
-                  "ip dhcp slease add 020000000002 192.168.1.2", "reload wan"}},
+                  "ip dhcp slease add 020000000002 192.168.1.2", "reload wan"},
+                 "NAME1=web\nPMIN1=8080\nPMAX1=8081\nCOUNT=1\n"},
         KindCase{"R-5300",
                  2,
                  true,
+                 {"ip dhcp enif0 static disp", "ip nat server lo 1"},
                  {"20-21 (FTP) -> 192.168.1.20"},
                  Joined(Joined(NatEntries(false, false), kEnif0Leases), {"sys reboot"})},
         KindCase{"R-5301VL-Q1",
                  3,
                  false,
+                 {"ip dhcp enif0 static disp", "ip nat server disp", "config disp fire set 2"},
                  {"3389-3389 (RemoteDesktop) -> 192.168.1.20"},
-                 Joined(NatEntries(true, true), kEnif0Leases)},
-        KindCase{"VRX718S EE", 4, false, {"8000-8001 (webcam) -> 192.168.1.20"}, kAppListWrite},
-        KindCase{"VRX960N EE", 4, false, {"8000-8001 (webcam) -> 192.168.1.20"}, kAppListWrite},
+                 Joined(NatEntries(true, true), kEnif0Leases),
+                 "NAME1=camera\nPMIN1=8000\nPMAX1=8001\nNAME2=web\nPMIN2=8080\nPMAX2=8081\n"
+                 "COUNT=2\n"},
+        KindCase{"VRX718S EE",
+                 4,
+                 false,
+                 {"ip dhcp enif0 static disp", "ip nat applist disp ruletable"},
+                 {"8000-8001 (webcam) -> 192.168.1.20"},
+                 kAppListWrite},
+        KindCase{"VRX960N EE",
+                 4,
+                 false,
+                 {"ip dhcp enif0 static disp", "ip nat applist disp ruletable"},
+                 {"8000-8001 (webcam) -> 192.168.1.20"},
+                 kAppListWrite},
         KindCase{"SALVANTO",
                  5,
                  false,
+                 {"dhcp static status", "nat status"},
                  {"8080-8081 (1) -> 192.168.1.2"},
                  {"sys delayed", "nat clear all", "nat add 192.168.1.20 0 2 20 21",
                   "nat add 192.168.1.2 0 1 8080 8081", "dhcp static clear all",
