@@ -121,15 +121,20 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
   const auto text = TrimBlanks(line.text);
   if (line.tooLong)
     return Reply(echo, p.unknownReply, p.promptMode) ? Outcome::Continue : Outcome::End;
-  if (text.empty()) return Reply(echo, {}, p.promptMode) ? Outcome::Continue : Outcome::End;
-  const int lineNumber = device_.NoteLine(std::string(text));
-  if (lineNumber == p.dropOnLine) {
-    End("dropped on line " + std::to_string(lineNumber));
-    return Outcome::End;
+  // An empty line counts as no line: only [empty-line] rules answer it (no prefix rule does),
+  // and without one that holds it gets the bare prompt.
+  const bool empty = text.empty();
+  if (!empty) {
+    const int lineNumber = device_.NoteLine(std::string(text));
+    if (lineNumber == p.dropOnLine) {
+      End("dropped on line " + std::to_string(lineNumber));
+      return Outcome::End;
+    }
   }
   const CommandRule* rule = nullptr;
   std::vector<std::string> groups;  // of the rule's match
   for (const CommandRule* candidate : p.FindCommands(text)) {
+    if (empty && candidate->prefix) continue;
     auto found = MatchGroups(*candidate, text);
     if (found && device_.Holds(GuardsWithGroups(candidate->guards, *found))) {
       rule = candidate;
@@ -137,7 +142,9 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
       break;
     }
   }
-  if (!rule) return Reply(echo, p.unknownReply, p.promptMode) ? Outcome::Continue : Outcome::End;
+  if (!rule)
+    return Reply(echo, empty ? std::string() : p.unknownReply, p.promptMode) ? Outcome::Continue
+                                                                             : Outcome::End;
 
   const bool firstRun = runs_[rule]++ == 0;
   const int call = device_.CountCall(rule);

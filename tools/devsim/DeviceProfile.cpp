@@ -280,13 +280,21 @@ class Parser {
       section_ = Section::Route;
       return;
     }
+    if (header == "empty-line") {
+      // Rules for a line with nothing on it (a pager's "next page"); without one that answers,
+      // the line gets the bare prompt.
+      profile_.commands.push_back(CommandRule{});
+      commandLines_.push_back(lineNumber_);
+      section_ = Section::Command;
+      return;
+    }
     constexpr std::string_view commandWord = "command";
     if (header.substr(0, commandWord.size()) != commandWord ||
         header.size() <= commandWord.size() ||
         (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
       Fail("unknown section [" + std::string(header) +
-           "]; sections are [device], [vars], [command TEXT], [http], [route METHOD /path], "
-           "[ftp], [dhcp] and [dhcp-client]");
+           "]; sections are [device], [vars], [command TEXT], [empty-line], [http], "
+           "[route METHOD /path], [ftp], [dhcp] and [dhcp-client]");
     CommandRule rule;
     std::string name = value(TrimBlanks(header.substr(commandWord.size())));
     if (!name.empty() && name.back() == '*') {

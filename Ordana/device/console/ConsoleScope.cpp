@@ -114,6 +114,10 @@ int KestrumConsole::SendUntil(const std::string& line, int timeOutMs, std::strin
   return session_->SendCommandWait(line, timeOutMs, reply, waitFor);
 }
 
+int KestrumConsole::SendLineEnd(int timeOutMs, std::string& reply, const std::string& waitFor) {
+  return session_->SendLineEnd(timeOutMs, reply, waitFor);
+}
+
 int KestrumConsole::SendToFile(const std::string& line, int timeOutMs,
                                const std::string& fileName) {
   return session_->SendCommandToFile(line, timeOutMs, fileName);

@@ -124,6 +124,9 @@ class KestrumConsole {
   // Sends a line and reads until waitFor shows (a question of the device) or the time-out.
   int SendUntil(const std::string& line, int timeOutMs, std::string& reply,
                 const std::string& waitFor);
+  // Sends a line end alone (a pager's "next page"); reads up to the prompt or, when waitFor is
+  // given, until that text shows. An empty line above sends nothing.
+  int SendLineEnd(int timeOutMs, std::string& reply, const std::string& waitFor = {});
   // Sends a line with its reply written to a file.
   int SendToFile(const std::string& line, int timeOutMs, const std::string& fileName);
 

@@ -165,6 +165,13 @@ int TOvTel::DisconnectWith(const std::string& command) {
 template <class Invoke>
 int TOvTel::Send(const std::string& command, std::string* reply, Invoke invoke) {
   if (command.empty()) return 0;
+  return Call(command, reply, invoke);
+}
+
+// The call itself: the object ends every command it is given with a CR, so an empty one is a
+// line end alone.
+template <class Invoke>
+int TOvTel::Call(const std::string& command, std::string* reply, Invoke invoke) {
   if (reply) reply->clear();
   BusyScope busy(*this);
   try {
@@ -214,6 +221,16 @@ int TOvTel::SendCommandToFile(const std::string& command, int timeOut,
       [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR*, uint32_t* code) {
         return t.SendCommand5(line, Ms(timeOut), Wide(fileName).get(), code);
       });
+}
+
+int TOvTel::SendLineEnd(int timeOut, std::string& reply, const std::string& waitString) {
+  return Call({}, &reply,
+              [&](kestrum::IOvTelnetE& t, platform::com::BSTR line, platform::com::BSTR* text,
+                  uint32_t* code) {
+                return waitString.empty()
+                           ? t.SendCommand2(line, Ms(timeOut), text, code)
+                           : t.SendCommand3(line, Ms(timeOut), Wide(waitString).get(), text, code);
+              });
 }
 
 void TOvTel::SendDeviceCommand(TXMLDevice& database, const std::string& section,

@@ -36,6 +36,10 @@ class TOvTel {
                       const std::string& waitString);
   int SendCommandSlow(const std::string& command, int timeOut, std::string& reply, int pause);
   int SendCommandToFile(const std::string& command, int timeOut, const std::string& fileName);
+  // Sends a line end alone (one CR), as a console's pager asks for its next page: an empty
+  // command above sends nothing. Reads up to the prompt or, when waitString is given, until that
+  // text shows.
+  int SendLineEnd(int timeOut, std::string& reply, const std::string& waitString = {});
   void SendDeviceCommand(TXMLDevice& database, const std::string& section, const std::string& key,
                          std::string& reply, int timeOut);
   void FilterBuffer(std::string& buffer);
@@ -51,6 +55,8 @@ class TOvTel {
   void DoProgress();
   template <class Invoke>
   int Send(const std::string& command, std::string* reply, Invoke invoke);
+  template <class Invoke>
+  int Call(const std::string& command, std::string* reply, Invoke invoke);
 
   std::unique_ptr<Object> object_;
   std::chrono::steady_clock::time_point lastConnect_{};

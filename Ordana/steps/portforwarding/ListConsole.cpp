@@ -11,8 +11,10 @@ ListConsole ListConsoleOver(
   return {.send = [&console](const std::string& line, int timeOutMs,
                              const std::string& waitFor) -> std::optional<std::string> {
             std::string reply;
-            const int result = waitFor.empty() ? console.Send(line, timeOutMs, reply)
-                                               : console.SendUntil(line, timeOutMs, reply, waitFor);
+            const int result = line.empty() ? console.SendLineEnd(timeOutMs, reply, waitFor)
+                               : waitFor.empty()
+                                   ? console.Send(line, timeOutMs, reply)
+                                   : console.SendUntil(line, timeOutMs, reply, waitFor);
             if (result != 0) return std::nullopt;
             return reply;
           },

@@ -11,7 +11,8 @@ class KestrumConsole;
 
 struct ListConsole {
   // Sends the line; its reply, read up to the prompt or, when waitFor is given, until that text
-  // shows. None when the line went unanswered (time-out, dropped session).
+  // shows. None when the line went unanswered (time-out, dropped session). An empty line is a
+  // line end alone (a listing's pager's "next page").
   std::function<std::optional<std::string>(const std::string& line, int timeOutMs,
                                            const std::string& waitFor)>
       send;

@@ -86,7 +86,9 @@ class StepRuleConsole : public portforwarding::RuleConsole {
       result = console_.Send(command.line, command.timeOutMs);
       calls_.log(command.line);
     } else {
-      if (!command.waitFor.empty())
+      if (command.line.empty())
+        result = console_.SendLineEnd(command.timeOutMs, reply, command.waitFor);
+      else if (!command.waitFor.empty())
         result = console_.SendUntil(command.line, command.timeOutMs, reply, command.waitFor);
       else if (command.charPauseMs > 0)
         result = console_.SendSlow(command.line, command.timeOutMs, reply, command.charPauseMs);

@@ -10,6 +10,7 @@
 namespace portforwarding {
 
 struct Command {
+  // Empty: a line end alone, as a listing's pager asks for its next page.
   std::string line;
   int timeOutMs = 30000;
   // Sent again once when the first sending failed (unanswered or cut).

@@ -125,6 +125,23 @@ TEST_P(ScopeLeaves, TheKestrumConsoleSendsTheExitCommandAndDisconnects) {
   EXPECT_EQ(received.find("admin\r6381\rshow version\r"), 0u) << received;
 }
 
+// A pager's "next page": the line end alone reaches the device as one CR, nothing more, and its
+// reply is read up to the prompt; an empty command still sends nothing.
+TEST_F(ConsoleScopeTest, ALineEndAloneReachesTheDeviceAsOneCr) {
+  Start("login-password");
+  {
+    KestrumConsole scope = Consoles().OpenKestrum(device, {.exitCommand = "sys quit"});
+    ASSERT_TRUE(scope);
+    std::string reply;
+    EXPECT_EQ(scope.Send("", 5000, reply), 0);
+    EXPECT_EQ(scope.SendLineEnd(5000, reply), 0);
+    EXPECT_EQ(reply, "\r\nras> ");
+    EXPECT_EQ(scope.Send("show version", 5000, reply), 0);
+    EXPECT_NE(reply.find("R-5300"), std::string::npos) << "no reply is one behind: " << reply;
+  }
+  EXPECT_EQ(Received().find("admin\r6381\r\rshow version\r"), 0u) << Received();
+}
+
 TEST_P(ScopeLeaves, TheBlockingConsoleSendsTheExitCommandAndDisconnects) {
   Start("login-password");
   try {

@@ -230,6 +230,35 @@ TEST(DevsimConsole, FirstReplyAnswersOnlyTheFirstRunOfASession) {
   EXPECT_EQ(client.ReadUntil("ras> "), "Product Model : X\r\nF/W version : Y\r\nras> ");
 }
 
+// A pager: the listing stops after its first page, and only a line with nothing on it brings the
+// rest with the prompt. Without a rule that holds, an empty line gets the bare prompt (never the
+// catch-all prefix's reply) and counts as no line.
+TEST(DevsimConsole, EmptyLineRulesAnswerAPagersNextPage) {
+  Connected connected(
+      ProfileText("[device]\nlogin-style = none\ndrop-on-line = 3\n"
+                  "[command list]\nreply = page one\nprompt-mode = none\nset = page 2\n"
+                  "[empty-line]\nwhen = page=2\nreply = page two\nset = page 1\n"
+                  "[command *]\nreply = any\n"));
+  auto& [device, client] = connected;
+  client.ReadUntil("ras> ");
+  // Each line sent, and what the device says to it up to the prompt (the first page: its end).
+  const std::pair<const char*, const char*> exchanges[] = {
+      {"\r", "\r\nras> "},
+      {"list\r", "page one\r\n"},
+      {"\r", "page two\r\nras> "},
+      {"\r", "\r\nras> "},
+      // The empty lines did not count: line 2 is answered, line 3 dropped.
+      {"other\r", "any\r\nras> "},
+  };
+  for (const auto& [line, said] : exchanges) {
+    client.Send(line);
+    EXPECT_EQ(client.ReadUntil(said), said) << line;
+  }
+  client.Send("last\r");
+  client.ReadUntil("ras> ");
+  EXPECT_TRUE(client.ClosedSeen());
+}
+
 TEST(DevsimConsole, DropCommandClosesWithoutAReply) {
   Connected connected(
       ProfileText("[device]\nlogin-style = none\n[command pull plug]\naction = drop\n"));

@@ -81,6 +81,7 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
       {"[command x]\nreply-0 = a\n", 2, "whole number"},
       {"[command x]\nset = =1\n", 2, "NAME VALUE"},
       {"[command x]\nwhen = a=1\n[command x]\n[command x]\n", 4, "given twice"},
+      {"[empty-line]\nreply = a\n[empty-line]\n", 3, "given twice"},
       {"[vars]\nbad name = 1\n", 2, "variable name"},
       {"[http]\n[http]\n", 2, "given twice"},
       {"[route GET nopath]\n", 1, "route"},

@@ -385,6 +385,47 @@ TEST(PortForwardingSetup, ARouterRestartingOnTheApplyIsASuccess) {
   EXPECT_NE(device.State().PfaDiagTable.find("20-21 (FTP)"), std::string::npos);
 }
 
+// The router's pager stops the NAT server set after entry 6, and only a line end alone brings the
+// rest. An active entry on the second page becomes a rule as one on the first does; the set-up,
+// which clears the set, writes both back.
+TEST(PortForwardingPrepare, TheNatSetsSecondPageIsReadAndWrittenBack) {
+  devsim::DeviceProfile profile = ModelProfile("R-5300");
+  const auto page = std::find_if(
+      profile.commands.begin(), profile.commands.end(),
+      [](const devsim::CommandRule& rule) { return rule.command.empty() && !rule.prefix; });
+  ASSERT_NE(page, profile.commands.end()) << "the sample R-5300 pages its NAT server set";
+  page->reply =
+      "  7 Camera               8000-8001           192.168.1.21\r\n"
+      "    Yes    TCP\r\n"
+      "  8                      0-0                 0.0.0.0\r\n"
+      "    No     ALL";
+  ForwardingRig device("R-5300", profile);
+  device.device.Device.FIRWALL = false;
+  ASSERT_EQ(portforwarding::PortForwardingKind(device.device), 2);
+
+  const StepRun prepared = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+  EXPECT_EQ(prepared.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Rules(), (std::vector<std::string>{"20-21 (FTP) -> 192.168.1.20",
+                                                      "8000-8001 (Camera) -> 192.168.1.21"}));
+  // The device heard the listing, then a line with nothing on it.
+  const std::vector<std::string> read =
+      ConsoleLines(*device.console, device.console->SessionCount());
+  const auto listing = std::find(read.begin(), read.end(), "ip nat server disp 1");
+  ASSERT_NE(listing, read.end());
+  ASSERT_NE(listing + 1, read.end());
+  EXPECT_EQ(*(listing + 1), "");
+
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("OK"));
+  const std::vector<std::string> written = device.LastSession("exit");
+  const auto cleared = std::find(written.begin(), written.end(), "ip nat server clear 1");
+  ASSERT_NE(cleared, written.end());
+  for (const char* line :
+       {"ip nat server edit 2 forwardip 192.168.1.20", "ip nat server edit 3 svrport 8000 8001",
+        "ip nat server edit 3 forwardip 192.168.1.21"})
+    EXPECT_NE(std::find(cleared, written.end(), line), written.end()) << line;
+}
+
 // A listing the device does not answer leaves the rules unknown: the preparation names the device
 // as not answering instead of letting the set-up clear rules it never read; a device that is gone
 // is not answering either.
