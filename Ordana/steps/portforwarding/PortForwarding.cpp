@@ -38,8 +38,10 @@ std::string Escaped(const std::string& text) {
   return HtmlEscape(QString::fromStdString(text)).toStdString();
 }
 
+// A host whose name was never learnt (empty, or "-" where the look-up found none) shows its
+// address alone, as on the rule page.
 std::string HostText(const THost& host) {
-  if (!host.Name.empty()) return host.Name + " (" + host.Ip + ")";
+  if (!host.Name.empty() && host.Name != "-") return host.Name + " (" + host.Ip + ")";
   return host.Ip + (host.IsThisPc ? " (этот компьютер)" : "");
 }
 

@@ -239,12 +239,15 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
                  Host("192.168.1.2", "02:00:00:00:00:02", "", true)));
   rules.Add(Rule({"HTTP", TService::Tcp, 80, 80, TService::Standard},
                  Host("192.168.1.30", "02:00:00:00:00:30", "<b>x</b> & \"nas\"")));
+  rules.Add(Rule({"FTP", TService::Tcp, 20, 21, TService::Standard},
+                 Host("192.168.1.20", "02:00:00:00:00:20", "-")));
   EXPECT_EQ(RulesSummary(rules),
             "<TABLE cellSpacing=5 cellPadding=0 border=0><TBODY style = \"vertical-align:top\">"
             "<TR><TD><B>Порт (Приложение)</B></TD><TD><B>Компьютер/Сервер</B></TD></TR>"
             "<TR><TD>8080-8081 (web)</TD><TD>192.168.1.2 (этот компьютер)</TD></TR>"
             "<TR><TD>80 (HTTP)</TD><TD>&lt;b&gt;x&lt;/b&gt; &amp; &quot;nas&quot; "
-            "(192.168.1.30)</TD></TR></TBODY></TABLE>");
+            "(192.168.1.30)</TD></TR>"
+            "<TR><TD>20-21 (FTP)</TD><TD>192.168.1.20</TD></TR></TBODY></TABLE>");
 }
 
 // A console that answers from a table: replies by line, lines that fail their first sendings,
