@@ -75,7 +75,10 @@ class TTelnet2Test : public ::testing::Test, public DeviceFixture {
   }
 
   TDev dev;
-  int timeoutMs = 1500;
+  // Long enough for a machine running many tests at once; the tests that wait for the time-out
+  // set a short one.
+  int timeoutMs = 15000;
+  static constexpr int kShortTimeoutMs = 1500;
   std::unique_ptr<devsim::ConsoleServer> device;
   std::unique_ptr<TTelnet2> session;
   std::string events;
@@ -184,6 +187,7 @@ TEST_F(TTelnet2Test, ADropWhileBusyIsError999ThenDisconnected) {
 }
 
 TEST_F(TTelnet2Test, ASilentDeviceEndsInTimeout) {
+  timeoutMs = kShortTimeoutMs;
   Start("login-style = silent\n");
   ASSERT_TRUE(session->SendCommands({"sys stdio"}));
   ASSERT_TRUE(PumpUntilEvent("timeout;"));
@@ -193,6 +197,7 @@ TEST_F(TTelnet2Test, ASilentDeviceEndsInTimeout) {
 }
 
 TEST_F(TTelnet2Test, MaskedValuesReachTheStateAndTheBoundEndsAPromptWithoutThem) {
+  timeoutMs = 5000;  // the second prompt waits for it
   Start();
   std::vector<bool> values;
   session->OnValues = [&](bool found) { values.push_back(found); };
@@ -230,7 +235,7 @@ TEST_F(TTelnet2Test, APasswordEchoedAsTheLoginNameIsCutFromTheLogEvenWhenSplit) 
       QTimer::singleShot(100, peer, [&] { peer->write("3tPw\r\nPassword: "); });
     });
   });
-  session = std::make_unique<TTelnet2>(*state, 1500);
+  session = std::make_unique<TTelnet2>(*state, kShortTimeoutMs);
   session->SetPort(console.serverPort());
   session->OnTimeout = [this] { events += "timeout;"; };
   ASSERT_TRUE(session->SendCommands({"sys stdio"}));
@@ -347,6 +352,7 @@ TEST_F(TTelnet2RealPump, OneLineInFlightOnAPasswordOnlyConsoleThatAnswersSlowly)
 // A time-out ends the batch: the session closes, the lines left never reach the device and no
 // event of the batch follows OnTimeout.
 TEST_F(TTelnet2RealPump, ATimeoutDropsTheLinesLeftAndClosesTheSession) {
+  timeoutMs = kShortTimeoutMs;
   Start("", "[command wan slow]\ndelay = 2500\nreply = done\n");
   ASSERT_TRUE(session->SendCommands({"wan slow", "show version"}));
   ASSERT_TRUE(PumpUntilEvent("timeout;"));

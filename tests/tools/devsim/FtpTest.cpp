@@ -114,6 +114,9 @@ TEST(DevsimFtp, UploadedImageNamesTheFirmwareThatSysAtshReportsAfterTheReboot) {
   const auto ftpPort = device.FtpPort();
   EXPECT_EQ(Put(ftpPort, "ras", "V2.1(AB.7) | 02/02/2011\n\x7f" + std::string(1000, '\xee')),
             CURLE_OK);
+  // The device is going down from the moment the image is in: a login at once, before devsim
+  // had time to take the side down, does not find it still up.
+  EXPECT_NE(Download(ftpPort, "config.gz").code, CURLE_OK);
   ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
   EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
   EXPECT_EQ(Ask(device.Port(), "6381", "sys atsh"),
