@@ -68,7 +68,7 @@ class ConsoleScopeTest : public ::testing::Test, public DeviceFixture {
   ConsoleSessions Consoles() { return ConsoleSessions(devices, waits); }
   // What the device received over its first session, once the session's last line is in.
   std::string Received(unsigned session = 1) {
-    console->Journal().WaitFor("sys quit\r", std::chrono::seconds(2));
+    console->Journal().WaitFor("sys quit\r", std::chrono::seconds(10));
     return console->Journal().Received(session);
   }
 

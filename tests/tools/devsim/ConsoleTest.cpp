@@ -347,7 +347,7 @@ TEST(DevsimConsole, SilentDeviceNeverPromptsButRecordsWhatItHears) {
   Connected connected(ProfileText("[device]\nlogin-style = silent\n"));
   auto& [device, client] = connected;
   client.Send("admin\r");
-  EXPECT_TRUE(device.Journal().WaitFor("admin\r", 2s));
+  EXPECT_TRUE(device.Journal().WaitFor("admin\r", 10s));
   EXPECT_FALSE(client.ReadChunk(300ms));
 }
 

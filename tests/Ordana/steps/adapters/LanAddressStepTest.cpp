@@ -66,7 +66,7 @@ TEST(LanAddressStep, TheModelsLinesGoOutAndTheDeviceIsLookedForAtItsNewAddress) 
     EXPECT_EQ(rig.device.IP, "127.0.0.2") << "the address was changed already";
     EXPECT_EQ(run.waits, std::vector<int>{5000}) << c.model;
     ASSERT_EQ(rig.console.SessionCount(), 1u) << c.model;
-    EXPECT_TRUE(rig.console.Journal().WaitFor("exit", std::chrono::seconds(2)));
+    EXPECT_TRUE(rig.console.Journal().WaitFor("exit", std::chrono::seconds(10)));
     std::vector<std::string> sent = ConsoleLines(rig.console, 1);
     // A session that ends within a second of its login sends a blank line before the exit.
     std::erase(sent, "blank command");

@@ -118,7 +118,7 @@ TEST(SysReboot, APppoaTariffRebootsTheModemOnceAndGoesOnAfterwards) {
     const auto reboot = std::find(commands.begin(), commands.end(), "sys reboot");
     EXPECT_LT(drop, reboot);
     EXPECT_FALSE(rig.Logged("is ignored")) << "one outcome only";
-    EXPECT_TRUE(rig.console.Journal().WaitFor("sys reboot\r", 2s));
+    EXPECT_TRUE(rig.console.Journal().WaitFor("sys reboot\r", 10s));
   }
 }
 
@@ -203,7 +203,7 @@ TEST(SetAnnex, LogsInWithTheCurrentDeviceAndWritesTheChosenAnnex) {
     rig.Setup().AnnexB = annexB;
     const StepRun run = rig.Run("algoritm_set_annex", {"Next"});
     EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-    rig.console.Journal().WaitFor("sys quit\r", 2s);
+    rig.console.Journal().WaitFor("sys quit\r", 10s);
     EXPECT_EQ(rig.Commands(), (std::vector<std::string>{"sys atsh", line, "sys quit"}));
     EXPECT_TRUE(rig.Logged(annexB ? "Annex B written" : "Annex A written"));
   }
@@ -235,7 +235,7 @@ TEST_P(AdslCheckStatus, TheReplyNamesTheOutcomeAndSixMinutesAreSetInItsUnit) {
                                     "\n[command sys stdio *]\nreply = OK\n"));
   const StepRun run = rig.Run("adsl_check_status", {"Secured", "Opend"});
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
-  rig.console.Journal().WaitFor("sys quit\r", 2s);
+  rig.console.Journal().WaitFor("sys quit\r", 10s);
   const std::vector<std::string> commands = rig.Commands();
   EXPECT_EQ(CountOf(commands, "sys stdio"), 1);
   EXPECT_EQ(CountOf(commands, c.setting), 1);

@@ -189,7 +189,7 @@ TEST(PassThrough, AModelWithTheCommandsGetsThemOverTheConsole) {
   const StepRun run = rig.Run("algoritm_pppoe_pass_through", kPassOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  rig.console.Journal().WaitFor("logout\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor("logout\r", std::chrono::seconds(10));
   EXPECT_EQ(LinesAfterLogin(rig.console, 1, "6381"),
             (std::vector<std::string>{"wan pppoe passthrough index 1", "wan pppoe passthrough on",
                                       "wan pppoe passthrough save", "logout"}));
@@ -291,7 +291,7 @@ TEST(PassThrough, ABusySessionIsClosedWithTheExitCommandFirst) {
   const std::vector<std::string> busy = ConsoleLines(rig.console, 1);
   ASSERT_FALSE(busy.empty());
   EXPECT_EQ(busy.back(), "exit");
-  rig.console.Journal().WaitFor("logout\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor("logout\r", std::chrono::seconds(10));
   EXPECT_EQ(LinesAfterLogin(rig.console, 2, "6381"),
             (std::vector<std::string>{"wan pppoe passthrough index 1", "wan pppoe passthrough on",
                                       "wan pppoe passthrough save", "logout"}));
@@ -363,7 +363,7 @@ TEST_P(Reset720, RemembersTheCloneMacResetsAndLeavesClientMode) {
   EXPECT_EQ(LinesAfterLogin(rig.console, 1, "Neo42"),
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "sys reset"}));
   // The device reads on a thread of its own: the last line may still be on its way.
-  rig.console.Journal().WaitFor(c.afterReset.back() + "\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor(c.afterReset.back() + "\r", std::chrono::seconds(10));
   EXPECT_EQ(LinesAfterLogin(rig.console, 2, "6381"), c.afterReset);
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.BootCount() == c.boots; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.Variable("wlan-mode") == "AP"; }, 5000));

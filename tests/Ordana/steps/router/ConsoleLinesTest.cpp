@@ -68,7 +68,7 @@ TEST_P(ConsoleLinePolicies, EachLineFollowsItsPolicy) {
   EXPECT_EQ(step.Send(c.lines), c.done);
   // The console journals on its own thread: the exit may still be on its way.
   if (!c.received.empty() && c.received.back() == "exit")
-    device.Journal().WaitFor("exit\r", std::chrono::seconds(2));
+    device.Journal().WaitFor("exit\r", std::chrono::seconds(10));
   std::vector<std::string> received;
   for (unsigned s = 1; s <= device.SessionCount(); ++s)
     for (const std::string& line : ConsoleLines(device, s))

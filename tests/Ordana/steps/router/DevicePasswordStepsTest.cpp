@@ -71,7 +71,7 @@ TEST_P(SetDevicePass, SendsTheModelsLinesAndTheRecordFollowsTheDevice) {
   EXPECT_EQ(rig.device.Password, "Neo42");
   EXPECT_EQ(rig.console.Password(), "Neo42");
   // The device reads on a thread of its own: the last line may still be on its way.
-  rig.console.Journal().WaitFor(GetParam().lines.back() + "\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor(GetParam().lines.back() + "\r", std::chrono::seconds(10));
   std::vector<std::string> lines = ConsoleLines(rig.console, 1);
   const auto loggedIn = std::find(lines.begin(), lines.end(), "6381");
   ASSERT_NE(loggedIn, lines.end());

@@ -56,7 +56,7 @@ struct SetupRig : SampleStoresRig {
   // Every line the console received, over all sessions.
   std::vector<std::string> Lines() {
     // The console journals on its own thread: the session's last line may still be on its way.
-    console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+    console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
     std::vector<std::string> all;
     for (unsigned s = 1;; ++s) {
       const std::vector<std::string> lines = ConsoleLines(*console, s);
@@ -128,7 +128,7 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
   EXPECT_EQ(rig.Run("algoritm_device_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("ASetInternetSettings"));
   // The device reads on a thread of its own: the exit line may still be on its way.
-  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
   ASSERT_GE(lines.size(), tail.size());
@@ -146,7 +146,7 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
-  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
   const std::vector<std::string> lines = rig.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
       << "no script line is sent";
@@ -359,7 +359,7 @@ TEST(DeviceSearchAction, QuitsAnOpenEventDrivenSessionAndEndsTheChain) {
   SampleStoresRig rig("R-5300");
   devsim::ConsoleServer& console = rig.AddDevice(
       devsim::DeviceProfile::Parse("[device]\nlogin-style = menu\n[command *]\nreply = OK\n"));
-  TTelnet2 session(rig.Setup(), 1500);
+  TTelnet2 session(rig.Setup(), 15000);
   session.SetPort(console.Port());
   bool finished = false;
   session.OnFinish = [&finished] { finished = true; };

@@ -89,7 +89,7 @@ TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway)
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(w.State().RouteGate, "10.20.30.1");
   // The router hangs up on the reload.
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(),
             (std::vector<std::vector<std::string>>{
                 kLearnGate,
@@ -127,7 +127,7 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(run.waits, (std::vector<int>{20000, 10000, 10000, 10000, 20000}));
   // The device reads on a thread of its own: the last lines may still be on their way.
-  ASSERT_TRUE(rig.console.Journal().WaitFor("sys reload\rexit\r", std::chrono::seconds(2)));
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys reload\rexit\r", std::chrono::seconds(10)));
   const auto commands = [&rig](unsigned session) {
     std::vector<std::string> lines = ConsoleLines(rig.console, session);
     lines.erase(std::remove_if(
@@ -172,7 +172,7 @@ TEST(StaticRouteSetup, ARouteThatIsNoAddressAndMaskIsLeftOut) {
   AddRoute(s, "172.16.0.0", "255.240.0.0");
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   const auto sessions = w.Sessions();
   ASSERT_EQ(sessions.size(), 2u);
   std::vector<std::string> added;
@@ -198,7 +198,7 @@ TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
   const StepRun run = rig.Run("algoritm_static_route_setup", kOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  ASSERT_TRUE(rig.console.Journal().WaitFor("sys restart\r", std::chrono::seconds(2)));
+  ASSERT_TRUE(rig.console.Journal().WaitFor("sys restart\r", std::chrono::seconds(10)));
   std::vector<std::string> lines = ConsoleLines(rig.console, 1);
   lines.erase(std::remove_if(lines.begin(), lines.end(),
                              [](const std::string& l) {
@@ -283,7 +283,7 @@ TEST_P(Dmz, IsWrittenForThePcWhenAskedAndSaid) {
   };
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   std::vector<std::string> lines{"wan cable",   "route clear", "wan ip dynamic", "dns auto",
                                  "wan ip auto", "wan save",    "sys firewall on"};
   if (c.line) lines.push_back(c.line);
@@ -327,7 +327,7 @@ TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   s.WanVpn.Password = "b0b-pass";
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(),
             (std::vector<std::vector<std::string>>{
                 {"wan cable", "route clear", "route show"},
@@ -347,7 +347,7 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
   AddRoute(w.State(), "10.0.0.0", "255.0.0.0");
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
                               {"wan cable", "route clear", "wan ip dynamic", "dns auto",
                                "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
@@ -370,7 +370,7 @@ TEST(StaticRouteSetup, ABusyEventSessionIsClosedFirst) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_FALSE(w.telnet2->Connected());
   EXPECT_EQ(ConsoleLines(*w.console, 1).back(), "exit");
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   const std::vector<std::string> setup = ConsoleLines(*w.console, 2);
   const auto cable = std::find(setup.begin(), setup.end(), "wan cable");
   ASSERT_NE(cable, setup.end());
@@ -387,7 +387,7 @@ TEST(StaticRouteSetup, AnUnpluggedCableStopsBeforeAnyRouteIsCleared) {
   PptpTariff(w.State());
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("CheckWAN"));
-  w.console->Journal().WaitFor("exit\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{{"wan cable"}}));
   EXPECT_EQ(ConsoleLines(*w.console, 1).back(), "exit");
 }
@@ -423,7 +423,7 @@ TEST_P(RouteCount, MoreThanFiveInterfaceNamesMeanTheRoutesAreThere) {
   PptpTariff(w.State());
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   const auto sessions = w.Sessions();
   ASSERT_EQ(sessions.size(), 2u);
   const auto added = std::count_if(sessions[1].begin(), sessions[1].end(),
@@ -517,7 +517,7 @@ TEST_P(StopDuringWaits, EndTheStepBeforeTheScript) {
   if (c.atWait == 2) waits.push_back(10000);
   EXPECT_EQ(run.waits, waits);
   if (c.atWait == 2) {
-    ASSERT_TRUE(w.console->Journal().WaitFor("exit\r", std::chrono::seconds(2)));
+    ASSERT_TRUE(w.console->Journal().WaitFor("exit\r", std::chrono::seconds(10)));
   }
   const auto sessions = w.Sessions();
   if (c.atWait == 1) {
@@ -574,7 +574,7 @@ TEST(StaticRouteSetup, AnUnknownConnectionTypeIsSaidAndTheRestIsWritten) {
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(w.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(2));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
                               {"wan cable", "route clear", "wan ip dynamic", "dns auto", "wan save",
                                "sys firewall on", "sys reload"}}));

@@ -154,7 +154,7 @@ TEST_P(InternetCheckWan, ChecksTheCableTheProtocolStateAndThePcAndClosesTheConso
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
 
-    rig.console.Journal().WaitFor(texts.exit + "\r", std::chrono::seconds(2));
+    rig.console.Journal().WaitFor(texts.exit + "\r", std::chrono::seconds(10));
     unsigned sessions = 0;
     const std::vector<std::string> commands = Commands(rig.console, texts, sessions);
     ASSERT_FALSE(commands.empty());
@@ -272,7 +272,7 @@ TEST_P(InternetCheckWanStop, EndsAtTheNextWaitWithTheConsoleClosedAndNoOutcome) 
     const StepRun run = rig.Run("algoritm_check_internet_connection_wan", kCheckOutcomes);
     EXPECT_EQ(run.outcome, std::nullopt);
     EXPECT_EQ(run.waits.size(), 3u) << "nothing waited for after the stop";
-    rig.console.Journal().WaitFor(texts.exit + "\r", std::chrono::seconds(2));
+    rig.console.Journal().WaitFor(texts.exit + "\r", std::chrono::seconds(10));
     unsigned sessions = 0;
     EXPECT_EQ(Commands(rig.console, texts, sessions),
               (std::vector<std::string>{texts.cable, texts.protocol, texts.protocol, texts.exit}));

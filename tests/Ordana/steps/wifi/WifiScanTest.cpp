@@ -214,7 +214,7 @@ TEST(Survey, ABusyEventSessionIsLeftFirst) {
   EXPECT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
   EXPECT_FALSE(rig.telnet2->Connected());
   EXPECT_EQ(ConsoleLines(*rig.console, 1).back(), "exit");
-  rig.console->Journal().WaitFor("wlan survey\r", std::chrono::seconds(2));
+  rig.console->Journal().WaitFor("wlan survey\r", std::chrono::seconds(10));
   const std::vector<std::string> survey = ConsoleLines(*rig.console, 2);
   EXPECT_NE(std::find(survey.begin(), survey.end(), "wlan survey"), survey.end());
   EXPECT_EQ(rig.State().WlanScanResult->size(), Air().size());

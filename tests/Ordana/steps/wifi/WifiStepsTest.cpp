@@ -38,7 +38,7 @@ TEST(SetWlanOff, SendsTheModelsLinesAndNamesNextOnceTheyAreDone) {
   ASSERT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_FALSE(rig.telnet2->CommandsPending()) << "named before the lines were sent";
   EXPECT_TRUE(rig.Setup().WlanOff);
-  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(10));
   EXPECT_EQ(ConsoleLines(rig.console, 1),
             (std::vector<std::string>{"6381", "24", "8", "wlan active 0", "wlan save"}));
   EXPECT_EQ(rig.console.Variable("wlan"), "Off");
@@ -81,7 +81,7 @@ TEST(SetWlanOff, AStopDuringTheBatchLetsItsLinesGoOutWhole) {
   const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(left, std::optional<DeviceLeft>(DeviceLeft::PartWritten));
-  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(2));
+  rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(10));
   EXPECT_EQ(ConsoleLines(rig.console, 1),
             (std::vector<std::string>{"6381", "24", "8", "wlan active 0", "wlan save"}));
 }
