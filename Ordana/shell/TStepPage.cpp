@@ -240,6 +240,8 @@ QTableWidget* TStepPage::AddGrid(QWidget* parent, const QString& name, int top, 
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStyleSheet(
       "QHeaderView::section { background-color: rgb(221,221,223); }");
+  // The last column takes what the others leave, so header and rows end where the grid ends.
+  grid->horizontalHeader()->setStretchLastSection(true);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setShowGrid(false);  // row selection is its only option: no lines between the cells
   grid->setFrameShape(QFrame::NoFrame);

@@ -92,8 +92,6 @@ void TPFS_RULES_LIST::Build(QWidget* inner) {
   sgRULES->setColumnWidth(0, 180);
   sgRULES->setColumnWidth(1, 220);
   sgRULES->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  // The computer column takes what the grid has left, so no bare header stands beside it.
-  sgRULES->horizontalHeader()->setStretchLastSection(true);
   sgRULES->setShowGrid(true);
   sgRULES->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgRULES->setSelectionMode(QAbstractItemView::SingleSelection);

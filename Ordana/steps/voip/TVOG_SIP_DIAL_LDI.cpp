@@ -25,6 +25,8 @@ void TVOG_SIP_DIAL_LDI::Build(QWidget* inner) {
   sgTELECOMS->setHorizontalHeaderLabels({QStringLiteral("Компания"),
                                          QStringLiteral("Междугородние"),
                                          QStringLiteral("Международные")});
+  // Three equal columns, wider together than the grid: it scrolls sideways rather than cut one.
+  sgTELECOMS->horizontalHeader()->setStretchLastSection(false);
   for (int column = 0; column < 3; ++column) sgTELECOMS->setColumnWidth(column, kColumnWidth);
 
   // The database names carriers only; their codes are not in it, so both show the bare "8".
