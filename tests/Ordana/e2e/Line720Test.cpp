@@ -36,6 +36,7 @@ constexpr int32_t kRoutePage = 3766;
 constexpr int32_t kLoginPage = 3773;
 constexpr int32_t kInternetDone = 2010;
 constexpr int32_t kWlanPage = 3761;
+constexpr int32_t kPasswordPage = 2402;
 constexpr int32_t kWlanDone = 2424;
 // The sample R-720W's survey: two neighbours (channel, signal).
 const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 40}};
@@ -93,7 +94,7 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
         if (HasFatalFailure()) return;
         ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
         wizard.Shot("menu");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet720"));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
         ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
         wizard.Choose("cbCOUNTRY", "Россия");
         wizard.Choose("cbTOWN", "Москва");
@@ -174,9 +175,13 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
 }
 
 // The Wi-Fi line: the survey read, the page with a network name and key typed, and the settings
-// written on the channel the survey leaves freest.
-TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
+// written on the channel the survey leaves freest. The menu's Wi-Fi line leads there, and so does
+// the device password line when the user keeps the password.
+class R720Wifi : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
   NETLAB_REQUIRE_LAB();
+  const std::string entry = GetParam();
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
   const auto started = std::chrono::steady_clock::now();
@@ -187,7 +192,14 @@ TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
         if (HasFatalFailure()) return;
         ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
         wizard.Shot("menu");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi720"));
+        if (entry == "Password") {
+          ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+          ASSERT_TRUE(wizard.WaitForPage(kPasswordPage))
+              << "the screen shows " << wizard.PageName();
+          ASSERT_TRUE(wizard.Press("SKIP"));
+        } else {
+          ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+        }
         ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
             << "the screen shows " << wizard.PageName();
         wizard.Fill("edNAME_WLAN", "R720-home");
@@ -205,7 +217,8 @@ TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
-  std::cout << "The R-720W Wi-Fi walk took " << SecondsSince(started) << " s\n";
+  std::cout << "The R-720W Wi-Fi walk from " << entry << " took " << SecondsSince(started)
+            << " s\n";
   const std::vector<std::string> lines = device.Lines();
   // The typed network and key with the sample's own security (WPA), on the
   // channel the survey leaves freest.
@@ -216,5 +229,8 @@ TEST(RouterFamilies, TheR720WifiIsWrittenOnItsChosenChannel) {
             "")
       << E2eListing(lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(RouterFamilies, R720Wifi, ::testing::Values("WifiLine", "Password"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

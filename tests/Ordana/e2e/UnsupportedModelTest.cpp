@@ -1,5 +1,5 @@
-// The sample R-720W, whose Internet and Wi-Fi set-ups the sample scenario does not build: each
-// branch ends on a page that says nothing was set up, and the device gets no set-up line.
+// The sample R-720W set up by hand, which its Internet line does not offer yet: the branch ends on
+// a page that says nothing was set up, and the device gets no line.
 #include <gtest/gtest.h>
 
 #include <QTextBrowser>
@@ -23,41 +23,28 @@ void ExpectNothingDoneSays(E2eWizard& wizard, const std::vector<const char*>& wo
 }
 
 TEST_F(UnsupportedModel, NoBranchClaimsASetUpItDidNotMake) {
+  // The R-720W's own Internet line (data/steps.xml, steps 3763-3774).
+  constexpr int32_t kProviderPage = 3763;
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        E2eWalkToTheTariff(wizard, "Ethernet");
+        E2eWalkToTheMenu(wizard);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(wizard.WaitForPage(1120)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("catalogue-not-built");
-        ExpectNothingDoneSays(wizard, {"R-720W", "В устройство ничего не записано"});
-
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
         wizard.Tick("cbMANUAL", true);
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(1120)) << "the screen shows " << wizard.PageName();
-        ExpectNothingDoneSays(wizard, {"В устройство ничего не записано"});
-
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Password", 2402));
-        ASSERT_TRUE(wizard.Press("SKIP"));
-        ASSERT_TRUE(wizard.WaitForPage(2406, 180000)) << "the model has Wi-Fi";
-        wizard.Choose("cbWLAN_SEC", "WPA2");
-        wizard.Fill("edNAME_WLAN", "Home-Net");
-        wizard.Fill("edWLAN_KEY", "Wifi-key-42");
-        wizard.Tick("cbWLAN_PATH", false);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2426, 180000)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("wifi-not-supported");
-        ExpectNothingDoneSays(wizard, {"R-720W", "В устройство ничего не отправлено"});
-        EXPECT_FALSE(wizard.HasFile("WLAN.xml")) << "no settings are kept that were not made";
+        wizard.Shot("catalogue-not-built");
+        ExpectNothingDoneSays(wizard, {"R-720W", "В устройство ничего не записано"});
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
   const std::vector<std::string> lines = device.Lines();
   // After the identification's own session (its last question is the Wi-Fi mode) nothing reached
-  // the device: no set-up line, no Wi-Fi line, not even a login.
+  // the device: no set-up line, not even a login.
   const auto question = std::find(lines.begin(), lines.end(), "wlan mode ?");
   ASSERT_NE(question, lines.end()) << E2eListing(lines);
   EXPECT_EQ(std::vector<std::string>(question + 1, lines.end()), std::vector<std::string>{"EXIT"})

@@ -207,7 +207,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
       {"VRX718S EE", {"Internet", "Wi-Fi", "Powerline"}},
       {"VRX724W EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
       {"VRX960N EE", {"Internet", "Wi-Fi", "WifiBridge", "WifiModes", "IPTV"}},
-      {"R-720W", {"Internet", "Wi-Fi", "IPTV", "Internet720", "Wi-Fi720", "PortForwarding"}},
+      {"R-720W", {"Internet", "Wi-Fi", "IPTV", "PortForwarding"}},
       // The SALVANTO family shares its menu: the mode line lets the SALVANTO 4G switch to its
       // Ethernet router mode and passes any other model at once.
       {"SALVANTO", {"Internet", "Wi-Fi", "IPTV", "Firmware", "Mode"}},
