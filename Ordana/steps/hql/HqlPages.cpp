@@ -21,6 +21,15 @@ constexpr int kFirstRow = 56, kPasswordRow = 100, kListRow = 206;
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
 
+// The kind of the page being built is the one chosen. The 802.1X page keeps its account on any
+// button, Back included, so a kind chosen after it switches 802.1X off again; the account stays
+// for the 802.1X page should the user come back to it.
+void ChooseKindWithout8021x(TSetup& state, int wanType) {
+  state.Wan8021x = false;
+  state.Wan8021xLogin.Enabled = false;
+  state.WanType = wanType;
+}
+
 }  // namespace
 
 void HqlAccountPage::UpdateNextButton() {
@@ -117,8 +126,7 @@ int THQL_S_WAN_PPTP::AuthType(int item) { return item >= 1 && item <= 4 ? item -
 
 void THQL_S_WAN_PPTP::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  state.Wan8021x = false;
-  state.WanType = 2;
+  ChooseKindWithout8021x(state, 2);
   const TWLAN_PPTP& account = state.WanVpn;
   edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
                      account.Server);
@@ -169,8 +177,7 @@ void THQL_S_WAN_PPTP::Apply(QObject*, bool&) {
 
 void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  state.Wan8021x = false;
-  state.WanType = 1;
+  ChooseKindWithout8021x(state, 1);
   const TWLAN_PPPoE& account = state.WanPppoe;
   AddNote(inner, "HQL_PPPOE_NOTE");
   edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft, account.Login);
@@ -210,8 +217,7 @@ void THQL_S_WAN_PPPoE::Apply(QObject*, bool&) {
 
 void THQL_S_WAN_L2TP::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
-  state.Wan8021x = false;
-  state.WanType = 3;
+  ChooseKindWithout8021x(state, 3);
   const TWLAN_PPTP& account = state.WanVpn;
   AddNote(inner, "HQL_L2TP_NOTE");
   edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,

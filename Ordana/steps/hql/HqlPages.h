@@ -2,7 +2,8 @@
 // The connection pages of the HQL line, for a WAN account the provider database does not give:
 // 802.1X, PPTP (with the authentication and MPPE lists on the SALVANTO family), PPPoE (with the
 // service name and the no-WAN-address option) and L2TP. Each sets the connection type as it is
-// built, shows the stored values and stores the typed ones whenever it is left, Back included.
+// built, shows the stored values and stores the typed ones whenever it is left, Back included;
+// the PPTP, PPPoE and L2TP pages switch off the 802.1X that leaving the 802.1X page turned on.
 //
 // They share the password block: the password, its confirmation and the box cbPASSWORD (enter the
 // password twice). The box is ticked when a page opens, so the password shows masked; the stored

@@ -12,7 +12,8 @@
 
 namespace {
 const QColor kRed(255, 0, 0);
-}
+constexpr int kLeft = 27, kGridTop = 20;
+}  // namespace
 
 TPortGrid& TSPVC::PortGrid(TSetup& state) {
   if (!state.PortGrid) state.PortGrid = std::make_shared<TPortGrid>();
@@ -27,7 +28,7 @@ void TSPVC::Build(QWidget* inner) {
     BuildGrid();
   }
   TStringGridPVC& model = *grid.model;
-  View = CreatePortGridView(inner, model, Host().ProgramDir(), 27, 20);
+  View = CreatePortGridView(inner, model, Host().ProgramDir(), kLeft, kGridTop);
   // The notes go under the grid so they never hide a port.
   const int noteTop = View->geometry().bottom() + 10;
   CreateWideNotePanel(inner, 10, noteTop, 453, std::max(40, inner->height() - noteTop - 10), kRed);
@@ -37,7 +38,7 @@ void TSPVC::Build(QWidget* inner) {
   } catch (const std::exception&) {
   }
   if (model.Manual) {
-    caption_ = AddCaption(inner, "laPVC", 2, 27);
+    caption_ = AddCaption(inner, "laPVC", kGridTop, kLeft);  // over the grid
   } else {
     ShowMapNote();
     QObject::connect(View, &QTableView::clicked, View, [this] { ShowMapNote(); });

@@ -1,15 +1,17 @@
 // The HQL router's manual Internet connection, from the provider page to the result page: the
-// connection kind, the PPTP account typed, the clone MAC read, the WAN script written over the
-// console, the WAN state polled and the Internet checked. The sample VRX960N EE in the lab's
-// device namespace; the Internet check's test hosts are the device, which answers a ping, or an
-// address nothing answers.
+// connection kind, the PPTP account or the 802.1X login typed, the clone MAC read, the WAN script
+// written over the console, the WAN state polled and the Internet checked. The sample VRX960N EE
+// in the lab's device namespace; the Internet check's test hosts are the device, which answers a
+// ping, or an address nothing answers.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
@@ -26,6 +28,7 @@ constexpr int32_t kKindMenu = 3601;
 constexpr int32_t kPptpPage = 3602;
 constexpr int32_t kPppoePage = 3603;
 constexpr int32_t kL2tpPage = 3604;
+constexpr int32_t k8021xPage = 3605;
 constexpr int32_t kServerPage = 3618;
 constexpr int32_t kResultPage = 3610;
 constexpr int32_t kNoInternetPage = 3616;
@@ -39,6 +42,8 @@ constexpr const char* kServer = "vpn.example.net";
 constexpr const char* kUser = "bob";
 // A "$" would split a model's command in two: in a typed value it stays in its line.
 constexpr const char* kPassword = "Pa$$w0rd";
+constexpr const char* kDot1xLogin = "carol";
+constexpr const char* kDot1xPassword = "Dot1x-$ecret";
 
 class HqlLine : public ::testing::Test {
  protected:
@@ -53,14 +58,58 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
 }
 
-// From the main menu: the provider page with the manual box, the clone MAC read, the PPTP kind
-// and its account with this server.
-void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
+// From the main menu: the provider page with the manual box and the clone MAC read; ends on the
+// menu of the connection kinds.
+void OpenTheKindMenu(E2eWizard& wizard) {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Tick("cbMANUAL", true);
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+}
+
+// Types into the edits of the page on the screen, key by key (the pages left may wait for their
+// deletion, so the newest edit of each name).
+void TypeInto(E2eWizard& wizard, std::initializer_list<std::pair<const char*, const char*>> edits) {
+  for (const auto& [name, text] : edits) {
+    auto* edit = E2eNewest<QLineEdit>(wizard, name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+  }
+}
+
+// The kind menu's 802.1X line and its login typed; the page stays on the screen.
+void TypeThe8021xLogin(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.ChooseMenuItem("8021X"));
+  ASSERT_TRUE(wizard.WaitForPage(k8021xPage)) << "the screen shows " << wizard.PageName();
+  TypeInto(wizard, {{"edLOGIN", kDot1xLogin},
+                    {"edWAN_WLAN_PASS", kDot1xPassword},
+                    {"edMODEM_PASS2", kDot1xPassword}});
+  if (::testing::Test::HasFatalFailure()) return;
+  wizard.Shot("8021x");
+}
+
+// From the kind menu: the PPTP kind and its account with this server.
+void TypeThePptpAccountFromTheMenu(E2eWizard& wizard, const char* server = kServer) {
+  ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
+  ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
+  TypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
+                    {"edWAN_WLAN_USER", kUser},
+                    {"edWAN_WLAN_PASS", kPassword},
+                    {"edMODEM_PASS2", kPassword}});
+  if (::testing::Test::HasFatalFailure()) return;
+  wizard.Shot("pptp");
+  ASSERT_TRUE(wizard.Next());
+}
+
+// From the main menu: the provider page with the manual box, the clone MAC read, the PPTP kind
+// and its account with this server.
+void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
+  OpenTheKindMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   // The PPPoE and L2TP pages looked at and left: the kind chosen last counts.
   for (const auto& [kind, page] : {std::pair{"PPPoE", kPppoePage}, std::pair{"L2TP", kL2tpPage}}) {
     ASSERT_TRUE(wizard.ChooseMenuItem(kind));
@@ -69,21 +118,26 @@ void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
     ASSERT_TRUE(wizard.Back());
     ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
   }
-  ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
-  ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
-  // Typed into the PPTP page's edits (the pages left may wait for their deletion).
-  for (const auto& [name, text] :
-       {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
-        std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
-    auto* edit = E2eNewest<QLineEdit>(wizard, name);
-    ASSERT_NE(edit, nullptr) << name;
-    edit->setFocus();
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-  }
-  wizard.Shot("pptp");
-  ASSERT_TRUE(wizard.Next());
+  TypeThePptpAccountFromTheMenu(wizard, server);
+}
+
+// The Internet check's test hosts: the device, which answers a ping.
+void TestHostsAreTheDevice(E2eWizard& wizard) {
+  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+}
+
+// The chain from the account page on: the clone, the set-up and the check end on the result page.
+void WaitForTheResultPage(E2eWizard& wizard) {
+  ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+      << "the screen shows " << wizard.PageName() << "; the log:\n"
+      << wizard.ReadFile("LOG.TXT");
+}
+
+// The lines of the device that start with this text.
+long CountStarting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
 // The account's lines in the order the device receives them, the WAN saved and dialled after.
@@ -101,13 +155,11 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        TestHostsAreTheDevice(wizard);
         TypeThePptpAccount(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log:\n"
-            << wizard.ReadFile("LOG.TXT");
+        WaitForTheResultPage(wizard);
+        if (HasFatalFailure()) return;
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
@@ -155,8 +207,7 @@ TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+        TestHostsAreTheDevice(wizard);
         TypeThePptpAccount(wizard, "");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.WaitForPage(kServerPage)) << "the screen shows " << wizard.PageName();
@@ -166,9 +217,8 @@ TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
         wizard.Fill("edVPN", kServer);
         wizard.Shot("vpn-server");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log:\n"
-            << wizard.ReadFile("LOG.TXT");
+        WaitForTheResultPage(wizard);
+        if (HasFatalFailure()) return;
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_VpnServer");
@@ -209,6 +259,99 @@ TEST_F(HqlLine, ManualPptpWithSilentTestHostsNamesTheVpn) {
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "sys stdio 6"), 0) << E2eListing(lines);
+}
+
+// The 802.1X kind: the login typed on its page goes to the router's 802.1X client with the plain
+// Ethernet connection on a dynamic address, and the check finds the Internet without polling a
+// PPP state. The password goes to the device, never into the log or onto the result page.
+TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        TestHostsAreTheDevice(wizard);
+        OpenTheKindMenu(wizard);
+        if (HasFatalFailure()) return;
+        TypeThe8021xLogin(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        WaitForTheResultPage(wizard);
+        if (HasFatalFailure()) return;
+        wizard.Shot("result");
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_8021x"), "HqlInet_Clone")
+            << "no VPN server is asked for";
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Setup"), "HqlInet_Check");
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
+            << "the check names InternetConnectionSuccess";
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->WanType, 0);
+        // The dynamic address of the Ethernet connection under 802.1X.
+        E2eExpectPageSays(wizard, {"VRX960N EE", "автоматически"});
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_EQ(log.find(kDot1xPassword), std::string::npos) << "the password in the log";
+        EXPECT_EQ(log.find("WAN state"), std::string::npos) << "no PPP state polled:\n" << log;
+        EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kDot1xPassword), std::string::npos)
+            << "the password on the result page";
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  EXPECT_EQ(E2ePcState(lab), before);
+
+  // The set-up's own session: the 802.1X client with the typed login, then the plain Ethernet
+  // connection on a dynamic address, saved and dialled.
+  const auto setUp = E2eSessionsWith(device, "wan 8021x active 1");
+  ASSERT_EQ(setUp.size(), 1u) << E2eListing(device.Lines());
+  const std::vector<std::string>& lines = setUp.front();
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {std::string("wan 8021x login ") + kDot1xLogin,
+                        std::string("wan 8021x password ") + kDot1xPassword, "wan 8021x active 1",
+                        "ip dns dynamic 0", "l2tp active off", "wan node index 1", "wan encap enet",
+                        "wan ip dynamic", "wan save", "wan node dial"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "wan 8021x active 0"), 0) << E2eListing(lines);
+  EXPECT_EQ(CountStarting(lines, "wan ppp "), 0) << "no PPP account:\n" << E2eListing(lines);
+  EXPECT_EQ(CountStarting(lines, "wan encap pptp"), 0) << E2eListing(lines);
+  // A set-up that worked: the console's idle time of a configured device.
+  EXPECT_EQ(Count(device.Lines(), "sys stdio 6"), 1) << E2eListing(device.Lines());
+}
+
+// The 802.1X page keeps its login on any button, Back too; the PPTP account chosen after it is
+// written with 802.1X off, and the 802.1X login never reaches the router.
+TEST_F(HqlLine, APptpAccountChosenAfterThe8021xPageWasLeftHas8021xOff) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        TestHostsAreTheDevice(wizard);
+        OpenTheKindMenu(wizard);
+        if (HasFatalFailure()) return;
+        TypeThe8021xLogin(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Back());
+        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+        TypeThePptpAccountFromTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        WaitForTheResultPage(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find(kDot1xPassword), std::string::npos);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  std::vector<std::string> expected = {"wan 8021x active 0"};
+  expected.insert(expected.end(), kAccountLines.begin(), kAccountLines.end());
+  EXPECT_EQ(E2eMissingInOrder(lines, expected), "") << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "wan 8021x active 1"), 0) << E2eListing(lines);
+  EXPECT_EQ(CountStarting(lines, "wan 8021x login"), 0) << E2eListing(lines);
+  EXPECT_EQ(CountStarting(lines, "wan 8021x password"), 0) << E2eListing(lines);
 }
 
 }  // namespace

@@ -34,9 +34,6 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
-    // Leaving the 802.1X page by any button turns 802.1X on for the connection written next, so
-    // the walks that choose another kind do not pass it; the sample provider has no 802.1X tariff.
-    {"hql_s_8021x", "no walk sets up an HQL router's 802.1X login"},
 };
 
 // Step name -> step type, of every step of the scenario.

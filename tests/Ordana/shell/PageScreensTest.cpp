@@ -187,6 +187,14 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
            {3534, "PW3_DakList", "VRX718S EE"},
            {3701, "VpnRoutes_Server", "R-5300"},
            {3705, "PW1_MacList", "R-5311PW"},
+           {11, "Notes", "R-5300"},
+           {1102, "Provider", "R-5300"},
+           {1104, "PVC", "R-5300"},
+           {2218, "Manual_PVC", "R-5300"},
+           {3503, "PW_ListDAK", "PLA-200"},
+           {3708, "PW1_ListDAK", "R-5311PW"},
+           {3618, "HqlInet_VpnServer", "VRX960N EE"},
+           {3771, "R720_WanIp", "R-720W"},
        }) {
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
@@ -303,8 +311,10 @@ TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
     const char* name;
     int32_t provider;  // NUM_PP of the sample operator
   };
-  for (const SipPage& page : std::initializer_list<SipPage>{
-           {3300, "SipProvider", 1}, {3302, "SipPhoneUserPass", 1}, {3303, "SipUserLogin", 2}}) {
+  for (const SipPage& page : std::initializer_list<SipPage>{{3300, "SipProvider", 1},
+                                                            {3302, "SipPhoneUserPass", 1},
+                                                            {3303, "SipUserLogin", 2},
+                                                            {3403, "GatewaySipUserLogin", 2}}) {
     PageScreens f(language, "R-5300 TMV");
     f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
     f.stores->ProviderSIP->Load();  // as the operator page before them has it
@@ -326,7 +336,10 @@ TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
   for (const Page& page : std::initializer_list<Page>{
            {3253, "Voip_DialMode", "R-5301VL-Q1"},
            {3254, "Voip_DialCodes", "R-5301VL-Q1"},
+           {3256, "Voip_DialCodesManual", "R-5301VL-Q1"},
            {3258, "Voip_LocalRoute", "R-5301VL-Q1"},
+           {3260, "Voip_Carrier", "R-5301VL-Q1"},
+           {3262, "Voip_AccessCodes", "R-5301VL-Q1"},
            {3264, "Voip_LongRoute", "R-5301VL-Q1"},
            {3267, "Voip_PlayDialRules", "R-5301VL-Q1"},
        }) {

@@ -168,4 +168,26 @@ TEST(Hql8021xPage, TheAccountIsCopiedAsTypedAndKeptOnLeaving) {
   EXPECT_EQ(state.Wan8021xLogin.Password, "pw1");
 }
 
+// The 802.1X page left by Back turns 802.1X on; the kind chosen after it switches it off again,
+// on being built and on being left, and keeps the 802.1X account for a way back to its page.
+TEST(Hql8021xPage, AnotherKindChosenAfterItLeaves8021xOff) {
+  for (const char* type : {"hql_s_wan_pptp", "hql_s_wan_pppoe", "hql_s_wan_l2tp"}) {
+    StepRig rig;
+    auto* dot1x = Show<THQL_S_8021X>(rig, "hql_s_8021x");
+    ASSERT_NE(dot1x, nullptr);
+    dot1x->edLogin->setText("carol");
+    dot1x->Password->Edit->setText("pw1");
+    Apply(dot1x);
+    ASSERT_TRUE(rig.Setup().Wan8021xLogin.Enabled);
+    TStep* other = rig.Run(type, {"NEXT", "BACK"}).step;
+    ASSERT_NE(other, nullptr) << type;
+    EXPECT_FALSE(rig.Setup().Wan8021xLogin.Enabled) << type;
+    EXPECT_FALSE(rig.Setup().Wan8021x) << type;
+    Apply(other);
+    EXPECT_FALSE(rig.Setup().Wan8021xLogin.Enabled) << type;
+    EXPECT_EQ(rig.Setup().Wan8021xLogin.Login, "carol") << type;
+    EXPECT_EQ(rig.Setup().Wan8021xLogin.Password, "pw1") << type;
+  }
+}
+
 }  // namespace
