@@ -37,6 +37,10 @@ constexpr int32_t kSlvKindMenu = 3832;
 constexpr int32_t kSlvPptpPage = 3834;
 constexpr int32_t kVpnErrorPage = 3839;
 constexpr int32_t kSalvantoDone = 3803;
+constexpr int32_t kGatewayKindMenu = 3840;
+constexpr int32_t kPptpPage = 3822;
+constexpr int32_t kGatewayDone = 3374;
+constexpr int32_t kGatewayNotYet = 3375;
 // The R-720W's own provider page.
 constexpr int32_t kR720Menu = 1111;
 constexpr int32_t kR720Provider = 3763;
@@ -295,6 +299,69 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
       << E2eListing(lines);
   EXPECT_EQ(Count(lines, "wan ppp server vpn-without-dot"), 0)
       << "nothing written for a refused server\n"
+      << E2eListing(lines);
+}
+
+// The VoIP gateway's own line: the PPTP account on a fixed address of the contract, written as
+// the gateway's PPTP connection with the typed address, server and account.
+TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        E2eWalkToTheGatewayProvider(wizard);
+        if (HasFatalFailure()) return;
+        TickManualToTheKindMenu(wizard, kGatewayKindMenu);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
+        ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
+        wizard.Fill("edWAN_WLAN_VPN_SERVER", kServer);
+        wizard.Fill("edWAN_WLAN_USER", kUser);
+        wizard.Fill("edWAN_WLAN_PASS", kPassword);
+        wizard.Fill("edWAN_WLAN_PASS2", kPassword);
+        wizard.Shot("pptp");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
+        ASSERT_NE(manual, nullptr);
+        manual->click();
+        TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
+        TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
+        TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
+        TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
+        wizard.Shot("address");
+        ASSERT_TRUE(wizard.Next());
+        // The sample gateway's WAN state reads "login refused" once, then connected: the page
+        // that says the gateway is not connected yet leads on to the check.
+        ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("not-connected-yet");
+        ASSERT_TRUE(wizard.Next());
+        ReachTheResult(wizard, kGatewayDone,
+                       {{"ManualWan_Family", "GwInet_FindGateway"},
+                        {"GwInet_Setup", "GwInet_WanStatus"},
+                        {"GwInet_WanStatus", "GwInet_WanNotConnected"},
+                        {"GwInet_Check", "GwInet_Done"}});
+        if (HasFatalFailure()) return;
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+        EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
+        ExpectNoPasswordIn(wizard, "LOG.TXT");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {"wan ether encap pptp",
+                        "wan ether pptp static ip 203.0.113.10 remip 203.0.113.9 remmask "
+                        "255.255.255.248",
+                        std::string("wan ether pptp server ") + kServer,
+                        std::string("wan ether ppp user ") + kUser,
+                        std::string("wan ether ppp password ") + kPassword, "wan ether save"}),
+            "")
       << E2eListing(lines);
 }
 
