@@ -105,6 +105,30 @@ void ReachTheResult(E2eWizard& wizard, int32_t page,
     EXPECT_EQ(E2eStepAfter(steps, step), next) << "after " << step;
 }
 
+// Picks the kind on the kind menu and fills its account page with these values (by edit name);
+// NEXT leaves it.
+void TypeTheAccount(E2eWizard& wizard, const std::string& kind, int32_t page,
+                    const std::vector<std::pair<QString, QString>>& values) {
+  ASSERT_TRUE(wizard.ChooseMenuItem(kind));
+  ASSERT_TRUE(wizard.WaitForPage(page)) << "the screen shows " << wizard.PageName();
+  for (const auto& [name, text] : values) wizard.Fill(name, text);
+  wizard.Shot(QString::fromStdString(kind).toLower());
+}
+
+// The address page on the contract's fixed address (the gateway left out when empty) and its
+// DNS server.
+void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
+  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
+  ASSERT_NE(manual, nullptr);
+  manual->click();
+  TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
+  TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
+  if (!gateway.isEmpty()) TypeAddress(wizard, "edWAN_WLAN_GATE", gateway);
+  TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
+  wizard.Shot("address");
+}
+
 void ExpectNoPasswordIn(E2eWizard& wizard, const QString& file) {
   const std::string text = wizard.ReadFile(file);
   EXPECT_FALSE(text.empty()) << file.toStdString();
@@ -123,14 +147,13 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
         if (HasFatalFailure()) return;
         TickManualToTheKindMenu(wizard);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
-        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edWAN_WLAN_USER", kUser);
-        wizard.Fill("edWAN_WLAN_PASS", kPassword);
-        wizard.Fill("edWAN_WLAN_PASS2", kPassword);
+        TypeTheAccount(wizard, "PPPoE", kPppoePage,
+                       {{"edWAN_WLAN_USER", kUser},
+                        {"edWAN_WLAN_PASS", kPassword},
+                        {"edWAN_WLAN_PASS2", kPassword}});
+        if (HasFatalFailure()) return;
         wizard.Tick("cbWAN_WLAN_SERVICE_NAME", true);
         wizard.Fill("edWAN_WLAN_SERVICE_NAME", kService);
-        wizard.Shot("pppoe");
         ASSERT_TRUE(wizard.Next());
 
         // The address as the provider gives it.
@@ -193,22 +216,16 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
         if (HasFatalFailure()) return;
         // The kind without a login goes straight to the address page.
         ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
-        ASSERT_NE(manual, nullptr);
-        manual->click();
-        // A gateway that is no address sends the user back to the page, which says why.
-        TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
-        TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
-        TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
-        wizard.Shot("address-no-gateway");
+        // A gateway left out sends the user back to the page, which says why.
+        TypeTheContractAddress(wizard, "");
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(E2eWaitUntil([&] {
           return wizard.PageId() == kAddressPage && ::Setup && ::Setup->WanIpValid;
         })) << "the screen shows "
             << wizard.PageName();
         TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
-        wizard.Shot("address");
+        wizard.Shot("address-gateway");
         ASSERT_TRUE(wizard.Next());
 
         ReachTheResult(wizard, kInternetDone,
@@ -315,23 +332,15 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
         if (HasFatalFailure()) return;
         TickManualToTheKindMenu(wizard, kGatewayKindMenu);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
-        ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edWAN_WLAN_VPN_SERVER", kServer);
-        wizard.Fill("edWAN_WLAN_USER", kUser);
-        wizard.Fill("edWAN_WLAN_PASS", kPassword);
-        wizard.Fill("edWAN_WLAN_PASS2", kPassword);
-        wizard.Shot("pptp");
+        TypeTheAccount(wizard, "PPTP", kPptpPage,
+                       {{"edWAN_WLAN_VPN_SERVER", kServer},
+                        {"edWAN_WLAN_USER", kUser},
+                        {"edWAN_WLAN_PASS", kPassword},
+                        {"edWAN_WLAN_PASS2", kPassword}});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
-        ASSERT_NE(manual, nullptr);
-        manual->click();
-        TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
-        TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
-        TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
-        TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
-        wizard.Shot("address");
+        TypeTheContractAddress(wizard, "203.0.113.9");
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
         // The sample gateway's WAN state reads "login refused" once, then connected: the page
         // that says the gateway is not connected yet leads on to the check.
