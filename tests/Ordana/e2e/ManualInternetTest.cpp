@@ -6,6 +6,7 @@
 // are the device, which answers a ping.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -28,6 +29,8 @@ namespace {
 constexpr int32_t kKindMenu = 3820;
 constexpr int32_t kPppoePage = 3821;
 constexpr int32_t kAddressPage = 3826;
+constexpr int32_t kRouteListPage = 3842;
+constexpr int32_t kRoutePage = 3843;
 // The result pages of the families' own lines.
 constexpr int32_t kEthernetDone = 2830;
 constexpr int32_t kInternetDone = 2010;
@@ -44,6 +47,8 @@ constexpr int32_t kGatewayNotYet = 3375;
 // The R-720W's own provider page.
 constexpr int32_t kR720Menu = 1111;
 constexpr int32_t kR720Provider = 3763;
+// Its kind menu: the kinds the model takes (no L2TP).
+constexpr int32_t kR720KindMenu = 3841;
 
 // The set-ups' waits and the checks' polls: minutes of the wizard's time, seconds on the scaled
 // clock.
@@ -129,6 +134,25 @@ void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
   wizard.Shot("address");
 }
 
+// The route list: these routes (network, mask) added on the route page, then NEXT.
+void TypeTheRoutesAndGoOn(E2eWizard& wizard,
+                          const std::vector<std::pair<QString, QString>>& routes = {}) {
+  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  for (const auto& [network, mask] : routes) {
+    auto* add = E2eNewest<QAbstractButton>(wizard, "_Add");
+    ASSERT_TRUE(add && add->isEnabled()) << "the list's Add button";
+    add->click();
+    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    TypeAddress(wizard, "edWAN_SROUTE_IP", network);
+    TypeAddress(wizard, "edWAN_SROUTE_MASK", mask);
+    wizard.Shot("route");
+    ASSERT_TRUE(wizard.Press("OK"));
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  }
+  wizard.Shot("routes");
+  ASSERT_TRUE(wizard.Next());
+}
+
 void ExpectNoPasswordIn(E2eWizard& wizard, const QString& file) {
   const std::string text = wizard.ReadFile(file);
   EXPECT_FALSE(text.empty()) << file.toStdString();
@@ -163,6 +187,9 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
         automatic->click();
         wizard.Shot("address");
         ASSERT_TRUE(wizard.Next());
+        // A route to the provider's network, through the gateway the router learns.
+        TypeTheRoutesAndGoOn(wizard, {{"10.0.0.0", "255.0.0.0"}});
+        if (HasFatalFailure()) return;
 
         ASSERT_TRUE(E2eWaitUntil(
             [&] { return wizard.PageId() == kMacChoice || wizard.PageId() == kMacChoiceCurrent; },
@@ -171,7 +198,8 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
         ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
         // The set-up names Next, the check InternetConnectionSuccess.
         ReachTheResult(wizard, kEthernetDone,
-                       {{"ManualWan_AddressCheck", "ManualWan_Family"},
+                       {{"ManualWan_AddressCheck", "ManualWan_RouteList"},
+                        {"ManualWan_RouteSave", "ManualWan_RouteList"},
                         {"ManualWan_Family", "Eth_IsNeedCloneMac"},
                         {"Eth_Setup", "Eth_CheckInternet"},
                         {"Eth_CheckInternet", "Eth_InternetConnectionSuccess"}});
@@ -191,10 +219,11 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
   // address the provider gives.
   const std::string account = std::string("wan proto pppoe dhcp user ") + kUser + " password " +
                               kPassword + " auth 1 mppe 0 service 1 " + kService;
-  EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 02524C003820", "ip route flush static",
-                                      "wan ip dhcp", "ip dns auto", account, "ip nat on",
-                                      "sys reload", "wan link", "wan state"}),
-            "")
+  EXPECT_EQ(
+      E2eMissingInOrder(lines, {"wan clone 02524C003820", "ip route flush static", "wan ip dhcp",
+                                "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                                account, "ip nat on", "sys reload", "wan link", "wan state"}),
+      "")
       << E2eListing(lines);
   EXPECT_EQ(Count(lines, account), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
@@ -212,7 +241,7 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
         ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem("Internet720"));
         ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
-        TickManualToTheKindMenu(wizard);
+        TickManualToTheKindMenu(wizard, kR720KindMenu);
         if (HasFatalFailure()) return;
         // The kind without a login goes straight to the address page.
         ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
@@ -227,6 +256,8 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
         TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
         wizard.Shot("address-gateway");
         ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
 
         ReachTheResult(wizard, kInternetDone,
                        {{"ManualWan_Family", "R720_Reset"},
@@ -294,8 +325,11 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
         }
         ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
         ReachTheResult(wizard, kSalvantoDone,
-                       {{"ManualWan_Family", "SlvLine_Setup"},
+                       {{"ManualWan_SlvIsNeedServer", "ManualWan_SlvVpnCheck"},
+                        {"ManualWan_Family", "SlvLine_Setup"},
                         {"SlvLine_Setup", "SlvLine_Check"},
                         {"SlvLine_Check", "SlvLine_Done"}});
         if (HasFatalFailure()) return;
@@ -342,6 +376,8 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
         TypeTheContractAddress(wizard, "203.0.113.9");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
         // The sample gateway's WAN state reads "login refused" once, then connected: the page
         // that says the gateway is not connected yet leads on to the check.
         ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))

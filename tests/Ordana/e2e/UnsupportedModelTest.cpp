@@ -1,5 +1,6 @@
-// The sample R-720W, whose Internet and Wi-Fi set-ups the sample scenario does not build: each
-// branch ends on a page that says nothing was set up, and the device gets no set-up line.
+// The sample R-720W, whose catalogue Internet set-up on the main line and whose Wi-Fi set-up the
+// sample scenario does not build: each ends on a page that says nothing was set up, and the
+// device gets no set-up line.
 #include <gtest/gtest.h>
 
 #include <QTextBrowser>
@@ -34,13 +35,18 @@ TEST_F(UnsupportedModel, NoBranchClaimsASetUpItDidNotMake) {
         wizard.Shot("catalogue-not-built");
         ExpectNothingDoneSays(wizard, {"R-720W", "В устройство ничего не записано"});
 
+        // The manual box leads to the R-720W's own manual connection; left at its kind menu, back
+        // through its own provider page, it writes nothing.
         ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
         wizard.Tick("cbMANUAL", true);
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1120)) << "the screen shows " << wizard.PageName();
-        ExpectNothingDoneSays(wizard, {"В устройство ничего не записано"});
-
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Password", 2402));
+        ASSERT_TRUE(wizard.WaitForPage(3841)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Back());
+        ASSERT_TRUE(wizard.WaitForPage(3763)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Press("PRIOR"));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+        ASSERT_TRUE(wizard.WaitForPage(2402));
         ASSERT_TRUE(wizard.Press("SKIP"));
         ASSERT_TRUE(wizard.WaitForPage(2406, 180000)) << "the model has Wi-Fi";
         wizard.Choose("cbWLAN_SEC", "WPA2");
