@@ -1,5 +1,5 @@
-// The sample R-720W set up by hand, which its Internet line does not offer yet: the branch ends on
-// a page that says nothing was set up, and the device gets no line.
+// The sample VRX718S EE, whose Ethernet tariff the sample scenario does not set up: the branch ends
+// on a page that says nothing was set up, and the device gets no line.
 #include <gtest/gtest.h>
 
 #include <QTextBrowser>
@@ -23,22 +23,16 @@ void ExpectNothingDoneSays(E2eWizard& wizard, const std::vector<const char*>& wo
 }
 
 TEST_F(UnsupportedModel, NoBranchClaimsASetUpItDidNotMake) {
-  // The R-720W's own Internet line (data/steps.xml, steps 3763-3774).
-  constexpr int32_t kProviderPage = 3763;
   NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
+        E2eWalkToTheTariff(wizard, "Ethernet");
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        wizard.Tick("cbMANUAL", true);
-        ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(1120)) << "the screen shows " << wizard.PageName();
         wizard.Shot("catalogue-not-built");
-        ExpectNothingDoneSays(wizard, {"R-720W", "В устройство ничего не записано"});
+        ExpectNothingDoneSays(wizard, {"VRX718S EE", "В устройство ничего не записано"});
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));

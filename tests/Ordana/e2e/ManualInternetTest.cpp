@@ -1,0 +1,413 @@
+// The manual Internet connection of the routers with a set-up of their own: the user ticks the
+// manual box on the provider page, picks the connection kind, types its values, and the family's
+// own set-up writes them and its check names the outcome. The Ethernet router (VRX724W EE) with a
+// typed PPPoE account from the main Internet line, the R-720W with a typed static address from
+// its own line. Each sample device in the lab's device namespace; the Internet check's test hosts
+// are the device, which answers a ping.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "tests/Ordana/e2e/E2eFixture.h"
+
+using netlab::NetLab;
+
+namespace {
+
+// The manual connection's pages (data/steps.xml, steps 3820-3849).
+constexpr int32_t kKindMenu = 3820;
+constexpr int32_t kPppoePage = 3821;
+constexpr int32_t kAddressPage = 3826;
+constexpr int32_t kRouteListPage = 3842;
+constexpr int32_t kRoutePage = 3843;
+// The result pages of the families' own lines.
+constexpr int32_t kEthernetDone = 2830;
+constexpr int32_t kInternetDone = 2010;
+constexpr int32_t kMacChoice = 2815;
+constexpr int32_t kMacChoiceCurrent = 2816;
+constexpr int32_t kSlvKindMenu = 3832;
+constexpr int32_t kSlvPptpPage = 3834;
+constexpr int32_t kVpnErrorPage = 3839;
+constexpr int32_t kSalvantoDone = 3803;
+constexpr int32_t kGatewayKindMenu = 3840;
+constexpr int32_t kPptpPage = 3822;
+constexpr int32_t kGatewayDone = 3374;
+constexpr int32_t kGatewayNotYet = 3375;
+// The R-720W's own provider page.
+constexpr int32_t kR720Menu = 1111;
+constexpr int32_t kR720Provider = 3763;
+// Its kind menu: the kinds the model takes (no L2TP).
+constexpr int32_t kR720KindMenu = 3841;
+
+// The set-ups' waits and the checks' polls: minutes of the wizard's time, seconds on the scaled
+// clock.
+constexpr int kChainMs = 240000;
+
+constexpr const char* kUser = "carol";
+// A "$" would split a model's command in two: in a typed value it stays in its line.
+constexpr const char* kPassword = "Pp$-7seCret";
+constexpr const char* kService = "home-isp";
+constexpr const char* kServer = "vpn.example.net";
+
+class ManualInternet : public ::testing::Test {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
+
+long Count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+void AnsweringTestHosts(E2eWizard& wizard) {
+  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+}
+
+// From a provider page: the manual box ticked, on to the kind menu.
+void TickManualToTheKindMenu(E2eWizard& wizard, int32_t menu = kKindMenu) {
+  wizard.Tick("cbMANUAL", true);
+  wizard.Shot("provider-manual");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.WaitForPage(menu)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("kind");
+}
+
+void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
+  CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
+  ASSERT_NE(edit, nullptr) << "the address page shows " << name.toStdString();
+  edit->SetText(address);
+}
+
+// Picks an item of this page's list by its position.
+void PickItem(E2eWizard& wizard, const QString& list, int item) {
+  auto* box = E2eNewest<QComboBox>(wizard, list);
+  ASSERT_NE(box, nullptr) << list.toStdString();
+  ASSERT_LT(item, box->count()) << list.toStdString();
+  box->setCurrentIndex(item);
+}
+
+// Waits for the family line's result page and checks the steps that led to it: each named step
+// was followed by the one given (an action by the target of the outcome it named).
+void ReachTheResult(E2eWizard& wizard, int32_t page,
+                    const std::vector<std::pair<std::string, std::string>>& followedBy) {
+  ASSERT_TRUE(wizard.WaitForPage(page, kChainMs))
+      << "the screen shows " << wizard.PageName() << "; the log:\n"
+      << wizard.ReadFile("LOG.TXT");
+  wizard.Shot("result");
+  const std::vector<std::string> steps = E2eStepsRun(wizard);
+  for (const auto& [step, next] : followedBy)
+    EXPECT_EQ(E2eStepAfter(steps, step), next) << "after " << step;
+}
+
+// Picks the kind on the kind menu and fills its account page with these values (by edit name);
+// NEXT leaves it.
+void TypeTheAccount(E2eWizard& wizard, const std::string& kind, int32_t page,
+                    const std::vector<std::pair<QString, QString>>& values) {
+  ASSERT_TRUE(wizard.ChooseMenuItem(kind));
+  ASSERT_TRUE(wizard.WaitForPage(page)) << "the screen shows " << wizard.PageName();
+  for (const auto& [name, text] : values) wizard.Fill(name, text);
+  wizard.Shot(QString::fromStdString(kind).toLower());
+}
+
+// The address page on the contract's fixed address (the gateway left out when empty) and its
+// DNS server.
+void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
+  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
+  ASSERT_NE(manual, nullptr);
+  manual->click();
+  TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
+  TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
+  if (!gateway.isEmpty()) TypeAddress(wizard, "edWAN_WLAN_GATE", gateway);
+  TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
+  wizard.Shot("address");
+}
+
+// The route list: these routes (network, mask) added on the route page, then NEXT.
+void TypeTheRoutesAndGoOn(E2eWizard& wizard,
+                          const std::vector<std::pair<QString, QString>>& routes = {}) {
+  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  for (const auto& [network, mask] : routes) {
+    auto* add = E2eNewest<QAbstractButton>(wizard, "_Add");
+    ASSERT_TRUE(add && add->isEnabled()) << "the list's Add button";
+    add->click();
+    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    TypeAddress(wizard, "edWAN_SROUTE_IP", network);
+    TypeAddress(wizard, "edWAN_SROUTE_MASK", mask);
+    wizard.Shot("route");
+    ASSERT_TRUE(wizard.Press("OK"));
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  }
+  wizard.Shot("routes");
+  ASSERT_TRUE(wizard.Next());
+}
+
+void ExpectNoPasswordIn(E2eWizard& wizard, const QString& file) {
+  const std::string text = wizard.ReadFile(file);
+  EXPECT_FALSE(text.empty()) << file.toStdString();
+  EXPECT_EQ(text.find(kPassword), std::string::npos) << "the password in " << file.toStdString();
+}
+
+TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
+  NetLab lab(E2ePcWithMac("02:52:4c:00:38:20"));
+  E2eDevice device(lab, E2eDevice::ModelProfile("VRX724W EE"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        E2eWalkToTheProvider(wizard);
+        if (HasFatalFailure()) return;
+        TickManualToTheKindMenu(wizard);
+        if (HasFatalFailure()) return;
+        TypeTheAccount(wizard, "PPPoE", kPppoePage,
+                       {{"edWAN_WLAN_USER", kUser},
+                        {"edWAN_WLAN_PASS", kPassword},
+                        {"edWAN_WLAN_PASS2", kPassword}});
+        if (HasFatalFailure()) return;
+        wizard.Tick("cbWAN_WLAN_SERVICE_NAME", true);
+        wizard.Fill("edWAN_WLAN_SERVICE_NAME", kService);
+        ASSERT_TRUE(wizard.Next());
+
+        // The address as the provider gives it.
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
+        ASSERT_NE(automatic, nullptr);
+        automatic->click();
+        wizard.Shot("address");
+        ASSERT_TRUE(wizard.Next());
+        // A route to the provider's network, through the gateway the router learns.
+        TypeTheRoutesAndGoOn(wizard, {{"10.0.0.0", "255.0.0.0"}});
+        if (HasFatalFailure()) return;
+
+        ASSERT_TRUE(E2eWaitUntil(
+            [&] { return wizard.PageId() == kMacChoice || wizard.PageId() == kMacChoiceCurrent; },
+            kChainMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
+        // The set-up names Next, the check InternetConnectionSuccess.
+        ReachTheResult(wizard, kEthernetDone,
+                       {{"ManualWan_AddressCheck", "ManualWan_RouteList"},
+                        {"ManualWan_RouteSave", "ManualWan_RouteList"},
+                        {"ManualWan_Family", "Eth_IsNeedCloneMac"},
+                        {"Eth_Setup", "Eth_CheckInternet"},
+                        {"Eth_CheckInternet", "Eth_InternetConnectionSuccess"}});
+        if (HasFatalFailure()) return;
+        E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", kUser, "02524C003820"});
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->ManualMode);
+        const std::string stat = wizard.ReadFile("stat.xml");
+        EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+        ExpectNoPasswordIn(wizard, "LOG.TXT");
+        ExpectNoPasswordIn(wizard, "html/tmp.htm");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  // The typed account, its service name and the safe (CHAP) login reach the router, on an
+  // address the provider gives.
+  const std::string account = std::string("wan proto pppoe dhcp user ") + kUser + " password " +
+                              kPassword + " auth 1 mppe 0 service 1 " + kService;
+  EXPECT_EQ(
+      E2eMissingInOrder(lines, {"wan clone 02524C003820", "ip route flush static", "wan ip dhcp",
+                                "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                                account, "ip nat on", "sys reload", "wan link", "wan state"}),
+      "")
+      << E2eListing(lines);
+  EXPECT_EQ(Count(lines, account), 1) << E2eListing(lines);
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+}
+
+TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
+  NetLab lab(E2ePcWithMac("02:52:4c:00:38:21"));
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet720"));
+        ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
+        TickManualToTheKindMenu(wizard, kR720KindMenu);
+        if (HasFatalFailure()) return;
+        // The kind without a login goes straight to the address page.
+        ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
+        // A gateway left out sends the user back to the page, which says why.
+        TypeTheContractAddress(wizard, "");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eWaitUntil([&] {
+          return wizard.PageId() == kAddressPage && ::Setup && ::Setup->WanIpValid;
+        })) << "the screen shows "
+            << wizard.PageName();
+        TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
+        wizard.Shot("address-gateway");
+        ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
+
+        ReachTheResult(wizard, kInternetDone,
+                       {{"ManualWan_Family", "R720_Reset"},
+                        {"R720_InternetSetup", "R720_InternetCheck"},
+                        {"R720_InternetCheck", "InternetConnectionSuccess"}});
+        if (HasFatalFailure()) return;
+        E2eExpectPageSays(wizard, {"Интернет работает", "R-720W"});
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
+        EXPECT_EQ(::Setup->ResultDns1, "198.51.100.53");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  // The PC's MAC cloned, then the typed address, mask, gateway and DNS server (the second and
+  // third left empty) reach the router as a plain IP connection.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 02524C003821", "ip route sroute clearall",
+                                      "wan dns manual 198.51.100.53  ", "wan protocol ethernet",
+                                      "wan ip 203.0.113.10 255.255.255.248 203.0.113.9",
+                                      "ip nat on", "reload", "wan link status"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "wan dhcp on"), 0) << "no DHCP for a typed address\n" << E2eListing(lines);
+}
+
+// The SALVANTO line's own PPTP page: the authentication and MPPE lists of the family, a server
+// that is no host refused before anything is written, then the account written and checked.
+TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("SALVANTO"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        E2eWalkToTheProvider(wizard);
+        if (HasFatalFailure()) return;
+        TickManualToTheKindMenu(wizard, kSlvKindMenu);
+        if (HasFatalFailure()) return;
+        for (const char* server : {"vpn-without-dot", kServer}) {
+          ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
+          ASSERT_TRUE(wizard.WaitForPage(kSlvPptpPage)) << "the screen shows " << wizard.PageName();
+          // Typed into this page's edits (the page left may wait for its deletion).
+          for (const auto& [name, text] :
+               {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
+                std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
+            auto* edit = E2eNewest<QLineEdit>(wizard, name);
+            ASSERT_NE(edit, nullptr) << name;
+            edit->setFocus();
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, text);
+          }
+          // MS-CHAP v2 (its item keeps the MPPE list shown), then MPPE 128.
+          PickItem(wizard, "cbWAN_WLAN_AUTH", 4);
+          PickItem(wizard, "cbWAN_WLAN_MPPE", 4);
+          wizard.Shot("pptp");
+          ASSERT_TRUE(wizard.Next());
+          if (std::string(server) == kServer) break;
+          ASSERT_TRUE(wizard.WaitForPage(kVpnErrorPage))
+              << "the screen shows " << wizard.PageName();
+          wizard.Shot("vpn-error");
+          ASSERT_TRUE(wizard.Back());
+          ASSERT_TRUE(wizard.WaitForPage(kSlvKindMenu)) << "the screen shows " << wizard.PageName();
+        }
+        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
+        ReachTheResult(wizard, kSalvantoDone,
+                       {{"ManualWan_SlvIsNeedServer", "ManualWan_SlvVpnCheck"},
+                        {"ManualWan_Family", "SlvLine_Setup"},
+                        {"SlvLine_Setup", "SlvLine_Check"},
+                        {"SlvLine_Check", "SlvLine_Done"}});
+        if (HasFatalFailure()) return;
+        E2eExpectPageSays(wizard, {kServer, kUser});
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+        ExpectNoPasswordIn(wizard, "LOG.TXT");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wan ppp mode pptp", std::string("wan ppp server ") + kServer,
+                                      std::string("wan ppp username ") + kUser,
+                                      std::string("wan ppp passwd ") + kPassword,
+                                      "wan ppp auth mschap2", "wan ppp mppe 128", "sys apply"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(Count(lines, "wan ppp server vpn-without-dot"), 0)
+      << "nothing written for a refused server\n"
+      << E2eListing(lines);
+}
+
+// The VoIP gateway's own line: the PPTP account on a fixed address of the contract, written as
+// the gateway's PPTP connection with the typed address, server and account.
+TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1"));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        AnsweringTestHosts(wizard);
+        E2eWalkToTheGatewayProvider(wizard);
+        if (HasFatalFailure()) return;
+        TickManualToTheKindMenu(wizard, kGatewayKindMenu);
+        if (HasFatalFailure()) return;
+        TypeTheAccount(wizard, "PPTP", kPptpPage,
+                       {{"edWAN_WLAN_VPN_SERVER", kServer},
+                        {"edWAN_WLAN_USER", kUser},
+                        {"edWAN_WLAN_PASS", kPassword},
+                        {"edWAN_WLAN_PASS2", kPassword}});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        TypeTheContractAddress(wizard, "203.0.113.9");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Next());
+        TypeTheRoutesAndGoOn(wizard);
+        if (HasFatalFailure()) return;
+        // The sample gateway's WAN state reads "login refused" once, then connected: the page
+        // that says the gateway is not connected yet leads on to the check.
+        ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        wizard.Shot("not-connected-yet");
+        ASSERT_TRUE(wizard.Next());
+        ReachTheResult(wizard, kGatewayDone,
+                       {{"ManualWan_Family", "GwInet_FindGateway"},
+                        {"GwInet_Setup", "GwInet_WanStatus"},
+                        {"GwInet_WanStatus", "GwInet_WanNotConnected"},
+                        {"GwInet_Check", "GwInet_Done"}});
+        if (HasFatalFailure()) return;
+        ASSERT_NE(::Setup, nullptr);
+        EXPECT_TRUE(::Setup->InternetOk);
+        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+        EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
+        ExpectNoPasswordIn(wizard, "LOG.TXT");
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(
+                lines, {"wan ether encap pptp",
+                        "wan ether pptp static ip 203.0.113.10 remip 203.0.113.9 remmask "
+                        "255.255.255.248",
+                        std::string("wan ether pptp server ") + kServer,
+                        std::string("wan ether ppp user ") + kUser,
+                        std::string("wan ether ppp password ") + kPassword, "wan ether save"}),
+            "")
+      << E2eListing(lines);
+}
+
+}  // namespace
