@@ -239,7 +239,7 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
         E2eWalkToTheMenu(wizard);
         if (HasFatalFailure()) return;
         ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet720"));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
         ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
         TickManualToTheKindMenu(wizard, kR720KindMenu);
         if (HasFatalFailure()) return;
