@@ -167,7 +167,12 @@ class ScriptMaker {
       case kPppoe: {
         if (s_.WanPppoe.NoWanIp) Line("WAN", "NONE");
         Line("WAN_PPP", "PPPoE");
-        const std::string& service = s_.WanVpn.Server;
+        // By hand the service name is the one typed on the PPPoE page (a tunnel server typed on
+        // another page is no service name); the provider's comes in the VPN server field.
+        const TWLAN_PPPoE& pppoe = s_.WanPppoe;
+        const std::string service = !Manual()              ? s_.WanVpn.Server
+                                    : pppoe.UseServiceName ? pppoe.ServiceName
+                                                           : std::string();
         Line("WAN_PPP", "SERVICE_NAME", service.empty() ? std::string("\"\"") : service);
         sum.serviceName = service;
         Account(s_.WanPppoe.Login, s_.WanPppoe.Password);

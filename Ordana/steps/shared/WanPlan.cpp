@@ -107,7 +107,10 @@ class Planner {
   void Dns() {
     const TWLAN_IP& ip = s_.WanIpSettings;
     WanSummary& sum = plan_.summary;
-    const bool manualDns = (ip.Static && !ip.DnsAuto) || !ip.Dns1.empty() || !s_.Dns1.empty();
+    // By hand only the servers typed count: a tariff's servers, loaded before the manual box was
+    // ticked, would turn the DNS to manual with no server at all.
+    const bool manualDns =
+        (ip.Static && !ip.DnsAuto) || !ip.Dns1.empty() || (!Manual() && !s_.Dns1.empty());
     if (!manualDns) {
       Line("ETHERNET", "DYNAMIC");
       Line("DNS", "AUTO");

@@ -250,6 +250,7 @@ TEST(Line9108Script, ByTypeAndMode) {
        },
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
              "wan ppp username alice", "wan ppp passwd Pa55-word", "wan ppp auth chap"})},
+      // The service name typed on the PPPoE page, not a tunnel server typed on another page.
       {"PPPoE without a WAN address, manual, no safe mode, a service name",
        [](TSetup& s) {
          s.ManualMode = true;
@@ -258,7 +259,9 @@ TEST(Line9108Script, ByTypeAndMode) {
          s.WanPppoe.SafeMode = false;
          s.WanPppoe.Login = "alice";
          s.WanPppoe.Password = "pw";
-         s.WanVpn.Server = "isp-service";
+         s.WanPppoe.UseServiceName = true;
+         s.WanPppoe.ServiceName = "isp-service";
+         s.WanVpn.Server = "vpn.example.net";
        },
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ip none", "wan ppp mode pppoe",
              "wan ppp service isp-service", "wan ppp username alice", "wan ppp passwd pw",
@@ -272,6 +275,28 @@ TEST(Line9108Script, ByTypeAndMode) {
        },
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
              "wan ppp username bob", "wan ppp passwd tariff-pw", "wan ppp auth mschap2"})},
+      {"PPPoE, manual, a service name typed but its box left clear",
+       [](TSetup& s) {
+         s.ManualMode = true;
+         s.WanType = line9108::kPppoe;
+         s.WanPppoe.Login = "alice";
+         s.WanPppoe.Password = "Pa55-word";
+         s.WanPppoe.ServiceName = "isp-service";
+         s.WanVpn.Server = "vpn.example.net";
+       },
+       Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
+             "wan ppp username alice", "wan ppp passwd Pa55-word", "wan ppp auth chap"})},
+      {"PPPoE from the tariff, with the tariff's service name",
+       [](TSetup& s) {
+         s.WanType = line9108::kPppoe;
+         s.WanVpn.Server = "tariff-service";
+         s.ChannelLogin = "bob";
+         s.ChannelPassword = "tariff-pw";
+         s.ChannelAuthType = 3;
+       },
+       Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe",
+             "wan ppp service tariff-service", "wan ppp username bob", "wan ppp passwd tariff-pw",
+             "wan ppp auth mschap2"})},
       {"PPTP, manual, MPPE 128",
        [](TSetup& s) {
          s.ManualMode = true;

@@ -325,6 +325,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kFirewall},
                  {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "erin", kMask, "PAP",
                   "no"}},
+        // Automatic DNS by hand after a tariff with servers was loaded: the tariff's servers
+        // do not turn the DNS to manual with none typed.
+        PlanCase{"ManualPppoeAfterATariffWithServers",
+                 [](TSetup& s) {
+                   s.ManualMode = true;
+                   s.WanType = 1;
+                   s.Dns1 = "1.1.1.1";
+                   s.Dns2 = "1.0.0.1";
+                   s.WanPppoe = {.Login = "erin", .Password = "3rin", .SafeMode = false};
+                 },
+                 false,
+                 {"wan ip dynamic", "dns auto", "wan pppoe dynamic erin 3rin 0 0 0 ", kSave,
+                  kFirewall},
+                 {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "erin", kMask, "PAP",
+                  "no"}},
         // 802.1X before the type; EAP-MD5 goes as 0; the dynamic command twice.
         PlanCase{"Manual8021xDynamic",
                  [](TSetup& s) {
