@@ -17,4 +17,7 @@ function(routelynx_add_test)
   endif()
   list(APPEND props ${T_PROPERTIES})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Every test program is remembered, so that tests/CMakeLists.txt can find a test source that
+  # none of them compiles (tests/CheckTestSources.cmake).
+  set_property(GLOBAL APPEND PROPERTY ROUTELYNX_TEST_PROGRAMS ${T_NAME})
 endfunction()
