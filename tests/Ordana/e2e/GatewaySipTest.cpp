@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/WizardProgram.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
