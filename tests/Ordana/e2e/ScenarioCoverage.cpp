@@ -77,6 +77,8 @@ const std::map<std::string, std::string> kNotPlaced = {
      "the PC's own check after the Wi-Fi uplink's set-up: waits for its page of a silent "
      "Internet and its walk"},
     {"hql_sa_check_internet", "the HQL router's own ping check: waits for its walk"},
+    {"algoritm_pppoe_pass_through",
+     "the ADSL diagnostics' PPPoE_pass_through branch of the line rates: waits for its walk"},
 };
 
 // Step name -> step type, of every step of the scenario.
