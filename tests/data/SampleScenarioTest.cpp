@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -151,6 +153,94 @@ TEST(SampleScenario, EveryTunnelPageAsksForAMissingServerFirst) {
     EXPECT_EQ(target(page->second, "NEXT"), onward);
   }
   EXPECT_GT(tunnelPages, 0);
+}
+
+// The outcomes that the steps choosing a device's chain can name: the branch of the device's line
+// (the wizard's own branches for an HQL router, a powerline bridge and the second powerline
+// generation fall back where the scenario lacks them), and the kind of the loaded tariff.
+const std::map<QString, std::vector<QString>> kOutcomesByType = {
+    {"algoritm_check_device_type",
+     {"ETHERNET_WLAN", "ETHERNET_WLAN_HPAV", "ETHERNET_SIP", "ETHERNET_SIP_R-5301V-Q1",
+      "ADSL_WLAN_VOIP", "ADSL_VOIP", "ETHERNET_SIP_4PORTS", "VRX9108", "ADSL_WLAN_PW", "ADSL_WLAN",
+      "ADSL", "VOIP", "WAN_WLAN"}},
+    {"algoritm_load_channels",
+     {"WIFI_MANUAL", "ManualWAN", "ManualChannelList", "Manual regim", "Provider",
+      "AlgorithmIsNeedPVC", "StaticRoute", "WIFI_AUTO", "NotChannels"}},
+};
+
+// The branches that end on the page saying the wizard does not set that connection up: no chain
+// of the wizard fits them (Ordana/steps/README.md gives the same list).
+struct NotBuiltBranch {
+  const char* step;
+  const char* outcome;
+  const char* why;
+};
+constexpr std::array kNotBuiltBranches = {
+    NotBuiltBranch{"EthernetChain", "VOIP", "a SIP adapter sets up no Internet connection"},
+    NotBuiltBranch{"HqlInet_Branch", "VOIP", "a SIP adapter sets up no Internet connection"},
+    NotBuiltBranch{"ManualWan_Family", "VOIP", "a SIP adapter sets up no Internet connection"},
+    NotBuiltBranch{"Load_Channels", "NotChannels",
+                   "a tariff of no known kind, or without channels"},
+    NotBuiltBranch{"WifiUplink_LoadTariff", "NotChannels",
+                   "a tariff of no known kind, or without channels"},
+    NotBuiltBranch{"R720_LoadTariff", "NotChannels",
+                   "a tariff of no known kind, or without channels"},
+    NotBuiltBranch{"R720_LoadTariff", "AlgorithmIsNeedPVC", "the R-720W has no ADSL line"},
+    NotBuiltBranch{"R720_LoadTariff", "ManualChannelList", "the R-720W has no ADSL line"},
+    NotBuiltBranch{"R720_LoadTariff", "WIFI_AUTO", "the R-720W takes no Internet over Wi-Fi"},
+    NotBuiltBranch{"R720_LoadTariff", "WIFI_MANUAL", "the R-720W takes no Internet over Wi-Fi"},
+    NotBuiltBranch{"GwInet_LoadTariff", "NotChannels",
+                   "a tariff of no known kind, or without channels"},
+    NotBuiltBranch{"GwInet_LoadTariff", "WIFI_AUTO", "a VoIP gateway takes no Internet over Wi-Fi"},
+    NotBuiltBranch{"GwInet_LoadTariff", "WIFI_MANUAL",
+                   "a VoIP gateway takes no Internet over Wi-Fi"},
+};
+
+// Outcomes a step cannot name where it stands: the Wi-Fi uplink's tariff step runs in the uplink's
+// mode, in which only Wi-Fi tariffs are offered and a set-up by hand names WIFI_MANUAL.
+const std::set<std::pair<QString, QString>> kCannotName = {
+    {"WifiUplink_LoadTariff", "ManualWAN"},    {"WifiUplink_LoadTariff", "ManualChannelList"},
+    {"WifiUplink_LoadTariff", "Manual regim"}, {"WifiUplink_LoadTariff", "AlgorithmIsNeedPVC"},
+    {"WifiUplink_LoadTariff", "StaticRoute"},
+};
+
+bool SaysNotBuilt(const Step& step) {
+  const auto title = step.titles.find("RUSSIAN");
+  return title != step.titles.end() &&
+         title->second == QString::fromUtf8("Этот тип подключения мастер пока не настраивает");
+}
+
+// Every outcome of the steps that pick a device's chain leads to that chain: a branch ends on the
+// not-set-up page only where it is listed, and every listed branch still does.
+TEST(SampleScenario, EveryDeviceAndTariffBranchLeadsToItsChain) {
+  const std::map<int, Step> steps = ReadScenario();
+  std::set<std::pair<QString, QString>> listed, seen;
+  for (const NotBuiltBranch& branch : kNotBuiltBranches)
+    listed.insert({branch.step, branch.outcome});
+  int deciders = 0;
+  for (const auto& [id, step] : steps) {
+    const auto outcomes = kOutcomesByType.find(step.type);
+    if (outcomes == kOutcomesByType.end()) continue;
+    ++deciders;
+    for (const QString& outcome : outcomes->second) {
+      if (kCannotName.count({step.name, outcome})) continue;
+      SCOPED_TRACE(step.name.toStdString() + " " + outcome.toStdString());
+      const auto transition = std::find_if(step.transitions.begin(), step.transitions.end(),
+                                           [&](const Transition& t) { return t.name == outcome; });
+      ASSERT_NE(transition, step.transitions.end()) << "the outcome leads nowhere";
+      const auto target = steps.find(transition->target);
+      ASSERT_NE(target, steps.end());
+      const bool notBuilt = SaysNotBuilt(target->second);
+      if (notBuilt) seen.insert({step.name, outcome});
+      EXPECT_EQ(notBuilt, listed.count({step.name, outcome}) == 1)
+          << (notBuilt ? "ends on the not-set-up page" : "is listed but leads to ")
+          << (notBuilt ? "" : target->second.name.toStdString());
+    }
+  }
+  EXPECT_GE(deciders, 10);
+  for (const auto& [step, outcome] : listed)
+    EXPECT_TRUE(seen.count({step, outcome})) << step.toStdString() << " " << outcome.toStdString()
+                                             << " is listed but not in the scenario";
 }
 
 }  // namespace

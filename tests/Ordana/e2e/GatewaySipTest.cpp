@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/WizardProgram.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -157,6 +159,33 @@ TEST_F(GatewaySip, AWrongPasswordIsALoginErrorAfterOnePass) {
             1)
       << "one pass";
   EXPECT_TRUE(E2eSessionsWith(device, "sys reboot").empty()) << "no restart";
+}
+
+// The menu's web line opens the gateway's own web interface at its address in the browser and
+// comes back to the menu; the gateway's console is not touched for it.
+TEST_F(GatewaySip, TheMenuOpensTheGatewaysWebInterface) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheMenu(wizard);
+        if (HasFatalFailure()) return;
+        std::vector<QString> opened;
+        wizard.Program().Services().openUrl = [&](const QString& url) {
+          opened.push_back(url);
+          return true;
+        };
+        const size_t linesBefore = device.Lines().size();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Web"));
+        ASSERT_TRUE(E2eWaitUntil([&] { return !opened.empty(); }));
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+        EXPECT_EQ(wizard.PageName(), "Main_Menu_EthernetSip");
+        EXPECT_EQ(opened, std::vector<QString>{"http://192.168.1.1"});
+        EXPECT_EQ(device.Lines().size(), linesBefore) << E2eListing(device.Lines());
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
 }
 
 }  // namespace

@@ -164,8 +164,9 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
             << "the check names InternetConnectionSuccess";
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_Clone")
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_IsOwnMac")
             << "a typed server is not asked for again";
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
         ASSERT_NE(::Setup, nullptr);
         EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_EQ(::Setup->ResultVpnServer, kServer);
@@ -222,7 +223,8 @@ TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_VpnServer");
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_VpnServer"), "HqlInet_Clone");
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_VpnServer"), "HqlInet_IsOwnMac");
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
         ASSERT_NE(::Setup, nullptr);
         EXPECT_EQ(::Setup->ResultVpnServer, kServer);
         wizard.Exit();
@@ -281,8 +283,9 @@ TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
         if (HasFatalFailure()) return;
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_8021x"), "HqlInet_Clone")
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_8021x"), "HqlInet_IsOwnMac")
             << "no VPN server is asked for";
+        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Setup"), "HqlInet_Check");
         EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
             << "the check names InternetConnectionSuccess";

@@ -1,4 +1,6 @@
-// Every step type that the sample scenario places is run by some end-to-end walk.
+// Every step type that the sample scenario places is run by some end-to-end walk, and every step
+// type with a class is placed in the sample scenario or says why a scenario of its shape has no
+// place for it.
 //
 // The walks record the names of the steps their wizards ran (E2eWalkRecordFolder, one file per
 // test); this check runs after them (ctest orders it behind every walk), reads the records of the
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Ordana/engine/StepTypeTable.h"
 #include "Platform/process/ChildProcess.h"
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/e2e/E2eWalkRecord.h"
@@ -34,6 +37,48 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
+};
+
+// Step types with a class that the sample scenario places nowhere: first those that have no place
+// in a scenario of this shape, each with why, then those whose place waits for something.
+const std::map<std::string, std::string> kNotPlaced = {
+    // Types that name no outcome: a chain reaching them would end there, with nothing on screen.
+    {"algoritm_device_search", "names no outcome; the search of this scenario is new_a_adscom"},
+    {"algoritm_device_search_2", "names no outcome: the chain would end at it"},
+    {"algoritm_second_device_search", "names no outcome: the chain would end at it"},
+    {"algoritm_check_device_setup", "names no outcome: the chain would end at it"},
+    {"algoritm_wan_sroute_add", "names no outcome; the route list adds through its own page"},
+    {"algoritm_wan_sroute_delete", "names no outcome; the route list deletes on its own page"},
+    // Runs the chain behind ON and then the one behind OFF; every chain of this scenario ends on a
+    // page that waits for the user, whose page the second chain would take away at once.
+    {"pfa_set_upnp_on_off", "runs two chains one after the other; each ends on a waiting page"},
+    // The gateway branch of this scenario is its menu of single items (Main_Menu_EthernetSip):
+    // there is no whole gateway sequence for All to lead into.
+    {"vog_sa_check_type_master", "chooses between a whole gateway sequence and one menu item"},
+    // CheckPVC2 asks for a second port page for a service with several ports; the one port page
+    // of this scenario gives each service its ports itself.
+    {"algoritm_check_pvc", "its CheckPVC2 leads to a second port page this scenario does without"},
+    // Every WAN set-up of this scenario (the Ethernet routers', the 720, 9108 and HQL lines', the
+    // Wi-Fi uplink's) writes the route list in its own script with the gateway it learns; a second
+    // writer behind it would clear the routes and write them again.
+    {"algoritm_wan_sroute_get_gate", "the WAN set-ups learn the provider's gateway themselves"},
+    {"algoritm_wan_sroute_setup", "the WAN set-ups write the route list in their own scripts"},
+    // The ADSL probe learns the provider's gateway and writes its route itself, naming only Next;
+    // no step after it reads a gateway typed on this page.
+    {"static_route_gate", "the ADSL probe writes the route with the gateway it learns itself"},
+
+    // Types whose place exists but is not taken yet, each with what it waits for.
+    {"algoritm_check_wanip",
+     "ADSL diagnostics between the line rates and the dial trace: the sample R-5300 has no "
+     "DIAG WAN_IP command to poll"},
+    {"algoritm_set_nailed_up",
+     "ADSL set-up between the PC's settings and the PPPoA reboot: waits for its walk"},
+    {"algoritm_wan_check_internet",
+     "the PC's own check after the Wi-Fi uplink's set-up: waits for its page of a silent "
+     "Internet and its walk"},
+    {"hql_sa_check_internet", "the HQL router's own ping check: waits for its walk"},
+    {"algoritm_pppoe_pass_through",
+     "the ADSL diagnostics' PPPoE_pass_through branch of the line rates: waits for its walk"},
 };
 
 // Step name -> step type, of every step of the scenario.
@@ -117,6 +162,32 @@ TEST(ScenarioCoverage, EveryPlacedStepTypeIsRunByAWalk) {
                                  << Joined(unreached);
   EXPECT_TRUE(gapsReached.empty())
       << "listed as not reached, but a walk runs them now:" << Joined(gapsReached);
+}
+
+TEST(ScenarioCoverage, EveryStepTypeWithAClassIsPlacedOrSaysWhyNot) {
+  const auto steps = ScenarioSteps(std::string(build_paths::kSourceDir) + "/data/steps.xml");
+  ASSERT_GT(steps.size(), 100u) << "the sample scenario could not be read";
+  std::set<std::string> placed;
+  for (const auto& [name, type] : steps) placed.insert(type);
+
+  std::set<std::string> unplaced, listedButPlaced, listedUnknown;
+  std::set<std::string> withClass;
+  for (const StepTypeRow& row : StepTypeTable()) {
+    if (row.className.empty()) continue;
+    const std::string type(row.typeName);
+    withClass.insert(type);
+    if (!placed.count(type) && !kNotPlaced.count(type)) unplaced.insert(type);
+  }
+  for (const auto& [type, why] : kNotPlaced) {
+    if (placed.count(type)) listedButPlaced.insert(type);
+    if (!withClass.count(type)) listedUnknown.insert(type);
+  }
+  EXPECT_TRUE(unplaced.empty())
+      << "step types with a class that the sample scenario places nowhere:" << Joined(unplaced);
+  EXPECT_TRUE(listedButPlaced.empty())
+      << "listed as having no place, but the scenario places them:" << Joined(listedButPlaced);
+  EXPECT_TRUE(listedUnknown.empty())
+      << "listed, but no type with a class:" << Joined(listedUnknown);
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ constexpr int32_t kOperatorPage = 3300;
 constexpr int32_t kAccountPage = 3302;
 constexpr int32_t kLoginPage = 3303;
 constexpr int32_t kDevicePassPage = 3306;
-constexpr int32_t kRouterNote = 3308;
 constexpr int32_t kDone = 3310;
 constexpr int32_t kNoServer = 3324;
 
@@ -161,15 +160,13 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
         ASSERT_TRUE(wizard.Next());
         EnterTheAccount(wizard);
         if (::testing::Test::HasFatalFailure()) return;
-        // The set-up names PPPoE (no PPP check ran before it): the note that the adapter needs a
-        // router.
-        ASSERT_TRUE(wizard.WaitForPage(kRouterNote, 180000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("router-note");
-        ASSERT_TRUE(wizard.Next());
-        // The diagnosis names Yes: the adapter registered.
+        // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
+        // diagnosis follows at once; it names Yes: the adapter registered.
         ASSERT_TRUE(wizard.WaitForPage(kDevicePassPage, 180000))
             << "the screen shows " << wizard.PageName();
+        const std::string steps = wizard.ReadFile("LOG.TXT");
+        EXPECT_LT(steps.find("Step:  Sip_CheckPcDial"), steps.find("Step:  SipSetup"));
+        EXPECT_EQ(steps.find("Step:  SipPcDialNote"), std::string::npos) << "no router note";
         wizard.Fill("edDEVICE_PASS_NEW1", kNewDevicePassword);
         wizard.Fill("edDEVICE_PASS_NEW2", kNewDevicePassword);
         wizard.Shot("adapter-password");
@@ -250,16 +247,13 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
         wizard.Fill("edSIP_PASSWORD2", kSipPassword);
         wizard.Shot("card");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kRouterNote, 180000))
-            << "the screen shows " << wizard.PageName();
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        const std::string leased = ::Setup->CurrentDevice->IP;
-        std::ofstream(leasedFile) << leased;
-        ASSERT_TRUE(wizard.Next());
+        // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
         ASSERT_TRUE(wizard.WaitForPage(kNoServer, 180000))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("no-server");
-        EXPECT_EQ(::Setup->CurrentDevice->IP, leased) << "the diagnosis found it there";
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        const std::string leased = ::Setup->CurrentDevice->IP;
+        std::ofstream(leasedFile) << leased;
 
         std::string ip, mac;
         double when = 0;

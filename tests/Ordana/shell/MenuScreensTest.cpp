@@ -199,7 +199,7 @@ TEST(MenuScreens, EachFamilysMenuOffersOnlyWhatItsDeviceCanDo) {
   } cases[] = {
       {"R-5300", {"Internet", "AdslLine", "PcAdapters", "PortForwarding"}},
       {"R-5300 TMV", {"Internet", "Telephony"}},
-      {"R-5301VL-Q1", {"Internet", "Telephony", "SipAccount", "Firmware", "GatewayMode"}},
+      {"R-5301VL-Q1", {"Internet", "Telephony", "SipAccount", "Firmware", "GatewayMode", "Web"}},
       {"R-5302W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5320W", {"Internet", "Wi-Fi", "AdslLine"}},
       {"R-5311PW", {"Internet", "Wi-Fi", "Powerline"}},
