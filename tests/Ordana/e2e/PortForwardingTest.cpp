@@ -260,7 +260,9 @@ TEST_F(PortForwarding, AnEthernetRouterKeepsTheNamesOfItsPortsInTheSettingsFile)
       E2eMissingInOrder(
           written.front(),
           {"ip nat server clearall", "ip nat server add 192.168.1.2 0 1 8080 8081",
-           "ip dhcp slease clearall", "ip dhcp slease add 020000000002 192.168.1.2", "reload wan"}),
+           "ip dhcp slease clearall", "ip dhcp slease add 020000000002 192.168.1.2",
+           // The desktop's reservation on the router goes back though no rule uses it.
+           "ip dhcp slease add 001a2b3c4d20 192.168.1.20", "reload wan"}),
       "")
       << E2eListing(written.front());
   std::cout << "The R-720W's port-forwarding walk took "

@@ -111,6 +111,10 @@ TEST(PlayDialRulesPage, TypingKeepsDigitsAndTheHashOnly) {
   form.edNUMBER->insert("1b");  // pasted
   EXPECT_EQ(form.edNUMBER->text(), "");
   EXPECT_FALSE(form.ti3.isActive());
+  // A paste of tens of thousands of digits: the box keeps what a number can be.
+  form.edNUMBER->insert("810" + QString(28000, QChar('5')));
+  EXPECT_EQ(form.edNUMBER->text().size(), static_cast<int>(DialRulePlayer::kMaxNumberLength));
+  EXPECT_TRUE(form.edNUMBER->text().startsWith("810"));
 }
 
 TEST(PlayDialRulesPage, ShowingItAgainAddsNoRulesAndLeavingItEndsItsWaits) {
