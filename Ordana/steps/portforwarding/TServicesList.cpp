@@ -217,7 +217,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
     const NatRulesNames names(settingsFile);
     std::set<std::pair<int32_t, int32_t>> ports;
     for (const auto& service : items_) ports.emplace(service->FirstPort, service->LastPort);
-    int made = 0;
+    int made = 0, unnamed = 0;
     std::size_t pos = std::min(text.find('\n', header), text.size());
     while (pos < text.size()) {
       const std::size_t end = std::min(text.find('\n', pos + 1), text.size());
@@ -238,7 +238,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
         break;
       }
       service->Name = names.Of(service->FirstPort, service->LastPort);
-      if (service->Name.empty()) service->Name = std::to_string(made + 1);
+      if (service->Name.empty()) service->Name = std::to_string(++unnamed);
       ++made;
       items_.push_back(std::make_shared<TService>(std::move(*service)));
     }

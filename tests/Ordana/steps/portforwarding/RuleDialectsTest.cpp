@@ -469,7 +469,8 @@ TEST(RuleWrite, TheDevicesOwnReservationsAreWrittenBackBesideTheRulesHosts) {
                         {"LAN_DHCP_STATIC/CLEAR_ALL", "ip dhcp slease clearall"},
                         {"LAN_DHCP_STATIC/ADD", "ip dhcp slease add"}};
     console.replies[c.leaseLine] = c.leaseTable;
-    auto desktop = Host("192.168.1.20", "00:1A:2B:3C:4D:20", "desktop");
+    // The scan's desktop, listed in the device's lease table too.
+    auto desktop = Host("192.168.1.20", "00:1a:2b:3c:4d:20", "desktop");
     lists.hosts.AddHost(desktop);
     lists.hosts.ReadDhcpTable(c.kind, ListConsoleOver(console));
     if (c.rule) lists.rules.Add(Rule({"HTTP", TService::Tcp, 80, 80, TService::Standard}, desktop));
