@@ -4,6 +4,7 @@
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/engine/TXML.h"
 
+#include "Platform/win/RegistryText.h"
 #include "Platform/win/TextConv.h"
 
 #include <QString>
@@ -71,14 +72,31 @@ int32_t ListLength(const RegistryKey& key, const char* countName, const char* pr
 
 // Replaces the numbered list prefix0..prefixN-1 with the given items, deleting
 // every value of the old, possibly longer, list first.
+// The list goes to the hive in one write, not one per value: a long one costs a single rewrite,
+// and a reader never sees the count without its values.
 void WriteNumberedList(Registry& registry, const char* countName, const char* prefix,
                        const std::vector<std::string>& items) {
   auto key = OpenForWriting(registry, kPowerlineKey, countName);
   const int32_t oldCount = ListLength(*key, countName, prefix);
-  for (int32_t i = 0; i < oldCount; ++i) key->DeleteValue(Numbered(prefix, i));
-  key->WriteInt(countName, static_cast<int32_t>(items.size()));
+  const std::vector<std::string> path = platform::win::SplitKeyPath(SubKey(kPowerlineKey));
+  using Change = platform::win::RegistryChange;
+  const auto change = [&](Change::Kind kind, std::string name, uint32_t type,
+                          std::vector<uint8_t> data) {
+    return Change{kind, Hive::LocalMachine, path, {std::move(name), type, std::move(data)}};
+  };
+  std::vector<Change> changes;
+  for (int32_t i = 0; i < oldCount; ++i)
+    changes.push_back(change(Change::Kind::DeleteValue, Numbered(prefix, i), 0, {}));
+  const auto count = static_cast<uint32_t>(items.size());
+  changes.push_back(change(Change::Kind::SetValue, countName,
+                           static_cast<uint32_t>(platform::win::RegistryValueType::Dword),
+                           {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+                            static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)}));
   for (std::size_t i = 0; i < items.size(); ++i)
-    key->WriteString(Numbered(prefix, static_cast<int32_t>(i)), items[i]);
+    changes.push_back(change(Change::Kind::SetValue, Numbered(prefix, static_cast<int32_t>(i)),
+                             static_cast<uint32_t>(platform::win::RegistryValueType::String),
+                             platform::win::EncodeStringData(items[i])));
+  registry.ApplyChanges(changes, key->Path());
 }
 
 std::string EncodeDak(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -294,12 +295,12 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
   const auto range = content.FindSection(section);
   std::vector<std::pair<std::string, std::string>> values;
   if (range.first == std::string::npos) return values;
+  std::unordered_set<std::string> seen;  // folded names: a long section is read in one pass
   for (size_t i = range.first + 1; i < range.second; ++i) {
     const IniLine line = Classify(content.lines[i].text);
     if (line.kind != IniLine::Kind::Key || line.name.empty()) continue;
-    bool seen = false;
-    for (const auto& [key, value] : values) seen = seen || EqualsIgnoreCase(key, line.name);
-    if (!seen) values.emplace_back(std::string(line.name), Unquote(line.value));
+    if (seen.insert(FoldCase(line.name)).second)
+      values.emplace_back(std::string(line.name), Unquote(line.value));
   }
   return values;
 }
@@ -339,6 +340,25 @@ void IniFile::EraseSection(std::string_view section) {
     changed = true;
   }
   if (changed) Store(content);
+}
+
+void IniFile::ReplaceSection(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& values) {
+  CheckSection(section);
+  for (const auto& [key, value] : values) {
+    CheckKey(key);
+    if (HasLineBreak(value)) throw IniFileError("INI value of '" + key + "' holds a line break");
+  }
+  std::lock_guard guard(IniFilesMutex());
+  Content content = Load(true);
+  for (auto range = content.FindSection(section); range.first != std::string::npos;
+       range = content.FindSection(section))
+    content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(range.first),
+                        content.lines.begin() + static_cast<std::ptrdiff_t>(range.second));
+  content.lines.push_back({"[" + std::string(section) + "]", ""});
+  for (const auto& [key, value] : values)
+    content.lines.push_back({key + "=" + QuoteForWriting(value), ""});
+  Store(content);
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {

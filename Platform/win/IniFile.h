@@ -54,6 +54,10 @@ class IniFile {
 
   // Removes every section of that name with its lines.
   void EraseSection(std::string_view section);
+  // Removes every section of that name and writes it anew at the file's end with the values in
+  // their order, in one write: a reader sees the old section or the whole new one.
+  void ReplaceSection(std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values);
   // Removes the key (each line of it) from the section.
   void DeleteKey(std::string_view section, std::string_view key);
 

@@ -30,18 +30,18 @@ std::string Trim(const std::string& text) {
   return text.substr(from, to - from);
 }
 
-// The lines of a reply, their line ends dropped.
+// The lines of a reply, their line ends dropped. A line ends at a CR or an LF; the CRs before an
+// LF and that LF are one end.
 std::vector<std::string> Lines(const std::string& reply) {
   std::vector<std::string> lines;
   std::size_t from = 0;
   while (from <= reply.size()) {
-    const std::size_t end = reply.find('\n', from);
-    std::string line =
-        reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    const std::size_t end = reply.find_first_of("\r\n", from);
+    lines.push_back(reply.substr(from, end == std::string::npos ? std::string::npos : end - from));
     if (end == std::string::npos) break;
-    from = end + 1;
+    from = end;
+    while (from < reply.size() && reply[from] == '\r') ++from;
+    if (from < reply.size() && reply[from] == '\n') ++from;
   }
   return lines;
 }

@@ -15,7 +15,8 @@ ListConsole ListConsoleOver(
                                : waitFor.empty()
                                    ? console.Send(line, timeOutMs, reply)
                                    : console.SendUntil(line, timeOutMs, reply, waitFor);
-            if (result != 0) return std::nullopt;
+            if (result != 0 && !portforwarding::ReadWithoutItsText(result, waitFor, reply))
+              return std::nullopt;
             return reply;
           },
           .command = std::move(command),

@@ -98,6 +98,10 @@ class StepRuleConsole : public portforwarding::RuleConsole {
         result = console_.Send(command.line, command.timeOutMs, reply);
       if (!command.quiet) calls_.log(reply);
     }
+    if (result != 0 && portforwarding::ReadWithoutItsText(result, command.waitFor, reply)) {
+      calls_.log("\"" + command.waitFor + "\" never showed: the reply is read as it came");
+      return reply;
+    }
     if (result != 0) return std::nullopt;
     return reply;
   }

@@ -25,6 +25,16 @@ struct Command {
   bool quiet = false;
 };
 
+// The session's result of a reading that ran to its time-out or to silence.
+inline constexpr int kSessionTimedOut = 6;
+
+// Whether a reading that failed with result still read something to go on with: a wait for a
+// text that never showed (a listing whose every entry is in use lacks "Available") ended with
+// the device's text received. Only silence or a dropped session leaves a line unanswered.
+inline bool ReadWithoutItsText(int result, const std::string& waitFor, const std::string& reply) {
+  return result == kSessionTimedOut && !waitFor.empty() && !reply.empty();
+}
+
 class RuleConsole {
  public:
   virtual ~RuleConsole() = default;

@@ -1,6 +1,8 @@
 #include "Ordana/steps/portforwarding/RuleDialects.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -292,6 +294,7 @@ LeaseTable Enif0Leases() {
   table.add.literal = "ip dhcp enif0 static update";
   table.numbered = true;
   table.addCharPauseMs = 50;
+  table.capacity = 8;  // the table the device lists
   return table;
 }
 
@@ -355,20 +358,46 @@ bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protoco
 void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) const {
   if (const auto clear = LineOf(console, leases_.clear))
     console.Send({*clear, leases_.clearTimeOutMs, false, {}, leases_.clearCharPauseMs});
-  if (lists.rules.GetCount() == 0) return;
+  std::vector<const THost*> leases;
+  if (lists.rules.GetCount() > 0) {
+    for (int index = 0; index < lists.hosts.GetCount(); ++index) {
+      const THost& host = *lists.hosts.Items(index);
+      if (!host.Mac.empty() && lists.rules.UsesHostMac(host.Mac)) leases.push_back(&host);
+    }
+  }
+  const auto holds = [&leases](const std::function<bool(const THost&)>& same) {
+    return std::any_of(leases.begin(), leases.end(),
+                       [&](const THost* lease) { return same(*lease); });
+  };
+  for (const THost& reservation : lists.hosts.Reservations()) {
+    // A rule's computer keeps its own lease; a second MAC at an address taken would clash.
+    if (holds([&](const THost& lease) { return EqualInUpperCase(lease.Mac, reservation.Mac); }))
+      continue;
+    if (holds([&](const THost& lease) { return lease.Ip == reservation.Ip; })) {
+      console.Log("The device's lease of " + reservation.Mac + " at " + reservation.Ip +
+                  " is not written back: another lease takes that address");
+      continue;
+    }
+    leases.push_back(&reservation);
+  }
   int n = 0;
-  for (int index = 0; index < lists.hosts.GetCount(); ++index) {
-    const THost& host = *lists.hosts.Items(index);
-    if (host.Mac.empty() || !lists.rules.UsesHostMac(host.Mac)) continue;
+  for (const THost* lease : leases) {
+    const THost& host = *lease;
     if (!IsMacAddress(host.Mac) || !IsDottedQuad(host.Ip)) {
       console.Log("No static lease for \"" + host.Mac + "\" at \"" + host.Ip +
                   "\": no MAC address and IPv4 address");
       continue;
     }
+    if (leases_.capacity > 0 && n == leases_.capacity) {
+      console.Log("No room for the static lease of " + host.Mac + " at " + host.Ip +
+                  ": the table holds " + std::to_string(leases_.capacity));
+      continue;
+    }
     const std::string mac = leases_.plainMac ? MacWithoutSeparators(host.Mac) : host.Mac;
-    const std::string number = leases_.numbered ? " " + std::to_string(++n) : std::string();
+    const std::string number = leases_.numbered ? " " + std::to_string(n + 1) : std::string();
     const auto add = LineOf(console, leases_.add, number + " " + mac + " " + host.Ip);
     if (!add) return;
+    ++n;
     console.Send({*add, leases_.addTimeOutMs, false, {}, leases_.addCharPauseMs});
   }
 }

@@ -54,6 +54,7 @@ struct LeaseTable {
   bool plainMac = false;  // the MAC without its separators
   int addTimeOutMs = 30000;
   int addCharPauseMs = 0;
+  int capacity = 0;  // the entries the table holds; 0: as many as given
 };
 
 // The command that makes the device apply the change.
@@ -76,7 +77,8 @@ class RuleDialect {
   // Writes the rule list over the device's rules.
   virtual void WriteRules(RuleConsole& console, RuleLists& lists) const = 0;
   // Clears the static leases, then binds each listed host whose MAC a rule uses (with at least
-  // one rule).
+  // one rule), then writes back the device's own reservations read before (a printer's, a
+  // storage device's) that no such host replaced: the clear drops nothing the user had.
   void WriteStaticLeases(RuleConsole& console, RuleLists& lists) const;
   // Has the device apply the change, where the dialect needs it.
   void ApplyChanges(RuleConsole& console) const;

@@ -10,9 +10,19 @@
 #include <string_view>
 
 void THostList::AddHost(std::shared_ptr<THost> host) {
-  for (const auto& listed : items_)
-    if (EqualInUpperCase(listed->Mac, host->Mac)) return;
+  if (!macs_.insert(CaptionUpper(host->Mac)).second) return;
   items_.push_back(std::move(host));
+}
+
+void THostList::Clear() {
+  CursorList<THost>::Clear();
+  macs_.clear();
+  reservations_.clear();
+}
+
+void THostList::IndexMacs() {
+  macs_.clear();
+  for (const auto& host : items_) macs_.insert(CaptionUpper(host->Mac));
 }
 
 std::shared_ptr<THost> THostList::FindByIp(const std::string& ip) const {
@@ -87,6 +97,7 @@ std::optional<THost> LeaseRow(std::string_view line) {
 }  // namespace
 
 void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
+  reservations_.clear();
   std::optional<std::string> reply;
   if (kind == 5) {
     const auto command =
@@ -124,6 +135,7 @@ void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
     console.Log("The lease table has no header: no host read from it");
     return;
   }
+  std::unordered_set<std::string> reserved;  // the MACs of the reservations, in upper case
   while (rowsLeft != 0 && lines.Next(line)) {
     if (rowsLeft > 0) --rowsLeft;
     if (kind == 1 && line.starts_with('=')) break;
@@ -135,6 +147,12 @@ void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
       continue;
     }
     if (rowsLeft >= 0 && row->Ip == "0.0.0.0") continue;
+    if (static_cast<int>(reservations_.size()) == kMaxLeaseRows) {
+      console.Log("The lease table lists more than " + std::to_string(kMaxLeaseRows) +
+                  " hosts: the rest are not read");
+      break;
+    }
+    if (reserved.insert(CaptionUpper(row->Mac)).second) reservations_.push_back(*row);
     AddHost(std::make_shared<THost>(*row));
   }
 }
@@ -290,8 +308,12 @@ void THostList::Scan(const std::string& deviceIp, TServicesList& services,
   log("SetAllIP(Subnet)");
   std::vector<THost> found;
   if (ScanSegment(deviceIp, found, context)) {
+    // The reservations read from the device stay: a scan does not change what the device holds.
+    std::vector<THost> reservations = std::move(reservations_);
     Clear();
+    reservations_ = std::move(reservations);
     for (const THost& host : found) items_.push_back(std::make_shared<THost>(host));
+    IndexMacs();
   } else {
     log("No address of this PC in the network of " + deviceIp + ": the host list stays as it was");
   }

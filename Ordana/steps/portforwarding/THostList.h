@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,23 @@ struct HostScanContext {
   platform::inet::ReverseLookupLimits names;
 };
 
+// The most rows one lease table adds: the tables of the enif0 dialects hold eight, the others a
+// home network's worth. Rows past it are logged and left out.
+inline constexpr int kMaxLeaseRows = 256;
+
 class THostList : public CursorList<THost> {
  public:
   // Appends the host unless a listed one has the same MAC address (compared in upper case).
   void AddHost(std::shared_ptr<THost> host);
+  // Also forgets the MACs listed and the reservations read.
+  void Clear();
+  // Removes every host pred holds for (their MACs may be listed again); the number removed.
+  template <class Pred>
+  int RemoveIf(Pred pred) {
+    const int removed = CursorList<THost>::RemoveIf(pred);
+    if (removed > 0) IndexMacs();
+    return removed;
+  }
   // The first host with exactly this address, or null.
   std::shared_ptr<THost> FindByIp(const std::string& ip) const;
   // True and the first host of that type in host, else false and host untouched.
@@ -48,6 +62,9 @@ class THostList : public CursorList<THost> {
   // Adds the hosts of the device's static lease table in the dialect of kind (0 to 5); a row
   // whose MAC or address does not read is skipped and logged.
   void ReadDhcpTable(uint8_t kind, const ListConsole& console);
+  // The static leases the last ReadDhcpTable found on the device (MAC and address as listed), in
+  // its order: what the user reserved there, written back beside the rules' hosts.
+  const std::vector<THost>& Reservations() const { return reservations_; }
 
   // The scan's stages after the network scan, over what the search server found. The hosts at
   // the storage devices' addresses become storage devices named by their comment ("KDX-520":
@@ -58,6 +75,12 @@ class THostList : public CursorList<THost> {
   void NameSearchedDevices(const std::vector<std::pair<std::string, std::string>>& devices);
   // The storage services are offered exactly while a storage device is listed.
   void FitStorageServices(TServicesList& services) const;
+
+ private:
+  void IndexMacs();
+  // The MACs listed, in upper case: a host's MAC is looked up once, not against every host.
+  std::unordered_set<std::string> macs_;
+  std::vector<THost> reservations_;
 };
 
 // Whether address under mask lies in the /24 of deviceIp under the same mask (first three

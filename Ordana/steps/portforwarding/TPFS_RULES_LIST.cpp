@@ -255,7 +255,10 @@ void TPFS_RULES_LIST::AcceptClick() {
     newService_ = false;
   }
   const TService& service = *editedService_;
-  if (!stores.RulesList.IsServiceNameFree(service.Name)) {
+  // One application per name: a name typed by hand that a listed application has already
+  // (the device's own custom service among them) would write two services of that name.
+  const bool nameListed = newService_ && stores.ServicesList.FindByName(service.Name) != nullptr;
+  if (nameListed || !stores.RulesList.IsServiceNameFree(service.Name)) {
     Warn(QStringLiteral("Указанное название приложения уже существует."), 350, 150);
     return;
   }

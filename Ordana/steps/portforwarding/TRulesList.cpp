@@ -29,6 +29,11 @@ bool TRulesList::UsesService(const TService& service) const {
   return !IsServiceNameFree(service.Name);
 }
 
+bool TRulesList::HoldsService(const TService& service) const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [&](const auto& rule) { return rule->Service.get() == &service; });
+}
+
 bool TRulesList::PortsFree(int32_t firstPort, int32_t lastPort) const {
   return std::none_of(items_.begin(), items_.end(), [&](const auto& rule) {
     return lastPort >= rule->Service->FirstPort && rule->Service->LastPort >= firstPort;

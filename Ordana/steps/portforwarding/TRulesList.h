@@ -24,6 +24,8 @@ class TRulesList : public CursorList<TRule> {
   bool IsServiceNameFree(const std::string& name) const;
   // Some rule's service has the name of service (compared in upper case).
   bool UsesService(const TService& service) const;
+  // Some rule holds this very service (not one of the same name only).
+  bool HoldsService(const TService& service) const;
   // No rule's port range overlaps [firstPort, lastPort].
   bool PortsFree(int32_t firstPort, int32_t lastPort) const;
   // Some rule's host has this MAC address (compared in upper case).

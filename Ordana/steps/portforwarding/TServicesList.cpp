@@ -8,7 +8,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <string_view>
 
 TServicesList::TServicesList() {
@@ -140,20 +143,41 @@ std::optional<TService> NatServerRow(std::string_view line) {
   return service;
 }
 
-// The NAT_RULES entry n (1 to COUNT) with these ports: its name, else empty.
-std::string NatRulesName(const std::filesystem::path& settingsFile, int32_t first, int32_t last) {
-  const platform::win::IniFile ini(settingsFile);
-  // A count no settings file of ours holds: the section is damaged.
-  static constexpr int kMaxEntries = 1000;
-  const int count = std::min(ini.ReadInteger(kNatRulesSection, "COUNT", 0), kMaxEntries);
-  for (int n = 1; n <= count; ++n) {
-    const std::string i = std::to_string(n);
-    if (ini.ReadInteger(kNatRulesSection, "PMIN" + i, 0) == first &&
-        ini.ReadInteger(kNatRulesSection, "PMAX" + i, 0) == last)
-      return ini.ReadString(kNatRulesSection, "NAME" + i, "");
+// The NAT_RULES names by their ports: entry n (1 to COUNT) gives the name of its PMINn and PMAXn,
+// the first entry of a pair of ports winning. The file is read once.
+class NatRulesNames {
+ public:
+  explicit NatRulesNames(const std::filesystem::path& settingsFile) {
+    std::unordered_map<std::string, std::string> values;
+    for (auto& [key, value] :
+         platform::win::IniFile(settingsFile).ReadSectionValues(kNatRulesSection))
+      values.emplace(CaptionUpper(key), std::move(value));
+    const auto integer = [&values](const std::string& key) {
+      int value = 0;
+      const auto found = values.find(key);
+      return found != values.end() && platform::win::IniFile::ParseInteger(found->second, value)
+                 ? value
+                 : 0;
+    };
+    // A count no settings file of ours holds: the section is damaged.
+    static constexpr int kMaxEntries = 1000;
+    const int count = std::min(integer("COUNT"), kMaxEntries);
+    for (int n = 1; n <= count; ++n) {
+      const std::string i = std::to_string(n);
+      const auto name = values.find("NAME" + i);
+      names_.emplace(std::pair{integer("PMIN" + i), integer("PMAX" + i)},
+                     name == values.end() ? std::string() : name->second);
+    }
   }
-  return {};
-}
+  // The name of the entry with these ports, else empty.
+  std::string Of(int32_t first, int32_t last) const {
+    const auto found = names_.find({first, last});
+    return found == names_.end() ? std::string() : found->second;
+  }
+
+ private:
+  std::map<std::pair<int32_t, int32_t>, std::string> names_;
+};
 
 }  // namespace
 
@@ -166,8 +190,14 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
     if (!listing || !rest) console.Log("The custom-service listing went unanswered in part");
     const std::string text = listing.value_or("") + rest.value_or("");
     console.Log(text);
+    int added = 0;
     for (TService& service : CustomServiceListing(text, console)) {
       if (FindByPorts(service.FirstPort, service.LastPort) && FindByName(service.Name)) continue;
+      if (added++ == kMaxListedServices) {
+        console.Log("The custom-service listing holds more than " +
+                    std::to_string(kMaxListedServices) + " services: the rest are not read");
+        break;
+      }
       items_.push_back(std::make_shared<TService>(std::move(service)));
     }
   } else if (kind == 1) {
@@ -184,7 +214,10 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       console.Log("The NAT server table has no header: no service read from it");
       return;
     }
-    int made = 0;
+    const NatRulesNames names(settingsFile);
+    std::set<std::pair<int32_t, int32_t>> ports;
+    for (const auto& service : items_) ports.emplace(service->FirstPort, service->LastPort);
+    int made = 0, unnamed = 0;
     std::size_t pos = std::min(text.find('\n', header), text.size());
     while (pos < text.size()) {
       const std::size_t end = std::min(text.find('\n', pos + 1), text.size());
@@ -198,9 +231,15 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
         console.Log("NAT server row skipped, its ports do not read: \"" + std::string(line) + "\"");
         continue;
       }
-      if (FindByPorts(service->FirstPort, service->LastPort)) continue;
-      service->Name = NatRulesName(settingsFile, service->FirstPort, service->LastPort);
-      if (service->Name.empty()) service->Name = std::to_string(++made);
+      if (!ports.emplace(service->FirstPort, service->LastPort).second) continue;
+      if (made == kMaxListedServices) {
+        console.Log("The NAT server table lists more than " + std::to_string(kMaxListedServices) +
+                    " applications: the rest are not read");
+        break;
+      }
+      service->Name = names.Of(service->FirstPort, service->LastPort);
+      if (service->Name.empty()) service->Name = std::to_string(++unnamed);
+      ++made;
       items_.push_back(std::make_shared<TService>(std::move(*service)));
     }
   } else if (kind == 3) {
@@ -230,9 +269,28 @@ void TServicesList::WriteServices(uint8_t kind, const ListConsole& console,
   }
   for (const std::string& line : clear) console.SendWithOneRetry(line, 30000);
 
+  // One custom service per name: where two listed services share a name, the one a rule holds
+  // is written (a rule names its service by name on the device), the other left out, logged.
+  std::set<std::string> written;
   int number = 0;
   for (const auto& service : items_) {
     if (service->Kind == TService::Standard || !rules.UsesService(*service)) continue;
+    const std::string name = CaptionUpper(service->Name);
+    if (written.count(name) > 0) {
+      console.Log("Service \"" + service->Name + "\" not written: a service of that name is");
+      continue;
+    }
+    if (!rules.HoldsService(*service) &&
+        std::any_of(items_.begin(), items_.end(), [&](const auto& other) {
+          return other != service && CaptionUpper(other->Name) == name &&
+                 rules.HoldsService(*other);
+        })) {
+      console.Log("Service \"" + service->Name + "\" (" + std::to_string(service->FirstPort) + "-" +
+                  std::to_string(service->LastPort) +
+                  ") not written: a rule uses another service of that name");
+      continue;
+    }
+    written.insert(name);
     if (const std::string why = portforwarding::ServiceNameProblem(service->Name); !why.empty()) {
       console.Log("Service \"" + service->Name + "\" not written: " + why);
       continue;
@@ -257,15 +315,15 @@ void TServicesList::WriteServices(uint8_t kind, const ListConsole& console,
 
 void TServicesList::SaveNatRules(uint8_t kind, const std::filesystem::path& settingsFile) const {
   if (kind != 1 && kind != 3) return;
-  platform::win::IniFile ini(settingsFile);
-  ini.EraseSection(kNatRulesSection);
+  std::vector<std::pair<std::string, std::string>> values;
   int count = 0;
   for (const auto& service : items_) {
     if (service->Kind != TService::Custom) continue;
     const std::string n = std::to_string(++count);
-    ini.WriteString(kNatRulesSection, "NAME" + n, service->Name);
-    ini.WriteInteger(kNatRulesSection, "PMIN" + n, service->FirstPort);
-    ini.WriteInteger(kNatRulesSection, "PMAX" + n, service->LastPort);
+    values.emplace_back("NAME" + n, service->Name);
+    values.emplace_back("PMIN" + n, std::to_string(service->FirstPort));
+    values.emplace_back("PMAX" + n, std::to_string(service->LastPort));
   }
-  ini.WriteInteger(kNatRulesSection, "COUNT", count);
+  values.emplace_back("COUNT", std::to_string(count));
+  platform::win::IniFile(settingsFile).ReplaceSection(kNatRulesSection, values);
 }

@@ -17,6 +17,10 @@ class TRulesList;
 // devices that keep only their ports.
 inline constexpr const char* kNatRulesSection = "NAT_RULES";
 
+// The most custom services one device listing adds: far past what a device keeps (10 custom
+// services, 11 NAT server entries); the rest of a longer listing is logged and left out.
+inline constexpr int kMaxListedServices = 64;
+
 class TServicesList : public CursorList<TService> {
  public:
   // Starts with the built-in services.
@@ -35,8 +39,8 @@ class TServicesList : public CursorList<TService> {
   void RemoveCustom();
 
   // Adds the services the device already knows, in the dialect of kind (0 to 5); settingsFile
-  // names custom services of kind 1 by their ports. A row that does not read is skipped and
-  // logged.
+  // names custom services of kind 1 by their ports (the file read once). A row that does not
+  // read is skipped and logged; at most kMaxListedServices are added.
   void ReadServices(uint8_t kind, const ListConsole& console,
                     const std::filesystem::path& settingsFile);
   // Kind 0 only: clears the device's forwarding (NAT server set 1, firewall set 2, custom
@@ -45,7 +49,7 @@ class TServicesList : public CursorList<TService> {
   // protocol the device has no word for, is not written and is logged.
   void WriteServices(uint8_t kind, const ListConsole& console, const TRulesList& rules);
   // Kinds 1 and 3: rewrites kNatRulesSection of settingsFile from the custom services; the file's
-  // other sections stay as they are. Throws platform::win::IniFileError when the file cannot be
-  // written.
+  // other sections stay as they are; the section is written whole in one go, COUNT with it. Throws
+  // platform::win::IniFileError when the file cannot be written.
   void SaveNatRules(uint8_t kind, const std::filesystem::path& settingsFile) const;
 };

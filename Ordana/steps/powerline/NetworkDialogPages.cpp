@@ -51,8 +51,16 @@ void THQL_PW2_MAIN_FORM::Build(QWidget*) {
           },
       .deleteKey =
           [services](std::size_t index) {
-            if (!services->registry) throw std::runtime_error("the wizard's registry is not wired");
-            powerline::RemoveRegisteredKey(*services->setup, index, *services->registry);
+            // A click's handler: an error ends here, told and logged, the key still listed.
+            try {
+              if (!services->registry)
+                throw std::runtime_error("the wizard's registry is not wired");
+              powerline::RemoveRegisteredKey(*services->setup, index, *services->registry);
+            } catch (const std::exception& e) {
+              services->writeLog(std::string("The device key is not deleted: ") + e.what());
+              powerline::AskUser(*services, services->addedText(nd::kDeleteFailed),
+                                 services->addedText(nd::kCloseAnswer), QString(), 400, 150);
+            }
           },
       .readAdapters = [this] { ReadAdapters(); },
       .addKey = [this] { AddKeyClick(); },

@@ -26,6 +26,12 @@ const AddedText kDeleteQuestion{
     "HQL_PW2_DEL_DAK_ASK",
     "Удалить устройство с DAK-кодом %1 из списка зарегистрированных устройств?",
     "Remove the device with the DAK code %1 from the list of registered devices?"};
+const AddedText kDeleteFailed{
+    "HQL_PW2_DEL_DAK_FAILED",
+    "Не удалось удалить устройство из списка: параметры мастера не записываются. Устройство "
+    "осталось в списке.",
+    "The device could not be removed from the list: the wizard's settings cannot be written. The "
+    "device stays listed."};
 const AddedText kCancelAnswer{"HQL_PW2_CANCEL", "Отмена", "Cancel"};
 const AddedText kOkAnswer{"HQL_PW2_OK", "OK", "OK"};
 const AddedText kMissingAdapters{

@@ -18,6 +18,7 @@ extern const AddedText kAdaptersBox;
 extern const AddedText kRefreshButton;
 extern const AddedText kDialogNote;
 extern const AddedText kDeleteQuestion;  // %1: the key
+extern const AddedText kDeleteFailed;    // the registry could not be written
 extern const AddedText kCancelAnswer;
 extern const AddedText kOkAnswer;
 extern const AddedText kMissingAdapters;  // %1: the default network password

@@ -61,5 +61,8 @@ std::string SecondGenerationKeyProblem(std::string_view dak);
 
 // Whether text may go into a console line: no blank and no control character.
 bool SendableWord(std::string_view text);
+// Whether text is whole UTF-8, which the registry keeps as it is; other bytes (a device's reply)
+// would read back changed, so such a password is not stored.
+bool StorableText(std::string_view text);
 
 }  // namespace powerlinekeys

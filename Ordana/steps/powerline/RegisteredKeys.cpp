@@ -33,9 +33,12 @@ void AddRegisteredKey(TSetup& state, const std::string& key, platform::win::Regi
 
 bool RemoveRegisteredKey(TSetup& state, std::size_t index, platform::win::Registry& registry) {
   if (index >= state.PowerlineDaks.size()) return false;
-  state.PowerlineDaks.erase(state.PowerlineDaks.begin() + static_cast<std::ptrdiff_t>(index));
+  std::vector<std::string> left = state.PowerlineDaks;
+  left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+  // The registry first: a write that fails leaves the lists as the registry has them.
+  RegWritePowerlineDaks(left, registry);
+  state.PowerlineDaks = std::move(left);
   MatchDakList(state);
-  RegWritePowerlineDaks(state.PowerlineDaks, registry);
   return true;
 }
 

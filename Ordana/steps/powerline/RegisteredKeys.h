@@ -21,7 +21,7 @@ void MatchDakList(TSetup& state);
 // Adds a key the powerline part accepted and rewrites the registry list.
 void AddRegisteredKey(TSetup& state, const std::string& key, platform::win::Registry& registry);
 // Removes the key at index of the shown list and rewrites the registry list; false when there is
-// none there.
+// none there. A registry write that fails throws and leaves both lists as they were.
 bool RemoveRegisteredKey(TSetup& state, std::size_t index, platform::win::Registry& registry);
 // Every key registered so far, in either list: a key typed again must be neither.
 std::vector<std::string> RegisteredKeys(const TSetup& state);

@@ -7,6 +7,8 @@
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Platform/net/MacAddress.h"
 
 namespace powerline {
 
@@ -154,6 +156,25 @@ void RouterPowerlineAction::ReadAdapters(KestrumConsole& console, std::vector<st
   Log("Powerline adapters listed: " + std::to_string(list.size()));
 }
 
+std::vector<std::string> powerline::StorableAdapters(
+    const std::vector<std::string>& listed, const std::function<void(const std::string&)>& log) {
+  std::vector<std::string> kept;
+  for (const std::string& name : listed) {
+    if (!platform::net::ParseMac(name)) {
+      log("A listed adapter is not kept: its name is no MAC address (" +
+          std::to_string(name.size()) + " bytes)");
+      continue;
+    }
+    if (kept.size() == kMaxStoredAdapters) {
+      log("The powerline part lists more than " + std::to_string(kMaxStoredAdapters) +
+          " adapters: the rest are not kept");
+      break;
+    }
+    kept.push_back(name);
+  }
+  return kept;
+}
+
 StepResult THQL_PW_A_Check::Work() {
   TSetup& state = *Services().setup;
   state.PowerlineCheck = 0;
@@ -232,8 +253,14 @@ StepResult THQL_PW_A_CHECK_NEW::Work() {
         state.PowerlineFound.end())
       state.PowerlineNew.push_back(mac);
   platform::win::Registry& registry = RegistryOf(Services());
-  RegWritePowerlineMacs(state.PowerlineDevices, registry);
-  RegWritePowerlineNmk(state.Nmk, registry);
+  RegWritePowerlineMacs(
+      StorableAdapters(state.PowerlineDevices, [this](const std::string& text) { Log(text); }),
+      registry);
+  if (powerlinekeys::StorableText(state.Nmk))
+    RegWritePowerlineNmk(state.Nmk, registry);
+  else
+    Log("The network password holds bytes that are no text: it is not stored, the stored one "
+        "is kept");
   RegWritePowerlineEncrypt(state.HpavSecureChoice != 0, registry);
   RegWritePowerlineDaks(state.PowerlineDaks, registry);
   const std::string outcome = CheckNewOutcome(

@@ -5,6 +5,7 @@
 // re-check after a set-up (221), switching the part off (223), the ENCRYPT-button question
 // (224) and whether an IPTV port over the powerline network can work (251).
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,13 @@ inline constexpr int kWriteMs = 20000;
 
 // Whether an answered reply holds the marker.
 bool Holds(const std::optional<std::string>& reply, std::string_view part);
+
+// The most adapters the registry keeps: a HomePlug AV network has far fewer.
+inline constexpr std::size_t kMaxStoredAdapters = 64;
+// The listed adapters the registry may keep: MAC-shaped names only (any other text would read
+// back changed), at most kMaxStoredAdapters; what is left out is logged.
+std::vector<std::string> StorableAdapters(const std::vector<std::string>& listed,
+                                          const std::function<void(const std::string&)>& log);
 
 }  // namespace powerline
 

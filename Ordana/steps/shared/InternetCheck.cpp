@@ -59,10 +59,11 @@ bool LinkUp(const std::string& reply, LinkSuccess linkSuccess) {
 std::string NextLineAfterMode(const std::string& reply) {
   const std::size_t mode = reply.find(" mode:");
   if (mode == std::string::npos) return {};
-  const std::size_t lineEnd = reply.find("\r\n", mode);
+  // A line ends at a CR or an LF; a CR LF pair is one end.
+  const std::size_t lineEnd = reply.find_first_of("\r\n", mode);
   if (lineEnd == std::string::npos) return {};
-  const std::size_t from = lineEnd + 2;
-  const std::size_t end = reply.find('\r', from);
+  const std::size_t from = reply.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+  const std::size_t end = reply.find_first_of("\r\n", from);
   return reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 

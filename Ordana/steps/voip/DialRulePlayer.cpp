@@ -128,7 +128,10 @@ void DialRulePlayer::SetText(const std::string& text) {
 
 void DialRulePlayer::NumberChanged(const std::string& text) {
   text_ = text;
-  if (!DialText(text)) {
+  if (text.size() > kMaxNumberLength || !DialText(text)) {
+    if (text.size() > kMaxNumberLength && log_)
+      log_("A number of " + std::to_string(text.size()) + " characters is refused: at most " +
+           std::to_string(kMaxNumberLength) + " are dialled");
     SetText("");
     return;
   }

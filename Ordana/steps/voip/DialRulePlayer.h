@@ -13,6 +13,7 @@
 // those of earlier showings, every rule in use gets its expressions, compiled here. A rule whose
 // expression does not compile is logged and left out; nothing of it reaches the page.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,10 @@ class DialRulePlayer {
   static constexpr int kEndingMs = 10000;  // ti3: the number may still grow
   static constexpr int kMoreMs = 3000;     // ti7: an open-ended rule matched
   static constexpr int kLockedMs = 3000;   // tiE: a verdict stays on screen
+  // The longest number the player takes: an international number (15 digits at most) with its
+  // access code, a service prefix and the final "#" fits with room to spare. Longer text (a
+  // paste) is no number a rule routes and is refused before any matching.
+  static constexpr std::size_t kMaxNumberLength = 32;
 
   struct Timers {
     PlayerTimer& ending;
@@ -82,7 +87,8 @@ class DialRulePlayer {
   void Stop();
 
   void SetLines(LinesUp lines) { lines_ = lines; }
-  // The edit's text changed (typed, pasted or a keypad button).
+  // The edit's text changed (typed, pasted or a keypad button); text that is no number (other
+  // characters, or longer than kMaxNumberLength) empties the edit.
   void NumberChanged(const std::string& text);
   // The Home key: a number typed so far is decided now.
   void DecideNow();

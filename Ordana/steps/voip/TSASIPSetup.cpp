@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
+
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
@@ -56,7 +58,15 @@ StepResult TSASIPSetup::Work() {
   if (!plan) return StepResult::Outcome("ConnectError");
   if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)
     KeepLoginDomain(*provider, values.Get().server);
-  FamilyStoresOf<VoipStores>().XmlSip.Save(false);
+  // The account file is the PC's copy for the next run: one that cannot be written costs that
+  // copy, not the adapter's set-up.
+  TXMLSIP& file = FamilyStoresOf<VoipStores>().XmlSip;
+  try {
+    file.Save(false);
+  } catch (const std::exception& e) {
+    Log("The SIP account is not kept in " + file.FileName().string() + ": " + e.what() +
+        "; the adapter is set up all the same");
+  }
 
   bool dhcpOn = false;
   {

@@ -5,13 +5,27 @@
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/steps/voip/GatewayConsole.h"
+#include "Ordana/steps/voip/AdapterInterface.h"
 #include "Ordana/steps/voip/GatewayMode.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
 constexpr const char* kLanMask = "255.255.255.0";
 constexpr const char* kSameSubnetRefusal = "WAN must not be on same subnet as LAN.";
 constexpr int kAfterMoveMs = 5000;
+// Where the free address a PC with a fixed address gets in the new subnet is looked for from.
+constexpr int kPcHostStart = 35;
+
+// The PC could not follow the gateway into its new subnet ("%1" the gateway's new address).
+const AddedText kPcOutsideNewSubnet{
+    "VOG_PC_OUTSIDE_SUBNET",
+    "Шлюз перешел на адрес %1, но компьютеру с постоянным IP-адресом не удалось получить адрес в "
+    "этой подсети. Задайте компьютеру адрес из этой подсети или включите на нем автоматическое "
+    "получение адреса.",
+    "The gateway moved to %1, but this computer has a fixed IP address and could not get an "
+    "address in that subnet. Give the computer an address in that subnet or let it obtain one "
+    "automatically."};
 
 }  // namespace
 
@@ -30,13 +44,43 @@ StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
     if (Stopped()) return LoggedStop("while the gateway's LAN subnet was moved");
     if (!moved) return freeSubnetFound ? StepResult::Outcome("not1") : NoFreeSubnet();
     DeviceMovedTo(*moved);
-    // Only the PC's interface toward the gateway takes a lease in the new subnet.
-    Log("Release/Renew");
-    const std::string& adapterId = Device().AdapterId;
-    if (adapterId.empty() || !RenewPcAdapterLease(adapterId))
-      Log("No PC interface toward the gateway was found: no lease renewed");
+    FollowToNewSubnet(*moved);
     if (!Pause(kAfterMoveMs)) return LoggedStop("after the gateway's LAN subnet was moved");
   }
+}
+
+void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
+  Log("Release/Renew");
+  const std::string& adapterId = Device().AdapterId;
+  const auto log = [this](const std::string& line) { Log(line); };
+  sipadapter::AdapterInterface adapter(adapterId, log);
+  if (adapter.Found() && !adapter.DhcpEnabled()) {
+    // A fixed address takes no lease: the PC gets one more address in the gateway's new subnet,
+    // which the search server takes back when the wizard ends.
+    const std::string prefix = gateway.substr(0, gateway.rfind('.') + 1);
+    PelixIface& iface = adapter.Iface();
+    const PelixResult<std::string> free =
+        iface.IFACE_GetUnusedIP(prefix + std::to_string(kPcHostStart), kLanMask, kPcHostStart);
+    const auto address = free ? platform::net::Ipv4Address::Parse(free.Value) : std::nullopt;
+    if (address && !address->IsZero() && free.Value.starts_with(prefix)) {
+      if (const PelixDone added = iface.IFACE_AddIP(free.Value, kLanMask); added) {
+        Log("The PC's fixed address stays; it is given " + free.Value + " in the gateway's subnet");
+        return;
+      } else {
+        Log("The PC's address " + free.Value + " cannot be added: " + added.Error);
+      }
+    } else {
+      Log("No free address for the PC in the gateway's subnet " + prefix + "0");
+    }
+    const QString text =
+        Services().addedText(kPcOutsideNewSubnet).arg(QString::fromStdString(gateway));
+    Log(text.toStdString());
+    if (Services().messages) Services().messages->Show(QString(), text);
+    return;
+  }
+  // Only the PC's interface toward the gateway takes a lease in the new subnet.
+  if (adapterId.empty() || !RenewPcAdapterLease(adapterId))
+    Log("No PC interface toward the gateway was found: no lease renewed");
 }
 
 TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {

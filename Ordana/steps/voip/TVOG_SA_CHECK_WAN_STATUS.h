@@ -1,8 +1,9 @@
 #pragma once
 // Whether the gateway's WAN connection is up (1) or not (not1). When the gateway reports that
 // its WAN address lies in its LAN subnet, its LAN moves to the next free /24 subnet (the
-// gateway refuses a subnet the WAN is in), the device record follows, the PC's lease on the
-// interface toward the gateway is renewed and the state read again. At most kMaxMoves moves and
+// gateway refuses a subnet the WAN is in), the device record follows, the PC follows on its
+// interface toward the gateway (a lease renewed, or a fixed address given an extra one in the
+// new subnet) and the state is read again. At most kMaxMoves moves and
 // kMaxTries subnets a move; then "no free subnet" and not1. A stop ends it at once.
 
 #include <optional>
@@ -29,5 +30,9 @@ class TVOG_SA_CHECK_WAN_STATUS : public ConsoleAction {
   // Moves the gateway's LAN to a subnet it takes; none when none was taken (the reason logged),
   // with freeSubnetFound false when the gateway refused them or no subnet was left to try.
   std::optional<std::string> MoveLan(bool& freeSubnetFound);
+  // The PC follows the gateway to its new address: a lease renewed on a DHCP interface, an extra
+  // address in the new subnet on a fixed one (rolled back at the end); where neither works the
+  // user is told why the gateway cannot be reached.
+  void FollowToNewSubnet(const std::string& gateway);
   StepResult NoFreeSubnet();
 };

@@ -1,5 +1,9 @@
 #include "Ordana/steps/voip/TVOG_SA_Internet_Init.h"
 
+#include <exception>
+#include <string>
+
+#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/voip/GatewayConsole.h"
@@ -60,7 +64,19 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
   // with no exit line, so nothing of it is held while the gateway comes back.
   console.CloseWith("");
   DeviceMovedTo(Services().addresses.factory);
+  ForgetBridge();
   return Pause(kRestartMs);
+}
+
+void TVOG_SA_Internet_Init::ForgetBridge() {
+  // A router has no management address: later searches must not look for the bridge's network.
+  Services().setup->BridgeMode = 0;
+  try {
+    RegDeleteR5301VLAddress(Services().registry ? *Services().registry
+                                                : platform::win::DefaultRegistry());
+  } catch (const std::exception& e) {
+    Log(std::string("The bridge's remembered address cannot be deleted: ") + e.what());
+  }
 }
 
 void TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {

@@ -1,8 +1,8 @@
 #pragma once
 // Readies the gateway for its Internet set-up: a gateway working as a bridge is switched back to
 // router mode (it restarts at its factory address, which the device record follows; one slow to
-// come back is tried again a few times), then the WAN MAC it clones now is read into CheckMac
-// (empty when it clones none).
+// come back is tried again a few times) and the bridge's remembered address is forgotten, then the
+// WAN MAC it clones now is read into CheckMac (empty when it clones none).
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
@@ -19,5 +19,7 @@ class TVOG_SA_Internet_Init : public ConsoleAction {
   bool IsBridge(KestrumConsole& console);
   // False when the step is to stop during the restart.
   bool LeaveBridge(KestrumConsole& console);
+  // The bridge's remembered management address and WAN MAC go, as the router switch's do.
+  void ForgetBridge();
   void ReadClone(KestrumConsole& console);
 };

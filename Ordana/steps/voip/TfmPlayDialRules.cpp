@@ -108,6 +108,7 @@ TfmPlayDialRules::TfmPlayDialRules()
   edNUMBER->setGeometry(kLeft, 26, 2 * kKeyStep + kKeyWidth, 24);
   StyleWizardFont(edNUMBER);
   edNUMBER->installEventFilter(this);
+  edNUMBER->setMaxLength(static_cast<int>(DialRulePlayer::kMaxNumberLength));
   connect(edNUMBER, &QLineEdit::textChanged, this,
           [this](const QString& text) { player_.NumberChanged(text.toStdString()); });
 

@@ -256,12 +256,13 @@ TEST_F(PortForwarding, AnEthernetRouterKeepsTheNamesOfItsPortsInTheSettingsFile)
 
   const auto written = E2eSessionsWith(device, "reload wan");
   ASSERT_EQ(written.size(), 1u) << E2eListing(device.Lines());
-  EXPECT_EQ(
-      E2eMissingInOrder(
-          written.front(),
-          {"ip nat server clearall", "ip nat server add 192.168.1.2 0 1 8080 8081",
-           "ip dhcp slease clearall", "ip dhcp slease add 020000000002 192.168.1.2", "reload wan"}),
-      "")
+  EXPECT_EQ(E2eMissingInOrder(
+                written.front(),
+                {"ip nat server clearall", "ip nat server add 192.168.1.2 0 1 8080 8081",
+                 "ip dhcp slease clearall", "ip dhcp slease add 020000000002 192.168.1.2",
+                 // The desktop's reservation on the router goes back though no rule uses it.
+                 "ip dhcp slease add 001a2b3c4d20 192.168.1.20", "reload wan"}),
+            "")
       << E2eListing(written.front());
   std::cout << "The R-720W's port-forwarding walk took "
             << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -

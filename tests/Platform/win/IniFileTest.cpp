@@ -163,6 +163,21 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
   EXPECT_TRUE(ReadText(path).starts_with("; wizard settings\r\n[telnet]\r\n"));
 }
 
+// Both sections of the name go and the new one comes at the end, whole, in one write; the
+// other sections stay byte for byte. A value with a line break refuses the whole write.
+TEST_F(IniFileTest, ReplaceSectionWritesTheWholeSectionOnce) {
+  ini.ReplaceSection("xml", {{"NAME1", "web"}, {"PMIN1", "8080"}, {"COUNT", "1"}});
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"telnet", "Numbers", "xml"}));
+  EXPECT_EQ(ini.ReadSectionValues("XML"),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"NAME1", "web"}, {"PMIN1", "8080"}, {"COUNT", "1"}}));
+  EXPECT_TRUE(ReadText(path).starts_with("; wizard settings\r\n[telnet]\r\nCI_RAS_CHAR=ras>\r\n"));
+  EXPECT_TRUE(ReadText(path).ends_with("[xml]\r\nNAME1=web\r\nPMIN1=8080\r\nCOUNT=1\r\n"));
+  const std::string before = ReadText(path);
+  EXPECT_THROW(ini.ReplaceSection("xml", {{"NAME1", "a\r\nCOUNT=9"}}), IniFileError);
+  EXPECT_EQ(ReadText(path), before);
+}
+
 TEST_F(IniFileTest, DeleteKeyRemovesDuplicatesToo) {
   WriteText(path, "[A]\nk=1\nK=2\n");
   ini.DeleteKey("A", "k");

@@ -368,6 +368,9 @@ TEST(HqlPoll, TheLineAfterTheModeLine) {
   EXPECT_EQ(internetcheck::NextLineAfterMode("mode:\r\n-3\r\n"), "");
   EXPECT_EQ(internetcheck::NextLineAfterMode("Encapsulation mode: PPTP"), "");
   EXPECT_EQ(internetcheck::NextLineAfterMode("x mode: y\r\n-3"), "-3");
+  // A line ends at a CR or an LF alone too.
+  EXPECT_EQ(internetcheck::NextLineAfterMode("x mode: y\n-3-1\nPPP IP Address = 0\n"), "-3-1");
+  EXPECT_EQ(internetcheck::NextLineAfterMode("x mode: y\r-3\rPPP"), "-3");
 }
 
 TEST(HqlPoll, TheNewEntriesDecide) {

@@ -76,6 +76,10 @@ TEST(Line9108StateLine, TheFirstDashLineBelowTheSkippedOne) {
   EXPECT_EQ(line9108::ReadStateLine(Status(far)), "-3");
   EXPECT_EQ(line9108::ReadStateLine("IP address : 10.64.0.2\r\n-3\r\n"), "");
   EXPECT_EQ(line9108::ReadStateLine(Status({"x"})), "");
+  // A line ends at a CR or an LF: no CR stays in the state line, a bare one ends it.
+  EXPECT_EQ(line9108::ReadStateLine(Status({"x", "-3-1\r"})), "-3-1");
+  EXPECT_EQ(line9108::ReadStateLine("IP address : 10.64.0.2\nDNS Mode :\nx\n-3\n"), "-3");
+  EXPECT_EQ(line9108::ReadStateLine("DNS Mode :\rx\r-3-1\r-5\r"), "-3-1");
 }
 
 TEST(Line9108StateLine, TheMarksAreCountedEachOnce) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -219,6 +220,48 @@ TEST_F(SettingsFile, ANatTableNamesItsPortsFromTheSettingsFileElseByNumber) {
                                                       {"2", TService::Udp, 7000, 7001}}));
 }
 
+// A listing past what a device holds adds at most its cap, the rest logged: the lease table of
+// the NAT table routers (read to its closing rule, however long) and the listings of services.
+TEST(ListingCaps, ALongListingAddsUpToItsCap) {
+  const auto mac = [](int i) {
+    char text[18];
+    std::snprintf(text, sizeof text, "02:00:00:00:%02x:%02x", i / 256, i % 256);
+    return std::string(text);
+  };
+  std::string leases = "Static leases\r\n======\r\nNo.     MAC Address       IP Address\r\n";
+  for (int i = 0; i < kMaxLeaseRows + 40; ++i)
+    leases += "1       " + mac(i) + " 192.168." + std::to_string(i / 200) + "." +
+              std::to_string(i % 200 + 1) + "\r\n";
+  leases += "======\r\n";
+  std::string table = "NAT server table\r\nIdx     Server IP       Proto   Port Range\r\n";
+  std::string custom;
+  for (int i = 0; i < kMaxListedServices + 10; ++i) {
+    table += "1       192.168.1.2     TCP     " + std::to_string(30000 + i) + "\r\n";
+    custom +=
+        "Custom Service Name: s" + std::to_string(i) +
+        "\r\nCustom Service Type: TCP\r\nCustom Service Start Port: " + std::to_string(30000 + i) +
+        "\r\nCustom Service End Port: " + std::to_string(30000 + i) + "\r\n";
+  }
+  table += "======\r\n";
+
+  ConsoleTable console;
+  console.replies["ip dhcp slease disp"] = leases;
+  console.replies["ip nat server disp"] = table;
+  console.replies["config display custom-service"] = custom;
+  THostList hosts;
+  hosts.ReadDhcpTable(1, console.Console());
+  EXPECT_EQ(hosts.GetCount(), kMaxLeaseRows);
+  EXPECT_EQ(hosts.Reservations().size(), static_cast<std::size_t>(kMaxLeaseRows));
+  EXPECT_NE(console.log.find("more than 256 hosts"), std::string::npos);
+  for (const uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
+    TServicesList services;
+    services.ReadServices(kind, console.Console(),
+                          std::filesystem::temp_directory_path() / "no-such-settings.ini");
+    EXPECT_EQ(Custom(services).size(), static_cast<std::size_t>(kMaxListedServices)) << int(kind);
+  }
+  EXPECT_NE(console.log.find("the rest are not read"), std::string::npos);
+}
+
 TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
   ConsoleTable table;
   table.replies["config display custom-service"] =
@@ -333,7 +376,10 @@ TEST(WriteServices, ClearsTheDevicesForwardingThenWritesTheServicesItsRulesUse) 
   auto injected =
       std::make_shared<TService>(TService{"x\r\nsys reboot", TService::Tcp, 9100, 9100, 2});
   auto other = std::make_shared<TService>(TService{"gre", TService::OtherProtocol, 47, 47, 2});
-  for (const auto& s : {web, unused, injected, other}) services.Add(s);
+  // The device's own "WEB" on other ports, listed before the one the rule holds: one service of
+  // a name goes to the device, the rule's.
+  auto devicesWeb = std::make_shared<TService>(TService{"WEB", TService::Tcp, 7000, 7001, 2});
+  for (const auto& s : {devicesWeb, web, unused, injected, other}) services.Add(s);
   for (const auto& s :
        {services.FindByName("CounterStrike"), services.FindByName("FTP"), web, injected, other})
     rules.Add(RuleFor(s));
@@ -353,6 +399,7 @@ TEST(WriteServices, ClearsTheDevicesForwardingThenWritesTheServicesItsRulesUse) 
   EXPECT_EQ(written.sent, expected);
   EXPECT_NE(written.log.find("not written"), std::string::npos) << written.log;
   EXPECT_NE(written.log.find("gre"), std::string::npos) << written.log;
+  EXPECT_NE(written.log.find("\"WEB\" (7000-7001) not written"), std::string::npos) << written.log;
 
   for (uint8_t kind : {1, 2, 3, 4, 5}) {
     ConsoleTable none;

@@ -426,6 +426,61 @@ TEST(PortForwardingPrepare, TheNatSetsSecondPageIsReadAndWrittenBack) {
     EXPECT_NE(std::find(cleared, written.end(), line), written.end()) << line;
 }
 
+// A listing that never shows the text its reading waits for (every custom service in use prints
+// no "Available"; a NAT server set of three entries has no " 6 ") is read as it came: the
+// preparation goes on with what it lists instead of naming the device as not answering.
+TEST(PortForwardingPrepare, AListingWithoutTheTextWaitedForIsReadAsItCame) {
+  struct Case {
+    const char* name;
+    bool firewallOff;
+    const char* line;
+    std::string reply;
+    std::vector<std::string> rules;
+    const char* service;  // a custom service the listing gave
+  };
+  std::string tenInUse;
+  for (int n = 1; n <= 10; ++n)
+    tenInUse +=
+        "Custom Service Name: s" + std::to_string(n) +
+        "\r\nCustom Service Type: TCP\r\nCustom Service Start Port: " + std::to_string(9000 + n) +
+        "\r\nCustom Service End Port: " + std::to_string(9000 + n) + (n < 10 ? "\r\n" : "");
+  const Case cases[] = {
+      {"ten custom services in use",
+       false,
+       "config display custom-service",
+       tenInUse,
+       {"20-21 (FTP) -> 192.168.1.20"},
+       "s10"},
+      {"a NAT server set of three entries",
+       true,
+       "ip nat server disp 1",
+       "Server Set: 1 Name: default\r\nNo. Rule Name            Start Port-End Port Server IP\r\n"
+       "    Active Protocol\r\n--- -------------------- ------------------- ---------------\r\n"
+       "  1 Default              default             0.0.0.0\r\n    Yes    ALL\r\n"
+       "  2 FTP                  20-21               192.168.1.20\r\n    Yes    TCP\r\n"
+       "  3 Camera               8000-8001           192.168.1.21\r\n    Yes    TCP",
+       {"20-21 (FTP) -> 192.168.1.20", "8000-8001 (Camera) -> 192.168.1.21"},
+       "Camera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    devsim::DeviceProfile profile = ModelProfile("R-5300");
+    const auto listing =
+        std::find_if(profile.commands.begin(), profile.commands.end(),
+                     [&](const devsim::CommandRule& rule) { return rule.command == c.line; });
+    ASSERT_NE(listing, profile.commands.end());
+    listing->reply = c.reply;
+    listing->promptMode.reset();
+    listing->sets.clear();
+    ForwardingRig device("R-5300", profile);
+    if (c.firewallOff) device.device.Device.FIRWALL = false;
+    const StepRun prepared = device.Run("pfa_prepare", {"DeviceNotResponse", "Next"});
+    EXPECT_EQ(prepared.outcome, std::optional<std::string>("Next")) << device.LogText();
+    EXPECT_EQ(device.Rules(), c.rules);
+    EXPECT_NE(device.Stores().ServicesList.FindByName(c.service), nullptr);
+  }
+}
+
 // A listing the device does not answer leaves the rules unknown: the preparation names the device
 // as not answering instead of letting the set-up clear rules it never read; a device that is gone
 // is not answering either.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/RuleDialects.h"
 #include "Ordana/steps/portforwarding/RuleReplies.h"
@@ -409,6 +410,98 @@ TEST(RuleWrite, AnEmptyListStillClearsAndLeasesGoOnlyToTheRulesHosts) {
                                       "192.168.1.20"}));
   EXPECT_EQ(console.charPauses, (std::vector<int>{10, 50}));
   EXPECT_TRUE(console.Logged("No static lease for \"00:1a:2b:3c:4d\""));
+}
+
+// The device's own reservations (a printer's, a storage device's) read before the write go back
+// after the clear beside the rules' computers, also with no rule at all; a rule's computer keeps
+// its own lease, and a second lease at an address taken is left out, logged.
+TEST(RuleWrite, TheDevicesOwnReservationsAreWrittenBackBesideTheRulesHosts) {
+  struct Case {
+    const char* name;
+    uint8_t kind;
+    bool rule;  // a rule forwards to the desktop
+    std::string leaseLine, leaseTable;
+    std::vector<std::string> written;
+    const char* logged;
+  };
+  const std::string enif0 =
+      "Static DHCP table\r\nNo. mac               ip\r\n"
+      "1       00:1a:2b:3c:4d:30 192.168.1.30\r\n"
+      "2       00:1a:2b:3c:4d:20 192.168.1.20\r\n"
+      "3       00:1a:2b:3c:4d:99 192.168.1.20\r\n"
+      "4       00:00:00:00:00:00 0.0.0.0\r\n";
+  const std::string slease =
+      "Static DHCP Lease Table\r\n=====================\r\nNo.     MAC Address       IP Address\r\n"
+      "1       00:1a:2b:3c:4d:30 192.168.1.30\r\n=====================\r\n";
+  const Case cases[] = {
+      {"the user changed nothing and forwards nothing",
+       4,
+       false,
+       "ip dhcp enif0 static disp",
+       enif0,
+       {"ip dhcp enif0 static delete all",
+        "ip dhcp enif0 static update 1 00:1a:2b:3c:4d:30 192.168.1.30",
+        "ip dhcp enif0 static update 2 00:1a:2b:3c:4d:20 192.168.1.20"},
+       "lease of 00:1a:2b:3c:4d:99 at 192.168.1.20 is not written back"},
+      {"a rule to the desktop",
+       0,
+       true,
+       "ip dhcp enif0 static disp",
+       enif0,
+       {"ip dhcp enif0 static delete all",
+        "ip dhcp enif0 static update 1 00:1a:2b:3c:4d:20 192.168.1.20",
+        "ip dhcp enif0 static update 2 00:1a:2b:3c:4d:30 192.168.1.30"},
+       "lease of 00:1a:2b:3c:4d:99 at 192.168.1.20 is not written back"},
+      {"the model's commands",
+       1,
+       true,
+       "ip dhcp slease disp",
+       slease,
+       {"ip dhcp slease clearall", "ip dhcp slease add 001a2b3c4d20 192.168.1.20",
+        "ip dhcp slease add 001a2b3c4d30 192.168.1.30"},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lists lists;
+    TableConsole console;
+    console.commands = {{"LAN_DHCP_STATIC/STATUS", "ip dhcp slease disp"},
+                        {"LAN_DHCP_STATIC/CLEAR_ALL", "ip dhcp slease clearall"},
+                        {"LAN_DHCP_STATIC/ADD", "ip dhcp slease add"}};
+    console.replies[c.leaseLine] = c.leaseTable;
+    // The scan's desktop, listed in the device's lease table too.
+    auto desktop = Host("192.168.1.20", "00:1a:2b:3c:4d:20", "desktop");
+    lists.hosts.AddHost(desktop);
+    lists.hosts.ReadDhcpTable(c.kind, ListConsoleOver(console));
+    if (c.rule) lists.rules.Add(Rule({"HTTP", TService::Tcp, 80, 80, TService::Standard}, desktop));
+    console.sent.clear();
+    lists.rules.WriteStaticLeases(c.kind, console, lists.services, lists.hosts);
+    EXPECT_EQ(console.sent, c.written);
+    if (c.logged) {
+      EXPECT_TRUE(console.Logged(c.logged));
+    }
+  }
+}
+
+// The enif0 table holds eight leases: those past it are logged, not sent.
+TEST(RuleWrite, LeasesPastTheTablesRoomAreLoggedNotSent) {
+  Lists lists;
+  TableConsole console;
+  std::string table = "Static DHCP table\r\nNo. mac               ip\r\n";
+  for (int i = 1; i <= 8; ++i)
+    table += std::to_string(i) + "       00:1a:2b:3c:4d:3" + std::to_string(i) + " 192.168.1.3" +
+             std::to_string(i) + "\r\n";
+  console.replies["ip dhcp enif0 static disp"] = table;
+  auto desktop = Host("192.168.1.20", "00:1a:2b:3c:4d:20", "desktop");
+  lists.hosts.AddHost(desktop);
+  lists.hosts.ReadDhcpTable(0, ListConsoleOver(console));
+  lists.rules.Add(Rule({"HTTP", TService::Tcp, 80, 80, TService::Standard}, desktop));
+  console.sent.clear();
+  lists.rules.WriteStaticLeases(0, console, lists.services, lists.hosts);
+  ASSERT_EQ(console.sent.size(), 9u);
+  EXPECT_EQ(console.sent[1], "ip dhcp enif0 static update 1 00:1a:2b:3c:4d:20 192.168.1.20");
+  EXPECT_EQ(console.sent[8], "ip dhcp enif0 static update 8 00:1a:2b:3c:4d:37 192.168.1.37");
+  EXPECT_TRUE(console.Logged("No room for the static lease of 00:1a:2b:3c:4d:38"));
 }
 
 // The application list, the NAT server set and LAN_NAT make rules of a listing whose ports no

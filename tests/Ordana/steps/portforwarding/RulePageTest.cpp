@@ -205,9 +205,9 @@ TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
   EXPECT_EQ(rig.stores->RulesList.GetCount(), 1);
 }
 
-// Accepting refuses a name a rule uses, an invalid name and ports another rule has open, and
-// stays open; a reversed range closes the editor with the note and no rule; else the rule is
-// added, to the chosen computer, with a new application where it was named by hand.
+// Accepting refuses a name a rule or a listed application has, an invalid name and ports another
+// rule has open, and stays open; a reversed range closes the editor with the note and no rule; else
+// the rule is added, to the chosen computer, with a new application where it was named by hand.
 TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
   struct Case {
     const char* service;  // a listed one, or nullptr: by hand
@@ -220,6 +220,9 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
            {nullptr, "web", 8080, 8081, "", "8080-8081 (web) | 192.168.1.2 (этот компьютер)"},
            {"HTTP", "", 0, 0, "", "80 (HTTP) | 192.168.1.2 (этот компьютер)"},
            {nullptr, "ftp", 5000, 5000, kUsedName, nullptr},
+           // A listed application no rule uses yet: typed again, its name would make a second
+           // service of that name on the device.
+           {nullptr, "radmin", 9100, 9100, kUsedName, nullptr},
            {nullptr, "", 5000, 5000, kInvalidName, nullptr},
            {nullptr, "games", 21, 25, kOverlap, nullptr},
            {nullptr, "rev", 9000, 8000, "", nullptr},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,29 +155,48 @@ TEST(NetworkDialogPage, NextChecksTheKeysAgainstTheAdaptersFound) {
 }
 
 // Delete asks first; the cancel leaves everything, OK removes the key from the shown list, the
-// records and the registry alike.
+// records and the registry alike. A registry that cannot be written keeps the key everywhere:
+// the user is told, the wizard goes on.
 TEST(NetworkDialogPage, DeleteAsksAndKeepsTheListsTogether) {
-  for (const bool ok : {false, true}) {
+  struct Case {
+    const char* name;
+    bool ok;        // the question's answer
+    bool writable;  // the registry takes the new list
+  };
+  for (const Case& c : {Case{"cancelled", false, true}, Case{"deleted", true, true},
+                        Case{"the registry refuses", true, false}}) {
+    SCOPED_TRACE(c.name);
     DialogPages rig;
     TSetup& state = rig.Setup();
     state.PowerlineDaks = kKeys;
     RegWritePowerlineDaks(kKeys, *rig.Services().registry);
+    // A registry whose folder lies under a plain file: nothing can be written there.
+    const QString blocker = rig.ProgramDir() + "blocked";
+    QFile(blocker).open(QIODevice::WriteOnly);
+    platform::win::Registry unwritable((blocker + "/registry").toStdString());
+    platform::win::Registry* registry = rig.Services().registry;
+    if (!c.writable) rig.Services().registry = &unwritable;
     TfmHQL_PW2_MAIN_FORM& form = rig.OpenDialog();
-    rig.MessageBox().answer = ok;
+    rig.MessageBox().answer = c.ok;
     form.lbDAK->setCurrentRow(0);
     form.sbDelDAK->click();
-    ASSERT_EQ(rig.MessageBox().asked.size(), 1u);
+    ASSERT_EQ(rig.MessageBox().asked.size(), c.writable ? 1u : 2u);
     EXPECT_TRUE(rig.MessageBox().asked[0].text.contains("BBBB-CCCC-DDDD-EEEE"));
-    const std::vector<std::string> left = ok ? std::vector<std::string>{kKeys[1]} : kKeys;
+    const bool deleted = c.ok && c.writable;
+    const std::vector<std::string> left = deleted ? std::vector<std::string>{kKeys[1]} : kKeys;
     std::vector<std::string> stored, records;
-    RegReadPowerlineDaks(stored, *rig.Services().registry);
+    RegReadPowerlineDaks(stored, *registry);
     for (const auto& record : state.DakList) records.push_back(record->Key);
     EXPECT_EQ(state.PowerlineDaks, left);
     EXPECT_EQ(stored, left);
-    if (ok) {
+    if (deleted) {
       EXPECT_EQ(records, left);
     }
     EXPECT_EQ(form.lbDAK->count(), static_cast<int>(left.size()));
+    if (!c.writable) {
+      EXPECT_TRUE(rig.MessageBox().asked[1].text.contains(QString::fromUtf8("осталось в списке")));
+      rig.Services().registry = registry;
+    }
   }
 }
 

@@ -144,3 +144,12 @@ TEST(PowerlineKeys, TheProposedPasswordPassesRulesBAndC) {
 }
 
 }  // namespace
+
+// Text the registry keeps as it is: whole UTF-8 only.
+TEST(PowerlineKeys, OnlyWholeUtf8IsStorableText) {
+  for (const char* text : {"", "Kvartira-7731", "Квартира", "\xF0\x9F\x94\x91 key"})
+    EXPECT_TRUE(powerlinekeys::StorableText(text)) << text;
+  for (const char* text :
+       {"Kv\xE0rtira", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "ab\xE2\x82", "\xF4\x90\x80\x80"})
+    EXPECT_FALSE(powerlinekeys::StorableText(text)) << text;
+}

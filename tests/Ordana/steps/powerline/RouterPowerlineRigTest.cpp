@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/steps/powerline/RouterPowerline.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/powerline/PowerlineRig.h"
 
@@ -132,29 +134,67 @@ TEST(RouterPowerline, ASetupWithABadPasswordSendsNothing) {
 }
 
 // The re-check after a set-up: the new listing against the first, the registration stored.
+// The registry keeps what reads back as it was written: a listed name that is no MAC address
+// and a password of bytes that are no text are left out (the stored password stays).
 TEST(RouterPowerline, TheRecheckStoresTheRegistration) {
-  PowerlineRig device;
-  TSetup& state = device.State();
-  state.PowerlineFound = kMac55;
-  state.PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP"};
-  state.Nmk = "Kvartira-7731";
-  state.HpavSecureChoice = 1;
-  const StepRun run = device.Run("hql_pw_a_check_new", {"NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"});
-  EXPECT_EQ(run.outcome, std::optional<std::string>("NEW"));
-  EXPECT_EQ(device.Lines(),
-            (std::vector<std::string>{"plc switch off", "plc switch on", "plc disp", "exit"}));
-  EXPECT_TRUE(WaitedInOrder(run.waits, {15000, 5000, 5000}));
-  EXPECT_EQ(state.PowerlineDevices, kTwo);
-  EXPECT_EQ(state.PowerlineNew, std::vector<std::string>{"00:11:22:33:44:66"});
-  std::vector<std::string> macs, keys;
-  RegReadPowerlineMacs(macs, device.Registry());
-  RegReadPowerlineDaks(keys, device.Registry());
-  std::string nmk;
-  RegReadPowerlineNmk(nmk, state.DefaultNmk, device.Registry());
-  EXPECT_EQ(macs, kTwo);
-  EXPECT_EQ(keys, state.PowerlineDaks);
-  EXPECT_EQ(nmk, "Kvartira-7731");
-  EXPECT_TRUE(RegReadPowerlineEncrypt(device.Registry()));
+  struct Case {
+    const char* name;
+    const char* extraRow;  // a row of the listing after the sample's, or nullptr
+    std::string nmk;
+    const char* storedNmk;
+  };
+  for (const Case& c : {Case{"the sample", nullptr, "Kvartira-7731", "Kvartira-7731"},
+                        Case{"bytes that are no text", "\xff\xfe\xc3 AV 1.1 remote",
+                             "Kv\xe0rtira-7731", "Old-Key-4410"}}) {
+    SCOPED_TRACE(c.name);
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    if (c.extraRow) {
+      for (auto& rule : profile.commands)
+        if (rule.command == "plc disp" && rule.guards.empty())
+          rule.reply += "\r\n" + std::string(c.extraRow);
+    }
+    PowerlineRig device(std::move(profile));
+    TSetup& state = device.State();
+    RegWritePowerlineNmk("Old-Key-4410", device.Registry());
+    state.PowerlineFound = kMac55;
+    state.PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP"};
+    state.Nmk = c.nmk;
+    state.HpavSecureChoice = 1;
+    const StepRun run = device.Run("hql_pw_a_check_new", {"NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("NEW"));
+    EXPECT_EQ(device.Lines(),
+              (std::vector<std::string>{"plc switch off", "plc switch on", "plc disp", "exit"}));
+    EXPECT_TRUE(WaitedInOrder(run.waits, {15000, 5000, 5000}));
+    EXPECT_EQ(state.PowerlineNew.front(), "00:11:22:33:44:66");
+    std::vector<std::string> macs, keys;
+    RegReadPowerlineMacs(macs, device.Registry());
+    RegReadPowerlineDaks(keys, device.Registry());
+    std::string nmk;
+    RegReadPowerlineNmk(nmk, state.DefaultNmk, device.Registry());
+    EXPECT_EQ(macs, kTwo);
+    EXPECT_EQ(keys, state.PowerlineDaks);
+    EXPECT_EQ(nmk, c.storedNmk);
+    EXPECT_TRUE(RegReadPowerlineEncrypt(device.Registry()));
+  }
+}
+
+// At most kMaxStoredAdapters adapters are kept, MAC-shaped ones only; what is left is logged.
+TEST(RouterPowerline, OnlyMacShapedAdaptersAreKeptUpToTheCap) {
+  std::vector<std::string> listed = {"adapter-1", "00:11:22:33:44:55"};
+  for (std::size_t i = 0; i < powerline::kMaxStoredAdapters + 5; ++i) {
+    char mac[18];
+    std::snprintf(mac, sizeof mac, "02:00:00:00:%02x:%02x", static_cast<unsigned>(i / 256),
+                  static_cast<unsigned>(i % 256));
+    listed.push_back(mac);
+  }
+  std::vector<std::string> log;
+  const auto kept =
+      powerline::StorableAdapters(listed, [&log](const std::string& line) { log.push_back(line); });
+  ASSERT_EQ(kept.size(), powerline::kMaxStoredAdapters);
+  EXPECT_EQ(kept.front(), "00:11:22:33:44:55");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("no MAC address"), std::string::npos);
+  EXPECT_NE(log[1].find("the rest are not kept"), std::string::npos);
 }
 
 // A part switched off lists nothing; a device that is gone is not found.

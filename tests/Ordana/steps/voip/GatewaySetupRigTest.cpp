@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
@@ -177,15 +178,23 @@ TEST(InternetInit, ARouterHasItsCloneMacRead) {
 }
 
 // A bridge is switched to router mode and restarts at its factory address; after the 50 s wait
-// the step goes on there and reads the clone MAC (none: cloning is off).
+// the step goes on there, the bridge's remembered address forgotten, and reads the clone MAC
+// (none: cloning is off).
 TEST(InternetInit, ABridgeIsTakenBackToRouterModeAtTheFactoryAddress) {
   GatewayRig gateway(BridgeThatRestarts(100));
   // The 50 s wait outlasts the gateway's farewell and its restart.
   gateway.rig.Waits().scale = 0.05;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
   gateway.State().CheckMac = "00:11:22:33:44:55";
+  gateway.State().BridgeMode = 1;
+  // What the switch to bridge mode remembered; later searches would add its network.
+  platform::win::Registry& registry = *gateway.rig.Services().registry;
+  RegWriteR5301VLAddress("192.168.5.1", "02:52:4c:00:01:01", registry);
   const StepRun run = gateway.Run("vog_sa_internet_init", kInitOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  std::string ip, mac;
+  EXPECT_FALSE(RegReadR5301VLAddress(ip, mac, registry)) << ip;
+  EXPECT_EQ(gateway.State().BridgeMode, 0);
   EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 50000), 1);
   gateway.LinesUpTo("sys quit");
   EXPECT_EQ(gateway.console->BootCount(), 1u);

@@ -101,6 +101,51 @@ TEST_F(GatewaySubnet, AWanAddressInsideTheLanMovesTheLanAndThePcFollows) {
             std::string::npos);
 }
 
+// A PC with a fixed address takes no lease: after the move it is given one more address in the
+// gateway's new subnet through the search server (which records it for the rollback at the end),
+// keeps its own, and reaches the gateway there.
+class GatewaySubnetFixedPc : public StepsInRig {
+ protected:
+  void TearDown() override { ForgetLabState(); }
+};
+
+TEST_F(GatewaySubnetFixedPc, AFixedAddressPcIsGivenAnAddressInTheNewSubnet) {
+  NetLab lab;  // the PC at 192.168.1.2/24, set by hand
+  UseLabState(lab);
+  std::ofstream(servers_->HostFile("Pelix.ini")) << "[Links]\npc0=wired\n";
+  const std::string journal = lab.WorkDirectory() + "/journal.txt";
+  const std::string devsimLog = lab.WorkDirectory() + "/devsim.log";
+  lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
+                     SameSubnetProfileFile(lab), "--journal", journal},
+                    {}, devsimLog);
+  ASSERT_TRUE(netlab::WaitForFileText(devsimLog, "listening", std::chrono::seconds(10)))
+      << ReadWholeFile(devsimLog);
+
+  EXPECT_TRUE(lab.InPc(
+      [] {
+        OwnModelRig gateway(SampleModel{kModel}, ModelProfile(kModel),
+                            {.kestrum = true, .startDevice = false});
+        gateway.device.IP = "192.168.1.1";
+        gateway.device.AdapterId = platform::netcfg::InterfaceGuid("pc0");
+        const StepRun run = gateway.Run("vog_sa_check_wan_status", {"1", "not1"});
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.outcome, std::optional<std::string>("1"));
+        EXPECT_EQ(gateway.device.IP, "192.168.3.1");
+        EXPECT_TRUE(gateway.rig.Messages().empty());
+      },
+      std::chrono::seconds(90)))
+      << ReadWholeFile(journal);
+
+  const std::string addresses = lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
+  EXPECT_NE(addresses.find("inet 192.168.3.35/24"), std::string::npos) << addresses;
+  EXPECT_NE(addresses.find("inet 192.168.1.2/24"), std::string::npos) << addresses;
+  // The state read again at the gateway's new address.
+  const std::string text = ReadWholeFile(journal);
+  const std::size_t again = text.find("open 192.168.3.");
+  ASSERT_NE(again, std::string::npos) << text;
+  EXPECT_NE(text.find("\"wan status\\r", again), std::string::npos) << text.substr(again);
+}
+
 // The gateway answers at another address of the PC's network: the scan on pc0 finds its MAC
 // there and the device record follows; a MAC on no node leaves the record as it was.
 class GatewayFoundAgain : public StepsInRig {};

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -336,6 +337,31 @@ TEST_F(SipAdapterInRig, NoGatedTemplateGoesWithoutItsValue) {
         EXPECT_NE(std::find(lines.begin(), lines.end(),
                             "config sip account 100200 user 100200 password S1pSecret"),
                   lines.end());
+      },
+      120s);
+  EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)"
+                   << ReadWholeFile(journal);
+}
+
+// The PC's account file cannot be written (a folder holds its name): the failure is logged with
+// the file's name and the adapter is set up all the same.
+TEST_F(SipAdapterInRig, AnAccountFileThatCannotBeWrittenCostsOnlyTheFile) {
+  auto lab = MakeLab();
+  const std::string journal =
+      StartAdapter(*lab, "adapter", "192.168.1.10", "[vars]\npassword = Old123\n").journal;
+  const bool ran = lab->InPc(
+      [&journal] {
+        AdapterSteps rig;
+        const std::string file = rig.steps.ProgramDir().toStdString() + "SIP.xml";
+        std::filesystem::create_directory(file);
+        EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+                  std::optional<std::string>("PPPoE"));
+        const std::vector<std::string> lines = AllLines(journal, 2);
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "config sip account 100200 user 100200 password S1pSecret"),
+                  lines.end());
+        const std::string log = rig.LogText();
+        EXPECT_NE(log.find("The SIP account is not kept in " + file), std::string::npos) << log;
       },
       120s);
   EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)"

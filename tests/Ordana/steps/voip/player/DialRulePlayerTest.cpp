@@ -218,15 +218,28 @@ TEST(DialRulePlayer, TheMarkedDigitsAreDroppedAfterTheSubstitution) {
   EXPECT_EQ(rig.shown.line2, "Номер 001101234 будет направлен через Интернет.");
 }
 
+// Text that is no number empties the edit before any rule is tried: other characters, or a paste
+// longer than any number a rule routes (whose match over "810x." would exhaust the stack).
 TEST(DialRulePlayer, OtherTextEmptiesTheEditAndStopsTheWaits) {
+  for (const std::string& text : {std::string("23a"), "810" + std::string(28000, '5'),
+                                  std::string(DialRulePlayer::kMaxNumberLength + 1, '8')}) {
+    SCOPED_TRACE(text.size());
+    PlayerRig rig;
+    rig.Press("23");
+    ASSERT_TRUE(rig.ending.running);
+    rig.text = text;
+    rig.player.NumberChanged(rig.text);
+    EXPECT_EQ(rig.text, "");
+    EXPECT_FALSE(rig.ending.running);
+    EXPECT_FALSE(rig.more.running);
+    EXPECT_FALSE(rig.player.Locked());
+  }
+  // The longest number taken is still decided by its rule.
   PlayerRig rig;
-  rig.Press("23");
-  ASSERT_TRUE(rig.ending.running);
-  rig.text = "23a";
-  rig.player.NumberChanged(rig.text);
-  EXPECT_EQ(rig.text, "");
-  EXPECT_FALSE(rig.ending.running);
-  EXPECT_FALSE(rig.more.running);
+  const std::string longest = "810" + std::string(DialRulePlayer::kMaxNumberLength - 4, '5') + "#";
+  rig.Press(longest);
+  EXPECT_EQ(rig.player.Number(), longest.substr(0, longest.size() - 1));
+  EXPECT_TRUE(rig.player.MatchedRule().has_value());
 }
 
 TEST(DialRulePlayer, ARuleWhoseExpressionDoesNotCompileIsLoggedAndLeftOut) {

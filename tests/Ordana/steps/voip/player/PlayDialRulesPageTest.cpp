@@ -111,6 +111,11 @@ TEST(PlayDialRulesPage, TypingKeepsDigitsAndTheHashOnly) {
   form.edNUMBER->insert("1b");  // pasted
   EXPECT_EQ(form.edNUMBER->text(), "");
   EXPECT_FALSE(form.ti3.isActive());
+  // A paste of tens of thousands of digits: the box holds no more than a number can be, and the
+  // player decides on that (no rule of the plan takes it).
+  EXPECT_EQ(form.edNUMBER->maxLength(), static_cast<int>(DialRulePlayer::kMaxNumberLength));
+  form.edNUMBER->insert("810" + QString(28000, QChar('5')));
+  EXPECT_LE(form.edNUMBER->text().size(), static_cast<int>(DialRulePlayer::kMaxNumberLength));
 }
 
 TEST(PlayDialRulesPage, ShowingItAgainAddsNoRulesAndLeavingItEndsItsWaits) {
