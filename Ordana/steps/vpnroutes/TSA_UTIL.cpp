@@ -4,6 +4,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
 
@@ -30,6 +31,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 StepResult TSA_UTIL::Work() {
   TSetup& state = *Services().setup;
+  state.ResultPcRoutes.clear();
   const TXMLProvider& tariff = Devices().Providers();
   if (tariff.RunUtil.empty() || tariff.RunUtilParams.empty())
     return LoggedOutcome("Skip", "The tariff names no utility: nothing was set up");
@@ -102,16 +104,13 @@ std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
       return LoggedOutcome("DeviceNotResponse", "The device stopped answering at route line " +
                                                     std::to_string(route.number) +
                                                     ": the routes after it are not written");
-    const std::string target = route.network + "/" + std::to_string(route.prefixLength);
     Log("PC route: " + route.network + " MASK " +
         vpnroutes::NetmaskOfPrefix(route.prefixLength).value_or("") + " " + deviceAddress +
         " METRIC " + std::to_string(kPcRouteMetric));
-    const std::string error =
+    const PcRouteResult added =
         Services().pc.addRoute(route.network, route.prefixLength, deviceAddress, kPcRouteMetric);
-    if (error.empty())
-      Log("The PC route to " + target + " is added and kept after the wizard");
-    else
-      Log("The PC route to " + target + " was not added: " + error);
+    Log(PcRouteLogLine(added));
+    Services().setup->ResultPcRoutes.push_back(added);
     if (Stopped()) return LoggedStop("after route line " + std::to_string(route.number));
   }
   return std::nullopt;
