@@ -1,4 +1,5 @@
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/PcRouteResult.h"
 
 #include "Ordana/engine/TXMLLang.h"
 

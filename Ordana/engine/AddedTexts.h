@@ -55,13 +55,6 @@ extern const AddedText kWanDmzNotWritten;
 // The result pages' static routes when the set-up wrote none, and the NAT: switched on by the
 // model's line ("%1" the line) or left as it was.
 extern const AddedText kWanRoutesNone;
-// The result page's list of the PC routes a VPN tariff asked for, and where each lasts.
-extern const AddedText kPcRoutesNote;
-extern const AddedText kPcRouteProfile;
-extern const AddedText kPcRouteNetworkd;
-extern const AddedText kPcRouteUntilRestart;
-extern const AddedText kPcRouteUsers;
-extern const AddedText kPcRouteNotAdded;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check

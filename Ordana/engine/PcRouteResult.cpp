@@ -26,3 +26,8 @@ std::string PcRouteLogLine(const PcRouteResult& result) {
   for (const std::string& note : result.notes) line += "; " + note;
   return line;
 }
+
+std::vector<PcRouteResult>& VpnPcRouteResults() {
+  static std::vector<PcRouteResult> results;
+  return results;
+}

@@ -2,6 +2,8 @@
 // What became of a static route the wizard asked the PC to keep: where it lasts, or why it was
 // not added. The log and the result page say it.
 
+#include "Ordana/engine/AddedTexts.h"
+
 #include <string>
 #include <vector>
 
@@ -32,3 +34,18 @@ struct PcRouteResult {
 
 // The log's line for a route's result.
 std::string PcRouteLogLine(const PcRouteResult& result);
+
+// What became of each PC route the running VPN route set-up asked for, in order: the wizard's
+// route service adds to it, the set-up step empties it when it starts, and the result page lists
+// it. (One list, as the wizard has one state.)
+std::vector<PcRouteResult>& VpnPcRouteResults();
+
+namespace addedtexts {
+// The result page's list of those routes, and where each lasts.
+extern const AddedText kPcRoutesNote;
+extern const AddedText kPcRouteProfile;
+extern const AddedText kPcRouteNetworkd;
+extern const AddedText kPcRouteUntilRestart;
+extern const AddedText kPcRouteUsers;
+extern const AddedText kPcRouteNotAdded;
+}  // namespace addedtexts

@@ -15,7 +15,6 @@
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/FamilyStores.h"
-#include "Ordana/engine/PcRouteResult.h"
 
 struct DeviceContext;
 class IMainView;
@@ -90,10 +89,9 @@ struct PcCalls {
       Unwired<InternetByAddress>{"the Internet check by address from the PC"};
   std::function<PingAddress> pingAddress = Unwired<PingAddress>{"the ping from the PC"};
   // Adds a static route of the PC, network/prefixLength via gateway with the metric, where it
-  // lasts (the manager of the PC's adapter keeps it); a route the PC has to that network stays
-  // as it is. Where it was kept, or why it was not added.
-  using AddRoute = PcRouteResult(const std::string& network, int prefixLength,
-                                 const std::string& gateway, int metric);
+  // lasts; a route the PC has to that network stays. Empty unless it failed, else why.
+  using AddRoute = std::string(const std::string& network, int prefixLength,
+                               const std::string& gateway, int metric);
   std::function<AddRoute> addRoute = Unwired<AddRoute>{"the PC's route service"};
 };
 

@@ -6,7 +6,6 @@
 // Texts are UTF-8 std::string, wide texts QString.
 
 #include "Ordana/engine/FactoryPassword.h"
-#include "Ordana/engine/PcRouteResult.h"
 #include "Platform/xml/XmlDocument.h"
 #include "Ordana/engine/RegistryStore.h"
 
@@ -334,8 +333,6 @@ class TSetup {
   std::string ResultDmz;
   // The static routes the last WAN or uplink set-up wrote, each as "network/mask".
   std::vector<std::string> ResultRoutes;
-  // The PC routes the last VPN route set-up asked for and where each lasts, for the result page.
-  std::vector<PcRouteResult> ResultPcRoutes;
   // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
   std::string ResultNat;
   bool WlanScanOn = false;

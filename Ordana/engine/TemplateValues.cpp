@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
@@ -219,10 +220,11 @@ QString RefusedSetupLines(const TSetup& s) {
 
 // The PC routes the VPN route set-up asked for, each with where it lasts; empty when it asked
 // for none.
-QString PcRoutes(const TSetup& s) {
-  if (s.ResultPcRoutes.empty()) return QString();
+QString PcRoutes() {
+  const std::vector<PcRouteResult>& routes = VpnPcRouteResults();
+  if (routes.empty()) return QString();
   QString text = "<p>" + HtmlEscape(ProjectText(addedtexts::kPcRoutesNote)) + "</p><ul>";
-  for (const PcRouteResult& r : s.ResultPcRoutes) {
+  for (const PcRouteResult& r : routes) {
     const QString route = QString::fromStdString(r.route);
     const QString gateway = QString::fromStdString(r.gateway);
     QString line;
@@ -320,7 +322,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
-    if (key == "PC_ROUTES") return PcRoutes(s);
+    if (key == "PC_ROUTES") return PcRoutes();
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);
     if (key == "WLAN_SEC") {

@@ -81,6 +81,14 @@ PcRouteResult AddPcRoute(const PcRoute& route, const PcRouteKeepers& keepers) {
   return result;
 }
 
+std::string AddPcRouteForSteps(const std::string& network, int prefixLength,
+                               const std::string& gateway, int metric) {
+  PcRouteResult result = AddPcRoute({network, prefixLength, gateway, metric});
+  std::string error = result.kept == PcRouteResult::Kept::NotAdded ? result.error : std::string();
+  VpnPcRouteResults().push_back(std::move(result));
+  return error;
+}
+
 std::vector<std::string> PutBackKeptPcRoutes() {
   std::vector<KeptRoute> kept;
   {

@@ -32,6 +32,12 @@ struct PcRouteKeepers {
 // the kernel's refusal. A route added is remembered for PutBackKeptPcRoutes.
 PcRouteResult AddPcRoute(const PcRoute& route, const PcRouteKeepers& keepers = {});
 
+// The wizard's PC route service for the steps: adds the route as AddPcRoute does and appends
+// what became of it to VpnPcRouteResults. Empty unless the route failed (a route of the user's
+// that is kept is no failure), else why.
+std::string AddPcRouteForSteps(const std::string& network, int prefixLength,
+                               const std::string& gateway, int metric);
+
 // Puts back into the kernel each route this program added whose network the PC no longer has a
 // route to (a rollback of the device search's changes removes addresses and restarts adapters,
 // and the kernel drops the routes through them with them). Returns a line for the log for each

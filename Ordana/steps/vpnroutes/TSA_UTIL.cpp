@@ -31,7 +31,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 StepResult TSA_UTIL::Work() {
   TSetup& state = *Services().setup;
-  state.ResultPcRoutes.clear();
+  VpnPcRouteResults().clear();
   const TXMLProvider& tariff = Devices().Providers();
   if (tariff.RunUtil.empty() || tariff.RunUtilParams.empty())
     return LoggedOutcome("Skip", "The tariff names no utility: nothing was set up");
@@ -107,10 +107,22 @@ std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
     Log("PC route: " + route.network + " MASK " +
         vpnroutes::NetmaskOfPrefix(route.prefixLength).value_or("") + " " + deviceAddress +
         " METRIC " + std::to_string(kPcRouteMetric));
-    const PcRouteResult added =
+    const std::size_t known = VpnPcRouteResults().size();
+    const std::string error =
         Services().pc.addRoute(route.network, route.prefixLength, deviceAddress, kPcRouteMetric);
-    Log(PcRouteLogLine(added));
-    Services().setup->ResultPcRoutes.push_back(added);
+    if (VpnPcRouteResults().size() > known) {
+      Log(PcRouteLogLine(VpnPcRouteResults().back()));
+    } else {
+      // A route service that gives no account of where the route lasts says only whether it
+      // failed.
+      PcRouteResult said;
+      said.route = route.network + "/" + std::to_string(route.prefixLength);
+      said.gateway = deviceAddress;
+      said.kept = error.empty() ? PcRouteResult::Kept::UntilRestart : PcRouteResult::Kept::NotAdded;
+      said.error = error;
+      VpnPcRouteResults().push_back(said);
+      Log(PcRouteLogLine(said));
+    }
     if (Stopped()) return LoggedStop("after route line " + std::to_string(route.number));
   }
   return std::nullopt;

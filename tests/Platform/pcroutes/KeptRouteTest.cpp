@@ -161,7 +161,7 @@ TEST_F(KeptRouteInLab, NetworkManagerKeepsTheRouteInTheAdaptersProfileAcrossARea
   if (Missing("/usr/sbin/NetworkManager")) GTEST_SKIP() << "NetworkManager is not installed";
   NetLab lab;
   const std::string work = lab.WorkDirectory();
-  EXPECT_TRUE(lab.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&work] {
         NetworkManagerInPc manager(work);
         ASSERT_NO_FATAL_FAILURE(manager.Start());
@@ -203,7 +203,7 @@ TEST_F(KeptRouteInLab, NetworkManagerProfileRouteOfTheUsersIsKept) {
   if (Missing("/usr/sbin/NetworkManager")) GTEST_SKIP() << "NetworkManager is not installed";
   NetLab lab;
   const std::string work = lab.WorkDirectory();
-  EXPECT_TRUE(lab.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&work] {
         NetworkManagerInPc manager(work);
         ASSERT_NO_FATAL_FAILURE(manager.Start());
@@ -228,7 +228,7 @@ TEST_F(KeptRouteInLab, ANetworkManagerThatDoesNotAnswerIsLeftAfterTheBound) {
   if (Missing("/usr/sbin/NetworkManager")) GTEST_SKIP() << "NetworkManager is not installed";
   NetLab lab;
   const std::string work = lab.WorkDirectory();
-  EXPECT_TRUE(lab.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&work] {
         NetworkManagerInPc manager(work);
         ASSERT_NO_FATAL_FAILURE(manager.Start());
@@ -252,7 +252,7 @@ TEST_F(KeptRouteInLab, NetworkdKeepsTheRouteInADropInOfTheLink) {
   if (Missing(networkd)) GTEST_SKIP() << "systemd-networkd is not installed";
   NetLab lab;
   const std::string work = lab.WorkDirectory();
-  EXPECT_TRUE(lab.InPc(
+  NETLAB_EXPECT_OK(lab.InPc(
       [&work, networkd] {
         ASSERT_NO_FATAL_FAILURE(PrivateFolders(work, "/etc/systemd/network"));
         WriteFile("/etc/systemd/network/10-pc.network",
@@ -269,11 +269,12 @@ TEST_F(KeptRouteInLab, NetworkdKeepsTheRouteInADropInOfTheLink) {
         pid_t daemon = start();
         const std::string index = std::to_string(if_nametoindex("pc0"));
         const std::string state = "/run/systemd/netif/links/" + index;
-        ASSERT_NE(netlab::WaitUntilHolds([&] { return ReadWholeFile(state); },
-                                         "ADMIN_STATE=configured", 20s)
-                      .find("ADMIN_STATE=configured"),
-                  std::string::npos)
-            << ReadWholeFile(log);
+        // networkd names the file it configures the link with from the start of its work.
+        const std::string file = "NETWORK_FILE=/etc/systemd/network/10-pc.network";
+        ASSERT_NE(
+            netlab::WaitUntilHolds([&] { return ReadWholeFile(state); }, file, 20s).find(file),
+            std::string::npos)
+            << ReadWholeFile(state) << ReadWholeFile(log);
 
         const KeepResult kept = KeepRoute(Route("10.0.0.0", 8, "192.168.1.1", 1));
         EXPECT_EQ(kept.keeper, Keeper::Networkd) << kept.error;
@@ -309,7 +310,7 @@ TEST_F(KeptRouteInLab, WithoutAManagerTheKernelRouteAndTheUsersRouteIsNeverRepla
   lab.IpInPc({"address", "add", "172.31.0.2/24", "dev", "other0"});
   lab.IpInPc({"route", "add", "10.0.0.0/8", "via", "172.31.0.1", "dev", "other0", "metric", "1"});
   const std::string work = lab.WorkDirectory();
-  EXPECT_TRUE(lab.InPc([&work] {
+  NETLAB_EXPECT_OK(lab.InPc([&work] {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + work + "/no-bus").c_str(), 1);
     KeepSettings settings;
     settings.networkdStateFolder = work + "/no-networkd";

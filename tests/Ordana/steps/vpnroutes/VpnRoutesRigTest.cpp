@@ -15,6 +15,7 @@
 #include <net/if.h>
 
 #include "Ordana/device/search/PcRoutes.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Platform/netcfg/NetlinkRoute.h"
@@ -61,10 +62,7 @@ struct VpnRig : OwnModelRig {
     tariff.VpnServer = "vpn.example.net";
     State().WanVpn.Login = "bob";
     State().WanVpn.Password = "Vpn-s3cret";
-    rig.Services().pc.addRoute = [](const std::string& network, int prefixLength,
-                                    const std::string& gateway, int metric) {
-      return AddPcRoute({network, prefixLength, gateway, metric});
-    };
+    rig.Services().pc.addRoute = AddPcRouteForSteps;
     rig.Services().runProgramWithInput = RunAndWaitWithInput;
   }
   std::string Record() const {
@@ -151,7 +149,7 @@ TEST_F(VpnTariffInLab, RoutesTheProviderNetworksOnDeviceAndPcAndStartsTheUtility
                            "the adapter, so it lasts until the PC restarts"),
                   std::string::npos)
             << log;
-        const auto& results = router.State().ResultPcRoutes;
+        const auto& results = VpnPcRouteResults();
         ASSERT_EQ(results.size(), 2u);
         for (const PcRouteResult& result : results)
           EXPECT_EQ(result.kept, PcRouteResult::Kept::UntilRestart) << result.route;
@@ -373,10 +371,11 @@ TEST(VpnTariffUtility, TheResultPageSaysWhereEachPcRouteLasts) {
     result.gateway = "192.168.1.1";
     result.where = c.where;
     result.error = c.error;
-    router.State().ResultPcRoutes = {result};
+    VpnPcRouteResults() = {result};
     const QString page = FillTemplate(router.State(), "PC_ROUTES", TemplateSources{});
     EXPECT_TRUE(page.contains("<li>" + QString::fromUtf8(c.shown) + "</li>")) << page.toStdString();
   }
+  VpnPcRouteResults().clear();
 }
 
 TEST(VpnTariffUtility, ATariffWithoutAUtilityIsSkipped) {
