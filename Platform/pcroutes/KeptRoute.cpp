@@ -109,6 +109,7 @@ KeepResult KeepRoute(const StaticRoute& route, const KeepSettings& settings) {
     switch (nm.state) {
       case State::Added:
         result.keeper = Keeper::NetworkManager;
+        result.notes.push_back("the profile's routes before: " + nm.before);
         return result;
       case State::AlreadyThere:
         result.keeper = Keeper::NetworkManager;
@@ -117,6 +118,7 @@ KeepResult KeepRoute(const StaticRoute& route, const KeepSettings& settings) {
         return result;
       case State::SavedNotApplied:
         result.keeper = Keeper::NetworkManager;
+        result.notes.push_back("the profile's routes before: " + nm.before);
         result.notes.push_back("the profile \"" + nm.profile +
                                "\" was saved but not applied: " + nm.error);
         applyNow();

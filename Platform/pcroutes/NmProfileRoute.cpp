@@ -180,6 +180,10 @@ NmProfileResult AddRouteToNmProfile(const std::string& linkName, const std::stri
     return failed(State::NotManaging, "the profile \"" + result.profile + "\" has IPv4 off");
 
   const std::string network = route.network.ToString(), gateway = route.gateway.ToString();
+  for (guint i = 0; i < nm_setting_ip_config_get_num_routes(ipv4); ++i)
+    result.before +=
+        (i ? ", " : "") + RouteText(nm_setting_ip_config_get_route(ipv4, static_cast<int>(i)));
+  if (result.before.empty()) result.before = "none";
   for (guint i = 0; i < nm_setting_ip_config_get_num_routes(ipv4); ++i) {
     NMIPRoute* own = nm_setting_ip_config_get_route(ipv4, static_cast<int>(i));
     if (nm_ip_route_get_dest(own) != network || nm_ip_route_get_prefix(own) != route.prefixLength)

@@ -34,6 +34,8 @@ struct NmProfileResult {
   State state = State::NotRunning;
   std::string profile;   // the connection profile's name
   std::string existing;  // the profile's own route to the network
+  // The profile's IPv4 routes before the change ("none" when it had none), for the log.
+  std::string before;
   std::string error;
 };
 

@@ -172,6 +172,7 @@ TEST_F(KeptRouteInLab, NetworkManagerKeepsTheRouteInTheAdaptersProfileAcrossARea
         EXPECT_EQ(kept.keeper, Keeper::NetworkManager) << kept.error;
         EXPECT_EQ(kept.where, "lan");
         EXPECT_EQ(kept.linkName, "pc0");
+        EXPECT_EQ(kept.notes, std::vector<std::string>{"the profile's routes before: none"});
         const std::string profile = manager.Profile();
         EXPECT_NE(profile.find("route1=10.0.0.0/8,192.168.1.1,1\n"), std::string::npos) << profile;
         // Only the route is new in the profile.
