@@ -1,4 +1,5 @@
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/PcRouteResult.h"
 
 #include "Ordana/engine/TXMLLang.h"
 
@@ -97,6 +98,32 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён командой «%1»", "switched on by the line \"%1\""};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+const AddedText kPcRoutesNote{"PC_ROUTES_NOTE", "Маршруты компьютера к сетям провайдера:",
+                              "The PC's routes to the provider's networks:"};
+const AddedText kPcRouteProfile{
+    "PC_ROUTE_PROFILE",
+    "%1 через %2: сохранён в профиле подключения NetworkManager «%3» и останется после "
+    "перезагрузки.",
+    "%1 via %2: saved in the NetworkManager connection profile \"%3\"; it stays after a "
+    "restart."};
+const AddedText kPcRouteNetworkd{
+    "PC_ROUTE_NETWORKD",
+    "%1 через %2: сохранён в настройках systemd-networkd (%3) и останется после перезагрузки.",
+    "%1 via %2: saved in the systemd-networkd settings (%3); it stays after a restart."};
+const AddedText kPcRouteUntilRestart{
+    "PC_ROUTE_UNTIL_RESTART",
+    "%1 через %2: добавлен, но сетевым адаптером не управляет ни NetworkManager, ни "
+    "systemd-networkd, поэтому маршрут действует до перезагрузки компьютера.",
+    "%1 via %2: added, but neither NetworkManager nor systemd-networkd manages the adapter, so "
+    "the route lasts until the PC restarts."};
+const AddedText kPcRouteUsers{
+    "PC_ROUTE_USERS",
+    "%1: на компьютере уже есть свой маршрут к этой сети (%2). Он оставлен как есть, маршрут "
+    "через %3 не добавлен.",
+    "%1: the PC has its own route to this network (%2). It is kept as it is; the route via %3 "
+    "is not added."};
+const AddedText kPcRouteNotAdded{"PC_ROUTE_NOT_ADDED", "%1 через %2: не добавлен (%3).",
+                                 "%1 via %2: not added (%3)."};
 
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
@@ -246,6 +273,8 @@ std::span<const AddedText* const> All() {
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
+      &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
+      &kPcRouteNotAdded,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,

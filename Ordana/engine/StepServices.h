@@ -88,8 +88,8 @@ struct PcCalls {
   std::function<InternetByAddress> internetByAddress =
       Unwired<InternetByAddress>{"the Internet check by address from the PC"};
   std::function<PingAddress> pingAddress = Unwired<PingAddress>{"the ping from the PC"};
-  // Adds a static route to the PC's main routing table: network/prefixLength via gateway with
-  // the metric (one the table has already is replaced). Empty when added, else why not.
+  // Adds a static route of the PC, network/prefixLength via gateway with the metric, where it
+  // lasts; a route the PC has to that network stays. Empty unless it failed, else why.
   using AddRoute = std::string(const std::string& network, int prefixLength,
                                const std::string& gateway, int metric);
   std::function<AddRoute> addRoute = Unwired<AddRoute>{"the PC's route service"};

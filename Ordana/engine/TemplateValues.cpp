@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
@@ -217,6 +218,42 @@ QString RefusedSetupLines(const TSetup& s) {
   return text + "</ul>";
 }
 
+// The PC routes the VPN route set-up asked for, each with where it lasts; empty when it asked
+// for none.
+QString PcRoutes() {
+  const std::vector<PcRouteResult>& routes = VpnPcRouteResults();
+  if (routes.empty()) return QString();
+  QString text = "<p>" + HtmlEscape(ProjectText(addedtexts::kPcRoutesNote)) + "</p><ul>";
+  for (const PcRouteResult& r : routes) {
+    const QString route = QString::fromStdString(r.route);
+    const QString gateway = QString::fromStdString(r.gateway);
+    QString line;
+    switch (r.kept) {
+      case PcRouteResult::Kept::Profile:
+        line = ProjectText(addedtexts::kPcRouteProfile)
+                   .arg(route, gateway, QString::fromStdString(r.where));
+        break;
+      case PcRouteResult::Kept::NetworkdDropIn:
+        line = ProjectText(addedtexts::kPcRouteNetworkd)
+                   .arg(route, gateway, QString::fromStdString(r.where));
+        break;
+      case PcRouteResult::Kept::UntilRestart:
+        line = ProjectText(addedtexts::kPcRouteUntilRestart).arg(route, gateway);
+        break;
+      case PcRouteResult::Kept::UsersRoute:
+        line = ProjectText(addedtexts::kPcRouteUsers)
+                   .arg(route, QString::fromStdString(r.usersRoute), gateway);
+        break;
+      case PcRouteResult::Kept::NotAdded:
+        line = ProjectText(addedtexts::kPcRouteNotAdded)
+                   .arg(route, gateway, QString::fromStdString(r.error));
+        break;
+    }
+    text += "<li>" + HtmlEscape(line) + "</li>";
+  }
+  return text + "</ul>";
+}
+
 }  // namespace
 
 QString AdapterTable(const std::vector<PcAdapter>& adapters) {
@@ -285,6 +322,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
+    if (key == "PC_ROUTES") return PcRoutes();
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);
     if (key == "WLAN_SEC") {

@@ -40,10 +40,7 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
     return reach.CheckInternetByAddress();
   };
   services.pc.pingAddress = [](const std::string& address) { return PingAddress(address); };
-  services.pc.addRoute = [](const std::string& network, int prefixLength,
-                            const std::string& gateway, int metric) {
-    return AddPcRoute({network, prefixLength, gateway, metric});
-  };
+  services.pc.addRoute = AddPcRouteForSteps;
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };
   services.runProgramWithInput = RunAndWaitWithInput;

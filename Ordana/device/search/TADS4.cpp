@@ -1,6 +1,7 @@
 #include "Ordana/device/search/TADS4.h"
 
 #include "Ordana/engine/CancellableSleep.h"
+#include "Ordana/device/search/PcRoutes.h"
 #include "Ordana/device/search/PelixClient.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
@@ -153,6 +154,9 @@ bool TADS4::Rollback() {
   const PelixResult<bool> done = dse.ADS_RollbackRes(false);
   if (!done) WriteLog("Rollback: " + QString::fromStdString(done.Error));
   const bool rolledBack = done.Ok && done.Value;
+  // The routes the wizard added and keeps stay: taking its addresses back or restarting an
+  // adapter drops the kernel's routes through it.
+  for (const std::string& line : PutBackKeptPcRoutes()) WriteLog(QString::fromStdString(line));
   // Changes not rolled back stay listed: the next start must still recover them.
   if (rolledBack) WriteExitMark(state_.ProgramDir, true);
   return rolledBack;
@@ -282,7 +286,10 @@ uint8_t TADS4::DeviceSearch2(TOvTel& session) {
       }
     }
     if (Cancelled()) return result;
-    if (result == 1 || result == 2) Must(dse.ADS_Rollback(true));
+    if (result == 1 || result == 2) {
+      Must(dse.ADS_Rollback(true));
+      for (const std::string& line : PutBackKeptPcRoutes()) WriteLog(QString::fromStdString(line));
+    }
     if (Cancelled()) return result;
 
     nodes_.Clear();

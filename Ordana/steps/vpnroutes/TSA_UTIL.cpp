@@ -4,6 +4,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
 
@@ -30,6 +31,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 StepResult TSA_UTIL::Work() {
   TSetup& state = *Services().setup;
+  VpnPcRouteResults().clear();
   const TXMLProvider& tariff = Devices().Providers();
   if (tariff.RunUtil.empty() || tariff.RunUtilParams.empty())
     return LoggedOutcome("Skip", "The tariff names no utility: nothing was set up");
@@ -102,16 +104,25 @@ std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
       return LoggedOutcome("DeviceNotResponse", "The device stopped answering at route line " +
                                                     std::to_string(route.number) +
                                                     ": the routes after it are not written");
-    const std::string target = route.network + "/" + std::to_string(route.prefixLength);
     Log("PC route: " + route.network + " MASK " +
         vpnroutes::NetmaskOfPrefix(route.prefixLength).value_or("") + " " + deviceAddress +
         " METRIC " + std::to_string(kPcRouteMetric));
+    const std::size_t known = VpnPcRouteResults().size();
     const std::string error =
         Services().pc.addRoute(route.network, route.prefixLength, deviceAddress, kPcRouteMetric);
-    if (error.empty())
-      Log("The PC route to " + target + " is added and kept after the wizard");
-    else
-      Log("The PC route to " + target + " was not added: " + error);
+    if (VpnPcRouteResults().size() > known) {
+      Log(PcRouteLogLine(VpnPcRouteResults().back()));
+    } else {
+      // A route service that gives no account of where the route lasts says only whether it
+      // failed.
+      PcRouteResult said;
+      said.route = route.network + "/" + std::to_string(route.prefixLength);
+      said.gateway = deviceAddress;
+      said.kept = error.empty() ? PcRouteResult::Kept::UntilRestart : PcRouteResult::Kept::NotAdded;
+      said.error = error;
+      VpnPcRouteResults().push_back(said);
+      Log(PcRouteLogLine(said));
+    }
     if (Stopped()) return LoggedStop("after route line " + std::to_string(route.number));
   }
   return std::nullopt;

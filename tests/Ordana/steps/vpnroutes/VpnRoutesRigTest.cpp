@@ -12,9 +12,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <net/if.h>
 
 #include "Ordana/device/search/PcRoutes.h"
+#include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Platform/netcfg/NetlinkRoute.h"
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -59,10 +62,7 @@ struct VpnRig : OwnModelRig {
     tariff.VpnServer = "vpn.example.net";
     State().WanVpn.Login = "bob";
     State().WanVpn.Password = "Vpn-s3cret";
-    rig.Services().pc.addRoute = [](const std::string& network, int prefixLength,
-                                    const std::string& gateway, int metric) {
-      return AddPcRoute({network, prefixLength, gateway, metric});
-    };
+    rig.Services().pc.addRoute = AddPcRouteForSteps;
     rig.Services().runProgramWithInput = RunAndWaitWithInput;
   }
   std::string Record() const {
@@ -143,6 +143,22 @@ TEST_F(VpnTariffInLab, RoutesTheProviderNetworksOnDeviceAndPcAndStartsTheUtility
         const std::string log = router.LogText();
         EXPECT_EQ(log.find("Vpn-s3cret"), std::string::npos) << log;
         EXPECT_NE(log.find("Route line 2 skipped"), std::string::npos) << log;
+        // Nothing manages the lab's adapter: the log and the result page say the routes last
+        // until the PC restarts.
+        EXPECT_NE(log.find("The PC route 10.0.0.0/8 via 192.168.1.1 is added; nothing manages "
+                           "the adapter, so it lasts until the PC restarts"),
+                  std::string::npos)
+            << log;
+        const auto& results = VpnPcRouteResults();
+        ASSERT_EQ(results.size(), 2u);
+        for (const PcRouteResult& result : results)
+          EXPECT_EQ(result.kept, PcRouteResult::Kept::UntilRestart) << result.route;
+        const QString page = FillTemplate(router.State(), "PC_ROUTES", TemplateSources{});
+        for (const char* route :
+             {"10.0.0.0/8 через 192.168.1.1", "172.16.0.0/12 через 192.168.1.1"})
+          EXPECT_TRUE(page.contains(QString::fromUtf8(route) + ": добавлен")) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::fromUtf8("действует до перезагрузки компьютера")))
+            << page.toStdString();
       },
       std::chrono::seconds(90)));
 
@@ -187,8 +203,11 @@ TEST_F(VpnTariffInLab, WithoutASubnetOfTheWanTheGatewayEndsInDotOne) {
 TEST_F(VpnTariffInLab, ThePcRouteServiceAddsThroughNetlinkAndRefusesBadRoutes) {
   NetLab lab;
   EXPECT_TRUE(lab.InPc([] {
-    EXPECT_EQ(AddPcRoute({"10.0.0.0", 8, "192.168.1.1", 1}), "");
-    EXPECT_EQ(AddPcRoute({"10.0.0.0", 8, "192.168.1.1", 1}), "");
+    for (int i = 0; i < 2; ++i) {
+      const PcRouteResult added = AddPcRoute({"10.0.0.0", 8, "192.168.1.1", 1});
+      EXPECT_EQ(added.kept, PcRouteResult::Kept::UntilRestart) << added.error;
+      EXPECT_EQ(added.error, "");
+    }
     const auto route = PcRouteTo("10.0.0.0", 8);
     ASSERT_TRUE(route);
     EXPECT_EQ(route->gateway.ToString(), "192.168.1.1");
@@ -197,8 +216,85 @@ TEST_F(VpnTariffInLab, ThePcRouteServiceAddsThroughNetlinkAndRefusesBadRoutes) {
          {PcRoute{"10.1.2.3", 8, "192.168.1.1", 1}, PcRoute{"10.0.0.0", 33, "192.168.1.1", 1},
           PcRoute{"ten", 8, "192.168.1.1", 1}, PcRoute{"10.0.0.0", 8, "gateway", 1},
           PcRoute{"172.16.0.0", 12, "192.168.77.1", 1}})
-      EXPECT_NE(AddPcRoute(bad), "") << bad.network << " via " << bad.gateway;
+      EXPECT_NE(AddPcRoute(bad).error, "") << bad.network << " via " << bad.gateway;
     EXPECT_FALSE(PcRouteTo("172.16.0.0", 12));
+  }));
+}
+
+// A route the PC already has to a provider network, through another adapter, is the user's:
+// the set-up keeps it exactly as it was, and the log and the result page name it.
+TEST_F(VpnTariffInLab, TheUsersOwnRouteToAProviderNetworkIsKept) {
+  NetLab lab;
+  lab.AddLinkPair("other0", "otherd0", true);
+  lab.IpInPc({"address", "add", "172.31.0.2/24", "dev", "other0"});
+  lab.IpInPc({"route", "add", "10.0.0.0/8", "via", "172.31.0.1", "dev", "other0", "metric", "1"});
+  StartRouter(lab);
+  EXPECT_TRUE(lab.InPc(
+      [] {
+        VpnRig router(false);
+        router.device.IP = "192.168.1.1";
+        const StepRun run = router.Run("sa_util", kOutcomes);
+        EXPECT_EQ(run.outcome, std::optional<std::string>("SetupFinished"));
+        const auto users = PcRouteTo("10.0.0.0", 8);
+        ASSERT_TRUE(users);
+        EXPECT_EQ(users->gateway.ToString(), "172.31.0.1");
+        EXPECT_EQ(users->metric, 1u);
+        const auto added = PcRouteTo("172.16.0.0", 12);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->gateway.ToString(), "192.168.1.1");
+
+        const std::string log = router.LogText();
+        EXPECT_NE(log.find("The PC has its own route to 10.0.0.0/8 (10.0.0.0/8 via 172.31.0.1 dev "
+                           "other0 metric 1): kept as it is"),
+                  std::string::npos)
+            << log;
+        const QString page = FillTemplate(router.State(), "PC_ROUTES", TemplateSources{});
+        EXPECT_TRUE(page.contains(QString::fromUtf8(
+            "10.0.0.0/8: на компьютере уже есть свой маршрут к этой сети (10.0.0.0/8 via "
+            "172.31.0.1 dev other0 metric 1)")))
+            << page.toStdString();
+      },
+      std::chrono::seconds(90)));
+}
+
+// The device search's rollback takes back the address it gave the adapter; with the adapter's
+// last address the kernel drops every route through it. A route the wizard keeps is put back
+// after the rollback; one the user put in its place meanwhile stays.
+TEST_F(VpnTariffInLab, AKeptRouteOutlivesTheRollbackOfTheSearchsAddress) {
+  NetLab lab(netlab::LabOptions{.pcAddress = ""});
+  EXPECT_TRUE(lab.InPc([] {
+    platform::netcfg::NetlinkRoute netlink;
+    const int pc = static_cast<int>(if_nametoindex("pc0"));
+    const auto searchAddress = *platform::net::Ipv4Address::Parse("192.168.1.77");
+    ASSERT_TRUE(netlink.AddAddress(pc, searchAddress, 24, 0xffffffffu, false, "pc0:rl"));
+    EXPECT_EQ(AddPcRoute({"10.0.0.0", 8, "192.168.1.1", 1}).kept,
+              PcRouteResult::Kept::UntilRestart);
+    EXPECT_EQ(AddPcRoute({"172.16.0.0", 12, "192.168.1.1", 1}).kept,
+              PcRouteResult::Kept::UntilRestart);
+    ASSERT_TRUE(netlink.DeleteAddress(pc, searchAddress, 24, "pc0:rl"));
+    ASSERT_FALSE(PcRouteTo("10.0.0.0", 8)) << "the kernel kept the route without the address";
+    // The user's own route to one of the networks, after the wizard's went.
+    platform::netcfg::RouteInfo users;
+    users.destination = *platform::net::Ipv4Address::Parse("172.16.0.0");
+    users.prefixLength = 12;
+    users.outIndex = pc;
+    users.metric = 7;
+    ASSERT_TRUE(netlink.AddRoute(users));
+
+    const std::vector<std::string> lines = PutBackKeptPcRoutes();
+    const auto route = PcRouteTo("10.0.0.0", 8);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->gateway.ToString(), "192.168.1.1");
+    EXPECT_EQ(route->outIndex, pc);
+    EXPECT_EQ(route->metric, 1u);
+    const auto kept = PcRouteTo("172.16.0.0", 12);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->metric, 7u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("172.16.0.0/12 via 192.168.1.1 metric 1 could not be put back: the PC "
+                            "has a route of its own"),
+              std::string::npos)
+        << lines[0];
   }));
 }
 
@@ -238,6 +334,48 @@ TEST(VpnTariffUtility, NoGatewayNoRouteNoUtility) {
               (std::vector<std::string>{"ip ifconf wanif0", "exit"}));
     EXPECT_EQ(router.Record(), "");
   }
+}
+
+// The result page names where each route lasts, or why it is not there; without routes it says
+// nothing.
+TEST(VpnTariffUtility, TheResultPageSaysWhereEachPcRouteLasts) {
+  VpnRig router(true);
+  EXPECT_EQ(FillTemplate(router.State(), "PC_ROUTES", TemplateSources{}), QString());
+  using Kept = PcRouteResult::Kept;
+  const struct {
+    Kept kept;
+    const char* where;
+    const char* error;
+    const char* shown;
+  } cases[] = {
+      {Kept::Profile, "Wired <1>", "",
+       "10.0.0.0/8 через 192.168.1.1: сохранён в профиле подключения NetworkManager «Wired "
+       "&lt;1&gt;» и останется после перезагрузки."},
+      {Kept::NetworkdDropIn, "/etc/systemd/network/10-pc.network.d/routelynx-route-10.0.0.0-8.conf",
+       "",
+       "10.0.0.0/8 через 192.168.1.1: сохранён в настройках systemd-networkd "
+       "(/etc/systemd/network/10-pc.network.d/routelynx-route-10.0.0.0-8.conf) и останется после "
+       "перезагрузки."},
+      {Kept::UntilRestart, "", "",
+       "10.0.0.0/8 через 192.168.1.1: добавлен, но сетевым адаптером не управляет ни "
+       "NetworkManager, ни systemd-networkd, поэтому маршрут действует до перезагрузки "
+       "компьютера."},
+      {Kept::NotAdded, "", "no adapter of the PC is on the network of 192.168.1.1",
+       "10.0.0.0/8 через 192.168.1.1: не добавлен (no adapter of the PC is on the network of "
+       "192.168.1.1)."},
+  };
+  for (const auto& c : cases) {
+    PcRouteResult result;
+    result.kept = c.kept;
+    result.route = "10.0.0.0/8";
+    result.gateway = "192.168.1.1";
+    result.where = c.where;
+    result.error = c.error;
+    VpnPcRouteResults() = {result};
+    const QString page = FillTemplate(router.State(), "PC_ROUTES", TemplateSources{});
+    EXPECT_TRUE(page.contains("<li>" + QString::fromUtf8(c.shown) + "</li>")) << page.toStdString();
+  }
+  VpnPcRouteResults().clear();
 }
 
 TEST(VpnTariffUtility, ATariffWithoutAUtilityIsSkipped) {
