@@ -1,4 +1,5 @@
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/AdviceTexts.h"
 
 #include "Ordana/engine/TXMLLang.h"
 
@@ -97,6 +98,16 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён командой «%1»", "switched on by the line \"%1\""};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+const AddedText kAdvicePasswordAndWifi{
+    "ADVICE_PASSWORD_WIFI",
+    "Чтобы задать свой пароль устройства или настроить Wi-Fi, нажмите «Меню» и выберите «Пароль "
+    "устройства».",
+    "To set your own device password or set up Wi-Fi, press \"Menu\" and choose \"Device "
+    "password\"."};
+const AddedText kAdvicePassword{
+    "ADVICE_PASSWORD",
+    "Чтобы задать свой пароль устройства, нажмите «Меню» и выберите «Пароль устройства».",
+    "To set your own device password, press \"Menu\" and choose \"Device password\"."};
 
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
@@ -245,7 +256,7 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
-      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
+      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
