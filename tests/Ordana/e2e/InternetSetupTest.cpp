@@ -170,10 +170,11 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
       << "nothing runs after the stop";
 }
 
-// The user closes the window with its close box while the set-up writes the provider's script
-// and answers "Да": the script goes out whole, then nothing more reaches the device (no port
-// block, no Internet check), the PC's changes are rolled back, the exit is marked clean and the
-// window closes; the log says what was written and what not.
+// The user closes the window with its close box while the set-up writes its script (account,
+// provider lines, port block, services) and answers "Да": the script goes out whole, then nothing
+// more reaches the device (no MTU or port-mapping line, no Internet check), the PC's changes are
+// rolled back, the exit is marked clean and the window closes; the log says what was written and
+// what not.
 TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
@@ -219,8 +220,13 @@ TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
             "")
       << "the script under way went out whole\n"
       << E2eListing(lines);
+  // The script ends with the services; after it the session's exit and nothing more.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"wan adsl opencmd multimode", "exit"}))
+      << E2eListing(lines);
   for (const char* after :
-       {"ip mtu 1492", "sys portmap off", "ip dns query search.routelynx.example", "sys stdio 360"})
+       {"ip mtu 1492", "ip dns query search.routelynx.example", "sys stdio 360"})
     EXPECT_EQ(std::count(lines.begin(), lines.end(), after), 0) << after << "\n"
                                                                 << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back";
