@@ -1,5 +1,6 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PcRouteResult.h"
+#include "Ordana/engine/AdviceTexts.h"
 
 #include "Ordana/engine/TXMLLang.h"
 
@@ -124,6 +125,16 @@ const AddedText kPcRouteUsers{
     "is not added."};
 const AddedText kPcRouteNotAdded{"PC_ROUTE_NOT_ADDED", "%1 через %2: не добавлен (%3).",
                                  "%1 via %2: not added (%3)."};
+const AddedText kAdvicePasswordAndWifi{
+    "ADVICE_PASSWORD_WIFI",
+    "Чтобы задать свой пароль устройства или настроить Wi-Fi, нажмите «Меню» и выберите «Пароль "
+    "устройства».",
+    "To set your own device password or set up Wi-Fi, press \"Menu\" and choose \"Device "
+    "password\"."};
+const AddedText kAdvicePassword{
+    "ADVICE_PASSWORD",
+    "Чтобы задать свой пароль устройства, нажмите «Меню» и выберите «Пароль устройства».",
+    "To set your own device password, press \"Menu\" and choose \"Device password\"."};
 
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
@@ -275,6 +286,7 @@ std::span<const AddedText* const> All() {
       &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded,
+      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,

@@ -9,7 +9,8 @@
 inline constexpr int kMaxPlaceholdersPerLine = 11;
 
 // The key is the text between "<%=" and the next "%>", blanks included. A line
-// whose placeholder has no closing "%>" is left as it is from there on.
+// whose placeholder has no closing "%>" is left as it is from there on. A table row ("<tr...")
+// whose placeholders all give empty values is left out.
 QStringList ExpandTemplateLines(const QStringList& lines,
                                 const std::function<QString(const QString& key)>& value);
 

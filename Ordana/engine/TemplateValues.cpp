@@ -150,7 +150,8 @@ const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "CURRENT_IP_ADDRESS",
                                         "MODEM_IP",
                                         "NOT_SUPPORTED_DEVICE_IP",
-                                        "SIP_PHONE_IP"};
+                                        "SIP_PHONE_IP",
+                                        "MENU_ADVICE"};
 
 bool IsDeviceLayerKey(const QString& key) {
   return std::any_of(std::begin(kDeviceLayerKeys), std::end(kDeviceLayerKeys),

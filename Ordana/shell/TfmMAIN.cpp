@@ -22,6 +22,7 @@
 #include <exception>
 
 #include "Ordana/shell/Gauge.h"
+#include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TStepAlgoritm.h"
@@ -828,9 +829,13 @@ void TfmMAIN::StopButtonClick() {
 }
 
 void TfmMAIN::AskStop(StopBy by) {
-  // A stop that waits already: a close asked meanwhile turns it into a close.
+  // A stop that waits already: a close asked meanwhile turns it into a close, which waits only
+  // for the batch of lines under way.
   if (stopPending_) {
-    if (by == StopBy::Close) pendingBy_ = StopBy::Close;
+    if (by == StopBy::Close) {
+      pendingBy_ = StopBy::Close;
+      BringStopToBatchEnd(svc_);
+    }
     return;
   }
   BuildStopControls();
@@ -858,7 +863,11 @@ void TfmMAIN::StopWhole(StopBy by) {
     ShowStopNote(svc_.addedText(addedtexts::kStopWaiting));
     svc_.writeLog("Stop asked while the device is being written: it comes once the write ends");
   }
-  StopWhenWhole(svc_, [this](DeviceLeft left) { ApplyStop(left); });
+  const auto stop = [this](DeviceLeft left) { ApplyStop(left); };
+  if (by == StopBy::Close)
+    StopAtBatchEnd(svc_, stop);
+  else
+    StopWhenWhole(svc_, stop);
 }
 
 void TfmMAIN::ApplyStop(DeviceLeft left) {

@@ -1,8 +1,10 @@
 #include "Ordana/shell/WizardLook.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 #include <cmath>
 #include <stdexcept>
@@ -15,6 +17,36 @@ QFont WizardFont(int cellHeight, bool bold, const QString& family) {
   return font;
 }
 
+namespace {
+
+// The handle of a page's scroll bar, dark on the page's colour.
+const QColor kScrollHandleColour(160, 160, 160);
+
+// The bars of a scroll area on the page's colour: the style draws the handle lighter than the
+// groove, so on a light page the groove below the handle looks like the handle and the bar seems
+// to run against the text. A dark handle on a groove of the page's colour follows the text.
+void MarkScrollBars(QAbstractScrollArea* area, const QColor& colour) {
+  const QString groove = colour.name();
+  area->verticalScrollBar()->setStyleSheet(
+      QString("QScrollBar:vertical{background:%1;width:14px;margin:0;border:none;}"
+              "QScrollBar::handle:vertical{background:%2;min-height:24px;margin:2px;"
+              "border-radius:4px;}"
+              "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;border:none;}"
+              "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
+          .arg(groove, kScrollHandleColour.name()));
+  area->horizontalScrollBar()->setStyleSheet(
+      QString("QScrollBar:horizontal{background:%1;height:14px;margin:0;border:none;}"
+              "QScrollBar::handle:horizontal{background:%2;min-width:24px;margin:2px;"
+              "border-radius:4px;}"
+              "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;"
+              "border:none;}"
+              "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:none;}")
+          .arg(groove, kScrollHandleColour.name()));
+}
+
+}  // namespace
+
+// A scroll area's bars get a groove of the colour and a dark handle.
 void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette p = widget->palette();
   p.setColor(QPalette::Window, colour);
@@ -22,6 +54,7 @@ void SetBackground(QWidget* widget, const QColor& colour) {
   p.setColor(QPalette::Button, colour);
   widget->setPalette(p);
   widget->setAutoFillBackground(true);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) MarkScrollBars(area, colour);
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {

@@ -158,9 +158,11 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
   int ownCount = 0;
   int& unanswered = policy.unansweredInARow ? *policy.unansweredInARow : ownCount;
   const auto stopNow = [&] { return policy.onCancel == OnCancel::Stop && Stopped(); };
-  // A list the device must take whole is a write: a stop asked meanwhile waits for its end.
+  // A list the device must take whole is a write: a stop asked meanwhile waits for its end. So
+  // is every list of a set-up under way, which a close stops between its lists.
   std::optional<DeviceWrite> writing;
-  if (policy.onCancel == OnCancel::Finish && !lines.empty()) writing.emplace(Services());
+  if ((policy.onCancel == OnCancel::Finish || Services().writes.setups > 0) && !lines.empty())
+    writing.emplace(Services());
   const auto end = [&](SentLines::End why, const Line& line, const std::string& reply) {
     sent.end = why;
     sent.failedLine = line.text;

@@ -1,5 +1,8 @@
 #include "Ordana/steps/line9108/T9108_SA_UpdateMP.h"
 
+#include <string>
+#include <vector>
+
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/StepServices.h"
@@ -15,6 +18,8 @@ constexpr int kRestartMs = 20000;
 constexpr std::uint16_t kFtpPort = 1221;
 // Opens the router's FTP side for the firmware.
 constexpr const char* kUpdateCommand = "sys update 1";
+// Shows the firmware the router runs.
+constexpr const char* kVersionCommand = "sys atsh";
 // The gauge's time beyond the files' own.
 constexpr int kGaugeExtraSec = 100;
 
@@ -69,6 +74,24 @@ void T9108_SA_UpdateMP::UploadDone(bool success) {
     Log("Stopped: while the router restarted after its firmware upload");
     return;
   }
+  ReadVersionBack();
   Services().setup->UpdateFirmwareChosen = false;
   NameOutcome("OK");
+}
+
+void T9108_SA_UpdateMP::ReadVersionBack() {
+  KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
+  if (!console) {
+    Log("The router does not answer after its firmware update: its version is not read");
+    return;
+  }
+  const SentLines shown = SendLines(console, std::vector<std::string>{kVersionCommand},
+                                    {.timeOutMs = kUpdateCommandMs});
+  std::string model, firmware;
+  if (!shown || !TDev::ParseAtsh(shown.lastReply, model, firmware)) {
+    Log("The router did not report its firmware after the update");
+    return;
+  }
+  Device().Firmware = firmware;
+  Log("The router runs the firmware " + firmware);
 }

@@ -2,7 +2,8 @@
 // Updates the 9108 router's firmware over FTP: the console's "sys update 1" opens the router's
 // FTP side on port 1221, the transfer uploads the files PROSHIVKA.INI lists for the model and the
 // firmware chosen, and the step names its one outcome when the transfer reports its end: "OK"
-// once the router took them and came back, "Error" when it did not. A router that cannot be
+// once the router took them and came back (the device record then holds the version it reports),
+// "Error" when it did not. A router that cannot be
 // logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.
 
 #include <string>
@@ -20,6 +21,9 @@ class T9108_SA_UpdateMP : public ConsoleAction {
  private:
   // The transfer's end: the router's restart waited for, then the outcome.
   void UploadDone(bool success);
+  // The device record takes the version the restarted router reports, for the pages after the
+  // update; a router that does not tell keeps the record as it was (the log says so).
+  void ReadVersionBack();
 
   bool starting_ = false;
   bool startFailed_ = false;

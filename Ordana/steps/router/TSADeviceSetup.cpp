@@ -60,13 +60,20 @@ void TSADeviceSetup::NoteRefusal(const std::string& line, const std::string& rep
   state.RefusedSetupLines.push_back(CleanLogText(entry, state.Secrets()));
 }
 
+std::string TSADeviceSetup::Halted() {
+  Services().writeLog(
+      "Device set-up stopped: the lines sent so far are in the device, the rest of the set-up "
+      "was not sent");
+  return {};
+}
+
 std::optional<std::string> TSADeviceSetup::Ended(BlockingConsole& console, const SentLines& sent) {
   std::string reason;
   switch (sent.end) {
     case SentLines::End::Complete:
       return std::nullopt;
     case SentLines::End::Stopped:
-      return std::string();
+      return Halted();
     case SentLines::End::Unanswered:
       reason = "no answer to " + std::to_string(kUnansweredInARow) +
                " commands in a row, the last " + sent.failedLine;
@@ -150,11 +157,11 @@ std::string TSADeviceSetup::Run() {
   BlockingConsole console =
       Consoles().OpenHandedOn(Device(), TimeOutMs(), routersteps::HandedOnPolicy(ExitCommand()));
   if (!console) return "DeviceNotResponse";
-  if (Stopped()) return {};
+  if (Stopped()) return Halted();
   // The node pass reads a reply constant of the identified model and firmware.
   LoadReplyConstants(Devices().Models());
   if (auto end = ClearNodes(console)) return *end;
-  if (Stopped()) return {};
+  if (Stopped()) return Halted();
 
   // A set-up or port-mapping line lost on its resend ends the run: what follows (the node save
   // among it) must not store a channel that lacks it.
@@ -168,6 +175,9 @@ std::string TSADeviceSetup::Run() {
 
   const auto& channels = Devices().Providers().ChannelList;
   const SendPolicy whole = {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused_};
+  // A stop that came with the end of a batch ends the set-up there: the lists below would go
+  // out whole.
+  if (Stopped()) return Halted();
   if (!channels.empty() && channels.front()->MTU != 0)
     SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)}, whole);
 
@@ -176,6 +186,7 @@ std::string TSADeviceSetup::Run() {
   resend.emptyLineMs = 3000;
   if (auto end = Ended(console, SendLines(console, PortMappingLines(), resend))) return *end;
 
+  if (Stopped()) return Halted();
   for (const auto& c : channels) {
     if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") {
       SendPolicy dhcp = whole;

@@ -35,6 +35,8 @@ class TSADeviceSetup : public BlockingConsoleAction {
   std::vector<std::string> PortMappingLines() const;
   // The outcome when a list ended the run early (empty on a stop); none when it went through.
   std::optional<std::string> Ended(BlockingConsole& console, const SentLines& sent);
+  // Logs that a stop ended the set-up with what the device has, and gives the empty outcome.
+  std::string Halted();
   // Keeps a line whose answer says the device refused it.
   void NoteRefusal(const std::string& line, const std::string& reply);
 

@@ -73,16 +73,27 @@ std::string ParameterLines(const TSetup& state,
          state.WlanSec4 + "\r\n";
 }
 
+namespace {
+
+bool FolderThere(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path folder(path);
+  return !path.empty() && folder.is_absolute() && std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+bool SaveBoxStartsTicked(const TSetup& state) {
+  return state.SaveWlanFile && FolderThere(state.DesktopDir);
+}
+
 void WriteSettingsFile(TSetup& state, const std::string& text,
                        const std::function<void(const std::string&)>& log) {
   using Failure = TSetup::WlanFileFailure;
   state.WlanFileWritten.clear();
   state.WlanFileFailed = Failure::None;
   if (!state.SaveWlanFile) return;
-  std::error_code error;
-  const std::filesystem::path folder(state.DesktopDir);
-  const bool folderThere = !state.DesktopDir.empty() && folder.is_absolute() &&
-                           std::filesystem::is_directory(folder, error);
+  const bool folderThere = FolderThere(state.DesktopDir);
   try {
     state.WlanFileWritten = SaveWlanSettingsFile(state, text).string();
   } catch (const std::exception& e) {

@@ -39,6 +39,10 @@ void Fill(TSetup& state, const Summary& summary);
 // The five parameter lines of the settings file from those fields, each ended by CR LF.
 std::string ParameterLines(const TSetup& state,
                            const std::function<std::string(const char*)>& text);
+// Whether the page's box that saves the settings file starts ticked: as the wizard state asks, and
+// only where the folder it saves to (the desktop by default) exists, so that a PC without that
+// folder is not offered a file that will not be written.
+bool SaveBoxStartsTicked(const TSetup& state);
 // Writes text as the Wi-Fi settings file when the user ticked its box, and notes its path for the
 // result page (WlanFileWritten, else empty). The device has its settings already: a file that
 // cannot be written (no folder, or one that takes no file) is logged and kept in WlanFileFailed

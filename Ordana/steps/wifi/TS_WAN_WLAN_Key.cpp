@@ -14,6 +14,7 @@
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 #include "Ordana/steps/wifi/KeyPressFilter.h"
 #include "Ordana/steps/wifi/WifiRules.h"
 
@@ -68,7 +69,7 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
 
   cbPath = AddCheckBox(inner, "cbWLAN_PATH", 160, kLeft);
   cbPath->resize(400, cbPath->height());
-  cbPath->setChecked(state.SaveWlanFile);
+  cbPath->setChecked(wifisummary::SaveBoxStartsTicked(state));
   edPath = new QLineEdit;
   edPath->setObjectName("edWLAN_PATH");
   laPath = PlaceInput(inner, edPath, "laWLAN_PATH", 205, kLeft, kWidth);

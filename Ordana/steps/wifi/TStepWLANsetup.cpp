@@ -15,6 +15,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WifiSummary.h"
 #include "Ordana/steps/wifi/KeyPressFilter.h"
 #include "Ordana/device/store/TXMLDevice.h"
 
@@ -115,7 +116,7 @@ void TStepWLANsetup::Build(QWidget* inner) {
   }
   cbPath = AddCheckBox(inner, "cbWLAN_PATH", Top, 27);
   cbPath->resize(385, cbPath->height());
-  cbPath->setChecked(state.SaveWlanFile);
+  cbPath->setChecked(wifisummary::SaveBoxStartsTicked(state));
   laPathNote = new QLabel(inner);
   laPathNote->setTextFormat(Qt::PlainText);
   laPathNote->setWordWrap(true);

@@ -46,6 +46,18 @@ TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   EXPECT_EQ(Value("UNKNOWN_KEY"), std::nullopt);
 }
 
+// The result page's advice names Wi-Fi only for a model that has it.
+TEST_F(CurrentDeviceKeys, TheMenuAdviceNamesWifiOnlyForAModelWithWifi) {
+  state->CurrentDevice = &device;
+  for (const int wifi : {0, 1}) {
+    device.Device.NUM_WIFI = wifi;
+    const std::optional<QString> advice = Value("MENU_ADVICE");
+    ASSERT_TRUE(advice.has_value());
+    EXPECT_TRUE(advice->contains("«Пароль устройства»")) << advice->toStdString();
+    EXPECT_EQ(advice->contains("Wi-Fi"), wifi > 0) << advice->toStdString();
+  }
+}
+
 TEST_F(CurrentDeviceKeys, AModelUnknownToTheDatabaseShowsTheDevicesOwnText) {
   device.Model = "X-9";
   device.Device = TDevice{};

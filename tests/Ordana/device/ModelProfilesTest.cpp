@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace {
@@ -131,8 +133,8 @@ TEST_F(ModelProfiles, TheMenuConsoleOfTheAdslRouter) {
 }
 
 // The golden script sent to the simulated R-5300 as the event-driven session sends it: the blind
-// menu login, then one line per prompt. Every line but the provider's own two is a command the
-// router knows.
+// menu login, then one line per prompt. Every line, the provider's own two included, is a command
+// the router knows: the sample router and the sample provider agree.
 TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
   CopySample("provider.xml");
   TDev device;
@@ -166,8 +168,9 @@ TEST_F(ModelProfiles, TheSetUpScriptRunsOnTheSimulatedRouter) {
     ASSERT_NE(reply.find("ras> "), std::string::npos) << line;
     if (reply.find("Invalid command") != std::string::npos) unknown.push_back(line);
   }
-  EXPECT_EQ(unknown, (std::vector<std::string>{"ip dns server 10.0.0.53",
-                                               "sys domainname isp.example.invalid"}));
+  EXPECT_EQ(unknown, std::vector<std::string>{});
+  for (const char* line : {"ip dns server 10.0.0.53", "sys domainname isp.example.invalid"})
+    EXPECT_NE(std::find(script.begin(), script.end(), line), script.end()) << line;
   EXPECT_NE(router.Journal().Received().find("wan node ppp password secret\r"), std::string::npos);
   router.Stop();
 }

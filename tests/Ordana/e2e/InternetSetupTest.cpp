@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTextBrowser>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 
 using netlab::NetLab;
@@ -71,7 +73,15 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
   RunSetUp(lab, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
     E2eExpectPageSays(wizard,
                       {"Интернет работает", "Мастер записал в устройство", "R-5300",
-                       "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше"});
+                       "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше",
+                       "Чтобы задать свой пароль устройства, нажмите «Меню»"});
+    // The sample router takes every line the sample tariff sends, and the advice is for what
+    // the model has: no Wi-Fi.
+    const QString page = wizard.Main().Browser()->toPlainText();
+    for (const char* absent : {"Устройство не приняло", "Invalid command", "настроить Wi-Fi"})
+      EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent << " in:\n"
+                                                             << page.toStdString();
+    EXPECT_TRUE(::Setup && ::Setup->RefusedSetupLines.empty());
     EXPECT_TRUE(wizard.HasFile("Channels.xml"));
     EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
     for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
@@ -158,6 +168,68 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
       << E2eListing(lines);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ip dns query search.routelynx.example"), 0)
       << "nothing runs after the stop";
+}
+
+// The user closes the window with its close box while the set-up writes its script (account,
+// provider lines, port block, services) and answers "Да": the script goes out whole, then nothing
+// more reaches the device (no MTU or port-mapping line, no Internet check), the PC's changes are
+// rolled back, the exit is marked clean and the window closes; the log says what was written and
+// what not.
+TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
+  NetLab lab;
+  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  const std::string before = E2ePcState(lab);
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        E2eWalkToTheTariff(wizard);
+        TfmMAIN& main = wizard.Main();
+        bool closed = false, answered = false;
+        QTimer user;
+        user.setInterval(5);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+          if (!closed) {
+            if (device.Journal().find("wan node ppp user") == std::string::npos) return;
+            QWidget* box = wizard.Field("imClose");
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton);
+            closed = true;
+          } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
+            main.StopYesButton()->click();
+            answered = true;
+            user.stop();
+          }
+        });
+        user.start();
+        E2eEnterLogin(wizard, "alice", "Pa55-word");
+        EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
+            << "the window closes; the log:\n"
+            << wizard.ReadFile("LOG.TXT");
+        EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
+        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+            << "the exit is marked clean";
+        const std::string log = wizard.ReadFile("LOG.TXT");
+        EXPECT_NE(log.find("the rest of the set-up was not sent"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Step:  SetInternetSettings"), std::string::npos) << log;
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wan node ppp user alice", "wan node ppp password Pa55-word",
+                                      "wan node save", "ip dns server 10.0.0.53",
+                                      "sys domainname isp.example.invalid"}),
+            "")
+      << "the script under way went out whole\n"
+      << E2eListing(lines);
+  // The script ends with the services; after it the session's exit and nothing more.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"wan adsl opencmd multimode", "exit"}))
+      << E2eListing(lines);
+  for (const char* after :
+       {"ip mtu 1492", "ip dns query search.routelynx.example", "sys stdio 360"})
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), after), 0) << after << "\n"
+                                                                << E2eListing(lines);
+  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back";
 }
 
 }  // namespace

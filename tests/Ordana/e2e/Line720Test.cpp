@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTextBrowser>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "Ordana/device/store/TBestChannel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -34,7 +36,8 @@ constexpr int32_t kProviderPage = 3763;
 constexpr int32_t kRouteListPage = 3765;
 constexpr int32_t kRoutePage = 3766;
 constexpr int32_t kLoginPage = 3773;
-constexpr int32_t kInternetDone = 2010;
+constexpr int32_t kResetQuestion = 4400;
+constexpr int32_t kInternetDone = 4401;
 constexpr int32_t kWlanPage = 3761;
 constexpr int32_t kPasswordPage = 2402;
 constexpr int32_t kWlanDone = 2424;
@@ -79,6 +82,58 @@ const std::vector<std::string> kSetUpLines = {"ip route sroute clearall",
                                               "ip nat on",
                                               "reload"};
 
+// The Internet line from the main menu: the provider's PPPoE tariff, the tariff's routes given
+// way to the one typed, the account typed; ends on the question before the reset, the router
+// still untouched.
+void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+  wizard.Shot("menu");
+  ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+  wizard.Choose("cbCOUNTRY", "Россия");
+  wizard.Choose("cbTOWN", "Москва");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", "Телефония+Интернет");
+  wizard.Shot("provider");
+  ASSERT_TRUE(wizard.Next());
+
+  // The tariff's two routes give way to the one typed.
+  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  EXPECT_EQ(E2eListedRoutes(wizard),
+            (std::vector<std::string>{"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}));
+  wizard.Shot("routes-of-the-tariff");
+  ASSERT_TRUE(ClickListButton(wizard, "_Del"));
+  ASSERT_TRUE(ClickListButton(wizard, "_Del"));
+  EXPECT_TRUE(E2eListedRoutes(wizard).empty());
+  ASSERT_TRUE(ClickListButton(wizard, "_Add"));
+  ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+  auto* network = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_IP");
+  auto* mask = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_MASK");
+  ASSERT_TRUE(network && mask) << "the route page shows the network and the mask";
+  network->SetText("10.0.0.0");
+  mask->SetText("255.0.0.0");
+  wizard.Shot("route");
+  ASSERT_TRUE(wizard.Press("OK"));
+  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+  wizard.Shot("routes");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  wizard.Fill("edLOGIN", "alice");
+  wizard.Fill("edPASSWORD", "Pa55-word");
+  wizard.Shot("login");
+  ASSERT_TRUE(wizard.Next());
+
+  ASSERT_TRUE(wizard.WaitForPage(kResetQuestion)) << "the screen shows " << wizard.PageName();
+  wizard.Shot("reset-question");
+  E2eExpectPageSays(wizard, {"сбрасывает роутер", "R-720W", "сеть Wi-Fi (имя и ключ)",
+                             "пароль устройства", "правила перенаправления портов"});
+  EXPECT_EQ(Count(device.Lines(), "sys reset"), 0) << "nothing is reset before the answer";
+}
+
 TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
   NETLAB_REQUIRE_LAB();
   NetLab lab(E2ePcWithMac(kPcMac));
@@ -90,45 +145,8 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
         E2eWizard wizard;
         wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
         wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-        E2eWalkToTheMenu(wizard);
+        WalkToTheResetQuestion(wizard, device);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
-        wizard.Shot("menu");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        wizard.Choose("cbCOUNTRY", "Россия");
-        wizard.Choose("cbTOWN", "Москва");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        wizard.Choose("cbTARIF", "Телефония+Интернет");
-        wizard.Shot("provider");
-        ASSERT_TRUE(wizard.Next());
-
-        // The tariff's two routes give way to the one typed.
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eListedRoutes(wizard),
-                  (std::vector<std::string>{"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}));
-        wizard.Shot("routes-of-the-tariff");
-        ASSERT_TRUE(ClickListButton(wizard, "_Del"));
-        ASSERT_TRUE(ClickListButton(wizard, "_Del"));
-        EXPECT_TRUE(E2eListedRoutes(wizard).empty());
-        ASSERT_TRUE(ClickListButton(wizard, "_Add"));
-        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
-        auto* network = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_IP");
-        auto* mask = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_MASK");
-        ASSERT_TRUE(network && mask) << "the route page shows the network and the mask";
-        network->SetText("10.0.0.0");
-        mask->SetText("255.0.0.0");
-        wizard.Shot("route");
-        ASSERT_TRUE(wizard.Press("OK"));
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
-        wizard.Shot("routes");
-        ASSERT_TRUE(wizard.Next());
-
-        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        wizard.Shot("login");
         ASSERT_TRUE(wizard.Next());
 
         ASSERT_TRUE(wizard.WaitForPage(kInternetDone, kChainMs))
@@ -141,8 +159,16 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
         EXPECT_EQ(E2eStepAfter(steps, "R720_WanLink"), "R720_WanClone") << "the link names ON";
         EXPECT_EQ(E2eStepAfter(steps, "R720_WanClone"), "R720_InternetSetup");
         EXPECT_EQ(E2eStepAfter(steps, "R720_InternetSetup"), "R720_InternetCheck");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetCheck"), "InternetConnectionSuccess")
+        EXPECT_EQ(E2eStepAfter(steps, "R720_ResetQuestion"), "R720_Reset");
+        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetCheck"), "R720_InternetDone")
             << "the check names InternetConnectionSuccess";
+        // The reset is said, not hidden: the Wi-Fi and the device password are the factory ones,
+        // and the Wi-Fi line is offered.
+        E2eExpectPageSays(wizard, {"Интернет работает", "сбросил роутер",
+                                   "сеть Wi-Fi и пароль устройства в роутере заводские"});
+        const QString page = wizard.Main().Browser()->toPlainText();
+        for (const char* absent : {"не меняла", "каналы"})
+          EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
         ASSERT_NE(::Setup, nullptr);
         EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_EQ(::Setup->RouteGate, "10.64.0.1");
@@ -151,6 +177,9 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
         EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << "the password in the log";
         EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find("Pa55-word"), std::string::npos)
             << "the password on the result page";
+        ASSERT_TRUE(wizard.Press("WIFI")) << "the result page offers the Wi-Fi line";
+        ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
+            << "the screen shows " << wizard.PageName();
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
@@ -172,6 +201,28 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
       << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"), 1);
   EXPECT_EQ(Count(lines, "sys hostname R-720W"), 1);
+}
+
+// "No" to the reset: the router is left as it was and the wizard goes back to the main menu.
+TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab(E2ePcWithMac(kPcMac));
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        WalkToTheResetQuestion(wizard, device);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.Menu());
+        ASSERT_TRUE(wizard.WaitForPage(kFamilyMenu)) << "the screen shows " << wizard.PageName();
+        const std::vector<std::string> steps = E2eStepsRun(wizard);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "R720_Reset"), 0);
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  for (const char* line : {"sys reset", "wan clone ?", "reload"})
+    EXPECT_EQ(Count(lines, line), 0) << line << "\n" << E2eListing(lines);
 }
 
 // The Wi-Fi line: the survey read, the page with a network name and key typed, and the settings

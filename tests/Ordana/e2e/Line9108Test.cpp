@@ -1,8 +1,8 @@
-// The 9108 line's firmware over FTP, then its Internet: the sample SALVANTO on its older firmware
-// in the lab's device namespace, chosen from its own main menu. "sys update 1" opens the router's
-// FTP side on port 1221, the image goes up, the router restarts on the new version, the WAN is
-// written and applied, and the Internet check polls the PPP progress line and pings the test
-// hosts (the device, which answers).
+// The 9108 line's firmware over FTP: the sample SALVANTO on its older firmware in the lab's device
+// namespace, chosen from its own main menu. "sys update 1" opens the router's FTP side on port
+// 1221, the image goes up, the router restarts on the new version, and the line ends on a page
+// naming the old and the new version: the router's Internet connection is left as it was (its
+// set-up belongs to the Internet line).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +24,9 @@ namespace {
 
 // The SALVANTO main menu and the 9108 chain (data/steps.xml, steps 3800-3849).
 constexpr int32_t kSalvantoMenu = 1110;
-constexpr int32_t kResultPage = 3803;
+constexpr int32_t kResultPage = 4402;
 constexpr int kChainMs = 240000;
+constexpr const char* kOld = "V2.90(CA.0) | 01/03/2011";
 constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
 
 // The generated old-firmware profile whose FTP side "sys update 1" opens and which stays open
@@ -48,7 +49,7 @@ long Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpThenItsInternet) {
+TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
   NETLAB_REQUIRE_LAB();
   NetLab lab;
   E2eDevice device(lab, OnCommandFtpProfile(lab));
@@ -68,15 +69,17 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpThenItsInternet) {
             << "the screen shows " << wizard.PageName();
         wizard.Shot("result");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_Setup")
+        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_FirmwareDone")
             << "the update names OK";
-        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Setup"), "SlvLine_Check");
-        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Check"), "SlvLine_Done")
-            << "the check names InternetConnectionSuccess";
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "SlvLine_Setup"), 1);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "SlvLine_Setup"), 0)
+            << "the firmware line writes no Internet connection";
+        E2eExpectPageSays(wizard, {"Микропрограмма обновлена", kOld, kNew,
+                                   "Подключение к Интернету и другие настройки роутера "
+                                   "обновление не меняло"});
         ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_FALSE(::Setup->UpdateFirmwareChosen);
+        ASSERT_NE(::Setup->CurrentDevice, nullptr);
+        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the update";
         const std::string log = wizard.ReadFile("LOG.TXT");
         // The upload follows the router's answer to "sys update 1"; one outcome only.
         const auto opened = log.find("Waiting for the firmware on FTP port 1221");
@@ -105,14 +108,13 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpThenItsInternet) {
             << " s\n";
 
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "wan cable", "wan mac disp",
-                                      "wan ppp disconnect", "ip sroute clearall",
-                                      "wan ppp mode none", "sys apply", "wan cable", "sys atsh"}),
-            "")
-      << E2eListing(lines);
-  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind("flash set SUPER_NAME", 0) == 0;
-  })) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "sys atsh"}), "") << E2eListing(lines);
+  // Nothing of the WAN set-up: the PPP account, the routes and UPnP stay as the user had them.
+  for (const char* head : {"wan ppp", "ip sroute", "ip upnp", "sys apply", "flash set SUPER_NAME"})
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [head](const std::string& line) { return line.rfind(head, 0) == 0; }))
+        << head << "\n"
+        << E2eListing(lines);
 }
 
 }  // namespace

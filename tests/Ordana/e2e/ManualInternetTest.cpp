@@ -34,6 +34,9 @@ constexpr int32_t kRoutePage = 3843;
 // The result pages of the families' own lines.
 constexpr int32_t kEthernetDone = 2830;
 constexpr int32_t kInternetDone = 2010;
+// The R-720W's question before its reset and its own result page.
+constexpr int32_t kR720ResetQuestion = 4400;
+constexpr int32_t kR720InternetDone = 4401;
 constexpr int32_t kMacChoice = 2815;
 constexpr int32_t kMacChoiceCurrent = 2816;
 constexpr int32_t kSlvKindMenu = 3832;
@@ -259,10 +262,15 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
         TypeTheRoutesAndGoOn(wizard);
         if (HasFatalFailure()) return;
 
-        ReachTheResult(wizard, kInternetDone,
-                       {{"ManualWan_Family", "R720_Reset"},
+        // The reset is asked first.
+        ASSERT_TRUE(wizard.WaitForPage(kR720ResetQuestion, kChainMs))
+            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        ReachTheResult(wizard, kR720InternetDone,
+                       {{"ManualWan_Family", "R720_ResetQuestion"},
+                        {"R720_ResetQuestion", "R720_Reset"},
                         {"R720_InternetSetup", "R720_InternetCheck"},
-                        {"R720_InternetCheck", "InternetConnectionSuccess"}});
+                        {"R720_InternetCheck", "R720_InternetDone"}});
         if (HasFatalFailure()) return;
         E2eExpectPageSays(wizard, {"Интернет работает", "R-720W"});
         ASSERT_NE(::Setup, nullptr);

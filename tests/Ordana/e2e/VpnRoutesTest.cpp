@@ -2,6 +2,7 @@
 // lab's PC namespace and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -93,21 +94,40 @@ TEST(RouterFamilies, AVpnTariffRoutesTheProviderNetworksAndStartsTheUtility) {
   EXPECT_EQ(E2ePcState(lab), before);
 }
 
-TEST(RouterFamilies, TheSalvanto4gIsSwitchedToTheEthernetRouter) {
+// The SALVANTO 4G's mode line asks before the switch: NEXT switches the router to the Ethernet
+// router, MENU leaves it in its mode; either way the main menu follows.
+class Salvanto4gMode : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
   NETLAB_REQUIRE_LAB();
+  const bool agreed = GetParam();
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile("SALVANTO 4G"));
   NETLAB_EXPECT_OK(lab.InPc(
-      [] {
+      [agreed] {
         E2eWizard wizard;
         E2eWalkToTheMenu(wizard);
         ASSERT_TRUE(wizard.ChooseMenuItem("Mode")) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.WaitForPage(4403)) << "the screen shows " << wizard.PageName();
+        E2eExpectPageSays(wizard, {"режим Ethernet-маршрутизатора", "sys mode gateway"});
+        wizard.Shot("mode-question");
+        ASSERT_TRUE(agreed ? wizard.Next() : wizard.Menu());
         ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
         const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "Slv_GetMode"), "Slv_SetMode");
+        EXPECT_EQ(E2eStepAfter(steps, "Slv_GetMode"), "Slv_ModeQuestion");
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "Slv_SetMode"), agreed ? 1 : 0);
         wizard.Exit();
       },
       E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"sys status", "sys mode gateway", "sys apply"}), "")
-      << E2eListing(device.Lines());
+  const std::vector<std::string> lines = device.Lines();
+  if (agreed)
+    EXPECT_EQ(E2eMissingInOrder(lines, {"sys status", "sys mode gateway", "sys apply"}), "")
+        << E2eListing(lines);
+  else
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("sys mode", 0) == 0 || line == "sys apply";
+    })) << E2eListing(lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(RouterFamilies, Salvanto4gMode, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Agreed" : "Declined"; });

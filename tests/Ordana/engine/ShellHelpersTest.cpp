@@ -39,6 +39,35 @@ TEST(PageTemplate, ExpandsUpToElevenPlaceholdersPerLine) {
   EXPECT_EQ(out[5], "plain");
 }
 
+// A result table shows only the rows that apply: a row whose every value is empty goes, a row
+// with one value left, a "-" or fixed text stays, and so does any other line.
+TEST(PageTemplate, ATableRowWithNoValueIsLeftOut) {
+  auto value = [](const QString& key) {
+    if (key == "WAN_IP") return QString("10.0.0.2");
+    if (key == "WAN_ROUTES") return QString("-");
+    return QString();
+  };
+  struct Case {
+    const char* line;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"<tr><td>DMZ:</td><td><%=WAN_DMZ%></td></tr>", false},
+      {"  <TR><td>VPN:</td><td><%=WAN_VPN_SERVER%> <%=WAN_LOGIN%></td></TR>", false},
+      {"<tr><td>IP:</td><td><%=WAN_IP%></td></tr>", true},
+      {"<tr><td>DNS:</td><td><%=WAN_DNS_1%> <%=WAN_IP%></td></tr>", true},
+      {"<tr><td>Routes:</td><td><%=WAN_ROUTES%></td></tr>", true},
+      {"<tr><td>NAT:</td><td>on</td></tr>", true},
+      {"<p><%=WAN_DMZ%></p>", true},
+  };
+  for (const Case& c : cases) {
+    const QStringList out = ExpandTemplateLines({"<table>", c.line, "</table>"}, value);
+    EXPECT_EQ(out.size(), c.kept ? 3 : 2) << c.line;
+    EXPECT_EQ(out.first(), "<table>");
+    EXPECT_EQ(out.last(), "</table>");
+  }
+}
+
 TEST(PageTemplate, EscapesAndEntities) {
   EXPECT_EQ(HtmlEscape("<b>\"a\" & 'b'</b>"), "&lt;b&gt;&quot;a&quot; &amp; &#39;b&#39;&lt;/b&gt;");
   EXPECT_EQ(HtmlEntities(QString(QChar(0x0100)) + "a" + QChar(0x0410)), "&#0256;a&#1040;");

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTableWidget>
@@ -112,6 +113,32 @@ TEST(MainWindow, WalksTheSampleScenario) {
   EXPECT_TRUE(f.setup->EndRequested);
   EXPECT_FALSE(QFile::exists(tmp)) << "the expanded page is removed at exit";
   EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
+}
+
+// A long page's scroll bar follows its text: the handle, darker than its groove, is at the top
+// while the text is at its top and at the bottom once scrolled to the end.
+TEST(MainWindow, TheScrollBarOfALongPageFollowsTheText) {
+  ShellFixture f;
+  TfmMAIN& main = f.Start();
+  QTextBrowser* browser = main.Browser();
+  ASSERT_TRUE(browser->isVisible()) << "the welcome page is an HTML page";
+  QString text;
+  for (int i = 1; i <= 80; ++i) text += QString("<p>Строка %1</p>").arg(i);
+  browser->setHtml(text);
+  QApplication::processEvents();
+  QScrollBar* bar = browser->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_GT(bar->maximum(), bar->minimum());
+  // The lightness across the middle of the bar, near its top end or near its bottom end.
+  const auto lightness = [bar](bool top) {
+    const QImage image = bar->grab().toImage();
+    const int y = top ? image.width() + 4 : image.height() - image.width() - 5;
+    return QColor(image.pixel(image.width() / 2, y)).lightness();
+  };
+  bar->setValue(bar->minimum());
+  EXPECT_LT(lightness(true), lightness(false)) << "the handle is at the top";
+  bar->setValue(bar->maximum());
+  EXPECT_LT(lightness(false), lightness(true)) << "the handle is at the bottom";
 }
 
 TEST(MainWindow, ExpandedPageLeftByAKilledRunIsRemovedAtStart) {

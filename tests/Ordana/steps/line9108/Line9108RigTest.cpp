@@ -136,6 +136,10 @@ TEST_F(Line9108Update, TheRouterTakesTheImageOverFtpAndTheStepNamesOkOnce) {
   EXPECT_EQ(router.console->FtpUploads(), std::vector<std::string>{"ras.bin"});
   EXPECT_EQ(router.console->BootCount(), 1u);
   EXPECT_EQ(router.console->Variable("firmware"), kNew);
+  EXPECT_EQ(router.device.Firmware, kNew) << "the record takes the version the router reports";
+  const std::string received = router.console->Journal().Received();
+  EXPECT_NE(received.find("sys atsh", received.find("sys update 1")), std::string::npos)
+      << "the restarted router is asked for its version";
   // "sys update 1", the upload, the completion login, the restart.
   EXPECT_EQ(run.waits, (std::vector<int>{3000, 2000, 10000, 20000}));
   EXPECT_FALSE(router.State().UpdateFirmwareChosen);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -192,9 +193,10 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
 struct StopOnLine {
   QTimer poll;
   std::optional<DeviceLeft> left;
-  StopOnLine(SetupRig& rig, const std::string& head, int at) {
+  // atBatchEnd: the stop of a close, which waits only for the batch of lines under way.
+  StopOnLine(SetupRig& rig, const std::string& head, int at, bool atBatchEnd = false) {
     poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [this, &rig, head, at] {
+    QObject::connect(&poll, &QTimer::timeout, [this, &rig, head, at, atBatchEnd] {
       const std::string received = rig.console->Journal().Received();
       int seen = 0;
       for (std::size_t p = received.find(head); p != std::string::npos;
@@ -202,10 +204,14 @@ struct StopOnLine {
         ++seen;
       if (seen < at) return;
       poll.stop();
-      StopWhenWhole(rig.Services(), [this, &rig](DeviceLeft how) {
+      const auto stop = [this, &rig](DeviceLeft how) {
         left = how;
         rig.Setup().CancelRequested = true;
-      });
+      };
+      if (atBatchEnd)
+        StopAtBatchEnd(rig.Services(), stop);
+      else
+        StopWhenWhole(rig.Services(), stop);
     });
     poll.start();
   }
@@ -258,6 +264,26 @@ std::vector<std::string> After(const std::vector<std::string>& lines, const std:
   const auto at = std::find_if(lines.begin(), lines.end(),
                                [&head](const std::string& l) { return l.rfind(head, 0) == 0; });
   return at == lines.end() ? lines : std::vector<std::string>(at + 1, lines.end());
+}
+
+// A close during the set-up does not wait for the rest of it: the batch under way (the set-up
+// script) goes out whole, then nothing more, and the log says so.
+TEST(DeviceSetup, ACloseDuringTheScriptStopsOnceTheScriptIsSent) {
+  SetupRig rig;
+  StopOnLine stop(rig, "wan node ppp user", 1, true);
+  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
+  EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::PartWritten));
+  std::vector<std::string> lines = rig.Lines();
+  lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
+  const std::vector<std::string> script = rig.commands->BuildSetupScript();
+  ASSERT_FALSE(script.empty());
+  const auto at = std::search(lines.begin(), lines.end(), script.begin(), script.end());
+  ASSERT_NE(at, lines.end()) << "the whole script: " << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::vector<std::string>(at + static_cast<long>(script.size()), lines.end()),
+            (std::vector<std::string>{"exit"}))
+      << "nothing after the script but the exit";
+  EXPECT_TRUE(Logged(rig.Log(), "the rest of the set-up was not sent"));
 }
 
 TEST(DeviceSetup, ARefusedLineIsLoggedWithTheDevicesAnswerAndShownOnTheResultPage) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/TStepAlgoritm.h"
+
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
@@ -41,6 +43,34 @@ TEST(SlvMode, The4gRouterIsSwitchedToTheEthernetRouterAndThenPasses) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(router.Lines(), (std::vector<std::string>{"sys status", "exit", "sys mode gateway",
                                                       "sys apply", "exit", "sys status", "exit"}));
+}
+
+// The user stops the switch while the router applies its mode, by the main window's rule (at the
+// first point where the device is whole): the switch is not cut, the stop then says it was made,
+// and the chain ends at the step.
+TEST(SlvMode, AStopDuringTheSwitchSaysTheSwitchWasMade) {
+  SlvRig router;
+  struct StopWhileApplying : IStepWaits {
+    SlvRig& rig;
+    std::optional<DeviceLeft> left;
+    explicit StopWhileApplying(SlvRig& r) : rig(r) {}
+    bool Wait(int milliseconds) override {
+      if (milliseconds == 5000 && !left)
+        StopWhenWhole(rig.rig.Services(), [this](DeviceLeft how) {
+          left = how;
+          rig.State().CancelRequested = true;
+        });
+      return rig.rig.Waits().Wait(milliseconds) && !rig.State().CancelRequested;
+    }
+    void SleepNoPump(int) override {}
+    QDateTime Now() override { return rig.rig.Waits().Now(); }
+  } user(router);
+  router.rig.Services().waits = &user;
+  const StepRun run = router.Run("slv_sa_set_mode", {"Next"});
+  EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
+  EXPECT_EQ(user.left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
+  EXPECT_EQ(router.console->Variable("opmode"), "Ethernet Router");
+  EXPECT_EQ(router.Lines(), (std::vector<std::string>{"sys mode gateway", "sys apply", "exit"}));
 }
 
 // Only the model named exactly so has modes: no other (nor the same name in other letters) is

@@ -655,6 +655,19 @@ TEST(OwnKeyPage, GeneratedValuesComeWithTheFileAndTheChannel) {
   EXPECT_TRUE(rig.Setup().SaveWlanFile);
 }
 
+// The save box starts ticked only where the folder it saves to exists.
+TEST(OwnKeyPage, TheSaveBoxStartsTickedOnlyWhereTheDesktopFolderExists) {
+  for (const bool there : {true, false}) {
+    PageRig rig;
+    rig.Setup().SaveWlanFile = true;
+    rig.Setup().DesktopDir = rig.ProgramDir().toStdString() + (there ? "" : "/no-desktop");
+    TS_WAN_WLAN_Key& page = rig.KeyPage(1, Surveyed(0));
+    EXPECT_FALSE(page.cbPath->isHidden());
+    EXPECT_EQ(page.cbPath->isChecked(), there);
+    EXPECT_EQ(page.edPath->isHidden(), !there);
+  }
+}
+
 TEST(OwnKeyPage, TheOtherKindHidesTheKeyChannelAndFile) {
   PageRig rig;
   rig.Setup().SaveWlanFile = true;

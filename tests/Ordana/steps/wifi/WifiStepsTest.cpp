@@ -243,6 +243,25 @@ INSTANTIATE_TEST_SUITE_P(Positions, WlanSetupVisibility,
                                            VisibilityCase{3, false, true, true, true},
                                            VisibilityCase{4, false, false, false, false}));
 
+// The box that saves the settings file starts ticked only where its folder (the desktop) exists:
+// on a PC without one the page would offer a file that is then not written.
+TEST(WlanSetupPage, TheSaveBoxStartsTickedOnlyWhereTheDesktopFolderExists) {
+  struct Case {
+    bool asked;
+    const char* folder;  // under the rig's folder; "" the rig's folder itself
+    bool ticked;
+  };
+  for (const Case& c :
+       {Case{true, "", true}, Case{true, "/no-desktop", false}, Case{false, "", false}}) {
+    SetupPage rig("R-5320W");
+    rig.Setup().SaveWlanFile = c.asked;
+    rig.Setup().DesktopDir = rig.ProgramDir().toStdString() + c.folder;
+    TStepWLANsetup* page = rig.Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->cbPath->isChecked(), c.ticked) << c.asked << " " << c.folder;
+  }
+}
+
 TEST(WlanSetupPage, WifiOffStillStoresTheHiddenNameAndKey) {
   SetupPage rig("R-5320W");
   rig.Setup().WlanSsid = "home";
