@@ -304,7 +304,7 @@ std::uint32_t COvTelnetE::Login() {
   // No prompt yet: the console may be a menu; choose the items that lead to the command line.
   TickProgress();
   sender.SendText("24\r\n");
-  PauseMs(300);
+  PauseMs(static_cast<int>(timeScale_.Pause(300)));
   sender.SendText("8\r\n");
   if (receiver.WaitAny(settings_.prompts, 700, reply) == 0) {
     CapturePromptLine(reply);
@@ -350,6 +350,9 @@ std::uint32_t COvTelnetE::Exchange(const std::string& command, std::uint32_t tim
   CTelnetReceiver receiver(stream_, this);
   const std::string sent = command + "\r";
   DiscardUnclaimedInput();
+  // The pause is taken as signed, as the sender takes it: only a value above 0 pauses, and only
+  // such a pause takes the scale. Every byte still leaves on its own, in order.
+  if (static_cast<std::int32_t>(pauseMs) > 0) pauseMs = timeScale_.Pause(pauseMs);
   sender.SendText(sent, pauseMs);
   std::string text;
   std::uint32_t code = receiver.WaitString(expected, timeOut, text);

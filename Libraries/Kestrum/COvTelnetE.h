@@ -10,6 +10,7 @@
 #include "Platform/com/ComObject.h"
 #include "Platform/com/ConnectionPoint.h"
 #include "Platform/com/Dispatch.h"
+#include "Platform/win/TimeScale.h"
 
 #include <cstdint>
 #include <span>
@@ -83,6 +84,13 @@ class COvTelnetE final : public platform::com::ComObject<
   // Fires Progress when the clock has moved on by at least two seconds since the last firing.
   void TickProgress() override;
   std::int64_t CalendarSeconds() override { return clock_(); }
+  std::uint32_t OwnPauseMs(std::uint32_t ms) override { return timeScale_.Pause(ms); }
+
+  // The scale of the session's own pauses: the pause after each character of SendCommand4, the
+  // pause between the menu choices of a login and the pause of the silence rule. The time-outs
+  // and the waits for the device's answer keep their length. The server sets it from its
+  // settings file when it creates the object (Kestrum.ini beside Kestrum.so); unset, 1.
+  void SetTimeScale(platform::win::TimeScale scale) { timeScale_ = scale; }
 
   // True when any text of `replies` occurs in `text`.
   static bool ContainsAnyReply(const std::string& text, const std::vector<std::string>& replies);
@@ -111,6 +119,7 @@ class COvTelnetE final : public platform::com::ComObject<
   std::string promptLine_;
   std::int64_t lastProgress_;
   Clock clock_;
+  platform::win::TimeScale timeScale_;
 };
 
 }  // namespace kestrum

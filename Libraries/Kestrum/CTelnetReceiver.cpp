@@ -106,7 +106,8 @@ int CTelnetReceiver::WaitForChunk(bool toFile) {
                         state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
   int ready = WaitReadable(stream_, kFirstWaitMs);
   if (ready != 0) return ready;
-  std::this_thread::sleep_for(std::chrono::milliseconds(kSilencePauseMs));
+  const std::uint32_t pause = owner_ ? owner_->OwnPauseMs(kSilencePauseMs) : kSilencePauseMs;
+  std::this_thread::sleep_for(std::chrono::milliseconds(pause));
   return WaitReadable(stream_, kSecondWaitMs);
 }
 

@@ -12,12 +12,14 @@
 
 namespace kestrum {
 
-// The session a receiver works for: it is told at every receive step (for its Progress events)
-// and gives the calendar clock the deadlines are measured on.
+// The session a receiver works for: it is told at every receive step (for its Progress events),
+// gives the calendar clock the deadlines are measured on, and sets how long a pause of the
+// receiver's own lasts (its time scale).
 class ReceiveOwner {
  public:
   virtual void TickProgress() = 0;
   virtual std::int64_t CalendarSeconds() = 0;
+  virtual std::uint32_t OwnPauseMs(std::uint32_t ms) = 0;
 
  protected:
   ~ReceiveOwner() = default;
@@ -37,7 +39,8 @@ class CTelnetReceiver {
  public:
   // Longest text one receive delivers and the reply text holds.
   static constexpr std::size_t kMaxText = 65835;
-  // Silence: no data for the first wait, then a pause and a second wait, ends a wait with 6.
+  // Silence: no data for the first wait, then a pause and a second wait, ends a wait with 6. The
+  // two waits listen for the device; the pause is the receiver's own and takes the owner's scale.
   static constexpr int kFirstWaitMs = 700;
   static constexpr int kSilencePauseMs = 1000;
   static constexpr int kSecondWaitMs = 500;

@@ -700,6 +700,7 @@ void DeviceProfile::ScaleDelays(double scale) {
   scaled(rebootTimeMs);
   scaled(answerDelayMs);
   for (CommandRule& rule : commands) scaled(rule.delayMs);
+  scaled(dhcp.arpCheckMs);
 }
 
 }  // namespace devsim

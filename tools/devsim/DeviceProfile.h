@@ -144,6 +144,9 @@ struct DhcpSide {
   int poolFirst = 33;  // host numbers: .33 to .62 of a /24
   int poolLast = 62;
   int leaseSeconds = 600;
+  // udhcpd's ARP check of a free address before it offers it (its -a): the time a first offer
+  // takes. Its default; a delay, so the time scale shortens it.
+  int arpCheckMs = 2000;
 };
 
 // busybox udhcpc on the device's link: with it, the value "dhcp" of the address variable makes
@@ -208,9 +211,10 @@ struct DeviceProfile {
     return factoryPassword.empty() ? password : factoryPassword;
   }
 
-  // Multiplies the device's waits (the reboot time, the answer delay and every command's delay)
-  // by scale, 0 < scale <= 1, for tests whose wizard runs on a faster clock; a wait that was not
-  // zero stays at least 1 ms. The prompt split keeps its delay: it shapes the writes.
+  // Multiplies the device's waits (the reboot time, the answer delay, every command's delay and
+  // the DHCP server's ARP check before an offer) by scale, 0 < scale <= 1, for tests whose wizard
+  // runs on a faster clock; a wait that was not zero stays at least 1 ms. The prompt split keeps
+  // its delay: it shapes the writes.
   void ScaleDelays(double scale);
 
   // Throw ProfileError naming the source and line of the first fault.

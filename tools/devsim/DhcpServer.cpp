@@ -65,7 +65,9 @@ void DhcpServer::Start(const LinkAddress& device) {
   std::ofstream{leases, std::ios::trunc};
   const std::string log = folder_ + "/udhcpd.log";
   const auto started = process::StartProcess(
-      {.argv = {"busybox", "udhcpd", "-f", config}, .extraEnvironment = {}}, log);
+      {.argv = {"busybox", "udhcpd", "-f", "-a", std::to_string(side_.arpCheckMs), config},
+       .extraEnvironment = {}},
+      log);
   if (!started) throw std::runtime_error("udhcpd: " + started.Status().Message());
   pid_ = started.value();
   for (int i = 0; i < 100 && !Listening(); ++i) {

@@ -12,6 +12,7 @@
 
 #include "Libraries/Pelix/capture/FrameParsers.h"
 #include "Libraries/Pelix/types/NetTypes.h"
+#include "Platform/win/TimeScale.h"
 
 namespace pelix::capture {
 
@@ -37,6 +38,10 @@ struct SnifferOptions {
       makerNetworks;  // no listen runs on an interface with an address in one
   LogSink log;
   SenderAddressLookup senderAddress;  // empty: the interface's listed addresses
+  // Shortens the read time-out and the window of each listen (TimeScale::Window). A shortened
+  // listen also reads on until its sender has put every frame on the wire, so that a sweep
+  // longer than the window still has each request answered.
+  platform::win::TimeScale timeScale;
 };
 
 // Which frames the ARP listener's sender puts on the wire.

@@ -68,8 +68,9 @@ struct ListenRequest {
 };
 
 bool Listen(const ListenRequest& request, const MakerSettings& maker,
-            std::vector<CNetNode>& nodes) {
+            const platform::win::TimeScale& scale, std::vector<CNetNode>& nodes) {
   capture::SnifferOptions options;
+  options.timeScale = scale;
   if (request.makerFilter)
     options.makerPrefix = [&maker](const MacAddress& mac) { return maker.IsMakerMac(mac); };
   for (const auto& own : maker.ownNetworks)
@@ -126,8 +127,11 @@ bool Listen(const ListenRequest& request, const MakerSettings& maker,
 
 }  // namespace
 
-SystemSearchHost::SystemSearchHost()
-    : maker_(MakerSettings::Load(SettingsFileIn(core::GetHostDirectory()))) {}
+SystemSearchHost::SystemSearchHost() {
+  const std::string settings = SettingsFileIn(core::GetHostDirectory());
+  maker_ = MakerSettings::Load(settings);
+  timeScale_ = platform::win::TimeScale::Load(settings);
+}
 
 void SystemSearchHost::Log(const std::string& text, const std::string& value) {
   core::CLogFile().Write(text, value);
@@ -213,32 +217,34 @@ void SystemSearchHost::FilterByOpenPort(std::vector<CNetNode>& nodes, unsigned p
                                         unsigned timeoutMs) {
   std::vector<std::string> addresses;
   for (const auto& node : nodes) addresses.push_back(node.ip.ToString());
-  pelix::core::FilterByOpenPort(addresses, port, timeoutMs, [&](const std::string& address) {
-    auto found = std::find_if(nodes.begin(), nodes.end(),
-                              [&](const CNetNode& n) { return n.ip.ToString() == address; });
-    if (found != nodes.end()) nodes.erase(found);
-  });
+  pelix::core::FilterByOpenPort(
+      addresses, port, timeScale_.Window(timeoutMs), [&](const std::string& address) {
+        auto found = std::find_if(nodes.begin(), nodes.end(),
+                                  [&](const CNetNode& n) { return n.ip.ToString() == address; });
+        if (found != nodes.end()) nodes.erase(found);
+      });
 }
 
 void SystemSearchHost::Sleep(unsigned milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeScale_.Pause(milliseconds)));
 }
 
 bool SystemSearchHost::SnifferARP(const IfaceRecord& iface,
                                   const std::vector<AddressWithMask>& networks, ArpSender sender,
                                   bool makerFilter, const CScanSettings& timings,
                                   std::vector<CNetNode>& nodes) {
-  return Listen({Listener::Arp, &iface, networks, sender, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Arp, &iface, networks, sender, makerFilter, timings}, maker_, timeScale_,
+                nodes);
 }
 bool SystemSearchHost::SnifferDHCPDiscover(const IfaceRecord& iface, bool makerFilter,
                                            const CScanSettings& timings,
                                            std::vector<CNetNode>& nodes) {
-  return Listen({Listener::Dhcp, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Dhcp, &iface, {}, {}, makerFilter, timings}, maker_, timeScale_, nodes);
 }
 bool SystemSearchHost::SnifferNASDiscover(const IfaceRecord& iface, bool makerFilter,
                                           const CScanSettings& timings,
                                           std::vector<CNetNode>& nodes) {
-  return Listen({Listener::Nas, &iface, {}, {}, makerFilter, timings}, maker_, nodes);
+  return Listen({Listener::Nas, &iface, {}, {}, makerFilter, timings}, maker_, timeScale_, nodes);
 }
 
 std::unique_ptr<ArpWatch> SystemSearchHost::OpenArpWatch(const IfaceRecord& iface,

@@ -1,9 +1,16 @@
 #pragma once
 // The search host of the running server: the PC's own network layer, the journal and log in the
-// host folder, libpcap on the wire, and the maker settings of Pelix.ini.
+// host folder, libpcap on the wire, and the maker settings and time scale of Pelix.ini, read
+// when the host is made.
+//
+// The time scale ([Timing] TimeScale, see Platform/win/TimeScale.h) shortens the search's own
+// waits: its pauses (Sleep), the read time-outs and windows of the ARP, DHCP and storage-device
+// listens, and the window of the telnet port filter. The time-outs of a connect test and of the
+// wait for a device's new address keep their length.
 
 #include "Libraries/Pelix/search/MakerSettings.h"
 #include "Libraries/Pelix/search/SearchHost.h"
+#include "Platform/win/TimeScale.h"
 
 namespace pelix::search {
 
@@ -37,8 +44,11 @@ class SystemSearchHost final : public SearchHost {
                                          std::string& error) override;
   bool IsMakerMac(const MacAddress& mac) override { return maker_.IsMakerMac(mac); }
 
+  const platform::win::TimeScale& WaitScale() const { return timeScale_; }
+
  private:
   MakerSettings maker_;
+  platform::win::TimeScale timeScale_;
 };
 
 }  // namespace pelix::search

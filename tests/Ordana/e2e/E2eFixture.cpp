@@ -17,6 +17,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "Platform/netcfg/DhcpClient.h"
 #include "Platform/process/ChildProcess.h"
 #include "Platform/win/IniFile.h"
+#include "Platform/win/TimeScale.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
@@ -153,6 +155,12 @@ int E2eClock::Real(int milliseconds) const {
   return milliseconds <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(milliseconds * scale_)));
 }
 
+std::string E2eTimeScaleText() {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, kE2eTimeScale);
+  return std::string(text, written.ptr);
+}
+
 E2eDevice::E2eDevice(NetLab& lab, const std::string& profile, const std::string& address) {
   journal_ = lab.WorkDirectory() + "/journal-" + address + ".txt";
   const std::string log = lab.WorkDirectory() + "/devsim-" + address + ".log";
@@ -228,6 +236,11 @@ E2eWizard::E2eWizard() {
   if (!prepared || prepared.value().exitCode != 0)
     throw std::runtime_error("no program folder: " +
                              (prepared ? prepared.value().output : prepared.Status().Message()));
+  // The component servers shorten their own waits by the clock's fraction too.
+  for (const char* settings : {"Pelix.ini", "Kestrum.ini"})
+    platform::win::IniFile((programDir_ + settings).toStdString())
+        .WriteString(platform::win::TimeScale::kSection, platform::win::TimeScale::kKey,
+                     E2eTimeScaleText());
   qputenv("ROUTELYNX_REGISTRY", (dir_.path() + "/registry").toUtf8());
   qputenv("ROUTELYNX_PELIX_HOST_DIR", programDir_.toUtf8());
   // The PC's DHCP state stays with this run (a test that started the PC's client has named it).

@@ -18,8 +18,11 @@
 //
 // Every wait pumps the wizard's events. The wizard's own waits (the steps' waits, the polling
 // rhythms, the waits for a device's reboot, the firmware transfer's timers) run on E2eClock at
-// kTimeScale of their length, and devsim's reboot and reply delays with them; the sessions'
-// time-outs are measured on the system clock and stay as long as a device needs.
+// kTimeScale of their length, and devsim's reboot and reply delays with them; so do the
+// component servers' own waits (Kestrum's pauses between characters, Pelix's search pauses and
+// listening windows), through [Timing] TimeScale of Kestrum.ini and Pelix.ini in the program
+// folder. The sessions' time-outs are measured on the system clock and stay as long as a device
+// needs.
 //
 // The sample chain's stretches are helpers below (E2eWalkToTheTariff, E2eEnterLogin), so a
 // variant test walks the same pages and branches off where it needs to.
@@ -50,6 +53,8 @@ class WizardProgram;
 
 // The fraction of each wait that the end-to-end runs sleep.
 inline constexpr double kE2eTimeScale = 0.01;
+// kE2eTimeScale as the settings files and devsim's command line take it ("0.01").
+std::string E2eTimeScaleText();
 
 // A clock that sleeps a fraction of each wait while its Now() advances by the whole of it, so a
 // step that waits for a device or measures a time sees the times it asked for.

@@ -123,14 +123,18 @@ TEST(DevsimProfile, ScaledDelaysKeepTheirOrderAndTheWritesTheyShape) {
       "[command slow]\ndelay = 2000\nreply = OK\n[command quick]\nreply = OK\n");
   const struct {
     double scale;
-    int reboot, answer, slow;
-  } cases[] = {{1, 3000, 40, 2000}, {0.5, 1500, 20, 1000}, {0.01, 30, 1, 20}, {0.0001, 1, 1, 1}};
+    int reboot, answer, slow, arpCheck;
+  } cases[] = {{1, 3000, 40, 2000, 2000},
+               {0.5, 1500, 20, 1000, 1000},
+               {0.01, 30, 1, 20, 20},
+               {0.0001, 1, 1, 1, 1}};
   for (const auto& c : cases) {
     DeviceProfile scaled = profile;
     scaled.ScaleDelays(c.scale);
     EXPECT_EQ(scaled.rebootTimeMs, c.reboot) << c.scale;
     EXPECT_EQ(scaled.answerDelayMs, c.answer) << "a wait that was there stays " << c.scale;
     EXPECT_EQ(scaled.FindCommand("slow")->delayMs, c.slow) << c.scale;
+    EXPECT_EQ(scaled.dhcp.arpCheckMs, c.arpCheck) << "the first DHCP offer " << c.scale;
     EXPECT_EQ(scaled.FindCommand("quick")->delayMs, 0) << "no wait stays none";
     EXPECT_EQ(scaled.splitDelayMs, 50) << "the split prompt keeps its two writes";
   }

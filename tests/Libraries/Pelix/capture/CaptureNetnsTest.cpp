@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -158,6 +159,49 @@ TEST_F(CaptureNetnsTest, StorageDeviceListenReadsTheModel) {
     EXPECT_EQ(nodes_,
               (std::vector<capture::SniffedNode>{{kDeviceIp, kDeviceMac, {}, "NAS-7", "pc0"}}));
   }));
+}
+
+// A listen on a shortened scale: its window shrinks, but not below what a loaded machine needs,
+// and it reads on until its sweep is out, so the last address of the sweep is still heard.
+// Without a scale the windows are as written.
+TEST(CaptureNetnsScaled, ListenWindowsShrinkWithTheScaleAndTheSweepIsHeardToItsEnd) {
+  NETLAB_REQUIRE_LAB();
+  LabOptions options;
+  options.pcAddress = "192.168.1.33/24";
+  options.pcMac = "02:00:00:00:00:33";
+  options.deviceAddress = "192.168.1.250/24";  // the sweep's requests reach it last
+  options.deviceMac = "02:ab:cd:00:00:01";
+  NetLab lab(options);
+  const capture::CaptureInterface pc0{"pc0", kPcMac, {kPcAddress}};
+  const Ipv4Address device{192, 168, 1, 250};
+  const struct {
+    double scale;
+    long long quietAtLeastMs, quietBelowMs;  // a DHCP listen that hears no server
+  } cases[] = {
+      {1, 3000, 60000},
+      {0.01, platform::win::TimeScale::kShortestWindowMs, 3000},
+  };
+  for (const auto& c : cases) {
+    NETLAB_EXPECT_OK(lab.InPc([&] {
+      capture::SnifferOptions listen;
+      listen.timeScale = platform::win::TimeScale(c.scale);
+      std::vector<capture::SniffedNode> nodes;
+      EXPECT_TRUE(SnifferARP(pc0, std::vector{kNetwork}, capture::ArpSender::SubnetSweep, 1000,
+                             listen, nodes));
+      ASSERT_EQ(nodes.size(), 1u) << c.scale;
+      EXPECT_EQ(nodes[0].ip, device) << c.scale;
+
+      std::vector<capture::SniffedNode> servers;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(SnifferDHCPDiscover(pc0, 3000, listen, servers));
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+      EXPECT_TRUE(servers.empty());
+      EXPECT_GE(ms, c.quietAtLeastMs) << c.scale;
+      EXPECT_LT(ms, c.quietBelowMs) << c.scale;
+    }));
+  }
 }
 
 }  // namespace
