@@ -38,8 +38,8 @@ std::vector<std::string> TraceEvents(const std::string& journal) {
       continue;
     }
     // The bytes of one read, escaped; the commands looked for hold nothing that is escaped.
-    static const std::regex read(R"(^\+\d+ #\d+ "(.*)"$)");
-    std::smatch bytes;
+    static const std::regex read(R"(^\+\d+ #\d+ "(.*)" $) ");
+        std::smatch bytes;
     if (!std::regex_match(line, bytes, read)) continue;
     console += bytes[1].str();
     for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -119,8 +119,8 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
             "")
       << E2eListing(device.Lines());
   EXPECT_EQ(TraceEvents(device.Journal()),
-            (std::vector<std::string>{"sys trcp sw on", "web GET /", "sys trcd par", "sys trcp sw on",
-                                      "web GET /", "sys trcd disp"}))
+            (std::vector<std::string>{"sys trcp sw on", "web GET /", "sys trcd par",
+                                      "sys trcp sw on", "web GET /", "sys trcd disp"}))
       << device.Journal();
 }
 
