@@ -377,6 +377,7 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
                               "WLAN_SEC_0",
                               "WLAN_SEC_4",
                               "INTERFACE_ERROR_TEXT",
+                              "DIRECT_CONNECTION_TEXT",
                               "WLAN_TEXT_1",
                               "WLAN_SEC",
                               "WLAN_WEP_NOTE",
