@@ -1,5 +1,6 @@
 #include "Ordana/engine/AddedTexts.h"
 
+#include "Ordana/engine/DesktopProxy.h"
 #include "Ordana/engine/TXMLLang.h"
 
 namespace addedtexts {
@@ -95,26 +96,6 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "not switched on: the device does not take it from the wizard"};
 
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
-const AddedText kDirectConnectionOn{
-    "DIRECT_CONNECTION_ON",
-    "На компьютере для вашей учётной записи включено прямое подключение к Интернету, без "
-    "прокси-сервера.",
-    "On the PC your account now reaches the Internet directly, without a proxy server."};
-const AddedText kDirectConnectionOff{
-    "DIRECT_CONNECTION_OFF",
-    "Прямое подключение к Интернету для вашей учётной записи на компьютере не включено: %1. Если "
-    "сайты не открываются, отключите прокси-сервер в настройках сети рабочего стола.",
-    "A direct Internet connection was not switched on for your account on the PC: %1. If web "
-    "sites do not open, switch the proxy server off in the desktop's network settings."};
-const AddedText kDirectConnectionNone{
-    "DIRECT_CONNECTION_NONE", "настройки прокси-сервера рабочего стола (GNOME или KDE) не найдены",
-    "no proxy settings of the desktop (GNOME or KDE) were found"};
-const AddedText kDirectConnectionGnomeKept{"DIRECT_CONNECTION_GNOME_KEPT",
-                                           "режим прокси-сервера GNOME остался «%1»",
-                                           "GNOME's proxy mode stayed \"%1\""};
-const AddedText kDirectConnectionKdeKept{"DIRECT_CONNECTION_KDE_KEPT",
-                                         "тип прокси-сервера KDE (kioslaverc) остался «%1»",
-                                         "KDE's proxy type (kioslaverc) stayed \"%1\""};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён командой «%1»", "switched on by the line \"%1\""};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
 
@@ -266,8 +247,9 @@ std::span<const AddedText* const> All() {
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
-      &kDirectConnectionOn, &kDirectConnectionOff, &kDirectConnectionNone,
-      &kDirectConnectionGnomeKept, &kDirectConnectionKdeKept,
+      &desktopproxy::kDirectConnectionOn, &desktopproxy::kDirectConnectionOff,
+      &desktopproxy::kDirectConnectionNone, &desktopproxy::kDirectConnectionGnomeKept,
+      &desktopproxy::kDirectConnectionKdeKept,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,

@@ -55,14 +55,6 @@ extern const AddedText kWanDmzNotWritten;
 // The result pages' static routes when the set-up wrote none, and the NAT: switched on by the
 // model's line ("%1" the line) or left as it was.
 extern const AddedText kWanRoutesNone;
-// What the Internet set-up left of the desktop's proxy for the user's account: switched to a
-// direct connection, or not ("%1" what was found: no setting, or each setting that still names
-// a proxy with its value).
-extern const AddedText kDirectConnectionOn;
-extern const AddedText kDirectConnectionOff;
-extern const AddedText kDirectConnectionNone;
-extern const AddedText kDirectConnectionGnomeKept;
-extern const AddedText kDirectConnectionKdeKept;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check

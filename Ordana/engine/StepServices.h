@@ -28,9 +28,6 @@ class TSetup;
 namespace platform::win {
 class Registry;
 }
-namespace platform::desktop {
-struct AccountProxies;
-}
 
 // The waits a step asks for and the clock it reads. The wizard waits for real; tests answer
 // at once or scaled down, and record what was asked.
@@ -96,13 +93,6 @@ struct PcCalls {
   using AddRoute = std::string(const std::string& network, int prefixLength,
                                const std::string& gateway, int metric);
   std::function<AddRoute> addRoute = Unwired<AddRoute>{"the PC's route service"};
-  // Switches the desktop's proxy settings to a direct connection (SetDirectInternetSettings):
-  // false when an account reached lacks them or kept a proxy; each account's outcome, the
-  // running account's first.
-  using DirectInternet = bool(bool allUsers,
-                              std::vector<platform::desktop::AccountProxies>& accounts);
-  std::function<DirectInternet> setDirectInternet =
-      Unwired<DirectInternet>{"the desktop's proxy settings"};
 };
 
 // Where a device answers. Plain values of the wizard's by default; tests on loopback point them

@@ -368,15 +368,6 @@ class TSetup {
   std::atomic<bool> ServiceMode{false};
   std::atomic<bool> EndRequested{false};
   std::string InterfaceErrorText;
-  // What the Internet set-up left of the desktop's proxy for the account running the wizard, for
-  // the result page.
-  struct DesktopProxyOutcome {
-    bool ran = false;     // the set-up asked for a direct connection
-    bool direct = false;  // every setting found says direct now
-    // The settings found that still name a proxy, with the value they kept.
-    std::optional<std::string> gnomeKept, kdeKept;
-  };
-  DesktopProxyOutcome DesktopProxy;
   // The set-up lines the device answered as refused, each with its answer (secrets cut), for
   // the result page.
   std::vector<std::string> RefusedSetupLines;

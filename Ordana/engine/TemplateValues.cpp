@@ -1,5 +1,6 @@
 #include "Ordana/engine/TemplateValues.h"
 
+#include "Ordana/engine/DesktopProxy.h"
 #include "Ordana/engine/TXMLLang.h"
 
 #include <QStringList>
@@ -217,22 +218,6 @@ QString RefusedSetupLines(const TSetup& s) {
   return text + "</ul>";
 }
 
-// Says a direct connection is on only where the set-up switched every setting it found; else
-// what it found. Empty where the set-up did not ask (the values come from the user's files).
-QString DirectConnectionText(const TSetup::DesktopProxyOutcome& proxy) {
-  if (!proxy.ran) return QString();
-  if (proxy.direct) return HtmlEscape(ProjectText(addedtexts::kDirectConnectionOn));
-  QStringList found;
-  if (proxy.gnomeKept)
-    found << ProjectText(addedtexts::kDirectConnectionGnomeKept)
-                 .arg(QString::fromStdString(*proxy.gnomeKept));
-  if (proxy.kdeKept)
-    found << ProjectText(addedtexts::kDirectConnectionKdeKept)
-                 .arg(QString::fromStdString(*proxy.kdeKept));
-  if (found.isEmpty()) found << ProjectText(addedtexts::kDirectConnectionNone);
-  return HtmlEscape(ProjectText(addedtexts::kDirectConnectionOff).arg(found.join("; ")));
-}
-
 }  // namespace
 
 QString AdapterTable(const std::vector<PcAdapter>& adapters) {
@@ -300,7 +285,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (int i = 0; i < 5; ++i)
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
-    if (key == "DIRECT_CONNECTION_TEXT") return DirectConnectionText(s.DesktopProxy);
+    if (key == "DIRECT_CONNECTION_TEXT") return DirectConnectionText(LastDesktopProxy());
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);

@@ -11,7 +11,6 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/shell/QtOwnTexts.h"
-#include "Platform/desktop/ProxySettings.h"
 
 #include <QFileDialog>
 
@@ -44,10 +43,6 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.pc.addRoute = [](const std::string& network, int prefixLength,
                             const std::string& gateway, int metric) {
     return AddPcRoute({network, prefixLength, gateway, metric});
-  };
-  services.pc.setDirectInternet = [](bool allUsers,
-                                     std::vector<platform::desktop::AccountProxies>& accounts) {
-    return SetDirectInternetSettings(allUsers, &accounts);
   };
   services.writeLog = [](const std::string& text) { WriteLog(QString::fromStdString(text)); };
   services.runProgram = [](const std::vector<std::string>& argv) { return RunAndWait(argv); };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Ordana/engine/DesktopProxy.h"
 #include "Platform/desktop/ProxySettings.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/device/store/TComList.h"
@@ -771,13 +772,13 @@ TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
     SCOPED_TRACE(c.name);
     StepRig rig;
     std::vector<bool> asked;
-    rig.Services().pc.setDirectInternet = [&](bool allUsers, std::vector<AccountProxies>& out) {
+    InstallDirectInternet([&](bool allUsers, std::vector<AccountProxies>& out) {
       asked.push_back(allUsers);
       if (!c.gnome) throw std::runtime_error("no desktop");
       out = {AccountProxies{.account = {"me", 1000, "/home/me"}, .gnome = *c.gnome, .kde = *c.kde},
              AccountProxies{.account = {"other", 1001, "/home/other"}}};
       return false;
-    };
+    });
     EXPECT_EQ(FillTemplate(rig.Setup(), "DIRECT_CONNECTION_TEXT", TemplateSources{}), QString())
         << "nothing said before the set-up asked";
     EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
@@ -793,7 +794,7 @@ TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
 // A value found in the user's files reaches the page as text, never as markup.
 TEST(InternetSettings, AKeptValueIsShownAsText) {
   StepRig rig;
-  rig.Setup().DesktopProxy = {.ran = true, .direct = false, .gnomeKept = "<b>x</b>"};
+  LastDesktopProxy() = {.ran = true, .direct = false, .gnomeKept = "<b>x</b>"};
   const QString page = FillTemplate(rig.Setup(), "DIRECT_CONNECTION_TEXT", TemplateSources{});
   EXPECT_TRUE(page.contains("&lt;b&gt;x&lt;/b&gt;")) << page.toStdString();
 }
