@@ -38,8 +38,8 @@ std::vector<std::string> TraceEvents(const std::string& journal) {
       continue;
     }
     // The bytes of one read, escaped; the commands looked for hold nothing that is escaped.
-    static const std::regex read(R"(^\+\d+ #\d+ "(.*)" $) ");
-        std::smatch bytes;
+    static const std::regex read("^\\+\\d+ #\\d+ \"(.*)\"$");
+    std::smatch bytes;
     if (!std::regex_match(line, bytes, read)) continue;
     console += bytes[1].str();
     for (std::size_t i = 0; i < commands.size(); ++i) {
