@@ -22,6 +22,7 @@ extern const char* const kPelix;         // Pelix.so
 extern const char* const kRegsvr32;      // the registration tool
 extern const char* const kPlainLibrary;  // a library without server exports (the com tests)
 extern const char* const kTessaly;       // the companion program Tessaly
+extern const char* const kDravolt;       // the companion program Dravolt
 extern const char* const kXmlCodec;      // the XML codec tool
 extern const char* const kSearchOnce;    // pelix_search_once (the search benchmark)
 extern const char* const kStorageDeviceResponder;  // storage_device_responder

@@ -2,6 +2,7 @@
 #include "Ordana/engine/PcRouteResult.h"
 #include "Ordana/engine/AdviceTexts.h"
 
+#include "Ordana/engine/DesktopProxy.h"
 #include "Ordana/engine/TXMLLang.h"
 
 namespace addedtexts {
@@ -285,8 +286,10 @@ std::span<const AddedText* const> All() {
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
-      &kPcRouteNotAdded,
-      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft, &kAdvicePasswordAndWifi, &kAdvicePassword,
+      &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
+      &desktopproxy::kDirectConnectionOn, &desktopproxy::kDirectConnectionOff,
+      &desktopproxy::kDirectConnectionNone, &desktopproxy::kDirectConnectionGnomeKept,
+      &desktopproxy::kDirectConnectionKdeKept,
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,

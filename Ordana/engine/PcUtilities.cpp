@@ -1,6 +1,7 @@
 #include "Ordana/engine/PcUtilities.h"
 
 #include <QDir>
+#include "Platform/desktop/ProxySettings.h"
 #include "Platform/inet/SourceAddress.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/process/ChildProcess.h"
@@ -246,33 +247,33 @@ int GetGeoNation(platform::win::Registry& registry) {
   return GeoNationOfLocale(MessagesLocale());
 }
 
-bool SetDirectInternetSettings(platform::win::Registry& registry, bool allUsers) {
-  // Structure size, change counter, direct connection, empty proxy, bypass list and
-  // automatic configuration address, then a word 1 and zeros.
-  const uint32_t words[13] = {60, 12, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-  std::vector<uint8_t> blob;
-  for (uint32_t w : words)
-    for (int b = 0; b < 4; ++b) blob.push_back(static_cast<uint8_t>(w >> (8 * b)));
-  const platform::win::Hive root =
-      allUsers ? platform::win::Hive::Users : platform::win::Hive::CurrentUser;
-  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  std::vector<std::string> paths;
-  if (allUsers) {
-    for (const std::string& profile : registry.SubKeys(root, ""))
-      paths.push_back(profile + "\\" + settings);
-  } else {
-    paths.push_back(settings);
-  }
+namespace {
+
+// One setting's outcome for the log: the value found and what became of it.
+std::string DescribeSetting(const char* name, const platform::desktop::ProxySetting& setting) {
+  std::string text = std::string(name) + ": ";
+  if (!setting.found) return text + "not found (" + setting.problem + ")";
+  text += "was \"" + setting.previous + "\"";
+  if (setting.changed) return text + ", now direct";
+  if (setting.direct) return text + ", already direct";
+  return text + ", left (" + setting.problem + ")";
+}
+
+}  // namespace
+
+bool SetDirectInternetSettings(bool allUsers,
+                               std::vector<platform::desktop::AccountProxies>* accounts,
+                               std::chrono::milliseconds bound) {
+  const char* passwd = std::getenv("ROUTELYNX_PASSWD");
+  std::vector<platform::desktop::AccountProxies> reached =
+      platform::desktop::SetDirect(allUsers, bound, passwd && *passwd ? passwd : "/etc/passwd");
   bool result = true;
-  for (const std::string& path : paths) {
-    if (auto key = registry.Open(root, path, false))
-      key->WriteInt("EnableAutodial", 0);
-    else
-      result = false;
-    if (auto key = registry.Open(root, path + "\\Connections", false))
-      key->WriteBinary("DefaultConnectionSettings", blob);
-    else
-      result = false;
+  for (const auto& proxies : reached) {
+    WriteLog(QString::fromStdString("Desktop proxy of " + proxies.account.name + ": " +
+                                    DescribeSetting("GNOME mode", proxies.gnome) + "; " +
+                                    DescribeSetting("KDE ProxyType", proxies.kde)));
+    result = result && proxies.Direct();
   }
+  if (accounts) *accounts = std::move(reached);
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,9 @@ std::string IntToBinText(uint32_t value);
 namespace platform::win {
 class Registry;
 }
+namespace platform::desktop {
+struct AccountProxies;
+}
 
 // The user's geographic location as a Windows nation number (GEOID): the setting
 // GeoNation of the wizard state when set, else the value Nation of the current user's key
@@ -75,10 +79,16 @@ int GetGeoNation(platform::win::Registry& registry);
 int GeoNationOfLocale(const std::string& locale);
 // The locale that names the user's messages: LC_ALL, else LC_MESSAGES, else LANG.
 std::string MessagesLocale();
-// Switches the Internet connection settings of the current user (or of every
-// profile) to a direct connection without automatic dialling; false when a
-// profile lacks the keys (the others are still changed). Creates no key.
-bool SetDirectInternetSettings(platform::win::Registry& registry, bool allUsers);
+// Switches the desktop's proxy settings to a direct connection: for the account running the
+// wizard GNOME's proxy mode (GSettings, given at most bound to answer) and KDE's kioslaverc where
+// it exists; with allUsers also the kioslaverc of every other local account the wizard may write
+// (the accounts of the password file named by ROUTELYNX_PASSWD, else /etc/passwd). Every value
+// found is logged. False when an account reached has no such setting or one could not be
+// switched (the others are still switched). The running account's outcome comes first in
+// accounts when given.
+bool SetDirectInternetSettings(bool allUsers,
+                               std::vector<platform::desktop::AccountProxies>* accounts = nullptr,
+                               std::chrono::milliseconds bound = std::chrono::seconds(5));
 
 // The address with its last number plus one (not limited to 255); unchanged
 // when the last part is no number.

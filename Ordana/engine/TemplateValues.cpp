@@ -1,5 +1,6 @@
 #include "Ordana/engine/TemplateValues.h"
 
+#include "Ordana/engine/DesktopProxy.h"
 #include "Ordana/engine/TXMLLang.h"
 
 #include <QStringList>
@@ -322,6 +323,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (int i = 0; i < 5; ++i)
       if (key == QString("WLAN_SEC_%1").arg(i)) return Esc(*wlanSec[i]);
     if (key == "INTERFACE_ERROR_TEXT") return Esc(s.InterfaceErrorText);
+    if (key == "DIRECT_CONNECTION_TEXT") return DirectConnectionText(LastDesktopProxy());
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "PC_ROUTES") return PcRoutes();
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);

@@ -187,7 +187,7 @@ class BlockingConsole {
   // Sends the exit command and closes now; idempotent.
   void Close();
 
-  // ---- The whole open again (issue 36) ----
+  // ---- The whole open again ----
   // A connection that still answers goes on; else the device is opened again as the scope's
   // start did: the policy's rounds with their probe and retries, "Connected" logged when the
   // policy says. For a step that comes back to the device over a long watch.
@@ -254,7 +254,7 @@ class ConsoleSessions {
   // logs in anew; true when there was one.
   bool LeaveKeptBlocking(const std::string& exitCommand) const;
 
-  // ---- Sessions handed on and the event-driven session (issue 36) ----
+  // ---- Sessions handed on and the event-driven session ----
   // The blocking session an earlier step may have kept (Keep()) goes on: the open takes that
   // connection's time-out where there was one, else timeOut.
   BlockingConsole OpenHandedOn(const ConsoleDevice& device, int timeOut,

@@ -34,7 +34,7 @@ class TProtokol {
   virtual ~TProtokol() = default;
 };
 
-// The lengths of the transfer's waits. The Part's are seconds; tests scale them down.
+// The lengths of the transfer's waits: seconds in the wizard; tests scale them down.
 struct TFTPTimings {
   int secondMs = 1000;     // one unit of FTP_DELAY_CEC and one progress tick
   int checkMs = 10000;     // between completion checks

@@ -5,6 +5,8 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "Platform/inet/HttpClient.h"
 #include "Platform/inet/Ping.h"
 #include "Platform/netcfg/PcReport.h"
+#include "Platform/process/ChildProcess.h"
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/steps/shared/DiagArchive.h"
@@ -30,6 +33,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/WaitServices.h"
 #include "Ordana/engine/WriteLog.h"
 
 namespace fs = std::filesystem;
@@ -212,19 +216,61 @@ void TSADiag::ConsoleReportsOf(KestrumConsole& session, const TDev& device) {
   SendAndLog(session, "ip nat ser disp", 10000);
   SendAndLog(session, "\r", 20000);
   SendAndLog(session, "sys atsh", 20000);
-  WebTrace(session, "sys trcd par", "Sivrel1.log");
-  WebTrace(session, "sys trcd disp", "Sivrel2.log");
+  WebTrace(session, device, "sys trcd par", "Sivrel1.log");
+  WebTrace(session, device, "sys trcd disp", "Sivrel2.log");
   if (device.Model == "VRX718S EE") PowerlineReport(session);
 }
 
-// The web diagnostics program of other systems has no counterpart here: the trace is taken
-// from the console alone.
-void TSADiag::WebTrace(KestrumConsole& session, const std::string& command,
+// The companion is started first, without waiting for it; its request reaches the device once
+// the trace is on, and the trace is read after it ended (or was ended).
+void TSADiag::WebTrace(KestrumConsole& session, const TDev& device, const std::string& command,
                        const std::string& file) {
+  const std::optional<pid_t> companion = StartWebCompanion(device);
   SendAndLog(session, "sys trcp sw on", 20000);
+  if (companion) AwaitWebCompanion(*companion);
   session.SendToFile(command, 30000, WorkFile(file));
   SendAndLog(session, "\r", 40000);
   SendAndLog(session, "sys trcp sw off", 20000);
+}
+
+// Nothing of the companion is shown, and nothing of it is read: a missing or failing one is
+// logged and the trace goes on without its web exchange. No secret goes to it.
+std::optional<pid_t> TSADiag::StartWebCompanion(const TDev& device) {
+  const std::string program = Services().setup->ProgramFile(kWebCompanion);
+  const std::string without = ": the web trace goes on without its web exchange";
+  if (!fs::exists(program)) {
+    Log(std::string(kWebCompanion) + " is not in the program folder" + without);
+    return std::nullopt;
+  }
+  const std::string target = Services().addresses.web(device.IP);
+  const auto started = platform::process::StartProcess({{program, target}, {}});
+  if (!started) {
+    Log(std::string(kWebCompanion) + " cannot be started: " + started.Status().Message() + without);
+    return std::nullopt;
+  }
+  Log(std::string(kWebCompanion) + " started for " + target);
+  return started.value();
+}
+
+// Bounded on the PC's clock (the companion is a real program), cut by a stop; one still running
+// then is ended, so no companion outlives the trace.
+void TSADiag::AwaitWebCompanion(pid_t companion) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWebCompanionMs);
+  while (true) {
+    const auto ended = platform::process::WaitForProcess(companion, std::chrono::milliseconds(50));
+    if (ended) {
+      Log(std::string(kWebCompanion) + " ended with " + std::to_string(ended.value()));
+      return;
+    }
+    if (ended.Status().ErrorNumber() != ETIMEDOUT) {
+      Log(std::string(kWebCompanion) + ": " + ended.Status().Message());
+      return;
+    }
+    EventPump().Pump();
+    if (Stopped() || std::chrono::steady_clock::now() >= until) break;
+  }
+  platform::process::StopProcess(companion, std::chrono::milliseconds(500));
+  Log(std::string(kWebCompanion) + " had not ended when the trace was read: it was stopped");
 }
 
 void TSADiag::PowerlineReport(KestrumConsole& session) {

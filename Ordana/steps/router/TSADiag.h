@@ -5,7 +5,9 @@
 // out; the archive is still made. The device password never enters the archive, and the logs are
 // cut of every secret the wizard knows once more as they are packed.
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "Ordana/device/store/TComList.h"
@@ -25,6 +27,12 @@ class TSADiag : public TStepAlgoritm {
   // The archive's members, in their order; each is packed when the run made it.
   static const std::vector<std::string>& MemberNames();
 
+  // The web diagnostics companion of the program folder: started before each web trace so that
+  // the trace holds a web exchange with the device.
+  static constexpr const char* kWebCompanion = "Dravolt";
+  // How long, once the trace is on, the companion is given to end before the trace is read.
+  static constexpr int kWebCompanionMs = 15000;
+
   // This run's private folder (removed once the archive is written).
   std::string WorkFolder;
   TComX Command;
@@ -39,7 +47,10 @@ class TSADiag : public TStepAlgoritm {
   void FetchDeviceFiles(const TDev& device);
   void ConsoleReports(const TDev& device);
   void ConsoleReportsOf(KestrumConsole& session, const TDev& device);
-  void WebTrace(KestrumConsole& session, const std::string& command, const std::string& file);
+  void WebTrace(KestrumConsole& session, const TDev& device, const std::string& command,
+                const std::string& file);
+  std::optional<pid_t> StartWebCompanion(const TDev& device);
+  void AwaitWebCompanion(pid_t companion);
   void PowerlineReport(KestrumConsole& session);
   void SendAndLog(KestrumConsole& session, const std::string& command, int timeOut);
   void WriteCommandsReport(const TDev* device);

@@ -1,12 +1,20 @@
 #include "Ordana/steps/router/TSASetInternetSettings.h"
 
-#include "Ordana/engine/PcUtilities.h"
-#include "Ordana/engine/TSetup.h"
+#include <vector>
+
+#include "Ordana/engine/DesktopProxy.h"
+#include "Platform/desktop/ProxySettings.h"
 
 StepResult TSASetInternetSettings::Work() {
-  // Only the user running the wizard: other users' settings are theirs.
+  DesktopProxyOutcome& outcome = LastDesktopProxy();
+  outcome = {.ran = true};
+  // Every account the wizard may reach; the page speaks of the running one. A failure never
+  // stops the check.
   try {
-    if (Services().registry) SetDirectInternetSettings(*Services().registry, false);
+    std::vector<platform::desktop::AccountProxies> accounts;
+    if (!RunDirectInternet(true, accounts))
+      Services().writeLog("The desktop's proxy settings are not all direct (see above)");
+    if (!accounts.empty()) outcome = OutcomeOf(accounts.front());
   } catch (const std::exception& e) {
     Services().writeLog(std::string("Internet settings: ") + e.what());
   }

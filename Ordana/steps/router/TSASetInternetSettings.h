@@ -1,6 +1,7 @@
 #pragma once
-// Switches the current user's Internet connection settings to a direct connection and always
-// goes on to the Internet check.
+// Switches the desktop's proxy settings to a direct connection (the running account's and every
+// other account's the wizard may reach), keeps what it found for the result page, and always goes
+// on to the Internet check.
 
 #include "Ordana/engine/TStepAlgoritm.h"
 

@@ -1,6 +1,7 @@
 // The diagnostic archive from the main menu, with the whole wizard in the lab's PC namespace and
 // the simulated VRX718S EE at 192.168.1.1: the archive holds the device's files fetched over FTP,
-// its console report and the PC's reports, and never the device password.
+// its console report and the PC's reports, and never the device password; the web diagnostics
+// companion of the program folder asks for the device's start page inside each web trace.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QTest>
 
 #include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/Ordana/steps/ZipMembers.h"
@@ -18,6 +23,35 @@ using netlab::NetLab;
 namespace {
 
 class DiagnosticArchive : public E2eFolderPickingTest {};
+
+// The trace switch, the trace commands and the web requests for the start page, in the order the
+// device's journal has them (a console line counts where its last byte came).
+std::vector<std::string> TraceEvents(const std::string& journal) {
+  const std::vector<std::string> commands = {"sys trcp sw on", "sys trcd par", "sys trcd disp"};
+  std::vector<std::string> events;
+  std::string console;
+  std::vector<std::size_t> seen(commands.size(), 0);
+  std::istringstream in(journal);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" web GET \"/\" ") != std::string::npos) {
+      events.push_back("web GET /");
+      continue;
+    }
+    // The bytes of one read, escaped; the commands looked for hold nothing that is escaped.
+    static const std::regex read("^\\+\\d+ #\\d+ \"(.*)\"$");
+    std::smatch bytes;
+    if (!std::regex_match(line, bytes, read)) continue;
+    console += bytes[1].str();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      std::size_t count = 0;
+      for (std::size_t at = console.find(commands[i]); at != std::string::npos;
+           at = console.find(commands[i], at + 1))
+        ++count;
+      for (; seen[i] < count; ++seen[i]) events.push_back(commands[i]);
+    }
+  }
+  return events;
+}
 
 TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
   NetLab lab;
@@ -84,6 +118,10 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
                                "plc status 00:11:22:33:44:66", "sys atsh", "exit"}),
             "")
       << E2eListing(device.Lines());
+  EXPECT_EQ(TraceEvents(device.Journal()),
+            (std::vector<std::string>{"sys trcp sw on", "web GET /", "sys trcd par",
+                                      "sys trcp sw on", "web GET /", "sys trcd disp"}))
+      << device.Journal();
 }
 
 }  // namespace

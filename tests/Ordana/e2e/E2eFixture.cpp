@@ -246,6 +246,13 @@ E2eWizard::E2eWizard() {
   // The PC's DHCP state stays with this run (a test that started the PC's client has named it).
   ownNetcfgState_ = qEnvironmentVariableIsEmpty("ROUTELYNX_NETCFG_STATE");
   if (ownNetcfgState_) qputenv("ROUTELYNX_NETCFG_STATE", (dir_.path() + "/netcfg").toUtf8());
+  // The desktop's proxy settings of this run: GNOME's in a key-file store of its own, KDE's in
+  // the same private folder, and no other account (GLib keeps the folder for the process: each
+  // walk runs in a process of its own).
+  QDir().mkpath(ConfigHome());
+  qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+  qputenv("GSETTINGS_BACKEND", "keyfile");
+  qputenv("ROUTELYNX_PASSWD", (dir_.path() + "/passwd").toUtf8());
   QDir::setCurrent(programDir_);
 }
 
@@ -255,6 +262,7 @@ E2eWizard::~E2eWizard() {
   if (ownNetcfgState_) qunsetenv("ROUTELYNX_NETCFG_STATE");
   qunsetenv("ROUTELYNX_PELIX_HOST_DIR");
   qunsetenv("ROUTELYNX_REGISTRY");
+  qunsetenv("ROUTELYNX_PASSWD");
 }
 
 void E2eWizard::SetSetting(const std::string& section, const std::string& key,

@@ -112,6 +112,8 @@ class E2eWizard {
   TfmMAIN& Main();
   WizardProgram& Program() { return *program_; }
   const QString& ProgramDir() const { return programDir_; }
+  // The run's XDG_CONFIG_HOME: its GSettings key file and kioslaverc.
+  QString ConfigHome() const { return dir_.path() + "/config"; }
 
   // The page on the screen (the owner of the visible navigation buttons); nullptr while an
   // action runs or after a chain that ended without a page.

@@ -1,10 +1,15 @@
 // The Internet set-up of the sample ADSL router from the first page to the result, with the
-// whole wizard in the lab's PC namespace and the simulated R-5300 at 192.168.1.1.
+// whole wizard in the lab's PC namespace and the simulated R-5300 at 192.168.1.1; the desktop's
+// proxy of the user (GNOME's key-file store and KDE's kioslaverc) is switched to direct.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,13 +27,24 @@ using netlab::NetLab;
 
 namespace {
 
+void WriteE2eText(const QString& path, const std::string& text) {
+  std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+std::string ReadE2eText(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The whole chain in the PC namespace with this password, up to the page of step endStep; then
 // the checks on that page, the exit, and the clean-exit mark.
 void RunSetUp(NetLab& lab, const QString& password, int32_t endStep, const char* shot,
-              const std::function<void(E2eWizard&)>& checks) {
+              const std::function<void(E2eWizard&)>& checks,
+              const std::function<void(E2eWizard&)>& before = {}) {
   NETLAB_EXPECT_OK(lab.InPc(
       [&] {
         E2eWizard wizard;
+        if (before) before(wizard);
         E2eWalkToTheTariff(wizard);
         E2eEnterLogin(wizard, "alice", password);
         ASSERT_TRUE(wizard.WaitForPage(endStep, 240000));
@@ -70,27 +86,48 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
   NetLab lab;
   E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
   const std::string before = E2ePcState(lab);
-  RunSetUp(lab, "Pa55-word", 2010, "result", [](E2eWizard& wizard) {
-    E2eExpectPageSays(wizard,
-                      {"Интернет работает", "Мастер записал в устройство", "R-5300",
-                       "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше",
-                       "Чтобы задать свой пароль устройства, нажмите «Меню»"});
-    // The sample router takes every line the sample tariff sends, and the advice is for what
-    // the model has: no Wi-Fi.
-    const QString page = wizard.Main().Browser()->toPlainText();
-    for (const char* absent : {"Устройство не приняло", "Invalid command", "настроить Wi-Fi"})
-      EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent << " in:\n"
-                                                             << page.toStdString();
-    EXPECT_TRUE(::Setup && ::Setup->RefusedSetupLines.empty());
-    EXPECT_TRUE(wizard.HasFile("Channels.xml"));
-    EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
-    for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
-      const std::string text = wizard.ReadFile(file);
-      EXPECT_FALSE(text.empty()) << file.toStdString();
-      for (const char* secret : {"Pa55-word", "6381"})
-        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
-    }
-  });
+  // The user's desktop sends the browser through a proxy: GNOME's mode and KDE's type.
+  const auto desktop = [](E2eWizard& wizard) {
+    QDir().mkpath(wizard.ConfigHome() + "/glib-2.0/settings");
+    WriteE2eText(wizard.ConfigHome() + "/glib-2.0/settings/keyfile",
+                 "[system/proxy]\nmode='manual'\n");
+    WriteE2eText(wizard.ConfigHome() + "/kioslaverc", "[Proxy Settings]\nProxyType=1\n");
+  };
+  RunSetUp(
+      lab, "Pa55-word", 2010, "result",
+      [](E2eWizard& wizard) {
+        E2eExpectPageSays(wizard,
+                          {"Интернет работает", "Мастер записал в устройство", "R-5300",
+                           "На компьютере для вашей учётной записи включено прямое подключение к "
+                           "Интернету, без прокси-сервера",
+                           "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше",
+                           "Чтобы задать свой пароль устройства, нажмите «Меню»"});
+        // The sample router takes every line the sample tariff sends, and the advice is for
+        // what the model has: no Wi-Fi.
+        const QString page = wizard.Main().Browser()->toPlainText();
+        for (const char* absent : {"Устройство не приняло", "Invalid command", "настроить Wi-Fi"})
+          EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent << " in:\n"
+                                                                 << page.toStdString();
+        EXPECT_TRUE(::Setup && ::Setup->RefusedSetupLines.empty());
+        EXPECT_NE(
+            ReadE2eText(wizard.ConfigHome() + "/glib-2.0/settings/keyfile").find("mode='none'"),
+            std::string::npos);
+        EXPECT_EQ(ReadE2eText(wizard.ConfigHome() + "/kioslaverc"),
+                  "[Proxy Settings]\nProxyType=0\n");
+        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("GNOME mode: was \"manual\", now direct; KDE "
+                                                  "ProxyType: was \"1\", now direct"),
+                  std::string::npos);
+        EXPECT_TRUE(wizard.HasFile("Channels.xml"));
+        EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
+        for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
+          const std::string text = wizard.ReadFile(file);
+          EXPECT_FALSE(text.empty()) << file.toStdString();
+          for (const char* secret : {"Pa55-word", "6381"})
+            EXPECT_EQ(text.find(secret), std::string::npos)
+                << secret << " in " << file.toStdString();
+        }
+      },
+      desktop);
   EXPECT_EQ(E2eMissingInOrder(device.Lines(), kSetUpLines), "") << E2eListing(device.Lines());
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }

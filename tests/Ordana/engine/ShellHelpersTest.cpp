@@ -13,6 +13,7 @@
 #include "Ordana/engine/ExitSummary.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/PcUtilities.h"
+#include "Platform/desktop/ProxySettings.h"
 #include "Ordana/engine/SystemChecks.h"
 #include "tests/Ordana/engine/EngineTestSupport.h"
 #include "Ordana/engine/RegistryStore.h"
@@ -405,6 +406,7 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
                               "WLAN_SEC_0",
                               "WLAN_SEC_4",
                               "INTERFACE_ERROR_TEXT",
+                              "DIRECT_CONNECTION_TEXT",
                               "WLAN_TEXT_1",
                               "WLAN_SEC",
                               "WLAN_WEP_NOTE",
@@ -687,28 +689,60 @@ TEST(PcUtilities, GeoNationFromTheSettingTheRegistryOrTheLocale) {
   EXPECT_EQ(GetGeoNation(registry), 137);
 }
 
-TEST(PcUtilities, DirectInternetSettingsForEveryProfile) {
+// The desktop's proxy of the running account (GNOME's mode in a private key-file store) and of
+// every account of the password file: each value found is logged, and an account without the
+// settings makes the result false while the running one is still switched. The only test of this
+// program that reaches GSettings, which keeps its store for the whole process.
+TEST(PcUtilities, DirectInternetSettingsLogEveryAccountAndFailWhereOneLacksThem) {
+  if (!QFile::exists("/usr/share/glib-2.0/schemas/org.gnome.system.proxy.gschema.xml"))
+    GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
+  EngineFixture env;
+  env.MakeSetup();
   QTemporaryDir dir;
-  platform::win::Registry registry(dir.path().toStdString());
-  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections", true)
-      ->WriteInt("x", 1);
-  registry.Open(platform::win::Hive::Users, "S-2_Classes", true)->WriteInt("x", 1);
-  EXPECT_FALSE(SetDirectInternetSettings(registry, true)) << "one profile lacks the keys";
-  auto key = registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings);
-  ASSERT_NE(key, nullptr);
-  EXPECT_EQ(key->ReadInt("EnableAutodial"), 0);
-  const auto blob =
-      registry.OpenReadOnly(platform::win::Hive::Users, "S-1\\" + settings + "\\Connections")
-          ->ReadBinary("DefaultConnectionSettings");
-  ASSERT_EQ(blob.size(), 52u);
-  EXPECT_EQ(blob[0], 60);
-  EXPECT_EQ(blob[4], 12);
-  EXPECT_EQ(blob[8], 1);
-  EXPECT_EQ(blob[24], 1);
-  EXPECT_FALSE(registry.KeyExists(platform::win::Hive::Users, "S-2_Classes\\Software"))
-      << "no key is created";
-  EXPECT_FALSE(SetDirectInternetSettings(registry, false)) << "the current user has no such keys";
+  const QString config = dir.path() + "/config";
+  QDir().mkpath(config + "/glib-2.0/settings");
+  WriteText(std::filesystem::path((config + "/glib-2.0/settings/keyfile").toStdString()),
+            "[system/proxy]\nmode='manual'\n");
+  QDir().mkpath(dir.path() + "/bob");
+  const uid_t bob = ::getuid() == 4243 ? 4244 : 4243;
+  WriteText(std::filesystem::path((dir.path() + "/passwd").toStdString()),
+            "bob:x:" + std::to_string(bob) + ":" + std::to_string(bob) +
+                "::" + (dir.path() + "/bob").toStdString() + ":/bin/bash\n");
+  const std::vector<std::pair<const char*, QString>> variables = {
+      {"XDG_CONFIG_HOME", config},
+      {"GSETTINGS_BACKEND", "keyfile"},
+      {"XDG_DATA_DIRS", "/usr/share"},
+      {"ROUTELYNX_PASSWD", dir.path() + "/passwd"}};
+  std::vector<std::pair<const char*, QByteArray>> saved;
+  for (const auto& [name, value] : variables) {
+    saved.emplace_back(name, qgetenv(name));
+    qputenv(name, value.toUtf8());
+  }
+
+  std::vector<platform::desktop::AccountProxies> accounts;
+  EXPECT_FALSE(SetDirectInternetSettings(true, &accounts)) << "bob has neither setting";
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_TRUE(accounts[0].Direct());
+  EXPECT_EQ(accounts[0].gnome.previous, "manual");
+  EXPECT_EQ(accounts[1].account.name, "bob");
+  EXPECT_FALSE(accounts[1].Direct());
+  const std::string log = ReadText(env.program.Path() / "LOG.TXT");
+  EXPECT_NE(log.find("GNOME mode: was \"manual\", now direct; KDE ProxyType: not found (no "
+                     "kioslaverc)"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Desktop proxy of bob: GNOME mode: not found"), std::string::npos) << log;
+  EXPECT_TRUE(SetDirectInternetSettings(false)) << "the running account alone, already direct";
+  EXPECT_NE(
+      ReadText(env.program.Path() / "LOG.TXT").find("GNOME mode: was \"none\", already direct"),
+      std::string::npos);
+
+  for (const auto& [name, value] : saved) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
 }
 
 TEST(TitlePlaceholders, ValuesFromTheWizardStateAndTheStoredNetworkKey) {

@@ -25,6 +25,7 @@
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/shell/StepServicesWiring.h"
+#include "Ordana/engine/DesktopProxy.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ StepRig::StepRig() {
   // No dialog and no call on the PC: a test that reaches one answers it itself.
   services_.pickers = StepPickers();
   services_.pc = PcCalls();
+  // Nor the PC's desktop: a test that reaches its proxy settings puts its own call in place.
+  InstallDirectInternet([](bool, std::vector<platform::desktop::AccountProxies>&) -> bool {
+    throw std::logic_error("the desktop's proxy settings are not set up");
+  });
+  LastDesktopProxy() = {};
   factory_ = std::make_unique<StepFactory>(services_);
   factory_->RegisterLinkedFamilies();
   scenario_.Add(0, "StepZero", 6);
@@ -164,6 +170,8 @@ void StepRig::ForEachPart(Each each) {
 
 StepRig::~StepRig() {
   ForEachPart([](auto* wired, auto*& part, auto*& global) { Forget(wired, part, global); });
+  InstallDirectInternet({});
+  LastDesktopProxy() = {};
 }
 
 void StepRig::WireDevices() {

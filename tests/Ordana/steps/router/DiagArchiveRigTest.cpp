@@ -176,8 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"bin.rom", "rom-0 of VRX718S EE"},
                    {"Sivrel1.log", "trace parameters"},
                    {"Sivrel2.log", "GET /config.dat 200"}},
+                  // The rig's program folder has no web diagnostics companion: the traces go on.
                   {"near-end interleaved channel bit rate: 24000", "NAT server table",
-                   "HPAV version: 1.1.3", "link ok, 98 Mbit/s"},
+                   "HPAV version: 1.1.3", "link ok, 98 Mbit/s",
+                   "Dravolt is not in the program folder: the web trace goes on"},
                   ""},
         ModelCase{"SALVANTO",
                   "SALVANTO",

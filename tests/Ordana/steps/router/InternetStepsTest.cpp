@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "Ordana/engine/BatchEndStop.h"
+#include "Ordana/engine/DesktopProxy.h"
+#include "Platform/desktop/ProxySettings.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/console/TTelnet2.h"
@@ -741,26 +743,86 @@ TEST(InternetCheck, OnlyAHostNameOrAddressFromTheProviderDataReachesTheConsole) 
   EXPECT_GT(rig.Queries("isp.example"), 0);
 }
 
-TEST(InternetSettings, OnlyTheCurrentUsersConnectionSettingsChangeAndTheCheckFollows) {
+// The set-up asks for a direct connection of every account it may reach and always goes on to
+// the check; the result page says a direct connection is on only where the running account's
+// settings were switched, and names what it found otherwise.
+TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
+  using platform::desktop::AccountProxies;
+  using platform::desktop::ProxySetting;
+  struct Case {
+    const char* name;
+    std::optional<ProxySetting> gnome, kde;  // the running account's; none: the call fails
+    std::vector<const char*> says;
+    const char* never;
+  };
+  const ProxySetting notFound;
+  const ProxySetting switched{.found = true, .previous = "manual", .direct = true, .changed = true};
+  const ProxySetting already{.found = true, .previous = "none", .direct = true};
+  const ProxySetting locked{
+      .found = true, .previous = "manual", .problem = "the proxy mode is locked"};
+  const ProxySetting kdeKept{.found = true, .previous = "1", .problem = "cannot be written"};
+  const Case cases[] = {
+      {"GNOME switched",
+       switched,
+       notFound,
+       {"включено прямое подключение к Интернету, без прокси-сервера"},
+       "не включено"},
+      {"already direct, KDE switched",
+       already,
+       ProxySetting{.found = true, .previous = "2", .direct = true, .changed = true},
+       {"включено прямое подключение к Интернету, без прокси-сервера"},
+       "не включено"},
+      {"GNOME locked",
+       locked,
+       notFound,
+       {"Прямое подключение к Интернету для вашей учётной записи на компьютере не включено",
+        "режим прокси-сервера GNOME остался «manual»"},
+       "включено прямое"},
+      {"GNOME switched, KDE kept",
+       switched,
+       kdeKept,
+       {"не включено", "тип прокси-сервера KDE (kioslaverc) остался «1»"},
+       "GNOME остался"},
+      {"neither desktop",
+       notFound,
+       notFound,
+       {"не включено", "настройки прокси-сервера рабочего стола (GNOME или KDE) не найдены"},
+       "включено прямое"},
+      {"the call failed",
+       std::nullopt,
+       std::nullopt,
+       {"не включено", "не найдены"},
+       "включено прямое"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepRig rig;
+    std::vector<bool> asked;
+    InstallDirectInternet([&](bool allUsers, std::vector<AccountProxies>& out) {
+      asked.push_back(allUsers);
+      if (!c.gnome) throw std::runtime_error("no desktop");
+      out = {AccountProxies{.account = {"me", 1000, "/home/me"}, .gnome = *c.gnome, .kde = *c.kde},
+             AccountProxies{.account = {"other", 1001, "/home/other"}}};
+      return false;
+    });
+    EXPECT_EQ(FillTemplate(rig.Setup(), "DIRECT_CONNECTION_TEXT", TemplateSources{}), QString())
+        << "nothing said before the set-up asked";
+    EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
+              std::optional<std::string>("ACheckInternetConnection"));
+    EXPECT_EQ(asked, std::vector<bool>{true}) << "every account the wizard may reach";
+    const QString page = FillTemplate(rig.Setup(), "DIRECT_CONNECTION_TEXT", TemplateSources{});
+    for (const char* text : c.says)
+      EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QString::fromUtf8(c.never))) << page.toStdString();
+  }
+}
+
+// A value found in the user's files reaches the page as text, never as markup.
+TEST(InternetSettings, AKeptValueIsShownAsText) {
   StepRig rig;
-  platform::win::Registry& registry = *rig.Services().registry;
-  const std::string settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-  registry.Open(platform::win::Hive::CurrentUser, settings + "\\Connections", true)
-      ->WriteInt("x", 1);
-  registry.Open(platform::win::Hive::CurrentUser, settings, true)->WriteInt("EnableAutodial", 1);
-  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings + "\\Connections", true)
-      ->WriteInt("x", 1);
-  registry.Open(platform::win::Hive::Users, "S-1-5-21-other\\" + settings, true)
-      ->WriteInt("EnableAutodial", 1);
-  EXPECT_EQ(rig.Run("algoritm_set_internet_settings", {"ACheckInternetConnection"}).outcome,
-            std::optional<std::string>("ACheckInternetConnection"));
-  EXPECT_EQ(
-      registry.OpenReadOnly(platform::win::Hive::CurrentUser, settings)->ReadInt("EnableAutodial"),
-      0);
-  EXPECT_EQ(registry.OpenReadOnly(platform::win::Hive::Users, "S-1-5-21-other\\" + settings)
-                ->ReadInt("EnableAutodial"),
-            1)
-      << "another user's settings are not the wizard's";
+  LastDesktopProxy() = {.ran = true, .direct = false, .gnomeKept = "<b>x</b>"};
+  const QString page = FillTemplate(rig.Setup(), "DIRECT_CONNECTION_TEXT", TemplateSources{});
+  EXPECT_TRUE(page.contains("&lt;b&gt;x&lt;/b&gt;")) << page.toStdString();
 }
 
 TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {

@@ -63,7 +63,7 @@ TEST(NextSubnet, RaisesTheThirdNumberUpTo254) {
   };
   for (const Case& c : {Case{"192.168.1.1", "192.168.2.1"}, Case{"10.0.0.254", "10.0.1.254"},
                         Case{"192.168.253.1", "192.168.254.1"},
-                        // No third number above 254 is tried: 255 and the Part's 256 end it.
+                        // No third number above 254 is tried: 255 and 256 end it.
                         Case{"192.168.254.1", std::nullopt}, Case{"10.0.255.1", std::nullopt},
                         // Nothing that is no dotted address reaches a console line.
                         Case{"abc", std::nullopt}, Case{"1.2.3", std::nullopt},

@@ -17,6 +17,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
+#include "tests/Ordana/steps/UsageReport.h"
 #include "tests/Ordana/steps/voip/GatewayRigLines.h"
 
 namespace {
@@ -380,6 +381,32 @@ INSTANTIATE_TEST_SUITE_P(
                  .reboots = 2,
                  .fallbacks = 1}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Both ends of a diagnosis post the usage report of a VoIP set-up from the provider list, naming
+// the SIP provider the user chose.
+TEST(GatewaySipDiag, TheUsageReportNamesTheChosenSipProvider) {
+  struct Case {
+    int32_t provider;
+    const char* name;
+    std::string regstatus;
+    const char* outcome;
+    const char* success;
+  };
+  for (const Case& c : {Case{1, "Example SIP", kOk, "Yes", "1"},
+                        Case{3, "Example SIP Business", Code("408"), "No", "0"}}) {
+    SCOPED_TRACE(c.name);
+    SipGatewayRig gateway(DiagProfile(DiagCase{.label = c.name, .regstatus = {c.regstatus}}));
+    gateway.rig.Waits().scale = 0.01;
+    gateway.State().SipProviderIndex = c.provider;
+    EXPECT_EQ(gateway.Run(kDiag, kDiagOutcomes).outcome, std::optional<std::string>(c.outcome));
+    const UsageReport report = UsageReport::Read(gateway.rig.ProgramDir().toStdString());
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.masterType, "VOIP");
+    EXPECT_EQ(report.masterSuccess, c.success);
+    EXPECT_EQ(report.masterDb, "1");
+    EXPECT_EQ(report.providerName, c.name);
+  }
+}
 
 TEST(GatewaySipDiag, DiscoveryIsAskedThreeTimesTwentySecondsApart) {
   DiagCase c{.stun = true, .regstatus = {Code("408")}, .nat = {"NAT Type is discovery process"}};

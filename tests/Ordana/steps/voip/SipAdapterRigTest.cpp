@@ -28,6 +28,7 @@
 #include "Platform/xml/XmlDocument.h"
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/steps/StepsInRig.h"
+#include "tests/Ordana/steps/UsageReport.h"
 #include "tests/netlab/NetLab.h"
 #include "tools/xmlcodec/XmlCodecTree.h"
 
@@ -528,6 +529,12 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
                     std::optional<std::string>(c.expected));
           EXPECT_EQ(AllLines(journal, 1), (std::vector<std::string>{"show sip status", "logout"}));
           EXPECT_EQ(rig.steps.Setup().TargetFirmware, rig.device.Firmware);
+          // Every verdict posts the VoIP usage report naming the provider chosen.
+          const UsageReport report = UsageReport::Read(rig.steps.ProgramDir().toStdString());
+          EXPECT_TRUE(report.written);
+          EXPECT_EQ(report.masterType, "VOIP");
+          EXPECT_EQ(report.masterSuccess, std::string(c.expected) == "Yes" ? "1" : "0");
+          EXPECT_EQ(report.providerName, "Example SIP");
           if (std::string(c.expected) != "Yes") {
             const std::string log = rig.LogText();
             EXPECT_NE(log.find(std::string("Ping SIP-server: ") + c.server + " - "),
