@@ -36,6 +36,12 @@ const AddedText kWlanKeyRefusedWep{
     "WLAN_KEY_REFUSED_WEP",
     "Ключ WEP должен содержать ровно 13 символов: латинские буквы, цифры и знаки, без пробелов.",
     "A WEP key holds exactly 13 characters: Latin letters, digits and signs, no blanks."};
+const AddedText kVpnServerRefused{
+    "VPN_SERVER_REFUSED",
+    "Адрес VPN-сервера не принят: введите имя сервера (латинские буквы, цифры, дефисы и точки) "
+    "или IP-адрес, без порта и пробелов.",
+    "The VPN server was not taken: type the server's name (Latin letters, digits, hyphens and "
+    "dots) or its IP address, without a port or blanks."};
 const AddedText kMacHexDigitsOnly{
     "MAC_HEX_DIGITS_ONLY", "В MAC-адресе допустимы только цифры 0-9 и латинские буквы A-F.",
     "A MAC address holds only the digits 0-9 and the Latin letters A-F."};
@@ -280,7 +286,7 @@ std::span<const AddedText* const> All() {
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kWlanFileNone, &kTitleVersion,
       &kTitleSetup,
-      &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep,
+      &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep, &kVpnServerRefused,
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,

@@ -28,6 +28,8 @@ extern const AddedText kWlanNoNetworks;  // the network list when the survey fou
 // The key page back from the check: the key it held was refused.
 extern const AddedText kWlanKeyRefusedWpa;
 extern const AddedText kWlanKeyRefusedWep;
+// The VPN server page back from the set-up: the server it held was refused.
+extern const AddedText kVpnServerRefused;
 // The contract's MAC: a typed character that is no hexadecimal digit; a group address.
 extern const AddedText kMacHexDigitsOnly;
 extern const AddedText kMacGroupAddress;

@@ -47,13 +47,15 @@ std::string HostText(const THost& host) {
 
 }  // namespace
 
-std::string RulesSummary(const TRulesList& rules) {
-  if (rules.GetCount() == 0) return "<p>Все входящие соединения блокируются.</p>";
+namespace {
+
+std::string RulesTable(const TRulesList& rules, const std::function<bool(const TRule&)>& shown) {
   std::string html =
       "<TABLE cellSpacing=5 cellPadding=0 border=0><TBODY style = \"vertical-align:top\">"
       "<TR><TD><B>Порт (Приложение)</B></TD><TD><B>Компьютер/Сервер</B></TD></TR>";
   for (int index = 0; index < rules.GetCount(); ++index) {
     const TRule& rule = *rules.Items(index);
+    if (!shown(rule)) continue;
     const TService& service = *rule.Service;
     html +=
         "<TR><TD>" +
@@ -61,6 +63,37 @@ std::string RulesSummary(const TRulesList& rules) {
         "</TD><TD>" + Escaped(HostText(*rule.Host)) + "</TD></TR>";
   }
   return html + "</TBODY></TABLE>";
+}
+
+}  // namespace
+
+std::string RulesSummary(const TRulesList& rules) {
+  if (rules.GetCount() == 0) return "<p>Все входящие соединения блокируются.</p>";
+  return RulesTable(rules, [](const TRule&) { return true; });
+}
+
+std::string WrittenRulesSummary(const TRulesList& rules) {
+  int written = 0;
+  for (int index = 0; index < rules.GetCount(); ++index)
+    if (rules.Items(index)->Written) ++written;
+  if (written == rules.GetCount()) return RulesSummary(rules);
+  std::string html = written == 0 ? "<p>Ни одно правило не записано.</p>"
+                                  : RulesTable(rules, [](const TRule& r) { return r.Written; });
+  return html + "<p>Устройство не приняло эти правила, они не действуют:</p>" +
+         RulesTable(rules, [](const TRule& r) { return !r.Written; });
+}
+
+void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
+                            const std::function<void(const std::string&)>& log) {
+  if (!NamesWritten(kind)) return;
+  for (int index = 0; index < rules.GetCount(); ++index) {
+    TService& service = *rules.Items(index)->Service;
+    if (ServiceNameProblem(service.Name).empty()) continue;
+    const std::string name = WritableServiceName(service.Name, service.FirstPort);
+    log("The application \"" + service.Name + "\" is written as \"" + name +
+        "\": the device's lines cannot carry its name");
+    service.Name = name;
+  }
 }
 
 }  // namespace portforwarding
@@ -239,6 +272,8 @@ StepResult TPFA_SETUP::Work() {
   const ListConsole lists = ListConsoleOver(*rules);
   const auto log = [this](const std::string& text) { Log(text); };
   TRulesList& list = stores.RulesList;
+  // The write clears the device's rules first: none of them may be left out for its name.
+  portforwarding::GiveRulesWritableNames(kind, list, log);
   OnItsOwn(
       "Writing the services", [&] { stores.ServicesList.WriteServices(kind, lists, list); }, log);
   OnItsOwn(
@@ -247,6 +282,8 @@ StepResult TPFA_SETUP::Work() {
   OnItsOwn(
       "Writing the static leases",
       [&] { list.WriteStaticLeases(kind, *rules, stores.ServicesList, stores.HostList); }, log);
+  // The apply may restart the device before it answers: what counts is what came before it.
+  const int unanswered = rules->Unanswered();
   OnItsOwn(
       "Applying the change", [&] { list.ApplyChanges(kind, *rules); }, log);
   OnItsOwn(
@@ -258,9 +295,17 @@ StepResult TPFA_SETUP::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  Services().setup->PfaDiagTable = portforwarding::RulesSummary(list);
+  Services().setup->PfaDiagTable = portforwarding::WrittenRulesSummary(list);
+  int leftOut = 0;
+  for (int index = 0; index < list.GetCount(); ++index)
+    if (!list.Items(index)->Written) ++leftOut;
+  const bool whole = leftOut == 0 && unanswered == 0;
   if (!IsSalvantoFamily(device.Model))
-    PostUsageReport(portforwarding::kReportKind, true, false, list.GetCount());
+    PostUsageReport(portforwarding::kReportKind, whole, false, list.GetCount());
   Pause(3000);
-  return StepResult::Outcome("OK");
+  if (whole) return StepResult::Outcome("OK");
+  return LoggedOutcome(AddedOutcome("NotAllWritten", "OK", "the device did not take every rule"),
+                       "The device did not take the write whole: " + std::to_string(leftOut) +
+                           " of " + std::to_string(list.GetCount()) + " rules not written, " +
+                           std::to_string(unanswered) + " lines unanswered");
 }

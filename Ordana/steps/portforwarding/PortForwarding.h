@@ -6,6 +6,7 @@
 // for both console steps.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,14 @@ uint8_t PortForwardingKind(const TDev& device);
 // note that every incoming connection is blocked. Every value from a listing, a name look-up or
 // the user is escaped.
 std::string RulesSummary(const TRulesList& rules);
+// The summary after a write: the rules the device took, then those it did not (left out, or a
+// line of theirs unanswered) under a note of their own.
+std::string WrittenRulesSummary(const TRulesList& rules);
+// Where the dialect of the kind writes the applications' names: a rule whose name its lines
+// cannot carry (one read from the device, or kept in the settings file) is given one they can,
+// logged, so that the write keeps it; the summary shows the name written.
+void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
+                            const std::function<void(const std::string&)>& log);
 
 // The usage report of port forwarding.
 inline constexpr uint8_t kReportKind = 6;

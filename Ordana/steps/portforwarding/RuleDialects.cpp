@@ -82,14 +82,15 @@ class AppListDialect : public RuleDialect {
         console.Send({"ip nat applist delrule " + std::to_string(n), kWriteTimeOutMs, true});
     int i = 0;
     for (int index = 0; index < lists.rules.GetCount(); ++index) {
-      const TRule& rule = *lists.rules.Items(index);
-      if (!Writable(console, rule, false)) continue;
-      const TService& service = *rule.Service;
-      console.Send({"ip nat applist modrule " + std::to_string(++i) + " " + service.Name + " " +
-                        PortsText(service.FirstPort, service.LastPort, "-") + " " + rule.Host->Ip +
-                        " 1",
-                    kWriteTimeOutMs});
-      console.Pause(5000);
+      TRule& rule = *lists.rules.Items(index);
+      WriteRule(console, rule, false, true, [&] {
+        const TService& service = *rule.Service;
+        console.Send({"ip nat applist modrule " + std::to_string(++i) + " " + service.Name + " " +
+                          PortsText(service.FirstPort, service.LastPort, "-") + " " +
+                          rule.Host->Ip + " 1",
+                      kWriteTimeOutMs});
+        console.Pause(5000);
+      });
     }
   }
 
@@ -132,11 +133,12 @@ class NatSetDialect : public RuleDialect {
       console.Send({line, kWriteTimeOutMs, true});
     int entry = 1;
     for (int index = 0; index < lists.rules.GetCount(); ++index) {
-      const TRule& rule = *lists.rules.Items(index);
-      if (!Writable(console, rule, true)) continue;
-      ++entry;
-      WriteNatEntry(console, rule, entry);
-      if (firewall_ != Firewall::None) WriteFirewallRule(console, rule, entry - 1);
+      TRule& rule = *lists.rules.Items(index);
+      WriteRule(console, rule, true, true, [&] {
+        ++entry;
+        WriteNatEntry(console, rule, entry);
+        if (firewall_ != Firewall::None) WriteFirewallRule(console, rule, entry - 1);
+      });
     }
     if (firewall_ != Firewall::None) console.Send({"config save firewall", kWriteTimeOutMs});
   }
@@ -244,12 +246,14 @@ class NatTableDialect : public RuleDialect {
   void WriteRules(RuleConsole& console, RuleLists& lists) const override {
     console.Send({"ip nat server clearall", 10000});
     for (int index = 0; index < lists.rules.GetCount(); ++index) {
-      const TRule& rule = *lists.rules.Items(index);
-      if (!Writable(console, rule, true)) continue;
-      console.Send({"ip nat server add " + rule.Host->Ip + " 0 " +
-                        NatProtocolNumber(rule.Service->Protocol) + " " +
-                        PortsText(rule.Service->FirstPort, rule.Service->LastPort, " "),
-                    kWriteTimeOutMs});
+      TRule& rule = *lists.rules.Items(index);
+      // The table's lines carry ports and a protocol, never the application's name.
+      WriteRule(console, rule, true, false, [&] {
+        console.Send({"ip nat server add " + rule.Host->Ip + " 0 " +
+                          NatProtocolNumber(rule.Service->Protocol) + " " +
+                          PortsText(rule.Service->FirstPort, rule.Service->LastPort, " "),
+                      kWriteTimeOutMs});
+      });
     }
   }
 };
@@ -272,15 +276,18 @@ class ModelCommandDialect : public RuleDialect {
     if (const auto clear = LineOf(console, {{}, kLanNat, "CLEAR_ALL"}))
       console.Send({*clear, kTimeOutMs});
     for (int index = 0; index < lists.rules.GetCount(); ++index) {
-      const TRule& rule = *lists.rules.Items(index);
-      if (!Writable(console, rule, true)) continue;
+      TRule& rule = *lists.rules.Items(index);
+      if (!Writable(console, rule, true, false)) continue;
       const auto add =
           LineOf(console, {{}, kLanNat, "ADD"},
                  " " + rule.Host->Ip + " 0 " + NatProtocolNumber(rule.Service->Protocol) + " " +
                      PortsText(rule.Service->FirstPort, rule.Service->LastPort, " "));
       if (!add) return;
-      console.Send({*add, kTimeOutMs});
-      console.Pause(1000);
+      // LAN_NAT's lines carry ports and a protocol, never the application's name.
+      WriteRule(console, rule, true, false, [&] {
+        console.Send({*add, kTimeOutMs});
+        console.Pause(1000);
+      });
     }
   }
 };
@@ -340,9 +347,10 @@ std::optional<std::string> RuleDialect::LineOf(RuleConsole& console, const Comma
   return *head + tail;
 }
 
-bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protocolWritten) {
+bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protocolWritten,
+                           bool nameWritten) {
   const TService& service = *rule.Service;
-  std::string why = ServiceNameProblem(service.Name);
+  std::string why = nameWritten ? ServiceNameProblem(service.Name) : std::string();
   if (why.empty() && !IsDottedQuad(rule.Host->Ip))
     why = "its computer's address \"" + rule.Host->Ip + "\" is no IPv4 address";
   if (why.empty() &&
@@ -354,6 +362,20 @@ bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protoco
   console.Log("The rule of the application \"" + service.Name + "\" is not written: " + why);
   return false;
 }
+
+void RuleDialect::WriteRule(RuleConsole& console, TRule& rule, bool protocolWritten,
+                            bool nameWritten, const std::function<void()>& write) {
+  rule.Written = false;
+  if (!Writable(console, rule, protocolWritten, nameWritten)) return;
+  const int unansweredBefore = console.Unanswered();
+  write();
+  rule.Written = !console.GaveUp() && console.Unanswered() == unansweredBefore;
+  if (!rule.Written)
+    console.Log("The rule of the application \"" + rule.Service->Name +
+                "\" is not written whole: the device left a line of it unanswered");
+}
+
+bool NamesWritten(uint8_t kind) { return kind != kNatTableKind && kind != kModelCommandKind; }
 
 void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) const {
   if (const auto clear = LineOf(console, leases_.clear))

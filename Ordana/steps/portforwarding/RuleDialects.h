@@ -6,6 +6,7 @@
 // Chosen once by the device kind (DialectOf).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,15 +89,24 @@ class RuleDialect {
   // command is not sent without its head).
   static std::optional<std::string> LineOf(RuleConsole& console, const CommandText& text,
                                            const std::string& tail = {});
-  // Whether the rule may be written: a valid application name, a dotted IPv4 target, a port
-  // range, and where the dialect writes a protocol word, a protocol it has a word for. Why not
-  // is logged.
-  static bool Writable(RuleConsole& console, const TRule& rule, bool protocolWritten);
+  // Whether the rule may be written: where the dialect writes the application's name, a valid
+  // one; a dotted IPv4 target, a port range, and where the dialect writes a protocol word, a
+  // protocol it has a word for. Why not is logged.
+  static bool Writable(RuleConsole& console, const TRule& rule, bool protocolWritten,
+                       bool nameWritten = true);
+  // Writes one rule through write when it is writable and marks it written when each of its
+  // lines was answered.
+  static void WriteRule(RuleConsole& console, TRule& rule, bool protocolWritten, bool nameWritten,
+                        const std::function<void()>& write);
 
  private:
   LeaseTable leases_;
   std::optional<ApplyTable> apply_;
 };
+
+// Whether the dialect of the kind writes the applications' names into its lines (the kinds with
+// NAT server sets and the application list); the NAT table and LAN_NAT carry ports only.
+bool NamesWritten(uint8_t kind);
 
 // The dialect of a device kind (0 to 5); std::out_of_range for another.
 const RuleDialect& DialectOf(uint8_t kind);

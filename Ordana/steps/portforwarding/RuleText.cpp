@@ -20,6 +20,22 @@ std::string ServiceNameProblem(std::string_view name) {
   return {};
 }
 
+std::string WritableServiceName(std::string_view name, int32_t firstPort) {
+  std::string written;
+  bool alphanumeric = false;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(name[at]);
+    if (c >= 0x80 && c < 0xC0 && at > 0 && static_cast<unsigned char>(name[at - 1]) >= 0x80)
+      continue;  // the rest of a UTF-8 sequence already replaced
+    const bool letterOrDigit = std::isalnum(c) != 0 && c < 0x80;
+    alphanumeric = alphanumeric || letterOrDigit;
+    written += letterOrDigit || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+  }
+  if (!alphanumeric) written = "app" + std::to_string(firstPort);
+  if (written.size() > kMaxServiceNameLength) written.resize(kMaxServiceNameLength);
+  return written;
+}
+
 bool IsDottedQuad(const std::string& text) {
   return platform::net::Ipv4Address::Parse(text).has_value();
 }

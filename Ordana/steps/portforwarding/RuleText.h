@@ -16,6 +16,10 @@ inline constexpr std::size_t kMaxServiceNameLength = 32;
 // most kMaxServiceNameLength long, and every character (in lower case) "-", "_", a letter a-z or
 // a digit (no blank).
 std::string ServiceNameProblem(std::string_view name);
+// A name a console line can carry for an application named name on firstPort: each character
+// other than a-z, A-Z, 0-9, "-" and "_" (a UTF-8 sequence counting once) becomes "_", cut to
+// kMaxServiceNameLength; one that keeps no letter or digit becomes "app" and the port.
+std::string WritableServiceName(std::string_view name, int32_t firstPort);
 // A dotted IPv4 address, as inet_pton reads it.
 bool IsDottedQuad(const std::string& text);
 // Six pairs of hexadecimal digits separated by ":" or "-".

@@ -13,4 +13,6 @@ struct TRule {
   bool FirewallMark = false;  // read from the firewall or NAT tables, or made in the editor
   bool NatMark = false;       // a NAT server entry with the same ports exists
   std::shared_ptr<THost> Host = std::make_shared<THost>();
+  // Set by the write: the rule's lines went out and the device answered each.
+  bool Written = false;
 };

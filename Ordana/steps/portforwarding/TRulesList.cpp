@@ -77,7 +77,9 @@ void TRulesList::ReadNatHosts(uint8_t kind, portforwarding::RuleConsole& console
 void TRulesList::WriteRules(uint8_t kind, portforwarding::RuleConsole& console,
                             TServicesList& services, const THostList& hosts) {
   portforwarding::RuleLists lists{*this, services, hosts};
-  portforwarding::DialectOf(kind).WriteRules(console, lists);
+  const portforwarding::RuleDialect& dialect = portforwarding::DialectOf(kind);
+  for (int index = 0; index < GetCount(); ++index) Items(index)->Written = false;
+  dialect.WriteRules(console, lists);
 }
 
 void TRulesList::WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,

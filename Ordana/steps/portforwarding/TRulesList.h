@@ -37,8 +37,9 @@ class TRulesList : public CursorList<TRule> {
   // The device's rules, in the console dialect of the device kind (portforwarding::DialectOf;
   // std::out_of_range for a kind without one), over the logged-in console. Reading: the list is
   // cleared and filled (after the services were read: readers look rules up in them), then the
-  // rules' hosts, then ResolveHosts. Writing, in this order: the rules over the device's own,
-  // the static leases of the hosts the rules use, the device's apply.
+  // rules' hosts, then ResolveHosts. Writing, in this order: the rules over the device's own
+  // (each marked Written when its lines were answered), the static leases of the hosts the rules
+  // use, the device's apply.
   void ReadRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
                  const THostList& hosts);
   void ReadNatHosts(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,

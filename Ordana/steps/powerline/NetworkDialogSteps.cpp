@@ -49,9 +49,9 @@ StepResult THQL_PW2_A_INIT::Work() {
   return StepResult::Outcome("Next");
 }
 
-bool THQL_PW2_A_SET_NMK::Sendable() {
+THQL_PW2_A_SET_NMK::Plan THQL_PW2_A_SET_NMK::Sendable() {
   const TSetup& state = *Services().setup;
-  if (state.HpavMode == 2) return true;
+  if (state.HpavMode == 2) return Plan::Sendable;
   // Password and keys may come from the device or the registry: the dialog's own rule holds
   // where they meet their lines.
   const bool secured = state.HpavMode == 0;
@@ -60,11 +60,12 @@ bool THQL_PW2_A_SET_NMK::Sendable() {
             return pk::SecondGenerationNmkProblem(nmk, state.DefaultNmk, secured);
           },
           [](std::string_view key) { return pk::SecondGenerationKeyProblem(key); }))
-    return false;
+    return Plan::ValueRefused;
   const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
   const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
-  return setNmk && !setNmk->empty() &&
-         (state.PowerlineDaks.empty() || (setDak && !setDak->empty()));
+  return setNmk && !setNmk->empty() && (state.PowerlineDaks.empty() || (setDak && !setDak->empty()))
+             ? Plan::Sendable
+             : Plan::NoCommand;
 }
 
 StepResult THQL_PW2_A_SET_NMK::Work() {
@@ -76,7 +77,19 @@ StepResult THQL_PW2_A_SET_NMK::Work() {
     PostUsageReport(kReportKind, written);
     return StepResult::Outcome(outcome);
   };
-  if (!Sendable()) return finish(false, "Next");
+  // What the router did not take is not shown as its set-up: a refused value goes back to the
+  // dialog, a router that took nothing to the page that says it did not answer.
+  const auto notWritten = [&](const std::string& why) {
+    return finish(false, AddedOutcome("DeviceNotResponse", off ? "Off" : "Next", why));
+  };
+  switch (Sendable()) {
+    case Plan::ValueRefused:
+      return finish(false, AddedOutcome("Error", "Next", "a value was refused before any line"));
+    case Plan::NoCommand:
+      return notWritten("the model has no command for it");
+    case Plan::Sendable:
+      break;
+  }
   // The console must be free of a blocking session an earlier step kept.
   Consoles().LeaveKeptBlocking(ExitCommand());
   KestrumConsole console = Login(3, 0);
@@ -85,14 +98,17 @@ StepResult THQL_PW2_A_SET_NMK::Work() {
     PostUsageReport(kReportKind, false);
     return LoggedStop("before the powerline network was set up");
   }
-  if (!console) return finish(false, "Next");
+  if (!console) return notWritten("no login to the router");
   if (off) {
     WritingUntilDone(DeviceWrite::Kind::Batch);
-    return finish(Ask(console, kSwitchSection, kOff, kWriteMs).has_value(), "Off");
+    if (!Ask(console, kSwitchSection, kOff, kWriteMs))
+      return notWritten("the switch-off went unanswered");
+    return finish(true, "Off");
   }
-  const bool written =
+  const NetworkKeysSent sent =
       SendNetworkKeys(console, ModelCommand(kKeySection, kSetNmk).value_or(""),
                       ModelCommand(kKeySection, kSetDak).value_or(""), kAfterSwitchOnMs);
+  if (!sent.nmkAnswered && !Stopped()) return notWritten("the network password went unanswered");
   state.HpavStatusOpen = state.Nmk == state.DefaultNmk;
   if (!Stopped()) {
     Pause(kAfterSwitchOnMs);
@@ -102,7 +118,7 @@ StepResult THQL_PW2_A_SET_NMK::Work() {
     PostUsageReport(kReportKind, false);
     return LoggedStop("while the powerline network was set up");
   }
-  return finish(written, "Next");
+  return finish(sent.allAnswered, "Next");
 }
 
 StepResult THQL_PW2_A_DAK_SETUP::Work() {
@@ -164,10 +180,14 @@ StepResult THQL_PW2_A_CHECK_ONOFF::Work() {
   {
     KestrumConsole console = Login(std::move(policy));
     if (Stopped()) return LoggedStop("before the powerline part was asked");
-    if (console)
-      off = Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff);
-    else
-      Log("The router did not answer: its powerline part counts as switched off");
+    if (!console) {
+      // A router that does not answer is not one that switched its part off.
+      const std::string outcome =
+          AddedOutcome("DeviceNotResponse", "OFF", "no login to the router");
+      if (outcome == "OFF") state.HpavMode = 2;
+      return LoggedOutcome(outcome, "The router did not answer: its powerline state is not known");
+    }
+    off = Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff);
   }
   state.HpavMode = off ? 2 : 1;
   return StepResult::Outcome(off ? "OFF" : "ON");

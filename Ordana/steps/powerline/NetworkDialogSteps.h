@@ -30,7 +30,8 @@ class THQL_PW2_A_SET_NMK : public RouterPowerlineAction {
  private:
   // Whether the password and keys may be written in the mode chosen, and the model has the
   // commands for it.
-  bool Sendable();
+  enum class Plan { Sendable, ValueRefused, NoCommand };
+  Plan Sendable();
 };
 
 class THQL_PW2_A_DAK_SETUP : public RouterPowerlineAction {

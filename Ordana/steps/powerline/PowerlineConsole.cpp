@@ -63,6 +63,7 @@ KeyWriteResult WriteKeys(const std::string& command, const std::vector<std::stri
     }
     if (!reply) {
       result.allSent = false;
+      ++result.unanswered;
       calls.log("Powerline key " + std::to_string(i + 1) + " went unanswered: counted as refused");
     }
     if (refused()) result.refused.push_back(key);

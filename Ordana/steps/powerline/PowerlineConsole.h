@@ -58,6 +58,8 @@ struct KeyWriteResult {
   // Every key's line reached the device and was answered.
   bool allSent = true;
   bool stopped = false;
+  // Keys whose line went unanswered (also on the second try).
+  std::size_t unanswered = 0;
 };
 // Writes the keys; a key that cannot go into its line (KeyLineProblem) is not sent and counts as
 // refused, the reason logged. A stop ends the write: the keys not sent count as refused.

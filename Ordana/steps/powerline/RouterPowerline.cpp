@@ -95,8 +95,9 @@ KeyWriteCalls RouterPowerlineAction::KeyCalls(KestrumConsole& console) {
           .log = [this](const std::string& text) { Log(text); }};
 }
 
-bool RouterPowerlineAction::SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
-                                            const std::string& setDak, int afterSaveMs) {
+RouterPowerlineAction::NetworkKeysSent RouterPowerlineAction::SendNetworkKeys(
+    KestrumConsole& console, const std::string& setNmk, const std::string& setDak,
+    int afterSaveMs) {
   TSetup& state = *Services().setup;
   WritingUntilDone(DeviceWrite::Kind::Setup);
   bool sent = AskLine(console, setNmk + " " + state.Nmk, kWriteMs).has_value();
@@ -116,7 +117,7 @@ bool RouterPowerlineAction::SendNetworkKeys(KestrumConsole& console, const std::
   if (!keys.refused.empty())
     Log("Powerline keys refused: " + std::to_string(keys.refused.size()) + " of " +
         std::to_string(state.PowerlineDaks.size()));
-  return sent && keys.allSent;
+  return {.nmkAnswered = sent, .allAnswered = sent && keys.allSent && keys.refused.empty()};
 }
 
 std::optional<std::string> RouterPowerlineAction::AskLine(KestrumConsole& console,
@@ -202,32 +203,63 @@ StepResult THQL_PW_A_Check::Work() {
 }
 
 StepResult THQL_PW_A_Setup::Work() {
-  const bool written = Write();
+  const Result result = Write();
   if (Stopped()) {
     PostUsageReport(kReportKind, false);
     return LoggedStop("while the powerline network was set up");
   }
-  if (!written) Log("The powerline set-up did not reach the device whole: reported as failed");
-  PostUsageReport(kReportKind, written);
-  return StepResult::Outcome("OK");
+  PostUsageReport(kReportKind, result == Result::Written);
+  if (result == Result::Written) return StepResult::Outcome("OK");
+  Log("The powerline set-up did not reach the device: reported as failed");
+  const std::string outcome =
+      result == Result::ValueRefused
+          ? AddedOutcome("Error", "OK", "a value was refused before any line: back to its page")
+          : AddedOutcome("DeviceNotResponse", "OK", "the router took no powerline key");
+  // Back on the key page the typed values stay to be corrected; anywhere else the state shows
+  // only what the router has.
+  if (outcome == "OK" || result == Result::NotWritten) KeepWhatTheRouterHas();
+  return StepResult::Outcome(outcome);
 }
 
-bool THQL_PW_A_Setup::Write() {
+void THQL_PW_A_Setup::KeepWhatTheRouterHas() {
+  TSetup& state = *Services().setup;
+  state.Nmk =
+      !state.PrevNmk.empty() ? state.PrevNmk : StoredNmk(Services()).value_or(state.DefaultNmk);
+  try {
+    RegReadPowerlineDaks(state.PowerlineDaks, Registry());
+  } catch (const std::exception& e) {
+    Log(std::string("The stored powerline keys cannot be read: ") + e.what());
+    state.PowerlineDaks.clear();
+  }
+  state.DakErrors.clear();
+}
+
+THQL_PW_A_Setup::Result THQL_PW_A_Setup::Write() {
   TSetup& state = *Services().setup;
   state.DakErrors.clear();
   // Password and keys may come from the device or the registry: each is checked before any
   // line goes out, and a set-up with one that cannot be sent sends nothing.
-  if (!NetworkKeysSendable()) return false;
+  if (!NetworkKeysSendable()) {
+    const powerlinekeys::BridgeCheck check =
+        powerlinekeys::CheckBridgeKeys(state.Nmk, state.PowerlineDaks);
+    state.PowerlineCheck =
+        check == powerlinekeys::kKeysValid
+            ? (KeyLineProblem(state.Nmk).empty() ? powerlinekeys::kBadDak : powerlinekeys::kBadNmk)
+            : check;
+    return Result::ValueRefused;
+  }
   const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
   const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
   if (!setNmk || setNmk->empty() || (!state.PowerlineDaks.empty() && (!setDak || setDak->empty())))
-    return false;
+    return Result::NotWritten;
   // The console must be free of a blocking session an earlier step kept.
   Consoles().LeaveKeptBlocking(ExitCommand());
   KestrumConsole console = Login(3, 0);
   Pause(100);
-  if (!console || Stopped()) return false;
-  return SendNetworkKeys(console, *setNmk, setDak.value_or(""), 2000);
+  if (!console || Stopped()) return Result::NotWritten;
+  const NetworkKeysSent sent = SendNetworkKeys(console, *setNmk, setDak.value_or(""), 2000);
+  if (!sent.allAnswered) Log("The router did not take every powerline line");
+  return sent.nmkAnswered ? Result::Written : Result::NotWritten;
 }
 
 std::string THQL_PW_A_MAC_LIST_CHECK::Decide(TSetup& state, const DecisionStores&) const {
@@ -262,7 +294,12 @@ StepResult THQL_PW_A_CHECK_NEW::Work() {
     Log("The network password holds bytes that are no text: it is not stored, the stored one "
         "is kept");
   RegWritePowerlineEncrypt(state.HpavSecureChoice != 0, registry);
-  RegWritePowerlineDaks(state.PowerlineDaks, registry);
+  // The keys the router refused are not stored as registered.
+  std::vector<std::string> taken;
+  for (const std::string& key : state.PowerlineDaks)
+    if (std::find(state.DakErrors.begin(), state.DakErrors.end(), key) == state.DakErrors.end())
+      taken.push_back(key);
+  RegWritePowerlineDaks(taken, registry);
   const std::string outcome = CheckNewOutcome(
       state.PowerlineDaks.empty(), !state.PowerlineNew.empty(), !state.PowerlineDevices.empty());
   console.Close();

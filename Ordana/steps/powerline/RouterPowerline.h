@@ -74,13 +74,16 @@ class RouterPowerlineAction : public ConsoleAction {
   // printable ASCII each, and the caller's own rule where it gives one. The first that may not is
   // logged; then nothing at all is to be written.
   bool NetworkKeysSendable(const KeyRule& nmkRule = {}, const KeyRule& keyRule = {});
-  // Writes the network password with its save, waits afterSaveMs, then the keys, 15 s before
-  // each; the keys refused or lost go to DakErrors and the records' flags follow. True when
-  // every line was answered.
   // How the key write reaches the session: a wait of 0 is none, a stop ends it.
   powerline::KeyWriteCalls KeyCalls(KestrumConsole& console);
-  bool SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
-                       const std::string& setDak, int afterSaveMs);
+  // Writes the network password with its save, waits afterSaveMs, then the keys, 15 s before
+  // each; the keys refused or lost go to DakErrors and the records' flags follow.
+  struct NetworkKeysSent {
+    bool nmkAnswered = false;  // the password's line and its save were answered
+    bool allAnswered = false;  // and every key's line too, none refused
+  };
+  NetworkKeysSent SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
+                                  const std::string& setDak, int afterSaveMs);
 };
 
 class THQL_PW_A_Check : public RouterPowerlineAction {
@@ -103,8 +106,14 @@ class THQL_PW_A_Setup : public RouterPowerlineAction {
   StepResult Work() override;
 
  private:
-  // The writes; true when logged in and every line went out and was answered.
-  bool Write();
+  // The writes. Written: logged in and the password's lines answered (keys refused are in
+  // DakErrors); else why nothing was written.
+  enum class Result { Written, ValueRefused, NotWritten };
+  Result Write();
+  // Where the wizard state goes back to what the router has: the password it had (the stored
+  // one when it was not read) and the keys stored before, so that nothing unsent is shown or
+  // stored as registered.
+  void KeepWhatTheRouterHas();
 };
 
 class THQL_PW_A_MAC_LIST_CHECK : public DecisionStep {

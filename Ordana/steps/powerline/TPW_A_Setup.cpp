@@ -6,19 +6,33 @@
 
 namespace pk = powerlinekeys;
 
-std::optional<std::vector<std::string>> TPW_A_Setup::KeyLines() const {
-  const TSetup& state = *Services().setup;
+namespace {
+// Added outcomes: a key the bridge's rule refuses (back to the key page); keys not written.
+constexpr const char* kRefused = "Error";
+constexpr const char* kNotWritten = "DeviceNotResponse";
+}  // namespace
+
+std::optional<std::vector<std::string>> TPW_A_Setup::KeyLines(bool& valueRefused) const {
+  TSetup& state = *Services().setup;
+  valueRefused = false;
   // The values may come from PW.xml or a scenario that skipped the check: each is checked where
-  // it meets its line, and a blank or control character would change what the line says.
+  // it meets its line, and a blank or control character would change what the line says. A
+  // refused one goes back to the key page with the page's own message.
+  const auto refuse = [&](pk::BridgeCheck kind) {
+    valueRefused = true;
+    const pk::BridgeCheck check = pk::CheckBridgeKeys(state.Nmk, state.PowerlineDaks);
+    state.PowerlineCheck = check == pk::kKeysValid ? kind : check;
+    return std::nullopt;
+  };
   if (!pk::IsValidBridgeNmk(state.Nmk) || !pk::SendableWord(state.Nmk)) {
     Log("The network password cannot be sent: it breaks the bridge's key rule");
-    return std::nullopt;
+    return refuse(pk::kBadNmk);
   }
   for (std::size_t i = 0; i < state.PowerlineDaks.size(); ++i)
     if (!pk::IsValidDak(state.PowerlineDaks[i]) || !pk::SendableWord(state.PowerlineDaks[i])) {
       Log("Device key " + std::to_string(i + 1) +
           " cannot be sent: it breaks the bridge's key rule");
-      return std::nullopt;
+      return refuse(pk::kBadDak);
     }
   const std::optional<std::string> setKey = ModelCommand("PW_SETNMK", "PW_SETNMK", IfMissing::Log);
   const std::optional<std::string> config =
@@ -39,11 +53,19 @@ std::optional<std::vector<std::string>> TPW_A_Setup::KeyLines() const {
 
 StepResult TPW_A_Setup::Finish(bool written) {
   PostUsageReport(StatReport::kPowerline, written);
-  return StepResult::Outcome("OK");
+  if (written) return StepResult::Outcome("OK");
+  return StepResult::Outcome(
+      AddedOutcome(kNotWritten, "OK", "the adapter did not take the network password and keys"));
 }
 
 StepResult TPW_A_Setup::Work() {
-  const std::optional<std::vector<std::string>> lines = KeyLines();
+  bool valueRefused = false;
+  const std::optional<std::vector<std::string>> lines = KeyLines(valueRefused);
+  if (valueRefused) {
+    PostUsageReport(StatReport::kPowerline, false);
+    return StepResult::Outcome(
+        AddedOutcome(kRefused, "OK", "a key was refused before any line: back to the key page"));
+  }
   if (!lines) return Finish(false);
   // The bridge's console serves one session: the blocking one of the check goes first.
   Consoles().LeaveKeptBlocking(ExitCommand());

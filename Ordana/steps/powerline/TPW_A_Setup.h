@@ -3,7 +3,9 @@
 // the blocking session freed first, a login of three attempts checked with "sys atsh" and a
 // second one two seconds later, one key line per key (upper case), then the password and its
 // save. The values are checked by the bridge rule again before anything is sent: a refused one
-// sends nothing. The usage report says whether the lines went out; OK in every case.
+// sends nothing and goes back to the key page ("Error"). The usage report says whether the lines
+// went out; OK once every line was answered, "DeviceNotResponse" when the bridge took less (each
+// falls back to OK where the scenario lacks it).
 
 #include <optional>
 #include <string>
@@ -25,8 +27,8 @@ class TPW_A_Setup : public ConsoleAction {
   StepResult Work() override;
 
  private:
-  // The key lines, the password and its save; none (logged) when a value breaks the rule or the
-  // model lacks a command.
-  std::optional<std::vector<std::string>> KeyLines() const;
+  // The key lines, the password and its save; none (logged) when a value breaks the rule
+  // (valueRefused, with the key page's check set) or the model lacks a command.
+  std::optional<std::vector<std::string>> KeyLines(bool& valueRefused) const;
   StepResult Finish(bool written);
 };

@@ -135,11 +135,13 @@ StepResult DakListWrite::WriteRecords(const std::vector<std::size_t>& which) {
   // the keys of every generation pass) is not sent and stays not taken.
   std::vector<std::size_t> sendable;
   std::vector<std::string> keys;
+  state.DakErrors.clear();
   for (const std::size_t at : which) {
     TDAK& record = *state.DakList[at];
     record.Present = false;
     if (!powerlinekeys::IsValidDak(record.Key) || !KeyLineProblem(record.Key).empty()) {
       Log("Powerline key " + std::to_string(at + 1) + " cannot be sent: it is no device key");
+      state.DakErrors.push_back(record.Key);
       continue;
     }
     sendable.push_back(at);
@@ -160,10 +162,15 @@ StepResult DakListWrite::WriteRecords(const std::vector<std::size_t>& which) {
                    .pause = [&](int ms) { return Pause(ms) || !Stopped(); },
                    .log = [&](const std::string& text) { Log(text); }});
     MarkKeys(state, sendable, result.refused);
+    // The result page lists the keys the router did not take.
+    state.DakErrors.insert(state.DakErrors.end(), result.refused.begin(), result.refused.end());
     if (!result.refused.empty())
       Log("Powerline keys not taken: " + std::to_string(result.refused.size()) + " of " +
           std::to_string(keys.size()));
     if (result.stopped) return LoggedStop("while the powerline keys were written");
+    if (result.unanswered == keys.size())
+      return LoggedOutcome("DeviceNotResponse",
+                           "No powerline key line was answered: none was registered");
   }
   console.Close();
   return StepResult::Outcome("Next");

@@ -9,6 +9,12 @@ namespace gatewaybridge {
 // The mode texts of the gateway's mode query.
 inline constexpr const char* kRouterMode = "Device Mode: router";
 inline constexpr const char* kBridgeMode = "Device Mode: bridge";
+// Whether a reply to the mode query shows one of the two modes: a reply with neither (an unknown
+// command, a half line) tells nothing about the mode.
+inline bool ShowsMode(const std::string& reply) {
+  return reply.find(kRouterMode) != std::string::npos ||
+         reply.find(kBridgeMode) != std::string::npos;
+}
 // The management network the PC and the bridge meet in, and the first host numbers tried there.
 inline constexpr const char* kManagementMask = "255.255.255.0";
 inline constexpr const char* kPcAddressStart = "192.168.5.35";

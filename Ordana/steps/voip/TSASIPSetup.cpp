@@ -92,10 +92,29 @@ StepResult TSASIPSetup::Work() {
   const ConsoleDevice factory(Device().IP, Device().Login, state.FactoryPassword);
   BlockingConsole console = OpenConsole(factory, {.attempts = 4, .exitCommand = kExitCommand});
   if (!console) return StepResult::Outcome("ConnectError");
-  SendLines(console, plan->account, {.onCancel = OnCancel::Finish});
-  if (!DhcpOn(console)) SendLines(console, NetworkLines(), {.onCancel = OnCancel::Finish});
-  SendLines(console, ClockLines(ownDhcp), {.onCancel = OnCancel::Finish});
-  SendLines(console, plan->closing, {.onCancel = OnCancel::Finish});
+  // The replies are not judged, but an adapter that leaves lines unanswered in a row has taken
+  // nothing more: the set-up ends there rather than report the account written.
+  int unanswered = 0;
+  const SendPolicy write{
+      .onCancel = OnCancel::Finish, .countIgnored = true, .unansweredInARow = &unanswered};
+  const auto silent = [this](const SentLines& sent) {
+    return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
+                                             "\": its SIP account is not written whole");
+  };
+  if (const SentLines sent = SendLines(console, plan->account, write);
+      sent.end == SentLines::End::Unanswered)
+    return silent(sent);
+  SentLines shown;
+  const bool dhcp = DhcpOn(console, write, &shown);
+  if (shown.end == SentLines::End::Unanswered) return silent(shown);
+  if (!dhcp)
+    if (const SentLines sent = SendLines(console, NetworkLines(), write);
+        sent.end == SentLines::End::Unanswered)
+      return silent(sent);
+  for (const std::vector<Line>& lines : {ClockLines(ownDhcp), plan->closing})
+    if (const SentLines sent = SendLines(console, lines, write);
+        sent.end == SentLines::End::Unanswered)
+      return silent(sent);
   console.SendLast(plan->reload.text);
   console.Close();
   Pause(2000);
@@ -163,9 +182,11 @@ TSASIPSetup::Plan TSASIPSetup::BuildPlan(const TProviderSIP& provider,
   return plan;
 }
 
-bool TSASIPSetup::DhcpOn(BlockingConsole& console) {
-  const SentLines sent = SendLines(console, std::vector<Line>{{kNetworkShow}});
-  return sent.lastReply.find(kDhcpEnabled) != std::string::npos;
+bool TSASIPSetup::DhcpOn(BlockingConsole& console, const SendPolicy& policy, SentLines* sent) {
+  SentLines shown = SendLines(console, std::vector<Line>{{kNetworkShow}}, policy);
+  const bool on = shown.lastReply.find(kDhcpEnabled) != std::string::npos;
+  if (sent) *sent = std::move(shown);
+  return on;
 }
 
 std::vector<ConsoleStep::Line> TSASIPSetup::NetworkLines() {

@@ -5,8 +5,9 @@
 // account, the network, the DNS servers and the clock, then reloads the adapter and finds it
 // again by its MAC. Every line goes into its command while nothing is sent yet: a value that
 // cannot go into its line ends the step before the adapter is touched. "ConnectError" when the
-// adapter does not answer before the reset or after it; else "OK" when the PC's dial-up was
-// checked and "PPPoE" when the PC dials (or was not checked).
+// adapter does not answer before the reset or after it, or leaves lines of the account
+// unanswered in a row; else "OK" when the PC's dial-up was checked and "PPPoE" when the PC dials
+// (or was not checked).
 
 #include <optional>
 #include <string>
@@ -46,8 +47,9 @@ class TSASIPSetup : public BlockingConsoleAction {
   // leaves its line out (logged).
   std::vector<Line> NetworkLines();
   std::vector<Line> ClockLines(bool ownDhcp) const;
-  // Sends "config network show" and tells whether the adapter takes its address by DHCP.
-  bool DhcpOn(BlockingConsole& console);
+  // Sends "config network show" and tells whether the adapter takes its address by DHCP; what
+  // came of the line goes to sent when given.
+  bool DhcpOn(BlockingConsole& console, const SendPolicy& policy = {}, SentLines* sent = nullptr);
   // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
   // network serves one; one with a fixed address outside the factory network gets it back; any
   // other stays at the factory address.

@@ -5,6 +5,7 @@
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/steps/voip/GatewayBridge.h"
 #include "Ordana/steps/voip/GatewayConsole.h"
 #include "Ordana/steps/voip/GatewayMode.h"
 
@@ -48,6 +49,9 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
   if (second.end == SentLines::End::Stopped) return LoggedStop("while the gateway's mode was read");
   if (!second || second.lastReply.empty())
     return LoggedOutcome("DeviceNotResponse", "The gateway did not tell its mode");
+  if (!gatewaybridge::ShowsMode(second.lastReply))
+    return LoggedOutcome("DeviceNotResponse", "The gateway's mode reply shows neither mode: \"" +
+                                                  second.lastReply + "\"");
   state.BridgeMode = gatewaymode::BridgeModeShown(second.lastReply) ? 1 : 0;
   return StepResult::Outcome(state.BridgeMode ? "Bridge" : "Router");
 }

@@ -46,6 +46,9 @@ StepResult TVOG_SA_SetBridge::Work() {
   if (Stopped()) return LoggedStop("while the gateway's mode was read");
   if (modes.lastReply.empty())
     return LoggedOutcome("CanNotFind", "The gateway does not tell its mode");
+  if (!gatewaybridge::ShowsMode(modes.lastReply))
+    return LoggedOutcome(
+        "CanNotFind", "The gateway's mode reply shows neither mode: \"" + modes.lastReply + "\"");
   if (modes.lastReply.find(gatewaybridge::kRouterMode) == std::string::npos) {
     Log("The gateway works as a bridge already");
     state.BridgeMode = 1;

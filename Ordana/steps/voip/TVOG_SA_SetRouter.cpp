@@ -30,6 +30,9 @@ StepResult TVOG_SA_SetRouter::Work() {
   if (Stopped()) return LoggedStop("while the gateway's mode was read");
   if (mode.lastReply.empty())
     return LoggedOutcome("CanNotFind", "The gateway does not tell its mode");
+  if (!gatewaybridge::ShowsMode(mode.lastReply))
+    return LoggedOutcome("CanNotFind",
+                         "The gateway's mode reply shows neither mode: \"" + mode.lastReply + "\"");
   if (mode.lastReply.find(gatewaybridge::kBridgeMode) != std::string::npos) {
     const std::vector<std::string> lines = ModelLines("MGMTIP", "SETROUTE", {}, IfMissing::Log);
     if (lines.empty()) return LoggedOutcome("CanNotFind", "The model has no router command");

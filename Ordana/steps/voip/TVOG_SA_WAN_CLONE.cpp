@@ -42,14 +42,32 @@ StepResult TVOG_SA_WAN_CLONE::Work() {
   if (!console) return StepResult::Outcome("DeviceNotPresent");
   state.WanMac = mac;
   state.DeviceWanMac = kNoClone;
-  const SentLines shown = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
-                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  // The replies of the writes are not judged, but a gateway that answers none of the step's
+  // lines, or leaves three in a row unanswered, took nothing: no MAC is recorded as cloned.
+  int unanswered = 0, sentCount = 0;
+  const auto silent = [&](const SentLines& sent) {
+    return sent.end == SentLines::End::Unanswered || (sentCount > 0 && unanswered == sentCount);
+  };
+  const auto notWritten = [this](const std::string& what) {
+    return LoggedOutcome("DeviceNotPresent",
+                         "The gateway stopped answering: " + what + " was not written");
+  };
+  const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs,
+                         .countIgnored = true,
+                         .unansweredInARow = &unanswered};
+  const SentLines shown = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {}, query);
+  ++sentCount;
   if (const std::optional<std::string> cloned = gatewaywan::ReadSpoofMac(shown.lastReply))
     state.DeviceWanMac = *cloned;
   if (Stopped()) return LoggedStop("before the clone MAC was written");
 
+  SendPolicy writing = query;
+  writing.onCancel = OnCancel::Finish;
   if (off) {
-    SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_NO", {}, {.timeOutMs = kCloneMs});
+    writing.timeOutMs = kCloneMs;
+    const SentLines sent = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_NO", {}, writing);
+    ++sentCount;
+    if (silent(sent)) return notWritten("the switch-off of the clone MAC");
     state.CheckMac.clear();
     return StepResult::Outcome("Next");
   }
@@ -63,7 +81,10 @@ StepResult TVOG_SA_WAN_CLONE::Work() {
   for (std::size_t i = 0; i < write->lines.size(); ++i)
     lines.push_back({write->lines[i], LineFailure::Ignore,
                      i + 1 == write->lines.size() ? kCloneOnMs : kCloneMs});
-  SendLines(console, lines, {.onCancel = OnCancel::Finish});
+  writing.timeOutMs = 0;
+  const SentLines sent = SendLines(console, lines, writing);
+  sentCount += static_cast<int>(lines.size());
+  if (silent(sent)) return notWritten("the clone MAC " + mac);
   state.CheckMac = mac;
   return StepResult::Outcome("Next");
 }

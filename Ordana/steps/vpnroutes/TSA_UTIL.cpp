@@ -15,6 +15,9 @@ constexpr int kFirstRoundAttempts = 2, kSecondRoundAttempts = 3;
 constexpr int kLineMs = 20000;
 constexpr int kPcRouteMetric = 1;
 constexpr const char* kIfconf = "ip ifconf wanif0";
+// Added outcomes: the typed server is refused (back to its page); the utility did not run.
+constexpr const char* kServerRefused = "ServerRefused";
+constexpr const char* kVpnNotSetUp = "VpnNotSetUp";
 
 bool Holds(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
@@ -38,17 +41,24 @@ StepResult TSA_UTIL::Work() {
 
   const bool pppoe = Holds(tariff.RunUtilParams, "pppoe");
   const bool pptp = !pppoe && Holds(tariff.RunUtilParams, "pptp");
+  // The server goes on the command line only where the parameters leave it to be asked; a
+  // tariff whose parameters name it runs with them as they stand.
+  const bool askedServer = pptp && vpnroutes::ServerToAsk(tariff.RunUtilParams);
+  if (askedServer && !vpnroutes::HostNameOrIpv4(tariff.VpnServer))
+    return LoggedOutcome(AddedOutcome(kServerRefused, "Skip", "the typed VPN server is refused"),
+                         "The VPN server \"" + tariff.VpnServer +
+                             "\" is neither a host name nor an IPv4 address: nothing was set up");
   std::optional<vpnroutes::UtilityRun> run;
   if (pppoe || pptp) {
     const vpnroutes::UtilityAccount account =
         pppoe ? vpnroutes::UtilityAccount{{}, state.WanPppoe.Login, state.WanPppoe.Password}
-              : vpnroutes::UtilityAccount{tariff.VpnServer, state.WanVpn.Login,
-                                          state.WanVpn.Password};
+              : vpnroutes::UtilityAccount{askedServer ? tariff.VpnServer : std::string(),
+                                          state.WanVpn.Login, state.WanVpn.Password};
     std::string why;
-    run = vpnroutes::BuildUtilityRun(state.ProgramDir, tariff.RunUtil, tariff.RunUtilParams, pptp,
-                                     account, why);
+    run = vpnroutes::BuildUtilityRun(state.ProgramDir, tariff.RunUtil, tariff.RunUtilParams,
+                                     askedServer, account, why);
     if (!run)
-      return LoggedOutcome("Skip",
+      return LoggedOutcome(NotSetUp(),
                            "The provider's utility cannot be run: " + why + "; nothing was set up");
   }
 
@@ -61,10 +71,17 @@ StepResult TSA_UTIL::Work() {
   const int ran =
       Services().runProgramWithInput(run->argv, run->input, [this] { return !Pause(1); });
   if (Stopped()) return LoggedStop("while the provider's utility ran");
-  if (ran == -1) return LoggedOutcome("Skip", "The provider's utility could not be started");
+  if (ran == -1)
+    return LoggedOutcome(NotSetUp(),
+                         "The provider's utility could not be started: the VPN is not "
+                         "set up");
   if (ran != 0) Log("The provider's utility did not end by itself");
   SetConsoleIdleTimeout(Devices(), state, [this](int ms) { Services().waits->Wait(ms); });
   return StepResult::Outcome("SetupFinished");
+}
+
+std::string TSA_UTIL::NotSetUp() const {
+  return AddedOutcome(kVpnNotSetUp, "Skip", "the provider's utility did not run");
 }
 
 std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {

@@ -1,8 +1,9 @@
 #pragma once
 // The VPN tariff's set-up: the provider's networks routed through the provider's gateway on the
 // device and through the device on the PC, then the provider's utility started with the account
-// (the password on its standard input). A tariff without a utility, or one that cannot be run as
-// its data says, is skipped before anything is written.
+// (the password on its standard input). A tariff without a utility is skipped; a typed server the
+// utility cannot take goes back to its page, and a utility that cannot be run leads to the page
+// that says the VPN is not set up, both before anything is written.
 
 #include <optional>
 
@@ -21,4 +22,6 @@ class TSA_UTIL : public ConsoleAction {
  private:
   // Writes the tariff's routes; an outcome when the step ends there.
   std::optional<StepResult> WriteRoutes(const TXMLProvider& tariff);
+  // Where a tariff whose utility did not run leads: the page that says the VPN is not set up.
+  std::string NotSetUp() const;
 };

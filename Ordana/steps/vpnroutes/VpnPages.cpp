@@ -5,7 +5,9 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/vpnroutes/VpnRoutes.h"
 
 namespace {
 constexpr int kNoteLeft = 30, kNoteTop = 50, kNoteHeight = 60;
@@ -14,7 +16,11 @@ constexpr int kEditLeft = 30, kEditTop = 150, kEditWidth = 330;
 
 void VpnServerPage::Build(QWidget* inner) {
   CreateNoteLabel(inner, kNoteLeft, kNoteTop, inner->width() - 2 * kNoteLeft, kNoteHeight);
-  SetNoteLabelText(Services().languageText("VPN_NOTE"));
+  QString note = Services().languageText("VPN_NOTE");
+  // Back from the set-up with a server it refused: the page says why.
+  if (ChecksServer() && !Server().empty() && !vpnroutes::HostNameOrIpv4(Server()))
+    note += "\n" + Services().addedText(addedtexts::kVpnServerRefused);
+  SetNoteLabelText(note);
   edVPN = new QLineEdit;
   edVPN->setObjectName("edVPN");
   edVPN->setText(QString::fromStdString(Server()));

@@ -1,7 +1,8 @@
 #pragma once
 // The VPN server pages: the tariff's utility's server (kept with the tariff) and the server of an
 // Ethernet router's PPTP or L2TP connection (kept in the wizard state), each a note over one edit.
-// Neither refuses a button: the step that uses the server judges it.
+// Neither refuses a button: the step that uses the server judges it, and the utility's page, back
+// from that step with a server it refused, says so in its note.
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -22,6 +23,8 @@ class VpnServerPage : public TStepPage {
   // Where the typed server is kept.
   virtual std::string& Server() const = 0;
   virtual bool FocusEdit() const { return false; }
+  // Whether the note tells a held server the utility's set-up refuses.
+  virtual bool ChecksServer() const { return false; }
 };
 
 class TS_VPN : public VpnServerPage {
@@ -30,6 +33,7 @@ class TS_VPN : public VpnServerPage {
 
  protected:
   std::string& Server() const override;
+  bool ChecksServer() const override { return true; }
 };
 
 class TSA_VPN_ETHERNET : public VpnServerPage {

@@ -180,7 +180,7 @@ bool HostNameOrIpv4(const std::string& text) {
 }
 
 std::optional<UtilityRun> BuildUtilityRun(const std::string& programDir, const std::string& program,
-                                          const std::string& params, bool pptp,
+                                          const std::string& params, bool withServer,
                                           const UtilityAccount& account, std::string& why) {
   if (program.empty() || program == "." || program == ".." ||
       program.find_first_of("/\\") != std::string::npos ||
@@ -189,7 +189,7 @@ std::optional<UtilityRun> BuildUtilityRun(const std::string& programDir, const s
     why = "the program \"" + program + "\" is no file name of the program folder";
     return std::nullopt;
   }
-  if (pptp && !HostNameOrIpv4(account.server)) {
+  if (withServer && !HostNameOrIpv4(account.server)) {
     why = "the VPN server \"" + account.server + "\" is neither a host name nor an IPv4 address";
     return std::nullopt;
   }
@@ -200,7 +200,7 @@ std::optional<UtilityRun> BuildUtilityRun(const std::string& programDir, const s
   UtilityRun run;
   run.argv.push_back(programDir + program);
   for (std::string& word : SplitParameters(params)) run.argv.push_back(std::move(word));
-  if (pptp) run.argv.push_back(account.server);
+  if (withServer) run.argv.push_back(account.server);
   run.argv.push_back(account.login);
   run.input = account.password + "\n";
   return run;

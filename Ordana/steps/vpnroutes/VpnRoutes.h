@@ -56,17 +56,17 @@ struct UtilityRun {
   std::string input;
 };
 struct UtilityAccount {
-  std::string server;  // none for a PPPoE utility
+  std::string server;  // used only where the parameters leave it to be asked
   std::string login, password;
 };
 // The run of the tariff's utility: the program a bare file name in the program folder (given
 // with its separator), the parameters split at blanks (two double quotes an empty argument),
-// then the server (PPTP) and the login (an empty one an empty argument); the password, followed
-// by a line end, on its standard input. None, with why, for a program name that is no bare file
-// name, a PPTP server that is neither a host name nor an IPv4 address, or a password with a line
-// break.
+// then the server (withServer: a PPTP utility whose parameters leave it to be asked) and the login
+// (an empty one an empty argument); the password, followed by a line end, on its standard input.
+// None, with why, for a program name that is no bare file name, a server to add that is neither a
+// host name nor an IPv4 address, or a password with a line break.
 std::optional<UtilityRun> BuildUtilityRun(const std::string& programDir, const std::string& program,
-                                          const std::string& params, bool pptp,
+                                          const std::string& params, bool withServer,
                                           const UtilityAccount& account, std::string& why);
 
 }  // namespace vpnroutes

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,99 @@ TEST(PortForwardingSetup, ASessionDroppedMidWriteIsNoSuccess) {
   const std::vector<std::string> lines = ConsoleLines(*device.console, 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "reload wan"), 0);
   EXPECT_NE(device.LogText().find("nothing more is sent"), std::string::npos);
+}
+
+// The sample model's console with a text of the reply to a command replaced.
+devsim::DeviceProfile WithReplyText(const std::string& model, const std::string& command,
+                                    const std::string& from, const std::string& to) {
+  devsim::DeviceProfile profile = ModelProfile(model);
+  for (devsim::CommandRule& rule : profile.commands)
+    if (rule.command == command) {
+      const std::size_t at = rule.reply.find(from);
+      if (at == std::string::npos) break;
+      rule.reply.replace(at, from.size(), to);
+      return profile;
+    }
+  throw std::runtime_error("the sample " + model + " does not answer " + command + " with " + from);
+}
+
+// A rule read from the device under a name the editor's rule refuses is written back, never left
+// out after the device's list was cleared: where the dialect's lines carry no name as it is, and
+// elsewhere under a name they can carry, logged and shown in the summary.
+TEST(PortForwardingSetup, ARuleReadUnderANameTheLineCannotCarryIsKept) {
+  const std::string kind1Settings =
+      "[NAT_RULES]\r\nNAME1=My Camera\r\nPMIN1=8080\r\nPMAX1=8081\r\nCOUNT=1\r\n";
+  const struct {
+    const char* model;
+    std::string deviceName;  // in the application list (kind 4)
+    std::string settings;    // the settings file before (kind 1)
+    std::string read;
+    std::string line;  // the rule's line in the set-up's session
+    std::string shown;
+  } cases[] = {
+      {"VRX718S EE", "Web Server", "", "8000-8001 (Web Server) -> 192.168.1.20",
+       "ip nat applist modrule 1 Web_Server 8000-8001 192.168.1.20 1", "8000-8001 (Web_Server)"},
+      {"VRX718S EE", "Камера", "", "8000-8001 (Камера) -> 192.168.1.20",
+       "ip nat applist modrule 1 app8000 8000-8001 192.168.1.20 1", "8000-8001 (app8000)"},
+      {"VRX718S EE", std::string(40, 'w'), "",
+       "8000-8001 (" + std::string(40, 'w') + ") -> 192.168.1.20",
+       "ip nat applist modrule 1 " + std::string(32, 'w') + " 8000-8001 192.168.1.20 1",
+       "8000-8001 (" + std::string(32, 'w') + ")"},
+      {"R-720W", "", kind1Settings, "8080-8081 (My Camera) -> 192.168.1.2",
+       "ip nat server add 192.168.1.2 0 1 8080 8081", "8080-8081 (My Camera)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    ForwardingRig device(c.model, c.deviceName.empty()
+                                      ? ModelProfile(c.model)
+                                      : WithReplyText(c.model, "ip nat applist disp ruletable",
+                                                      "webcam", c.deviceName));
+    if (!c.settings.empty()) {
+      QFile ini(QString::fromStdString(device.State().ProgramFile(device.State().IniFileName)));
+      ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write(c.settings.c_str());
+    }
+    ASSERT_EQ(device.Run("pfa_prepare", {"DeviceNotResponse", "Next"}).outcome,
+              std::optional<std::string>("Next"));
+    ASSERT_EQ(device.Rules(), std::vector<std::string>{c.read});
+    device.AddHomeNetwork();
+    const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("OK"));
+    const std::string exit = std::string(c.model) == "R-720W" ? "EXIT" : "exit";
+    const std::vector<std::string> lines = device.LastSession(exit);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+    EXPECT_NE(device.State().PfaDiagTable.find(c.shown), std::string::npos)
+        << device.State().PfaDiagTable;
+  }
+}
+
+// A rule the dialect cannot write (here a protocol the NAT table has no number for) is left out
+// but named: the set-up is no plain success, and the summary lists it apart from what the device
+// took.
+TEST(PortForwardingSetup, ARuleLeftOutIsNoPlainSuccess) {
+  ForwardingRig device("R-720W");
+  device.AddHomeNetwork();
+  device.TwoRules();
+  device.AddRule(std::make_shared<TService>(
+                     TService{"gre", TService::OtherProtocol, 47, 47, TService::Custom}),
+                 "192.168.1.20");
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("NotAllWritten"));
+  const std::string& summary = device.State().PfaDiagTable;
+  const std::size_t apart = summary.find("не приняло");
+  ASSERT_NE(apart, std::string::npos) << summary;
+  EXPECT_LT(summary.find("8080-8081 (web)"), apart);
+  EXPECT_GT(summary.find("47 (gre)"), apart);
+
+  // Where the scenario has no such outcome the set-up's own one follows.
+  ForwardingRig own("R-720W");
+  own.AddHomeNetwork();
+  own.TwoRules();
+  own.AddRule(std::make_shared<TService>(
+                  TService{"gre", TService::OtherProtocol, 47, 47, TService::Custom}),
+              "192.168.1.20");
+  EXPECT_EQ(own.Run("pfa_setup", {"DeviceNotResponse", "OK"}).outcome,
+            std::optional<std::string>("OK"));
 }
 
 // A router that really restarts on "sys reboot" (it answers without a prompt and hangs up) ends

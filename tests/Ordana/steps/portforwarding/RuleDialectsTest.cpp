@@ -334,6 +334,55 @@ TEST(RuleWrite, AValueThatCannotGoIntoItsLineKeepsOnlyItsRuleOff) {
   }
 }
 
+// The NAT table and LAN_NAT carry ports, never the application's name: a name the other
+// dialects' lines refuse keeps no rule of theirs off the device. A rule whose line goes
+// unanswered is not marked written; the others are.
+TEST(RuleWrite, ANameIsCheckedOnlyWhereALineCarriesIt) {
+  const struct {
+    uint8_t kind;
+    const char* line;
+  } cases[] = {{1, "ip nat server add 192.168.1.5 0 2 81"}, {5, "nat add 192.168.1.5 0 2 81"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    Lists lists;
+    TableConsole console;
+    console.model = "SALVANTO";
+    console.commands = {{"LAN_NAT/ADD", "nat add"}};
+    lists.rules.Add(
+        Rule({"My Camera", TService::Tcp, 81, 81, TService::Custom}, Host("192.168.1.5", "", "-")));
+    lists.rules.Add(
+        Rule({"HTTP", TService::Tcp, 80, 80, TService::Standard}, Host("192.168.1.20", "", "-")));
+    console.failFirst[c.kind == 1 ? "ip nat server add 192.168.1.20 0 2 80"
+                                  : "nat add 192.168.1.20 0 2 80"] = 1;
+    lists.rules.WriteRules(c.kind, console, lists.services, lists.hosts);
+    EXPECT_TRUE(console.Sent(c.line));
+    EXPECT_TRUE(lists.rules.Items(0)->Written);
+    EXPECT_FALSE(lists.rules.Items(1)->Written) << "its line went unanswered";
+  }
+}
+
+// The name a rule read from the device is written under where its own cannot go into a line.
+TEST(RuleValues, AWritableNameForEveryName) {
+  const struct {
+    const char* name;
+    int32_t port;
+    std::string written;
+  } cases[] = {
+      {"Web Server", 8080, "Web_Server"},
+      {"My Camera", 8000, "My_Camera"},
+      {"Камера", 8000, "app8000"},
+      {"Камера 2", 8000, "_______2"},
+      {"web;reboot", 80, "web_reboot"},
+      {"", 21, "app21"},
+      {"x\r\nsys reboot", 22, "x__sys_reboot"},
+      {"123456789012345678901234567890123", 1, "12345678901234567890123456789012"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WritableServiceName(c.name, c.port), c.written) << c.name;
+    EXPECT_EQ(ServiceNameProblem(WritableServiceName(c.name, c.port)), "") << c.name;
+  }
+}
+
 // A line of the clear or a NAT entry whose first sending failed goes once more; the firewall's
 // destination lines wait for the prompt only and go once.
 TEST(RuleWrite, AFailedFirstSendingIsSentOnceMore) {

@@ -184,6 +184,52 @@ TEST(BridgeSteps, ASessionDroppedMidKeysEndsTheWrite) {
       << bridge.LogText();
 }
 
+// With the scenario's outcomes a write that did not reach the bridge whole is never "OK": a
+// value the bridge rule refuses goes back to the key page with the page's message, a bridge that
+// refused the login or dropped the session leads to the page that says it did not answer.
+TEST(BridgeSteps, AWriteThatDidNotReachTheBridgeIsNoSuccess) {
+  const std::vector<std::string> outcomes = {"OK", "Error", "DeviceNotResponse"};
+  const struct {
+    const char* name;
+    std::string nmk;
+    std::vector<std::string> daks;
+    bool loginFails;
+    const char* dropAt;  // the line the bridge hangs up on
+    const char* outcome;
+    int16_t check;  // the key page's message afterwards
+  } cases[] = {
+      {"Written", "Dom-4521", {"ab12-cd34-ef56-gh78"}, false, nullptr, "OK", 0},
+      {"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, nullptr, "DeviceNotResponse", 0},
+      {"DroppedAtThePassword",
+       "Dom-4521",
+       {},
+       false,
+       "plc confignmk Dom-4521",
+       "DeviceNotResponse",
+       0},
+      {"BlankInPassword", "Dom 4521", {"ab12-cd34-ef56-gh78"}, false, nullptr, "Error", 2},
+      {"ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, nullptr, "Error", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    devsim::DeviceProfile profile = ModelProfile(kBridge);
+    if (c.dropAt) {
+      devsim::CommandRule drop;
+      drop.command = c.dropAt;
+      drop.action = devsim::CommandAction::Drop;
+      profile.commands.insert(profile.commands.begin(), drop);
+    }
+    BridgeRig bridge(std::move(profile));
+    if (c.loginFails) bridge.device.Password = "not-the-password";
+    bridge.State().Nmk = c.nmk;
+    bridge.State().PowerlineDaks = c.daks;
+    bridge.State().PowerlineCheck = 0;
+    const StepRun run = bridge.Run("pw_a_setup", outcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << run.error;
+    EXPECT_EQ(bridge.State().PowerlineCheck, c.check);
+  }
+}
+
 TEST(BridgeSteps, SendNothingInServiceMode) {
   for (const char* type : {"pw_a_check", "pw_a_setup"}) {
     BridgeRig bridge;

@@ -260,6 +260,49 @@ TEST(NetworkDialog, TheOnOffCheck) {
   EXPECT_TRUE(WaitedInOrder(run.waits, {1000}));
 }
 
+// With the scenario's outcomes a router that took nothing is neither reported set up nor
+// switched off: the write names the page that says it did not answer, a value the dialog would
+// refuse goes back to the dialog, and the on/off check tells a silent router from an off part,
+// its mode left as it was.
+TEST(NetworkDialog, ARouterThatTookNothingIsNeitherSetUpNorSwitchedOff) {
+  const std::vector<std::string> write = {"Off", "Next", "Error", "DeviceNotResponse"};
+  const struct {
+    const char* name;
+    uint8_t mode;
+    std::string nmk;
+    bool gone;
+    bool dropAtPassword;
+    const char* outcome;
+  } cases[] = {
+      {"Gone", 0, "Kvartira-7731", true, false, "DeviceNotResponse"},
+      {"GoneWhenSwitchingOff", 2, "", true, false, "DeviceNotResponse"},
+      {"DroppedAtThePassword", 0, "Kvartira-7731", false, true, "DeviceNotResponse"},
+      {"RefusedPassword", 0, "short", false, false, "Error"},
+      {"Written", 0, "Kvartira-7731", false, false, "Next"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    devsim::DeviceProfile profile = ModelProfile(kPowerlineModel);
+    if (c.dropAtPassword)
+      for (auto& rule : profile.commands)
+        if (rule.command.rfind("plc nmk set", 0) == 0) rule.dropOnCall = 1;
+    PowerlineRig device(std::move(profile));
+    if (c.gone) device.console->Stop();
+    device.State().HpavMode = c.mode;
+    device.State().Nmk = c.nmk;
+    device.State().PowerlineDaks = {kTaken};
+    EXPECT_EQ(device.Run("hql_pw2_a_set_nmk", write).outcome,
+              std::optional<std::string>(c.outcome));
+  }
+
+  PowerlineRig gone;
+  gone.console->Stop();
+  gone.State().HpavMode = 0;
+  EXPECT_EQ(gone.Run("hql_pw2_a_check_onoff", {"ON", "OFF", "DeviceNotResponse"}).outcome,
+            std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(gone.State().HpavMode, 0);
+}
+
 // The dialog's Refresh reads the router's adapters again over its console and lists them; a
 // router that does not answer leaves the list as it was.
 TEST(NetworkDialog, RefreshListsTheAdaptersAgain) {

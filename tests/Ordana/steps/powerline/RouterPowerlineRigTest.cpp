@@ -133,6 +133,81 @@ TEST(RouterPowerline, ASetupWithABadPasswordSendsNothing) {
   }
 }
 
+// A set-up the router did not take is not shown or stored as its network: with the scenario's
+// outcomes a refused value goes back to the key page (the typed values kept there), a router that
+// took nothing to the page that says it did not answer; either way the state holds what the
+// router has, so the re-check stores no password or key it never got. A key the router refused is
+// not stored as registered.
+TEST(RouterPowerline, WhatTheRouterDidNotTakeIsNeitherShownNorStored) {
+  const std::vector<std::string> scenario = {"OK", "Error", "DeviceNotResponse"};
+  const std::vector<std::string> recheck = {"NOT_FOUND", "NEW", "NO_NEW", "NEW_NMK"};
+  const std::vector<std::string> storedKeys = {"QRST-UVWX-YZAB-CDEF"};
+  const struct {
+    const char* name;
+    std::string nmk;
+    bool dropAtPassword;
+    std::vector<std::string> outcomes;
+    const char* outcome;
+    std::string nmkAfter;                 // in the state, and stored by the re-check
+    std::vector<std::string> keysStored;  // by the re-check
+  } cases[] = {
+      {"GoneAtThePassword", "Kvartira-7731", true, scenario, "DeviceNotResponse", "Old-Password-1",
+       storedKeys},
+      {"GoneWithoutTheScenariosOutcome",
+       "Kvartira-7731",
+       true,
+       {"OK"},
+       "OK",
+       "Old-Password-1",
+       storedKeys},
+      {"RefusedValueWithoutTheScenariosOutcome",
+       "Dom 4521",
+       false,
+       {"OK"},
+       "OK",
+       "Old-Password-1",
+       storedKeys},
+      {"ARefusedKey",
+       "Kvartira-7731",
+       false,
+       scenario,
+       "OK",
+       "Kvartira-7731",
+       {"ABCD-EFGH-IJKL-MNOP"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    if (c.dropAtPassword)
+      for (auto& rule : profile.commands)
+        if (rule.command.rfind("plc nmk set", 0) == 0) rule.dropOnCall = 1;
+    PowerlineRig device(std::move(profile));
+    TSetup& state = device.State();
+    RegWritePowerlineDaks(storedKeys, device.Registry());
+    state.PrevNmk = "Old-Password-1";
+    state.Nmk = c.nmk;
+    state.PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP", "zzzz-zzzz-zzzz-zzzz"};
+    EXPECT_EQ(device.Run("hql_pw_a_setup", c.outcomes).outcome,
+              std::optional<std::string>(c.outcome));
+    EXPECT_EQ(state.Nmk, c.nmkAfter);
+    device.Run("hql_pw_a_check_new", recheck);
+    std::string nmk;
+    std::vector<std::string> keys;
+    RegReadPowerlineNmk(nmk, state.DefaultNmk, device.Registry());
+    RegReadPowerlineDaks(keys, device.Registry());
+    EXPECT_EQ(nmk, c.nmkAfter);
+    EXPECT_EQ(keys, c.keysStored);
+  }
+
+  // The key page gets back the values it can correct, with its message.
+  PowerlineRig refused;
+  refused.State().Nmk = "Dom 4521";
+  refused.State().PowerlineCheck = 0;
+  EXPECT_EQ(refused.Run("hql_pw_a_setup", scenario).outcome, std::optional<std::string>("Error"));
+  EXPECT_EQ(refused.State().Nmk, "Dom 4521");
+  EXPECT_EQ(refused.State().PowerlineCheck, 2);
+}
+
 // The re-check after a set-up: the new listing against the first, the registration stored.
 // The registry keeps what reads back as it was written: a listed name that is no MAC address
 // and a password of bytes that are no text are left out (the stored password stays).

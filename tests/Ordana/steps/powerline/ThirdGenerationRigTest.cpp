@@ -217,6 +217,30 @@ TEST(ThirdGeneration, ALostOrBadKeyCountsAsNotTaken) {
             std::optional<std::string>("DeviceNotResponse"));
 }
 
+// The second registration names the keys the router still did not take, for the result page;
+// one whose every key line went unanswered registered nothing and says the router did not answer.
+TEST(ThirdGeneration, TheSecondRegistrationTellsWhatTheRouterDidNotTake) {
+  PowerlineRig device;
+  TSetup& state = device.State();
+  RegWritePowerlineDaks({kTaken, kNever}, device.Registry());
+  ASSERT_EQ(device.Run("hql_pw3_a_save_dak_list", kWriteOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Run("hql_pw3_a_save_dak_list2", kWriteOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(state.DakErrors, std::vector<std::string>{kNever});
+
+  // The router hangs up on the key's third line, the first of the second registration.
+  devsim::DeviceProfile profile = ModelProfile(kPowerlineModel);
+  for (auto& rule : profile.commands)
+    if (rule.command == "plc dak add " + kNever) rule.dropOnCall = 3;
+  PowerlineRig silent(std::move(profile));
+  RegWritePowerlineDaks({kTaken, kNever}, silent.Registry());
+  ASSERT_EQ(silent.Run("hql_pw3_a_save_dak_list", kWriteOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  EXPECT_EQ(silent.Run("hql_pw3_a_save_dak_list2", kWriteOutcomes).outcome,
+            std::optional<std::string>("DeviceNotResponse"));
+}
+
 // In service mode no action touches the console or names an outcome.
 TEST(ThirdGeneration, ServiceModeSendsNothing) {
   for (const char* type : {"hql_pw3_a_read_nmk", "hql_pw3_a_set_mode", "hql_pw3_a_save_dak_list",

@@ -123,6 +123,32 @@ TEST(GatewayModeSwitch, ASilentGatewayIsNotFound) {
   }
 }
 
+// A mode reply that shows neither mode tells nothing: neither switch is taken as done, nothing is
+// sent after the query, each step keeps its flag and the remembered bridge address stays.
+TEST(GatewayModeSwitch, AReplyWithNeitherModeIsNoMode) {
+  const struct {
+    const char* type;
+    std::vector<std::string> lines;
+    int bridgeMode;
+  } cases[] = {
+      {kBridge, {"sys atsh", "sys opmode disp", "sys opmode disp", "sys quit"}, 0},
+      {kRouter, {"sys opmode disp", "sys quit"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    RuleOf(profile, "sys opmode disp").reply = "Unknown command";
+    ModeRig gateway("router", std::move(profile));
+    EXPECT_EQ(gateway.Run(c.type, kOutcomes).outcome, std::optional<std::string>("CanNotFind"));
+    gateway.LinesUpTo("sys quit");
+    EXPECT_EQ(gateway.SessionLines(1), c.lines);
+    EXPECT_EQ(gateway.State().BridgeMode, c.bridgeMode);
+    EXPECT_TRUE(gateway.Remembered());
+    EXPECT_EQ(gateway.device.IP, "127.0.0.1");
+    EXPECT_TRUE(gateway.Logged("Unknown command"));
+  }
+}
+
 // A router already: nothing is sent but the query, and the remembered bridge address goes.
 TEST(GatewayModeSwitch, ARouterIsLeftAsItIsAndTheBridgeAddressForgotten) {
   ModeRig gateway("router");

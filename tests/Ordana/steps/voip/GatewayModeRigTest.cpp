@@ -153,7 +153,9 @@ TEST_P(GatewayMode, IsReadOnceTheGatewayAnswers) {
   ASSERT_EQ(gateway.console->SessionCount(), c.sessions.size());
   for (unsigned s = 0; s < c.sessions.size(); ++s)
     EXPECT_EQ(gateway.SessionLines(s + 1), c.sessions[s]) << "session " << s + 1;
-  EXPECT_EQ(gateway.State().BridgeMode, std::string(c.outcome) == "Bridge" ? 1 : 0);
+  // A mode that was not read leaves the flag as it was.
+  const std::string outcome = c.outcome;
+  EXPECT_EQ(gateway.State().BridgeMode, outcome == "Bridge" || outcome == "DeviceNotResponse");
   EXPECT_EQ(gateway.State().DialRulesSet, c.dialRulesSet);
 }
 
@@ -180,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Router",
                  {kModeLines},
                  true},
+        // A reply that shows neither mode is no mode.
+        ModeCase{"NeitherMode",
+                 [](devsim::DeviceProfile& p) {
+                   RuleOf(p, "sys opmode disp").reply = "Unknown command";
+                 },
+                 "DeviceNotResponse",
+                 {kModeLines}},
         // The gateway hangs up on its liveness line: the next round counts without it.
         ModeCase{"LivenessLineLost",
                  [](devsim::DeviceProfile& p) { RuleOf(p, "sys atsh").dropOnCall = 1; },

@@ -149,6 +149,23 @@ TEST(CloneMacSteps, NothingChosenAsksNothingAndASilentGatewayIsNotPresent) {
   EXPECT_EQ(refused.console->SessionCount(), 0u);
 }
 
+// A gateway that hangs up as the step starts answers none of its lines: the clone MAC, or its
+// switch-off, is not recorded as written.
+TEST(CloneMacSteps, AGatewayThatAnswersNothingHasNothingCloned) {
+  for (const char* mac : {"00-1a-2b-3c-4d-5e", "000000000000"}) {
+    SCOPED_TRACE(mac);
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    profile.dropOnLine = 1;
+    GatewayRig gateway(std::move(profile));
+    gateway.State().CloneMac = mac;
+    gateway.State().CheckMac = "left alone";
+    EXPECT_EQ(gateway.Run("vog_sa_wan_clone", kCloneOutcomes).outcome,
+              std::optional<std::string>("DeviceNotPresent"));
+    EXPECT_EQ(gateway.State().CheckMac, "left alone");
+    EXPECT_NE(gateway.LogText().find("The gateway stopped answering"), std::string::npos);
+  }
+}
+
 // ---- Bridge mode and the WAN link ----
 
 const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};

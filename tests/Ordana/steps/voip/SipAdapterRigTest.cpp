@@ -488,6 +488,32 @@ TEST_F(SipAdapterInRig, AnAdapterNotFoundAfterTheResetEndsWithConnectError) {
                    << ReadWholeFile(journal);
 }
 
+// An adapter that hangs up after it took its console password back (so the factory password no
+// longer logs in) takes nothing more: the set-up ends with "ConnectError" after three lines left
+// unanswered in a row, never reporting the account written.
+TEST_F(SipAdapterInRig, AnAdapterThatStopsAnsweringAfterTheResetIsNoSetUp) {
+  auto lab = MakeLab();
+  // The seventh command line is the save after the password: "config network show", the reset
+  // and the reload, then "config user password" and the password twice.
+  const std::string journal =
+      StartAdapter(*lab, "adapter", "192.168.1.10",
+                   "[vars]\npassword = Old123\n[device]\ndrop-on-line = 7\n")
+          .journal;
+  const bool ran = lab->InPc(
+      [&journal] {
+        AdapterSteps rig;
+        EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+                  std::optional<std::string>("ConnectError"));
+        EXPECT_NE(rig.LogText().find("stopped answering"), std::string::npos) << rig.LogText();
+        const std::vector<std::string> lines = AllLines(journal, 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "config system reload"), 1)
+            << "the adapter is not reloaded as if set up";
+      },
+      180s);
+  EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)"
+                   << ReadWholeFile(journal);
+}
+
 // What the adapter's SIP state shows names the outcome; the Internet text is split by whether
 // the SIP server answers a ping from the PC. The retail chain's adapter is not asked.
 TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {

@@ -14,8 +14,11 @@
 #include <vector>
 #include <net/if.h>
 
+#include <QLabel>
+
 #include "Ordana/device/search/PcRoutes.h"
 #include "Ordana/engine/PcRouteResult.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Platform/netcfg/NetlinkRoute.h"
@@ -35,6 +38,10 @@ const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumReg
 constexpr const char* kModel = "R-5300";
 const std::vector<std::string> kOutcomes = {"Skip", "DeviceNotResponse", "GetGateError",
                                             "SetupFinished"};
+// The scenario's list: its own outcomes and the two it adds, a refused server going back to its
+// page and a utility that did not run.
+const std::vector<std::string> kScenarioOutcomes = {
+    "Skip", "DeviceNotResponse", "GetGateError", "SetupFinished", "ServerRefused", "VpnNotSetUp"};
 
 // The sample's console with its WAN interface's reply replaced.
 devsim::DeviceProfile WithWanReply(const std::string& reply) {
@@ -307,6 +314,66 @@ TEST(VpnTariffUtility, AServerThatIsNoHostNameStopsBeforeAnythingIsWritten) {
   EXPECT_TRUE(router.console->Journal().Received().empty());
   EXPECT_EQ(router.Record(), "");
   EXPECT_NE(router.LogText().find("neither a host name"), std::string::npos);
+}
+
+// A tariff whose parameters name the server asks for none and runs with them as they stand: no
+// server is added, whatever the server page held.
+TEST(VpnTariffUtility, ATariffNamingItsServerRunsWithItsOwnParameters) {
+  for (const char* typed : {"", "typed.example.net"}) {
+    VpnRig router(true);
+    router.providers->StaticRouters = {};
+    router.providers->RunUtilParams = "pptp dial now vpn.isp.example";
+    router.providers->VpnServer = typed;
+    const StepRun run = router.Run("sa_util", kScenarioOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("SetupFinished")) << typed;
+    EXPECT_EQ(router.Record(),
+              "arg:pptp\narg:dial\narg:now\narg:vpn.isp.example\narg:bob\ninput:Vpn-s3cret\n")
+        << typed;
+  }
+}
+
+// A typed server the utility cannot take goes back to the server page, which says why; nothing
+// reaches the device and no program runs. A server the page held and the set-up took shows no
+// such note.
+TEST(VpnTariffUtility, ARefusedServerGoesBackToItsPageWithANote) {
+  const QString refusal = BuiltInText(addedtexts::kVpnServerRefused);
+  for (const char* server : {"vpn.example.net.", "vpn_1.example.net", "vpn.example.net:1723",
+                             "vpn.example.net -o /tmp/x"}) {
+    VpnRig router(true);
+    router.providers->VpnServer = server;
+    const StepRun run = router.Run("sa_util", kScenarioOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("ServerRefused")) << server;
+    EXPECT_TRUE(router.console->Journal().Received().empty()) << server;
+    EXPECT_EQ(router.Record(), "") << server;
+
+    const StepRun page = router.Run("s_vpn", {"NEXT"});
+    ASSERT_EQ(page.error, "");
+    ASSERT_TRUE(router.rig.Pages().Notes().NoteLabel);
+    EXPECT_TRUE(router.rig.Pages().Notes().NoteLabel->text().contains(refusal)) << server;
+  }
+  VpnRig taken(true);
+  ASSERT_EQ(taken.Run("s_vpn", {"NEXT"}).error, "");
+  ASSERT_TRUE(taken.rig.Pages().Notes().NoteLabel);
+  EXPECT_FALSE(taken.rig.Pages().Notes().NoteLabel->text().contains(refusal));
+}
+
+// A utility that cannot be started, or cannot be run as the tariff names it, leads to the page
+// that says the VPN is not set up, never to the one that says the connection is.
+TEST(VpnTariffUtility, AUtilityThatDoesNotRunIsNoSetUp) {
+  const struct {
+    const char* program;
+    const char* password;
+  } cases[] = {
+      {"no-such-dial", "Vpn-s3cret"}, {"../vpn-dial", "Vpn-s3cret"}, {"vpn-dial", "two\nlines"}};
+  for (const auto& c : cases) {
+    VpnRig router(true);
+    router.providers->StaticRouters = {};
+    router.providers->RunUtil = c.program;
+    router.State().WanVpn.Password = c.password;
+    const StepRun run = router.Run("sa_util", kScenarioOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("VpnNotSetUp")) << c.program;
+    EXPECT_EQ(router.Record(), "") << c.program;
+  }
 }
 
 TEST(VpnTariffUtility, WithoutRoutesOnlyTheUtilityRuns) {
