@@ -182,13 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wan ip 10.5.6.7 255.255.255.0 10.5.6.1", "ip nat on"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A value never makes a second console line: a "$" in a password stays in its line.
+// A value never makes a second console line: a "$" in a password stays in its line. (A blank
+// would shift the values after it: such a password is refused, see below.)
 TEST(Plan720Values, ADollarInAPasswordStaysInItsLine) {
   TSetup state;
   Pppoe(state);
-  state.WanPppoe.Password = "a$sys reset";
+  state.WanPppoe.Password = "a$sys-reset";
   const std::vector<std::string> lines = Lines(state, false);
-  EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys reset 1 0 0 ");
+  EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys-reset 1 0 0 ");
   EXPECT_EQ(lines.size(), 4u);
 }
 
