@@ -279,6 +279,23 @@ const AddedText kHpavByButtons{"rbHQL_PW_ENCRYPT",
                                "Настроить сеть HomePlug AV при помощи кнопок \"ENCRYPT\"",
                                "Set up the HomePlug AV network with the \"ENCRYPT\" buttons"};
 
+const AddedText kAccountCharRefused{
+    "AccountCharRefused", "Поле «%1» не может содержать %2: устройство не примет такую команду.",
+    "The field \"%1\" cannot hold %2: the device would not take the command."};
+const AddedText kCharBlank{"CharBlank", "пробел", "a blank"};
+const AddedText kCharControl{"CharControl", "управляющий символ (например, перевод строки)",
+                             "a control character (a line end, say)"};
+const AddedText kCharSign{"CharSign", "знак «%1»", "the character \"%1\""};
+const AddedText kPasswordNonLatin{
+    "PasswordNonLatin",
+    "В пароле есть буквы не латинского алфавита. Проверьте раскладку клавиатуры: пароль "
+    "провайдера обычно набирается латинскими буквами.",
+    "The password holds letters outside the Latin alphabet. Check the keyboard layout: a "
+    "provider's password is usually typed in Latin letters."};
+const AddedText kLoginPasswordNoPassword{"LoginPasswordNoPassword",
+                                         "Введите пароль, который дал провайдер.",
+                                         "Enter the password your provider gave you."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -309,7 +326,9 @@ std::span<const AddedText* const> All() {
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
       &kNoFreeSubnet,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
-      &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons};
+      &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
+      &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
+      &kLoginPasswordNoPassword};
   // clang-format on
   return all;
 }

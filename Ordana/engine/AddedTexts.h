@@ -140,6 +140,17 @@ extern const AddedText kHpavByWizard;
 extern const AddedText kHpavByButtons;
 
 // Every one of them.
+// An account value the device's line cannot carry: "%1" the field's caption, "%2" which
+// character (one of the three below; kCharSign's "%1" the character itself).
+extern const AddedText kAccountCharRefused;
+extern const AddedText kCharBlank;
+extern const AddedText kCharControl;
+extern const AddedText kCharSign;
+// A password that holds letters outside the Latin alphabet: the keyboard layout may be wrong.
+extern const AddedText kPasswordNonLatin;
+// The login page with no password where the connection needs one.
+extern const AddedText kLoginPasswordNoPassword;
+
 std::span<const AddedText* const> All();
 
 }  // namespace addedtexts

@@ -35,6 +35,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 bool HasControlCharacter(std::string_view text) { return platform::net::HasControlCharacter(text); }
 
+std::optional<std::size_t> WordBreak(std::string_view value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(value[i]);
+    if (byte <= 0x20 || byte == 0x7f) return i;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> TryParseInt(std::string_view text) {
   std::string_view t = text;
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);

@@ -17,6 +17,10 @@ std::string Encode(std::string_view text);
 std::string Trim(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool HasControlCharacter(std::string_view text);
+// The index of the first character of a value that no console line can carry as one word (a
+// blank or a control character: the line splits at the one, ends at the other); nullopt when it
+// can. The rule of the account values (login, password) of every family's line.
+std::optional<std::size_t> WordBreak(std::string_view value);
 
 // Decimal integer with optional sign; throws ConversionError naming `what`.
 int ParseInt(std::string_view text, std::string_view what);

@@ -156,8 +156,15 @@ std::string TComList::GetKeyValue(const std::string& key) {
   if (key == "NODE_INDEX") return std::to_string(CurrentChannel + 1);
   if (key == "ISP_NAME") return "PVC_" + std::to_string(CurrentChannel + 1);
   if (key == "SERVICE_NAME") return channel(&TPVC::SERVICE_NAME);
-  if (key == "USER_NAME") return state_.ChannelLogin;
-  if (key == "PASSWORD") return state_.ChannelPassword;
+  if (key == "USER_NAME" || key == "PASSWORD") {
+    // The line takes the login and the password as one word each: a blank would cut them.
+    const std::string& value = key == "USER_NAME" ? state_.ChannelLogin : state_.ChannelPassword;
+    if (WordBreak(value))
+      throw CommandValueError("the value of <" + key +
+                              "> holds a blank or a control character and cannot go into a "
+                              "console command");
+    return value;
+  }
   if (key == "VCI") return channel(&TPVC::VCI);
   if (key == "VPI") return channel(&TPVC::VPI);
   if (key == "WAN_IP") return channel(&TPVC::WAN_IP);

@@ -12,6 +12,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/AccountRules.h"
 
 namespace {
 
@@ -35,10 +36,38 @@ void ChooseKindWithout8021x(TSetup& state, int wanType) {
 void HqlAccountPage::UpdateNextButton() {
   if (!Password) return;
   Password->UpdateMatchLabel();
-  const bool refused = Password->HoldsControlCharacter() || HoldsControlCharacter(lines_);
-  laBadChar->setVisible(refused);
+  const QString refusal = Refusal();
+  laBadChar->setText(refusal);
+  laBadChar->setVisible(!refusal.isEmpty());
   if (IMainView* view = Services().view)
-    view->SetNextButtonsEnabled(!refused && Password->Acceptable());
+    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable());
+}
+
+QString HqlAccountPage::Refusal() const {
+  const StepServices& services = Services();
+  for (const Watched& line : lines_) {
+    // An edit hidden with its box (the service name) goes nowhere.
+    if (line.edit->isHidden() && line.rule == Rule::LastWord) continue;
+    const QString text = line.edit->text();
+    QString note;
+    switch (line.rule) {
+      case Rule::Word:
+        note = accountrules::WordNote(services, line.caption,
+                                      QString::fromStdString(TrimmedTextOf(line.edit)));
+        break;
+      case Rule::Server:
+        note = accountrules::ServerNote(services, line.caption, text);
+        break;
+      case Rule::LastWord:
+        note = accountrules::ControlNote(services, line.caption, text);
+        break;
+    }
+    if (!note.isEmpty()) return note;
+  }
+  QString note = accountrules::WordNote(services, passwordCaption_, Password->Edit->text());
+  if (note.isEmpty() && Password->ConfirmationShown())
+    note = accountrules::ControlNote(services, "laMODEM_PASS2", Password->Confirmation->text());
+  return note;
 }
 
 void HqlAccountPage::AddNote(QWidget* inner, const char* key) {
@@ -53,22 +82,23 @@ void HqlAccountPage::AddNote(QWidget* inner, const char* key) {
 }
 
 QLineEdit* HqlAccountPage::AddLine(QWidget* inner, const QString& name, const QString& caption,
-                                   int top, int left, const std::string& text) {
+                                   int top, int left, const std::string& text, Rule rule) {
   auto* edit = new QLineEdit;
   edit->setObjectName(name);
   PlaceInput(inner, edit, caption, top, left, kWide);
   edit->setText(Text(text));
-  Watch(edit);
+  Watch(edit, caption, rule);
   return edit;
 }
 
-void HqlAccountPage::Watch(QLineEdit* edit) {
-  lines_.push_back(edit);
+void HqlAccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {
+  lines_.push_back({edit, caption, rule});
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
 }
 
 void HqlAccountPage::AddPasswordBlock(QWidget* inner, int top, const QString& caption,
                                       const std::string& stored) {
+  passwordCaption_ = caption;
   Password = new PasswordPair(
       *this, inner,
       {"edWAN_WLAN_PASS", caption, "edMODEM_PASS2", "laMODEM_PASS2", "laMODEM_PASS_NOTE"},
@@ -82,6 +112,10 @@ void HqlAccountPage::AddPasswordBlock(QWidget* inner, int top, const QString& ca
 
 std::string HqlAccountPage::TextOf(const QLineEdit* edit) const {
   return edit->text().toStdString();
+}
+
+std::string HqlAccountPage::TrimmedTextOf(const QLineEdit* edit) const {
+  return accountrules::Trimmed(TextOf(edit));
 }
 
 std::string HqlAccountPage::PasswordText() const { return TextOf(Password->Edit); }
@@ -98,7 +132,7 @@ void THQL_S_8021X::Build(QWidget* inner) {
   // The account also serves the other connection types' fields, as typed.
   QObject::connect(edLogin, &QLineEdit::textChanged, edLogin, [this](const QString& text) {
     TSetup& s = *Services().setup;
-    s.ChannelLogin = s.WanVpn.Login = s.WanPppoe.Login = text.toStdString();
+    s.ChannelLogin = s.WanVpn.Login = s.WanPppoe.Login = accountrules::Trimmed(text.toStdString());
   });
   Password->Changed = [this] {
     TSetup& s = *Services().setup;
@@ -112,7 +146,7 @@ void THQL_S_8021X::Build(QWidget* inner) {
 void THQL_S_8021X::Apply(QObject*, bool&) {
   T8021X& account = Services().setup->Wan8021xLogin;
   account.Enabled = true;
-  account.Login = TextOf(edLogin);
+  account.Login = TrimmedTextOf(edLogin);
   account.Password = PasswordText();
 }
 
@@ -129,7 +163,7 @@ void THQL_S_WAN_PPTP::Build(QWidget* inner) {
   ChooseKindWithout8021x(state, 2);
   const TWLAN_PPTP& account = state.WanVpn;
   edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
-                     account.Server);
+                     account.Server, Rule::Server);
   edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
   AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
   if (state.CurrentDevice && IsSalvantoFamily(state.CurrentDevice->Model)) {
@@ -164,8 +198,8 @@ void THQL_S_WAN_PPTP::UpdateMppeVisibility() {
 
 void THQL_S_WAN_PPTP::Apply(QObject*, bool&) {
   TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = TextOf(edServer);
-  account.Login = TextOf(edUser);
+  account.Server = TrimmedTextOf(edServer);
+  account.Login = TrimmedTextOf(edUser);
   account.Password = PasswordText();
   if (cbAuth) {
     account.AuthType = static_cast<uint8_t>(AuthType(cbAuth->currentIndex()));
@@ -193,11 +227,13 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   cbServiceName = PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME",
                                          kPasswordRow + 108, kLeft, kWide);
   edServiceName->setText(Text(account.ServiceName));
-  Watch(edServiceName);
+  Watch(edServiceName, "cbWAN_WLAN_SERVICE_NAME", Rule::LastWord);
   cbServiceName->setChecked(account.UseServiceName);
   edServiceName->setVisible(account.UseServiceName);
-  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName,
-                   [this](bool on) { edServiceName->setVisible(on); });
+  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName, [this](bool on) {
+    edServiceName->setVisible(on);
+    UpdateNextButton();
+  });
   UpdateNextButton();
   edUser->setFocus();
 }
@@ -205,7 +241,7 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
 void THQL_S_WAN_PPPoE::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   TWLAN_PPPoE& account = state.WanPppoe;
-  account.Login = TextOf(edUser);
+  account.Login = TrimmedTextOf(edUser);
   account.Password = PasswordText();
   account.UseServiceName = cbServiceName->isChecked();
   account.ServiceName = TextOf(edServiceName);
@@ -221,7 +257,7 @@ void THQL_S_WAN_L2TP::Build(QWidget* inner) {
   const TWLAN_PPTP& account = state.WanVpn;
   AddNote(inner, "HQL_L2TP_NOTE");
   edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
-                     account.Server);
+                     account.Server, Rule::Server);
   edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
   AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
   UpdateNextButton();
@@ -230,7 +266,7 @@ void THQL_S_WAN_L2TP::Build(QWidget* inner) {
 
 void THQL_S_WAN_L2TP::Apply(QObject*, bool&) {
   TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = TextOf(edServer);
-  account.Login = TextOf(edUser);
+  account.Server = TrimmedTextOf(edServer);
+  account.Login = TrimmedTextOf(edUser);
   account.Password = PasswordText();
 }

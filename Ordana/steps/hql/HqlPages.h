@@ -8,9 +8,11 @@
 // They share the password block: the password, its confirmation and the box cbPASSWORD (enter the
 // password twice). The box is ticked when a page opens, so the password shows masked; the stored
 // password fills both edits, so it passes as it is. While the box is ticked NEXT waits until the
-// two agree; cleared, the password shows in clear and NEXT only needs it not empty. A control
-// character in any edit (a pasted line end would type console lines of its own) shows a red note
-// and holds NEXT back.
+// two agree; cleared, the password shows in clear and NEXT only needs it not empty. A value the
+// set-up would refuse holds NEXT back with a red note that says which character: a blank or a
+// control character in a login or password (the line takes each as one word), a server that is
+// no address or plain host name, a control character in the service name. Server and login are
+// stored without the blanks at either end.
 
 #include <QString>
 #include <string>
@@ -38,18 +40,30 @@ class HqlAccountPage : public TStepPage {
  protected:
   // The page's note across the top: the language text of key.
   void AddNote(QWidget* inner, const char* key);
+  // What a watched edit may hold: a login (one word), a server, or the last word of a line.
+  enum class Rule { Word, Server, LastWord };
   // An edit with its caption 20 px above it; its changes run the match check.
   QLineEdit* AddLine(QWidget* inner, const QString& name, const QString& caption, int top, int left,
-                     const std::string& text);
+                     const std::string& text, Rule rule = Rule::Word);
   // The password block at top, both edits filled with stored.
   void AddPasswordBlock(QWidget* inner, int top, const QString& caption, const std::string& stored);
-  // A further edit whose control characters hold NEXT back.
-  void Watch(QLineEdit* edit);
+  // A further edit whose refused values hold NEXT back; caption names it in the note.
+  void Watch(QLineEdit* edit, const QString& caption, Rule rule);
+  // The note on the first refused value; empty when every value passes.
+  QString Refusal() const;
   std::string TextOf(const QLineEdit* edit) const;
+  // The same with the blanks and line ends at either end dropped (server, login).
+  std::string TrimmedTextOf(const QLineEdit* edit) const;
   std::string PasswordText() const;
 
  private:
-  std::vector<const QLineEdit*> lines_;
+  struct Watched {
+    const QLineEdit* edit;
+    QString caption;
+    Rule rule;
+  };
+  std::vector<Watched> lines_;
+  QString passwordCaption_;
 };
 
 class THQL_S_8021X : public HqlAccountPage {

@@ -1,5 +1,7 @@
 #include "Ordana/steps/hql/HqlWan.h"
 
+#include "Ordana/steps/shared/AccountRules.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -192,7 +194,7 @@ class ScriptMaker {
   void VpnServer() {
     const std::string& server = s_.WanVpn.Server;
     const bool address = wan::IsPlainIpv4(server) && IsAddress(server);
-    if (!address && !internetcheck::PlainHost(server))
+    if (server.empty() || !accountrules::ServerFits(server))
       throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
     Line("WAN", address ? "PPTP_SERVER_IP" : "PPTP_SERVER_DOMAIN", server);
     out_.plan.summary.vpnServer = server;

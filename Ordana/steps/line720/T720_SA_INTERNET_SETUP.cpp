@@ -34,10 +34,10 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = ModelCommands();
   if (!state.Wan8021x && (state.WanType > kL2tp)) return UnknownType(state.WanType, "router");
-  if (!BuiltLines(
-          [&] { return line720::RenderPlan(wan::MakeWanPlan(state, false, texts), lookup); },
-          "The WAN settings"))
-    return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  if (const std::optional<std::string> refused = wan::WanValuesRefused(state, lookup)) {
+    Log("The WAN settings cannot be sent: " + *refused);
+    return ValuesRefused("Nothing was written to the router");
+  }
 
   KestrumConsole console = OpenConsole(line720::TwoStagePolicy(ExitCommand(), true));
   if (Stopped()) return LoggedStop("before the router's Internet connection was written");
@@ -69,7 +69,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   const std::optional<wan::RenderedPlan> lines =
       BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
-  if (!lines) return LoggedOutcome("DeviceNotResponse", "The WAN settings were not written");
+  if (!lines) return ValuesRefused("The WAN settings were not written");
   SettlePlan(plan, *lines);
   SendLines(console, lines->lines, {.timeOutMs = kPlanLineMs, .onCancel = OnCancel::Finish});
 
@@ -79,6 +79,12 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   console.Close();
   Pause(kAfterReloadMs);
   return StepResult::Outcome("Next");
+}
+
+StepResult T720_SA_INTERNET_SETUP::ValuesRefused(const std::string& why) {
+  return LoggedOutcome(AddedOutcome("ValuesRefused", "DeviceNotResponse",
+                                    "the scenario has no page for values the router refuses"),
+                       why);
 }
 
 bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {

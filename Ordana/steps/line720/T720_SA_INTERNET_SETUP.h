@@ -3,7 +3,8 @@
 // learnt over DHCP where the tariff's routes need it, then the WAN plan in the line's dialect
 // (DNS, routes, the connection by type, the closing commands), and a restart that takes it. The
 // type and every value are tried before the router is touched: a connection that cannot be
-// written writes nothing.
+// written writes nothing and names "ValuesRefused", whose page says the values typed were
+// refused ("DeviceNotResponse" where the scenario has no such page).
 
 #include <string>
 
@@ -21,6 +22,8 @@ class T720_SA_INTERNET_SETUP : public WanSetupAction {
  private:
   // Sends a line and logs the reply; true when answered.
   bool Query(KestrumConsole& console, const std::string& line, int timeOutMs, std::string& reply);
+  // The outcome of values the router's lines cannot take, why logged.
+  StepResult ValuesRefused(const std::string& why);
   // The provider's gateway from the router's default route, once its DHCP client runs, into
   // RouteGate; false when the router shows none.
   bool LearnGateway(KestrumConsole& console);

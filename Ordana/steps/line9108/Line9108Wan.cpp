@@ -1,5 +1,7 @@
 #include "Ordana/steps/line9108/Line9108Wan.h"
 
+#include "Ordana/steps/shared/AccountRules.h"
+
 #include <algorithm>
 
 #include "Ordana/device/store/TComList.h"
@@ -138,6 +140,8 @@ class ScriptMaker {
   void Account(const std::string& manualLogin, const std::string& manualPassword) {
     const std::string& login = Manual() ? manualLogin : s_.ChannelLogin;
     const std::string& password = Manual() ? manualPassword : s_.ChannelPassword;
+    accountrules::CheckWord("login", login);
+    accountrules::CheckWord("password", password);
     Line("WAN_PPP", "AUTH_USER", login);
     Line("WAN_PPP", "AUTH_PASS", password);
     out_.plan.summary.login = login;
@@ -149,7 +153,7 @@ class ScriptMaker {
   }
 
   void Server(const char* key, const std::string& server) {
-    if (!IsAddress(server) && !internetcheck::PlainHost(server))
+    if (server.empty() || !accountrules::ServerFits(server))
       throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
     Line("WAN_PPP", key, server);
     out_.plan.summary.vpnServer = server;

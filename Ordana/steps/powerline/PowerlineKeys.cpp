@@ -26,7 +26,8 @@ bool IsValidDak(std::string_view dak) {
 }
 
 bool IsValidBridgeNmk(std::string_view nmk) {
-  return std::all_of(nmk.begin(), nmk.end(), IsBridgeKeyCharacter);
+  // An empty password would go out as "plc setnmk  <key>" and "plc confignmk ".
+  return !nmk.empty() && std::all_of(nmk.begin(), nmk.end(), IsBridgeKeyCharacter);
 }
 
 BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks) {

@@ -26,7 +26,8 @@ enum BridgeCheck : int16_t { kKeysValid = 0, kBadDak = 1, kBadNmk = 2 };
 
 // Rule A: a DAK without blanks of at least kDakLength digits, letters a-z/A-Z and "-".
 bool IsValidDak(std::string_view dak);
-// Rule A: an NMK of digits, letters a-z/A-Z and "-" only; empty is valid.
+// Rule A: an NMK of digits, letters a-z/A-Z and "-" only, not empty (no key line can carry an
+// empty one).
 bool IsValidBridgeNmk(std::string_view nmk);
 // Rule A over the whole input: the NMK first (kBadNmk), then each DAK in order (kBadDak).
 BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks);

@@ -2,8 +2,20 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
+  // The Internet set-up after the reset checks the same values; a value it would refuse is found
+  // here, while the router still has the user's settings.
+  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key);
+  };
+  if (const std::optional<std::string> refused = wan::WanValuesRefused(*Services().setup, lookup)) {
+    Log("The WAN settings cannot be sent: " + *refused + "; the router is not reset");
+    return StepResult::Outcome(
+        AddedOutcome("ValuesRefused", "DeviceNotPresent",
+                     "the scenario has no page for values the router refuses"));
+  }
   if (!ReadMacAndReset()) {
     Log("No reset was sent: the later logins use the device record as it is");
     return StepResult::Outcome(LeaveClientMode(Device()) ? "Next" : "DeviceNotPresent");

@@ -1,5 +1,8 @@
 #pragma once
-// Brings a router of the 720 line to a known state before its Internet set-up: it remembers the
+// Brings a router of the 720 line to a known state before its Internet set-up. First the WAN
+// values are tried as the set-up after the reset will write them: a value the router's lines
+// cannot take names "ValuesRefused" ("DeviceNotPresent" where the scenario lacks it) and nothing
+// is reset. Then it remembers the
 // WAN MAC the router clones (CheckMac), resets it to its factory settings, logs in again at the
 // factory address with the factory password and takes it out of Wi-Fi client mode. When the first
 // login fails no reset went out: the device record stays as it was and the later logins use it.

@@ -12,6 +12,7 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/AccountRules.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -64,6 +65,10 @@ void TStepLoginPassword::Build(QWidget* inner) {
   PasswordEdit->setText(password);
   ConfirmEdit->setText(password);
   state.NailedUp = false;
+  CreateNotePanel(inner, 27, 212, 420, 40, kRed);  // below the show-password box
+  HideNote();
+  noteReady_ = true;
+  UpdateNext();
   LoginEdit->setFocus();
 }
 
@@ -81,36 +86,67 @@ void TStepLoginPassword::ReadProviderPvd() {
 
 void TStepLoginPassword::LoginChanged() {
   TSetup& state = *Services().setup;
-  const std::string login = LoginEdit->text().toStdString();
+  // Blanks around a pasted login are no part of it.
+  const std::string login = accountrules::Trimmed(LoginEdit->text().toStdString());
   state.ChannelLogin = login;
   state.WanVpn.Login = login;
   state.WanPppoe.Login = login;
   state.Wan8021xLogin.Login = login;
+  UpdateNext();
 }
 
 void TStepLoginPassword::PasswordChanged() {
   if (!Password || !ConfirmBox) return;
   TSetup& state = *Services().setup;
-  const QString password = PasswordEdit->text();
-  const std::string text = password.toStdString();
+  const std::string text = PasswordEdit->text().toStdString();
   state.ChannelPassword = text;
   state.WanVpn.Password = text;
   state.WanPppoe.Password = text;
   state.Wan8021xLogin.Password = text;
   Password->UpdateMatchLabel();
-  if (!ConfirmBox->isChecked())
-    SetNextEnabled(!password.isEmpty());
-  else
-    SetNextEnabled(Password->Compare() == PasswordPair::Agreement::Same);
+  UpdateNext();
 }
 
 void TStepLoginPassword::ConfirmBoxClick() {
-  const bool on = ConfirmBox->isChecked();
-  Password->SetConfirmationShown(on);
-  if (on)
-    SetNextEnabled(PasswordEdit->text() == ConfirmEdit->text());
-  else
-    SetNextEnabled(true);
+  Password->SetConfirmationShown(ConfirmBox->isChecked());
+  UpdateNext();
+}
+
+QString TStepLoginPassword::Refusal() const {
+  const StepServices& services = Services();
+  const QString login =
+      QString::fromStdString(accountrules::Trimmed(LoginEdit->text().toStdString()));
+  const QString confirmation = Password->ConfirmationShown() ? ConfirmEdit->text() : QString();
+  // "$" parts the lines of one command text, a control character would end a line.
+  if (!ConsoleSafe(login) || !ConsoleSafe(PasswordEdit->text()) || !ConsoleSafe(confirmation))
+    return services.addedText(addedtexts::kLoginPasswordBadChar);
+  // What is left is a blank, which would split the value on the device's line.
+  QString note = accountrules::WordNote(services, "laLOGIN", login);
+  if (note.isEmpty()) note = accountrules::WordNote(services, "laPASSWORD", PasswordEdit->text());
+  if (note.isEmpty()) note = accountrules::WordNote(services, "laWAN_WLAN_PASS2", confirmation);
+  return note;
+}
+
+bool TStepLoginPassword::NextAllowed() const {
+  if (!Refusal().isEmpty()) return false;
+  // The page is shown where the connection dials with a login: an empty password never passes,
+  // with or without its confirmation.
+  if (PasswordEdit->text().isEmpty()) return false;
+  return !ConfirmBox->isChecked() || Password->Compare() == PasswordPair::Agreement::Same;
+}
+
+void TStepLoginPassword::UpdateNext() {
+  if (!Password || !ConfirmBox || !LoginEdit) return;
+  if (noteReady_) {
+    const QString refusal = Refusal();
+    if (!refusal.isEmpty())
+      ShowNoteColored(refusal, kRed);
+    else if (accountrules::HoldsNonLatinLetter(PasswordEdit->text()))
+      ShowNoteColored(Services().addedText(addedtexts::kPasswordNonLatin), kTextColour);
+    else
+      HideNote();
+  }
+  SetNextEnabled(NextAllowed());
 }
 
 void TStepLoginPassword::SetNextEnabled(bool enabled) {
@@ -123,11 +159,14 @@ void TStepLoginPassword::Apply(QObject* sender, bool& proceed) {
   QString problem;
   if (LoginEdit->text().trimmed().isEmpty())
     problem = Services().addedText(addedtexts::kLoginPasswordNoLogin);
-  else if (!ConsoleSafe(LoginEdit->text()) || !ConsoleSafe(PasswordEdit->text()))
-    problem = Services().addedText(addedtexts::kLoginPasswordBadChar);
+  else if (const QString refusal = Refusal(); !refusal.isEmpty())
+    problem = refusal;
+  else if (PasswordEdit->text().isEmpty())
+    problem = Services().addedText(addedtexts::kLoginPasswordNoPassword);
   else
     return;
-  CreateNotePanel(Inner(), 27, 212, 420, 40, kRed);  // below the show-password box
+  if (!noteReady_) CreateNotePanel(Inner(), 27, 212, 420, 40, kRed);  // below the show box
+  noteReady_ = true;
   ShowNoteColored(problem, kRed);
   LoginEdit->setFocus();
   proceed = false;

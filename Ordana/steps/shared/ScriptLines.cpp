@@ -1,5 +1,7 @@
 #include "Ordana/steps/shared/ScriptLines.h"
 
+#include "Ordana/steps/shared/AccountRules.h"
+
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
@@ -50,6 +52,8 @@ void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup
   const bool manual = state.ManualMode;
   const std::string login = manual ? manualLogin : state.ChannelLogin;
   const std::string password = manual ? manualPassword : state.ChannelPassword;
+  accountrules::CheckWord("login", login);
+  accountrules::CheckWord("password", password);
   lines.push_back({"WAN", "PPP_USER", login, false});
   lines.push_back({"WAN", "PPP_PASS", password, false});
   plan.summary.login = login;

@@ -4,7 +4,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/AccountRules.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
@@ -45,6 +45,16 @@ std::string Quoted(const std::string& value) {
   return out + "\"";
 }
 
+// The login and the password go to the router as two words of one line, other values after
+// them: each must be there and a word of its own, or the values after it would shift.
+void CheckAccount(const std::string& login, const std::string& password) {
+  if (login.empty()) throw CommandValueError("the login is empty: the values after it would shift");
+  if (password.empty())
+    throw CommandValueError("the password is empty: the values after it would shift");
+  accountrules::CheckWord("login", login);
+  accountrules::CheckWord("password", password);
+}
+
 bool IsDottedQuad(const std::string& text) {
   return platform::net::Ipv4Address::Parse(text).has_value();
 }
@@ -76,7 +86,7 @@ std::optional<std::string> AuthName(int code, bool manual) {
 // console line: a server given that is neither an address nor a plain host name (a blank in it,
 // say) would shift the account that follows it.
 std::string VpnServerValue(const std::string& server) {
-  if (!server.empty() && !internetcheck::PlainHost(server))
+  if (!server.empty() && !accountrules::ServerFits(server))
     throw CommandValueError("the VPN server " + Quoted(server) + " is no address or host name");
   return (IsDottedAddress(server) ? "ip " : "url ") + server;
 }
@@ -163,6 +173,7 @@ class Planner {
   void Login(const std::string& manualLogin, const std::string& manualPassword) {
     const std::string login = Manual() ? manualLogin : s_.ChannelLogin;
     const std::string password = Manual() ? manualPassword : s_.ChannelPassword;
+    CheckAccount(login, password);
     if (Manual()) {
       plan_.login = login;
       plan_.password = password;
@@ -269,6 +280,7 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   const TWLAN_PPTP& vpn = state.WanVpn;
   const auto connection = [&](const std::string& kind, const std::string& login,
                               const std::string& password) {
+    CheckAccount(login, password);
     plan.lines.push_back({"WLAN_COM3", kind + (ip.Static ? "_STATIC" : "_DYNAMIC"), {}});
     values.Set("AUTH_USER", login);
     values.Set("AUTH_PASS", password);
@@ -402,6 +414,15 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
     for (std::string& expanded : script.Expand()) out.lines.push_back(std::move(expanded));
   }
   return out;
+}
+
+std::optional<std::string> WanValuesRefused(const TSetup& state, const CommandLookup& lookup) {
+  try {
+    RenderWanPlan(MakeWanPlan(state, true, WanTexts{}), lookup);
+    return std::nullopt;
+  } catch (const CommandValueError& e) {
+    return std::string(e.what());
+  }
 }
 
 std::vector<std::string> PlannedRoutes(const WanPlan& plan) {

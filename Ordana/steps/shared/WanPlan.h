@@ -129,6 +129,11 @@ struct RenderedPlan {
 // or a placeholder. Throws CommandValueError for a value with a control character.
 RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup);
 
+// Why the WAN values of the state cannot go into the console lines of a model (the text of the
+// CommandValueError the plan or its rendering throws, routes included); nullopt when they can.
+// The check a set-up runs before it touches the device, and a step before it (a reset) runs too.
+std::optional<std::string> WanValuesRefused(const TSetup& state, const CommandLookup& lookup);
+
 // The routes of the plan's SROUTE/ADD lines, in order, each as "network/mask".
 std::vector<std::string> PlannedRoutes(const WanPlan& plan);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/AccountRules.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ std::vector<std::string> Split(const std::string& text, char at) {
 }  // namespace
 
 bool TSA_WAN_WLAN_CHECK_VPN::IsServer(const std::string& server) {
+  // What the set-ups would refuse is refused here, before anything is written.
+  if (server.empty() || !accountrules::ServerFits(server)) return false;
   const std::vector<std::string> parts = Split(server, '.');
   const bool address =
       parts.size() == 4 && std::all_of(parts.begin(), parts.begin() + 3, IsWholeNumber);
@@ -44,6 +47,8 @@ bool TSA_WAN_WLAN_CHECK_VPN::IsServer(const std::string& server) {
 
 std::string TSA_WAN_WLAN_CHECK_VPN::Check(const TWLAN_PPTP& account) {
   if (IsBlank(account.Server) || IsBlank(account.Login) || IsBlank(account.Password))
+    return "Error";
+  if (accountrules::WordBreak(account.Login) || accountrules::WordBreak(account.Password))
     return "Error";
   return IsServer(account.Server) ? "OK" : "Error";
 }

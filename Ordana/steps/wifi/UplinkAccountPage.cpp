@@ -10,6 +10,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/AccountRules.h"
 
 namespace {
 
@@ -27,7 +28,37 @@ QString Text(const std::string& value) { return QString::fromStdString(value); }
 void UplinkAccountPage::UpdateNextButton() {
   if (!Password) return;
   Password->UpdateMatchLabel();
-  if (IMainView* view = Services().view) view->SetNextButtonsEnabled(Password->Acceptable());
+  const QString refusal = Refusal();
+  if (noteReady_) {
+    if (refusal.isEmpty())
+      ShowOwnNote();
+    else
+      ShowNoteColored(refusal, kRed);
+  }
+  if (IMainView* view = Services().view)
+    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable());
+}
+
+QString UplinkAccountPage::Refusal() const {
+  const StepServices& services = Services();
+  QString note =
+      accountrules::WordNote(services, "laWAN_WLAN_USER", QString::fromStdString(UserText()));
+  if (note.isEmpty())
+    note = accountrules::WordNote(services, "laWAN_WLAN_PASS", Password->Edit->text());
+  return note;
+}
+
+void UplinkAccountPage::AddRefusalNote(QWidget* inner, int top) {
+  CreateNotePanel(inner, 10, top, 453, 36, kRed);
+  HideNote();
+  noteReady_ = true;
+  WatchEdit(edUser);
+}
+
+void UplinkAccountPage::ShowOwnNote() { HideNote(); }
+
+void UplinkAccountPage::WatchEdit(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
 }
 
 void UplinkAccountPage::AddTopNote(QWidget* inner, const char* key) {
@@ -75,7 +106,9 @@ QComboBox* UplinkAccountPage::AddAuthList(QWidget* inner, int top,
   return list;
 }
 
-std::string UplinkAccountPage::UserText() const { return edUser->text().toStdString(); }
+std::string UplinkAccountPage::UserText() const {
+  return accountrules::Trimmed(edUser->text().toStdString());
+}
 std::string UplinkAccountPage::PasswordText() const { return Password->Edit->text().toStdString(); }
 
 // --- PPPoE
@@ -102,7 +135,18 @@ void TS_WAN_WLAN_PPPoE::Build(QWidget* inner) {
   edServiceName->setEnabled(account.UseServiceName);
   edServiceName->setText(Text(account.ServiceName));
   cbSafeMode->setChecked(account.SafeMode);
+  AddRefusalNote(inner, 228);
+  WatchEdit(edServiceName);
+  QObject::connect(cbServiceName, &QCheckBox::toggled, cbServiceName,
+                   [this] { UpdateNextButton(); });
   edUser->setFocus();
+}
+
+QString TS_WAN_WLAN_PPPoE::Refusal() const {
+  QString note = UplinkAccountPage::Refusal();
+  if (note.isEmpty() && cbServiceName->isChecked())
+    note = accountrules::ControlNote(Services(), "cbWAN_WLAN_SERVICE_NAME", edServiceName->text());
+  return note;
 }
 
 void TS_WAN_WLAN_PPPoE::Apply(QObject*, bool&) {
@@ -144,12 +188,23 @@ void UplinkVpnPage::Build(QWidget* inner) {
   if (account.AuthType < cbAuth->count()) cbAuth->setCurrentIndex(account.AuthType);
   QObject::connect(cbAuth, &QComboBox::currentIndexChanged, cbAuth, [this] { AuthChanged(); });
 
-  CreateNotePanel(inner, 10, 215, 453, 36, kRed);
-  if (state.VpnInputError > 0)
+  AddRefusalNote(inner, 215);
+  ShowOwnNote();
+  WatchEdit(edServer);
+  edServer->setFocus();
+}
+
+void UplinkVpnPage::ShowOwnNote() {
+  if (Services().setup->VpnInputError > 0)
     ShowNote(Services().languageText("edWAN_WLAN_VPN_USER_PASS"));
   else
     HideNote();
-  edServer->setFocus();
+}
+
+QString UplinkVpnPage::Refusal() const {
+  const QString note =
+      accountrules::ServerNote(Services(), "laWAN_WLAN_VPN_SERVER", edServer->text());
+  return note.isEmpty() ? UplinkAccountPage::Refusal() : note;
 }
 
 void UplinkVpnPage::AuthChanged() {
@@ -159,7 +214,7 @@ void UplinkVpnPage::AuthChanged() {
 
 void UplinkVpnPage::Apply(QObject*, bool&) {
   TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = edServer->text().toStdString();
+  account.Server = accountrules::Trimmed(edServer->text().toStdString());
   account.Login = UserText();
   account.Password = PasswordText();
   account.Mppe = cbMppe->isChecked();
@@ -178,6 +233,7 @@ void TS_WAN_WLAN_8021X::Build(QWidget* inner) {
   AddPasswordBlock(inner, kPasswordRow, account.Password);
   cbAuth = AddAuthList(
       inner, 175, {"cbWAN_WLAN_AUTH4", "cbWAN_WLAN_AUTH1", "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"});
+  AddRefusalNote(inner, 228);
   edUser->setFocus();
 }
 

@@ -20,8 +20,11 @@ class UplinkAccountPage : public TStepPage {
  public:
   using TStepPage::TStepPage;
   bool HasApply() const override { return true; }
-  // The match check: writes the note and enables the NEXT buttons by the password block.
+  // The match check: writes the note and enables the NEXT buttons by the password block and the
+  // values typed: one the set-up would refuse holds NEXT back, and the note says which character.
   void UpdateNextButton() override;
+  // The note on a typed value the set-up would refuse; empty when all pass.
+  virtual QString Refusal() const;
 
   QLineEdit* edUser = nullptr;
   QLabel* laUser = nullptr;
@@ -39,8 +42,18 @@ class UplinkAccountPage : public TStepPage {
   void AddPasswordBlock(QWidget* inner, int top, const std::string& stored);
   // The authentication list with the language texts of keys as items.
   QComboBox* AddAuthList(QWidget* inner, int top, std::initializer_list<const char*> keys);
+  // The page's note panel for the refusals (and the page's own note), below the inputs; the
+  // changes of the typed values run the page check from here on.
+  void AddRefusalNote(QWidget* inner, int top);
+  // The note shown while no value is refused (none but on the VPN pages).
+  virtual void ShowOwnNote();
+  void WatchEdit(QLineEdit* edit);
+  // The user as stored: the blanks and line ends at either end dropped.
   std::string UserText() const;
   std::string PasswordText() const;
+
+ private:
+  bool noteReady_ = false;  // the page's note panel is made
 };
 
 // PPPoE: the user, the password block, the service name with the box that enables it, and the
@@ -49,6 +62,7 @@ class TS_WAN_WLAN_PPPoE : public UplinkAccountPage {
  public:
   using UplinkAccountPage::UplinkAccountPage;
   void Apply(QObject* sender, bool& proceed) override;
+  QString Refusal() const override;
 
   QCheckBox* cbServiceName = nullptr;
   QLineEdit* edServiceName = nullptr;
@@ -66,6 +80,7 @@ class UplinkVpnPage : public UplinkAccountPage {
  public:
   UplinkVpnPage(StepServices& services, int32_t stepId, uint8_t kind, const char* topNoteKey);
   void Apply(QObject* sender, bool& proceed) override;
+  QString Refusal() const override;
 
   QLineEdit* edServer = nullptr;
   QLabel* laServer = nullptr;
@@ -74,6 +89,7 @@ class UplinkVpnPage : public UplinkAccountPage {
 
  protected:
   void Build(QWidget* inner) override;
+  void ShowOwnNote() override;
 
  private:
   void AuthChanged();

@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InjectionCase{"CrInPassword", "user1", "x\rsys reboot", ""},
                       InjectionCase{"LfInLogin", "user1\nsys reboot", "p", ""},
                       InjectionCase{"TabInPassword", "user1", "a\tb", ""},
+                      // The line takes each as one word: a blank would cut it.
+                      InjectionCase{"BlankInPassword", "user1", "Pa55 word", ""},
+                      InjectionCase{"BlankInLogin", "user 1", "p", ""},
                       InjectionCase{"CrInProviderLine", "user1", "p", "ip dns\r\nsys reboot"}),
     [](const auto& info) { return std::string(info.param.name); });
 

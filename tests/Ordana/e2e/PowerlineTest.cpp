@@ -49,8 +49,8 @@ const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
 // Refused by the device the first time it is sent.
 const std::string kRefusedOnceKey = "QRST-UVWX-YZAB-CDEF";
 const std::string kRouterNmk = "Kvartira-7731";
-const QString kNmkRefused =
-    QStringLiteral("Пароль сети (NMK) может содержать только латинские буквы, цифры и знак «-».");
+const QString kNmkRefused = QStringLiteral(
+    "Введите пароль сети (NMK): он может содержать только латинские буквы, цифры и знак «-».");
 
 class Powerline : public ::testing::Test {
  protected:

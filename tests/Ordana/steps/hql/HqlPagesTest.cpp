@@ -83,6 +83,62 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
   EXPECT_FALSE(rig.View().nextEnabled);
 }
 
+// The PPTP and L2TP pages take what the set-up writes and refuse what it would refuse, by its own
+// rule: the server an address or a plain host name, login and password without a blank or a
+// control character (the line takes each as one word). The note says which character; server
+// and login are stored without the blanks at either end.
+struct VpnValuesCase {
+  const char* name;
+  const char* server;
+  const char* user;
+  const char* password;
+  bool next;
+  const char* note;  // a part of the note's text; empty: no note
+  const char* storedServer = "";
+};
+
+const VpnValuesCase kVpnValues[] = {
+    {"a name", "vpn.example.net", "bob", "Pa55-word", true, "", "vpn.example.net"},
+    {"an address", "10.0.0.1", "bob", "Pa55-word", true, "", "10.0.0.1"},
+    {"blanks around", "  vpn.example.net ", " bob ", "Pa55-word", true, "", "vpn.example.net"},
+    {"a slash", "vpn.example.net/pptp", "bob", "Pa55-word", false, "«/»"},
+    {"an underscore", "vpn_1.example.net", "bob", "Pa55-word", false, "«_»"},
+    {"a dash first", "-vpn.example.net", "bob", "Pa55-word", false, "«-»"},
+    {"a blank in the login", "vpn.example.net", "bob smith", "Pa55-word", false, "пробел"},
+    {"a blank in the password", "vpn.example.net", "bob", "Pa55 word", false, "пробел"},
+    {"a line end in the login", "vpn.example.net", "bob\r\nsys", "Pa55-word", false,
+     "управляющий символ"},
+};
+
+template <typename Page>
+void TypeVpnValues(const char* type) {
+  for (const VpnValuesCase& c : kVpnValues) {
+    SCOPED_TRACE(std::string(type) + ": " + c.name);
+    StepRig rig;
+    auto* page = Show<Page>(rig, type);
+    ASSERT_NE(page, nullptr);
+    page->edServer->setText(QString::fromUtf8(c.server));
+    page->edUser->setText(QString::fromUtf8(c.user));
+    page->Password->Edit->setText(QString::fromUtf8(c.password));
+    page->Password->Confirmation->setText(QString::fromUtf8(c.password));
+    EXPECT_EQ(rig.View().nextEnabled, c.next);
+    EXPECT_EQ(page->laBadChar->isVisibleTo(page->laBadChar->parentWidget()), *c.note != 0);
+    EXPECT_TRUE(page->laBadChar->text().contains(QString::fromUtf8(c.note)))
+        << page->laBadChar->text().toStdString();
+    if (c.next) {
+      Apply(page);
+      EXPECT_EQ(rig.Setup().WanVpn.Server, c.storedServer);
+      EXPECT_EQ(rig.Setup().WanVpn.Login, "bob");
+      EXPECT_EQ(rig.Setup().WanVpn.Password, c.password);
+    }
+  }
+}
+
+TEST(HqlVpnPages, RefuseWhatTheSetupWouldRefuseAndSayWhichCharacter) {
+  TypeVpnValues<THQL_S_WAN_PPTP>("hql_s_wan_pptp");
+  TypeVpnValues<THQL_S_WAN_L2TP>("hql_s_wan_l2tp");
+}
+
 TEST(HqlPptpPage, StoresTheAccountAndOnTheSalvantoFamilyItsListsByTheirCodes) {
   const struct {
     int stored;

@@ -157,6 +157,50 @@ TEST(Wan720, NoGatewayWritesNothing) {
                                       "reload wan", "wan dhcp ?", kExit}));
 }
 
+// A default route whose gateway is no address ("10.64.0.300" has its three dots) is no gateway:
+// the routes typed are not dropped for a "Next", the step names its gateway failure and writes
+// no connection.
+TEST(Wan720, AGatewayThatIsNoAddressIsNoGateway) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule& routes = RuleOf(profile, "ip route status");
+  routes.numberedReplies.clear();
+  routes.firstReply.reset();
+  routes.reply = "Dest Gateway Mask Flags Iface\r\n0.0.0.0 10.64.0.300 0.0.0.0 UG eth1";
+  Rig720 device(std::move(profile));
+  PppoeWithRoute(device.State());
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("GetGateError"));
+  const std::vector<std::string> lines = device.Lines(kExit);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ip route status"), 10);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.rfind("wan protocol", 0), 0u) << line;
+    EXPECT_NE(line.rfind("ip route sroute add", 0), 0u) << line;
+  }
+  EXPECT_EQ(device.State().RouteGate, "");
+}
+
+// A blank in the PPPoE account would shift the values of the router's one line
+// ("wan protocol pppoe <user> <password> <auth> ..."): nothing is sent, and the outcome's page
+// says the values typed were refused.
+TEST(Wan720, AnAccountTheLineCannotCarrySendsNothing) {
+  for (const auto& [login, password] : std::vector<std::pair<std::string, std::string>>{
+           {"alice", "Pa55 word"}, {"alice smith", "Pa55-word"}, {"alice", ""}}) {
+    SCOPED_TRACE(login + "/" + password);
+    Rig720 device;
+    PppoeWithRoute(device.State());
+    device.State().WanPppoe.Login = login;
+    device.State().WanPppoe.Password = password;
+    const StepRun run = device.Run("720_sa_internet_setup",
+                                   {"Next", "DeviceNotResponse", "GetGateError", "ValuesRefused"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("ValuesRefused"));
+    EXPECT_EQ(device.console->Journal().Received(), "");
+    if (!password.empty()) {
+      EXPECT_FALSE(device.Logged(password));
+    }
+  }
+}
+
 // An unknown connection type is said and nothing reaches the router.
 TEST(Wan720, AnUnknownTypeSendsNothing) {
   Rig720 device;

@@ -49,6 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"PastCharacter999",
                  kLongLine + kLongLine + "0.0.0.0 10.64.0.1 0.0.0.0 UG eth1\r\n", "10.64.0.1"},
         GateCase{"NoDefaultRoute", "10.0.0.0 10.0.0.1 255.0.0.0 UG eth1\r\n", std::nullopt},
+        // Three dots make no address: a part above 255 or a word is no gateway.
+        GateCase{"APartAbove255IsNoGateway", "0.0.0.0 10.64.0.300 0.0.0.0 UG eth1\r\n",
+                 std::nullopt},
+        GateCase{"AWordWithThreeDotsIsNoGateway", "0.0.0.0 10.64.0.gw 0.0.0.0 UG eth1\r\n",
+                 std::nullopt},
+        GateCase{"AnEarlierAddressStands",
+                 "0.0.0.0 10.64.0.1 0.0.0.0 UG eth1\r\n0.0.0.0 10.64.0.300 0.0.0.0 UG eth1\r\n",
+                 "10.64.0.1"},
         GateCase{"NoTable", "Invalid command\r\n", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -174,13 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wan ip 10.5.6.7 255.255.255.0 10.5.6.1", "ip nat on"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A value never makes a second console line: a "$" in a password stays in its line.
+// A value never makes a second console line: a "$" in a password stays in its line. (A blank
+// would shift the values after it: such a password is refused, see below.)
 TEST(Plan720Values, ADollarInAPasswordStaysInItsLine) {
   TSetup state;
   Pppoe(state);
-  state.WanPppoe.Password = "a$sys reset";
+  state.WanPppoe.Password = "a$sys-reset";
   const std::vector<std::string> lines = Lines(state, false);
-  EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys reset 1 0 0 ");
+  EXPECT_EQ(lines[2], "wan protocol pppoe alice a$sys-reset 1 0 0 ");
   EXPECT_EQ(lines.size(), 4u);
 }
 

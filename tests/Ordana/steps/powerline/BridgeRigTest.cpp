@@ -91,7 +91,9 @@ TEST_P(BridgeKeyCheck, NamesNextOrErrorWithWhatBrokeTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, BridgeKeyCheck,
-    ::testing::Values(KeyCheckCase{"EmptyPassword", "", {"ab12-cd34-ef56-gh78"}, "Next", 0},
+    // No line can carry an empty network password: the page gets it back with its note.
+    ::testing::Values(KeyCheckCase{"EmptyPassword", "", {"ab12-cd34-ef56-gh78"}, "Error", 2},
+                      KeyCheckCase{"ValidKeys", "Dom-4521", {"ab12-cd34-ef56-gh78"}, "Next", 0},
                       KeyCheckCase{"PasswordFirst", "a#b", {"bad"}, "Error", 2},
                       KeyCheckCase{"BlankInPassword", "Dom 4521", {}, "Error", 2},
                       KeyCheckCase{
@@ -159,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"plc confignmk Dom-4521", "plc confignmk save", "exit"},
                   "1"},
         SetupCase{"BlankInPassword", "Dom 4521", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
+        SetupCase{"EmptyPassword", "", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
         SetupCase{"ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, {}, "0"},
         SetupCase{"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, {}, "0"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -41,7 +41,7 @@ struct BridgeCase {
 
 TEST(PowerlineKeys, TheBridgeCheckLooksAtThePasswordFirstThenEachKey) {
   const std::vector<BridgeCase> cases = {
-      {"", {"ab12-cd34-ef56-gh78"}, pk::kKeysValid},
+      {"", {"ab12-cd34-ef56-gh78"}, pk::kBadNmk},  // no line can carry an empty password
       {"Dom-4521", {}, pk::kKeysValid},
       {"a#b", {"bad"}, pk::kBadNmk},
       {"Dom 4521", {"ab12-cd34-ef56-gh78"}, pk::kBadNmk},

@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -447,6 +449,97 @@ TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
   EXPECT_EQ(busy.back(), "EXIT");
   EXPECT_EQ(LinesAfterLogin(rig.console, 2, "6381"),
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "sys reset"}));
+}
+
+// Values the Internet set-up after the reset would refuse are found before the reset: the router
+// is not even logged in to, so it keeps the user's settings, and the step names the outcome whose
+// page says the values typed were refused.
+struct RefusedValuesCase {
+  const char* name;
+  std::function<void(TSetup&)> type;
+};
+void PrintTo(const RefusedValuesCase& c, std::ostream* out) { *out << c.name; }
+
+class Reset720Values : public ::testing::TestWithParam<RefusedValuesCase> {};
+
+TEST_P(Reset720Values, ThatTheSetupWouldRefuseLeaveTheRouterUntouched) {
+  ConsoleStepsRig rig("R-720W", ModelProfile("R-720W"));
+  LoopbackFactoryAddress(rig);
+  TSetup& state = rig.Setup();
+  state.ManualMode = true;
+  state.WanPppoe.Login = state.WanVpn.Login = "alice";
+  state.WanPppoe.Password = state.WanVpn.Password = "Pa55-word";
+  state.WanVpn.Server = "vpn.example.net";
+  GetParam().type(state);
+  const std::string before = rig.device.Password;
+  const StepRun run =
+      rig.Run("algoritm_before_internet_setup_720", {"Next", "DeviceNotPresent", "ValuesRefused"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ValuesRefused")) << run.error;
+  EXPECT_EQ(rig.console.Journal().Received(), "") << "nothing reached the router";
+  EXPECT_EQ(rig.device.Password, before);
+  EXPECT_EQ(rig.LogText().find("Pa55 word"), std::string::npos) << rig.LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Reset720Values,
+                         ::testing::Values(RefusedValuesCase{"BlankInThePppoePassword",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 1;
+                                                               s.WanPppoe.Password = "Pa55 word";
+                                                             }},
+                                           RefusedValuesCase{"BlankInThePppoeLogin",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 1;
+                                                               s.WanPppoe.Login = "alice smith";
+                                                             }},
+                                           RefusedValuesCase{"UnderscoreInTheServer",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 2;
+                                                               s.WanVpn.Server =
+                                                                   "vpn_1.example.net";
+                                                             }},
+                                           RefusedValuesCase{"SlashInTheServer",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 2;
+                                                               s.WanVpn.Server =
+                                                                   "vpn.example.net/pptp";
+                                                             }},
+                                           RefusedValuesCase{"BlankBeforeTheServer",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 2;
+                                                               s.WanVpn.Server = " vpn.example.net";
+                                                             }},
+                                           RefusedValuesCase{"LineEndInTheLogin",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 2;
+                                                               s.WanVpn.Login = "alice\r\n";
+                                                             }},
+                                           RefusedValuesCase{"AFixedGatewayThatIsNoAddress",
+                                                             [](TSetup& s) {
+                                                               s.WanType = 0;
+                                                               s.WanIpSettings.Static = true;
+                                                               s.WanIpSettings.Ip = "10.64.0.2";
+                                                               s.WanIpSettings.Mask =
+                                                                   "255.255.255.0";
+                                                               s.WanIpSettings.Gate = "10.64.0.300";
+                                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A PPPoE account the pages let through goes on to the reset.
+TEST(Reset720Values, AnAccountThePagesTakeIsReset) {
+  devsim::DeviceProfile profile = ModelProfile("R-720W");
+  profile.rebootTimeMs = 100;
+  ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
+  rig.Waits().scale = 0.01;
+  TSetup& state = rig.Setup();
+  state.ManualMode = true;
+  state.WanType = 1;
+  state.WanPppoe.Login = "alice";
+  state.WanPppoe.Password = "Pa55-word";
+  const StepRun run =
+      rig.Run("algoritm_before_internet_setup_720", {"Next", "DeviceNotPresent", "ValuesRefused"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next")) << run.error;
+  EXPECT_NE(rig.console.Journal().Received().find("sys reset"), std::string::npos);
 }
 
 // The user cancels while the router restarts: the later logins stop after the first.

@@ -577,6 +577,71 @@ TEST(LoginPageValues, ValuesThatCouldChangeAConsoleCommandAreRefusedOnThePage) {
   EXPECT_TRUE(TStepLoginPassword::ConsoleSafe("user@isp.example"));
 }
 
+// One NEXT rule on entry, while typing and on return alike: a password (the page is shown where
+// the connection dials with one), and no value the device's line cannot carry; such a value gets
+// a red note saying which character. A password typed in another keyboard layout gets a note on
+// the layout and still passes.
+struct LoginValuesCase {
+  const char* name;
+  const char* login;
+  const char* password;
+  bool next;
+  const char* note;  // a part of the note; empty: none
+};
+
+QString PageNote(SampleStoresRig& rig) {
+  const NotePanels& notes = rig.Pages().Notes();
+  return notes.NotePanel && !notes.NotePanel->isHidden() ? notes.NoteLabel->text() : QString();
+}
+
+class LoginPageRule : public ::testing::TestWithParam<LoginValuesCase> {};
+
+TEST_P(LoginPageRule, IsOneOnEntryWhileTypingAndOnReturn) {
+  const LoginValuesCase& c = GetParam();
+  const QString note = QString::fromUtf8(c.note);
+  SampleStoresRig rig("R-5300");
+  auto* typed = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+  ASSERT_NE(typed, nullptr);
+  typed->LoginEdit->setText(QString::fromUtf8(c.login));
+  typed->PasswordEdit->setText(QString::fromUtf8(c.password));
+  EXPECT_EQ(rig.View().nextEnabled, c.next) << "typed";
+  EXPECT_TRUE(PageNote(rig).contains(note)) << PageNote(rig).toStdString();
+  EXPECT_EQ(PageNote(rig).isEmpty(), note.isEmpty());
+  // Back from a later page the state is the one typed.
+  rig.View().nextEnabled = !c.next;
+  auto* back = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->PasswordEdit->text(), QString::fromUtf8(c.password));
+  EXPECT_EQ(rig.View().nextEnabled, c.next) << "on return";
+  EXPECT_TRUE(PageNote(rig).contains(note)) << PageNote(rig).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LoginPageRule,
+    ::testing::Values(LoginValuesCase{"TheLoginAlone", "alice", "", false, ""},
+                      LoginValuesCase{"AnAccount", "alice", "Pa55-word", true, ""},
+                      LoginValuesCase{"ABlankInThePassword", "alice", "Pa55 word", false, "пробел"},
+                      LoginValuesCase{"ABlankInTheLogin", "alice smith", "Pa55-word", false,
+                                      "пробел"},
+                      LoginValuesCase{"ALineEndInThePassword", "alice", "Pa55\nword", false,
+                                      "управляющие символы"},
+                      LoginValuesCase{"ACyrillicPassword", "alice", "пароль-1", true, "раскладку"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// NEXT with an empty password is refused with a note even where the button was left enabled.
+TEST(LoginPageValues, AnEmptyPasswordIsRefusedOnNext) {
+  SampleStoresRig rig("R-5300");
+  auto* page = dynamic_cast<TStepLoginPassword*>(rig.Run("login_password", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  page->LoginEdit->setText("alice");
+  QPushButton next;
+  next.setObjectName("NEXT");
+  bool proceed = true;
+  page->Apply(&next, proceed);
+  EXPECT_FALSE(proceed);
+  EXPECT_EQ(PageNote(rig), "Введите пароль, который дал провайдер.");
+}
+
 TEST(LoginPagePreset, ProviderPvdLinesFiveAndSixFillTheLogin) {
   SampleStoresRig rig("R-5300");
   QFile pvd(rig.ProgramDir() + "provider.pvd");

@@ -284,6 +284,55 @@ TEST(Page8021x, StartsAtTheFirstItemStoredAs5AndKeepsTheTariffsLoginApart) {
   }
 }
 
+// --- values the set-up would refuse
+
+// Each account page holds NEXT back on a value its set-up would refuse and says which character;
+// what it takes it stores, server and user without the blanks at either end.
+TEST(AccountValues, AreRefusedOnThePageByTheSetupsRule) {
+  const struct {
+    const char* type;
+    const char* server;  // typed on the VPN pages only
+    const char* user;
+    const char* password;
+    bool next;
+    const char* note;  // a part of the note; empty: none
+  } cases[] = {
+      {"step_wan_wlan_pppoe", "", "alice", "Pa55-word", true, ""},
+      {"step_wan_wlan_pppoe", "", "alice", "Pa55 word", false, "пробел"},
+      {"step_wan_wlan_pppoe", "", "alice smith", "Pa55-word", false, "пробел"},
+      {"step_wan_wlan_pppoe", "", "alice\r\n", "Pa55-word", true, ""},  // the line end trimmed
+      {"step_wan_wlan_pppoe", "", "alice", "Pa55\r\nword", false, "управляющий символ"},
+      {"wan_wlan_8021x", "", "alice", "Pa55 word", false, "пробел"},
+      {"step_wan_wlan_pptp", " vpn.example.net ", " alice ", "Pa55-word", true, ""},
+      {"step_wan_wlan_pptp", "vpn_1.example.net", "alice", "Pa55-word", false, "«_»"},
+      {"wan_wlan_l2tp", "vpn.example.net/l2tp", "alice", "Pa55-word", false, "«/»"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.server + "/" + c.user + "/" + c.password);
+    AccountRig rig;
+    UplinkAccountPage& page = rig.Open(c.type);
+    auto* vpn = dynamic_cast<UplinkVpnPage*>(&page);
+    if (vpn) vpn->edServer->setText(QString::fromUtf8(c.server));
+    page.edUser->setText(QString::fromUtf8(c.user));
+    page.Password->Edit->setText(QString::fromUtf8(c.password));
+    page.Password->Confirmation->setText(QString::fromUtf8(c.password));
+    EXPECT_EQ(rig.View().nextEnabled, c.next);
+    EXPECT_TRUE(rig.Note().contains(QString::fromUtf8(c.note))) << rig.Note().toStdString();
+    if (!*c.note) {
+      EXPECT_EQ(rig.Note(), "");
+    }
+    if (!c.next) continue;
+    rig.Leave(page);
+    const TSetup& state = rig.Setup();
+    if (vpn) {
+      EXPECT_EQ(state.WanVpn.Server, "vpn.example.net");
+      EXPECT_EQ(state.WanVpn.Login, "alice");
+    } else {
+      EXPECT_EQ(state.WanPppoe.Login, "alice");
+    }
+  }
+}
+
 // --- the VPN check (101)
 
 struct VpnCase {
@@ -328,7 +377,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VpnCase{"BlankLogin", "1.2.3.7", " ", "p", "Error"},
                       VpnCase{"EmptyLogin", "1.2.3.7", "", "p", "Error"},
                       VpnCase{"BlankPassword", "1.2.3.7", "u", "  ", "Error"},
-                      VpnCase{"EmptyPassword", "1.2.3.7", "u", "", "Error"}),
+                      VpnCase{"EmptyPassword", "1.2.3.7", "u", "", "Error"},
+                      // What the set-ups refuse is refused here, before anything is written.
+                      VpnCase{"BlankBeforeTheServer", " vpn.example.net", "u", "p", "Error"},
+                      VpnCase{"UnderscoreInTheServer", "vpn_1.example.net", "u", "p", "Error"},
+                      VpnCase{"SlashInTheServer", "vpn.example.net/pptp", "u", "p", "Error"},
+                      VpnCase{"LineEndInTheLogin", "vpn.example.net", "u\r\n", "p", "Error"},
+                      VpnCase{"BlankInThePassword", "vpn.example.net", "u", "Pa55 word", "Error"},
+                      VpnCase{"DashInTheName", "vpn-1.example.net", "u", "p", "OK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the branches by kind (129) and the uplink without an account (89)

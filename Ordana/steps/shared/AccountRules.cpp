@@ -1,0 +1,109 @@
+#include "Ordana/steps/shared/AccountRules.h"
+
+#include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/StepServices.h"
+
+namespace accountrules {
+
+namespace {
+
+constexpr std::size_t kHostNameMax = 253;
+
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.';
+}
+
+// The caption's language text as a field name: the colon a caption may end with dropped.
+QString FieldName(const StepServices& services, const QString& captionKey) {
+  QString name = services.languageText(captionKey).trimmed();
+  while (name.endsWith(':')) name.chop(1);
+  return name.trimmed();
+}
+
+// The name of the character that starts character: a blank, a control character or the sign.
+QString CharacterName(const StepServices& services, const QString& character) {
+  const QChar c = character.at(0);
+  if (c == ' ') return services.addedText(addedtexts::kCharBlank);
+  if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control ||
+      c.isSpace())
+    return services.addedText(addedtexts::kCharControl);
+  return services.addedText(addedtexts::kCharSign).arg(character);
+}
+
+QString Note(const StepServices& services, const QString& captionKey, const QString& value,
+             std::optional<std::size_t> at) {
+  if (!at) return {};
+  // The index is a byte of the UTF-8 text; the character is the one that byte starts or is in.
+  // The index is of a byte of the UTF-8 text, always the first of its character.
+  const QString before = QString::fromUtf8(value.toUtf8().left(static_cast<qsizetype>(*at)));
+  const qsizetype index = std::min(before.size(), value.size() - 1);
+  if (index < 0) return {};
+  const QString character = value.mid(index, value.at(index).isHighSurrogate() ? 2 : 1);
+  return services.addedText(addedtexts::kAccountCharRefused)
+      .arg(FieldName(services, captionKey), CharacterName(services, character));
+}
+
+}  // namespace
+
+std::string Trimmed(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsTrimmed(text[first])) ++first;
+  while (last > first && IsTrimmed(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::optional<std::size_t> ServerBreak(std::string_view server) {
+  if (server.empty()) return std::nullopt;
+  if (server.front() == '-') return 0;
+  for (std::size_t i = 0; i < server.size(); ++i)
+    if (!IsHostCharacter(server[i])) return i;
+  if (server.size() > kHostNameMax) return kHostNameMax;
+  return std::nullopt;
+}
+
+bool ServerFits(std::string_view server) { return !ServerBreak(server).has_value(); }
+
+std::optional<std::size_t> WordBreak(std::string_view value) {
+  return devicetext::WordBreak(value);
+}
+
+void CheckWord(const std::string& what, std::string_view value) {
+  const std::optional<std::size_t> at = WordBreak(value);
+  if (!at) return;
+  const bool blank = value[*at] == ' ';
+  throw CommandValueError("the " + what + " holds " + (blank ? "a blank" : "a control character") +
+                          " at character " + std::to_string(*at + 1) +
+                          ": its console line cannot carry it");
+}
+
+bool HoldsNonLatinLetter(const QString& text) {
+  for (const QChar c : text)
+    if (c.isLetter() && c.unicode() >= 0x80) return true;
+  return false;
+}
+
+QString WordNote(const StepServices& services, const QString& captionKey, const QString& value) {
+  return Note(services, captionKey, value, WordBreak(value.toStdString()));
+}
+
+QString ServerNote(const StepServices& services, const QString& captionKey, const QString& value) {
+  const std::string text = Trimmed(value.toStdString());
+  return Note(services, captionKey, QString::fromStdString(text), ServerBreak(text));
+}
+
+QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value) {
+  const std::string text = value.toStdString();
+  std::optional<std::size_t> at;
+  for (std::size_t i = 0; i < text.size() && !at; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) at = i;
+  }
+  return Note(services, captionKey, value, at);
+}
+
+}  // namespace accountrules
