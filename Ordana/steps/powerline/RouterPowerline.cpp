@@ -208,9 +208,10 @@ StepResult THQL_PW_A_Setup::Work() {
     PostUsageReport(kReportKind, false);
     return LoggedStop("while the powerline network was set up");
   }
-  PostUsageReport(kReportKind, result == Result::Written);
+  if (result != Result::Written || !whole_)
+    Log("The powerline set-up did not reach the device whole: reported as failed");
+  PostUsageReport(kReportKind, result == Result::Written && whole_);
   if (result == Result::Written) return StepResult::Outcome("OK");
-  Log("The powerline set-up did not reach the device: reported as failed");
   const std::string outcome =
       result == Result::ValueRefused
           ? AddedOutcome("Error", "OK", "a value was refused before any line: back to its page")
@@ -258,7 +259,7 @@ THQL_PW_A_Setup::Result THQL_PW_A_Setup::Write() {
   Pause(100);
   if (!console || Stopped()) return Result::NotWritten;
   const NetworkKeysSent sent = SendNetworkKeys(console, *setNmk, setDak.value_or(""), 2000);
-  if (!sent.allAnswered) Log("The router did not take every powerline line");
+  whole_ = sent.allAnswered;
   return sent.nmkAnswered ? Result::Written : Result::NotWritten;
 }
 

@@ -110,6 +110,8 @@ class THQL_PW_A_Setup : public RouterPowerlineAction {
   // DakErrors); else why nothing was written.
   enum class Result { Written, ValueRefused, NotWritten };
   Result Write();
+  // Whether every line of a write was answered and every key taken.
+  bool whole_ = false;
   // Where the wizard state goes back to what the router has: the password it had (the stored
   // one when it was not read) and the keys stored before, so that nothing unsent is shown or
   // stored as registered.

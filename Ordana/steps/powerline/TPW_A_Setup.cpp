@@ -82,8 +82,10 @@ StepResult TPW_A_Setup::Work() {
   const SentLines sent =
       SendLines(console, *lines,
                 {.timeOutMs = kLineTimeOutMs, .onCancel = OnCancel::Finish, .countIgnored = true});
-  if (!sent) Log("The bridge did not take every powerline key line");
-  StepResult result = Finish(static_cast<bool>(sent));
+  // Every line answered: a line left unanswered, even one, is a key or password not written.
+  const bool whole = sent && sent.failedLine.empty();
+  if (!whole) Log("The bridge did not take every powerline key line");
+  StepResult result = Finish(whole);
   Log("Disconnect!");
   return result;
 }
