@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kLanMask = "255.255.255.0";
 constexpr const char* kSameSubnetRefusal = "WAN must not be on same subnet as LAN.";
 constexpr int kAfterMoveMs = 5000;
+// How long the PC's renewals may take to reach the moved gateway's DHCP server.
+constexpr std::chrono::seconds kRenewalLimit{30};
 
 }  // namespace
 
@@ -33,8 +35,11 @@ StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
     // Only the PC's interface toward the gateway takes a lease in the new subnet.
     Log("Release/Renew");
     const std::string& adapterId = Device().AdapterId;
-    if (adapterId.empty() || !RenewPcAdapterLease(adapterId))
+    if (adapterId.empty())
       Log("No PC interface toward the gateway was found: no lease renewed");
+    else if (!RenewPcAdapterLeaseToward(adapterId, *moved, kRenewalLimit,
+                                        [this] { return Stopped(); }))
+      Log("The PC took no lease in the gateway's new subnet");
     if (!Pause(kAfterMoveMs)) return LoggedStop("after the gateway's LAN subnet was moved");
   }
 }
