@@ -346,6 +346,10 @@ bool ConsoleServer::Move() {
     TakeNewAddress();  // the same address, or a note why the device stays
     return true;
   }
+  // A device applies its new address a moment after it answered: the old one serves until then.
+  pollfd stop{stopEvent_, POLLIN, 0};
+  if (device_->Profile().moveTimeMs > 0 && ::poll(&stop, 1, device_->Profile().moveTimeMs) != 0)
+    return false;
   GoDown();
   TakeNewAddress();
   if (!ComeUp()) return false;

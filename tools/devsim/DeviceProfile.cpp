@@ -358,6 +358,8 @@ class Parser {
       p.factoryPassword = text;
     } else if (key == "reboot-time") {
       p.rebootTimeMs = Number(text, 0, maxDelayMs);
+    } else if (key == "move-time") {
+      p.moveTimeMs = Number(text, 0, maxDelayMs);
     } else if (key == "drop-on-line") {
       p.dropOnLine = Number(text, 1, 1000000);
     } else if (key == "greeting") {

@@ -189,7 +189,10 @@ struct DeviceProfile {
   int answerDelayMs = 0;        // before the answer to every line, login and menu lines included
   std::string factoryPassword;  // the password after a ROM-0 upload; `password` when empty
   int rebootTimeMs = 3000;      // connections refused while the device reboots
-  int dropOnLine = 0;           // the device-wide k-th command line hangs up (0: none)
+  // How long a device keeps its old address after a command gave it a new one. On the system
+  // clock, unscaled: the wizard waits for a move on the system clock too.
+  int moveTimeMs = 0;
+  int dropOnLine = 0;                 // the device-wide k-th command line hangs up (0: none)
   std::vector<Assignment> variables;  // initial values, in file order
   std::vector<CommandRule> commands;
   HttpSide http;

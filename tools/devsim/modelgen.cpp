@@ -213,10 +213,13 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "profile") {
       std::string firmware;
       std::string variables;
+      std::string device;
       bool usable = true;
       for (std::size_t i = 3; i < args.size(); ++i) {
         const auto equals = args[i].find('=');
-        if (equals != std::string::npos && equals > 0)
+        if (equals != std::string::npos && args[i].rfind("device.", 0) == 0 && equals > 7)
+          device += args[i].substr(7, equals - 7) + " = " + args[i].substr(equals + 1) + "\n";
+        else if (equals != std::string::npos && equals > 0)
           variables += args[i].substr(0, equals) + " = " + args[i].substr(equals + 1) + "\n";
         else if (firmware.empty())
           firmware = args[i];
@@ -226,12 +229,13 @@ int main(int argc, char** argv) {
       if (usable) {
         std::string text = Profile(args[1], firmware);
         if (!variables.empty()) text += "\n# The variant's starting values.\n[vars]\n" + variables;
+        if (!device.empty()) text += "\n# The variant's device settings.\n[device]\n" + device;
         WriteText(args[2], text);
         return 0;
       }
     }
     std::cerr << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT [FIRMWARE] "
-                 "[NAME=VALUE...]\n";
+                 "[NAME=VALUE...] [device.KEY=VALUE...]\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "devsim-modelgen: " << e.what() << "\n";

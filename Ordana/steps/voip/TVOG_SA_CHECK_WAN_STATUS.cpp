@@ -26,6 +26,8 @@ const AddedText kPcOutsideNewSubnet{
     "The gateway moved to %1, but this computer has a fixed IP address and could not get an "
     "address in that subnet. Give the computer an address in that subnet or let it obtain one "
     "automatically."};
+// How long the PC's renewals may take to reach the moved gateway's DHCP server.
+constexpr std::chrono::seconds kRenewalLimit{30};
 
 }  // namespace
 
@@ -79,8 +81,11 @@ void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
     return;
   }
   // Only the PC's interface toward the gateway takes a lease in the new subnet.
-  if (adapterId.empty() || !RenewPcAdapterLease(adapterId))
+  if (adapterId.empty())
     Log("No PC interface toward the gateway was found: no lease renewed");
+  else if (!RenewPcAdapterLeaseToward(adapterId, gateway, kRenewalLimit,
+                                      [this] { return Stopped(); }))
+    Log("The PC took no lease in the gateway's new subnet");
 }
 
 TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
