@@ -95,7 +95,11 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
   for (int tries = 1; tries <= kGatewayTries; ++tries) {
     Query(console, "ip route status", kQueryMs, reply);
-    if (const std::optional<std::string> gate = wan::ParseDefaultGate(reply)) {
+    const std::optional<std::string> gate = wan::ParseDefaultGate(reply);
+    // Three dots make no address ("10.64.0.300"): only an address is a gateway.
+    if (const std::optional<std::string> refused = gate ? wan::GatewayRefused(*gate) : std::nullopt)
+      Log(*refused);
+    else if (gate) {
       state.RouteGate = *gate;
       Log("The provider's gateway: " + *gate);
       return true;

@@ -45,12 +45,9 @@ std::string Quoted(const std::string& value) {
   return out + "\"";
 }
 
-// The login and the password go to the router as two words of one line, other values after
-// them: each must be there and a word of its own, or the values after it would shift.
+// The login and the password go to the router as words of one line, other values after them:
+// a blank or a control character in either would shift those values or end the line.
 void CheckAccount(const std::string& login, const std::string& password) {
-  if (login.empty()) throw CommandValueError("the login is empty: the values after it would shift");
-  if (password.empty())
-    throw CommandValueError("the password is empty: the values after it would shift");
   accountrules::CheckWord("login", login);
   accountrules::CheckWord("password", password);
 }

@@ -38,7 +38,7 @@ std::optional<std::string> ParseDefaultGate(const std::string& table) {
     const std::vector<std::string> fields = Fields(std::string(line.substr(0, kRouteLineMax)));
     if (fields.size() < 3) continue;
     if (fields[0].find("0.0.0.0") != std::string::npos &&
-        fields[2].find("0.0.0.0") != std::string::npos && IsGatewayAddress(fields[1]))
+        fields[2].find("0.0.0.0") != std::string::npos && IsPlainIpv4(fields[1]))
       gate = fields[1];
   }
   return gate;

@@ -12,10 +12,9 @@ namespace wan {
 inline constexpr std::size_t kRouteLineMax = 1000;
 
 // The gateway of the default route in a routing table: of the lines holding "UG", the last
-// whose first and third blank-separated fields hold "0.0.0.0" and whose second field is a gateway
-// address (IsGatewayAddress: three dots alone do not make "10.64.0.300" one). Lines end at CR or
-// LF; a line with fewer than three fields is skipped. nullopt when no line matches. One pass over
-// the table.
+// whose first and third blank-separated fields hold "0.0.0.0" and whose second field is a plain
+// IPv4 address (IsPlainIpv4). Lines end at CR or LF; a line with fewer than three fields is
+// skipped. nullopt when no line matches. One pass over the table.
 std::optional<std::string> ParseDefaultGate(const std::string& table);
 
 // Three dots and no "0.0.0.0" in it.

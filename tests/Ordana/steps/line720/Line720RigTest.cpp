@@ -185,7 +185,7 @@ TEST(Wan720, AGatewayThatIsNoAddressIsNoGateway) {
 // says the values typed were refused.
 TEST(Wan720, AnAccountTheLineCannotCarrySendsNothing) {
   for (const auto& [login, password] : std::vector<std::pair<std::string, std::string>>{
-           {"alice", "Pa55 word"}, {"alice smith", "Pa55-word"}, {"alice", ""}}) {
+           {"alice", "Pa55 word"}, {"alice smith", "Pa55-word"}, {"alice", "Pa55\r\nword"}}) {
     SCOPED_TRACE(login + "/" + password);
     Rig720 device;
     PppoeWithRoute(device.State());
@@ -195,9 +195,7 @@ TEST(Wan720, AnAccountTheLineCannotCarrySendsNothing) {
                                    {"Next", "DeviceNotResponse", "GetGateError", "ValuesRefused"});
     EXPECT_EQ(run.outcome, std::optional<std::string>("ValuesRefused"));
     EXPECT_EQ(device.console->Journal().Received(), "");
-    if (!password.empty()) {
-      EXPECT_FALSE(device.Logged(password));
-    }
+    EXPECT_FALSE(device.Logged(password));
   }
 }
 

@@ -49,14 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"PastCharacter999",
                  kLongLine + kLongLine + "0.0.0.0 10.64.0.1 0.0.0.0 UG eth1\r\n", "10.64.0.1"},
         GateCase{"NoDefaultRoute", "10.0.0.0 10.0.0.1 255.0.0.0 UG eth1\r\n", std::nullopt},
-        // Three dots make no address: a part above 255 or a word is no gateway.
-        GateCase{"APartAbove255IsNoGateway", "0.0.0.0 10.64.0.300 0.0.0.0 UG eth1\r\n",
-                 std::nullopt},
-        GateCase{"AWordWithThreeDotsIsNoGateway", "0.0.0.0 10.64.0.gw 0.0.0.0 UG eth1\r\n",
-                 std::nullopt},
-        GateCase{"AnEarlierAddressStands",
-                 "0.0.0.0 10.64.0.1 0.0.0.0 UG eth1\r\n0.0.0.0 10.64.0.300 0.0.0.0 UG eth1\r\n",
-                 "10.64.0.1"},
         GateCase{"NoTable", "Invalid command\r\n", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
