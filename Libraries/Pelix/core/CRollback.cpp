@@ -135,8 +135,10 @@ bool CRollback::RecordInterfaceParams(const std::string& guid) {
   // The export is on disk before the journal names it, and both before the settings change.
   std::string file = GetHostDirectory() + name;
   if (!network_.ExportInterfaceSettings(name, file) || !RecordResolverState(name)) return false;
+  // The export holds the PC's addresses, routes and name servers: the user's alone.
   std::error_code ignored;
-  std::filesystem::permissions(file, std::filesystem::perms(0644), ignored);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
   platform::win::SyncFileToDisk(file);
   return AppendUnique("PARAMS", name);
 }
@@ -318,6 +320,23 @@ bool CRollback::Run(bool full) {
   return ok;
 }
 
-void CRollback::DeleteRollbackJournal() { DeleteFileQuietly(JournalPath()); }
+// The interface exports the journal names go with it: nothing reads them after it. The journal
+// goes first, so that a stop between the two never leaves a journal naming a missing export.
+void CRollback::DeleteRollbackJournal() {
+  std::vector<std::string> exports;
+  try {
+    const platform::win::IniFile journal(JournalPath());
+    for (unsigned n = 0;; ++n) {
+      const auto guid = ReadValue(journal, "PARAMS", std::to_string(n));
+      if (!guid || guid->empty()) break;
+      if (std::string file = TrustedExportFile(Upper(*guid)); !file.empty())
+        exports.push_back(std::move(file));
+    }
+  } catch (const std::exception&) {
+    // An unreadable journal names no export to remove.
+  }
+  DeleteFileQuietly(JournalPath());
+  for (const std::string& file : exports) DeleteFileQuietly(file);
+}
 
 }  // namespace pelix::core

@@ -53,6 +53,7 @@ class CRollback {
 
   bool Replaying() const { return replay_; }
 
+  // The journal, and the interface exports it names.
   static void DeleteRollbackJournal();
 
   // A braced GUID, 38 characters of the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.

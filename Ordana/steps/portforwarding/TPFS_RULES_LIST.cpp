@@ -195,6 +195,7 @@ void TPFS_RULES_LIST::AddClick() {
   form.HostChosen = [accept](bool chosen) {
     if (accept) accept->setEnabled(chosen);
   };
+  form.Text = [this](const AddedText& text) { return Services().addedText(text); };
   const PortForwardingStores& stores = Stores();
   form.Open(*editedService_, stores.ServicesList, stores.RulesList, stores.HostList);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/portforwarding/RuleText.h"
 #include "Ordana/steps/portforwarding/THostList.h"
@@ -24,6 +25,11 @@ constexpr int kPortGap = 20;
 constexpr int kHostWidth = 415;
 constexpr int kMaxPort = 65535;
 const QColor kFieldColour(255, 255, 255);
+// What an application's name typed by hand may hold ("%1" its most characters).
+const AddedText kServiceNameAllowed{
+    "SERVICE_NAME_ALLOWED",
+    "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее %1 знаков",
+    "A name holds Latin letters, digits, \"-\" and \"_\", no blanks, at most %1 characters"};
 
 QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
   auto* label = new QLabel(text, form);
@@ -52,14 +58,6 @@ QPushButton* HiddenButton(QWidget* form, const char* name) {
   button->setObjectName(name);
   button->hide();
   return button;
-}
-
-// Letters of the Latin alphabet and digits, in their order.
-QString LatinLettersAndDigits(const QString& text) {
-  QString kept;
-  for (const QChar c : text)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) kept += c;
-  return kept;
 }
 
 QString HostEntry(const THost& host) {
@@ -91,6 +89,15 @@ TfmRule::TfmRule() {
   edServiceName->setMaxLength(static_cast<int>(portforwarding::kMaxServiceNameLength));
   StyleWizardFont(edServiceName);
   edServiceName->setGeometry(kLeft, 86, kFieldWidth, edServiceName->sizeHint().height());
+  // Beside the field: what a name may hold, while the typed one holds something else.
+  laSERVICE_NAME_NOTE = new QLabel(this);
+  laSERVICE_NAME_NOTE->setObjectName("laSERVICE_NAME_NOTE");
+  laSERVICE_NAME_NOTE->setTextFormat(Qt::PlainText);
+  laSERVICE_NAME_NOTE->setWordWrap(true);
+  laSERVICE_NAME_NOTE->setFont(WizardFont(11));
+  SetTextColour(laSERVICE_NAME_NOTE, QColor(255, 0, 0));
+  laSERVICE_NAME_NOTE->setGeometry(kLeft + kFieldWidth + 8, 62, 471 - kLeft - kFieldWidth - 12, 56);
+  laSERVICE_NAME_NOTE->hide();
 
   laPORTS = Caption(this, "laPORTS", QStringLiteral("Диапазон портов TCP/UDP"), 120);
   sePortMin = PortEdit(this, "sePortMin", kLeft, 140);
@@ -185,6 +192,7 @@ void TfmRule::cbServiceListChange() {
   const bool manual = ManualChosen();
   laSERVICE_NAME->setVisible(manual);
   edServiceName->setVisible(manual);
+  edServiceNameChange();
   for (QSpinBox* edit : {sePortMin, sePortMax}) {
     edit->setEnabled(manual);
     SetBackground(edit, manual ? kFieldColour : kPageColour);
@@ -196,11 +204,20 @@ void TfmRule::cbServiceListChange() {
   }
 }
 
+bool TfmRule::ServiceNameRefused() const {
+  const QString name = edServiceName->text();
+  return !name.isEmpty() &&
+         !portforwarding::ServiceNameProblem(name.toUtf8().toStdString()).empty();
+}
+
 void TfmRule::edServiceNameChange() {
-  const QString kept = LatinLettersAndDigits(edServiceName->text());
-  if (kept == edServiceName->text()) return;
-  edServiceName->setText(kept);
-  edServiceName->setCursorPosition(static_cast<int>(kept.size()));
+  // The typed text stays as typed: accepting refuses it, and the note says what a name may hold.
+  const bool refused = ManualChosen() && ServiceNameRefused();
+  if (refused) {
+    const QString text = Text ? Text(kServiceNameAllowed) : BuiltInText(kServiceNameAllowed);
+    laSERVICE_NAME_NOTE->setText(text.arg(static_cast<int>(portforwarding::kMaxServiceNameLength)));
+  }
+  laSERVICE_NAME_NOTE->setVisible(refused);
 }
 
 void TfmRule::sePortMinChange() {

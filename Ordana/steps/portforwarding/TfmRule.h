@@ -14,6 +14,7 @@
 #include "Ordana/steps/portforwarding/THost.h"
 #include "Ordana/steps/portforwarding/TService.h"
 
+struct AddedText;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -49,11 +50,18 @@ class TfmRule : public QWidget {
   // Runs with whether a host is chosen whenever the host list is filled; set by the page that
   // borrows the form.
   std::function<void(bool hostChosen)> HostChosen;
+  // The wizard's own texts in its language; unset, the built-in ones.
+  std::function<QString(const AddedText&)> Text;
+
+  // The name typed by hand holds something a device cannot take (an empty field is not refused
+  // here: nothing was typed yet).
+  bool ServiceNameRefused() const;
 
   // On change and on close-up of the service list.
   void cbServiceListChange();
 
   QLabel *laSERVICE, *laSERVICE_NAME, *laPORTS, *laHOST;
+  QLabel* laSERVICE_NAME_NOTE;  // red, hidden while the name is one a device takes
   QComboBox *cbServiceList, *cbHostList;
   QLineEdit* edServiceName;
   QSpinBox *sePortMin, *sePortMax;

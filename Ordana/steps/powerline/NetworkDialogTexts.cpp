@@ -22,6 +22,11 @@ const AddedText kDialogNote{
     "введите сетевой ключ NMK.",
     "Register your HomePlug AV devices by adding their DAK codes, choose the network mode and "
     "type the network key NMK."};
+const AddedText kNmkAllowed{
+    "HQL_PW2_NMK_ALLOWED",
+    "Сетевой ключ: от %1 до %2 знаков, латинские буквы, цифры и знаки %3, без пробелов.",
+    "A network key holds %1 to %2 characters: Latin letters, digits and the signs %3, no "
+    "blanks."};
 const AddedText kDeleteQuestion{
     "HQL_PW2_DEL_DAK_ASK",
     "Удалить устройство с DAK-кодом %1 из списка зарегистрированных устройств?",

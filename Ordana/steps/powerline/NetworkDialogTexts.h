@@ -17,6 +17,9 @@ extern const AddedText kModeOff;
 extern const AddedText kAdaptersBox;
 extern const AddedText kRefreshButton;
 extern const AddedText kDialogNote;
+// In place of the note while the typed key is refused: %1 and %2 its shortest and longest
+// length, %3 the signs it may hold.
+extern const AddedText kNmkAllowed;
 extern const AddedText kDeleteQuestion;  // %1: the key
 extern const AddedText kDeleteFailed;    // the registry could not be written
 extern const AddedText kCancelAnswer;

@@ -17,8 +17,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-constexpr std::string_view kNmkMarks = "~!@#$%^&*()_-+=\\|/.,`";
-
 }  // namespace
 
 bool IsValidDak(std::string_view dak) {

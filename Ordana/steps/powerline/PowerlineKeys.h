@@ -20,6 +20,8 @@ inline constexpr std::size_t kDakLength = kDakGroups * kDakGroupLength + kDakGro
 inline constexpr std::size_t kNmkMaxLength = 64;
 // The shortest NMK the second and third generations take.
 inline constexpr std::size_t kNmkMinLength = 8;
+// The signs an NMK may hold besides the Latin letters and digits.
+inline constexpr std::string_view kNmkMarks = "~!@#$%^&*()_-+=\\|/.,`";
 
 // What the bridge check found (the wizard state's PowerlineCheck).
 enum BridgeCheck : int16_t { kKeysValid = 0, kBadDak = 1, kBadNmk = 2 };

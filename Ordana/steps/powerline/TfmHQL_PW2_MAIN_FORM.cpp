@@ -27,6 +27,7 @@ constexpr int kLeftWidth = 166;
 constexpr int kRight = 182;
 constexpr int kRightWidth = 286;
 constexpr int kBoxHeight = 120;
+const QColor kRefusedColour(255, 0, 0);
 
 QPushButton* Button(QWidget* parent, const char* name, int left, int top) {
   auto* button = new QPushButton(parent);
@@ -171,16 +172,24 @@ void TfmHQL_PW2_MAIN_FORM::cbPW_MODEChange() {
 
 void TfmHQL_PW2_MAIN_FORM::edNMKChange() {
   if (hooks.enableNext) hooks.enableNext(false);
-  const QString clean = QString::fromStdString(pk::CleanNmk(edNMK->text().toStdString()));
-  if (clean != edNMK->text()) {
-    const QSignalBlocker quiet(edNMK);
-    edNMK->setText(clean);
-  }
-  edNMK->setCursorPosition(static_cast<int>(clean.size()));
+  // The key stays as typed; while it holds what a key may not, the note says what it may.
+  const std::string typed = edNMK->text().toUtf8().toStdString();
   const int mode = cbPW_MODE->currentIndex();
+  const bool charactersTaken = pk::CleanNmk(typed) == typed;
   // Switched off, the password is not used: the text left in the hidden edit holds nothing up.
-  const bool next = mode == 2 || pk::SecondGenerationNmkOk(clean.toStdString(),
-                                                           hooks.state->DefaultNmk, mode == 0);
+  const bool next =
+      mode == 2 ||
+      (charactersTaken && pk::SecondGenerationNmkOk(typed, hooks.state->DefaultNmk, mode == 0));
+  const bool refused =
+      mode == 0 && !typed.empty() && (!charactersTaken || typed.size() < pk::kNmkMinLength);
+  laMes->setText(refused
+                     ? Text(nd::kNmkAllowed)
+                           .arg(static_cast<int>(pk::kNmkMinLength))
+                           .arg(static_cast<int>(pk::kNmkMaxLength))
+                           .arg(QString::fromLatin1(pk::kNmkMarks.data(),
+                                                    static_cast<qsizetype>(pk::kNmkMarks.size())))
+                     : Text(nd::kDialogNote));
+  SetTextColour(laMes, refused ? kRefusedColour : kTextColour);
   if (hooks.enableNext) hooks.enableNext(next);
 }
 

@@ -493,4 +493,73 @@ INSTANTIATE_TEST_SUITE_P(Choices, WanMac,
                                                    "Current"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// BACK on the pages after the login walks back one shown page at a time: from the MAC typed by
+// hand to the MAC menu, from the menu to the DMZ page, and from the DMZ page to the page the user
+// filled before it (the login of a PPTP tariff, the WAN address of a fixed-address one), never
+// over it to the route list.
+struct BackCase {
+  const char* name;
+  const char* providerFile;  // "": the sample file
+  const char* provider;
+  const char* tariff;
+  int32_t pageBeforeDmz;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackStep : public EthernetInternet, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackStep, BackReturnsToThePageShownBefore) {
+  const BackCase& c = GetParam();
+  NetLab lab(PcWithKnownMac());
+  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        if (*c.providerFile) wizard.SetSetting("XML", "ProviderFile", c.providerFile);
+        WalkToTheRouteList(wizard, c.provider, c.tariff);
+        if (HasFatalFailure()) return;
+        if (c.pageBeforeDmz == kLoginPage) {
+          EnterTheLogin(wizard);
+        } else {
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+          CEditIPAddr* address = AddressEdit(wizard, "edIP");
+          CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
+          CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
+          ASSERT_TRUE(address && mask && gate) << "the address page's fields";
+          address->SetText("203.0.113.10");
+          mask->SetText("255.255.255.248");
+          gate->SetText("203.0.113.9");
+          ASSERT_TRUE(wizard.Next());
+        }
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(wizard.ChooseMenuItem("Manual"));
+        ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
+
+        const int32_t backs[] = {kMacChoicePage, kDmzPage, c.pageBeforeDmz};
+        for (const int32_t expected : backs) {
+          ASSERT_TRUE(wizard.Press("BACK"));
+          ASSERT_TRUE(wizard.WaitForPage(expected))
+              << "BACK should show page " << expected << "; the screen shows " << wizard.PageName();
+        }
+        wizard.Exit();
+      },
+      E2eWizard::kRunTimeout));
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "sys reload"), lines.end())
+      << "going back writes nothing\n"
+      << E2eListing(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BackStep,
+    ::testing::Values(BackCase{"Login", "", "Example ISP", "Ethernet", kLoginPage},
+                      BackCase{"FixedAddress", "provider-business.xml", "Example Business",
+                               "Фиксированный адрес", kWanIpPage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -233,6 +233,28 @@ TEST(RollbackJournal, RefusesSavedSettingsItDidNotWrite) {
   EXPECT_EQ(CRollback::TrustedExportFile(guid), host.File(guid));
 }
 
+// The export of an adapter's settings (its addresses, routes and name servers) is the user's
+// alone, and goes with the journal that names it; a file of the same kind the journal does not
+// name stays.
+TEST(RollbackJournal, TheSettingsExportIsPrivateAndGoesWithTheJournal) {
+  TempHostDir host;
+  FakePcNetwork net;
+  net.Add("pc0", 2, "192.168.1.33");
+  net.Add("pc1", 3, "10.0.5.2");
+  const std::string guid = FakePcNetwork::GuidOf("pc0");
+  const std::string other = FakePcNetwork::GuidOf("pc1");
+  ASSERT_TRUE(CRollback(net).RecordInterfaceParams(guid));
+  host.Write(other, other + "\n0\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(host.File(guid).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  CRollback::DeleteRollbackJournal();
+  EXPECT_NE(::stat(CRollback::JournalPath().c_str(), &info), 0);
+  EXPECT_NE(::stat(host.File(guid).c_str(), &info), 0) << "the export outlived its journal";
+  EXPECT_EQ(::stat(host.File(other).c_str(), &info), 0) << "a file no journal names stays";
+}
+
 TEST(RollbackJournal, WiredAdapterSwitchedOnBySearchGoesOffAgainAndLoopbackIsNeverListed) {
   TempHostDir host;
   FakePcNetwork net;

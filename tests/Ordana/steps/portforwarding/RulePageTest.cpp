@@ -224,6 +224,7 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
            // service of that name on the device.
            {nullptr, "radmin", 9100, 9100, kUsedName, nullptr},
            {nullptr, "", 5000, 5000, kInvalidName, nullptr},
+           {nullptr, "Мой сервер 1234567890", 5000, 5000, kInvalidName, nullptr},
            {nullptr, "games", 21, 25, kOverlap, nullptr},
            {nullptr, "rev", 9000, 8000, "", nullptr},
        }) {
@@ -294,8 +295,8 @@ TEST(RuleEditor, AListedApplicationAfterARefusedOneIsNotAddedAgain) {
   EXPECT_EQ(rig.stores->ServicesList.GetCount(), services);
 }
 
-// The name field keeps the Latin letters and digits of what is typed, in their order; the last
-// port follows the first one up.
+// The name field keeps what is typed, as typed; beside it a note says what a name may hold
+// while the text holds anything else. The last port follows the first one up.
 TEST(RuleEditor, TheFieldsKeepWhatTheRulesTake) {
   RulePageRig rig;
   TPFS_RULES_LIST* page = rig.Page();
@@ -303,10 +304,32 @@ TEST(RuleEditor, TheFieldsKeepWhatTheRulesTake) {
   page->AddClick();
   TfmRule& form = page->Form();
   ChooseService(form, "(Задать вручную)");
-  QTest::keyClicks(form.edServiceName, "my app-1_x.!");
-  form.edServiceName->insert("Ж");
-  EXPECT_EQ(form.edServiceName->text(), "myapp1x");
-  EXPECT_EQ(form.edServiceName->cursorPosition(), 7);
+  struct NameCase {
+    QString typed;
+    bool noted;
+  };
+  for (const NameCase& c : std::vector<NameCase>{{"myapp1", false},
+                                                 {"my-app_1", false},
+                                                 {"", false},
+                                                 {"my app", true},
+                                                 {"Мой сервер 1234567890", true},
+                                                 {"web.1!", true}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    form.edServiceName->clear();
+    QTest::keyClicks(form.edServiceName, c.typed);
+    EXPECT_EQ(form.edServiceName->text(), c.typed) << "nothing typed is dropped";
+    EXPECT_EQ(form.laSERVICE_NAME_NOTE->isVisibleTo(&form), c.noted);
+    if (c.noted) {
+      EXPECT_EQ(form.laSERVICE_NAME_NOTE->text(),
+                "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее 32 "
+                "знаков");
+    }
+  }
+  // A listed application hides the field and its note.
+  ChooseService(form, "HTTP");
+  EXPECT_FALSE(form.laSERVICE_NAME_NOTE->isVisibleTo(&form));
+  ChooseService(form, "(Задать вручную)");
+  EXPECT_TRUE(form.laSERVICE_NAME_NOTE->isVisibleTo(&form));
   form.sePortMax->setValue(100);
   form.sePortMin->setValue(200);
   EXPECT_EQ(form.sePortMax->value(), 200);

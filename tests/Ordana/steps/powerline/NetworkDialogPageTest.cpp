@@ -86,15 +86,29 @@ TEST(NetworkDialogPage, TheModeBoxSetsThePasswordAndNext) {
   EXPECT_GE(form.edNMK->text().size(), 8);
   EXPECT_TRUE(rig.NextEnabled());
 
-  form.edNMK->setText("ab cde#1");
-  EXPECT_EQ(form.edNMK->text(), "abcde#1");
-  EXPECT_FALSE(rig.NextEnabled());
-  form.edNMK->setText("abcde#12");
-  EXPECT_TRUE(rig.NextEnabled());
-  form.edNMK->setText("HomePlugAV");
-  EXPECT_FALSE(rig.NextEnabled());
-  form.edNMK->setText("short");
-  EXPECT_FALSE(rig.NextEnabled());
+  // A typed key stays as typed; one NEXT refuses comes with a note saying what a key may hold.
+  const QString note = QString::fromUtf8(
+      "Сетевой ключ: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
+      "пробелов.");
+  const QString dialogNote = form.laMes->text();
+  struct KeyCase {
+    const char* typed;
+    bool next;
+    bool noted;
+  };
+  for (const KeyCase& c : std::vector<KeyCase>{{"abcde#12", true, false},
+                                               {"ab cde#1", false, true},
+                                               {"мой ключ", false, true},
+                                               {"ключ12345678", false, true},
+                                               {"short", false, true},
+                                               {"HomePlugAV", false, false},
+                                               {"", false, false}}) {
+    SCOPED_TRACE(c.typed);
+    form.edNMK->setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(form.edNMK->text(), QString::fromUtf8(c.typed)) << "nothing typed is dropped";
+    EXPECT_EQ(rig.NextEnabled(), c.next);
+    EXPECT_EQ(form.laMes->text(), c.noted ? note : dialogNote);
+  }
 
   form.cbPW_MODE->setCurrentIndex(2);
   EXPECT_TRUE(rig.NextEnabled());
