@@ -91,7 +91,8 @@ std::string ConsoleServer::Variable(const std::string& name) const {
   return device_->Variable(name);
 }
 
-int ConsoleServer::OpenListener(const std::string& address, std::uint16_t& port) {
+int ConsoleServer::OpenListener(const std::string& address, std::uint16_t& port,
+                                bool beforeTheAddress) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
@@ -102,6 +103,7 @@ int ConsoleServer::OpenListener(const std::string& address, std::uint16_t& port)
   if (listener < 0) throw SystemError("socket");
   const int on = 1;
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (beforeTheAddress) ::setsockopt(listener, IPPROTO_IP, IP_FREEBIND, &on, sizeof on);
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0 ||
       ::listen(listener, 16) < 0) {
     const auto error = SystemError("listen on " + address + ":" + std::to_string(port));
@@ -259,11 +261,23 @@ void ConsoleServer::TakeNewAddress() {
     return;
   }
   std::string refusal;
+  bool openedAhead = false;
   if (!target) {
     refusal = "not an address for the device: \"" + wanted + "\"";
   } else if (link_.link.empty()) {
     refusal = "no link holds " + link_.address;
   } else {
+    // The console listens at the new address before the link holds it: a connect the moment
+    // the address answers finds the console up, not refused.
+    if (listener_ < 0) {
+      try {
+        std::uint16_t port = port_;
+        listener_ = OpenListener(target->address, port, true);
+        openedAhead = true;
+      } catch (const std::runtime_error&) {
+        // ComeUp opens it after the move.
+      }
+    }
     try {
       MoveLinkAddress(link_, {link_.link, target->address, target->prefix});
       std::lock_guard lock(addressMutex_);
@@ -274,6 +288,10 @@ void ConsoleServer::TakeNewAddress() {
     }
   }
   if (!refusal.empty()) {
+    if (openedAhead) {
+      ::close(listener_);
+      listener_ = -1;
+    }
     journal_.RecordClose(0, "the address stays " + link_.Text() + ": " + refusal);
     device_->Set("address", link_.Text());
     return;

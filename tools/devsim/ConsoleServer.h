@@ -94,7 +94,9 @@ class ConsoleServer {
   void ResolveLease();
   void StartDhcp();
   void StartFtp();
-  static int OpenListener(const std::string& address, std::uint16_t& port);
+  // beforeTheAddress: bound though no link holds the address yet (it is about to).
+  static int OpenListener(const std::string& address, std::uint16_t& port,
+                          bool beforeTheAddress = false);
 
   std::unique_ptr<DeviceState> device_;
   const unsigned maxSessions_;

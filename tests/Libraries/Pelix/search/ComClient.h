@@ -1,7 +1,8 @@
 #pragma once
 // A client of the registered servers, as the wizard is one: a temporary registry with Pelix.so and
 // Kestrum.so registered by the registration tool, a temporary host folder for the search files,
-// and objects created by programmatic identifier.
+// and objects created by programmatic identifier. The registry and host folder the process used
+// before (a program-wide registry of a test environment) are in use again when it ends.
 
 #include "Libraries/Pelix/server/PelixInterfaces.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,7 +24,9 @@ namespace pelix::search::testing {
 
 class RegisteredServers {
  public:
-  RegisteredServers() {
+  RegisteredServers()
+      : previousRegistry_(Environment("ROUTELYNX_REGISTRY")),
+        previousHost_(Environment("ROUTELYNX_PELIX_HOST_DIR")) {
     char registry[] = "/tmp/pelix-search-registry-XXXXXX";
     registry_ = mkdtemp(registry);
     char host[] = "/tmp/pelix-search-host-XXXXXX";
@@ -36,8 +40,8 @@ class RegisteredServers {
         << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
   }
   ~RegisteredServers() {
-    unsetenv("ROUTELYNX_REGISTRY");
-    unsetenv("ROUTELYNX_PELIX_HOST_DIR");
+    Restore("ROUTELYNX_REGISTRY", previousRegistry_);
+    Restore("ROUTELYNX_PELIX_HOST_DIR", previousHost_);
     std::error_code ignored;
     std::filesystem::remove_all(registry_, ignored);
     std::filesystem::remove_all(host_, ignored);
@@ -52,12 +56,24 @@ class RegisteredServers {
   }
 
  private:
+  static std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
   static bool Register(const char* path) {
     platform::process::ProcessRequest request;
     request.argv = {build_paths::kRegsvr32, "/s", path};
     auto out = platform::process::RunProcess(request, std::chrono::seconds(30));
     return out && out.value().exitCode == 0;
   }
+  std::optional<std::string> previousRegistry_;
+  std::optional<std::string> previousHost_;
   std::string registry_;
   std::string host_;
   bool registered_ = false;

@@ -441,10 +441,10 @@ TEST_F(SipAdapterInRig, AFixedAddressOutsideTheFactoryNetworkIsGivenBack) {
           .journal;
   const bool ran = lab->InPc(
       [&journal] {
-        // The re-address opens the factory address once, a short wait after the reload: on the
-        // usual scale that wait ends before a loaded machine has moved the simulated adapter back
-        // to its factory address, so this set-up runs five times slower than the others.
-        AdapterSteps rig(kScale * 5, "10.1.1.20");
+        // The re-address opens the factory address once, a short wait after the reload: on a
+        // loaded machine the simulated adapter may still be on its way back there, and the one
+        // connect waits for it rather than meeting a refusal.
+        AdapterSteps rig(kScale, "10.1.1.20");
         rig.device.Password = kFactoryPassword;
         rig.device.AdapterGate = "10.1.1.1";
         EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
