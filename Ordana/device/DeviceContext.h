@@ -44,6 +44,9 @@ struct DeviceContext {
   TXMLProvider& Providers() const { return Need(providers, "the provider database"); }
   TXMLChannel& Channels() const { return Need(channels, "the channel store"); }
   TXMLProviderSIP& SipProviders() const { return Need(sipProviders, "the SIP provider list"); }
+  // The same stores where a caller can do without them (a usage report names no provider then).
+  const TXMLProvider* ProvidersIfAny() const { return providers; }
+  const TXMLProviderSIP* SipProvidersIfAny() const { return sipProviders; }
   TComList& Commands() const { return Need(commands, "the device command list"); }
   TXML_WLAN& Wlan() const { return Need(wlan, "the Wi-Fi settings store"); }
   ReplyLabelTexts& ReplyLabels() const { return Need(replyLabels, "the reply labels"); }

@@ -240,8 +240,8 @@ void ConsoleStep::PostUsageReport(uint8_t kind, bool success, bool fromDatabase,
     report.PortForwardingRules = portForwardingRules;
     // The lists the report names its provider from: the channel list of a manual ADSL report,
     // the chosen SIP provider of a VoIP one.
-    report.Providers = Devices().providers;
-    report.SipProviders = Devices().sipProviders;
+    report.Providers = Devices().ProvidersIfAny();
+    report.SipProviders = Devices().SipProvidersIfAny();
     std::string file;
     report.BuildStatReport(kind, success, fromDatabase, file);
     report.PostStatReport(file, false);

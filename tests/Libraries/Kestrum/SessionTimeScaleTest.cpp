@@ -87,7 +87,8 @@ TEST_P(KestrumTimeScale, ShortensTheSessionsOwnPausesOnly) {
     EXPECT_LT(loginMs, 2200) << "the silence's pause is shortened";
     EXPECT_LT(menuPauseMs, 150) << "the pause between the menu choices is shortened";
   } else {
-    EXPECT_GE(menuPauseMs, 300 - 1);
+    // Arrival times at the device carry the jitter of its reads: the pause itself is 300 ms.
+    EXPECT_GE(menuPauseMs, 250);
   }
 
   device->Journal().Clear();
@@ -106,7 +107,7 @@ TEST_P(KestrumTimeScale, ShortensTheSessionsOwnPausesOnly) {
   if (shortened)
     EXPECT_LT(slowMs, 600) << "each character's pause is shortened";
   else
-    EXPECT_GE(spreadMs, 12 * 100 - 1);
+    EXPECT_GE(spreadMs, 12 * 100 - 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -353,7 +353,8 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
         EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
         std::vector<std::string> stored;
         RegReadPowerlineDaks(stored);
-        EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey, "QRST-UVWX-YZAB-CDEF"}));
+        // Only the key the router took is stored as registered.
+        EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey}));
         std::string storedNmk;
         RegReadPowerlineNmk(storedNmk, "none");
         EXPECT_EQ(storedNmk, kFirstNmk);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -22,6 +23,16 @@
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
+
+// Types text key by key as a keyboard of any layout does: QTest's key clicks take ASCII only.
+void Type(QLineEdit* edit, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(edit, &release);
+  }
+}
 
 const QString kUsedName = "Указанное название приложения уже существует.";
 const QString kInvalidName =
@@ -236,7 +247,7 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
     TfmRule& form = page->Form();
     ChooseService(form, c.service ? c.service : "(Задать вручную)");
     if (!c.service) {
-      QTest::keyClicks(form.edServiceName, c.name);
+      Type(form.edServiceName, c.name);
       form.sePortMin->setValue(c.first);
       form.sePortMax->setValue(c.last);
     }
@@ -316,7 +327,7 @@ TEST(RuleEditor, TheFieldsKeepWhatTheRulesTake) {
                                                  {"web.1!", true}}) {
     SCOPED_TRACE(c.typed.toStdString());
     form.edServiceName->clear();
-    QTest::keyClicks(form.edServiceName, c.typed);
+    Type(form.edServiceName, c.typed);
     EXPECT_EQ(form.edServiceName->text(), c.typed) << "nothing typed is dropped";
     EXPECT_EQ(form.laSERVICE_NAME_NOTE->isVisibleTo(&form), c.noted);
     if (c.noted) {

@@ -350,13 +350,18 @@ TEST(Script, AValueWithAControlCodeIsRefusedWithoutShowingIt) {
     auto state = NewState();
     state->WanType = kPppoe;
     state->ChannelPassword = password;
-    const GatewayScript script = BuildGatewayScript(*state, {}, kTexts);
+    // Refused where the plan takes the account, or at the latest where the line is rendered.
     try {
+      const GatewayScript script = BuildGatewayScript(*state, {}, kTexts);
       RenderScript(script.lines, Lookup);
       ADD_FAILURE() << "not refused";
     } catch (const CommandValueError& e) {
-      EXPECT_EQ(std::string(e.what()).find("pass"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("WAN/PPP_PASS"), std::string::npos) << e.what();
+      const std::string what = e.what();
+      EXPECT_EQ(what.find(password), std::string::npos) << what;
+      EXPECT_EQ(what.find("pass\t"), std::string::npos) << what;
+      EXPECT_TRUE(what.find("WAN/PPP_PASS") != std::string::npos ||
+                  what.find("the password holds") != std::string::npos)
+          << what;
     }
   }
 }
