@@ -7,6 +7,7 @@
 #include "Platform/netcfg/NetworkControl.h"
 #include "Platform/win/Registry.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -34,10 +35,15 @@ std::optional<int> LinkIndex(nc::NetworkControl& network, const std::string& nam
   return std::nullopt;
 }
 
-void Renew(nc::NetworkControl& network, const std::string& name) {
-  for (const auto& status : {network.ReleaseDhcp(name), network.RenewDhcp(name)})
-    if (!status)
-      WriteLog(QString::fromStdString("Release/Renew " + name + ": " + status.Message()));
+// False when the adapter takes no address by DHCP (a fixed address): no renewal can move it.
+bool Renew(nc::NetworkControl& network, const std::string& name) {
+  bool dhcp = true;
+  for (const auto& status : {network.ReleaseDhcp(name), network.RenewDhcp(name)}) {
+    if (status) continue;
+    WriteLog(QString::fromStdString("Release/Renew " + name + ": " + status.Message()));
+    if (status.ErrorNumber() == EINVAL) dhcp = false;
+  }
+  return dhcp;
 }
 
 bool HoldsAddressIn(nc::NetworkControl& network, int index, nc::Ipv4Address device) {
@@ -72,9 +78,9 @@ bool RenewPcAdapterLeaseToward(const std::string& adapterId, const std::string& 
   if (!index) return false;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (int tries = 1;; ++tries) {
-    Renew(network, *name);
+    const bool dhcp = Renew(network, *name);
     if (HoldsAddressIn(network, *index, *device)) return true;
-    if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
+    if (!dhcp || std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
       WriteLog(QString::fromStdString(*name + " holds no address in the network of " +
                                       deviceAddress + " after " + std::to_string(tries) +
                                       " renewals"));

@@ -14,7 +14,8 @@ bool RenewPcAdapterLease(const std::string& adapterId);
 // adapter holds an address in the device's new network. A device answers the command before it
 // has taken the new address and serves leases there, so a renewal that came too early takes the
 // old network again; the tries go on for `limit` on the system clock (however fast the wizard's
-// own clock runs), pumping events, and end at once when `stop` says so. False when the adapter
-// is not there or holds no address in that network at the end (logged).
+// own clock runs), pumping events, and end at once when `stop` says so or the adapter has a fixed
+// address. False when the adapter is not there or holds no address in that network at the end
+// (logged).
 bool RenewPcAdapterLeaseToward(const std::string& adapterId, const std::string& deviceAddress,
                                std::chrono::milliseconds limit, const std::function<bool()>& stop);

@@ -27,6 +27,9 @@ class ConsoleStep::LineChannel {
 
 namespace {
 
+// How long the PC's renewals may take to reach a moved device's DHCP server.
+constexpr std::chrono::seconds kRenewalAfterMove{30};
+
 class BlockingChannel : public ConsoleStep::LineChannel {
  public:
   explicit BlockingChannel(BlockingConsole& console) : console_(console) {}
@@ -291,8 +294,14 @@ std::optional<std::string> ConsoleStep::LanAddressToMoveTo(const std::string& en
 
 bool ConsoleStep::SettleAfterMove(int settleMs) {
   if (!Pause(settleMs)) return false;
+  // The device may apply its new address a moment after it answered: the renewals go on until
+  // the PC holds an address in its network, on the system clock.
   const std::string& adapterId = Device().AdapterId;
-  if (!adapterId.empty() && RenewPcAdapterLease(adapterId)) Log("Release/Renew");
+  if (!adapterId.empty()) {
+    Log("Release/Renew");
+    RenewPcAdapterLeaseToward(adapterId, Device().IP, kRenewalAfterMove,
+                              [this] { return Stopped(); });
+  }
   return !Stopped();
 }
 
