@@ -95,7 +95,9 @@ void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IS
 }
 
 bool IsUsableAddress(const std::string& text) {
-  const QString trimmed = QString::fromStdString(text).trimmed().section(' ', 0, 0);
+  QString trimmed = QString::fromStdString(text).trimmed().section(' ', 0, 0);
+  // An interface listing goes on after the address with a comma ("inet 10.5.6.7, netmask ...").
+  if (trimmed.endsWith(',')) trimmed.chop(1);
   if (trimmed.count('.') != 3) return false;
   QHostAddress address;
   return address.setAddress(trimmed) && address.protocol() == QHostAddress::IPv4Protocol &&

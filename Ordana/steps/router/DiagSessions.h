@@ -46,7 +46,8 @@ ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnec
 // or the model database is logged as the reason).
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits);
 
-// A dotted IPv4 address other than 0.0.0.0.
+// A dotted IPv4 address other than 0.0.0.0, the first word of the text (a comma after it is
+// the listing's, not the address's).
 bool IsUsableAddress(const std::string& text);
 
 }  // namespace diag

@@ -39,8 +39,8 @@ const std::map<std::string, std::string> kKnownGaps = {
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
 };
 
-// Step types with a class that the sample scenario places nowhere: first those that have no place
-// in a scenario of this shape, each with why, then those whose place waits for something.
+// Step types with a class that the sample scenario places nowhere, because a scenario of this
+// shape has no place for them, each with why.
 const std::map<std::string, std::string> kNotPlaced = {
     // Types that name no outcome: a chain reaching them would end there, with nothing on screen.
     {"algoritm_device_search", "names no outcome; the search of this scenario is new_a_adscom"},
@@ -66,19 +66,10 @@ const std::map<std::string, std::string> kNotPlaced = {
     // The ADSL probe learns the provider's gateway and writes its route itself, naming only Next;
     // no step after it reads a gateway typed on this page.
     {"static_route_gate", "the ADSL probe writes the route with the gateway it learns itself"},
-
-    // Types whose place exists but is not taken yet, each with what it waits for.
-    {"algoritm_check_wanip",
-     "ADSL diagnostics between the line rates and the dial trace: the sample R-5300 has no "
-     "DIAG WAN_IP command to poll"},
-    {"algoritm_set_nailed_up",
-     "ADSL set-up between the PC's settings and the PPPoA reboot: waits for its walk"},
-    {"algoritm_wan_check_internet",
-     "the PC's own check after the Wi-Fi uplink's set-up: waits for its page of a silent "
-     "Internet and its walk"},
-    {"hql_sa_check_internet", "the HQL router's own ping check: waits for its walk"},
-    {"algoritm_pppoe_pass_through",
-     "the ADSL diagnostics' PPPoE_pass_through branch of the line rates: waits for its walk"},
+    // Both Internet checks of the HQL line answer whether the Internet works after its set-up;
+    // this scenario runs the full one, whose fourteen outcomes include the router's own pings.
+    {"hql_sa_check_internet",
+     "the HQL set-up ends on the full check, which pings from the router itself too"},
 };
 
 // Step name -> step type, of every step of the scenario.

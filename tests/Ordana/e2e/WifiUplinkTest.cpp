@@ -39,7 +39,9 @@ constexpr int32_t kKeyPage = 2946;
 constexpr int32_t kAddressPage = 2949;
 constexpr int32_t kKindMenu = 3100;
 constexpr int32_t kPppoePage = 3101;
-constexpr int32_t kUplinkDonePage = 3109;
+// After the set-up the PC tries the provider's portal, which the lab does not have: the summary
+// comes on the page of a silent Internet.
+constexpr int32_t kUplinkDonePage = 3967;
 constexpr int32_t kUplinkErrorPage = 3110;
 
 // The set-up of the uplink waits for the router's reload and restart; on the scaled clock a few

@@ -318,6 +318,21 @@ reply = inet 0.0.0.0
   EXPECT_EQ(run.waits, (std::vector<int>{1000, 6000, 500, 6000, 500}));
 }
 
+// An interface listing puts a comma after the address; 0.0.0.0 there is still no address.
+TEST(CheckWanIpSteps, AnInterfaceListingsAddressCountsWithoutItsComma) {
+  DiagRig rig(DiagProfile(R"(
+[command wan node wanip 0]
+reply-1 = poe0: mtu 1492
+reply-1 = inet 0.0.0.0, netmask 0.0.0.0
+reply = poe0: mtu 1492
+reply = inet 203.0.113.70, netmask 255.255.255.255
+)"));
+  rig.SetChannels({{"PPPoE", "Routing"}});
+  const StepRun run = rig.Run("algoritm_check_wanip", kWanOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 0"), 2);
+}
+
 TEST(CheckWanIpSteps, WithoutAnAddressTenRoundsLeadToTheDialTrace) {
   DiagRig rig(ReadProfile("adsl-diag.profile"));
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
