@@ -248,7 +248,9 @@ class SipAdapterInRig : public StepsInRig {
 TEST_F(SipAdapterInRig, TheSampleAccountIsWrittenAfterAResetThenCheckedAndThePasswordSet) {
   auto lab = MakeLab();
   const std::string journal =
-      StartAdapter(*lab, "adapter", "192.168.1.10", "[vars]\npassword = Old123\n").journal;
+      StartAdapter(*lab, "adapter", "192.168.1.10",
+                   "[vars]\npassword = Old123\nsip-registration = registered\n")
+          .journal;
   const bool ran = lab->InPc(
       [&journal] {
         AdapterSteps rig;
@@ -527,6 +529,11 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
   };
   const Case cases[] = {
       {"registered", "registered", "100200", "sip.example.invalid", "Yes"},
+      // The sample operator registers the one account it knows and no other.
+      {"the sample account", "by-account", "74950001122 user alice74 password S1p-secret",
+       "sip.example.invalid", "Yes"},
+      {"an account the operator does not know", "by-account",
+       "12ab user alice74 password S1p-secret", "sip.example.invalid", "LoginError"},
       {"password refused", "unauthorized", "100200", "sip.example.invalid", "PasswordError"},
       {"unknown login", "not-found", "100200", "sip.example.invalid", "LoginError"},
       {"server silent, reachable", "no-server", "100200", "192.168.1.10", "TrafficError"},
