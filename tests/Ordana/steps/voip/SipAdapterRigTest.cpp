@@ -614,6 +614,25 @@ TEST_F(SipAdapterInRig, AValueWithAControlCodeSendsNothing) {
   EXPECT_EQ(ReadWholeFile(journal).find(" open "), std::string::npos) << ReadWholeFile(journal);
 }
 
+// A number the operator's rule refuses (the number page's rule: digits only) meets the account
+// line nowhere: the set-up ends before the adapter is touched.
+TEST_F(SipAdapterInRig, ANumberTheOperatorsRuleRefusesSendsNothing) {
+  auto lab = MakeLab();
+  const std::string journal = StartAdapter(*lab, "adapter", "192.168.1.10").journal;
+  const bool ran = lab->InPc([] {
+    for (const char* number : {"12ab", "7 495 000-11-22", ""}) {
+      SCOPED_TRACE(number);
+      AdapterSteps rig;
+      rig.steps.Setup().SipPhone = number;
+      EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+                std::optional<std::string>("ConnectError"));
+      EXPECT_FALSE(QFile::exists(rig.steps.ProgramDir() + "SIP.xml"));
+    }
+  });
+  EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
+  EXPECT_EQ(ReadWholeFile(journal).find(" open "), std::string::npos) << ReadWholeFile(journal);
+}
+
 // The new console password: only Latin letters and digits, typed twice; a refused one leaves the
 // adapter untouched. A connect that fails keeps the record's password and goes on.
 TEST_F(SipAdapterInRig, TheConsolePasswordRule) {
