@@ -134,6 +134,7 @@ TEST(ThirdGenerationModePage, NextFollowsTheRuleInTheSecuredModeOnly) {
       // The note sits below the secured mode's text, above the next mode.
       EXPECT_GE(form->laNMK_NOTE->y(), form->laSECURED->y() + form->laSECURED->height());
       EXPECT_LE(form->laNMK_NOTE->y() + form->laNMK_NOTE->height(), form->rbOPEND->y());
+      EXPECT_LE(form->laOFF->y() + form->laOFF->height(), form->height()) << "all on the form";
     }
   }
   // The device step takes exactly what the page lets through.
