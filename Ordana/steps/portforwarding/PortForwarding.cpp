@@ -8,6 +8,7 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
@@ -57,10 +58,8 @@ std::string RulesTable(const TRulesList& rules, const std::function<bool(const T
     const TRule& rule = *rules.Items(index);
     if (!shown(rule)) continue;
     const TService& service = *rule.Service;
-    html +=
-        "<TR><TD>" +
-        Escaped(PortsText(service.FirstPort, service.LastPort, "-") + " (" + service.Name + ")") +
-        "</TD><TD>" + Escaped(HostText(*rule.Host)) + "</TD></TR>";
+    html += "<TR><TD>" + Escaped(ServiceText(service.FirstPort, service.LastPort, service.Name)) +
+            "</TD><TD>" + Escaped(HostText(*rule.Host)) + "</TD></TR>";
   }
   return html + "</TBODY></TABLE>";
 }
@@ -99,6 +98,14 @@ void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
 }  // namespace portforwarding
 
 namespace {
+
+// Below the rules on the result page, where the set-up restarted the device to apply them.
+const AddedText kRulesRestart{
+    "PFS_DEVICE_RESTARTED",
+    "Чтобы правила начали действовать, устройство перезагружено: пока оно загружается, "
+    "Интернет и домашняя сеть недоступны.",
+    "The device was restarted to put the rules into effect: while it starts up, the Internet and "
+    "the home network are unavailable."};
 
 // The rule dialects' console over the step's session: each reply logged as it returns, nothing
 // more sent once the step is to stop (a set-up writing to the device goes on to its end).
@@ -284,8 +291,10 @@ StepResult TPFA_SETUP::Work() {
       [&] { list.WriteStaticLeases(kind, *rules, stores.ServicesList, stores.HostList); }, log);
   // The apply may restart the device before it answers: what counts is what came before it.
   const int unanswered = rules->Unanswered();
+  bool applied = false;
   OnItsOwn(
-      "Applying the change", [&] { list.ApplyChanges(kind, *rules); }, log);
+      "Applying the change", [&] { applied = list.ApplyChanges(kind, *rules); }, log);
+  const bool restarted = applied && portforwarding::DialectOf(kind).RestartsDevice();
   OnItsOwn(
       "Saving the service names", [&] { stores.ServicesList.SaveNatRules(kind, SettingsFile()); },
       log);
@@ -296,6 +305,10 @@ StepResult TPFA_SETUP::Work() {
   }
 
   Services().setup->PfaDiagTable = portforwarding::WrittenRulesSummary(list);
+  // The restart that puts the rules into effect is the set-up's: the page names it.
+  if (restarted)
+    Services().setup->PfaDiagTable +=
+        "<p>" + HtmlEscape(Services().addedText(kRulesRestart)).toStdString() + "</p>";
   int leftOut = 0;
   for (int index = 0; index < list.GetCount(); ++index)
     if (!list.Items(index)->Written) ++leftOut;

@@ -317,7 +317,7 @@ LeaseTable ModelLeases(int clearTimeOutMs, int charPauseMs) {
 }
 
 std::array<std::unique_ptr<RuleDialect>, kDeviceKinds> MakeDialects() {
-  const ApplyTable reboot{{"sys reboot"}, 40000};
+  const ApplyTable reboot{{"sys reboot"}, 40000, 0, true};
   std::array<std::unique_ptr<RuleDialect>, kDeviceKinds> dialects;
   dialects[kFirewallKind] =
       std::make_unique<NatSetDialect>(NatSetDialect::Firewall::Permit, Enif0Leases(), reboot);
@@ -424,13 +424,15 @@ void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) cons
   }
 }
 
-void RuleDialect::ApplyChanges(RuleConsole& console) const {
+bool RuleDialect::ApplyChanges(RuleConsole& console) const {
   if (!apply_) {
     console.Log("The device takes the rules as they are written: nothing to apply");
-    return;
+    return false;
   }
-  if (const auto line = LineOf(console, apply_->command))
-    console.Send({*line, apply_->timeOutMs, false, {}, apply_->charPauseMs});
+  const auto line = LineOf(console, apply_->command);
+  if (!line || console.GaveUp()) return false;
+  console.Send({*line, apply_->timeOutMs, false, {}, apply_->charPauseMs});
+  return true;
 }
 
 const RuleDialect& DialectOf(uint8_t kind) {

@@ -63,6 +63,7 @@ struct ApplyTable {
   CommandText command;
   int timeOutMs = 40000;
   int charPauseMs = 0;
+  bool restartsDevice = false;  // the command restarts the whole device
 };
 
 class RuleDialect {
@@ -81,8 +82,11 @@ class RuleDialect {
   // one rule), then writes back the device's own reservations read before (a printer's, a
   // storage device's) that no such host replaced: the clear drops nothing the user had.
   void WriteStaticLeases(RuleConsole& console, RuleLists& lists) const;
-  // Has the device apply the change, where the dialect needs it.
-  void ApplyChanges(RuleConsole& console) const;
+  // Has the device apply the change, where the dialect needs it; whether a line went out for it
+  // (answered or not: a device that restarts may hang up first).
+  bool ApplyChanges(RuleConsole& console) const;
+  // Whether the dialect's apply restarts the device.
+  bool RestartsDevice() const { return apply_ && apply_->restartsDevice; }
 
  protected:
   // The line of text with tail; none when its model command is missing (logged: a composed

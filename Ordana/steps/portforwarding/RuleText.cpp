@@ -54,6 +54,10 @@ std::string PortsText(int32_t firstPort, int32_t lastPort, std::string_view join
   return std::to_string(firstPort) + std::string(joiner) + std::to_string(lastPort);
 }
 
+std::string ServiceText(int32_t firstPort, int32_t lastPort, std::string_view name) {
+  return PortsText(firstPort, lastPort, "-") + " (" + std::string(name) + ")";
+}
+
 bool ParsePort(std::string_view text, int32_t& port, bool zeroAllowed) {
   if (text.empty() || text.size() > 5) return false;
   int32_t value = 0;

@@ -29,6 +29,9 @@ std::string MacWithoutSeparators(std::string_view mac);
 
 // A range as one port when both are equal, else both joined by joiner.
 std::string PortsText(int32_t firstPort, int32_t lastPort, std::string_view joiner);
+// An application as the rule page and the result page both show it: its ports ("-" between a
+// range's two) and its name in parentheses, the name as kept, whatever it holds.
+std::string ServiceText(int32_t firstPort, int32_t lastPort, std::string_view name);
 
 // A port number of the text (digits only, 1 to 65535), else none. A bare "0" reads as 0 where
 // zeroAllowed (the default entries of a NAT server set).

@@ -31,12 +31,6 @@ const QColor kRed(255, 0, 0);
 
 const QString kCaution = QStringLiteral("Внимание!");
 
-bool IsWholeNumber(const std::string& text) {
-  bool number = false;
-  QString::fromStdString(text).toLongLong(&number);
-  return number;
-}
-
 bool HasName(const THost& host) { return !host.Name.empty() && host.Name != "-"; }
 
 }  // namespace
@@ -57,9 +51,9 @@ PortForwardingStores& TPFS_RULES_LIST::Stores() const {
 TfmRule& TPFS_RULES_LIST::Form() const { return Stores().RuleForm(); }
 
 QString TPFS_RULES_LIST::PortsCell(const TService& service) {
-  const std::string ports = portforwarding::PortsText(service.FirstPort, service.LastPort, "-");
-  const std::string name = IsWholeNumber(service.Name) ? std::string() : service.Name;
-  return QString::fromStdString(ports + " (" + name + ")");
+  // The name the result page shows too: one the user typed that is a number stays shown.
+  return QString::fromStdString(
+      portforwarding::ServiceText(service.FirstPort, service.LastPort, service.Name));
 }
 
 QString TPFS_RULES_LIST::HostCell(const THost& host) {

@@ -28,8 +28,8 @@ class TPFS_RULES_LIST : public TStepPage {
 
   static constexpr int kMaxRules = 8;
 
-  // The grid's two texts of a rule: the ports with the application (no name shown for a name
-  // that is a whole number), and the computer by name with its address, or by address.
+  // The grid's two texts of a rule: the ports with the application's name as the result page
+  // shows them, and the computer by name with its address, or by address.
   static QString PortsCell(const TService& service);
   static QString HostCell(const THost& host);
 

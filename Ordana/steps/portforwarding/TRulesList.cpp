@@ -88,6 +88,6 @@ void TRulesList::WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& co
   portforwarding::DialectOf(kind).WriteStaticLeases(console, lists);
 }
 
-void TRulesList::ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console) {
-  portforwarding::DialectOf(kind).ApplyChanges(console);
+bool TRulesList::ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console) {
+  return portforwarding::DialectOf(kind).ApplyChanges(console);
 }

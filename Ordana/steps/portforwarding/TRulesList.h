@@ -48,5 +48,6 @@ class TRulesList : public CursorList<TRule> {
                   const THostList& hosts);
   void WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
                          TServicesList& services, const THostList& hosts);
-  void ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
+  // Whether a line went out to apply the change.
+  bool ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
 };

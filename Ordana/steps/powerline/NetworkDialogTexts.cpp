@@ -27,6 +27,12 @@ const AddedText kNmkAllowed{
     "Сетевой ключ: от %1 до %2 знаков, латинские буквы, цифры и знаки %3, без пробелов.",
     "A network key holds %1 to %2 characters: Latin letters, digits and the signs %3, no "
     "blanks."};
+const AddedText kNmkIsDefault{
+    "HQL_PW3_NMK_DEFAULT",
+    "Ключ «%1» есть на всех устройствах HomePlug AV и сеть не защищает: введите свой ключ или "
+    "выберите открытую сеть.",
+    "The key «%1» is on every HomePlug AV device and protects nothing: type a key of your own or "
+    "choose the open network."};
 const AddedText kDeleteQuestion{
     "HQL_PW2_DEL_DAK_ASK",
     "Удалить устройство с DAK-кодом %1 из списка зарегистрированных устройств?",

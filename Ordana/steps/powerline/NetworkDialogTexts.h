@@ -20,6 +20,8 @@ extern const AddedText kDialogNote;
 // In place of the note while the typed key is refused: %1 and %2 its shortest and longest
 // length, %3 the signs it may hold.
 extern const AddedText kNmkAllowed;
+// The third generation's secured network while the typed key is the default one (%1).
+extern const AddedText kNmkIsDefault;
 extern const AddedText kDeleteQuestion;  // %1: the key
 extern const AddedText kDeleteFailed;    // the registry could not be written
 extern const AddedText kCancelAnswer;

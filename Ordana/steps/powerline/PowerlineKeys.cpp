@@ -80,6 +80,13 @@ bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk) {
   return nmk.size() >= kNmkMinLength && nmk.size() <= kNmkMaxLength;
 }
 
+NmkRefusal ThirdGenerationNmkRefusal(std::string_view nmk, std::string_view defaultNmk) {
+  if (CleanNmk(nmk) != nmk) return NmkRefusal::kCharacter;
+  if (SameIgnoringCase(nmk, defaultNmk)) return NmkRefusal::kDefault;
+  if (!ThirdGenerationNmkOk(nmk, defaultNmk)) return NmkRefusal::kLength;
+  return NmkRefusal::kNmkTaken;
+}
+
 std::string SecondGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
                                        bool secured) {
   if (CleanNmk(nmk) != nmk) return "it holds a character the dialog does not take";

@@ -53,6 +53,11 @@ bool SecondGenerationDakOk(const std::vector<std::string>& groups,
 // Rule C: a cleaned NMK is refused when it is the default password in any case, or has fewer
 // than kNmkMinLength or more than kNmkMaxLength characters.
 bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk);
+// Rule C over a key as typed, on the page and where it meets its console line: why the secured
+// network may not take it (a character the rule does not take, the default password, a length
+// outside kNmkMinLength to kNmkMaxLength), or kNmkTaken.
+enum class NmkRefusal { kNmkTaken, kCharacter, kDefault, kLength };
+NmkRefusal ThirdGenerationNmkRefusal(std::string_view nmk, std::string_view defaultNmk);
 
 // Rule B where a value meets its console line: why the NMK is not one the dialog would have let
 // through (empty when it is). secured: the dialog's secured mode, which refuses the default.

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/powerline/FormText.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 
 namespace {
@@ -27,7 +29,7 @@ QRadioButton* Radio(QWidget* form, const char* name, const QString& text) {
   return radio;
 }
 
-QLabel* Text(QWidget* form, const char* name, const QString& text) {
+QLabel* ModeText(QWidget* form, const char* name, const QString& text) {
   auto* label = new QLabel(text, form);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
@@ -53,17 +55,20 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   edNMK->setObjectName("edNMK");
   edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));
   powerlineforms::StyleInput(*edNMK);
-  laSECURED = Text(this, "laSECURED",
-                   QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "
-                                  "несанкционированного доступа вашим персональным ключом. "
-                                  "Используйте сгенерированный ключ или введите собственный."));
+  laSECURED = ModeText(this, "laSECURED",
+                       QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "
+                                      "несанкционированного доступа вашим персональным ключом. "
+                                      "Используйте сгенерированный ключ или введите собственный."));
+  laNMK_NOTE = ModeText(this, "laNMK_NOTE", QString());
+  SetTextColour(laNMK_NOTE, kRefused);
+  laNMK_NOTE->hide();
   rbOPEND = Radio(this, "rbOPEND", QStringLiteral("Открытая сеть"));
-  laOPEND = Text(this, "laOPEND", QString());
+  laOPEND = ModeText(this, "laOPEND", QString());
   rbOFF = Radio(this, "rbOFF", QStringLiteral("Сеть выключена"));
-  laOFF =
-      Text(this, "laOFF",
-           QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
-                          "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."));
+  laOFF = ModeText(
+      this, "laOFF",
+      QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
+                     "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."));
   auto* group = new QButtonGroup(this);
   for (QRadioButton* radio : {rbSECURED, rbOPEND, rbOFF}) {
     group->addButton(radio);
@@ -94,14 +99,20 @@ void TfmHQL_PW3_SELECT_MODE::Layout() {
     radio->move(kLeft, top);
     text->move(kTextLeft, radio->y() + radio->height() + 2);
     top = powerlineforms::FitHeight(*text, kTextHeight) + kGap;
+    // The secured mode's note on its key, while shown, comes below its text.
+    if (radio == rbSECURED && !laNMK_NOTE->isHidden()) {
+      laNMK_NOTE->move(kTextLeft, top);
+      top = powerlineforms::FitHeight(*laNMK_NOTE, 0) + kGap;
+    }
   }
   const int editLeft = rbSECURED->x() + rbSECURED->width() + kGap;
   edNMK->setGeometry(editLeft, rbSECURED->y() - 1, width() - editLeft - kLeft, 21);
 }
 
 bool TfmHQL_PW3_SELECT_MODE::NmkAccepted() const {
-  return powerlinekeys::ThirdGenerationNmkOk(edNMK->text().toStdString(),
-                                             defaultNmk_.toStdString());
+  return powerlinekeys::ThirdGenerationNmkRefusal(edNMK->text().toUtf8().toStdString(),
+                                                  defaultNmk_.toUtf8().toStdString()) ==
+         powerlinekeys::NmkRefusal::kNmkTaken;
 }
 
 void TfmHQL_PW3_SELECT_MODE::Colour(const QColor& colour) { SetTextColour(edNMK, colour); }
@@ -114,21 +125,44 @@ void TfmHQL_PW3_SELECT_MODE::rbSECUREDClick() {
     return;
   }
   Colour(kTextColour);
+  Note(QString());
   if (EnableNext) EnableNext(true);
 }
 
-void TfmHQL_PW3_SELECT_MODE::edNMKChange() {
-  if (cleaning_) return;
-  const QString typed = edNMK->text();
-  const QString cleaned = QString::fromStdString(powerlinekeys::CleanNmk(typed.toStdString()));
-  if (cleaned != typed) {
-    cleaning_ = true;
-    edNMK->setText(cleaned);
-    edNMK->setCursorPosition(static_cast<int>(cleaned.size()));
-    cleaning_ = false;
+void TfmHQL_PW3_SELECT_MODE::Note(const QString& text) {
+  const bool shown = !text.isEmpty();
+  laNMK_NOTE->setText(text);
+  if (shown == !laNMK_NOTE->isHidden()) {
+    if (shown) Layout();
+    return;
   }
-  const bool accepted = NmkAccepted();
+  laNMK_NOTE->setVisible(shown);
+  Layout();
+}
+
+void TfmHQL_PW3_SELECT_MODE::edNMKChange() {
+  namespace pk = powerlinekeys;
+  const std::string typed = edNMK->text().toUtf8().toStdString();
+  const pk::NmkRefusal refusal =
+      pk::ThirdGenerationNmkRefusal(typed, defaultNmk_.toUtf8().toStdString());
+  const bool accepted = refusal == pk::NmkRefusal::kNmkTaken;
   Colour(accepted ? kTextColour : kRefused);
+  const auto text = [this](const AddedText& added) {
+    return Text ? Text(added) : BuiltInText(added);
+  };
+  QString note;
+  if (typed.empty() || accepted) {
+    // Nothing typed yet, or a key the rule takes: no note.
+  } else if (refusal == pk::NmkRefusal::kDefault) {
+    note = text(networkdialog::kNmkIsDefault).arg(defaultNmk_);
+  } else {
+    note = text(networkdialog::kNmkAllowed)
+               .arg(static_cast<int>(pk::kNmkMinLength))
+               .arg(static_cast<int>(pk::kNmkMaxLength))
+               .arg(QString::fromLatin1(pk::kNmkMarks.data(),
+                                        static_cast<qsizetype>(pk::kNmkMarks.size())));
+  }
+  Note(note);
   // The rule holds NEXT only in the secured mode: the other two leave the edit shut.
   if (EnableNext) EnableNext(accepted || !rbSECURED->isChecked());
 }

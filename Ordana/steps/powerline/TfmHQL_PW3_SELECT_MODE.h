@@ -10,6 +10,7 @@
 
 #include <functional>
 
+struct AddedText;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,11 +25,14 @@ class TfmHQL_PW3_SELECT_MODE : public QWidget {
   bool NmkAccepted() const;
   // Runs with whether NEXT may be pressed; set by the page that borrows the form.
   std::function<void(bool enabled)> EnableNext;
+  // The wizard's own texts in its language; unset, the built-in ones.
+  std::function<QString(const AddedText&)> Text;
 
   // The click of each radio button: the edit is open exactly in the secured mode; in the other
   // two NEXT is enabled whatever the hidden edit holds.
   void rbSECUREDClick();
-  // The change of the edit: cleaned, the caret at its end, red while the rule refuses it.
+  // The change of the edit: the text stays as typed; while the rule refuses it, it is red and a
+  // red note below says what a key may hold (nothing is noted before anything is typed).
   void edNMKChange();
 
   QRadioButton* rbSECURED;
@@ -38,12 +42,14 @@ class TfmHQL_PW3_SELECT_MODE : public QWidget {
   QLabel* laSECURED;
   QLabel* laOPEND;
   QLabel* laOFF;
+  QLabel* laNMK_NOTE;  // red, hidden while the key is one the rule takes
 
  private:
   void Colour(const QColor& colour);
+  // Shows the text in the red note below the secured mode's text, or hides the note when empty.
+  void Note(const QString& text);
   // Places the controls by the room their texts need.
   void Layout();
 
   QString defaultNmk_;
-  bool cleaning_ = false;
 };

@@ -80,8 +80,8 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
     if (state.HpavMode == 1) state.Nmk = state.DefaultNmk;
     std::string problem = KeyLineProblem(state.Nmk);
     if (problem.empty() && state.HpavMode == 0 &&
-        (powerlinekeys::CleanNmk(state.Nmk) != state.Nmk ||
-         !powerlinekeys::ThirdGenerationNmkOk(state.Nmk, state.DefaultNmk)))
+        powerlinekeys::ThirdGenerationNmkRefusal(state.Nmk, state.DefaultNmk) !=
+            powerlinekeys::NmkRefusal::kNmkTaken)
       problem = "the network password rule refuses it";
     if (!problem.empty()) {
       Log("The powerline network password cannot be sent: " + problem + "; nothing is written");

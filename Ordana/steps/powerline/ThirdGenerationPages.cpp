@@ -54,6 +54,8 @@ void THQL_PW3_SELECT_MODE::Build(QWidget*) {
   form.EnableNext = [view](bool enabled) {
     if (view) view->SetNextButtonsEnabled(enabled);
   };
+  StepServices* services = &Services();
+  form.Text = [services](const AddedText& text) { return services->addedText(text); };
   form.SetDefaultNmk(QString::fromStdString(state.DefaultNmk));
   (state.HpavMode > 1 ? form.rbOFF : form.rbSECURED)->setChecked(true);
   state.Nmk = StartingNmk();
@@ -65,7 +67,7 @@ void THQL_PW3_SELECT_MODE::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   const TfmHQL_PW3_SELECT_MODE& form = Form();
   state.HpavMode = form.rbSECURED->isChecked() ? 0 : form.rbOPEND->isChecked() ? 1 : 2;
-  state.Nmk = form.edNMK->text().toStdString();
+  state.Nmk = form.edNMK->text().toUtf8().toStdString();
 }
 
 TfmHQL_PW3_DAK_LIST& THQL_PW3_DAK_LIST::Form() const {

@@ -5,7 +5,9 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/steps/voip/DialPages.h"
+#include "Ordana/steps/voip/TDialRulesList.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
 
 namespace {
@@ -39,7 +41,13 @@ void CallRoutePage::Build(QWidget* inner) {
                                                   dialpages::CityTitleLine(plan.City));
 
   CreateNotePanel(inner, 10, 190, 453, inner->height() - 192, kGrey);
-  ShowNote(dialpages::RouteNote(Services().languageText(keys_.note), plan.PlanVariant));
+  // The note names the prefixes the chosen plan's own rules dial with.
+  TDialRulesList rules;
+  rules.LoadRules(DialCodesFileOf(*Services().setup), plan.Country.Name + plan.PlanVariant,
+                  plan.City.Name);
+  if (!rules.LastError().empty()) Services().writeLog(rules.LastError());
+  ShowNote(dialpages::RouteNote(Services().languageText(keys_.note), plan.PlanVariant,
+                                dialpages::PlanAccessPrefixes(rules.Items())));
 }
 
 void CallRoutePage::RouteChanged() {

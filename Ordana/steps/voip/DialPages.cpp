@@ -171,17 +171,45 @@ QString CityCodeNote(int32_t check) {
   }
 }
 
-QString RouteNote(QString text, const std::string& planVariant) {
-  const QString prefix =
-      planVariant.empty() ? QStringLiteral("8") : QString::fromStdString(VariantOf(planVariant));
-  const auto replaceFirst = [&text](const QString& placeholder, const QString& value) {
+AccessPrefixes PlanAccessPrefixes(const std::vector<TRuleRec>& rules) {
+  AccessPrefixes prefixes;
+  for (const TRuleRec& rule : rules) {
+    if (rule.Rtype != kRuleLong) continue;
+    std::string digits;
+    for (const char c : rule.Rule) {
+      if (c == '<' || c == '>') continue;
+      if (c < '0' || c > '9') break;
+      digits += c;
+    }
+    if (digits.empty()) continue;
+    std::string& prefix =
+        rule.Rule.find('.') != std::string::npos ? prefixes.international : prefixes.longDistance;
+    if (prefix.empty()) prefix = digits;
+  }
+  return prefixes;
+}
+
+QString RouteNote(QString text, const std::string& planVariant, const AccessPrefixes& prefixes) {
+  const std::string variant = VariantOf(planVariant);
+  const bool variantIsPrefix =
+      !variant.empty() &&
+      std::all_of(variant.begin(), variant.end(), [](char c) { return c >= '0' && c <= '9'; });
+  std::string longDistance = prefixes.longDistance;
+  std::string international = prefixes.international;
+  if (longDistance.empty()) longDistance = variantIsPrefix ? variant : "8";
+  if (international.empty()) international = longDistance + (longDistance == "8" ? "10" : "0");
+  // The part the two share is dialled first, then the rest after a tone: "8-10", "0-0".
+  std::size_t shared = 0;
+  while (shared < longDistance.size() && shared + 1 < international.size() &&
+         international[shared] == longDistance[shared])
+    ++shared;
+  if (shared > 0) international.insert(shared, "-");
+  const auto replaceFirst = [&text](const QString& placeholder, const std::string& value) {
     if (const qsizetype at = text.indexOf(placeholder); at >= 0)
-      text.replace(at, placeholder.size(), value);
+      text.replace(at, placeholder.size(), QString::fromStdString(value));
   };
-  replaceFirst(QStringLiteral("[D1]"), prefix);
-  replaceFirst(
-      QStringLiteral("[D2]"),
-      prefix + (prefix == QStringLiteral("8") ? QStringLiteral("-10") : QStringLiteral("-0")));
+  replaceFirst(QStringLiteral("[D1]"), longDistance);
+  replaceFirst(QStringLiteral("[D2]"), international);
   return text;
 }
 

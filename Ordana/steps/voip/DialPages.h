@@ -84,10 +84,20 @@ QString CityCodeNote(int32_t check);
 // The note shown while a typed city code is too long.
 inline const char* const kCityCodeTooLong = "Телефонный код населенного пункта задан неверно!";
 
-// A routing page's note: its first "[D1]" becomes the plan's long-distance prefix (the plan's
-// variant, or "8" without one), then its first "[D2]" that prefix followed by "-10" for "8",
-// else "-0".
-QString RouteNote(QString text, const std::string& planVariant);
+// The prefixes a plan's long-distance rules start with (a "<...>" mark left out): the first
+// fixed-length one's for long distance, the first open-ended one's for international; empty
+// where the plan has none.
+struct AccessPrefixes {
+  std::string longDistance, international;
+};
+AccessPrefixes PlanAccessPrefixes(const std::vector<TRuleRec>& rules);
+// A routing page's note: its first "[D1]" becomes the long-distance prefix, then its first
+// "[D2]" the international one, its part after the long-distance prefix's first digits set off
+// with "-" ("8-10"). The prefixes are the plan's rules' where they have them; else a variant
+// made of digits names the long-distance one and "0" follows it, and without either "8" and
+// "8-10" stand. A variant's name that is no prefix ("Сокращённый") is never put in.
+QString RouteNote(QString text, const std::string& planVariant,
+                  const AccessPrefixes& prefixes = {});
 // The step title's second line naming the chosen city: its name up to its first "(" (the blank
 // before it left out), its code and its further codes.
 QString CityTitleLine(const TCityRec& city);

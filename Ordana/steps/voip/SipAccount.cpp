@@ -92,4 +92,11 @@ std::string SipProviderBranch(const TProviderSIP& provider) {
   return "Other";
 }
 
+std::string SipNumberProblem(const TProviderSIP& provider, const std::string& phone) {
+  if (SipProviderBranch(provider) != "Other") return {};
+  if (phone.empty()) return "the SIP number is empty";
+  if (!DigitsOnly(phone)) return "the SIP number holds a character other than the digits 0-9";
+  return {};
+}
+
 }  // namespace sipaccount

@@ -60,4 +60,10 @@ bool DigitsOnly(const std::string& phone);
 // The branch after the operator page: "Betamax", "Euroset", "SIPmobile" or "Other".
 std::string SipProviderBranch(const TProviderSIP& provider);
 
+// The operator's number rule, on the number page and where the number meets the device's line:
+// the operators of the number page ("Other") take a number of digits 0-9 only, not empty; the
+// number of the others is their login, which their own page checks. Why the number is refused,
+// or empty when it is taken.
+std::string SipNumberProblem(const TProviderSIP& provider, const std::string& phone);
+
 }  // namespace sipaccount

@@ -12,6 +12,7 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/voip/AdapterInterface.h"
+#include "Ordana/steps/voip/SipAccount.h"
 #include "Ordana/steps/voip/SipTemplate.h"
 #include "Ordana/steps/voip/VoipStores.h"
 #include "Platform/net/ConsoleText.h"
@@ -50,6 +51,11 @@ StepResult TSASIPSetup::Work() {
   TSetup& state = *Services().setup;
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
   if (!provider) return LoggedOutcome("ConnectError", "No SIP provider is listed");
+  // The number meets the adapter's account line here: held to the operator's rule, as its page.
+  if (const std::string problem = sipaccount::SipNumberProblem(*provider, state.SipPhone);
+      !problem.empty())
+    return LoggedOutcome("ConnectError",
+                         "The SIP account cannot be written: " + problem + "; nothing was sent");
   const bool ownDhcp = Upper(provider->NAME_PROVIDER) == SipTemplate::kOwnDhcpOperator;
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));

@@ -26,6 +26,7 @@ void TStepPhoneUserPassSIP::Build(QWidget* inner) {
     SetCaptionText(laPassword, QStringLiteral("Ваш пароль"));
   }
   edPhone->setText(QString::fromStdString(state.SipPhone));
+  PhoneChanged();
 
   QObject::connect(edPhone, &QLineEdit::textChanged, edPhone, [this] { PhoneChanged(); });
   QObject::connect(edLogin, &QLineEdit::textChanged, edLogin, [this](const QString& text) {
@@ -34,15 +35,39 @@ void TStepPhoneUserPassSIP::Build(QWidget* inner) {
   edPhone->setFocus();
 }
 
+namespace {
+
+// Beside the number while the typed one holds something the operator's rule does not take.
+const AddedText kSipNumberDigits{
+    "SIP_NUMBER_DIGITS", "SIP-номер: только цифры 0–9, без пробелов, дефисов и других знаков",
+    "A SIP number holds the digits 0-9 only: no blanks, dashes or other "
+    "signs"};
+
+}  // namespace
+
+std::string TStepPhoneUserPassSIP::SentPhone() const {
+  const TSetup& state = *Services().setup;
+  return NormalizeSipAccount(
+             AccountPage::PhoneUserPass, Operator(),
+             {state.SipPhone, state.SipLogin, state.SipPassword, state.SipDefaultDomain})
+      .phone;
+}
+
+bool TStepPhoneUserPassSIP::LoginAcceptable() const {
+  return SipNumberProblem(Operator(), SentPhone()).empty();
+}
+
 void TStepPhoneUserPassSIP::PhoneChanged() {
-  const std::string phone = edPhone->text().toStdString();
-  Services().setup->SipPhone = phone;
-  if (!IsSipnet(Operator())) return;
-  // Only a warning: the operator's gift-card numbers are typed here too.
-  if (DigitsOnly(phone))
+  Services().setup->SipPhone = edPhone->text().toUtf8().toStdString();
+  // Nothing typed yet is no mistake to name; NEXT waits all the same.
+  const std::string sent = SentPhone();
+  if (sent.empty() || SipNumberProblem(Operator(), sent).empty())
     HideWideNote();
-  else
+  else if (IsSipnet(Operator()))
     ShowWideNote(QStringLiteral("В поле SIP ID вводить только цифры"));
+  else
+    ShowWideNote(Services().addedText(kSipNumberDigits));
+  UpdateNextButton();
 }
 
 void TStepPhoneUserPassSIP::Apply(QObject*, bool&) {

@@ -1,7 +1,10 @@
 #pragma once
 // The SIP number page: the number, the login and the password of the account the operator gave.
-// For SIPNET the captions name its own terms, a number with anything but digits is warned about
-// (the user may still go on), and blanks and dashes leave all three when the page is left.
+// The number is held to the operator's number rule as the set-up will send it (for SIPNET its
+// blanks and dashes go): NEXT waits for one the rule takes, and a red note says what a number
+// holds while the typed one holds anything else. For SIPNET the captions name its own terms.
+
+#include <string>
 
 #include "Ordana/steps/voip/SipAccountPage.h"
 
@@ -15,7 +18,11 @@ class TStepPhoneUserPassSIP : public SipAccountPage {
 
  protected:
   void Build(QWidget* inner) override;
+  // The number as the set-up will send it passes the operator's number rule.
+  bool LoginAcceptable() const override;
 
  private:
   void PhoneChanged();
+  // The number the set-up would send for what the page holds.
+  std::string SentPhone() const;
 };

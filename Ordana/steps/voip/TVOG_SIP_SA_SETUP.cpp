@@ -9,6 +9,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/voip/GatewayConsole.h"
 #include "Ordana/steps/voip/GatewaySip.h"
+#include "Ordana/steps/voip/SipAccount.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
   if (!provider)
     return LoggedOutcome(FailureOutcome(), "No SIP operator is chosen: nothing was sent");
+  // The number meets the gateway's account line here: held to the operator's rule, as its page.
+  if (const std::string problem = sipaccount::SipNumberProblem(*provider, state.SipPhone);
+      !problem.empty())
+    return LoggedOutcome(FailureOutcome(),
+                         "The SIP account cannot be written: " + problem + "; nothing was sent");
   const std::string name = provider->NAME_PROVIDER;
   const std::string p8 = provider->DIAL_RULES_P8, p = provider->DIAL_RULES_P;
   const SipTemplate::Values values = gatewaysip::GatewayAccountValues(

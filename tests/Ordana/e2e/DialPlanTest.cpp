@@ -215,12 +215,13 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
         WriteTheRules(wizard);
         if (HasFatalFailure()) return;
 
-        // Long distance goes over the Internet without reserve: at once, with the SIP route's
-        // substitution (the country code, as the registry names no SIP provider codes).
+        // Long distance goes over the Internet without reserve: at once, the trunk prefix 8
+        // replaced by the SIP route's substitution (the country code, as the registry names no
+        // SIP provider codes).
         Dial(wizard, "83432123456");
         Verdict shown = Shown(wizard);
         EXPECT_EQ(shown.line1, "Правило обнаружено.");
-        EXPECT_EQ(shown.line2, "Номер 783432123456 будет направлен через Интернет.");
+        EXPECT_EQ(shown.line2, "Номер 73432123456 будет направлен через Интернет.");
         EXPECT_FALSE(shown.red);
         EXPECT_TRUE(shown.locked) << "a verdict locks the keypad";
         wizard.Shot("player-internet");
@@ -248,10 +249,10 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
                               {"09", 0, "\"\"", 0, "\"\""},
                               {"100", 1, "\"\"", 0, "\"\""},
                               {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
-                              {"8499xxxxxxx", 1, "\"\"", 2, "7"},
+                              {"<8>499xxxxxxx", 1, "8", 2, "7"},
                               {"8800xxxxxxx", 1, "\"\"", 0, "\"\""},
-                              {"8xxxxxxxxxx", 2, "7", 0, "\"\""},
-                              {"810x.", 2, "\"\"", 0, "\"\""}});
+                              {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
+                              {"<810>x.", 2, "\"\"", 0, "\"\""}});
         ASSERT_EQ(expected.size(), 3u + 1u + 8u * 28u);
         EXPECT_EQ(TheWriteReceived(device, expected.size()), expected)
             << E2eListing(device.Lines());
@@ -308,6 +309,8 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
         wizard.Shot("access-codes");
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
+        // The note names the plan's own prefixes, never the plan's name.
+        EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
         WriteTheRules(wizard);
         if (HasFatalFailure()) return;
         wizard.Exit();
@@ -318,9 +321,9 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
             TheWrite("pulse", {{"0[1-4]", 1, "\"\"", 0, "\"\""},
                                {"112", 1, "\"\"", 2, "\"\""},
                                {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
-                               {"8495xxxxxxx", 1, "\"\"", 2, "49549"},
-                               {"8xxxxxxxxxx", 2, "7", 0, "\"\""},
-                               {"10x.", 2, "\"\"", 0, "\"\""}});
+                               {"<8>495xxxxxxx", 1, "8", 2, "7"},
+                               {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
+                               {"<10>x.", 2, "\"\"", 0, "\"\""}});
         EXPECT_EQ(TheWriteReceived(device, expected.size()), expected)
             << E2eListing(device.Lines());
       },

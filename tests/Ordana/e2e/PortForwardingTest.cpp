@@ -161,7 +161,7 @@ TEST_F(PortForwarding, AWebServerOnThisPcIsOpenedOnTheSampleRouter) {
         ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs))
             << "the screen shows " << wizard.PageName();
         E2eExpectPageSays(wizard, {"20-21 (FTP)", "desktop.home (192.168.1.20)", "8080-8081 (web)",
-                                   "192.168.1.2 (этот компьютер)"});
+                                   "192.168.1.2 (этот компьютер)", "устройство перезагружено"});
         wizard.Shot("summary");
         const std::vector<std::string> steps = E2eStepsRun(wizard);
         EXPECT_EQ(E2eStepAfter(steps, "PF_Setup"), "PF_Done");

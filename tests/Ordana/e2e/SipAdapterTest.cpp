@@ -71,9 +71,14 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Items().size(), 2u);
+  const QString listed = list->Items()[1]->Label()->text();
+  EXPECT_TRUE(listed.contains(QString::fromUtf8("SIP-адаптер R-5300 TMV"))) << listed.toStdString();
   QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
-  // The adapter is identified again; its branch page leads to its family's main menu.
+  // The adapter is identified again; its branch page leads to its family's main menu, and calls
+  // it by the name the list did.
   ASSERT_TRUE(wizard.WaitForPage(kVoipBranch)) << "the screen shows " << wizard.PageName();
+  EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("SIP-адаптер")));
+  EXPECT_FALSE(E2ePageShowsLabel(wizard, QString::fromUtf8("Голосовой шлюз")));
   wizard.Shot("branch");
   ASSERT_TRUE(wizard.Menu());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();

@@ -265,6 +265,11 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
                                                     : "exit";
   EXPECT_EQ(device.LastSession(exit), Joined(c.written, {exit}));
   EXPECT_NE(device.State().PfaDiagTable.find("8080-8081 (web)"), std::string::npos);
+  // The result page names the restart the write ends with, and only that.
+  const bool restarts = c.written.back() == "sys reboot";
+  EXPECT_EQ(device.State().PfaDiagTable.find("устройство перезагружено") != std::string::npos,
+            restarts)
+      << device.State().PfaDiagTable;
   EXPECT_EQ(device.LogText().find(device.device.Password), std::string::npos);
   EXPECT_EQ(SectionText(settings, "NAT_RULES"), c.natRules);
   if (c.kind == 1) {
@@ -477,6 +482,11 @@ TEST(PortForwardingSetup, ARouterRestartingOnTheApplyIsASuccess) {
                        WithActionAt("R-5300", "sys reboot", devsim::CommandAction::Reboot));
   EXPECT_EQ(device.SetUpTwoRules().outcome, std::optional<std::string>("OK"));
   EXPECT_NE(device.State().PfaDiagTable.find("20-21 (FTP)"), std::string::npos);
+  EXPECT_NE(device.State().PfaDiagTable.find(
+                "<p>Чтобы правила начали действовать, устройство перезагружено: пока оно "
+                "загружается, Интернет и домашняя сеть недоступны.</p>"),
+            std::string::npos)
+      << device.State().PfaDiagTable;
 }
 
 // The router's pager stops the NAT server set after entry 6, and only a line end alone brings the

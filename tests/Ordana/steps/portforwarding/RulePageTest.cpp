@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 #include "Ordana/steps/portforwarding/TfmRule.h"
@@ -129,7 +130,8 @@ TEST(RulePage, ListsEachRuleWithItsComputer) {
   EXPECT_EQ(page->sgRULES->horizontalHeaderItem(1)->text(), "Компьютер/Сервер");
 }
 
-// A name that is a whole number is not shown; a named computer that is this PC says so.
+// An application's name is shown as the result page shows it, a number too; a named computer
+// that is this PC says so.
 TEST(RulePage, CellTexts) {
   struct Case {
     TService service;
@@ -138,7 +140,11 @@ TEST(RulePage, CellTexts) {
     const char* computer;
   };
   for (const Case& c : std::vector<Case>{
-           {{"1", TService::Tcp, 80, 80}, {"192.168.1.5", "", "-"}, "80 ()", "192.168.1.5"},
+           {{"1", TService::Tcp, 80, 80}, {"192.168.1.5", "", "-"}, "80 (1)", "192.168.1.5"},
+           {{"1234567890", TService::TcpUdp, 27015, 27015, TService::Custom},
+            {"192.168.1.5", "", ""},
+            "27015 (1234567890)",
+            "192.168.1.5"},
            {{"web", TService::TcpUdp, 8080, 8081},
             {"192.168.1.2", "", "pc.home", true},
             "8080-8081 (web)",
@@ -148,6 +154,15 @@ TEST(RulePage, CellTexts) {
     SCOPED_TRACE(c.ports);
     EXPECT_EQ(TPFS_RULES_LIST::PortsCell(c.service).toStdString(), c.ports);
     EXPECT_EQ(TPFS_RULES_LIST::HostCell(c.host).toStdString(), c.computer);
+    // The result page names the application alike.
+    TRulesList rules;
+    auto rule = std::make_shared<TRule>();
+    rule->Service = std::make_shared<TService>(c.service);
+    rule->Host = std::make_shared<THost>(c.host);
+    rules.Add(rule);
+    EXPECT_NE(portforwarding::RulesSummary(rules).find("<TD>" + std::string(c.ports) + "</TD>"),
+              std::string::npos)
+        << portforwarding::RulesSummary(rules);
   }
 }
 

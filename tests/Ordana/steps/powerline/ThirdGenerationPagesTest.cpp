@@ -97,26 +97,53 @@ TEST(ThirdGenerationModePage, OpensWithAPasswordTheRuleTakes) {
   }
 }
 
-// Typing is cleaned as it goes; NEXT follows the rule in the secured mode only: the open and
-// the off modes keep it enabled whatever the shut edit holds.
+// A typed key stays as typed; NEXT follows the rule in the secured mode only, and a key the rule
+// refuses is red with a note below saying what a key may hold (or that the default protects
+// nothing). The open and the off modes keep NEXT enabled whatever the shut edit holds.
 TEST(ThirdGenerationModePage, NextFollowsTheRuleInTheSecuredModeOnly) {
   PagesRig rig;
   TfmHQL_PW3_SELECT_MODE* form = rig.ModePage();
   ASSERT_NE(form, nullptr);
+  const QString allowed = QString::fromUtf8(
+      "Сетевой ключ: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
+      "пробелов.");
+  const QString isDefault = QString::fromUtf8(
+      "Ключ «HomePlugAV» есть на всех устройствах HomePlug AV и сеть не защищает: введите свой "
+      "ключ или выберите открытую сеть.");
   struct Typed {
     const char* text;
-    const char* cleaned;
     bool next;
+    QString note;
   };
-  for (const Typed& t : std::vector<Typed>{{"ab cde#1", "abcde#1", false},
-                                           {"ab cde#12", "abcde#12", true},
-                                           {"hOmEpLuGaV", "hOmEpLuGaV", false},
-                                           {"Kvartira 7731", "Kvartira7731", true}}) {
+  for (const Typed& t : std::vector<Typed>{{"ab cde#12", false, allowed},
+                                           {"abcde#12", true, {}},
+                                           {"мой ключ", false, allowed},
+                                           {"Kvartira 7731", false, allowed},
+                                           {"ключ-Kvartira-7731", false, allowed},
+                                           {"abcde#1", false, allowed},
+                                           {"hOmEpLuGaV", false, isDefault},
+                                           {"Kvartira-7731", true, {}},
+                                           {"", false, {}}}) {
     SCOPED_TRACE(t.text);
-    form->edNMK->setText(t.text);
-    EXPECT_EQ(form->edNMK->text().toStdString(), t.cleaned);
-    EXPECT_EQ(form->edNMK->cursorPosition(), form->edNMK->text().size());
+    form->edNMK->setText(QString::fromUtf8(t.text));
+    EXPECT_EQ(form->edNMK->text(), QString::fromUtf8(t.text)) << "nothing typed is dropped";
     EXPECT_EQ(rig.NextEnabled(), t.next);
+    EXPECT_EQ(form->laNMK_NOTE->isVisibleTo(form), !t.note.isEmpty());
+    if (!t.note.isEmpty()) {
+      EXPECT_EQ(form->laNMK_NOTE->text(), t.note);
+      // The note sits below the secured mode's text, above the next mode.
+      EXPECT_GE(form->laNMK_NOTE->y(), form->laSECURED->y() + form->laSECURED->height());
+      EXPECT_LE(form->laNMK_NOTE->y() + form->laNMK_NOTE->height(), form->rbOPEND->y());
+      EXPECT_LE(form->laOFF->y() + form->laOFF->height(), form->height()) << "all on the form";
+    }
+  }
+  // The device step takes exactly what the page lets through.
+  for (const char* key : {"abcde#12", "мой ключ", "Kvartira 7731", "hOmEpLuGaV", "abcde#1"}) {
+    SCOPED_TRACE(key);
+    form->edNMK->setText(QString::fromUtf8(key));
+    EXPECT_EQ(form->NmkAccepted(), powerlinekeys::ThirdGenerationNmkRefusal(key, "HomePlugAV") ==
+                                       powerlinekeys::NmkRefusal::kNmkTaken);
+    EXPECT_EQ(form->NmkAccepted(), rig.NextEnabled());
   }
   form->edNMK->setText("short");
   EXPECT_FALSE(rig.NextEnabled());
@@ -125,6 +152,7 @@ TEST(ThirdGenerationModePage, NextFollowsTheRuleInTheSecuredModeOnly) {
     EXPECT_TRUE(other->isChecked());
     EXPECT_FALSE(form->edNMK->isEnabled());
     EXPECT_TRUE(rig.NextEnabled());
+    EXPECT_FALSE(form->laNMK_NOTE->isVisibleTo(form));
   }
   QTest::mouseClick(form->rbSECURED, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(form->edNMK->isEnabled());

@@ -112,20 +112,42 @@ TEST(DialPlaces, ByLocationAndByThePickedCountry) {
   EXPECT_EQ(dialpages::PlaceOfCountry("Польша").country, "Россия");
 }
 
-TEST(RouteNote, ThePlaceholdersTakeThePlansPrefix) {
+// The placeholders take the prefixes the plan's long-distance rules dial with; without such
+// rules a variant that is a prefix, else "8" and "8-10". A variant's name is never put in.
+TEST(RouteNote, ThePlaceholdersTakeThePlansPrefixes) {
+  const auto rules = [](std::vector<std::string> texts) {
+    std::vector<TRuleRec> list;
+    for (const std::string& text : texts) list.push_back({.Rule = text, .Rtype = kRuleLong});
+    list.push_back({.Rule = "<7>xxx", .Rtype = kRuleLocal});  // no long-distance rule
+    return dialpages::PlanAccessPrefixes(list);
+  };
+  const char* const note = "Междугородный номер набирайте после [D1], международный — после [D2].";
   const struct {
     const char* text;
     const char* variant;
-    const char* note;
+    dialpages::AccessPrefixes prefixes;
+    const char* shown;
   } cases[] = {
-      {"межгород: [D1], за рубеж: [D2]", "", "межгород: 8, за рубеж: 8-10"},
-      {"межгород: [D1], за рубеж: [D2]", "_7", "межгород: 7, за рубеж: 7-0"},
-      {"[D2] [D1]", "_Сокращённый", "Сокращённый-0 Сокращённый"},
-      {"[D1] [D1] [D2] [D2]", "", "8 [D1] 8-10 [D2]"},
-      {"без подстановок", "_7", "без подстановок"},
+      {"межгород: [D1], за рубеж: [D2]", "", {}, "межгород: 8, за рубеж: 8-10"},
+      {"межгород: [D1], за рубеж: [D2]", "_7", {}, "межгород: 7, за рубеж: 7-0"},
+      {"[D2] [D1]", "_Сокращённый", {}, "8-10 8"},
+      {"[D1] [D1] [D2] [D2]", "", {}, "8 [D1] 8-10 [D2]"},
+      {"без подстановок", "_7", {}, "без подстановок"},
+      {note, "_Основной", rules({"<8>xxxxxxxxxx", "<810>x."}),
+       "Междугородный номер набирайте после 8, международный — после 8-10."},
+      {note, "_Сокращённый", rules({"<8>xxxxxxxxxx", "<10>x."}),
+       "Междугородный номер набирайте после 8, международный — после 10."},
+      {note, "", rules({"<0>xxxxxxxxx", "<00>x."}),
+       "Междугородный номер набирайте после 0, международный — после 0-0."},
+      {note, "", rules({"<80>xxxxxxxxx", "<810>x."}),
+       "Междугородный номер набирайте после 80, международный — после 8-10."},
+      {note, "_Сокращённый", rules({"8xxxxxxxxxx"}),
+       "Междугородный номер набирайте после 8, международный — после 8-10."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(dialpages::RouteNote(c.text, c.variant), QString(c.note)) << c.text << c.variant;
+    EXPECT_EQ(dialpages::RouteNote(QString::fromUtf8(c.text), c.variant, c.prefixes),
+              QString::fromUtf8(c.shown))
+        << c.text << c.variant;
 }
 
 TEST(RouteNote, TheTitleLineNamesTheCityAndItsCodes) {
@@ -515,6 +537,25 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"vog_sip_dial_redirect_ic", "VOGSIP_DialRedirectNoteIC",
                                 &TVOGSIP::LongRoute, &TVOGSIP::LongReserve, true, false}),
     [](const auto& info) { return std::string(info.param.namesCity ? "Local" : "LongDistance"); });
+
+// The long-distance page's note names the prefixes of the chosen plan of the shipped file, not
+// the plan's name.
+TEST(CallRoutesNote, NamesThePrefixesOfTheChosenPlan) {
+  for (const auto& [variant, shown] : std::vector<std::pair<std::string, QString>>{
+           {"_Основной", "Межгород: 8, за рубеж: 8-10"},
+           {"_Сокращённый", "Межгород: 8, за рубеж: 10"}}) {
+    SCOPED_TRACE(variant);
+    DialRig rig;
+    rig.Services().languageText = [](const QString& key) {
+      return key == "VOGSIP_DialRedirectNoteIC" ? QString("Межгород: [D1], за рубеж: [D2]")
+                                                : "<" + key + ">";
+    };
+    rig.Plan().Country.Name = "Россия";
+    rig.Plan().PlanVariant = variant;
+    rig.Show<CallRoutePage>("vog_sip_dial_redirect_ic");
+    EXPECT_EQ(rig.Note(), shown);
+  }
+}
 
 TEST(CallRoutesTitle, TypedCodesAddNoCityToTheTitle) {
   DialRig rig;

@@ -248,7 +248,9 @@ class SipAdapterInRig : public StepsInRig {
 TEST_F(SipAdapterInRig, TheSampleAccountIsWrittenAfterAResetThenCheckedAndThePasswordSet) {
   auto lab = MakeLab();
   const std::string journal =
-      StartAdapter(*lab, "adapter", "192.168.1.10", "[vars]\npassword = Old123\n").journal;
+      StartAdapter(*lab, "adapter", "192.168.1.10",
+                   "[vars]\npassword = Old123\nsip-registration = registered\n")
+          .journal;
   const bool ran = lab->InPc(
       [&journal] {
         AdapterSteps rig;
@@ -527,6 +529,11 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
   };
   const Case cases[] = {
       {"registered", "registered", "100200", "sip.example.invalid", "Yes"},
+      // The sample operator registers the one account it knows and no other.
+      {"the sample account", "by-account", "74950001122 user alice74 password S1p-secret",
+       "sip.example.invalid", "Yes"},
+      {"an account the operator does not know", "by-account",
+       "12ab user alice74 password S1p-secret", "sip.example.invalid", "LoginError"},
       {"password refused", "unauthorized", "100200", "sip.example.invalid", "PasswordError"},
       {"unknown login", "not-found", "100200", "sip.example.invalid", "LoginError"},
       {"server silent, reachable", "no-server", "100200", "192.168.1.10", "TrafficError"},
@@ -602,6 +609,25 @@ TEST_F(SipAdapterInRig, AValueWithAControlCodeSendsNothing) {
     EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
               std::optional<std::string>("ConnectError"));
     EXPECT_FALSE(QFile::exists(rig.steps.ProgramDir() + "SIP.xml"));
+  });
+  EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
+  EXPECT_EQ(ReadWholeFile(journal).find(" open "), std::string::npos) << ReadWholeFile(journal);
+}
+
+// A number the operator's rule refuses (the number page's rule: digits only) meets the account
+// line nowhere: the set-up ends before the adapter is touched.
+TEST_F(SipAdapterInRig, ANumberTheOperatorsRuleRefusesSendsNothing) {
+  auto lab = MakeLab();
+  const std::string journal = StartAdapter(*lab, "adapter", "192.168.1.10").journal;
+  const bool ran = lab->InPc([] {
+    for (const char* number : {"12ab", "7 495 000-11-22", ""}) {
+      SCOPED_TRACE(number);
+      AdapterSteps rig;
+      rig.steps.Setup().SipPhone = number;
+      EXPECT_EQ(rig.steps.Run("sip_setup_a", kSetupOutcomes).outcome,
+                std::optional<std::string>("ConnectError"));
+      EXPECT_FALSE(QFile::exists(rig.steps.ProgramDir() + "SIP.xml"));
+    }
   });
   EXPECT_TRUE(ran) << "the code run in the lab failed (its output is above)";
   EXPECT_EQ(ReadWholeFile(journal).find(" open "), std::string::npos) << ReadWholeFile(journal);

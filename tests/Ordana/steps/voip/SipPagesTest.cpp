@@ -381,6 +381,7 @@ TEST(SipAccountPages, ThePasswordIsAskedTwiceAtFirst) {
     rig.operators->Load();
     rig.Choose(1);
     rig.Setup().NailedUp = true;
+    rig.Setup().SipPhone = "74950001122";  // a number the operator's rule takes
     auto& page = rig.Open<SipAccountPage>(type);
     EXPECT_FALSE(rig.Setup().NailedUp);
     PasswordPair& pair = *page.Password;
@@ -407,6 +408,7 @@ TEST(SipAccountPages, AStoredPasswordFillsBothEdits) {
   rig.operators->Load();
   rig.Choose(1);
   rig.Setup().SipPassword = "kept";
+  rig.Setup().SipPhone = "74950001122";
   auto& page = rig.Open<TStepPhoneUserPassSIP>("sip_phone_user_pass");
   EXPECT_EQ(page.Password->Confirmation->text(), "kept");
   EXPECT_TRUE(rig.View().nextEnabled) << "the factory ran the page's check";
@@ -433,7 +435,9 @@ TEST(SipAccountPages, NextNeedsTheLoginAndThePasswordOfTheOperatorThatNeedsAnAtS
   EXPECT_EQ(rig.Setup().SipPhone, "user@mango.example.invalid") << "the login is the number";
 }
 
-TEST(SipAccountPages, SipnetWarnsAboutANumberWithALetterAndGoesOn) {
+// SIPNET's number is held to the digits as its set-up sends it, without its blanks and dashes:
+// a letter is refused with the operator's own note, NEXT waiting.
+TEST(SipAccountPages, SipnetRefusesANumberWithALetter) {
   SipRig rig;
   rig.operators->Load();
   rig.Choose(3);
@@ -444,13 +448,45 @@ TEST(SipAccountPages, SipnetWarnsAboutANumberWithALetterAndGoesOn) {
   page.edLogin->setText("al ice");
   page.Password->Edit->setText("p-w");
   page.Password->Confirmation->setText("p-w");
-  EXPECT_TRUE(rig.View().nextEnabled) << "only a warning";
+  EXPECT_FALSE(rig.View().nextEnabled) << "the number is refused";
+  page.edPhone->setText("12-3 4");
+  EXPECT_EQ(rig.WideNote(), "");
+  EXPECT_TRUE(rig.View().nextEnabled);
   SipRig::Leave(page);
-  EXPECT_EQ(rig.Setup().SipPhone, "1234a");
+  EXPECT_EQ(rig.Setup().SipPhone, "1234");
   EXPECT_EQ(rig.Setup().SipLogin, "alice");
   EXPECT_EQ(rig.Setup().SipPassword, "pw");
-  page.edPhone->setText("1234");
-  EXPECT_EQ(rig.WideNote(), "");
+}
+
+// The number page holds the number to the operator's number rule, the one its set-up checks
+// before any line: digits only, not empty. What it refuses stays as typed, with a red note.
+TEST(SipAccountPages, TheNumberIsHeldToTheOperatorsRule) {
+  SipRig rig;
+  rig.operators->Load();
+  rig.Choose(1);
+  auto& page = rig.Open<TStepPhoneUserPassSIP>("sip_phone_user_pass");
+  page.Password->Edit->setText("pw");
+  page.Password->Confirmation->setText("pw");
+  const QString note =
+      QString::fromUtf8("SIP-номер: только цифры 0–9, без пробелов, дефисов и других знаков");
+  struct Case {
+    const char* typed;
+    bool next;
+    bool noted;
+  };
+  for (const Case& c : std::vector<Case>{{"74950001122", true, false},
+                                         {"12ab", false, true},
+                                         {"7 495 000-11-22", false, true},
+                                         {"+74950001122", false, true},
+                                         {"", false, false}}) {
+    SCOPED_TRACE(c.typed);
+    page.edPhone->setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(page.edPhone->text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(rig.View().nextEnabled, c.next);
+    EXPECT_EQ(rig.WideNote(), c.noted ? note : QString());
+    EXPECT_EQ(sipaccount::SipNumberProblem(page.Operator(), c.typed).empty(), c.next)
+        << "the set-up's rule";
+  }
 }
 
 TEST(SipAccountPages, TheOperatorsDomainIsShownBesideTheLoginAndAddedBack) {

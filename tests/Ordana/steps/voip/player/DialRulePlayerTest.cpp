@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Ordana/steps/voip/PolicyCommands.h"
 #include "Ordana/steps/voip/TTelecomList.h"
 #include "Ordana/steps/voip/TVOGSIP.h"
 #include "tests/BuildPaths.h"
@@ -327,33 +328,41 @@ TEST(DialRulePlayer, TheVerdictFollowsTheRoutesTheLinesAndTheReserve) {
         << c.reserveAllowed;
 }
 
-// The shipped sample's main Russian plan for Moscow, expanded as the writer expands it: local
-// calls over the city line with the Internet as reserve, long distance over the Internet alone.
-TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit) {
+// A plan of the shipped sample for a city, expanded as the writer expands it with the SIP
+// provider's codes p8 and p: local calls over the city line with the Internet as reserve, long
+// distance over the Internet alone.
+TVOGSIP ShippedPlan(const std::string& country, const std::string& variant, const std::string& area,
+                    const std::string& city, const std::string& p8, const std::string& p) {
   const std::filesystem::path file = std::string(build_paths::kProgramDir) + "/DialCodes.xml";
   TempFolder registryFolder;
   platform::win::Registry registry(registryFolder.Path());
-  RegWriteSipProviderCodes("8", "810", registry);
+  RegWriteSipProviderCodes(p8, p, registry);
   TTelecomList telecom(file);
   telecom.LoadCountries();
   TVOGSIP plan;
-  for (const auto& country : telecom.Countries.Items())
-    if (country.Name == "Россия") plan.Country = country;
-  plan.PlanVariant = "_Основной";
-  plan.Area.Name = "Москва и населенные пункты с московскими номерами";
-  telecom.LoadCities(plan.Country.Name, plan.Area.Name);
-  ASSERT_FALSE(telecom.Cities.Items().empty());
-  plan.City = telecom.Cities.Items().front();
-  ASSERT_EQ(plan.City.Name, "Москва (495)");
+  for (const auto& each : telecom.Countries.Items())
+    if (each.Name == country) plan.Country = each;
+  EXPECT_EQ(plan.Country.Name, country);
+  plan.PlanVariant = variant;
+  plan.Area.Name = area;
+  telecom.LoadCities(country, area);
+  for (const auto& each : telecom.Cities.Items())
+    if (each.Name == city) plan.City = each;
+  EXPECT_EQ(plan.City.Name, city);
   const auto problem = LoadAndExpandRules(plan, file, telecom.Cities.Items(), registry);
-  ASSERT_FALSE(problem) << problem->rule << ": " << problem->reason;
+  EXPECT_FALSE(problem) << problem->rule << ": " << problem->reason;
+  return plan;
+}
 
-  PlayerRig rig{plan};
+TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit) {
+  PlayerRig rig{ShippedPlan("Россия", "_Основной",
+                            "Москва и населенные пункты с московскими номерами", "Москва (495)",
+                            "8", "810")};
   EXPECT_TRUE(rig.log.empty()) << rig.log.front();
   rig.Press("8351234567");
   EXPECT_EQ(rig.shown.line1, kWaiting);
   rig.Press("8");
-  EXPECT_EQ(rig.shown, (PlayerMessages{kFound, "Номер 883512345678 будет направлен через Интернет.",
+  EXPECT_EQ(rig.shown, (PlayerMessages{kFound, "Номер 83512345678 будет направлен через Интернет.",
                                        "", false}));
   rig.FireLocked();
   rig.player.SetLines(LinesUp::CityLineOnly);
@@ -363,6 +372,121 @@ TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit)
   rig.Press("84991234567");
   EXPECT_EQ(rig.shown.line2, "Номер 84991234567 будет направлен через телефонную линию.")
       << "the city's further code is a local call";
+}
+
+// Typed numbers played through the shipped plans with the sample operator's codes (8 becomes 7,
+// 810 stays 810): the number each route dials, as the player shows it, loses the trunk prefix
+// the Internet side replaces and keeps it on the city line.
+TEST(ShippedDialCodes, TypedNumbersAndTheNumberDialled) {
+  const std::string moscow = "Москва и населенные пункты с московскими номерами";
+  struct Case {
+    const char* country;
+    const char* variant;
+    std::string area;
+    const char* city;
+    const char* typed;
+    LinesUp lines;
+    std::string shown;
+  };
+  const std::string city = " будет направлен через телефонную линию.";
+  const std::string internet = " будет направлен через Интернет.";
+  const std::string reserve = " будет направлен через Интернет";  // after the line's alarm
+  for (const Case& c : std::vector<Case>{
+           {"Россия", "_Основной", "Санкт-Петербург", "Санкт-Петербург", "88121234567",
+            LinesUp::Both, "Номер 78121234567" + internet},
+           {"Россия", "_Основной", moscow, "Москва (495)", "88121234567", LinesUp::Both,
+            "Номер 78121234567" + internet},
+           {"Россия", "_Основной", moscow, "Москва (495)", "81044201234567", LinesUp::Both,
+            "Номер 81044201234567" + internet},
+           {"Россия", "_Основной", moscow, "Москва (495)", "2234567", LinesUp::Both,
+            "Номер 2234567" + city},
+           {"Россия", "_Основной", moscow, "Москва (495)", "2234567", LinesUp::InternetOnly,
+            "Номер 74952234567" + reserve},
+           {"Россия", "_Основной", moscow, "Москва (495)", "84991234567", LinesUp::InternetOnly,
+            "Номер 74991234567" + reserve},
+           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "84951234567",
+            LinesUp::Both, "Номер 84951234567" + city},
+           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "84951234567",
+            LinesUp::InternetOnly, "Номер 74951234567" + reserve},
+           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "88121234567",
+            LinesUp::Both, "Номер 78121234567" + internet},
+           {"Россия", "_Сокращённый", moscow, "Москва (495)", "84951234567", LinesUp::Both,
+            "Номер 84951234567" + city},
+           {"Россия", "_Сокращённый", moscow, "Москва (495)", "84951234567", LinesUp::InternetOnly,
+            "Номер 74951234567" + reserve},
+           {"Россия", "_Сокращённый", moscow, "Москва (495)", "88121234567", LinesUp::Both,
+            "Номер 78121234567" + internet},
+           {"Россия", "_Сокращённый", moscow, "Москва (495)", "1044201234567", LinesUp::Both,
+            "Номер 81044201234567" + internet},
+           {"Беларусь", "", "Минская", "Минск", "80291234567", LinesUp::Both,
+            "Номер 375291234567" + internet},
+           {"Беларусь", "", "Минская", "Минск", "80172123456", LinesUp::Both,
+            "Номер 80172123456" + city},
+           {"Беларусь", "", "Минская", "Минск", "80172123456", LinesUp::InternetOnly,
+            "Номер 375172123456" + reserve},
+           {"Казахстан", "", "Карагандинская", "Караганда", "87172123456", LinesUp::Both,
+            "Номер 77172123456" + internet},
+           {"Казахстан", "", "Карагандинская", "Караганда", "87212123456", LinesUp::Both,
+            "Номер 77212123456" + internet},
+           {"Украина", "", "Київ", "Київ", "0441234567", LinesUp::Both,
+            "Номер 380441234567" + internet},
+           {"Украина", "", "Київ", "Київ", "00441234567", LinesUp::Both,
+            "Номер 810441234567" + internet},
+       }) {
+    SCOPED_TRACE(std::string(c.country) + c.variant + " / " + c.city + ": " + c.typed);
+    PlayerRig rig{ShippedPlan(c.country, c.variant, c.area, c.city, "7", "810")};
+    EXPECT_TRUE(rig.log.empty()) << rig.log.front();
+    rig.player.SetLines(c.lines);
+    rig.player.NumberChanged(std::string(c.typed) + "#");
+    EXPECT_EQ(rig.shown.line2, c.shown);
+  }
+}
+
+// The slots the writer fills for those plans carry the same numbers: the trunk prefix marked for
+// the gateway to drop, the city line's substitution putting it back, the operator's own on the
+// Internet side.
+TEST(ShippedDialCodes, TheSlotsOfTheTrunkPrefixRules) {
+  const std::string moscow = "Москва и населенные пункты с московскими номерами";
+  struct Case {
+    const char* variant;
+    const char* city;
+    const char* candidate;
+    const char* primary;  // route and substitution as the lines write them
+    const char* second;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"_Основной", "Москва (495)", "<8>xxxxxxxxxx", "2 7", "0 \"\""},
+           {"_Основной", "Москва (495)", "<810>x.", "2 810", "0 \"\""},
+           {"_Основной", "Москва (495)", "<8>499xxxxxxx", "1 8", "2 7"},
+           {"_Основной", "Москва (11-значный набор)", "<8>49[59]xxxxxxx", "1 8", "2 7"},
+           {"_Сокращённый", "Москва (495)", "<8>495xxxxxxx", "1 8", "2 7"},
+           {"_Сокращённый", "Москва (495)", "<10>x.", "2 810", "0 \"\""},
+       }) {
+    SCOPED_TRACE(std::string(c.variant) + " / " + c.city + ": " + c.candidate);
+    const TVOGSIP plan = ShippedPlan("Россия", c.variant, moscow, c.city, "7", "810");
+    const std::vector<std::string> lines =
+        dialplan::PolicyCommands(plan.Rules.Items(), "R-5301VL-Q1", 0).lines;
+    const std::string policy = "voice config outcallpolicy ";
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(policy + "candidatenum ") &&
+             line.ends_with(std::string(" ") + c.candidate);
+    });
+    ASSERT_NE(at, lines.end());
+    const std::string slot = at->substr(
+        policy.size() + 13, at->size() - policy.size() - 13 - std::string(c.candidate).size() - 1);
+    const auto routeAndSubst = [&](const char* route, const char* subst) {
+      const std::string r = policy + route + " " + slot + " ";
+      const std::string t = policy + subst + " " + slot + " ";
+      const auto routeLine =
+          std::find_if(at, lines.end(), [&](const auto& l) { return l.starts_with(r); });
+      const auto substLine =
+          std::find_if(at, lines.end(), [&](const auto& l) { return l.starts_with(t); });
+      if (routeLine == lines.end() || substLine == lines.end()) return std::string("missing");
+      return routeLine->substr(r.size()) + " " + substLine->substr(t.size());
+    };
+    EXPECT_EQ(routeAndSubst("primaryroute", "primarysubsti"), c.primary);
+    EXPECT_EQ(routeAndSubst("secondroute", "secondsubsti"), c.second);
+  }
 }
 
 }  // namespace
