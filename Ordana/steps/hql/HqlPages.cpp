@@ -33,10 +33,8 @@ void ChooseKindWithout8021x(TSetup& state, int wanType) {
   state.WanType = wanType;
 }
 
-}  // namespace
-
-namespace {
-
+// The line's look: the modem's confirmation names, the refusal under the password block, the
+// password checked after the other rows.
 const AccountPage::Look kLook{
     .password = {"edWAN_WLAN_PASS", "laWAN_WLAN_PASS", "edMODEM_PASS2", "laMODEM_PASS2",
                  "laMODEM_PASS_NOTE"},
