@@ -64,8 +64,7 @@ std::filesystem::path TXML_WLAN::FileName() const { return setup_.ProgramFile("W
 
 void TXML_WLAN::SetDefaults() {
   const std::string model = setup_.CurrentDevice ? setup_.CurrentDevice->Model : std::string();
-  const bool wpa2 = model == "VRX960N EE" || IsSalvantoFamily(model);
-  setup_.WlanSecurity = wpa2 ? 0 : 1;
+  setup_.WlanSecurity = ModelDialectOf(model).wlanFactoryWpa2 ? 0 : 1;
   setup_.WlanSsid = MakeDefaultSsid().toStdString();
   setup_.WlanKey = MakeDefaultWlanKey().toStdString();
   setup_.WlanChannel = "6";

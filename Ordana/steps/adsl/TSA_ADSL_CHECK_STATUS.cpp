@@ -1,17 +1,13 @@
 #include "Ordana/steps/adsl/TSA_ADSL_CHECK_STATUS.h"
 
-#include <array>
-
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {
 
 constexpr int kTimeOutMs = 30000;
-
-// Models whose console closes itself after six minutes.
-constexpr std::array<const char*, 3> kSecuredModels = {"R860HN EE", "R-860V-S1 v3s", "R-860VU-S1"};
 
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
@@ -22,8 +18,8 @@ bool Contains(const std::string& text, const char* part) {
 StepResult TSA_ADSL_CHECK_STATUS::Work() {
   Services().setup->BridgeMode = 1;
   const TDev& device = Device();
-  for (const char* model : kSecuredModels)
-    if (device.Model == model) return StepResult::Outcome("Secured");
+  // A console that closes itself after six minutes.
+  if (ModelDialectOf(device.Model).consoleSecured) return StepResult::Outcome("Secured");
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console)

@@ -8,9 +8,7 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/shared/AccountRules.h"
 
@@ -19,6 +17,10 @@ namespace {
 constexpr int kLeft = 27, kRight = 250, kWide = 200;
 // The rows from the top of the inner panel; each input's caption is 20 px above it.
 constexpr int kFirstRow = 56, kPasswordRow = 100, kListRow = 206;
+// The VPN pages' first row: the server, then the user right of it.
+constexpr AccountPage::Row kServerRow{"edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow,
+                                      kLeft, AccountPage::Rule::Server};
+constexpr AccountPage::Row kUserRightRow{"edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight};
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -31,94 +33,19 @@ void ChooseKindWithout8021x(TSetup& state, int wanType) {
   state.WanType = wanType;
 }
 
+// The line's look: the modem's confirmation names, the refusal under the password block, the
+// password checked after the other rows.
+const AccountPage::Look kLook{
+    .password = {"edWAN_WLAN_PASS", "laWAN_WLAN_PASS", "edMODEM_PASS2", "laMODEM_PASS2",
+                 "laMODEM_PASS_NOTE"},
+    .noteName = "laHQL_NOTE",
+    .passwordLast = true,
+};
+
 }  // namespace
 
-void HqlAccountPage::UpdateNextButton() {
-  if (!Password) return;
-  Password->UpdateMatchLabel();
-  const QString refusal = Refusal();
-  laBadChar->setText(refusal);
-  laBadChar->setVisible(!refusal.isEmpty());
-  if (IMainView* view = Services().view)
-    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable());
-}
-
-QString HqlAccountPage::Refusal() const {
-  const StepServices& services = Services();
-  for (const Watched& line : lines_) {
-    // An edit hidden with its box (the service name) goes nowhere.
-    if (line.edit->isHidden() && line.rule == Rule::LastWord) continue;
-    const QString text = line.edit->text();
-    QString note;
-    switch (line.rule) {
-      case Rule::Word:
-        note = accountrules::WordNote(services, line.caption,
-                                      QString::fromStdString(TrimmedTextOf(line.edit)));
-        break;
-      case Rule::Server:
-        note = accountrules::ServerNote(services, line.caption, text);
-        break;
-      case Rule::LastWord:
-        note = accountrules::ControlNote(services, line.caption, text);
-        break;
-    }
-    if (!note.isEmpty()) return note;
-  }
-  QString note = accountrules::WordNote(services, passwordCaption_, Password->Edit->text());
-  if (note.isEmpty() && Password->ConfirmationShown())
-    note = accountrules::ControlNote(services, "laMODEM_PASS2", Password->Confirmation->text());
-  return note;
-}
-
-void HqlAccountPage::AddNote(QWidget* inner, const char* key) {
-  laNote = new QLabel(inner);
-  laNote->setObjectName("laHQL_NOTE");
-  laNote->setTextFormat(Qt::PlainText);
-  laNote->setWordWrap(true);
-  StyleWizardFont(laNote);
-  laNote->setText(Services().languageText(key));
-  laNote->setGeometry(10, 4, inner->width() - 20, 30);
-  laNote->show();
-}
-
-QLineEdit* HqlAccountPage::AddLine(QWidget* inner, const QString& name, const QString& caption,
-                                   int top, int left, const std::string& text, Rule rule) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(name);
-  PlaceInput(inner, edit, caption, top, left, kWide);
-  edit->setText(Text(text));
-  Watch(edit, caption, rule);
-  return edit;
-}
-
-void HqlAccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {
-  lines_.push_back({edit, caption, rule});
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
-}
-
-void HqlAccountPage::AddPasswordBlock(QWidget* inner, int top, const QString& caption,
-                                      const std::string& stored) {
-  passwordCaption_ = caption;
-  Password = new PasswordPair(
-      *this, inner,
-      {"edWAN_WLAN_PASS", caption, "edMODEM_PASS2", "laMODEM_PASS2", "laMODEM_PASS_NOTE"},
-      {.top = top, .left = kLeft, .width = 120, .confirmTop = top, .confirmLeft = 162});
-  Password->Edit->setText(Text(stored));
-  Password->Confirmation->setText(Text(stored));
-  cbPASSWORD = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
-  laBadChar = CreateControlCharacterNote(*this, inner, top + 48, kLeft);
-  Password->Changed = [this] { UpdateNextButton(); };
-}
-
-std::string HqlAccountPage::TextOf(const QLineEdit* edit) const {
-  return edit->text().toStdString();
-}
-
-std::string HqlAccountPage::TrimmedTextOf(const QLineEdit* edit) const {
-  return accountrules::Trimmed(TextOf(edit));
-}
-
-std::string HqlAccountPage::PasswordText() const { return TextOf(Password->Edit); }
+HqlAccountPage::HqlAccountPage(StepServices& services, int32_t stepId)
+    : AccountPage(services, stepId, kLook) {}
 
 // --- 802.1X
 
@@ -127,8 +54,8 @@ void THQL_S_8021X::Build(QWidget* inner) {
   state.Wan8021x = true;
   state.WanType = 0;
   AddNote(inner, "LoginPasswordNote");
-  edLogin = AddLine(inner, "edLOGIN", "laLOGIN", kFirstRow, kLeft, state.Wan8021xLogin.Login);
-  AddPasswordBlock(inner, kPasswordRow, "laPASSWORD", state.Wan8021xLogin.Password);
+  edLogin = AddRow(inner, {"edLOGIN", "laLOGIN", kFirstRow, kLeft}, state.Wan8021xLogin.Login);
+  AddPasswordBlock(inner, kPasswordRow, state.Wan8021xLogin.Password, "laPASSWORD");
   // The account also serves the other connection types' fields, as typed.
   QObject::connect(edLogin, &QLineEdit::textChanged, edLogin, [this](const QString& text) {
     TSetup& s = *Services().setup;
@@ -162,10 +89,9 @@ void THQL_S_WAN_PPTP::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   ChooseKindWithout8021x(state, 2);
   const TWLAN_PPTP& account = state.WanVpn;
-  edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
-                     account.Server, Rule::Server);
-  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  edServer = AddRow(inner, kServerRow, account.Server);
+  edUser = AddRow(inner, kUserRightRow, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, account.Password);
   if (state.CurrentDevice && IsSalvantoFamily(state.CurrentDevice->Model)) {
     cbAuth = new QComboBox;
     cbAuth->setObjectName("cbWAN_WLAN_AUTH");
@@ -214,8 +140,8 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   ChooseKindWithout8021x(state, 1);
   const TWLAN_PPPoE& account = state.WanPppoe;
   AddNote(inner, "HQL_PPPOE_NOTE");
-  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft}, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, account.Password);
   cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 66, kLeft);
   cbNoWanIp->resize(400, cbNoWanIp->height());
   cbNoWanIp->setChecked(account.NoWanIp);
@@ -256,10 +182,9 @@ void THQL_S_WAN_L2TP::Build(QWidget* inner) {
   ChooseKindWithout8021x(state, 3);
   const TWLAN_PPTP& account = state.WanVpn;
   AddNote(inner, "HQL_L2TP_NOTE");
-  edServer = AddLine(inner, "edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft,
-                     account.Server, Rule::Server);
-  edUser = AddLine(inner, "edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, "laWAN_WLAN_PASS", account.Password);
+  edServer = AddRow(inner, kServerRow, account.Server);
+  edUser = AddRow(inner, kUserRightRow, account.Login);
+  AddPasswordBlock(inner, kPasswordRow, account.Password);
   UpdateNextButton();
   edServer->setFocus();
 }

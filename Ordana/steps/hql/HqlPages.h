@@ -14,56 +14,18 @@
 // no address or plain host name, a control character in the service name. Server and login are
 // stored without the blanks at either end.
 
-#include <QString>
-#include <string>
-#include <vector>
+#include "Ordana/steps/shared/AccountPage.h"
 
-#include "Ordana/shell/TStepPage.h"
-
-class PasswordPair;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class HqlAccountPage : public TStepPage {
+// The HQL line's account page: the password block with the modem's confirmation names, the
+// refusal under it, the password checked after the other rows.
+class HqlAccountPage : public AccountPage {
  public:
-  using TStepPage::TStepPage;
-  bool HasApply() const override { return true; }
-  void UpdateNextButton() override;
-
-  PasswordPair* Password = nullptr;
-  QCheckBox* cbPASSWORD = nullptr;
-  QLabel* laNote = nullptr;
-  QLabel* laBadChar = nullptr;
-
- protected:
-  // The page's note across the top: the language text of key.
-  void AddNote(QWidget* inner, const char* key);
-  // What a watched edit may hold: a login (one word), a server, or the last word of a line.
-  enum class Rule { Word, Server, LastWord };
-  // An edit with its caption 20 px above it; its changes run the match check.
-  QLineEdit* AddLine(QWidget* inner, const QString& name, const QString& caption, int top, int left,
-                     const std::string& text, Rule rule = Rule::Word);
-  // The password block at top, both edits filled with stored.
-  void AddPasswordBlock(QWidget* inner, int top, const QString& caption, const std::string& stored);
-  // A further edit whose refused values hold NEXT back; caption names it in the note.
-  void Watch(QLineEdit* edit, const QString& caption, Rule rule);
-  // The note on the first refused value; empty when every value passes.
-  QString Refusal() const;
-  std::string TextOf(const QLineEdit* edit) const;
-  // The same with the blanks and line ends at either end dropped (server, login).
-  std::string TrimmedTextOf(const QLineEdit* edit) const;
-  std::string PasswordText() const;
-
- private:
-  struct Watched {
-    const QLineEdit* edit;
-    QString caption;
-    Rule rule;
-  };
-  std::vector<Watched> lines_;
-  QString passwordCaption_;
+  HqlAccountPage(StepServices& services, int32_t stepId);
 };
 
 class THQL_S_8021X : public HqlAccountPage {

@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kPingMs = 5000;
 constexpr int kRetryMs = 5000;
-constexpr const char* kOrdinaryPing = "ip ping";
-constexpr const char* kOrdinaryAnswered = "rcvd  rate";
-constexpr const char* kSalvantoAnswered = "bytes from";
 
 // Whether the reply says "0 packets received" as a count of its own ("10 packets received" is
 // ten).
@@ -36,16 +33,17 @@ bool Answered720(const std::string& reply) {
 
 StepResult THQL_SA_CHECK_INTERNET::Work() {
   bool reached = false;
-  switch (ModelGroupOf(Device().Model)) {
+  const GroupDialect& dialect = GroupDialectOf(ModelGroupOf(Device().Model));
+  switch (dialect.group) {
     case ModelGroup::R720W:
       reached = CheckByAddress720();
       break;
     case ModelGroup::Salvanto:
-      reached =
-          CheckByName(ModelCommand("SYS", "PING", IfMissing::Log).value_or(""), kSalvantoAnswered);
+      reached = CheckByName(ModelCommand("SYS", "PING", IfMissing::Log).value_or(""),
+                            std::string(dialect.pingAnswered));
       break;
     case ModelGroup::Ordinary:
-      reached = CheckByName(kOrdinaryPing, kOrdinaryAnswered);
+      reached = CheckByName(std::string(dialect.pingCommand), std::string(dialect.pingAnswered));
       break;
   }
   if (Stopped()) return LoggedStop("while the router's pings were tried");

@@ -23,8 +23,6 @@ constexpr int kSigRegPauseMs = 2000;
 constexpr const char* kIdleMark = "6 minutes";
 constexpr const char* kSipRegistered = "Register status: Register OK";
 constexpr const char* kWlanScanned = "Wireless Scanning";
-constexpr const char* kWlanOpen = "Security Mode             = none";
-constexpr const char* kSalvantoWlanOpen = "Security: None";
 
 bool Holds(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
@@ -123,14 +121,16 @@ void THQL_SA_GET_STATUS::ReadWlan(KestrumConsole& console) {
   const std::optional<std::string> scan = Ask(console, "wlan scan", kWlanMs);
   if (!scan || !Holds(*scan, kWlanScanned)) return;
   const std::optional<std::string> security = Ask(console, "wcfg sec 1 show", kWlanMs);
-  Services().setup->WlanStatusOpen = security && Holds(*security, kWlanOpen);
+  Services().setup->WlanStatusOpen =
+      security && Holds(*security, GroupDialectOf(ModelGroup::Ordinary).wlanOpen);
 }
 
 void THQL_SA_GET_STATUS::ReadStatusSlv() {
   KestrumConsole console = OpenStatusConsole(1, kSalvantoRetryDelayMs);
   if (!console) return;
   const std::optional<std::string> wlan = AskModel(console, "WLAN", "STATUS", kProbeMs);
-  Services().setup->WlanStatusOpen = wlan && Holds(*wlan, kSalvantoWlanOpen);
+  Services().setup->WlanStatusOpen =
+      wlan && Holds(*wlan, GroupDialectOf(ModelGroup::Salvanto).wlanOpen);
   Secured = ProbeSecured(console);
 }
 
@@ -156,7 +156,7 @@ bool THQL_SA_GET_STATUS::ProbeSecuredOwnSession() {
     return false;
   }
   const std::optional<std::string> host = Ask(console, "sys hostname", kProbeMs);
-  return host && Holds(*host, "R-720W>");
+  return host && Holds(*host, GroupDialectOf(ModelGroup::R720W).ownPrompt);
 }
 
 std::optional<std::string> THQL_SA_GET_STATUS::Ask(KestrumConsole& console, const std::string& line,

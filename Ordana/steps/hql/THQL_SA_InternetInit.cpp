@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kReadMs = 10000;
 constexpr int kAfterReadMs = 500;
-constexpr const char* kClone720 = "wan clone ?";
 
 }  // namespace
 
@@ -36,7 +35,9 @@ StepResult THQL_SA_InternetInit::Work() {
 void THQL_SA_InternetInit::ReadClone720(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   state.CheckMac.clear();
-  const SentLines sent = SendLines(console, {kClone720}, {.timeOutMs = kReadMs});
+  const SentLines sent = SendLines(
+      console, std::vector<std::string>{std::string(GroupDialectOf(ModelGroup::R720W).cloneQuery)},
+      {.timeOutMs = kReadMs});
   const std::optional<std::string> digits = hqlwan::ReadClone720(sent.lastReply);
   if (!digits) {
     Log("The router shows no clone MAC");

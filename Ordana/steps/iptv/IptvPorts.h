@@ -16,11 +16,6 @@ inline constexpr uint8_t kNone = 0;
 inline constexpr uint8_t kHomePlug = 5;
 inline constexpr uint8_t kMixed = 6;
 
-// The model whose fourth port box is its HomePlug AV side.
-inline constexpr const char* kHomePlugModel = "VRX718S EE";
-// The model with two LAN ports to choose from.
-inline constexpr const char* kTwoPortModel = "SALVANTO 4G";
-
 // The reply markers of the IPTV section in the order they are looked for; the first found in the
 // reply gives its port (1 to 6).
 const std::vector<std::string>& ReplyMarkers();

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 
@@ -57,8 +58,8 @@ std::string THQL_S_PortMapping::Model() const {
 void THQL_S_PortMapping::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
   const std::string model = Model();
-  const bool homePlug = model == iptv::kHomePlugModel;
-  const bool twoPorts = model == iptv::kTwoPortModel;
+  const bool homePlug = ModelDialectOf(model).homePlug;
+  const bool twoPorts = ModelDialectOf(model).twoLanPorts;
   laNote = WrappedLabel(inner, "laNote", QRect(27, kNoteTop, inner->width() - 50, kNoteHeight), 13);
   laNote->setText((homePlug   ? kHomePlugNote
                    : twoPorts ? kTwoPortNote
@@ -77,5 +78,5 @@ void THQL_S_PortMapping::Build(QWidget* inner) {
 
 void THQL_S_PortMapping::Apply(QObject*, bool&) {
   if (Boxes().empty()) return;
-  Services().setup->IptvConnector = Choice(Model() == iptv::kHomePlugModel);
+  Services().setup->IptvConnector = Choice(ModelDialectOf(Model()).homePlug);
 }

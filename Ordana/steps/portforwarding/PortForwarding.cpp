@@ -21,13 +21,15 @@
 namespace portforwarding {
 
 uint8_t PortForwardingKind(const TDev& device) {
-  const std::string& model = device.Device.ModelName;
-  if (model == "R-720W") return kNatTableKind;
-  if (model == "SALVANTO" || device.Model == "SALVANTO 4G" || device.Model == "SALVANTO LITE")
+  // The model record's name decides, but for the family's other members the found model does.
+  const ModelDialect& named = ModelDialectOf(device.Device.ModelName);
+  const ModelDialect& found = ModelDialectOf(device.Model);
+  if (named.group == ModelGroup::R720W) return kNatTableKind;
+  if ((named.group == ModelGroup::Salvanto && named.familyHead) ||
+      (found.group == ModelGroup::Salvanto && !found.familyHead))
     return kModelCommandKind;
-  if (model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE") return kAppListKind;
-  if (model == "R-5301VL-Q1" || model == "R-5301V-Q1" || model == "R-5302HVL-Q1")
-    return kGatewayKind;
+  if (named.vrxLine) return kAppListKind;
+  if (named.gatewayPortForwarding) return kGatewayKind;
   if (device.Device.LINK_TYPE_ADSL) return device.Device.FIRWALL ? kFirewallKind : kNatSetKind;
   if (device.Device.LINK_TYPE_WAN) return kNatTableKind;
   return kFirewallKind;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/steps/portforwarding/RuleReplies.h"
 #include "Ordana/steps/portforwarding/RuleText.h"
 #include "Ordana/steps/portforwarding/THostList.h"
@@ -60,7 +61,7 @@ std::vector<RNAT> ListNatSet(RuleConsole& console) {
   console.Send({"ip nat server lo 1", kListTimeOutMs});
   std::string listing =
       console.Send({"ip nat server disp 1", 15000, false, " 6 "}).value_or(std::string());
-  const int pages = console.ModelName() == "R860HN EE" ? 2 : 1;
+  const int pages = ModelDialectOf(console.ModelName()).natSetPages;
   for (int page = 0; page < pages; ++page) listing += console.Send({"", 15000}).value_or("");
   return ParseNatSet(listing, LogOf(console));
 }
@@ -96,7 +97,9 @@ class AppListDialect : public RuleDialect {
 
  private:
   static constexpr const char* kShow = "ip nat applist disp ruletable";
-  static bool ExtraColumn(RuleConsole& console) { return console.ModelName() == "VRX960N EE"; }
+  static bool ExtraColumn(RuleConsole& console) {
+    return ModelDialectOf(console.ModelName()).appListExtraColumn;
+  }
 };
 
 // NAT server set 1, and for kinds 0 and 3 firewall rule set 2 beside it.

@@ -1,6 +1,7 @@
 #include "Ordana/steps/portforwarding/THostList.h"
 
 #include "Ordana/device/search/PelixClient.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/net/MacAddress.h"
@@ -173,7 +174,8 @@ void THostList::NameStorageDevices(const std::vector<PelixNode>& storageDevices,
                                    const std::vector<std::string>& reverseNames) {
   for (std::size_t i = 0; i < storageDevices.size(); ++i) {
     const PelixNode& node = storageDevices[i];
-    const std::string name = node.Comment == "KDX-520" ? "KDX520 EE" : node.Comment;
+    const std::string_view shownAs = ModelDialectOf(node.Comment).storageShownAs;
+    const std::string name = shownAs.empty() ? node.Comment : std::string(shownAs);
     const std::string reverse = i < reverseNames.size() ? reverseNames[i] : std::string();
     for (const auto& host : items_) {
       if (host->Ip != node.Ip) continue;

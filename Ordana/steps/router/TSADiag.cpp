@@ -48,10 +48,6 @@ const char* const kUserAgent =
     "1.1.4322; "
     ".NET CLR 2.0.50727)";
 
-bool IsVrx(const std::string& model) {
-  return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
-}
-
 void WritePrivate(const fs::path& file, const std::string& text) {
   AppendToFile(text, file.string(), false);
 }
@@ -153,8 +149,8 @@ void TSADiag::LogAdditionalInfo(const TDev* device) {
 
 void TSADiag::FetchDeviceFiles(const TDev& device) {
   const std::string& model = device.Model;
-  if (model == "R-5300 TMV") return;
-  if (model == "R-720W") {
+  if (ModelDialectOf(model).noDiagnosticFiles) return;
+  if (ModelGroupOf(model) == ModelGroup::R720W) {
     platform::inet::HttpRequest request;
     request.url = "http://" + device.IP + "/config.dat";
     request.auth = platform::inet::BasicAuth{device.Login, device.Password};
@@ -212,13 +208,14 @@ void TSADiag::ConsoleReportsOf(KestrumConsole& session, const TDev& device) {
   Command.AddLine(DeviceCommand("DIAG", "DIAG_ALL"));
   for (const std::string& line : Command.Expand())
     if (!line.empty()) SendAndLog(session, line, 30000);
-  if (!IsVrx(device.Model)) return;
+  const ModelDialect& dialect = ModelDialectOf(device.Model);
+  if (!dialect.vrxLine) return;
   SendAndLog(session, "ip nat ser disp", 10000);
   SendAndLog(session, "\r", 20000);
   SendAndLog(session, "sys atsh", 20000);
   WebTrace(session, device, "sys trcd par", "Sivrel1.log");
   WebTrace(session, device, "sys trcd disp", "Sivrel2.log");
-  if (device.Model == "VRX718S EE") PowerlineReport(session);
+  if (dialect.homePlug) PowerlineReport(session);
 }
 
 // The companion is started first, without waiting for it; its request reaches the device once

@@ -8,6 +8,7 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLProvider.h"
@@ -113,7 +114,7 @@ std::string TSADiagTraceDial2::Trace() {
     if (diag::Contains(Send(drop), chap)) return "IncorrectLoginPassword";
     waits.Wait(3000);
     if (Cancelled()) return "InternetConnectionNotSuccess";
-    if (state.CurrentDevice && state.CurrentDevice->Model == "R-860V-S1 v3") {
+    if (state.CurrentDevice && ModelDialectOf(state.CurrentDevice->Model).dialsByDevice) {
       Dial("device dial 1");
     } else {
       if (const int index = diag::DialChannelIndex(Devices()); index >= 0)

@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/engine/TSetup.h"
@@ -12,10 +13,6 @@
 namespace {
 
 const char* const kRestoreQuestion = "Do you want to restore";
-
-bool IsResetModel(const std::string& model) {
-  return model == "R-5301VL-Q1" || model == "R-5301V-Q1";
-}
 
 }  // namespace
 
@@ -46,7 +43,7 @@ void TSAUpdateMP::FtpDone(bool success) {
   TSetup& state = *svc.setup;
   svc.waits->Wait(20000);
   state.UpdateFirmwareChosen = false;
-  if (IsResetModel(Device().Model)) {
+  if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
     const bool reset = RomReset();
     RenewAdapter();
     if (reset) {

@@ -6,6 +6,7 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/store/ModelGroup.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int kNoteGap = 65;  // from the note's top to the panel's bottom
 // Whether the found devices include the model whose IPTV set-up needs the USB port.
 bool NeedsUsbNote(const TDevList& devices) {
   for (int i = 0; i < devices.Count(); ++i)
-    if (devices.GetDevice(i)->Model == "R860VU2") return true;
+    if (ModelDialectOf(devices.GetDevice(i)->Model).usbIptvNote) return true;
   return false;
 }
 

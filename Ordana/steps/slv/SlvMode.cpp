@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 
 namespace {
 
-constexpr const char* kModesModel = "SALVANTO 4G";
 constexpr const char* kRightMode = "mode Ethernet Router";
 constexpr int kLineMs = 30000, kAfterApplyMs = 5000;
 
 }  // namespace
 
 StepResult TSLV_SA_GET_MODE::Work() {
-  if (Device().Model != kModesModel) return StepResult::Outcome("Next");
+  if (!ModelDialectOf(Device().Model).operatingModes) return StepResult::Outcome("Next");
   KestrumConsole console = OpenConsole(UsualPolicy(1));
   if (Stopped()) return LoggedStop("before the router's mode was read");
   if (!console)

@@ -1,5 +1,6 @@
 #include "Ordana/steps/voip/PolicyCommands.h"
 
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Platform/net/ConsoleText.h"
 
@@ -7,7 +8,6 @@ namespace dialplan {
 
 namespace {
 
-constexpr const char* kReducedModel = "R-5301V-Q1";
 constexpr const char* kPolicy = "voice config outcallpolicy ";
 
 // The values of one slot as the gateway takes them.
@@ -69,13 +69,13 @@ std::string DialTypeWord(uint8_t dialType) {
 
 bool CountsFor(const TRuleRec& rule, const std::string& model) {
   if (rule.Rtype == kRuleOff || rule.Rtype == kRulePlayer) return false;
-  if (model != kReducedModel) return true;
+  if (!ModelDialectOf(model).sipOnlyDialPolicy) return true;
   return rule.Pr_route == kRouteSip || rule.Sec_route == kRouteSip;
 }
 
 PolicyWrite PolicyCommands(const std::vector<TRuleRec>& rules, const std::string& model,
                            uint8_t dialType) {
-  const bool reduced = model == kReducedModel;
+  const bool reduced = ModelDialectOf(model).sipOnlyDialPolicy;
   std::vector<const TRuleRec*> counted;
   PolicyWrite write;
   for (const TRuleRec& rule : rules) {

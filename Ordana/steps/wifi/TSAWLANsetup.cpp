@@ -5,6 +5,7 @@
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -28,6 +29,7 @@ StepResult TSAWLANsetup::Work() {
   TSetup& state = *Services().setup;
   state.WlanFileWritten.clear();
   const TDev& device = Device();
+  const ModelDialect& dialect = ModelDialectOf(device.Model);
   TComList& commands = Devices().Commands();
   const int mode = state.WlanSecurity;
   const std::string key = CommandKey(mode);
@@ -52,7 +54,7 @@ StepResult TSAWLANsetup::Work() {
                                           .progress = PumpConsoleEvents});
     if (!console) return StepResult::Outcome("DeviceNotResponse");
     std::vector<std::string> texts;
-    if (device.Model == "R860HN EE") {
+    if (dialect.wlanModeNBySetwmode) {
       waits.Wait(5000);
       texts.push_back(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0");
     }
@@ -60,7 +62,7 @@ StepResult TSAWLANsetup::Work() {
     texts.insert(texts.end(), lines.begin(), lines.end());
     std::vector<Line> sending;
     for (const std::string& text : texts) sending.push_back({text, LineFailure::Stop, kCommandMs});
-    if (device.Model == "VRX960N EE") {
+    if (dialect.wlanModeNByRadio) {
       sending.back().pauseAfterMs = 5000;
       sending.push_back(
           {state.WlanModeN ? "wlan radio 1" : "wlan radio 0", LineFailure::Stop, kCommandMs});
@@ -71,9 +73,9 @@ StepResult TSAWLANsetup::Work() {
       return LoggedOutcome("DeviceNotResponse", "No answer to \"" + sent.failedLine +
                                                     "\": the Wi-Fi settings are not kept");
     if (!device.Device.WLAN_SCAN) GrowGauge(35);
-    if (device.Model == "R860HN EE") waits.Wait(15000);
+    if (dialect.wlanModeNBySetwmode) waits.Wait(15000);
   }
-  if (device.Model == "R860HN EE") waits.Wait(10000);
+  if (dialect.wlanModeNBySetwmode) waits.Wait(10000);
   Finish(mode);
   return StepResult::None();
 }

@@ -3,6 +3,7 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int kCommandMs = 20000;
 // The network name the device has from the factory: the kept name wins over it.
 const char* const kFactoryName = "Orvek";
-
-bool WcfgConsole(const std::string& model) {
-  return model == "VRX718S EE" || model == "VRX724W EE" || model == "VRX960N EE";
-}
 
 }  // namespace
 
@@ -46,7 +43,7 @@ StepResult TSA_ADSL_WLAN_SCAN::Work() {
     return StepResult::Outcome("Next");
   }
 
-  if (WcfgConsole(device.Model)) {
+  if (ModelDialectOf(device.Model).vrxLine) {
     const Session session = ReadWcfg(read);
     if (session == Session::Stopped) return StepResult::None();
     if (session == Session::NoAnswer) {

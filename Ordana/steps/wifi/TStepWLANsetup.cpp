@@ -38,7 +38,7 @@ std::array<int, 5> TStepWLANsetup::Positions(bool wepAvailable) {
 
 int TStepWLANsetup::InitialPosition(const std::string& model, bool wepAvailable, int mode) {
   if (IsSalvantoFamily(model)) return mode == 3 ? 0 : mode;
-  if (model == "VRX960N EE") return 0;
+  if (ModelDialectOf(model).wlanStartsFirst) return 0;
   if (wepAvailable) return mode == 3 ? 1 : mode;
   static const std::array<int, 5> kWithoutWep{0, 1, 0, 2, 3};
   return mode >= 0 && mode < 5 ? kWithoutWep[static_cast<std::size_t>(mode)] : -1;
@@ -76,7 +76,7 @@ class ShownOrHidden : public QObject {
 
 }  // namespace
 
-bool TStepWLANsetup::HasModeN() const { return model_ == "VRX960N EE" || model_ == "R860HN EE"; }
+bool TStepWLANsetup::HasModeN() const { return ModelDialectOf(model_).wlanModeN; }
 
 bool TStepWLANsetup::Salvanto() const { return IsSalvantoFamily(model_); }
 

@@ -6,54 +6,26 @@
 // agree; cleared, the password shows in clear and NEXT only needs it not empty. A password
 // already stored for the page is put in both edits and the box is not offered.
 
-#include <QString>
+#include "Ordana/steps/shared/AccountPage.h"
 
-#include "Ordana/shell/TStepPage.h"
-
-class PasswordPair;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class UplinkAccountPage : public TStepPage {
+// The uplink's account page: its own confirmation names, a stored password hides the twice box,
+// the refusals show in the note panel below the inputs.
+class UplinkAccountPage : public AccountPage {
  public:
-  using TStepPage::TStepPage;
-  bool HasApply() const override { return true; }
-  // The match check: writes the note and enables the NEXT buttons by the password block and the
-  // values typed: one the set-up would refuse holds NEXT back, and the note says which character.
-  void UpdateNextButton() override;
-  // The note on a typed value the set-up would refuse; empty when all pass.
-  virtual QString Refusal() const;
+  UplinkAccountPage(StepServices& services, int32_t stepId);
 
   QLineEdit* edUser = nullptr;
-  QLabel* laUser = nullptr;
-  PasswordPair* Password = nullptr;
-  QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
-  QLabel* laTopNote = nullptr;   // the page's note above the inputs; nullptr on pages without
 
  protected:
-  // The note across the top of the page: the language text of key.
-  void AddTopNote(QWidget* inner, const char* key);
-  // The user's input at top (its caption 20 px above).
+  // The user's row at top/left.
   void AddUser(QWidget* inner, int top, int left, const std::string& login);
-  // The password block with its edits at top: filled with stored (and the box hidden) when a
-  // password is stored; its changes run the match check.
-  void AddPasswordBlock(QWidget* inner, int top, const std::string& stored);
   // The authentication list with the language texts of keys as items.
   QComboBox* AddAuthList(QWidget* inner, int top, std::initializer_list<const char*> keys);
-  // The page's note panel for the refusals (and the page's own note), below the inputs; the
-  // changes of the typed values run the page check from here on.
-  void AddRefusalNote(QWidget* inner, int top);
-  // The note shown while no value is refused (none but on the VPN pages).
-  virtual void ShowOwnNote();
-  void WatchEdit(QLineEdit* edit);
-  // The user as stored: the blanks and line ends at either end dropped.
-  std::string UserText() const;
-  std::string PasswordText() const;
-
- private:
-  bool noteReady_ = false;  // the page's note panel is made
 };
 
 // PPPoE: the user, the password block, the service name with the box that enables it, and the
@@ -62,7 +34,6 @@ class TS_WAN_WLAN_PPPoE : public UplinkAccountPage {
  public:
   using UplinkAccountPage::UplinkAccountPage;
   void Apply(QObject* sender, bool& proceed) override;
-  QString Refusal() const override;
 
   QCheckBox* cbServiceName = nullptr;
   QLineEdit* edServiceName = nullptr;
@@ -80,10 +51,8 @@ class UplinkVpnPage : public UplinkAccountPage {
  public:
   UplinkVpnPage(StepServices& services, int32_t stepId, uint8_t kind, const char* topNoteKey);
   void Apply(QObject* sender, bool& proceed) override;
-  QString Refusal() const override;
 
   QLineEdit* edServer = nullptr;
-  QLabel* laServer = nullptr;
   QComboBox* cbAuth = nullptr;
   QCheckBox* cbMppe = nullptr;
 

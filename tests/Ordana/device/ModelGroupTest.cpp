@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 struct GroupCase {
@@ -30,6 +33,28 @@ TEST(ModelGroup, TheWholeCaseSensitiveNameChoosesTheGroup) {
     EXPECT_EQ(ModelGroupOf(c.model), c.group) << '"' << c.model << '"';
     EXPECT_EQ(IsSalvantoFamily(c.model), c.group == ModelGroup::Salvanto) << '"' << c.model << '"';
   }
+}
+
+// Each model has one record, found by its whole name; a near name gets the ordinary record.
+TEST(ModelGroup, EachModelHasOneRecordFoundByItsWholeName) {
+  std::set<std::string_view> names;
+  for (const ModelDialect& record : ModelDialects()) {
+    ASSERT_FALSE(record.model.empty());
+    EXPECT_TRUE(names.insert(record.model).second) << record.model;
+    EXPECT_EQ(&ModelDialectOf(record.model), &record) << record.model;
+    const std::string near = std::string(record.model) + " ";
+    EXPECT_TRUE(ModelDialectOf(near).model.empty()) << near;
+    EXPECT_EQ(ModelDialectOf(near).natSetPages, 1);
+  }
+  EXPECT_TRUE(ModelDialectOf("").model.empty());
+}
+
+// The HQL line's groups each have their texts; the ordinary group pings by its own command.
+TEST(ModelGroup, EachGroupHasItsRecord) {
+  for (const ModelGroup group : {ModelGroup::R720W, ModelGroup::Salvanto, ModelGroup::Ordinary})
+    EXPECT_EQ(GroupDialectOf(group).group, group);
+  EXPECT_FALSE(GroupDialectOf(ModelGroup::Ordinary).pingCommand.empty());
+  EXPECT_TRUE(GroupDialectOf(ModelGroup::Salvanto).pingCommand.empty());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Steps reach the device layer through accessors and the console scope only: no step reads a
 // model command directly, reads a raw part of the device context, reconnects, disconnects or
 // logs the connection lines by hand, and only the device search takes the raw session over
-// Kestrum (its rounds log in to many devices, below the steps).
+// Kestrum (its rounds log in to many devices, below the steps). No step compares or spells a
+// model name: what a model does its own way is a field of its record (ModelDialectOf).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/device/store/ModelGroup.h"
 #include "tests/BuildPaths.h"
 
 namespace {
@@ -42,8 +44,24 @@ const std::vector<Rule>& Rules() {
        std::regex(R"("(Dis)?[Cc]onnected")"), ""},
       {"takes the raw session over Kestrum (a console scope)",
        std::regex(R"(\bSearchSession\s*\()"), "search"},
+      {"compares a model name (a field of the model's record, ModelDialectOf)",
+       std::regex(R"([Mm]odel\w*\s*(\(\s*\))?\s*(==|!=)\s*("|(\w+::)*k\w*Model\b)|)"
+                  R"(("|\bk\w*Model)\s*(==|!=)\s*[\w.>()-]*[Mm]odel)"),
+       ""},
   };
   return rules;
+}
+
+// The model names a line of code spells as a whole text: each belongs in its record.
+std::vector<std::string> SpelledModels(const std::string& code) {
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  std::vector<std::string> spelled;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
+       it != std::sregex_iterator(); ++it) {
+    const std::string text = (*it)[1].str();
+    if (!text.empty() && ModelDialectOf(text).model == text) spelled.push_back(text);
+  }
+  return spelled;
 }
 
 // Lines of the job code that match a rule for another reason, with it.
@@ -69,6 +87,9 @@ std::vector<std::string> Refused(const fs::path& stepsDir) {
         if (std::regex_search(code, rule.pattern) && folder != rule.allowedIn &&
             !Excepted(file, code))
           refused.push_back(file + ":" + std::to_string(number) + ": " + line + "\n  " + rule.why);
+      for (const std::string& model : SpelledModels(code))
+        refused.push_back(file + ":" + std::to_string(number) + ": " + line + "\n  spells \"" +
+                          model + "\" (a field of the model's record, ModelDialectOf)");
     }
   }
   return refused;
@@ -93,13 +114,36 @@ TEST(StepDeviceAccess, TheRulesCatchTheOldHandWork) {
         "  if (!Devices().kestrum) {", "  Devices().Blocking();",
         "    session_->Connect(session_->LastParams());",
         "  Devices().Blocking().Disconnect(policy.exitCommand);",
-        "  Services().writeLog(\"Connected\");", "  TOvTel& session = Devices().SearchSession();"})
+        "  Services().writeLog(\"Connected\");", "  TOvTel& session = Devices().SearchSession();",
+        "    if (device.Model == \"R860HN EE\") waits.Wait(15000);",
+        "  return model == \"VRX718S EE\" || model == \"VRX724W EE\";",
+        "  const int pages = console.ModelName() == \"R860HN EE\" ? 2 : 1;",
+        "  if (Device().Model != kModesModel) return StepResult::Outcome(\"Next\");",
+        "  const bool homePlug = model == iptv::kHomePlugModel;",
+        "  if (\"R-720W\" == state.CurrentDevice->Model) return;"})
     EXPECT_TRUE(caught(code)) << code;
   for (const char* code : {"  const std::string exit = ExitCommand();",
                            "  Consoles().LeaveKeptBlocking(ExitCommand());",
                            "  if (!console.Reopen()) return StepResult::Outcome(\"X\");",
-                           "  TXMLDevice& models = Devices().Models();"})
+                           "  TXMLDevice& models = Devices().Models();",
+                           "  if (ModelDialectOf(device.Model).wlanModeNBySetwmode) {",
+                           "  if (ModelGroupOf(model) == ModelGroup::R720W) return;",
+                           "  if (!host.Name.empty() && host.Name != \"-\") return host.Name;"})
     EXPECT_FALSE(caught(code)) << code;
+}
+
+// Any model of the records spelled as a whole text is caught, in a table as in a comparison; a
+// text that only holds a model name (a page's sentence) is not.
+TEST(StepDeviceAccess, AModelNameSpelledInCodeIsCaught) {
+  EXPECT_EQ(SpelledModels("    {\"SALVANTO LITE\", \"VRX9108\"},"),
+            std::vector<std::string>{"SALVANTO LITE"});
+  EXPECT_EQ(SpelledModels("  const std::string name = node.Comment == \"KDX-520\" ? \"x\" : y;"),
+            std::vector<std::string>{"KDX-520"});
+  EXPECT_TRUE(SpelledModels("  Log(\"the R-720W answers\");").empty());
+  EXPECT_TRUE(SpelledModels("  Log(\"Salvanto\");").empty());
+  for (const ModelDialect& record : ModelDialects())
+    EXPECT_EQ(SpelledModels("x == \"" + std::string(record.model) + "\""),
+              std::vector<std::string>{std::string(record.model)});
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(HqlPasswordBlock, OpensMaskedWithTheStoredPasswordPassing) {
   auto* page = Show<THQL_S_WAN_L2TP>(rig, "hql_s_wan_l2tp");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(rig.Setup().WanType, 3);
-  EXPECT_TRUE(page->cbPASSWORD->isChecked());
+  EXPECT_TRUE(page->cbTwice->isChecked());
   EXPECT_EQ(page->Password->Edit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(page->Password->Confirmation->text(), "Pa55-word");
   EXPECT_TRUE(rig.View().nextEnabled);
@@ -62,7 +62,7 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
     StepRig rig;
     auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
     ASSERT_NE(page, nullptr);
-    page->cbPASSWORD->setChecked(c.twice);
+    page->cbTwice->setChecked(c.twice);
     page->Password->Edit->setText(c.password);
     page->Password->Confirmation->setText(c.confirmation);
     EXPECT_EQ(rig.View().nextEnabled, c.next) << c.name;

@@ -176,8 +176,8 @@ TEST(PppoePage, LoadsAndStoresTheAccountTheServiceNameAndTheSafeMode) {
   EXPECT_EQ(page.edServiceName->text(), "svc");
   EXPECT_FALSE(page.edServiceName->isEnabled()) << "enabled only with its box";
   EXPECT_TRUE(page.cbSafeMode->isChecked());
-  ASSERT_NE(page.laTopNote, nullptr);
-  EXPECT_EQ(page.laTopNote->text(), "<WAN_WLAN_PPPOE_USER_PASS_NOTE>");
+  ASSERT_NE(page.laNote, nullptr);
+  EXPECT_EQ(page.laNote->text(), "<WAN_WLAN_PPPOE_USER_PASS_NOTE>");
   page.cbServiceName->click();
   EXPECT_TRUE(page.edServiceName->isEnabled());
   page.edServiceName->setText("isp-ac");
@@ -248,7 +248,7 @@ TEST(VpnPages, TheNoteSaysAFailedCheckAndOnlyThePptpPageHasItsTopNote) {
     AccountRig rig;
     auto& fresh = rig.Open<UplinkVpnPage>(type);
     EXPECT_EQ(rig.Note(), "");
-    EXPECT_EQ(fresh.laTopNote != nullptr, std::string(type) == "step_wan_wlan_pptp");
+    EXPECT_EQ(fresh.laNote != nullptr, std::string(type) == "step_wan_wlan_pptp");
     rig.Setup().VpnInputError = 1;
     rig.Open<UplinkVpnPage>(type);
     EXPECT_EQ(rig.Note(), "<edWAN_WLAN_VPN_USER_PASS>");

@@ -1,0 +1,140 @@
+#include "Ordana/steps/shared/AccountPage.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/AccountRules.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+constexpr int kLeft = 27, kWide = 200;
+
+}  // namespace
+
+AccountPage::AccountPage(StepServices& services, int32_t stepId, const Look& look)
+    : TStepPage(services, stepId), look_(look) {}
+
+void AccountPage::UpdateNextButton() {
+  if (!Password) return;
+  Password->UpdateMatchLabel();
+  const QString refusal = Refusal();
+  if (laBadChar) {
+    laBadChar->setText(refusal);
+    laBadChar->setVisible(!refusal.isEmpty());
+  }
+  if (noteReady_) {
+    if (refusal.isEmpty())
+      ShowOwnNote();
+    else
+      ShowNoteColored(refusal, kRed);
+  }
+  if (IMainView* view = Services().view)
+    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable());
+}
+
+QString AccountPage::Refusal() const {
+  const StepServices& services = Services();
+  for (const Check& check : checks_) {
+    QString note;
+    if (!check.edit) {
+      if (!look_.passwordLast) note = PasswordRefusal();
+    } else {
+      const QString text = check.edit->text();
+      switch (check.rule) {
+        case Rule::Word:
+          note = accountrules::WordNote(services, check.caption,
+                                        QString::fromStdString(TrimmedTextOf(check.edit)));
+          break;
+        case Rule::Server:
+          note = accountrules::ServerNote(services, check.caption, text);
+          break;
+        case Rule::LastWord:
+          // An edit hidden or disabled with its box (the service name) goes nowhere.
+          if (check.edit->isHidden() || check.edit->testAttribute(Qt::WA_ForceDisabled)) break;
+          note = accountrules::ControlNote(services, check.caption, text);
+          break;
+      }
+    }
+    if (!note.isEmpty()) return note;
+  }
+  return look_.passwordLast ? PasswordRefusal() : QString();
+}
+
+QString AccountPage::PasswordRefusal() const {
+  if (!Password) return {};
+  QString note = accountrules::WordNote(Services(), passwordCaption_, Password->Edit->text());
+  if (look_.passwordLast && note.isEmpty() && Password->ConfirmationShown())
+    note = accountrules::ControlNote(Services(), look_.password.confirmCaption,
+                                     Password->Confirmation->text());
+  return note;
+}
+
+void AccountPage::AddNote(QWidget* inner, const char* key) {
+  laNote = new QLabel(inner);
+  laNote->setObjectName(look_.noteName);
+  laNote->setTextFormat(Qt::PlainText);
+  laNote->setWordWrap(true);
+  StyleWizardFont(laNote);
+  laNote->setText(Services().languageText(key));
+  // Above the first caption; a growing note takes the lines its text needs.
+  const int width = inner->width() - 20;
+  laNote->setGeometry(10, 4, width,
+                      look_.noteGrows ? std::max(20, laNote->heightForWidth(width)) : 30);
+  laNote->show();
+}
+
+QLineEdit* AccountPage::AddRow(QWidget* inner, const Row& row, const std::string& text) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(row.name);
+  PlaceInput(inner, edit, row.caption, row.top, row.left, kWide);
+  edit->setText(QString::fromStdString(text));
+  Watch(edit, row.caption, row.rule);
+  return edit;
+}
+
+void AccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {
+  checks_.push_back({edit, caption, rule});
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
+}
+
+void AccountPage::AddPasswordBlock(QWidget* inner, int top, const std::string& stored,
+                                   const QString& caption) {
+  PasswordPair::Names names = look_.password;
+  if (!caption.isEmpty()) names.editCaption = caption;
+  passwordCaption_ = names.editCaption;
+  Password = new PasswordPair(
+      *this, inner, names,
+      {.top = top, .left = kLeft, .width = 120, .confirmTop = top, .confirmLeft = 162});
+  cbTwice = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
+  if (!stored.empty()) {
+    if (look_.storedHidesTwice) cbTwice->hide();
+    Password->Edit->setText(QString::fromStdString(stored));
+    Password->Confirmation->setText(QString::fromStdString(stored));
+  }
+  if (!look_.refusalInNotePanel)
+    laBadChar = CreateControlCharacterNote(*this, inner, top + 48, kLeft);
+  checks_.push_back({nullptr, passwordCaption_, Rule::Word});
+  Password->Changed = [this] { UpdateNextButton(); };
+}
+
+void AccountPage::AddRefusalNote(QWidget* inner, int top) {
+  CreateNotePanel(inner, 10, top, 453, 36, kRed);
+  HideNote();
+  noteReady_ = true;
+}
+
+void AccountPage::ShowOwnNote() { HideNote(); }
+
+std::string AccountPage::TextOf(const QLineEdit* edit) const { return edit->text().toStdString(); }
+
+std::string AccountPage::TrimmedTextOf(const QLineEdit* edit) const {
+  return accountrules::Trimmed(TextOf(edit));
+}
+
+std::string AccountPage::PasswordText() const { return TextOf(Password->Edit); }

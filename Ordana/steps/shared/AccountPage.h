@@ -1,0 +1,102 @@
+#pragma once
+// One account page built from field rows: the pages of a WAN account (802.1X, PPTP, PPPoE, L2TP)
+// of the HQL line and of the Wi-Fi uplink. A page lays out its rows (an edit with its caption 20
+// px above it and the rule its value passes) and the password block: the password, its
+// confirmation and the "twice" box cbTwice ("cbPASSWORD"). While the box is ticked the password
+// shows masked and NEXT waits until the two agree; cleared, the password shows in clear and NEXT
+// only needs it not empty. A value the set-up would refuse holds NEXT back with a red note that
+// says which character: a blank or a control character in a login or password (the line takes
+// each as one word), a server that is no address or plain host name, a control character in the
+// last word of a line (a service name). The rows are checked in the order they were laid out.
+//
+// What differs between the families is their look (Look): the names of the password block,
+// whether a stored password hides the box, where the refusal shows, the note across the top.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "Ordana/shell/PasswordPair.h"
+#include "Ordana/shell/TStepPage.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+class AccountPage : public TStepPage {
+ public:
+  struct Look {
+    // The password block's object names and caption keys.
+    PasswordPair::Names password;
+    // The object name of the note across the top; grows: it takes the lines its text needs
+    // (else one 30 px box).
+    const char* noteName = "";
+    bool noteGrows = false;
+    // A stored password fills both edits and hides the twice box (else the box stays).
+    bool storedHidesTwice = false;
+    // The refusal shows in the page's note panel below the inputs (else in a red label under
+    // the password block).
+    bool refusalInNotePanel = false;
+    // The password is checked after every row, the confirmation too while it is asked (else in
+    // its place among the rows, the password alone).
+    bool passwordLast = false;
+  };
+  // What a row's value must be: a login (one word, stored without the blanks at either end), a
+  // server, or the last word of a line, which is checked only while its edit is shown and enabled.
+  enum class Rule { Word, Server, LastWord };
+  // An edit row: its object name, its caption key, where it goes and its rule.
+  struct Row {
+    const char* name;
+    const char* caption;
+    int top;
+    int left;
+    Rule rule = Rule::Word;
+  };
+
+  AccountPage(StepServices& services, int32_t stepId, const Look& look);
+  bool HasApply() const override { return true; }
+  // The match check: writes the note and enables the NEXT buttons by the password block and the
+  // values typed.
+  void UpdateNextButton() override;
+  // The note on the first refused value; empty when every value passes.
+  QString Refusal() const;
+
+  PasswordPair* Password = nullptr;
+  QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
+  QLabel* laNote = nullptr;      // the note across the top; nullptr on pages without
+  QLabel* laBadChar = nullptr;   // the refusal, where the look shows it under the password
+
+ protected:
+  // The note across the top of the page: the language text of key.
+  void AddNote(QWidget* inner, const char* key);
+  // The row's edit, 200 px wide, holding text; its changes run the match check.
+  QLineEdit* AddRow(QWidget* inner, const Row& row, const std::string& text);
+  // The password block with its edits at top, captioned caption (the look's caption when empty):
+  // a stored password fills both edits.
+  void AddPasswordBlock(QWidget* inner, int top, const std::string& stored,
+                        const QString& caption = QString());
+  // A further edit laid out by the page whose refused values hold NEXT back; caption names it
+  // in the note.
+  void Watch(QLineEdit* edit, const QString& caption, Rule rule);
+  // The page's note panel for the refusals, below the inputs (the look's refusalInNotePanel).
+  void AddRefusalNote(QWidget* inner, int top);
+  // The note shown in the panel while no value is refused (none unless the page has one).
+  virtual void ShowOwnNote();
+  std::string TextOf(const QLineEdit* edit) const;
+  // The same with the blanks and line ends at either end dropped (server, login).
+  std::string TrimmedTextOf(const QLineEdit* edit) const;
+  std::string PasswordText() const;
+
+ private:
+  struct Check {
+    const QLineEdit* edit;  // nullptr: the password block
+    QString caption;
+    Rule rule;
+  };
+  QString PasswordRefusal() const;
+
+  const Look& look_;
+  std::vector<Check> checks_;
+  QString passwordCaption_;
+  bool noteReady_ = false;  // the page's note panel is made
+};
