@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/voip/TVOGSIP.h"
+#include "Ordana/steps/dialplan/TVOGSIP.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
