@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ class QPushButton;
 class TfmMAIN;
 class TStep;
 class WizardProgram;
+
+// The id of the step of the sample scenario (data/steps.xml) whose head has this name: a walk names
+// its pages and never writes their numbers. An unknown name fails the test that asks (asked
+// outside a test, it is reported on the error output) and gives -1, which no step has.
+int32_t E2eStep(std::string_view name);
 
 // The fraction of each wait that the end-to-end runs sleep.
 inline constexpr double kE2eTimeScale = 0.01;
@@ -174,24 +180,62 @@ class E2eWizard {
   int shots_ = 0;
 };
 
+// Runs the walk's clicks and checks with a wizard of its own (a program folder, registry and
+// Pelix host of its own, gone after) in the lab's PC namespace; a run that fails to enter the
+// namespace or outlasts the time-out fails the test.
+void E2eRun(const netlab::NetLab& lab, const std::function<void(E2eWizard&)>& clicks,
+            std::chrono::milliseconds timeout = E2eWizard::kRunTimeout);
+
+// One walk: the network lab, the simulated device in its device namespace and, for each Run, the
+// wizard in its PC namespace; the lab, the device and the wizard's folder go with the walk. A walk
+// file holds only the clicks and the checks:
+//
+//     E2eWalk walk("R-5300");                  // a sample model's generated profile
+//     walk.Run([&](E2eWizard& wizard) {
+//       E2eWalkToTheTariff(wizard);
+//       ASSERT_TRUE(wizard.WaitForPage(E2eStep("LoginPassword")));
+//       wizard.Exit();
+//     });
+//     EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), {"sys atsh"}), "");
+class E2eWalk {
+ public:
+  // A sample model's generated profile (E2eDevice::ModelProfile) at 192.168.1.1.
+  explicit E2eWalk(const std::string& model, netlab::LabOptions options = {})
+      : lab(std::move(options)), device(lab, E2eDevice::ModelProfile(model)) {}
+  // A profile file of the test's own.
+  struct Profile {
+    std::string path;
+  };
+  explicit E2eWalk(const Profile& profile, netlab::LabOptions options = {})
+      : lab(std::move(options)), device(lab, profile.path) {}
+
+  void Run(const std::function<void(E2eWizard&)>& clicks,
+           std::chrono::milliseconds timeout = E2eWizard::kRunTimeout) {
+    E2eRun(lab, clicks, timeout);
+  }
+
+  netlab::NetLab lab;
+  E2eDevice device;
+};
+
 // Start, welcome, preparation, notes, and NEXT there: the search runs.
 void E2eStartTheSearch(E2eWizard& wizard);
-// Start, welcome, preparation, notes, the search and identification (step 1002); ends on the main
-// menu of the device's family.
+// Start, welcome, preparation, notes, the search and identification ("DeviceFound"); ends on the
+// main menu of the device's family.
 void E2eWalkToTheMenu(E2eWizard& wizard);
 // The sample chain, first stretch: E2eWalkToTheMenu, then the main menu's Internet line; ends on
-// the provider page (1102).
+// the provider page ("Provider").
 void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
-// The VoIP gateway's Internet line up to its provider page (step 3361): the main menu's Internet
-// line, the mode check finding a router, the operator page with `sipOperator`, the codec page as
-// it comes and, for an operator with a STUN server, the fax page.
+// The VoIP gateway's Internet line up to its provider page ("GwInet_Provider"): the main menu's
+// Internet line, the mode check finding a router, the operator page with `sipOperator`, the codec
+// page as it comes and, for an operator with a STUN server, the fax page.
 void E2eWalkToTheGatewayProvider(E2eWizard& wizard,
                                  const QString& sipOperator = QStringLiteral("Plain SIP"));
-// Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
-// runs its actions up to the next page.
+// Second stretch: the port grid ("PVC"), NEXT, the login page ("LoginPassword") filled, NEXT. The
+// chain then runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
 
 // The main menu of the device's family on the screen: each family has a menu page of its own (its
