@@ -30,10 +30,7 @@ const std::vector<int32_t> kResultPages = {E2eStep("InternetConnectionSuccess"),
                                            E2eStep("InternetConnectionNotSuccess"),
                                            E2eStep("PPPoEFailure")};
 
-class AdslLine : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using AdslLine = E2eWalkTest;
 
 // From the first page through the main menu's Internet line to the PPPoA tariff of Example ISP
 // (its channel asks for the contract's VPI and VCI), the ports, the VPI and VCI typed and the

@@ -23,10 +23,7 @@ const int32_t kDeviceList = E2eStep("DeviceList");
 // The page of the identified device's branch: the device-type check named ETHERNET_WLAN_HPAV.
 const int32_t kAfterIdentification = E2eStep("Branch_ETHERNET_WLAN_HPAV");
 
-class DeviceChoice : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DeviceChoice = E2eWalkTest;
 
 std::vector<std::string> After(const std::vector<std::string>& lines, std::size_t count) {
   return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(count), lines.end());

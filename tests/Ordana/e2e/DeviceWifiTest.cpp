@@ -35,10 +35,7 @@ const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 55}, {11,
 constexpr const char* kTypedKey = "Typed$Key-2026";
 constexpr int kChainMs = 180000;
 
-class DeviceWifi : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DeviceWifi = E2eWalkTest;
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -90,10 +90,7 @@ std::vector<std::string> AfterTheSetUpsCheck(const std::vector<std::string>& all
                             : std::vector<std::string>(check + 1, all.end());
 }
 
-class Diagnostics : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Diagnostics = E2eWalkTest;
 
 TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   NetLab lab;

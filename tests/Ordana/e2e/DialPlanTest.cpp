@@ -36,10 +36,7 @@ const int32_t kPlayerPage = E2eStep("Voip_PlayDialRules");
 
 const char* const kGateway = "R-5301VL-Q1";
 
-class DialPlan : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DialPlan = E2eWalkTest;
 
 // One policy as the gateway receives it: the candidate number, the primary route with its
 // substitution and the second route with its own ("" for an empty one, as it is sent).

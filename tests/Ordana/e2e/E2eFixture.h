@@ -247,6 +247,13 @@ bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs = 120000);
 // the page of step `page` is on the screen.
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
 
+// The fixture of a walk: skipped where the machine has no network lab. A walk file names its
+// suite after it (using AdslLine = E2eWalkTest;).
+class E2eWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
+
 // A test that needs the lab and lets the wizard pick a folder: the picker it installs for the
 // diagnostic archive is dropped after the test.
 class E2eFolderPickingTest : public ::testing::Test {

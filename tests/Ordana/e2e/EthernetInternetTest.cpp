@@ -47,10 +47,7 @@ const int32_t kNoInternetPage = E2eStep("Eth_NoInternet");
 // The set-up and the check take minutes of the wizard's time; on the scaled clock a few seconds.
 constexpr int kChainMs = 180000;
 
-class EthernetInternet : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using EthernetInternet = E2eWalkTest;
 
 netlab::LabOptions PcWithKnownMac() { return E2ePcWithMac(kPcMac); }
 

@@ -13,10 +13,7 @@ using netlab::NetLab;
 
 namespace {
 
-class FirmwareUpdate : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using FirmwareUpdate = E2eWalkTest;
 
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
   E2eWalk walk("R-5300-old-firmware");

@@ -30,10 +30,7 @@ const int32_t kModeChoice = E2eStep("Voip_ModeChoice");
 const int32_t kBridgeDone = E2eStep("Voip_BridgeDone");
 const int32_t kRouterDone = E2eStep("Voip_RouterDone");
 
-class GatewayBridge : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewayBridge = E2eWalkTest;
 
 std::string PcAddresses() {
   const auto ran = platform::process::RunProcess(

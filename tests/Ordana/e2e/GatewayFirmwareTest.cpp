@@ -24,10 +24,7 @@ const int32_t kUpdateDonePage = E2eStep("GatewayFirmwareDone");
 constexpr const char* kNew = "V3.70(BFE.1) | 05/04/2011";
 
 // The suite of the gateway's SIP chain keeps its own fixture; this one is the update's.
-class GatewaySipFirmware : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewaySipFirmware = E2eWalkTest;
 
 // Whether a TCP connect to the address and port is taken.
 bool Listening(const char* address, int port) {

@@ -81,9 +81,8 @@ constexpr const char* kLogin = "alice";
 // Angle brackets are no placeholder in a typed value: they reach the gateway as typed.
 constexpr const char* kPassword = "Pa55<x>word";
 
-class GatewayInternet : public ::testing::Test {
+class GatewayInternet : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");

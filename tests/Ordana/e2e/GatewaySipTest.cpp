@@ -29,10 +29,7 @@ constexpr const char* kPhone = "74950001122";
 constexpr const char* kLogin = "alice74";
 constexpr const char* kSipPassword = "S1p-secret";
 
-class GatewaySip : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewaySip = E2eWalkTest;
 
 // From the main menu's SIP line through the operator, the account and the fax question; the
 // set-up and the diagnosis follow.

@@ -26,10 +26,7 @@ const int32_t kPortPage720 = E2eStep("PortMapping720");
 const int32_t kNoDevice = E2eStep("IPTV_DeviceNotResponse");
 const int32_t kFinalMenu = E2eStep("HQL_Menu");
 
-class HqlIptv : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using HqlIptv = E2eWalkTest;
 
 bool Ticked(E2eWizard& wizard, const char* name) {
   auto* box = qobject_cast<QCheckBox*>(wizard.Field(name));

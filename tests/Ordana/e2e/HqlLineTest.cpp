@@ -45,9 +45,8 @@ constexpr const char* kPassword = "Pa$$w0rd";
 constexpr const char* kDot1xLogin = "carol";
 constexpr const char* kDot1xPassword = "Dot1x-$ecret";
 
-class HqlLine : public ::testing::Test {
+class HqlLine : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");

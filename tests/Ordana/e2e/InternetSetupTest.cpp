@@ -54,10 +54,7 @@ void RunSetUp(NetLab& lab, const QString& password, int32_t endStep, const char*
   });
 }
 
-class InternetSetup : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using InternetSetup = E2eWalkTest;
 
 }  // namespace
 

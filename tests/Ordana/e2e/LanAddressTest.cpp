@@ -21,9 +21,8 @@ namespace {
 // routes, a page that opens no session.
 const int32_t kRouteListPage = E2eStep("Eth_RouteList");
 
-class LanAddress : public ::testing::Test {
+class LanAddress : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");

@@ -13,10 +13,7 @@ namespace {
 
 const int32_t kLanguagePage = E2eStep("Lang");
 
-class Language : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Language = E2eWalkTest;
 
 // Clicks the language page's line of that title; true once the main menu is back.
 bool ChooseLanguage(E2eWizard& wizard, const QString& title) {

@@ -40,10 +40,7 @@ bool OnAResultPage(const E2eWizard& wizard) {
          id == E2eStep("InternetConnectionNotSuccess") || id == E2eStep("PPPoEFailure");
 }
 
-class ManualChannels : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ManualChannels = E2eWalkTest;
 
 TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
   E2eWalk walk("R-5300");

@@ -63,10 +63,7 @@ constexpr const char* kPassword = "Pp$-7seCret";
 constexpr const char* kService = "home-isp";
 constexpr const char* kServer = "vpn.example.net";
 
-class ManualInternet : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ManualInternet = E2eWalkTest;
 
 long Count(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);

@@ -15,10 +15,7 @@ using netlab::NetLab;
 
 namespace {
 
-class PasswordAndWifi : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using PasswordAndWifi = E2eWalkTest;
 
 // From the first page to the search: the wizard shows the page of the step that the search and
 // identification lead to.

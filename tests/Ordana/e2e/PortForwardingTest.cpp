@@ -38,10 +38,7 @@ constexpr const char* kPcMac = netlab::kHomePcMac;
 constexpr const char* kDesktopMac = "00:1a:2b:3c:4d:20";
 const QString kManual = QStringLiteral("(Задать вручную)");
 
-class PortForwarding : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using PortForwarding = E2eWalkTest;
 
 // The lab with the home network (tests/netlab/HomeNetwork.h); the desktop's card is the one the
 // sample routers' lease tables hold. Asked for the laptop's name, the router's address refuses at

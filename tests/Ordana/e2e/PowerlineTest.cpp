@@ -52,10 +52,7 @@ const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused = QStringLiteral(
     "Введите пароль сети (NMK): он может содержать только латинские буквы, цифры и знак «-».");
 
-class Powerline : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Powerline = E2eWalkTest;
 
 void TypeKey(E2eWizard& wizard, const std::vector<QString>& groups) {
   for (int i = 0; i < 4; ++i) wizard.Fill(QStringLiteral("edDAK%1").arg(i + 1), groups[i]);

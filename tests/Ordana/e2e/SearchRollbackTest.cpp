@@ -15,9 +15,8 @@ using netlab::NetLab;
 
 namespace {
 
-class SearchRollback : public ::testing::Test {
+class SearchRollback : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");

@@ -21,10 +21,7 @@ namespace {
 const int32_t kReportPathPage = E2eStep("ReportPath");
 const int32_t kReportDonePage = E2eStep("ReportDone");
 
-class ShortReport : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ShortReport = E2eWalkTest;
 
 TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
   E2eWalk walk("R-5300");

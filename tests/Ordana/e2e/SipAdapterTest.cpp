@@ -43,10 +43,7 @@ constexpr const char* kLogin = "alice74";
 constexpr const char* kSipPassword = "S1p-secret";
 constexpr const char* kNewDevicePassword = "Adapt3r";
 
-class SipAdapter : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using SipAdapter = E2eWalkTest;
 
 // The decoded attributes of SIP.xml's account record.
 std::map<QString, QString> SipFile(const QString& path) {

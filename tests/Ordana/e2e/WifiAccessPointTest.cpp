@@ -57,9 +57,8 @@ const std::vector<std::string> kBridgeLines = {
 
 // dev0 as the other router whose DHCP server names `router` in its leases, the sample router
 // beside it at 192.168.1.1, and pc0 on busybox udhcpc with a lease of that network.
-class WifiAccessPoint : public ::testing::Test {
+class WifiAccessPoint : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");

@@ -36,10 +36,7 @@ const int32_t kGateDonePage = E2eStep("Gate_Done");
 // seconds.
 constexpr int kDeviceMs = 120000;
 
-class WifiExtraModes : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using WifiExtraModes = E2eWalkTest;
 
 // From the first page through the search and the main menu's Wi-Fi modes to that mode's line.
 void WalkToTheMode(E2eWizard& wizard, const std::string& mode) {

@@ -68,10 +68,7 @@ std::string ChangedProfile(NetLab& lab,
   return path;
 }
 
-class WifiUplink : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using WifiUplink = E2eWalkTest;
 
 // From the first page through the search to the branch page of the Ethernet router with Wi-Fi,
 // its Wi-Fi line, and the provider page with Example ISP's tariff "Wi-Fi".
