@@ -2,19 +2,18 @@
 // The end-to-end fixture: the whole wizard (the program's own objects, WizardProgram) in-process
 // in the PC namespace of a network lab, against devsim in the device namespace at 192.168.1.1.
 //
-//     NetLab lab;
-//     E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the lab
-//     NETLAB_EXPECT_OK(lab.InPc([&] {
-//       E2eWizard wizard;                   // a private program folder, registry and Pelix host
-//       dir wizard.Start();                     // first activation: step 401 wizard.Next(); //
-//       presses NEXT through the main window's buttons ASSERT_TRUE(wizard.WaitForPage(1002));
+//     E2eWalk walk("R-5300");          // the lab, devsim with its journal, each Run's wizard
+//     walk.Run([&](E2eWizard& wizard) {  // a private program folder, registry and Pelix host
+//       wizard.Start();                  // first activation: the start page
+//       wizard.Next();                   // presses NEXT through the main window's buttons
+//       ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")));  // pages by their step names
 //       wizard.ChooseMenuItem("Internet");
 //       wizard.Choose("cbTARIF", "Базовый");
 //       wizard.Fill("edLOGIN", "alice");
-//       wizard.Shot("login");               // build/screenshots/e2e-<test>-NN-login.png
-//       wizard.Exit();                      // EXIT: shutdown, rollback, clean-exit mark
-//     }, E2eWizard::kRunTimeout));
-//     device.Lines();                       // what the device received, line by line, in order
+//       wizard.Shot("login");            // build/screenshots/e2e-<test>-NN-login.png
+//       wizard.Exit();                   // EXIT: shutdown, rollback, clean-exit mark
+//     });
+//     walk.device.Lines();               // what the device received, line by line, in order
 //
 // Every wait pumps the wizard's events. The wizard's own waits (the steps' waits, the polling
 // rhythms, the waits for a device's reboot, the firmware transfer's timers) run on E2eClock at
